@@ -95,7 +95,8 @@ void HYDROLOGY::PRINTHYDROLOGICALSTATE() {
     const int cp = callingProgram(m_);
     if (cp == Zentro && wanted(swDepWatRepCha_)) PRINTDEPWATREPCHA();
     if (cp == Marela) {
-        printMeteoFluxes(m_);
+        // NOT YET: METEO.PRINTFLVLIQPRC and METEO.PRINTFLVLIQEVP join here once the weather
+        // module is built.
         if (wanted(swFlwWatSpg_)) PRINTFLWWATSPG();
     }
     if (optHyd(m_) == 4) {

@@ -1,7 +1,6 @@
 // The shell, clock and weather services used by WATERLAYER, SEDIMENT and HYDROLOGY.
 #include "waterbody/watlay_io.h"
 
-#include "properties/meteo.h"
 #include "shell/fortran_read.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
@@ -204,10 +203,6 @@ double getDelTimWat(Modules& m) {
     return m.timer->GETDELTIMWAT();
 }
 
-void printMeteoFluxes(Modules& m) {
-    m.meteo->PRINTFLVLIQPRC();
-    m.meteo->PRINTFLVLIQEVP();
-}
 
 }  // namespace limnex::wbio
 

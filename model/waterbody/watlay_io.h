@@ -72,8 +72,6 @@ void synchronizeTimLmx(Modules& m);
 double getTimLmx(Modules& m);
 double getDelTimWat(Modules& m);
 
-// The weather's print routines of precipitation and evaporation (calling program Marela).
-void printMeteoFluxes(Modules& m);
 
 // Tolerant comparisons of the model (absolute tolerance 1e-9).
 bool EQUAL(double a, double b);
