@@ -51,8 +51,7 @@ std::string EditF(double value, int width, int decimals) {
     const std::string sign = std::signbit(value) ? "-" : "";
     std::string text = sign + digits;
     if (width == 0) return text;
-    if (static_cast<int>(text.size()) > width && digits.size() > 1 && digits[0] == '0' &&
-        digits[1] == '.')
+    if (static_cast<int>(text.size()) > width && decimals > 0 && digits[0] == '0')
         text = sign + digits.substr(1);
     return RightAlign(text, width);
 }
