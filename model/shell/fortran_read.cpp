@@ -101,6 +101,12 @@ int IoStat(ReadStatus status) {
     return kIoStatBadValue;
 }
 
+void ListReader::SkipSeparator() {
+    // Blanks and at most one comma close a value; a second comma starts a null value.
+    while (pos_ < record_.size() && IsBlank(record_[pos_])) ++pos_;
+    if (pos_ < record_.size() && record_[pos_] == ',') ++pos_;
+}
+
 ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
     if (repeatLeft_ > 0) {
         --repeatLeft_;
@@ -110,74 +116,55 @@ ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
     if (slash_) return Item::Null;
     while (pos_ < record_.size() && IsBlank(record_[pos_])) ++pos_;
     if (pos_ >= record_.size()) return Item::End;
-    char c = record_[pos_];
+    const char c = record_[pos_];
     if (c == '/') {
         slash_ = true;
         return Item::Null;
     }
     if (c == ',') {
         ++pos_;
-        if (afterValue_) {
-            // The comma only closes the value before it; look at what follows it.
-            afterValue_ = false;
-            while (pos_ < record_.size() && IsBlank(record_[pos_])) ++pos_;
-            if (pos_ >= record_.size()) return Item::End;
-            c = record_[pos_];
-            if (c == '/') {
-                slash_ = true;
-                return Item::Null;
-            }
-            if (c == ',') {
-                // Two commas: the variable between them keeps its value.
-                return Item::Null;
-            }
-        } else {
-            return Item::Null;
-        }
+        return Item::Null;
     }
-    afterValue_ = true;
     if (character && (c == '\'' || c == '"')) {
         // A quoted text; a doubled quote stands for one quote character.
         quoted_.clear();
-        ++pos_;
-        while (pos_ < record_.size()) {
-            if (record_[pos_] == c) {
-                if (pos_ + 1 < record_.size() && record_[pos_ + 1] == c) {
-                    quoted_ += c;
-                    pos_ += 2;
-                    continue;
-                }
+        for (++pos_; pos_ < record_.size(); ++pos_) {
+            if (record_[pos_] != c) {
+                quoted_ += record_[pos_];
+            } else if (pos_ + 1 < record_.size() && record_[pos_ + 1] == c) {
+                quoted_ += c;
                 ++pos_;
-                text = quoted_;
-                return Item::Value;
+            } else {
+                ++pos_;
+                break;
             }
-            quoted_ += record_[pos_++];
         }
+        SkipSeparator();
         text = quoted_;
         return Item::Value;
     }
-    std::size_t start = pos_;
+    const std::size_t start = pos_;
     while (pos_ < record_.size() && !IsSeparator(record_[pos_])) ++pos_;
     text = record_.substr(start, pos_ - start);
+    SkipSeparator();
     // A repeat count "r*value" or "r*" (r nulls) stands for r items.
-    std::size_t star = text.find('*');
-    if (star != std::string_view::npos && star > 0) {
-        long long count = 0;
-        if (ParseInteger(text.substr(0, star), count) && count > 0 && text[0] != '+' &&
-            text[0] != '-') {
-            repeatText_ = text.substr(star + 1);
-            repeatNull_ = repeatText_.empty();
-            repeatLeft_ = count - 1;
-            text = repeatText_;
-            return repeatNull_ ? Item::Null : Item::Value;
-        }
+    const std::size_t star = text.find('*');
+    long long count = 0;
+    if (star != std::string_view::npos && star > 0 && IsDigit(text[0]) &&
+        ParseInteger(text.substr(0, star), count) && count > 0) {
+        repeatText_ = text.substr(star + 1);
+        repeatNull_ = repeatText_.empty();
+        repeatLeft_ = count - 1;
+        text = repeatText_;
+        return repeatNull_ ? Item::Null : Item::Value;
     }
     return Item::Value;
 }
 
-ReadStatus ListReader::Read(double& value) {
+template <typename T, typename Parse>
+ReadStatus ListReader::ReadItem(T& value, bool character, Parse parse) {
     std::string_view text;
-    switch (NextItem(text, false)) {
+    switch (NextItem(text, character)) {
         case Item::End:
             return ReadStatus::EndOfRecord;
         case Item::Null:
@@ -185,56 +172,37 @@ ReadStatus ListReader::Read(double& value) {
         case Item::Value:
             break;
     }
-    return ParseReal(text, value) ? ReadStatus::Ok : ReadStatus::BadValue;
+    return parse(text, value) ? ReadStatus::Ok : ReadStatus::BadValue;
+}
+
+ReadStatus ListReader::Read(double& value) {
+    return ReadItem(value, false, ParseReal);
 }
 
 ReadStatus ListReader::Read(long long& value) {
-    std::string_view text;
-    switch (NextItem(text, false)) {
-        case Item::End:
-            return ReadStatus::EndOfRecord;
-        case Item::Null:
-            return ReadStatus::Ok;
-        case Item::Value:
-            break;
-    }
-    return ParseInteger(text, value) ? ReadStatus::Ok : ReadStatus::BadValue;
+    return ReadItem(value, false, ParseInteger);
 }
 
 ReadStatus ListReader::Read(int& value) {
-    long long wide = value;
-    ReadStatus status = Read(wide);
-    if (status != ReadStatus::Ok) return status;
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return ReadStatus::BadValue;
-    value = static_cast<int>(wide);
-    return ReadStatus::Ok;
+    return ReadItem(value, false, [](std::string_view text, int& v) {
+        long long wide = 0;
+        if (!ParseInteger(text, wide) || wide < std::numeric_limits<int>::min() ||
+            wide > std::numeric_limits<int>::max())
+            return false;
+        v = static_cast<int>(wide);
+        return true;
+    });
 }
 
 ReadStatus ListReader::Read(std::string& value) {
-    std::string_view text;
-    switch (NextItem(text, true)) {
-        case Item::End:
-            return ReadStatus::EndOfRecord;
-        case Item::Null:
-            return ReadStatus::Ok;
-        case Item::Value:
-            break;
-    }
-    value.assign(text);
-    return ReadStatus::Ok;
+    return ReadItem(value, true, [](std::string_view text, std::string& v) {
+        v.assign(text);
+        return true;
+    });
 }
 
 ReadStatus ListReader::Read(const ListTarget& target) {
     return std::visit([this](auto* variable) { return Read(*variable); }, target);
-}
-
-bool ListReader::AtEnd() {
-    if (slash_) return true;
-    if (repeatLeft_ > 0) return false;
-    std::size_t p = pos_;
-    while (p < record_.size() && (IsBlank(record_[p]) || record_[p] == ',')) ++p;
-    return p >= record_.size();
 }
 
 ReadStatus ReadFirstReal(std::string_view text, double& value) {

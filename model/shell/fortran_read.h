@@ -1,9 +1,10 @@
 #pragma once
 // List-directed ("free-format") reading of values from text records, as the model reads its
 // input records, tables, weather and loading files: values separated by blanks, tabs or a
-// comma; integer, decimal or exponent notation with E or D as exponent letter; two commas with
-// nothing between give a null value (the variable keeps its value); a "/" ends the read and
-// leaves the remaining variables as they are. Numbers are parsed locale-independently.
+// comma; integer, decimal or exponent notation with E or D as exponent letter (or the
+// exponent's sign alone, "1.5+3"); two commas with nothing between give a null value (the
+// variable keeps its value); "r*value" repeats a value r times; a "/" ends the read and leaves
+// the remaining variables as they are. Numbers are parsed locale-independently.
 // NaN and Infinity texts are bad values: the model expects finite numbers in its input.
 
 #include <string>
@@ -26,7 +27,7 @@ int IoStat(ReadStatus status);
 // A variable that a list-directed read fills.
 using ListTarget = std::variant<double*, int*, long long*, std::string*>;
 
-// Reads values one after the other from one record.
+// Reads values one after the other from one record, which must outlive the reader.
 class ListReader {
   public:
     explicit ListReader(std::string_view record) : record_(record) {}
@@ -41,16 +42,15 @@ class ListReader {
     ReadStatus Read(std::string& value);
     ReadStatus Read(const ListTarget& target);
 
-    // True when no item is left in the record (or a "/" ended the read).
-    bool AtEnd();
-
   private:
     enum class Item { Value, Null, End };
     Item NextItem(std::string_view& text, bool character);
+    void SkipSeparator();
+    template <typename T, typename Parse>
+    ReadStatus ReadItem(T& value, bool character, Parse parse);
 
     std::string_view record_;
     std::size_t pos_ = 0;
-    bool afterValue_ = false;  // a value was read, so one comma after it is only a separator
     bool slash_ = false;
     long long repeatLeft_ = 0;  // items still to give from a repeat count "r*value"
     std::string_view repeatText_;

@@ -116,6 +116,7 @@ bool FortranUnits::SwitchToReading(Unit& u) {
     u.out.close();
     u.writing = false;
     u.cursor = 0;
+    u.pastEnd = false;
     return LoadLines(u.file, u.lines);
 }
 
@@ -128,6 +129,7 @@ bool FortranUnits::SwitchToWriting(Unit& u) {
     u.lines.clear();
     u.lines.shrink_to_fit();
     u.cursor = 0;
+    u.pastEnd = false;
     u.writing = true;
     return static_cast<bool>(u.out);
 }
@@ -140,7 +142,10 @@ ReadStatus FortranUnits::ReadLine(int unit, std::string& line) {
         if (!SwitchToReading(*u)) return ReadStatus::BadValue;
         u->cursor = u->lines.size();
     }
-    if (u->cursor >= u->lines.size()) return ReadStatus::EndOfFile;
+    if (u->cursor >= u->lines.size()) {
+        u->pastEnd = true;
+        return ReadStatus::EndOfFile;
+    }
     line = u->lines[u->cursor++];
     return ReadStatus::Ok;
 }
@@ -172,6 +177,7 @@ bool FortranUnits::Rewind(int unit) {
     Unit* u = Find(unit);
     if (!u || !SwitchToReading(*u)) return false;
     u->cursor = 0;
+    u->pastEnd = false;
     return true;
 }
 
@@ -182,7 +188,12 @@ bool FortranUnits::Backspace(int unit) {
         if (!SwitchToReading(*u)) return false;
         u->cursor = u->lines.size();
     }
-    if (u->cursor > 0) --u->cursor;
+    if (u->pastEnd) {
+        // The read that met the end of the file is undone; the last line comes one step later.
+        u->pastEnd = false;
+    } else if (u->cursor > 0) {
+        --u->cursor;
+    }
     return true;
 }
 

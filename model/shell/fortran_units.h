@@ -66,7 +66,8 @@ class FortranUnits {
     ReadStatus ReadList(int unit, std::span<const ListTarget> targets);
     // Back to the first line. False when the unit is not open.
     bool Rewind(int unit);
-    // Back one line (nothing at the first line). False when the unit is not open.
+    // Back one line (nothing at the first line). After a read that met the end of the file,
+    // the first step back only undoes that read, as in Fortran. False when the unit is not open.
     bool Backspace(int unit);
 
     // Writes one line. False when the unit is not open or the write failed.
@@ -83,6 +84,7 @@ class FortranUnits {
         std::ofstream out;               // while writing
         std::vector<std::string> lines;  // while reading
         std::size_t cursor = 0;          // index of the next line to read
+        bool pastEnd = false;            // a read met the end of the file
     };
     Unit* Find(int unit);
     const Unit* Find(int unit) const;
