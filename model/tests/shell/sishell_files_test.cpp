@@ -41,6 +41,7 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
+        writeFile("limnex.ok", {"Run succesfully terminated!"});
         SISHELLLMX shell(modules_);
         shell.SETPROJECT(c.argument);
         ::testing::internal::CaptureStdout();
@@ -54,7 +55,7 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
             EXPECT_TRUE(c.runId.empty()) << "refused";
         }
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.output);
-        // A refused run id creates no file at all.
+        // The stale marker is gone, and a refused run id creates no file.
         EXPECT_TRUE(std::filesystem::is_empty(folder_));
     }
 }
