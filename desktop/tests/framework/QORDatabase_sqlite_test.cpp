@@ -8,8 +8,8 @@
 #include "QORDatabase.h"
 #include "QORDatabaseConnection.h"
 #include "Utils.h"
-#include "support/TestDatabases.h"
 #include "support/ExceptionText.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
