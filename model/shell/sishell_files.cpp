@@ -1,5 +1,6 @@
 // Run id, file units and the end of a run.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "shell/sishell.h"
@@ -46,9 +47,7 @@ std::string SISHELLLMX::GETRUN() {
         const auto slash = project.find_last_of("/\\");
         if (slash != std::string::npos) {
             project.erase(0, slash + 1);
-            project.erase(0, project.find_first_not_of(' ') == std::string::npos
-                                 ? project.size()
-                                 : project.find_first_not_of(' '));
+            project.erase(0, std::min(project.find_first_not_of(' '), project.size()));
         }
         const auto dot = project.find('.');
         if (dot != std::string::npos) {
