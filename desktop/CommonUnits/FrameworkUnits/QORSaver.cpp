@@ -19,6 +19,11 @@ TQORDatabase* TQORSaver::Database() {
     return TQORDatabaseConnection::GetSingleton()->QORDatabase();
 }
 
+void TQORSaver::Execute(const QString& aSQL) {
+    FLastStatement = aSQL;
+    Database()->ExecuteDirect(aSQL);
+}
+
 void TQORSaver::Clear() {
     FAUpdateValues.clear();
     FAInsertValues.clear();
@@ -81,8 +86,7 @@ void TQORSaver::InsertWithID(const QString& aTableName, const QString& aIDName,
         values += u',' + field.Value;
     }
     Clear();
-    Database()->ExecuteDirect(
-        QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)").arg(aTableName, columns, values));
+    Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)").arg(aTableName, columns, values));
 }
 
 void TQORSaver::InsertWithoutID(const QString& aTableName) {
@@ -96,8 +100,8 @@ void TQORSaver::InsertWithoutID(const QString& aTableName) {
         values.append(field.Value);
     }
     Clear();
-    Database()->ExecuteDirect(QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
-                                  .arg(aTableName, columns.join(u','), values.join(u',')));
+    Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+                .arg(aTableName, columns.join(u','), values.join(u',')));
 }
 
 void TQORSaver::Update(const QString& aTableName, const QString& aIDName, const QString& aIDValue) {
@@ -111,8 +115,8 @@ void TQORSaver::Update(const QString& aTableName, const QString& aIDName, const 
         assignments.append(field.Name + u'=' + field.Value);
     Clear();
     AssertRecordExists(aTableName, aIDName, aIDValue);
-    Database()->ExecuteDirect(QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4")
-                                  .arg(aTableName, assignments.join(u','), aIDName, aIDValue));
+    Execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3=%4")
+                .arg(aTableName, assignments.join(u','), aIDName, aIDValue));
 }
 
 void TQORSaver::Delete(const QString& aTableName, const QString& aIDName, const QString& aIDValue) {
@@ -123,8 +127,7 @@ void TQORSaver::Delete(const QString& aTableName, const QString& aIDName, const 
     QOR_ASSERT(FAInsertValues.isEmpty() && FAUpdateValues.isEmpty(),
                QStringLiteral("TQORSaver.Delete: Values pending"));
     AssertRecordExists(aTableName, aIDName, aIDValue);
-    Database()->ExecuteDirect(
-        QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(aTableName, aIDName, aIDValue));
+    Execute(QStringLiteral("DELETE FROM %1 WHERE %2=%3").arg(aTableName, aIDName, aIDValue));
 }
 
 void TQORSaver::AssertRecordExists(const QString& aTableName, const QString& aIDName,

@@ -50,6 +50,8 @@ class TQORSaver : public TQORSingleton<TQORSaver> {
     // True when the values just added are free in the table (compared without regard to case).
     bool PrimaryKeyOK(const QString& aTableName, TQORItemStates aItemState);
 
+    // The last INSERT, UPDATE or DELETE statement sent, for diagnostics.
+    const QString& LastStatement() const { return FLastStatement; }
     // The collected lists, in the order the columns were added.
     const QList<_TFieldValue>& InsertValues() const { return FAInsertValues; }
     const QList<_TFieldValue>& UpdateValues() const { return FAUpdateValues; }
@@ -61,8 +63,10 @@ class TQORSaver : public TQORSingleton<TQORSaver> {
   private:
     static TQORDatabase* Database();
     void AddValue(const QString& aFieldName, const QString& aLiteral, bool aChanged);
+    void Execute(const QString& aSQL);
 
     QList<_TFieldValue> FAUpdateValues;
     QList<_TFieldValue> FAInsertValues;
     bool FBulkInserts = false;
+    QString FLastStatement;
 };
