@@ -111,6 +111,13 @@ TQORDatabaseClassItem* TQORDatabaseClass::Item() const {
     return (*FObjectList)[FObjectListIndex].get();
 }
 
+TQORDatabaseClassItem* TQORDatabaseClass::ItemAt(int aIndex) const {
+    AssertOpen("ItemAt");
+    QOR_ASSERT(aIndex >= 0 && aIndex < Count(),
+               MessagePrefix("ItemAt") + QStringLiteral("Internal error"));
+    return (*FObjectList)[aIndex].get();
+}
+
 bool TQORDatabaseClass::LocateByItemID(const QString& aItemID, bool aMustFind) {
     AssertOpen("LocateByItemID");
     QOR_ASSERT(HasItems(), MessagePrefix("LocateByItemID") + QStringLiteral("No items to locate"));

@@ -61,6 +61,8 @@ class TQORDatabaseClass {
     TQORDatabaseClassItem* Item() const;
     // The rows in list order; null while the list is closed.
     const TObjectList* ObjectList() const { return FObjectList ? &*FObjectList : nullptr; }
+    // The row at a list position, without moving the cursor.
+    TQORDatabaseClassItem* ItemAt(int aIndex) const;
     bool CanInsert();
 
     void SetBulkIDs(const QString& aTableName, int aCount);

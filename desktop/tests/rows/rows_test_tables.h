@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <memory>
 
-#include "QORCompare.h"
 #include "QORDatabaseClass.h"
 #include "QORDatabaseClassItem.h"
 #include "QORDatabaseConnection.h"
@@ -172,8 +171,8 @@ class TdcThings : public TQORDatabaseClass {
     void SortOnCaption(bool aAscending) {
         SortItems(
             [](const TQORDatabaseClassItem& a, const TQORDatabaseClassItem& b) {
-                return QORCompareText(static_cast<const TdciThings&>(a).GetCaption(),
-                                      static_cast<const TdciThings&>(b).GetCaption());
+                return static_cast<const TdciThings&>(a).GetCaption().compare(
+                    static_cast<const TdciThings&>(b).GetCaption(), Qt::CaseInsensitive);
             },
             aAscending);
     }
