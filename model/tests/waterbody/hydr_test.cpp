@@ -408,3 +408,52 @@ TEST(Hydrology, CumulativeDischargeAndItsIntervalMean) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+// A ZENTRO water course at the upstream end of a representative channel with a weir.
+std::string zentroCourse(const std::string& optHyd, const std::string& numSeg,
+                         const std::string& compounds = "") {
+    return baseInput(optHyd, "Hourly", compounds) + waterBody(100, numSeg, 1.0, 1.0, 0.1) +
+           "None OptOutputDistances\n" + kSedimentProfile +
+           "Variable OptFloWat\nWaterCourse OptWaterSystemType\nDriftOnly OptLoa\n"
+           "600 TimStpHyd (s)\n864 QBasWatCrsInp (m3.d-1)\n0 AreaUpsWatCrsInp (ha)\n"
+           "8640 QBasRepCha (m3.d-1)\n0 AreaUpStrRepCha (ha)\n1.0 WidCreRepCha (m)\n"
+           "0.5 HgtCreRepCha (m)\n2.0 WidBotRepCha (m)\n0.005 SloSidRepCha (-)\n"
+           "0.001 SloBotRepCha (-)\n30 CofRghRef (-)\n1.1 CofVelHea (-)\n100 LenRepCha (m)\n";
+}
+
+TEST(Hydrology, ZentroCourseFollowsTheBackwaterCurve) {
+    TempFolder dir;
+    WaterBodyRun run(zentroCourse("Only", "98"));
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    auto& h = run.hydrology;
+    const double hc = 0.5 + std::pow(0.1 / 1.7, 2.0 / 3.0);
+    EXPECT_NEAR(h.DEPWATCRE(), hc, 1e-12);
+    // Subcritical uniform flow below the weir depth, the water body's depth between them.
+    EXPECT_LT(h.NUMFRO(), 0.9);
+    EXPECT_LT(h.DEPWATREPCHAUNI(), h.DEPWATREPCHAUPS());
+    EXPECT_LT(h.DEPWATREPCHAUPS(), hc);
+    for (int i = 1; i <= 98; ++i) EXPECT_DOUBLE_EQ(h.DEPWAT(i), h.DEPWATREPCHAUPS());
+    EXPECT_NEAR(h.QBOU(98), 0.01, 1e-12);  // steady: the base flow passes every boundary
+
+    // 99 boundaries and the depth: 100 values, 99 on the first line and one on the next.
+    const auto lines = readLines("run.hyd");
+    ASSERT_EQ(lines.size(), 2u + 2u * 25u);
+    EXPECT_EQ(lines[0], "*  Time   Date                   Qbou(0)    QBou(1)      DepWat");
+    EXPECT_EQ(lines[2].size(), 28u + 99u * 13u);
+    EXPECT_EQ(lines[3].size(), 13u);
+
+    WaterBodyRun replay(zentroCourse("OffLine", "98", "Sub1\n"));
+    replay.sediment.GETSEDIMENTPROFILE();
+    replay.hydrology.GETHYDROLOGICALSTATUS(1);
+    replay.hydrology.GETHYDROLOGICALSTATUS(20);
+    replay.hydrology.GETHYDROLOGICALSTATUS(3);
+    EXPECT_NEAR(replay.hydrology.DEPWATNEW(50), std::stod(lines[5].substr(1)), 1e-12);
+    EXPECT_NEAR(replay.hydrology.QBOUNEW(98), 0.01, 1e-12);
+}
+
+}  // namespace
+}  // namespace limnex::test
