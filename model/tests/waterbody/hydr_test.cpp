@@ -457,3 +457,113 @@ TEST(Hydrology, ZentroCourseFollowsTheBackwaterCurve) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(Hydrology, EveryOutputVariableOfAHydrologyOnlyRunWritesItsRows) {
+    TempFolder dir;
+    WaterBodyRun run(constantFlow(
+        "Yes print_VelWatFlw\nYes print_VvrLiqDra\nYes print_VvrLiqRnf\nYes print_VolErrWatLay\n"
+        "Yes print_DepWatRepCha\nNo print_QBou\n"));
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    const auto out = run.out();
+    auto rows = [&](const std::string& name) {
+        return std::count_if(out.begin(), out.end(), [&](const std::string& l) {
+            return l[0] != '*' && l.find(" " + name + " ") != std::string::npos;
+        });
+    };
+    const std::pair<std::string, std::string> units[] = {{"VelWatFlw", "(m.d-1)"},
+                                                         {"VvrLiqDra", "(m.hr-1)"},
+                                                         {"VvrLiqRnf", "(m.hr-1)"},
+                                                         {"VolErrWatLay", "(m3)"},
+                                                         {"DepWatRepCha", "(m)"}};
+    for (const auto& [name, unit] : units) {
+        EXPECT_EQ(std::count(out.begin(), out.end(), "* Unit for " + name + " is " + unit), 1)
+            << name;
+        EXPECT_EQ(rows(name), 25) << name;
+    }
+    EXPECT_EQ(rows("QBou"), 0);
+    EXPECT_EQ(run.hydrology.switchQBou(), 1);
+    const auto velocity = std::find_if(out.begin(), out.end(), [](const std::string& l) {
+        return l.find(" VelWatFlw ") != std::string::npos && l[0] != '*';
+    });
+    ASSERT_NE(velocity, out.end());
+    EXPECT_NE(velocity->find("VelWatFlw    864.00       864.00"), std::string::npos) << *velocity;
+}
+
+TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
+    struct Case {
+        std::string input;
+        int callingProgram;
+        std::vector<std::string> message;
+    };
+    std::string shortChannel = zentroCourse("Only", "4");
+    shortChannel.replace(shortChannel.find("100 LenRepCha"), 3, "99.9");
+    std::string wideCrest = zentroCourse("Only", "4");
+    wideCrest.replace(wideCrest.find("1.0 WidCreRepCha"), 3, "1.6");
+    std::string unstableWeir = weirCourse("Only");
+    unstableWeir.replace(unstableWeir.find("60 TimStpHyd"), 2, "3600");
+    unstableWeir.replace(unstableWeir.find("1.0 WidCreWatCrs"), 3, "10");
+    const Case cases[] = {
+        {shortChannel,
+         1,
+         {"Length representative channel,  99.9 m", "< length watercourse, 100.0 m"}},
+        {wideCrest,
+         1,
+         {"Dimensions representative channel not correct",
+          "Width of the crest + 0.50 m is larger than channel width at crest height"}},
+        {unstableWeir,
+         2,
+         {" Calculated water depth lower then height of weir",
+          " Numerical solution becomes unstable, take smaller time step for hydrology "
+          "(DelTimHyd)"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(c.input, c.callingProgram);
+        run.sediment.GETSEDIMENTPROFILE();
+        EXPECT_EQ(run.errorOf([&] { run.hydrologyPhase(); }), c.message);
+    }
+}
+
+TEST(Hydrology, ErosionWiderThanRunoffIsFatal) {
+    TempFolder dir;
+    std::string input = zentroCourse("Only", "4");
+    input.replace(input.find("DriftOnly OptLoa"), 9, "PRZM");
+    WaterBodyRun run(input + "10 WidFldRnf (m)\n12.5 WidFldErs (m)\n");
+    run.waterLayer.GETWATERBODY();
+    // Status 1 would first open the PRZM file; the flow checks the widths on its own.
+    EXPECT_EQ(
+        run.errorOf([&] { run.hydrology.UPDATEWATERFLOW(); }),
+        (std::vector<std::string>{" Width field contributing erosion fluxes,  12.5 m",
+                                  " exceeds width field contributing runoff fluxes,  10.0 m"}));
+}
+
+TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {
+    TempFolder dir;
+    WaterBodyRun run(baseInput("Only") + waterBody(50, "1", 1.0, 1.0, 0.1) + kSedimentProfile +
+                         "Variable OptFloWat\nPond OptWaterSystemType\nDriftOnly OptLoa\n"
+                         "0.5 AreaSurPndInp (ha)\n0 QBasPndInp (m3.d-1)\n0.5 HgtCrePnd (m)\n"
+                         "0.8 DepWatIni (m)\n1.0 DepPnd (m)\n0.0864 CofRatSpgInp (d-1)\n"
+                         "1.0 DepWatSpgMin (m)\n",
+                     4);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    auto& h = run.hydrology;
+    EXPECT_DOUBLE_EQ(h.DEPWAT(1), 0.8);
+    EXPECT_EQ(h.QBOU(1), 0.0);
+    EXPECT_DOUBLE_EQ(h.WIDFLDDRA(), 5000.0 / 50.0);
+    EXPECT_NEAR(h.FLWWATSPG(), 1e-6 * (0.8 - 1.0), 1e-18);
+    const auto lines = readLines("run.hyd");
+    ASSERT_EQ(lines.size(), 1u + 25u);
+    EXPECT_EQ(lines[0].size(), 100u);
+    // The record of step k carries the seepage of step k - 1 (none before the first step).
+    EXPECT_NE(lines[1].find(" 0.8000        0.000    "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" 0.8000        0.000    "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find(" 0.8000      -0.2000E-06"), std::string::npos) << lines[3];
+}
+
+}  // namespace
+}  // namespace limnex::test
