@@ -42,6 +42,9 @@ void SISHELLLMX::SETPROJECT(std::string argument) {
 
 std::string SISHELLLMX::GETRUN() {
     if (!runIdDone_) {
+        // The run starts here: a marker left by an earlier run must not pass for this one's,
+        // even when this run is refused.
+        DELETEFILEBYNAME(files::MarkerFile);
         std::string project = projectSet_ ? trimRight(project_) : std::string();
         // On Linux either separator ends the folder part of the argument.
         const auto slash = project.find_last_of("/\\");
