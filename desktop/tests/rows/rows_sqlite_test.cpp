@@ -284,6 +284,8 @@ TEST_F(RowsSqlite, ListCursorCountAndClose) {
     QStringList captions;
     for (list.First(); !list.Eof(); list.Next()) captions.append(list.Item()->GetCaption());
     EXPECT_EQ(captions, (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(static_cast<TdciThings*>(list.ItemAt(2))->GetCaption(), QStringLiteral("a"));
+    EXPECT_THROW(list.ItemAt(3), EAssertionFailed);
     list.SetObjectListIndex(1);
     EXPECT_FALSE(list.LocateByItemID(QStringLiteral("99"), false));
     EXPECT_EQ(list.ObjectListIndex(), 1);
