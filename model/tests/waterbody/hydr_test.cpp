@@ -567,3 +567,26 @@ TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(Hydrology, BoundaryWeightsOfTheTransportScheme) {
+    for (const std::string numSeg : {"1", "4"}) {
+        TempFolder dir;
+        std::string input = constantFlow();
+        input.replace(input.find("100 4 1 1.5"), 5, "100 " + numSeg);
+        WaterBodyRun run(input);
+        run.waterLayer.GETWATERBODY();
+        auto& h = run.hydrology;
+        EXPECT_EQ(h.WLDDCAP(2 % (run.waterLayer.GETNUMSEG() + 1)), 0.0);  // untouched: zero
+        h.UPDATEFACNUMWATLAYBOU();
+        const double inner = numSeg == "1" ? 1.0 : 0.5;
+        EXPECT_DOUBLE_EQ(h.FACNUMWATLAYBOU(0), inner);
+        EXPECT_DOUBLE_EQ(h.FACNUMWATLAYBOU(1), inner);
+        EXPECT_DOUBLE_EQ(h.FACNUMWATLAYBOU(run.waterLayer.GETNUMSEG()), inner);
+    }
+}
+
+}  // namespace
+}  // namespace limnex::test
