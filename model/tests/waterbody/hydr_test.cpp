@@ -128,8 +128,11 @@ std::vector<std::vector<double>> records(const std::vector<std::string>& lines, 
 TEST(Hydrology, WeirCourseWritesRecordsThatFollowTheWeirLaw) {
     TempFolder dir;
     WaterBodyRun run(weirCourse("Only"), 2);
+    // Start-up opens <run id>.hyd emptied on unit 26; the phase's file replaces it.
+    run.shell.units().OpenNew(files::UnitHydrology, "run.hyd");
     run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
+    EXPECT_FALSE(run.shell.units().IsOpen(files::UnitHydrology));
     ASSERT_TRUE(std::filesystem::exists("run.hyd"));
     EXPECT_FALSE(std::filesystem::exists("run.hyd.part"));
     const auto lines = readLines("run.hyd");
