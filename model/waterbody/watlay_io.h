@@ -74,7 +74,6 @@ void synchronizeTimLmx(Modules& m);
 double getTimLmx(Modules& m);
 double getDelTimWat(Modules& m);
 
-
 // Tolerant comparisons of the model (absolute tolerance 1e-9).
 bool EQUAL(double a, double b);
 bool LESSEQUAL(double a, double b);
