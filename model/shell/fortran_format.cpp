@@ -50,10 +50,10 @@ std::string EditF(double value, int width, int decimals) {
     if (decimals == 0) digits += '.';
     const std::string sign = std::signbit(value) ? "-" : "";
     std::string text = sign + digits;
-    if (width == 0) return text;
-    if (static_cast<int>(text.size()) > width && decimals > 0 && digits[0] == '0')
+    // F0.d writes the shortest text, without that zero.
+    if ((width == 0 || static_cast<int>(text.size()) > width) && decimals > 0 && digits[0] == '0')
         text = sign + digits.substr(1);
-    return RightAlign(text, width);
+    return width == 0 ? text : RightAlign(text, width);
 }
 
 // The significant digits of |value| rounded to the given count and the decimal exponent k,
@@ -110,6 +110,7 @@ std::string EditG(double value, int width, int significant) {
     Significant(std::fabs(value), significant, digits, exponent);
     if (value == 0.0) exponent = 1;  // zero is written as 0.000 with d-1 decimals
     if (exponent < 0 || exponent > significant) return EditE(value, width, significant);
+    if (width - 4 < 1) return Stars(width);
     std::string fixed = EditF(value, width - 4, significant - exponent);
     if (fixed.find('*') != std::string::npos) return Stars(width);
     return fixed + "    ";

@@ -27,7 +27,7 @@ int IoStat(ReadStatus status);
 // A variable that a list-directed read fills.
 using ListTarget = std::variant<double*, int*, long long*, std::string*>;
 
-// Reads values one after the other from one record.
+// Reads values one after the other from one record, which must outlive the reader.
 class ListReader {
   public:
     explicit ListReader(std::string_view record) : record_(record) {}

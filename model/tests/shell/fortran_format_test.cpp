@@ -37,6 +37,17 @@ TEST(FortranFormat, ExamplesOfTheModel) {
     EXPECT_EQ(FormatReal("e12.4", -1.5e-120), " -0.1500-119");
 }
 
+TEST(FortranFormat, NarrowAndMinimalFields) {
+    const RealCase cases[] = {
+        {"f0.3", 0.5, ".500"},       {"f0.3", -0.5, "-.500"}, {"f0.0", 0.0, "0."},
+        {"f0.2", 123.456, "123.46"}, {"g4.1", 0.5, "****"},   {"g5.1", 0.5, "*****"},
+        {"g6.1", 0.5, ".5    "},     {"g3.1", 0.5, "***"},    {"e5.4", 0.5, "*****"},
+    };
+    for (const RealCase& c : cases) {
+        EXPECT_EQ(FormatReal(c.descriptor, c.value), c.expected) << c.descriptor;
+    }
+}
+
 TEST(FortranFormat, Integers) {
     struct Case {
         const char* descriptor;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 namespace limnex {
 namespace {
@@ -25,6 +27,20 @@ ReadStatus ReadTwo(std::string_view record, T& a, T& b) {
     ReadStatus status = reader.Read(a);
     if (status != ReadStatus::Ok) return status;
     return reader.Read(b);
+}
+
+template <typename T, std::size_t N>
+void CheckCases(const Case<T> (&cases)[N], const T& initialA, const T& initialB) {
+    for (const auto& c : cases) {
+        T a = initialA;
+        T b = initialB;
+        EXPECT_EQ(ReadTwo(c.record, a, b), c.status) << c.record;
+        EXPECT_EQ(a, c.a) << c.record;
+        EXPECT_EQ(b, c.b) << c.record;
+        if constexpr (std::is_floating_point_v<T>) {
+            EXPECT_EQ(std::signbit(a), std::signbit(c.a)) << c.record;
+        }
+    }
 }
 
 const Case<double> kRealCases[] = {
@@ -66,14 +82,7 @@ const Case<double> kRealCases[] = {
 };
 
 TEST(FortranRead, RealsMatchFortranRuntime) {
-    for (const auto& c : kRealCases) {
-        double a = -7.0;
-        double b = -9.0;
-        EXPECT_EQ(ReadTwo(c.record, a, b), c.status) << c.record;
-        EXPECT_EQ(a, c.a) << c.record;
-        EXPECT_EQ(std::signbit(a), std::signbit(c.a)) << c.record;
-        EXPECT_EQ(b, c.b) << c.record;
-    }
+    CheckCases(kRealCases, -7.0, -9.0);
 }
 
 // Where this reader deliberately differs from the runtime: texts that the runtime takes as
@@ -97,13 +106,7 @@ const Case<int> kIntegerCases[] = {
 };
 
 TEST(FortranRead, IntegersMatchFortranRuntime) {
-    for (const auto& c : kIntegerCases) {
-        int a = -7;
-        int b = -9;
-        EXPECT_EQ(ReadTwo(c.record, a, b), c.status) << c.record;
-        EXPECT_EQ(a, c.a) << c.record;
-        EXPECT_EQ(b, c.b) << c.record;
-    }
+    CheckCases(kIntegerCases, -7, -9);
     long long wide = 0;
     ListReader reader("-9223372036854775808 9223372036854775808");
     EXPECT_EQ(reader.Read(wide), ReadStatus::Ok);
@@ -121,13 +124,7 @@ const Case<std::string> kWordCases[] = {
 };
 
 TEST(FortranRead, WordsMatchFortranRuntime) {
-    for (const auto& c : kWordCases) {
-        std::string a = "-";
-        std::string b = "-";
-        EXPECT_EQ(ReadTwo(c.record, a, b), c.status) << c.record;
-        EXPECT_EQ(a, c.a) << c.record;
-        EXPECT_EQ(b, c.b) << c.record;
-    }
+    CheckCases(kWordCases, std::string("-"), std::string("-"));
 }
 
 TEST(FortranRead, MixedItemsAndTheRestOfTheRecord) {
