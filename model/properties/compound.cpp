@@ -20,7 +20,7 @@ void COMPOUNDS::GETCOMPOUNDLIST() {
     for (int32_t i = 1; i <= NumCmp; ++i) {
         std::optional<std::string> line = propio::nextInputLine(m_);
         if (!line) {
-            char where[8];
+            char where[16];
             std::snprintf(where, sizeof where, "%2d", i);
             propio::fatal(m_, "GetCompoundList", "Fatal while reading compounds table",
                           std::string("The error occurred near line ") +
@@ -28,7 +28,7 @@ void COMPOUNDS::GETCOMPOUNDLIST() {
         }
         // The whole line is the name, blanks and further words included, cut to 32.
         NAME[i - 1] = text::fixed(text::chopLineEnd(*line), 32);
-        char head[16];
+        char head[32];
         std::snprintf(head, sizeof head, "Compound %3d ", i);
         propio::writeLog(m_, std::string(head) + NAME[i - 1]);
     }
