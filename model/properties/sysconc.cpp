@@ -1,5 +1,8 @@
 #include "properties/sysconc.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "properties/compound_io.h"
 
 namespace limnex {
@@ -60,32 +63,35 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(int32_t status) {
     }
 }
 
+std::pair<int32_t, int32_t> loadedSegments(const std::vector<double>& xBou, double start,
+                                           double end) {
+    const int32_t numSeg = static_cast<int32_t>(xBou.size()) - 1;
+    int32_t first = 0;
+    for (int32_t i = 0; i <= numSeg; ++i) {
+        if (xBou[i] > start) break;
+        first = i + 1;
+    }
+    // A stretch starting at the very end of the water body still loads the last segment.
+    first = std::min(first, numSeg);
+    int32_t last = numSeg;
+    for (int32_t i = first; i <= numSeg; ++i) {
+        if (xBou[i] >= end) {
+            last = i;
+            break;
+        }
+    }
+    return {first, last};
+}
+
 // Puts the increase of the cumulative drift load since the previous loading event on every
 // segment of the stretch of the current event.
 void SYSTEMCONCENTRATION::ADDLOAWATLAY() {
     if (propio::numEvt(m_) == 0 || !propio::evtLoa(m_)) return;
-    const int32_t numSeg = propio::numSeg(m_);
-    const double start = propio::strWatSysLoaSta(m_);
-    const double end = propio::strWatSysLoaEnd(m_);
-
-    // A start on a boundary belongs to the segment downstream of it.
-    for (int32_t i = 0; i <= numSeg; ++i) {
-        if (propio::xBou(m_, i) <= start) {
-            segLoaFirst_ = i + 1;
-        } else {
-            break;
-        }
-    }
-    // A stretch starting at the very end of the water body still loads the last segment.
-    segLoaFirst_ = std::min(segLoaFirst_, numSeg);
-    // An end on a boundary closes the stretch in the segment upstream of it.
-    segLoaLast_ = numSeg;
-    for (int32_t i = segLoaFirst_; i <= numSeg; ++i) {
-        if (propio::xBou(m_, i) >= end) {
-            segLoaLast_ = i;
-            break;
-        }
-    }
+    std::vector<double> xBou(propio::numSeg(m_) + 1);
+    for (std::size_t i = 0; i < xBou.size(); ++i)
+        xBou[i] = propio::xBou(m_, static_cast<int32_t>(i));
+    std::tie(segLoaFirst_, segLoaLast_) =
+        loadedSegments(xBou, propio::strWatSysLoaSta(m_), propio::strWatSysLoaEnd(m_));
     const double cumulative = propio::amaLoaDrfWatLayCum(m_);
     const double load = cumulative - amaLoaDrfPrv_;
     for (int32_t seg = segLoaFirst_; seg <= segLoaLast_; ++seg) propio::setLoadRf(m_, seg, load);

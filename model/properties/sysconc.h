@@ -6,11 +6,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "properties/compound.h"
 #include "shell/modules.h"
 
 namespace limnex {
+
+// The first and last segment of a loaded stretch from start to end (m), over the segment
+// boundaries xBou(0..NumSeg). A start on a boundary belongs to the segment downstream of it,
+// an end on a boundary to the segment upstream of it.
+std::pair<int32_t, int32_t> loadedSegments(const std::vector<double>& xBou, double start,
+                                           double end);
 
 class SYSTEMCONCENTRATION {
   public:

@@ -25,6 +25,9 @@
 #include "shell/lmxtim.h"
 #include "shell/modules.h"
 #include "shell/sishell.h"
+#include "waterbody/hydr.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
 
 namespace limnex::test {
 
@@ -38,6 +41,23 @@ inline std::string readFile(const std::filesystem::path& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A ditch of three 10 m segments over four sediment layers (0.005, 0.005, 0.02, 0.02 m).
+inline std::string waterBodyInput() {
+    return "Ditch WaterbodyID\ng12.5 RealFormat\n"
+           "table WaterBody\n"
+           "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n"
+           "(m) (-) (m) (-) (m)\n"
+           "30 3 1.0 1.0 0.1\n"
+           "end_table\n"
+           "table SedimentProfile\n"
+           "ThiHor NumLay\n"
+           "(m)\n"
+           "0.01 2\n"
+           "0.04 2\n"
+           "end_table\n"
+           "None OutputDepths\n";
 }
 
 class PropsRun {
@@ -63,6 +83,9 @@ class PropsRun {
         m.partitioning = &partitioning;
         m.sedimentLiquidFluxes = &fluxes;
         m.transformation = &transformation;
+        m.waterLayer = &waterLayer;
+        m.sediment = &sediment;
+        m.hydrology = &hydrology;
 
         shell.SETPROJECT("run.lmx");
         shell.GETRUN();
@@ -104,6 +127,16 @@ class PropsRun {
 
     const std::filesystem::path& folder() const { return folder_; }
 
+    // Builds the water body and the sediment profile from the input (see waterBodyInput).
+    void buildWaterBody() {
+        waterLayer.GETWATERBODY();
+        sediment.GETSEDIMENTPROFILE();
+    }
+    // A constant water depth (m), as the constant-flow initialisation leaves it.
+    void setConstantDepth(double depth) {
+        waterLayer.SETWATERSYSTEMPROPERTY(hydrology.ws.DEPWATINP, depth);
+    }
+
     Modules m;
     SISHELLLMX shell{m};
     TIMER timer{m};
@@ -115,6 +148,9 @@ class PropsRun {
     PARTITIONING partitioning{m};
     SEDIMENTLIQUIDFLUXES fluxes{m};
     TRANSFORMATION transformation{m};
+    WATERLAYER waterLayer{m};
+    SEDIMENT sediment{m};
+    HYDROLOGY hydrology{m};
 
   private:
     std::filesystem::path folder_;

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "props_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+TEST(DriftLoad, StretchCoversTheSegmentsItTouches) {
+    const std::vector<double> xBou = {0.0, 10.0, 20.0, 30.0};
+    struct Case {
+        double start, end;
+        int32_t first, last;
+    } cases[] = {
+        {10.0, 20.0, 2, 2},  // on boundaries: downstream start, upstream end
+        {5.0, 25.0, 1, 3},  {10.0, 10.0, 2, 2},
+        {0.0, 30.0, 1, 3},  // the whole water body
+        {0.0, 0.0, 1, 1},   {29.0, 30.0, 3, 3},
+        {30.0, 30.0, 3, 3},  // at the very end: still the last segment
+    };
+    for (const Case& c : cases) {
+        const auto [first, last] = loadedSegments(xBou, c.start, c.end);
+        EXPECT_EQ(first, c.first) << c.start << "-" << c.end;
+        EXPECT_EQ(last, c.last) << c.start << "-" << c.end;
+    }
+}
+
+TEST(DriftLoad, NothingHappensBeforeTheFirstEvent) {
+    PropsRun run("table compounds\nSUB\nend_table\n" + waterBodyInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.conc.ADDLOAWATLAY();
+    for (int seg = 1; seg <= 3; ++seg) EXPECT_DOUBLE_EQ(run.hydrology.LOADRF(seg), 0.0);
+}
+
+TEST(ConcentrationLevels, ReadBeforeWrittenAreZero) {
+    PropsRun run("table compounds\nSUB\nMET\nend_table\n" + waterBodyInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    EXPECT_DOUBLE_EQ(run.conc.CONLIQSEDNEW(4, 3, 2), 0.0);
+    EXPECT_DOUBLE_EQ(run.conc.CONLIQWATLAYPRV(3, 2), 0.0);
+    EXPECT_DOUBLE_EQ(run.conc.CONLIQWATAVG(2), 0.0);
+    // No integration connected: a step cannot silently do nothing.
+    EXPECT_NE(run.errorOf([&] { run.conc.UPDATECONLIQSED(); })
+                  .find("No integration of the sediment available"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::test
