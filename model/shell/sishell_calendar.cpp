@@ -120,7 +120,10 @@ DATERECORD SISHELLLMX::GETDATE(double time) {
 
 void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
     const double fraction = time - std::trunc(time);
-    const DATERECORD date = GETDATE(fraction > 0.999 ? time + 0.01 : time);
+    // A time just below midnight is the next day, written without an hour (not as 00h30).
+    const bool nextDay = fraction > 0.999;
+    DATERECORD date = GETDATE(nextDay ? time + 0.01 : time);
+    if (nextDay) date.hour = 0.0;
     const std::size_t month = monthIndex(date.month);
     std::string written = twoDigits(static_cast<int>(date.day)) + "-" +
                           std::string(MONTHNAME.substr(month * 3, 3)) + "-" +

@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "shell/sishell.h"
-#if __has_include("shell/compilerspecific.h")
+// The console module joins the library together with its implementation; until then the
+// shell runs without the positioned display.
+#if __has_include("shell/compilerspecific.h") && __has_include("shell/compilerspecific.cpp")
 #include "shell/compilerspecific.h"
 #define LIMNEX_SHELL_HAS_CONSOLE 1
 #endif

@@ -8,8 +8,8 @@
 #include "QORDatabase.h"
 #include "QORDatabaseConnection.h"
 #include "Utils.h"
-#include "support/TestDatabases.h"
 #include "support/ExceptionText.h"
+#include "support/TestDatabases.h"
 
 namespace {
 
@@ -148,6 +148,17 @@ TEST_F(SqliteDatabase, IdsRunFromZeroInBlocks) {
     db.Connect(dtOpenODBCMSAccess, QString(), file.Path(), QString(), QString(), false);
     EXPECT_TRUE(db.SysTablesThere());
     EXPECT_EQ(db.GetNewID(QStringLiteral("PROJECTS"), 1), 16);
+}
+
+TEST_F(SqliteDatabase, TwoConnectionsShareOneCounter) {
+    TQORDatabase other;
+    other.Connect(dtOpenODBCMSAccess, QString(), file.Path(), QString(), QString(), false);
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids << db.GetNewID(QStringLiteral("PROJECTS"), 1);
+        ids << other.GetNewID(QStringLiteral("PROJECTS"), 2);
+    }
+    EXPECT_EQ(ids, QList<int>({0, 2, 3, 5, 6, 8}));
 }
 
 TEST_F(SqliteDatabase, SchemaVersionIsCreatedOnlyWhenTheTableIsMissing) {
