@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "integration/integral.h"
 #include "loadings/event.h"
 #include "properties/compound.h"
 #include "properties/meteo.h"
@@ -76,6 +77,7 @@ class PropsRun {
         m.shell = &shell;
         m.timer = &timer;
         m.eventHandler = &events;
+        m.integral = &integral;
         m.meteo = &meteo;
         m.temperature = &temperature;
         m.compounds = &compounds;
@@ -141,6 +143,7 @@ class PropsRun {
     SISHELLLMX shell{m};
     TIMER timer{m};
     EVENTHANDLER events{m};
+    INTEGRAL integral{m};
     METEO meteo{m};
     TEMPERATURE temperature{m};
     COMPOUNDS compounds{m};

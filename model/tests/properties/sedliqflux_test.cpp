@@ -10,7 +10,7 @@ namespace {
 // Uniform sediment: porosity 0.5, relative diffusion 0.5, no sorption; layer nodes at
 // -0.0025, -0.0075, -0.02 and -0.04 m (DELZ -0.005, -0.0125, -0.02).
 std::string sedimentInput(const std::string& extra = "") {
-    return "table compounds\nSUB\nend_table\n" + waterBodyInput() +
+    return "table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n" + waterBodyInput() +
            "Input OptSedProperties\n"
            "table interpolate SedimentProperties\nz Rho CntOm ThetaSat CofDifRel\n"
            "(kg.m-3) (kg.kg-1) (m3.m-3) (-)\n0.0 800 0.05 0.5 0.5\nend_table\n"
@@ -36,6 +36,7 @@ class SedimentFluxes : public ::testing::Test {
         c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayExcSedPrv);
         c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayExcSedPrv, 1, 1, 6.0);
         run->fluxes.UPDATECOFDIFLIQSED();
+        run->timer.GETNUMTIMSTPWAT();  // the water step of the numerical dispersion
     }
 
     // Seepage flux q at every boundary, sediment perimeter L, drained width W.

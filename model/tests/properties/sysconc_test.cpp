@@ -47,3 +47,37 @@ TEST(ConcentrationLevels, ReadBeforeWrittenAreZero) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(ConcentrationLevels, ExchangeAveragesSumTheWaterStepsAndResetAfterASedimentStep) {
+    PropsRun run("table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n" +
+                 waterBodyInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.timer.GETNUMTIMSTPWAT();
+    const double share = run.timer.GETDELTIMWAT() / run.timer.GETDELTIMSED();
+    ASSERT_GT(share, 0.0);
+    COMPOUNDS& c = run.compounds;
+    SYSTEMCONCENTRATION& conc = run.conc;
+    run.conc.UPDATECONLIQWATLAYEXCSED(3);  // first call: only creates them
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), 0.0);
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay);
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 2, 1, 1.0);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 2, 1, 3.0);
+    conc.UPDATECONLIQWATLAYEXCSED(1);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 2, 1, 3.0);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 2, 1, 5.0);
+    conc.UPDATECONLIQWATLAYEXCSED(1);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSEDPRV(2, 1), (1.0 + 3.0) * share);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), (3.0 + 5.0) * share);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(1, 1), 0.0);
+    conc.UPDATECONLIQWATLAYEXCSED(2);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSEDPRV(2, 1), 0.0);
+}
+
+}  // namespace
+}  // namespace limnex::test
