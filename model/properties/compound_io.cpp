@@ -100,6 +100,46 @@ void printFloat(Modules& m, double time, double value, std::string_view name, in
     option = sw;
 }
 
+void printFlux(Modules& m, FluxPrint& ref, double current, double cumulative, std::string_view name,
+               std::string_view unit, std::string_view unitCum, double scale, bool& printSwitchRead,
+               bool& printOn) {
+    const bool cumulate = printCumulatives(m);
+    const double now = timShell(m);
+    double value;
+    if (ref.first) {
+        ref.first = false;
+        ref.time = timStart(m);
+        value = cumulate ? 0.0 : current;
+    } else if (cumulate) {
+        value = cumulative;
+    } else {
+        value = (cumulative - ref.cumulative) / (now - ref.time);
+    }
+    printFloat(m, now, value * scale, name, ref.option, unit, unitCum);
+    if (!printSwitchRead) {
+        printSwitchRead = true;
+        printOn = ref.option == 2;
+    }
+    ref.cumulative = cumulative;
+    ref.time = now;
+}
+
+void printState(Modules& m, StatePrint& ref, double current, std::string_view name,
+                std::string_view unit, bool& printSwitchRead, bool& printOn) {
+    double value = current;
+    if (ref.first) {
+        ref.first = false;
+    } else {
+        value = 0.5 * (current + ref.previous);
+    }
+    printFloat(m, timShell(m), value, name, ref.option, unit, unit);
+    if (!printSwitchRead) {
+        printSwitchRead = true;
+        printOn = ref.option == 2;
+    }
+    ref.previous = current;
+}
+
 std::string realFormat(Modules& m) {
     return text::rtrim(m.shell->REALFORMAT());
 }

@@ -44,6 +44,27 @@ std::string dashes80();
 // Scalar result line with its "print_" switch (PRINTFLOAT).
 void printFloat(Modules& m, double time, double value, std::string_view name, int32_t& option,
                 std::string_view unit, std::string_view unitCum);
+// References of a printed flux between print moments. The first print shows the current
+// value (0 with cumulative printing), later ones the cumulative amount or the mean since the
+// previous print; scale converts the printed number. The first print also sets the
+// quantity's switch flags.
+struct FluxPrint {
+    bool first = true;
+    double cumulative = 0.0;
+    double time = 0.0;
+    int32_t option = 0;
+};
+void printFlux(Modules& m, FluxPrint& ref, double current, double cumulative, std::string_view name,
+               std::string_view unit, std::string_view unitCum, double scale, bool& printSwitchRead,
+               bool& printOn);
+// A state is printed as the mean of its values at this and the previous print moment.
+struct StatePrint {
+    bool first = true;
+    double previous = 0.0;
+    int32_t option = 0;
+};
+void printState(Modules& m, StatePrint& ref, double current, std::string_view name,
+                std::string_view unit, bool& printSwitchRead, bool& printOn);
 std::string realFormat(Modules& m);  // without trailing blanks, such as "e12.4"
 std::string timeFormat(Modules& m);  // "f9.3"
 int32_t dateFormat(Modules& m);

@@ -133,11 +133,12 @@ void METEO::GETMETEOSTATUS(int32_t status) {
                 cursor_ = 0;
                 RESETMETEOCUM();
                 // A later phase prints its own intervals from its start.
-                for (PrintRef* r :
-                     {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_, &prnTemAirRef_,
-                      &prnFraHumAirRef_, &prnVelWndObs_, &prnVelWndRef_, &prnFraCldCov_,
-                      &prnFraCldCovMidLow_, &prnPreVapAir_})
-                    r->first = true;
+                for (propio::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
+                    *r = propio::FluxPrint{};
+                for (propio::StatePrint* r :
+                     {&prnTemAirRef_, &prnFraHumAirRef_, &prnVelWndObs_, &prnVelWndRef_,
+                      &prnFraCldCov_, &prnFraCldCovMidLow_, &prnPreVapAir_})
+                    *r = propio::StatePrint{};
             } else {
                 GETMETEOSTATUS(1);
             }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "properties/compound_io.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -117,17 +118,6 @@ class METEO {
     static void create(METEOPROPERTY& p);
     double readKeyword(std::optional<double>& held, std::string_view name, std::string_view unit);
 
-    // Print references of one quantity.
-    struct PrintRef {
-        bool first = true;
-        double previous = 0.0;  // value (states) or cumulative sum (fluxes)
-        double time = 0.0;
-        int32_t option = 0;
-    };
-    void printFlux(METEOPROPERTY& p, const METEOPROPERTY& cum, PrintRef& ref, std::string_view name,
-                   std::string_view unit, std::string_view unitCum, double scale);
-    void printState(METEOPROPERTY& p, PrintRef& ref, std::string_view name, std::string_view unit);
-
     Modules& m_;
 
     METEOPROPERTY FleRadShoDow, TemAirRef, FraHumAirRef, FraCldCov, FraCldCovMidLow, VelWndObs,
@@ -147,8 +137,9 @@ class METEO {
     std::size_t cursor_ = 0;
     MetRecord current_;
 
-    PrintRef prnFlvLiqPrc_, prnFlvLiqEvp_, prnFleRadShoDow_, prnTemAirRef_, prnFraHumAirRef_,
-        prnVelWndObs_, prnVelWndRef_, prnFraCldCov_, prnFraCldCovMidLow_, prnPreVapAir_;
+    propio::FluxPrint prnFlvLiqPrc_, prnFlvLiqEvp_, prnFleRadShoDow_;
+    propio::StatePrint prnTemAirRef_, prnFraHumAirRef_, prnVelWndObs_, prnVelWndRef_, prnFraCldCov_,
+        prnFraCldCovMidLow_, prnPreVapAir_;
 };
 
 }  // namespace limnex

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "properties/compound_io.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -99,14 +100,7 @@ class TEMPERATURE {
     static void DESTROYTEMPERATUREPROPERTY(TEMPERATUREPROPERTY& p);
 
   private:
-    struct PrintRef {
-        bool first = true;
-        double cumulative = 0.0;
-        double time = 0.0;
-        double previous = 0.0;
-        int32_t option = 0;
-    };
-    void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, PrintRef& ref,
+    void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, propio::FluxPrint& ref,
                    const char* name, const char* unit);
     void reopenTemFile();
     double readTemRecord();
@@ -137,7 +131,8 @@ class TEMPERATURE {
     std::vector<std::string> temLines_;  // the stored file, read back
     std::size_t temCursor_ = 0;
 
-    PrintRef prnTemWat_, prnFleRadShoUpw_, prnFleRadShoDowSed_, prnFleRadLonDow_, prnFleRadLonUpw_,
+    propio::StatePrint prnTemWat_;
+    propio::FluxPrint prnFleRadShoUpw_, prnFleRadShoDowSed_, prnFleRadLonDow_, prnFleRadLonUpw_,
         prnSensHeaFlxAirWat_, prnVapHeaFlxAirWat_, prnSensHeaFlxWatSed_, prnHeaFlxPrc_;
 };
 

@@ -21,42 +21,14 @@ void TEMPERATURE::PRINTTEMPERATURESTATE() {
 }
 
 void TEMPERATURE::PRINTTEMWAT() {
-    PrintRef& ref = prnTemWat_;
-    double value = TemWat.value;
-    if (ref.first) {
-        ref.first = false;
-    } else {
-        value = 0.5 * (TemWat.value + ref.previous);
-    }
-    propio::printFloat(m_, propio::timShell(m_), value, "TemWat", ref.option, "(K)", "(K)");
-    if (!TemWat.printSwitchRead) {
-        TemWat.printSwitchRead = true;
-        TemWat.printOn = ref.option == 2;
-    }
-    ref.previous = TemWat.value;
+    propio::printState(m_, prnTemWat_, TemWat.value, "TemWat", "(K)", TemWat.printSwitchRead,
+                       TemWat.printOn);
 }
 
-void TEMPERATURE::printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, PrintRef& ref,
-                            const char* name, const char* unit) {
-    const bool cumulative = propio::printCumulatives(m_);
-    const double now = propio::timShell(m_);
-    double value;
-    if (ref.first) {
-        ref.first = false;
-        ref.time = propio::timStart(m_);
-        value = cumulative ? 0.0 : p.value;
-    } else if (cumulative) {
-        value = cum.value;
-    } else {
-        value = (cum.value - ref.cumulative) / (now - ref.time);
-    }
-    propio::printFloat(m_, now, value, name, ref.option, unit, unit);
-    if (!p.printSwitchRead) {
-        p.printSwitchRead = true;
-        p.printOn = ref.option == 2;
-    }
-    ref.cumulative = cum.value;
-    ref.time = now;
+void TEMPERATURE::printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum,
+                            propio::FluxPrint& ref, const char* name, const char* unit) {
+    propio::printFlux(m_, ref, p.value, cum.value, name, unit, unit, 1.0, p.printSwitchRead,
+                      p.printOn);
 }
 
 void TEMPERATURE::PRINTFLERADSHOUPW() {

@@ -17,6 +17,25 @@ double arrheniusFactor(double t, double tRef, double molEnt) {
 
 TRANSFORMATION::TRANSFORMATION(Modules& modules) : m_(modules) {}
 
+// Half-life and reference temperature, then activation energy, of water ("Wat") or sediment
+// ("Sed"): kelvin, the reference rate coefficient and J.mol-1 are kept.
+void TRANSFORMATION::readRateInput(const std::string& medium, COMPOUNDPROPERTY& dt50,
+                                   COMPOUNDPROPERTY& temRef, COMPOUNDPROPERTY& molEnt,
+                                   COMPOUNDPROPERTY& refRate, COMPOUNDPROPERTY& rate) {
+    COMPOUNDS& c = *m_.compounds;
+    c.RDCOMPOUNDPROPERTY(dt50, "DT50" + medium + "Ref", "(d)", 0.01, 1.0e6);
+    c.RDCOMPOUNDPROPERTY(temRef, "TemRefTra" + medium, "(C)", 5.0, 30.0);
+    c.CREATECOMPOUNDPROPERTY(refRate);
+    for (int32_t i = 1; i <= c.GETNUMCMP(); ++i) {
+        c.SETCOMPOUNDPROPERTY(temRef, i, c.GETCOMPOUNDPROPERTY(temRef, i) + heat::ZeroCelsius);
+        c.SETCOMPOUNDPROPERTY(refRate, i, rateCoefficientFromDT50(c.GETCOMPOUNDPROPERTY(dt50, i)));
+    }
+    c.RDCOMPOUNDPROPERTY(molEnt, "MolEntTra" + medium, "(kJ.mol-1)", 0.0, 200.0);
+    for (int32_t i = 1; i <= c.GETNUMCMP(); ++i)
+        c.SETCOMPOUNDPROPERTY(molEnt, i, c.GETCOMPOUNDPROPERTY(molEnt, i) * 1000.0);
+    c.CREATECOMPOUNDPROPERTY(rate);
+}
+
 // ---- Rates in water ----
 
 void TRANSFORMATION::UPDATEVMRTRAWAT() {
@@ -24,20 +43,8 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
     const int32_t numCmp = c.GETNUMCMP();
     if (traWatFirst_) {
         traWatFirst_ = false;
-        c.RDCOMPOUNDPROPERTY(DT50WatRef, "DT50WatRef", "(d)", 0.01, 1.0e6);
-        c.RDCOMPOUNDPROPERTY(TemRefTraWat, "TemRefTraWat", "(C)", 5.0, 30.0);
-        c.CREATECOMPOUNDPROPERTY(CofRatTraWatRef);
-        for (int32_t i = 1; i <= numCmp; ++i) {
-            c.SETCOMPOUNDPROPERTY(TemRefTraWat, i,
-                                  c.GETCOMPOUNDPROPERTY(TemRefTraWat, i) + heat::ZeroCelsius);
-            c.SETCOMPOUNDPROPERTY(CofRatTraWatRef, i,
-                                  rateCoefficientFromDT50(c.GETCOMPOUNDPROPERTY(DT50WatRef, i)));
-        }
+        readRateInput("Wat", DT50WatRef, TemRefTraWat, MolEntTraWat, CofRatTraWatRef, CofRatTraWat);
         c.CREATEWATERLAYERCOMPOUNDPROPERTY(VmrTraWat);
-        c.CREATECOMPOUNDPROPERTY(CofRatTraWat);
-        c.RDCOMPOUNDPROPERTY(MolEntTraWat, "MolEntTraWat", "(kJ.mol-1)", 0.0, 200.0);
-        for (int32_t i = 1; i <= numCmp; ++i)
-            c.SETCOMPOUNDPROPERTY(MolEntTraWat, i, c.GETCOMPOUNDPROPERTY(MolEntTraWat, i) * 1000.0);
         // Products formed in the treated upstream catchment (a water course fed upstream).
         if (propio::callingProgram(m_) == 1 && propio::optWaterSystemType(m_) == 2 &&
             propio::optUpsInp(m_) == 1) {
@@ -71,20 +78,8 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
     const int32_t numCmp = c.GETNUMCMP();
     if (traSedFirst_) {
         traSedFirst_ = false;
-        c.RDCOMPOUNDPROPERTY(DT50SedRef, "DT50SedRef", "(d)", 0.01, 1.0e6);
-        c.RDCOMPOUNDPROPERTY(TemRefTraSed, "TemRefTraSed", "(C)", 5.0, 30.0);
-        c.CREATECOMPOUNDPROPERTY(CofRatTraSedRef);
-        for (int32_t i = 1; i <= numCmp; ++i) {
-            c.SETCOMPOUNDPROPERTY(TemRefTraSed, i,
-                                  c.GETCOMPOUNDPROPERTY(TemRefTraSed, i) + heat::ZeroCelsius);
-            c.SETCOMPOUNDPROPERTY(CofRatTraSedRef, i,
-                                  rateCoefficientFromDT50(c.GETCOMPOUNDPROPERTY(DT50SedRef, i)));
-        }
+        readRateInput("Sed", DT50SedRef, TemRefTraSed, MolEntTraSed, CofRatTraSedRef, CofRatTraSed);
         c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(VmrTraSed);
-        c.RDCOMPOUNDPROPERTY(MolEntTraSed, "MolEntTraSed", "(kJ.mol-1)", 0.0, 200.0);
-        for (int32_t i = 1; i <= numCmp; ++i)
-            c.SETCOMPOUNDPROPERTY(MolEntTraSed, i, c.GETCOMPOUNDPROPERTY(MolEntTraSed, i) * 1000.0);
-        c.CREATECOMPOUNDPROPERTY(CofRatTraSed);
         return;
     }
     const int32_t numSeg = propio::numSeg(m_);

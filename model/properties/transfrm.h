@@ -4,6 +4,7 @@
 // products from the tables FraPrtDauWat and FraPrtDauSed.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -53,6 +54,8 @@ class TRANSFORMATION {
     double FRAPRTDAUSED(int32_t parent, int32_t daughter) const;
 
   private:
+    void readRateInput(const std::string& medium, COMPOUNDPROPERTY& dt50, COMPOUNDPROPERTY& temRef,
+                       COMPOUNDPROPERTY& molEnt, COMPOUNDPROPERTY& refRate, COMPOUNDPROPERTY& rate);
     void readFractions(std::vector<double>& fractions, std::string_view table);
     double fraction(const std::vector<double>& fractions, int32_t parent, int32_t daughter) const;
 
