@@ -113,7 +113,9 @@ DATERECORD SISHELLLMX::GETDATE(double time) {
     }
     date.day = date.dayInYear - firstDays(date.year)[monthIndex(date.month)] + 1.0;
     date.hour = (time - std::trunc(time)) / (1.0 / 24.0);
-    if (std::trunc(date.hour) + 1.0 - date.hour < 0.0001) date.hour = std::trunc(date.hour) + 1.0;
+    if (LESSTHAN(std::trunc(date.hour) + 1.0 - date.hour, 0.0001)) {
+        date.hour = std::trunc(date.hour) + 1.0;
+    }
     date.time = time;
     return date;
 }

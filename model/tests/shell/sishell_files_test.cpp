@@ -1,5 +1,6 @@
 // Run id, free units, warnings and the two ends of a run.
 
+#include "shell/compilerspecific.h"
 #include "sishell_fixture.h"
 
 namespace limnex::testing {
@@ -136,6 +137,19 @@ TEST_F(ShellFilesTest, ErrorEndKeepsErrorAndWarningFilesAndWritesNoMarker) {
     EXPECT_TRUE(exists("run1.WRN"));
     EXPECT_FALSE(exists("limnex.tmp"));
     EXPECT_TRUE(exists("Tgtfil.tmp"));  // removed at a normal end only
+}
+
+TEST_F(ShellFilesTest, ErrorOnTheConsoleInConsoleMode) {
+    std::ostringstream screen;
+    COMPILERSPECIFIC console(modules_, screen, false);
+    modules_.console = &console;
+    SISHELLLMX& shell = start({"x"});
+    shell.IOMODE = 1;
+    ::testing::internal::CaptureStdout();
+    expectStop([&] { shell.FATALERROR(-1, "Test", "Only line"); });
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(screen.str(), "  An error was found in file run1.lmx\n Only line\n");
+    modules_.console = nullptr;
 }
 
 TEST_F(ShellFilesTest, ErrorCodeZeroStillEndsAsAnError) {
