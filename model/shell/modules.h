@@ -20,6 +20,7 @@ class WATERLAYER;
 class SEDIMENT;
 class HYDROLOGY;
 class WATERLAYERFLUXES;
+class INTEGRAL;
 class EVENTHANDLER;
 class BALANCE;
 class EXPOSURE;
@@ -40,6 +41,7 @@ struct Modules {
     SEDIMENT* sediment = nullptr;
     HYDROLOGY* hydrology = nullptr;
     WATERLAYERFLUXES* waterLayerFluxes = nullptr;
+    INTEGRAL* integral = nullptr;  // time steps and transport integration
     EVENTHANDLER* eventHandler = nullptr;
     BALANCE* balance = nullptr;
     EXPOSURE* exposure = nullptr;

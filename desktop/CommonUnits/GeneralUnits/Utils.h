@@ -1,0 +1,64 @@
+#pragma once
+// General routines of the desktop program: string values in the registry (QSettings),
+// month names and day-month texts, the standard message boxes, folder removal, the
+// temporary folder, opening files and programs through the desktop, and the model
+// versions of versionnum.dat.
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+#include "QORExtTypes.h"
+
+// The registry's two hives: per-user values and machine values.
+enum TRegistryRoot : std::uint8_t { HKEY_CURRENT_USER = 0, HKEY_LOCAL_MACHINE = 1 };
+
+// Window modes of WqFileExecute.
+inline constexpr int SW_SHOWNORMAL = 1;
+inline constexpr int SW_SHOW = 5;
+
+// English month abbreviations, index 0 = January.
+extern const QStringList Months;
+
+QString ReadRegistryKeyValue(TRegistryRoot aRootKey, const QString& aKey, const QString& ident);
+void WriteRegistryKeyValue(TRegistryRoot aRootKey, const QString& aKey, const QString& ident,
+                           bool aCancreate, const QString& aValue);
+bool HKCUVarExists(const QString& aSoftwareKey, const QString& aVarName, bool aMustExist);
+
+// 1 to 12 for "Jan" to "Dec" in any letter case; raises "invalid month: %s" otherwise.
+int GetMonthNr(const QString& monthStr);
+// "%.2d-%s": day of the month and month abbreviation, as 05-Mar.
+QString KorvaModelDateToStr(TDateTime aDate);
+QString DayMonthDateToStr(TDateTime aDate);
+
+// Modal message boxes with one OK button. The handler shows them; a test may replace it
+// (an empty handler restores the dialog).
+using TMessageHandler = std::function<void(QMessageBox::Icon aIcon, const QString& aText)>;
+void SetMessageHandler(TMessageHandler aHandler);
+void Warning(const QString& mes);
+void ErrorMes(const QString& mes);
+void InfoMes(const QString& mes);
+
+// Removes a folder tree without following links. Refuses (false) an empty path, the
+// root and a link; true only when the folder is gone afterwards.
+bool RemoveDirectory(const QString& aDir);
+// The temporary folder with a trailing separator: TMP, else TEMP, else the system's.
+QString GetTmpDir();
+// Removes one trailing separator.
+QString WqPathNormalize(const QString& Path);
+
+// Opens FileName through the desktop, or starts it when it is a program, with Params
+// (split like a command line, never run through a shell) in DefaultDir. Answers a code
+// above 32 on success, as the shell did.
+int WqFileExecute(const QString& FileName, const QString& Params, const QString& DefaultDir,
+                  int ShowCmd);
+bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString& DefaultDir);
+// Opens a document, an address or a program; the result is not checked.
+void DoShellExecute(const QString& sCommand);
+
+// The five model versions of versionnum.dat in aFolder (the program's folder when empty);
+// null pointers are skipped.
+void GetVersions(QString* aWatermodel, QString* aSubstancemodel, QString* aLimnex, QString* aKorva,
+                 QString* aSolvar, const QString& aFolder = QString());

@@ -1,0 +1,119 @@
+#pragma once
+// LIMNEX: the run object and main program of LIMNEX_M. It owns one instance of every
+// model module, wires them together through the module table, and sequences a run:
+// start-up, the hydrology phase (A), the water-temperature phase (B), the substance
+// phase (C) with its step driver, and the end. It holds no model state of its own
+// beyond the run-level settings of start-up.
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/modules.h"
+
+namespace limnex {
+
+class LimnexStop;
+
+class LIMNEX {
+  public:
+    // arguments: the command line (program, input file). The console defaults to
+    // standard output; tests pass a stream of their own.
+    explicit LIMNEX(std::vector<std::string> arguments);
+    LIMNEX(std::vector<std::string> arguments, std::ostream& console, bool consoleIsTerminal);
+    ~LIMNEX();
+    LIMNEX(const LIMNEX&) = delete;
+    LIMNEX& operator=(const LIMNEX&) = delete;
+
+    Modules& modules() { return modules_; }
+
+    // The whole run. Returns after the normal end (files closed, marker written); a
+    // fatal error leaves through the shell's stop exception, which the caller hands to
+    // ENDAFTERSTOP.
+    void RUN();
+    // The end of a run stopped by an error or a refused command line.
+    void ENDAFTERSTOP(const LimnexStop& stop);
+
+    // Start-up, model header and run-time report.
+    void SETMODELSTAMP();
+    void OPENLIMNEXFILES();
+    void LIMNEXHEADER(int code);
+
+    // Substance step driver.
+    void GETCOMPOUNDSTATUS(int& status);
+
+    // Console progress display of the phases.
+    void PRINTDATETOSCREEN(int code);
+
+    // Status printing and profiles.
+    void PRINTLIMNEXSTATUS();
+    void PRINTHORIZONTALPROFILE();
+    void PRINTVERTICALPROFILE();
+    void SETFLVWATLAYPRCLOC();
+    void SETFLVWATLAYEVPLOC();
+
+    // Run-level settings of start-up (the calling-program id and the console mode are
+    // shared through the shell: SISHELLLMX::CALLINGPROGRAM and IOMODE).
+    std::string CALLINGPROGRAMNAME;
+    std::string CALLINGPROGRAMVERSIONRAW;
+
+    // Model identity.
+    std::string MODELDATE;
+    std::string MODELVERSION;
+    std::string CALLINGPROGRAMVERSION;
+
+    // A hook that sees the name of every call the main program and the substance driver
+    // make, in order; tests use it to check the sequence of a phase or a shell step.
+    void SETCALLRECORDER(std::function<void(std::string_view)> recorder) {
+        callRecorder_ = std::move(recorder);
+    }
+
+  private:
+    struct Owned;
+
+    // Hands one call to the recorder, then makes it.
+    template <typename Call>
+    void call(std::string_view name, Call&& doCall) {
+        if (callRecorder_) callRecorder_(name);
+        doCall();
+    }
+
+    void phaseHydrology();
+    void phaseTemperature();
+    void phaseSubstance();
+    void closeLoadingFiles();
+    void setShellStepFromInput();
+
+    void initialiseCompounds();
+    void advanceShellStep();
+    void finishCompounds();
+    void openSubstanceLoadingFile();
+    void readSubstanceLoadingRecord();
+    void writeHeaderLines(int unit);
+    void openOutputFile(int unit, const std::string& name);
+    void resetToOldLevels();
+    double profileTime(double t);
+
+    int callingProgram() const;
+    int ioMode() const;
+
+    Modules modules_;
+    std::unique_ptr<Owned> owned_;
+    std::function<void(std::string_view)> callRecorder_;
+
+    // Substance driver state.
+    int optLoa_ = 0;
+    // Console state of the progress display.
+    double keptDelTimWat_ = 0.0;
+    // Start-up.
+    std::string runDay_, runMonth_, runYear_;
+    int startSeconds_ = 0;
+    // Profile formats, built at the first profile call.
+    std::string horizontalProfileFormat_;
+    std::string verticalProfileFormat_;
+};
+
+}  // namespace limnex

@@ -1,0 +1,484 @@
+#include "shell/fortran_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace limnex {
+
+// ---------------------------------------------------------------------------------------------
+// Single edit descriptors
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Stars(int width) {
+    return std::string(static_cast<std::size_t>(width), '*');
+}
+
+std::string RightAlign(std::string text, int width) {
+    if (width <= 0) return text;
+    if (static_cast<int>(text.size()) > width) return Stars(width);
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+// Infinity and NaN as the runtime writes them: the longest form that fits.
+std::string NonFinite(double value, int width) {
+    if (std::isnan(value)) return RightAlign("NaN", width);
+    const bool negative = value < 0;
+    if (width == 0) return negative ? "-Infinity" : "Infinity";
+    const int room = negative ? width - 1 : width;
+    std::string text = room >= 8 ? "Infinity" : room >= 3 ? "Inf" : "";
+    if (text.empty()) return Stars(width);
+    return RightAlign((negative ? "-" : "") + text, width);
+}
+
+// |value| in fixed-point notation with the given decimals, correctly rounded (ties to even
+// on the exact binary value, as the runtime does).
+std::string FixedDigits(double magnitude, int decimals) {
+    std::string buffer(340 + static_cast<std::size_t>(decimals), '\0');
+    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
+                                std::chars_format::fixed, decimals);
+    buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
+    return buffer;
+}
+
+// Fw.d: a leading "0" before the point is left out when the field has no room for it.
+std::string EditF(double value, int width, int decimals) {
+    if (!std::isfinite(value)) return NonFinite(value, width);
+    std::string digits = FixedDigits(std::fabs(value), decimals);
+    if (decimals == 0) digits += '.';
+    const std::string sign = std::signbit(value) ? "-" : "";
+    std::string text = sign + digits;
+    // F0.d writes the shortest text, without that zero.
+    if ((width == 0 || static_cast<int>(text.size()) > width) && decimals > 0 && digits[0] == '0')
+        text = sign + digits.substr(1);
+    return width == 0 ? text : RightAlign(text, width);
+}
+
+// The significant digits of |value| rounded to the given count and the decimal exponent k,
+// so that |value| = 0.digits x 10^k. Zero gives all zeros and k = 0.
+void Significant(double magnitude, int count, std::string& digits, int& exponent) {
+    if (magnitude == 0.0) {
+        digits.assign(static_cast<std::size_t>(count), '0');
+        exponent = 0;
+        return;
+    }
+    char buffer[400];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
+                                std::chars_format::scientific, count - 1);
+    std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    std::size_t e = text.find('e');
+    digits.clear();
+    for (char c : text.substr(0, e)) {
+        if (c != '.') digits += c;
+    }
+    int power = 0;
+    std::string_view exp = text.substr(e + 1);
+    if (!exp.empty() && exp[0] == '+') exp.remove_prefix(1);
+    std::from_chars(exp.data(), exp.data() + exp.size(), power);
+    exponent = power + 1;
+}
+
+// Ew.d: 0.dddE+ee, or 0.ddd+eee / 0.ddd-eee for exponents of three digits.
+std::string EditE(double value, int width, int significant) {
+    if (!std::isfinite(value)) return NonFinite(value, width);
+    std::string digits;
+    int exponent = 0;
+    Significant(std::fabs(value), significant, digits, exponent);
+    const int magnitude = std::abs(exponent);
+    if (magnitude > 999) return Stars(width);
+    std::string expText = exponent < 0 ? "-" : "+";
+    std::string expDigits = std::to_string(magnitude);
+    if (magnitude <= 99) {
+        expText = "E" + expText + (magnitude < 10 ? "0" : "") + expDigits;
+    } else {
+        expText += expDigits;
+    }
+    const std::string sign = std::signbit(value) ? "-" : "";
+    std::string text = sign + "0." + digits + expText;
+    if (static_cast<int>(text.size()) > width) text = sign + "." + digits + expText;
+    return RightAlign(text, width);
+}
+
+// Gw.d: fixed-point with four trailing blanks when the value rounded to d significant digits
+// lies from 0.1 to below 10^d, the exponent form otherwise.
+std::string EditG(double value, int width, int significant) {
+    if (!std::isfinite(value)) return NonFinite(value, width);
+    std::string digits;
+    int exponent = 0;
+    Significant(std::fabs(value), significant, digits, exponent);
+    if (value == 0.0) exponent = 1;  // zero is written as 0.000 with d-1 decimals
+    if (exponent < 0 || exponent > significant) return EditE(value, width, significant);
+    if (width - 4 < 1) return Stars(width);
+    std::string fixed = EditF(value, width - 4, significant - exponent);
+    if (fixed.find('*') != std::string::npos) return Stars(width);
+    return fixed + "    ";
+}
+
+std::string EditI(long long value, int width, int minDigits) {
+    std::string digits;
+    if (!(minDigits == 0 && value == 0)) {
+        char buffer[32];
+        unsigned long long magnitude =
+            value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+        auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
+        digits.assign(buffer, result.ptr);
+        if (minDigits > static_cast<int>(digits.size()))
+            digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    }
+    std::string text = (value < 0 ? "-" : "") + digits;
+    if (width == 0) return text;
+    return RightAlign(text, width);
+}
+
+std::string EditA(const std::string& text, int width) {
+    if (width < 0) return text;
+    if (static_cast<int>(text.size()) >= width) return text.substr(0, width);
+    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Format texts
+// ---------------------------------------------------------------------------------------------
+
+struct FortranFormat::Node {
+    enum class Kind { Group, Data, Space, Slash, Colon, Literal };
+    Kind kind = Kind::Group;
+    int repeat = 1;
+    char letter = 0;   // I, F, E, G or A for data descriptors
+    int width = -1;    // -1: none given (A)
+    int digits = -1;   // d of F, E, G; m of Iw.m; -1: none given
+    std::string text;  // literal text
+    std::vector<Node> children;
+};
+
+namespace {
+
+using Node = FortranFormat::Node;
+
+class Parser {
+  public:
+    explicit Parser(std::string_view format) : source_(format) {
+        // Blanks mean nothing in a format, outside the literal texts.
+        char quote = 0;
+        for (char c : format) {
+            if (quote) {
+                text_ += c;
+                if (c == quote) quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+                text_ += c;
+            } else if (c != ' ' && c != '\t') {
+                text_ += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+            }
+        }
+    }
+
+    Node Parse() {
+        if (text_.empty() || text_.front() != '(') Fail("a format begins with \"(\"");
+        ++pos_;
+        Node root = ParseGroup();
+        if (pos_ != text_.size()) Fail("text after the closing parenthesis");
+        return root;
+    }
+
+  private:
+    [[noreturn]] void Fail(const std::string& why) const {
+        throw FormatError("Invalid format " + std::string(source_) + ": " + why);
+    }
+
+    bool AtDigit() const { return pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9'; }
+
+    int Number() {
+        int value = 0;
+        if (!AtDigit()) Fail("number expected");
+        while (AtDigit()) {
+            value = value * 10 + (text_[pos_++] - '0');
+            if (value > 10000) Fail("number too large");
+        }
+        return value;
+    }
+
+    // The items of a group up to and including its closing parenthesis.
+    Node ParseGroup() {
+        Node group;
+        for (;;) {
+            if (pos_ >= text_.size()) Fail("missing \")\"");
+            char c = text_[pos_];
+            if (c == ')') {
+                ++pos_;
+                return group;
+            }
+            if (c == ',') {
+                ++pos_;
+                continue;
+            }
+            group.children.push_back(ParseItem());
+        }
+    }
+
+    Node ParseItem() {
+        Node node;
+        bool counted = AtDigit();
+        int count = counted ? Number() : 1;
+        if (pos_ >= text_.size()) Fail("unexpected end");
+        char c = text_[pos_++];
+        switch (c) {
+            case '(':
+                node = ParseGroup();
+                node.repeat = count;
+                break;
+            case '\'':
+            case '"':
+                if (counted) Fail("repeat count before a text");
+                node.kind = Node::Kind::Literal;
+                for (;;) {
+                    if (pos_ >= text_.size()) Fail("unterminated text");
+                    char t = text_[pos_];
+                    ++pos_;
+                    if (t == c) {
+                        if (pos_ < text_.size() && text_[pos_] == c) {
+                            node.text += c;
+                            ++pos_;
+                            continue;
+                        }
+                        break;
+                    }
+                    node.text += t;
+                }
+                break;
+            case 'X':
+                node.kind = Node::Kind::Space;
+                node.repeat = count;
+                break;
+            case '/':
+                node.kind = Node::Kind::Slash;
+                node.repeat = count;
+                break;
+            case ':':
+                if (counted) Fail("repeat count before \":\"");
+                node.kind = Node::Kind::Colon;
+                break;
+            case 'I':
+                node = Data('I', count, true, false);
+                break;
+            case 'F':
+                node = Data('F', count, true, true);
+                break;
+            case 'E':
+            case 'G':
+                node = Data(c, count, true, true);
+                if (node.width == 0 || node.digits == 0) Fail("zero width or digits");
+                break;
+            case 'A':
+                node = Data('A', count, false, false);
+                break;
+            default:
+                Fail(std::string("edit descriptor ") + c + " is not supported");
+        }
+        return node;
+    }
+
+    Node Data(char letter, int count, bool needWidth, bool needDigits) {
+        Node node;
+        node.kind = Node::Kind::Data;
+        node.letter = letter;
+        node.repeat = count;
+        if (AtDigit())
+            node.width = Number();
+        else if (needWidth)
+            Fail(std::string("width expected after ") + letter);
+        if (pos_ < text_.size() && text_[pos_] == '.') {
+            ++pos_;
+            node.digits = Number();
+        } else if (needDigits) {
+            Fail(std::string("\".\" and digits expected after ") + letter);
+        }
+        if (letter == 'A' && node.width == 0) Fail("zero width");
+        if (node.digits > 300) Fail("too many digits");
+        return node;
+    }
+
+    std::string_view source_;
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+// Runs a parsed format over the items, record by record.
+class Writer {
+  public:
+    explicit Writer(std::span<const FormatItem> items) : items_(items) {}
+
+    // Returns false when the write ends (a data descriptor or ":" found no item left).
+    bool Run(const Node& node) {
+        for (int r = 0; r < node.repeat; ++r) {
+            switch (node.kind) {
+                case Node::Kind::Group:
+                    for (const Node& child : node.children) {
+                        if (!Run(child)) return false;
+                    }
+                    break;
+                case Node::Kind::Space:
+                    ++pendingSpaces_;
+                    break;
+                case Node::Kind::Slash:
+                    EndRecord();
+                    break;
+                case Node::Kind::Colon:
+                    if (next_ >= items_.size()) return false;
+                    break;
+                case Node::Kind::Literal:
+                    Put(node.text);
+                    break;
+                case Node::Kind::Data:
+                    if (next_ >= items_.size()) return false;
+                    Put(Edit(node, items_[next_++]));
+                    break;
+            }
+        }
+        return true;
+    }
+
+    bool ItemsLeft() const { return next_ < items_.size(); }
+    std::size_t Used() const { return next_; }
+
+    void EndRecord() {
+        records_.push_back(std::move(line_));
+        line_.clear();
+        pendingSpaces_ = 0;  // position moves at the end of a record are not written
+    }
+
+    std::vector<std::string> Finish() {
+        EndRecord();
+        return std::move(records_);
+    }
+
+  private:
+    void Put(const std::string& text) {
+        line_.append(pendingSpaces_, ' ');
+        pendingSpaces_ = 0;
+        line_ += text;
+    }
+
+    static std::string Edit(const Node& node, const FormatItem& item) {
+        using Kind = FormatItem::Kind;
+        switch (node.letter) {
+            case 'I':
+                if (item.kind() != Kind::Integer) break;
+                return EditI(item.integer(), node.width, node.digits);
+            case 'F':
+                if (item.kind() != Kind::Real) break;
+                return EditF(item.real(), node.width, node.digits);
+            case 'E':
+                if (item.kind() != Kind::Real) break;
+                return EditE(item.real(), node.width, node.digits);
+            case 'G':
+                // G also writes integers (as Iw) and texts (as Aw).
+                if (item.kind() == Kind::Integer) return EditI(item.integer(), node.width, -1);
+                if (item.kind() == Kind::Text) return EditA(item.text(), node.width);
+                return EditG(item.real(), node.width, node.digits);
+            case 'A':
+                if (item.kind() != Kind::Text) break;
+                return EditA(item.text(), node.width);
+        }
+        throw FormatError(std::string("Item does not suit edit descriptor ") + node.letter);
+    }
+
+    std::span<const FormatItem> items_;
+    std::size_t next_ = 0;
+    std::string line_;
+    std::size_t pendingSpaces_ = 0;
+    std::vector<std::string> records_;
+};
+
+}  // namespace
+
+FortranFormat::FortranFormat(std::string_view format)
+    : root_(std::make_unique<Node>(Parser(format).Parse())) {}
+FortranFormat::~FortranFormat() = default;
+FortranFormat::FortranFormat(const FortranFormat& other)
+    : root_(std::make_unique<Node>(*other.root_)) {}
+FortranFormat& FortranFormat::operator=(const FortranFormat& other) {
+    if (this != &other) root_ = std::make_unique<Node>(*other.root_);
+    return *this;
+}
+FortranFormat::FortranFormat(FortranFormat&&) noexcept = default;
+FortranFormat& FortranFormat::operator=(FortranFormat&&) noexcept = default;
+
+std::vector<std::string> FortranFormat::Apply(std::span<const FormatItem> items) const {
+    Writer writer(items);
+    const std::vector<Node>& top = root_->children;
+    // When items are left at the end of the format, a new record begins and the format goes on
+    // from the last group at the top level (with its repeat count), or from its beginning.
+    std::size_t restart = 0;
+    for (std::size_t i = top.size(); i-- > 0;) {
+        if (top[i].kind == Node::Kind::Group) {
+            restart = i;
+            break;
+        }
+    }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t usedBefore = writer.Used();
+        bool ended = false;
+        for (std::size_t i = start; i < top.size() && !ended; ++i) ended = !writer.Run(top[i]);
+        if (ended || !writer.ItemsLeft()) break;
+        if (writer.Used() == usedBefore)
+            throw FormatError("Format has no edit descriptor for the items");
+        writer.EndRecord();
+        start = restart;
+    }
+    return writer.Finish();
+}
+
+std::string FormatLine(std::string_view format, std::span<const FormatItem> items) {
+    std::string joined;
+    for (const std::string& record : FortranFormat(format).Apply(items)) {
+        joined += record;
+        joined += '\n';
+    }
+    if (!joined.empty()) joined.pop_back();
+    return joined;
+}
+
+std::string FormatLine(std::string_view format, std::initializer_list<FormatItem> items) {
+    return FormatLine(format, std::span<const FormatItem>(items.begin(), items.size()));
+}
+
+namespace {
+
+// A single descriptor given without parentheses, checked to be one data descriptor.
+Node SingleDescriptor(std::string_view descriptor) {
+    Node root = Parser("(" + std::string(descriptor) + ")").Parse();
+    if (root.children.size() != 1 || root.children[0].kind != Node::Kind::Data ||
+        root.children[0].repeat != 1)
+        throw FormatError("Invalid edit descriptor " + std::string(descriptor));
+    return root.children[0];
+}
+
+}  // namespace
+
+std::string FormatReal(std::string_view descriptor, double value) {
+    Node node = SingleDescriptor(descriptor);
+    switch (node.letter) {
+        case 'F':
+            return EditF(value, node.width, node.digits);
+        case 'E':
+            return EditE(value, node.width, node.digits);
+        case 'G':
+            return EditG(value, node.width, node.digits);
+    }
+    throw FormatError("Not an edit descriptor for a real number: " + std::string(descriptor));
+}
+
+std::string FormatInteger(std::string_view descriptor, long long value) {
+    Node node = SingleDescriptor(descriptor);
+    if (node.letter != 'I')
+        throw FormatError("Not an edit descriptor for an integer: " + std::string(descriptor));
+    return EditI(value, node.width, node.digits);
+}
+
+}  // namespace limnex

@@ -1,0 +1,230 @@
+#include "shell/fortran_read.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <limits>
+
+namespace limnex {
+
+namespace {
+
+// The statuses a Fortran runtime gives: end of file, end of record, and a bad value.
+constexpr int kIoStatEndOfFile = -1;
+constexpr int kIoStatEndOfRecord = -2;
+constexpr int kIoStatBadValue = 5010;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool IsSeparator(char c) {
+    return IsBlank(c) || c == ',' || c == '/';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Parses a whole token as a real in Fortran's input notation: sign, digits with an optional
+// point, and an exponent written with E, D (either case) or with its sign alone ("1.5+3").
+bool ParseReal(std::string_view token, double& value) {
+    std::size_t i = 0;
+    std::string canonical;  // rewritten for from_chars: no "+", exponent letter "e"
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        if (token[i] == '-') canonical += '-';
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < token.size() && IsDigit(token[i])) canonical += token[i++], ++digits;
+    if (i < token.size() && token[i] == '.') {
+        canonical += token[i++];
+        while (i < token.size() && IsDigit(token[i])) canonical += token[i++], ++digits;
+    }
+    if (digits == 0) return false;
+    bool negativeExponent = false;
+    if (i < token.size()) {
+        char c = token[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        canonical += 'e';
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+            negativeExponent = token[i] == '-';
+            if (negativeExponent) canonical += '-';
+            ++i;
+        }
+        std::size_t exponentDigits = 0;
+        while (i < token.size() && IsDigit(token[i])) canonical += token[i++], ++exponentDigits;
+        if (exponentDigits == 0 || i != token.size()) return false;
+    }
+    double parsed = 0.0;
+    auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed,
+                                  std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too small reads as zero, as a Fortran runtime does; too large is no usable value.
+        if (!negativeExponent) return false;
+        parsed = canonical[0] == '-' ? -0.0 : 0.0;
+    } else if (result.ec != std::errc() || result.ptr != canonical.data() + canonical.size()) {
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ParseInteger(std::string_view token, long long& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
+    if (i == token.size()) return false;
+    unsigned long long magnitude = 0;
+    auto result = std::from_chars(token.data() + i, token.data() + token.size(), magnitude);
+    if (result.ec != std::errc() || result.ptr != token.data() + token.size()) return false;
+    const unsigned long long limit =
+        static_cast<unsigned long long>(std::numeric_limits<long long>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit) return false;
+    value = negative ? static_cast<long long>(0ULL - magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
+
+}  // namespace
+
+int IoStat(ReadStatus status) {
+    switch (status) {
+        case ReadStatus::Ok:
+            return 0;
+        case ReadStatus::EndOfRecord:
+            return kIoStatEndOfRecord;
+        case ReadStatus::EndOfFile:
+            return kIoStatEndOfFile;
+        case ReadStatus::BadValue:
+            return kIoStatBadValue;
+    }
+    return kIoStatBadValue;
+}
+
+void ListReader::SkipSeparator() {
+    // Blanks and at most one comma close a value; a second comma starts a null value.
+    while (pos_ < record_.size() && IsBlank(record_[pos_])) ++pos_;
+    if (pos_ < record_.size() && record_[pos_] == ',') ++pos_;
+}
+
+ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
+    if (repeatLeft_ > 0) {
+        --repeatLeft_;
+        text = repeatText_;
+        return repeatNull_ ? Item::Null : Item::Value;
+    }
+    if (slash_) return Item::Null;
+    while (pos_ < record_.size() && IsBlank(record_[pos_])) ++pos_;
+    if (pos_ >= record_.size()) return Item::End;
+    const char c = record_[pos_];
+    if (c == '/') {
+        slash_ = true;
+        return Item::Null;
+    }
+    if (c == ',') {
+        ++pos_;
+        return Item::Null;
+    }
+    if (character && (c == '\'' || c == '"')) {
+        // A quoted text; a doubled quote stands for one quote character.
+        quoted_.clear();
+        for (++pos_; pos_ < record_.size(); ++pos_) {
+            if (record_[pos_] != c) {
+                quoted_ += record_[pos_];
+            } else if (pos_ + 1 < record_.size() && record_[pos_ + 1] == c) {
+                quoted_ += c;
+                ++pos_;
+            } else {
+                ++pos_;
+                break;
+            }
+        }
+        SkipSeparator();
+        text = quoted_;
+        return Item::Value;
+    }
+    const std::size_t start = pos_;
+    while (pos_ < record_.size() && !IsSeparator(record_[pos_])) ++pos_;
+    text = record_.substr(start, pos_ - start);
+    SkipSeparator();
+    // A repeat count "r*value" or "r*" (r nulls) stands for r items.
+    const std::size_t star = text.find('*');
+    long long count = 0;
+    if (star != std::string_view::npos && star > 0 && IsDigit(text[0]) &&
+        ParseInteger(text.substr(0, star), count) && count > 0) {
+        repeatText_ = text.substr(star + 1);
+        repeatNull_ = repeatText_.empty();
+        repeatLeft_ = count - 1;
+        text = repeatText_;
+        return repeatNull_ ? Item::Null : Item::Value;
+    }
+    return Item::Value;
+}
+
+template <typename T, typename Parse>
+ReadStatus ListReader::ReadItem(T& value, bool character, Parse parse) {
+    std::string_view text;
+    switch (NextItem(text, character)) {
+        case Item::End:
+            return ReadStatus::EndOfRecord;
+        case Item::Null:
+            return ReadStatus::Ok;
+        case Item::Value:
+            break;
+    }
+    return parse(text, value) ? ReadStatus::Ok : ReadStatus::BadValue;
+}
+
+ReadStatus ListReader::Read(double& value) {
+    return ReadItem(value, false, ParseReal);
+}
+
+ReadStatus ListReader::Read(long long& value) {
+    return ReadItem(value, false, ParseInteger);
+}
+
+ReadStatus ListReader::Read(int& value) {
+    return ReadItem(value, false, [](std::string_view text, int& v) {
+        long long wide = 0;
+        if (!ParseInteger(text, wide) || wide < std::numeric_limits<int>::min() ||
+            wide > std::numeric_limits<int>::max())
+            return false;
+        v = static_cast<int>(wide);
+        return true;
+    });
+}
+
+ReadStatus ListReader::Read(std::string& value) {
+    return ReadItem(value, true, [](std::string_view text, std::string& v) {
+        v.assign(text);
+        return true;
+    });
+}
+
+ReadStatus ListReader::Read(const ListTarget& target) {
+    return std::visit([this](auto* variable) { return Read(*variable); }, target);
+}
+
+ReadStatus ReadFirstReal(std::string_view text, double& value) {
+    ListReader reader(text);
+    return reader.Read(value);
+}
+
+ReadStatus ReadIntegerField(std::string_view field, int& value) {
+    std::string digits;
+    for (char c : field) {
+        if (!IsBlank(c)) digits += c;
+    }
+    if (digits.empty()) {
+        value = 0;
+        return ReadStatus::Ok;
+    }
+    long long wide = 0;
+    if (!ParseInteger(digits, wide) || wide < std::numeric_limits<int>::min() ||
+        wide > std::numeric_limits<int>::max())
+        return ReadStatus::BadValue;
+    value = static_cast<int>(wide);
+    return ReadStatus::Ok;
+}
+
+}  // namespace limnex

@@ -1,0 +1,224 @@
+#include "shell/fortran_units.h"
+
+#include <system_error>
+
+namespace limnex {
+
+namespace {
+
+// Reads a text file into lines; a CR before the LF (files written on Windows) is dropped, and
+// a last line without a line end still counts as a line.
+bool LoadLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    lines.clear();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        line.clear();
+    }
+    return !in.bad();
+}
+
+}  // namespace
+
+FortranUnits::~FortranUnits() {
+    for (auto& [number, unit] : units_) {
+        if (unit.writing) unit.out.close();
+    }
+}
+
+FortranUnits::Unit* FortranUnits::Find(int unit) {
+    auto it = units_.find(unit);
+    return it == units_.end() ? nullptr : &it->second;
+}
+
+const FortranUnits::Unit* FortranUnits::Find(int unit) const {
+    auto it = units_.find(unit);
+    return it == units_.end() ? nullptr : &it->second;
+}
+
+bool FortranUnits::OpenExisting(int unit, const std::filesystem::path& file) {
+    Close(unit);
+    Unit u;
+    u.file = file;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || !LoadLines(file, u.lines)) return false;
+    units_.emplace(unit, std::move(u));
+    return true;
+}
+
+bool FortranUnits::OpenNew(int unit, const std::filesystem::path& file) {
+    Close(unit);
+    Unit u;
+    u.file = file;
+    u.writing = true;
+    u.out.open(file, std::ios::binary | std::ios::trunc);
+    if (!u.out) return false;
+    units_.emplace(unit, std::move(u));
+    return true;
+}
+
+bool FortranUnits::IsOpen(int unit) const {
+    return Find(unit) != nullptr;
+}
+
+std::optional<int> FortranUnits::FreeUnit() const {
+    for (int unit = kFirstFreeUnit; unit <= kLastFreeUnit; ++unit) {
+        if (!IsOpen(unit)) return unit;
+    }
+    return std::nullopt;
+}
+
+std::filesystem::path FortranUnits::FileName(int unit) const {
+    const Unit* u = Find(unit);
+    return u ? u->file : std::filesystem::path();
+}
+
+std::vector<int> FortranUnits::OpenUnits() const {
+    std::vector<int> open;
+    for (const auto& entry : units_) open.push_back(entry.first);
+    return open;
+}
+
+bool FortranUnits::Close(int unit) {
+    Unit* u = Find(unit);
+    if (!u) return true;
+    bool ok = true;
+    if (u->writing) {
+        u->out.close();
+        ok = !u->out.fail();
+    }
+    units_.erase(unit);
+    return ok;
+}
+
+bool FortranUnits::CloseAndDelete(int unit) {
+    Unit* u = Find(unit);
+    if (!u) return true;
+    std::filesystem::path file = u->file;
+    Close(unit);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    return !ec;
+}
+
+bool FortranUnits::Flush(int unit) {
+    Unit* u = Find(unit);
+    if (!u) return false;
+    if (u->writing) u->out.flush();
+    return !u->writing || !u->out.fail();
+}
+
+bool FortranUnits::SwitchToReading(Unit& u) {
+    if (!u.writing) return true;
+    u.out.close();
+    u.writing = false;
+    u.cursor = 0;
+    u.pastEnd = false;
+    return LoadLines(u.file, u.lines);
+}
+
+bool FortranUnits::SwitchToWriting(Unit& u) {
+    if (u.writing) return true;
+    // A sequential write ends the file after the line it writes: keep the lines before the
+    // cursor and continue writing behind them.
+    u.out.open(u.file, std::ios::binary | std::ios::trunc);
+    for (std::size_t i = 0; i < u.cursor && i < u.lines.size(); ++i) u.out << u.lines[i] << '\n';
+    u.lines.clear();
+    u.lines.shrink_to_fit();
+    u.cursor = 0;
+    u.pastEnd = false;
+    u.writing = true;
+    return static_cast<bool>(u.out);
+}
+
+ReadStatus FortranUnits::ReadLine(int unit, std::string& line) {
+    Unit* u = Find(unit);
+    if (!u) return ReadStatus::BadValue;
+    if (u->writing) {
+        // Reading right after writing stands at the end of the file.
+        if (!SwitchToReading(*u)) return ReadStatus::BadValue;
+        u->cursor = u->lines.size();
+    }
+    if (u->cursor >= u->lines.size()) {
+        u->pastEnd = true;
+        return ReadStatus::EndOfFile;
+    }
+    line = u->lines[u->cursor++];
+    return ReadStatus::Ok;
+}
+
+ReadStatus FortranUnits::ReadList(int unit, std::initializer_list<ListTarget> targets) {
+    return ReadList(unit, std::span<const ListTarget>(targets.begin(), targets.size()));
+}
+
+ReadStatus FortranUnits::ReadList(int unit, std::span<const ListTarget> targets) {
+    std::string line;
+    ReadStatus status = ReadLine(unit, line);
+    if (status != ReadStatus::Ok) return status;
+    ListReader reader(line);
+    for (const ListTarget& target : targets) {
+        for (;;) {
+            status = reader.Read(target);
+            if (status != ReadStatus::EndOfRecord) break;
+            // The list goes on in the next line.
+            status = ReadLine(unit, line);
+            if (status != ReadStatus::Ok) return status;
+            reader = ListReader(line);
+        }
+        if (status != ReadStatus::Ok) return status;
+    }
+    return ReadStatus::Ok;
+}
+
+bool FortranUnits::Rewind(int unit) {
+    Unit* u = Find(unit);
+    if (!u || !SwitchToReading(*u)) return false;
+    u->cursor = 0;
+    u->pastEnd = false;
+    return true;
+}
+
+bool FortranUnits::Backspace(int unit) {
+    Unit* u = Find(unit);
+    if (!u) return false;
+    if (u->writing) {
+        if (!SwitchToReading(*u)) return false;
+        u->cursor = u->lines.size();
+    }
+    if (u->pastEnd) {
+        // The read that met the end of the file is undone; the last line comes one step later.
+        u->pastEnd = false;
+    } else if (u->cursor > 0) {
+        --u->cursor;
+    }
+    return true;
+}
+
+bool FortranUnits::WriteLine(int unit, std::string_view line) {
+    Unit* u = Find(unit);
+    if (!u || !SwitchToWriting(*u)) return false;
+    u->out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    u->out.put('\n');
+    return static_cast<bool>(u->out);
+}
+
+bool FortranUnits::Write(int unit, const FortranFormat& format, std::span<const FormatItem> items) {
+    bool ok = true;
+    for (const std::string& record : format.Apply(items)) ok = WriteLine(unit, record) && ok;
+    return ok;
+}
+
+bool FortranUnits::Write(int unit, const FortranFormat& format,
+                         std::initializer_list<FormatItem> items) {
+    return Write(unit, format, std::span<const FormatItem>(items.begin(), items.size()));
+}
+
+bool FortranUnits::Write(int unit, std::string_view format,
+                         std::initializer_list<FormatItem> items) {
+    return Write(unit, FortranFormat(format), items);
+}
+
+}  // namespace limnex

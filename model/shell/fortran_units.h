@@ -1,0 +1,97 @@
+#pragma once
+// The table of file units of one model run: the run's main files on the fixed units 20 to 27
+// and every other file on a free unit from 31 to 100, as the model numbers them. A unit is
+// either reading or writing a sequential text file:
+// - Reading: the whole file is held in memory as lines with a cursor, so rewind and backspace
+//   are cursor moves. LF and CR LF line ends read the same.
+// - Writing: lines go to the file through a buffered stream; they are on disk after Close,
+//   Flush or a switch to reading.
+// As in Fortran, a unit that was written can be rewound or stepped back and then read, and a
+// write to a reading unit cuts the file after the current line and goes on writing there.
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/fortran_format.h"
+#include "shell/fortran_read.h"
+
+namespace limnex {
+
+class FortranUnits {
+  public:
+    static constexpr int kFirstFreeUnit = 31;
+    static constexpr int kLastFreeUnit = 100;
+
+    FortranUnits() = default;
+    FortranUnits(const FortranUnits&) = delete;
+    FortranUnits& operator=(const FortranUnits&) = delete;
+    ~FortranUnits();  // closes every unit that is still open (files stay)
+
+    // Opens an existing file for reading, positioned at its first line. False when the file
+    // cannot be read (the unit is then not open). A unit that is open is closed first.
+    bool OpenExisting(int unit, const std::filesystem::path& file);
+    // Creates the file, or makes an existing one empty, and opens it for writing. False when
+    // it cannot be created.
+    bool OpenNew(int unit, const std::filesystem::path& file);
+
+    bool IsOpen(int unit) const;
+    // The lowest unit from 31 to 100 that is not open; nothing when all are open (the caller
+    // reports "Cannot find a free file"). The unit is not reserved.
+    std::optional<int> FreeUnit() const;
+    // The file connected to the unit; empty when the unit is not open.
+    std::filesystem::path FileName(int unit) const;
+    // The open units in ascending order.
+    std::vector<int> OpenUnits() const;
+
+    // Closing a unit that is not open does nothing and returns true. CloseAndDelete removes the
+    // file as well (Fortran's close with status "delete").
+    bool Close(int unit);
+    bool CloseAndDelete(int unit);
+    // Writes what is buffered to the file; the unit stays open.
+    bool Flush(int unit);
+
+    // Reads the next line (without its line end). EndOfFile past the last line; BadValue
+    // when the unit is not open.
+    ReadStatus ReadLine(int unit, std::string& line);
+    // List-directed read of the variables, continuing over line ends until all are filled or
+    // a "/" ends the read; the rest of the last line read is skipped.
+    ReadStatus ReadList(int unit, std::initializer_list<ListTarget> targets);
+    ReadStatus ReadList(int unit, std::span<const ListTarget> targets);
+    // Back to the first line. False when the unit is not open.
+    bool Rewind(int unit);
+    // Back one line (nothing at the first line). After a read that met the end of the file,
+    // the first step back only undoes that read, as in Fortran. False when the unit is not open.
+    bool Backspace(int unit);
+
+    // Writes one line. False when the unit is not open or the write failed.
+    bool WriteLine(int unit, std::string_view line);
+    // Writes the records of a formatted write, one line each. Throws FormatError.
+    bool Write(int unit, const FortranFormat& format, std::span<const FormatItem> items);
+    bool Write(int unit, const FortranFormat& format, std::initializer_list<FormatItem> items);
+    bool Write(int unit, std::string_view format, std::initializer_list<FormatItem> items);
+
+  private:
+    struct Unit {
+        std::filesystem::path file;
+        bool writing = false;
+        std::ofstream out;               // while writing
+        std::vector<std::string> lines;  // while reading
+        std::size_t cursor = 0;          // index of the next line to read
+        bool pastEnd = false;            // a read met the end of the file
+    };
+    Unit* Find(int unit);
+    const Unit* Find(int unit) const;
+    bool SwitchToReading(Unit& u);
+    bool SwitchToWriting(Unit& u);
+
+    std::map<int, Unit> units_;
+};
+
+}  // namespace limnex

@@ -1,0 +1,48 @@
+#pragma once
+// TIMER: the clock of the substance computation and the water and sediment steps.
+// The shell clock moves in shell steps of an hour or a day; within one shell step the
+// substance state moves in water steps and the sediment in whole multiples of them.
+// The steps are chosen by the integration (INTEGRAL::SETDELTIMWAT); TIMER keeps them.
+
+#include "shell/modules.h"
+
+namespace limnex {
+
+class TIMER {
+  public:
+    explicit TIMER(Modules& modules) : modules_(modules) {}
+
+    // Chooses the steps of the coming shell step and returns the number of water steps.
+    int GETNUMTIMSTPWAT();
+    int GETNUMTIMSTPSED() const { return numTimStpSed_; }
+    int GETNUMSTPWATINTIMSTPSED() const { return numStpWatInTimStpSed_; }
+    // The water step (s); in a hydrology-only run the length of the shell step.
+    double GETDELTIMWAT() const;
+    double GETDELTIMSED() const { return delTimSed_; }
+    // The sediment step truncated to whole seconds.
+    int DELTIMSEDIMENT() const { return static_cast<int>(delTimSed_); }
+    double GETTIMLMX() const { return timLmx_; }
+    // Advances the substance clock by one water step.
+    void UPDATETIMLMX() { timLmx_ += delTimWat_ / 86400.0; }
+    // Sets the substance clock to the shell time.
+    void SYNCHRONIZETIMLMX();
+    // Result line of the water step "DelTimWat" (not called by the model).
+    void PRINTDELTIMLMX();
+
+    // True during the first water step of a shell step; set and cleared by the
+    // substance driver.
+    bool FLGFIRSTWATSTP = false;
+
+  private:
+    Modules& modules_;
+    double timLmx_ = -1.0;
+    double delTimWat_ = 0.0;
+    double delTimSed_ = 0.0;
+    int numTimStpWat_ = 0;
+    int numTimStpSed_ = 0;
+    int numStpWatInTimStpSed_ = 0;
+    bool printFirstCall_ = true;
+    int printSwitch_ = 0;
+};
+
+}  // namespace limnex

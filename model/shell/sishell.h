@@ -1,0 +1,348 @@
+#pragma once
+// SISHELLLMX, the input shell of LIMNEX_M: run id and file set, error and warning reports,
+// the keyword reader of the input file, tables and tolerant comparisons, result lines and
+// number texts, the shell clock with its print times, and the calendar.
+//
+// Model time is a double number of days on which 1 January 1900 0:00 is 0.0.
+// Texts are std::string without the blank padding of fixed-length texts; a routine that
+// returns a date text keeps its fixed width where the width is part of the layout.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/fortran_format.h"
+#include "shell/fortran_units.h"
+#include "shell/modules.h"
+#include "shell/sishell_error.h"
+#include "shell/sishell_files.h"
+
+namespace limnex {
+
+// One moment of the calendar. GETDATE fills year, month, day, hour (with its fraction),
+// dayInYear and time; STRTODATE fills year to minute; GETDAYNUMBER reads year, month, day.
+struct DATERECORD {
+    double year = 0.0;
+    double month = 0.0;
+    double day = 0.0;
+    double hour = 0.0;
+    double minute = 0.0;
+    double dayInYear = 0.0;
+    double time = 0.0;
+};
+
+// An argument column and numcol value columns for linear interpolation. Indices are 1-based
+// as in the model's formulas: X(i), Y(j, i) is value column j of row i.
+struct INTERPOLATIONTABLE {
+    std::vector<double> x;
+    std::vector<double> y;  // row-major: row i holds its numcol values together
+    int numrow = 0;
+    int numcol = 0;
+    bool created = false;
+
+    double& X(int i) { return x[static_cast<std::size_t>(i - 1)]; }
+    double X(int i) const { return x[static_cast<std::size_t>(i - 1)]; }
+    double& Y(int j, int i) { return y[index(j, i)]; }
+    double Y(int j, int i) const { return y[index(j, i)]; }
+
+  private:
+    std::size_t index(int j, int i) const {
+        return static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(numcol) +
+               static_cast<std::size_t>(j - 1);
+    }
+};
+
+// An array of words of at most 32 characters, 1-based: WORD(1) is the first word.
+struct CHARARRAY {
+    std::vector<std::string> items;
+    int n = 0;
+    bool created = false;
+
+    std::string& operator()(int i) { return items[static_cast<std::size_t>(i - 1)]; }
+    const std::string& operator()(int i) const { return items[static_cast<std::size_t>(i - 1)]; }
+};
+
+// Local wall-clock time. The run-time report and the run date come from here; tests replace it
+// with a fixed clock.
+struct LocalTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+class WallClock {
+  public:
+    virtual ~WallClock() = default;
+    virtual LocalTime now() const = 0;
+};
+
+// The clock of the machine (local time zone).
+class SystemWallClock : public WallClock {
+  public:
+    LocalTime now() const override;
+};
+
+class SISHELLLMX {
+  public:
+    static constexpr int MaxWordLength = 32;
+    static constexpr int MaxLineLength = 250;
+    static constexpr int MaxRunIdLength = 32;
+    static constexpr double Tolerance = 1e-9;  // of EQUAL and its companions
+
+    explicit SISHELLLMX(Modules& modules);
+    ~SISHELLLMX();
+    SISHELLLMX(const SISHELLLMX&) = delete;
+    SISHELLLMX& operator=(const SISHELLLMX&) = delete;
+
+    // The file units of the run (20 to 27 fixed, 31 to 100 free).
+    FortranUnits& units() { return units_; }
+
+    // ---- Shared items, read and written directly by other modules ----
+    ErrorRecord ERRORRECORD;
+    int CALLINGPROGRAM = 0;  // 1 Zentro, 2 Velmor, 3 Soram, 4 Marela; set at start-up
+    int IOMODE = 1;          // 1 positioned console display, 2 plain standard output
+    CHARARRAY WORD;          // words of the line last split
+    int NUMWORD = 0;
+    int TMPUNIT = 0;       // unit of "limnex.tmp"
+    int NUMHOURSHELL = 0;  // hourly shell steps since the last whole day (0..23)
+    bool WARNINGSISSUED = false;
+
+    // ---- Run id and file set ----
+    // The command-line argument from which GETRUN derives the run id. The main program sets it
+    // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
+    void SETPROJECT(std::string argument);
+    // The run id (at most 32 characters, trimmed). A refused argument stops the run
+    // (LimnexStop, EarlyStop) after writing its message lines to standard output.
+    std::string GETRUN();
+    // Name of one of the run's files: trimmed run id + extension (files::Ext...).
+    std::string RUNFILE(std::string_view extension);
+    void OPENAFTERDELETE(int unit, const std::string& filename);
+    // The folder part of fullname up to and including its last "/" or "\"; empty when none.
+    void GETPATH(const std::string& fullname, std::string& path) const;
+    void DELETEFILEBYNAME(std::string_view name);
+    void DELETEFILEBYUNIT(int unit);
+    int FREEFIL();
+    // End of the run. 0: normal end (.ERR deleted, marker written); 99: normal end that keeps
+    // .ERR; any other code: error end (files closed, .ERR kept, no marker). Returns; the main
+    // program then ends with exit status 0.
+    void CLOSEALLFILES(int code);
+    void REMOVEOUTFILES();
+    // What the main program does with a caught LimnexStop: the error end for a reported error,
+    // only the stop message for a refused command line. Returns the exit status (0).
+    int ENDAFTERSTOP(const LimnexStop& stop);
+
+    // ---- Errors and warnings ----
+    // Writes the error record to the console and the error file. Returns only for code 1;
+    // otherwise throws LimnexStop (the main program runs the error end).
+    void PRINTERROR();
+    // Fills the whole error record and reports it as fatal.
+    [[noreturn]] void FATALERROR(int code, std::string routine, std::string line1,
+                                 std::string line2 = {}, std::string line3 = {});
+    // 2: warning block; 7: warning block once per run; 5: end of the run (banner or delete).
+    void PRINTWARNING(int mode);
+    void CHECKFORMAXIMUM(std::string_view name, double value, double maximum);
+    void CHECKFORMINIMUM(std::string_view name, double value, double minimum);
+    double NOTZERO(double x, double tolerance = 1e-32);
+
+    // ---- Input file reader (unit 20 unless another is named) ----
+    // Finds the first record whose word number column equals name and leaves the unit after it
+    // with its words in WORD/NUMWORD. Returns whether it was found; a missing required record
+    // is fatal. With a dimension the next word must equal it.
+    bool GETRECORD(std::string_view name, int column, std::string_view dimension = {},
+                   int unit = files::UnitInput, bool required = true);
+    // The number (or, with isdate, the date) of record name; checked against minimum and
+    // maximum and echoed to the log. A missing, non-numeric, NaN or infinite value is fatal.
+    void RDFLOAT(double& value, std::string_view name, std::string_view unitText = {},
+                 std::optional<double> minimum = {}, std::optional<double> maximum = {},
+                 bool isdate = false);
+    // index = 1-based position of word 1 of record name in the blank-separated options;
+    // -99 when the record is missing and not required. Afterwards WORD holds the options.
+    void RDOPTION(std::string_view name, std::string_view options, int& index,
+                  int unit = files::UnitInput, bool required = true);
+    void RDSTRING(std::string_view name, std::string& value);
+    // Lines from the current position up to the first holding "end_table"; unit left after it.
+    void COUNTRECORD(std::string_view name, int& count, int unit = files::UnitInput);
+    void SPLITSTRING(std::string_view line);
+    // Words first + 1 .. NUMWORD as one line in "limnex.tmp", left open for reading on TMPUNIT.
+    void WRITETMPFILE(int first = 1);
+    void OPENTMPFILE();
+
+    // ---- Tables and numeric routines ----
+    void CREATETABLE(INTERPOLATIONTABLE& table, int numcol, int numrow);
+    void DESTROYTABLE(INTERPOLATIONTABLE& table);
+    // mode 1: X ascending, 2: X descending. outside (when given) tells that an end row was used.
+    double TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x, int mode, int column = 1,
+                              bool* outside = nullptr);
+    void RDTABLE(INTERPOLATIONTABLE& table, std::string_view name, std::string_view unitText = {},
+                 int numcol = 1, std::optional<double> minimumX = {},
+                 std::optional<double> maximumX = {}, std::optional<double> minimumValue = {},
+                 std::optional<double> maximumValue = {}, bool isdate = false,
+                 int unit = files::UnitInput);
+    static void CREATECHARARRAY(CHARARRAY& array, int n);
+    static void DESTROYCHARARRAY(CHARARRAY& array);
+    static bool EQUAL(double a, double b);
+    static bool NOTEQUAL(double a, double b);
+    static bool GREATEREQUAL(double a, double b);
+    static bool GREATERTHAN(double a, double b);
+    static bool LESSEQUAL(double a, double b);
+    static bool LESSTHAN(double a, double b);
+    static void EXCHANGEVALUE(double& a, double& b);
+    static void EXCHANGEDATE(std::string& a, std::string& b);
+    static double WEIGHTEDMEAN(double a, double wa, double b, double wb);
+    static double POSQUADROOT(double a, double b, double c);
+    static void INITCH(std::string& text);
+
+    // ---- Output lines and number formats ----
+    int DATEFORMAT();          // 1 DaysFromSta, 2 DaysFrom1900, 3 Years
+    std::string REALFORMAT();  // edit descriptor of result values, such as "e12.4"
+    std::string TIMEFORMAT();  // always "f9.3"
+    // Unit line and result line of a scalar variable; switch_ = 1 No, 2 Yes, -99 no record.
+    void PRINTFLOAT(double time, double value, std::string_view name, int& switch_,
+                    std::string_view unit, std::string_view cumulativeUnit);
+    // The print switch of a variable ("print_" + name, "No Yes", not required): 1, 2 or -99.
+    int PRINTSWITCH(std::string_view name);
+    // Time stamp of a result line at print time: middle of the interval that ends at time.
+    double PRINTTIMESTAMP(double time);
+    // Time column of a result line for the date format in force.
+    double PRINTTIMECOLUMN(double timeStamp);
+    // Values below 1e-50 in magnitude are written as 0.
+    static double PRINTVALUE(double value);
+    static void FLOATTOSTRING(std::string& text, double x);
+    static void FLOATTOSTRING4(std::string& text, double x);
+
+    // ---- Shell clock and print times ----
+    void RDTIMERS();
+    void SETDELTIMSHELL(double step);
+    void UPDATESHELLTIM();
+    void SETTIMNXTPRN();
+    void RESETSHELLTIM();
+    void RESETSHELLTIMPRN();
+    double TIMSTART() const { return timStart_; }
+    double TIMEND() const { return timEnd_; }
+    double TIMSHELL() const { return timShell_; }
+    double DELTIMSHELL() const { return delTimShell_; }
+    double TIMNXTPRN() const { return timNxtPrn_; }
+    double DELTIMPRN() const { return delTimPrn_; }
+    // Local time of day in seconds (hour x 3600 + minute x 60 + second).
+    void CPU_TIME(int& seconds) const;
+    // Seconds from start to end, two CPU_TIME readings; a run over midnight stays positive.
+    static int ELAPSEDSECONDS(int start, int end);
+    const WallClock& wallClock() const { return *wallClock_; }
+    void SETWALLCLOCK(std::unique_ptr<WallClock> clock);
+
+    // ---- Calendar ----
+    static constexpr std::array<double, 12> FIRSTDAYOFMONTH365 = {1,   32,  60,  91,  121, 152,
+                                                                  182, 213, 244, 274, 305, 335};
+    static constexpr std::array<double, 12> FIRSTDAYOFMONTH366 = {1,   32,  61,  92,  122, 153,
+                                                                  183, 214, 245, 275, 306, 336};
+    static constexpr std::array<double, 12> LASTDAYOFMONTH365 = {31,  59,  90,  120, 151, 181,
+                                                                 212, 243, 273, 304, 334, 365};
+    static constexpr std::array<double, 12> LASTDAYOFMONTH366 = {31,  60,  91,  121, 152, 182,
+                                                                 213, 244, 274, 305, 335, 366};
+    static constexpr std::array<int, 12> MONTHLENGTH365 = {31, 28, 31, 30, 31, 30,
+                                                           31, 31, 30, 31, 30, 31};
+    static constexpr std::array<int, 12> MONTHLENGTH366 = {31, 29, 31, 30, 31, 30,
+                                                           31, 31, 30, 31, 30, 31};
+    static constexpr std::string_view MONTHNAME = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+    static bool LEAPYEAR(double year);
+    static double GETDAYNUMBER(const DATERECORD& date);
+    static double GETYEAR(double time);
+    static double GETDAYINYEAR(double time);
+    static int GETMONTH(double time);
+    static double DAYTOYEAR(double time);
+    static DATERECORD GETDATE(double time);
+    // The 17-character date text of a time: "01-Jan-2000      " or "01-Jan-2000-10h30".
+    static void DAYTOSTR(std::string& text, double time);
+    static std::string DAYTOSTR(double time);
+    static void GETOUTPUTDECADE(double time, int& index, int& length);
+    static void GETOUTPUTMONTH(double time, int& index, int& length);
+    static void GETOUTPUTYEAR(double time, int& length);
+    static bool MONTHCOMPLETE(double time);
+    double MONTHNUMBER(std::string_view month, std::string_view recordName);
+    // Model time of a date text of the input (fatal when it is not a date).
+    double RDDATE(std::string_view text, std::string_view recordName);
+    // Date record of a date text of a data file (fatal when it is not a date).
+    DATERECORD STRTODATE(std::string_view text);
+
+    // ---- Run options (each read on its first call and held) ----
+    int OPTHYD();
+    int OPTHYDINP();
+    int OPTTEM();
+    bool OPTDELOUTPUT();
+    bool EXPOSUREREPORT();
+    bool PERCENTILEREPORT();
+    int OPTTIMSTP();
+    bool PRINTCUMULATIVES();
+
+  private:
+    // Writes a line to a unit when it is open; the model's own files never fail a run on this.
+    void writeLine(int unit, std::string_view line);
+    void writeLog(std::string_view line) { writeLine(files::UnitLog, line); }
+    // Console of the run; inert in tests and when IOMODE is 2.
+    void consoleBeep();
+    void consoleClear();
+    void consoleCursorToLine20();
+    void consoleMessage(std::string_view text, int line);
+    void standardOutput(std::string_view line);
+    // Reads the next line of a unit, cut to 250 characters.
+    ReadStatus readRecordLine(int unit, std::string& line);
+    // Length of the calendar period of the print option that begins at time.
+    double printPeriodAt(double time) const;
+
+    Modules& modules_;
+    FortranUnits units_;
+    std::unique_ptr<WallClock> wallClock_;
+
+    // Run id
+    std::string project_;
+    bool projectSet_ = false;
+    bool runIdDone_ = false;
+    std::string runId_;  // set once GETRUN has returned a valid run id
+
+    // Errors and warnings
+    bool warnOncePending_ = true;
+    double notZeroTolerance_ = 1e-32;
+
+    // Reader
+    std::string recordLine_;  // the line of the record last found
+
+    // Output formats
+    std::optional<int> dateFormat_;
+    std::optional<std::string> realFormat_;
+    std::optional<FortranFormat> scalarLineFormat_;
+
+    // Shell clock
+    double timStart_ = 0.0;
+    double timEnd_ = 0.0;
+    double timShell_ = 0.0;
+    double delTimShell_ = 0.0;
+    double timNxtPrn_ = 0.0;
+    double delTimPrn_ = 0.0;
+    int optDelTimPrn_ = 0;
+    double shellDayBase_ = 0.0;
+    int shellMinutes_ = 0;
+    bool shellCountStarted_ = false;
+    double printDayBase_ = 0.0;
+    int printHourCount_ = 0;
+    bool printCountStarted_ = false;
+
+    // Run options
+    std::optional<int> optHyd_;
+    std::optional<int> optHydInp_;
+    std::optional<int> optTem_;
+    std::optional<bool> optDelOutput_;
+    std::optional<bool> exposureReport_;
+    std::optional<bool> percentileReport_;
+    std::optional<int> optTimStp_;
+    std::optional<bool> printCumulatives_;
+    bool optDelOutputAsked_ = false;
+};
+
+}  // namespace limnex

@@ -1,0 +1,318 @@
+// Calendar: day numbers, model time and date texts. Day number 1 is 1 January 1900; the
+// model time of 0:00 of a day is its day number - 1.
+
+#include <algorithm>
+#include <cmath>
+
+#include "shell/sishell.h"
+
+namespace limnex {
+
+namespace {
+
+std::size_t monthIndex(double month) {
+    const int m = static_cast<int>(month);
+    return static_cast<std::size_t>(std::clamp(m, 1, 12) - 1);
+}
+
+double yearLength(double year) {
+    return SISHELLLMX::LEAPYEAR(year) ? 366.0 : 365.0;
+}
+
+const std::array<double, 12>& firstDays(double year) {
+    return SISHELLLMX::LEAPYEAR(year) ? SISHELLLMX::FIRSTDAYOFMONTH366
+                                      : SISHELLLMX::FIRSTDAYOFMONTH365;
+}
+
+int monthLength(double year, std::size_t index) {
+    return SISHELLLMX::LEAPYEAR(year) ? SISHELLLMX::MONTHLENGTH366[index]
+                                      : SISHELLLMX::MONTHLENGTH365[index];
+}
+
+// Year of a time by walking from 1900. Strict: the year of the day that ends at the time
+// (a time at 0:00 belongs to the day before). Inclusive: the year that contains the time.
+double walkYear(double time, bool inclusive) {
+    double year = 1899.0;
+    double total = 0.0;
+    do {
+        year += 1.0;
+        total += yearLength(year);
+    } while (inclusive ? SISHELLLMX::LESSEQUAL(total, time) : SISHELLLMX::LESSTHAN(total, time));
+    return year;
+}
+
+double dayNumberOfNewYear(double year) {
+    DATERECORD date;
+    date.year = year;
+    date.month = 1;
+    date.day = 1;
+    return SISHELLLMX::GETDAYNUMBER(date);
+}
+
+// Two digits of a number, a blank written as "0".
+std::string twoDigits(int value) {
+    std::string text = FormatInteger("i2", value);
+    for (char& c : text) {
+        if (c == ' ') c = '0';
+    }
+    return text;
+}
+
+std::string trimRight(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return std::string(text.substr(0, end));
+}
+
+}  // namespace
+
+bool SISHELLLMX::LEAPYEAR(double year) {
+    return (EQUAL(std::fmod(year, 4.0), 0.0) && NOTEQUAL(std::fmod(year, 100.0), 0.0)) ||
+           EQUAL(std::fmod(year, 400.0), 0.0);
+}
+
+double SISHELLLMX::GETDAYNUMBER(const DATERECORD& date) {
+    double days = 0.0;
+    for (double year = 1900.0; year < date.year; year += 1.0) days += yearLength(year);
+    return days + firstDays(date.year)[monthIndex(date.month)] + date.day - 1.0;
+}
+
+double SISHELLLMX::GETYEAR(double time) {
+    return walkYear(time, false);
+}
+
+double SISHELLLMX::GETDAYINYEAR(double time) {
+    return std::trunc(time - dayNumberOfNewYear(GETYEAR(time)) + 1.0);
+}
+
+int SISHELLLMX::GETMONTH(double time) {
+    const double year = GETYEAR(time);
+    const double day = GETDAYINYEAR(time);
+    for (int month = 12; month >= 1; --month) {
+        if (firstDays(year)[static_cast<std::size_t>(month - 1)] <= day) return month;
+    }
+    return 1;  // within the first day of a year no day has ended yet
+}
+
+double SISHELLLMX::DAYTOYEAR(double time) {
+    const double year = GETYEAR(time);
+    return year + (GETDAYINYEAR(time) - 1.0) / yearLength(year);
+}
+
+DATERECORD SISHELLLMX::GETDATE(double time) {
+    DATERECORD date;
+    date.year = walkYear(time, true);
+    date.dayInYear = std::trunc(time + 1.0) - dayNumberOfNewYear(date.year) + 1.0;
+    const double dayForMonth = std::max(1.0, date.dayInYear);
+    date.month = 1;
+    for (int month = 12; month >= 1; --month) {
+        if (firstDays(date.year)[static_cast<std::size_t>(month - 1)] <= dayForMonth) {
+            date.month = month;
+            break;
+        }
+    }
+    date.day = date.dayInYear - firstDays(date.year)[monthIndex(date.month)] + 1.0;
+    date.hour = (time - std::trunc(time)) / (1.0 / 24.0);
+    if (std::trunc(date.hour) + 1.0 - date.hour < 0.0001) date.hour = std::trunc(date.hour) + 1.0;
+    date.time = time;
+    return date;
+}
+
+void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
+    const double fraction = time - std::trunc(time);
+    const DATERECORD date = GETDATE(fraction > 0.999 ? time + 0.01 : time);
+    const std::size_t month = monthIndex(date.month);
+    std::string written = twoDigits(static_cast<int>(date.day)) + "-" +
+                          std::string(MONTHNAME.substr(month * 3, 3)) + "-" +
+                          FormatInteger("i4", static_cast<long long>(date.year));
+    if (date.hour == 0.0) {
+        for (char& c : written) {
+            if (c == ' ') c = '0';
+        }
+        text = written + std::string(6, ' ');
+        return;
+    }
+    const double hours = (fraction + 0.00001) / (1.0 / 24.0);
+    // The threshold is the single-precision value of 0.1, as the hour texts were always made.
+    const bool halfPast = hours - std::trunc(hours) > 0.10000000149011612;
+    written += "-" + twoDigits(static_cast<int>(date.hour)) + (halfPast ? "h30" : "h00");
+    for (char& c : written) {
+        if (c == ' ') c = '0';
+    }
+    text = written;
+}
+
+std::string SISHELLLMX::DAYTOSTR(double time) {
+    std::string text;
+    DAYTOSTR(text, time);
+    return text;
+}
+
+void SISHELLLMX::GETOUTPUTDECADE(double time, int& index, int& length) {
+    const double year = GETYEAR(time);
+    const double day = GETDAYINYEAR(time);
+    for (std::size_t month = 0; month < 12; ++month) {
+        for (int third = 0; third < 3; ++third) {
+            if (EQUAL(firstDays(year)[month] + 10.0 * third, day)) {
+                index = static_cast<int>(month) * 3 + third + 1;
+                length = third < 2 ? 10 : monthLength(year, month) - 20;
+                return;
+            }
+        }
+    }
+    index = 37;
+    length = 0;
+}
+
+void SISHELLLMX::GETOUTPUTMONTH(double time, int& index, int& length) {
+    const double year = GETYEAR(time);
+    const double day = GETDAYINYEAR(time + 1.0);
+    for (std::size_t month = 0; month < 12; ++month) {
+        if (EQUAL(firstDays(year)[month], day)) {
+            index = static_cast<int>(month) + 1;
+            length = monthLength(year, month);
+            return;
+        }
+    }
+    index = 13;
+    length = 0;
+}
+
+void SISHELLLMX::GETOUTPUTYEAR(double time, int& length) {
+    if (NOTEQUAL(GETDAYINYEAR(time + 1.0), 1.0)) {
+        length = 0;
+        return;
+    }
+    length = LEAPYEAR(GETYEAR(time + 1.0)) ? 366 : 365;
+}
+
+bool SISHELLLMX::MONTHCOMPLETE(double time) {
+    const double year = GETYEAR(time);
+    const auto& last = LEAPYEAR(year) ? LASTDAYOFMONTH366 : LASTDAYOFMONTH365;
+    return GETDAYINYEAR(time) - last[static_cast<std::size_t>(GETMONTH(time) - 1)] == 0.0;
+}
+
+double SISHELLLMX::MONTHNUMBER(std::string_view month, std::string_view recordName) {
+    if (month.size() == 3) {
+        for (std::size_t i = 0; i < 12; ++i) {
+            if (MONTHNAME.substr(i * 3, 3) == month) return static_cast<double>(i + 1);
+        }
+    }
+    FATALERROR(-1, ERRORRECORD.routine, "Illegal month in record " + std::string(recordName));
+}
+
+double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
+    const std::string date = trimRight(text);
+    auto unreadable = [&]() {
+        FATALERROR(-1, "RdDate", "Fatal while reading record " + std::string(recordName),
+                   "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
+                   "number of applications in lmx and lateral entry file must be equal");
+    };
+    // Columns (1-based, inclusive) of day, month name, year, hour and minute per layout.
+    struct Layout {
+        int dayFrom, dayTo, monthFrom, yearFrom, yearTo, hourFrom, minuteFrom;
+    };
+    Layout layout{};
+    switch (date.size()) {
+        case 6:
+            layout = {1, 2, 4, 0, 0, 0, 0};
+            break;
+        case 10:
+            layout = {1, 1, 3, 7, 10, 0, 0};
+            break;
+        case 11:
+            layout = {1, 2, 4, 8, 11, 0, 0};
+            break;
+        case 16:
+            layout = {1, 2, 4, 8, 11, 13, 15};
+            break;
+        case 17:
+            layout = {1, 2, 4, 8, 11, 13, 16};
+            break;
+        default:
+            unreadable();
+    }
+    auto field = [&](int from, int to, int& value) {
+        if (ReadIntegerField(std::string_view(date).substr(from - 1, to - from + 1), value) !=
+            ReadStatus::Ok)
+            unreadable();
+    };
+    int day = 0;
+    int year = 1900;
+    int hour = 0;
+    int minute = 0;
+    field(layout.dayFrom, layout.dayTo, day);
+    if (layout.yearFrom > 0) field(layout.yearFrom, layout.yearTo, year);
+    if (layout.hourFrom > 0) {
+        field(layout.hourFrom, layout.hourFrom + 1, hour);
+        field(layout.minuteFrom, layout.minuteFrom + 1, minute);  // read, not used
+    }
+    DATERECORD record;
+    record.year = year;
+    record.month = MONTHNUMBER(std::string_view(date).substr(layout.monthFrom - 1, 3), recordName);
+    record.day = day;
+    // Years before 1900 have no day number; they are refused instead of read as 1900.
+    if (year < 1900 || day > monthLength(record.year, monthIndex(record.month))) {
+        FATALERROR(-1, "RdDate", "The following date is illegal:", date);
+    }
+    // The hour counts as hours, whatever the shell step of the run.
+    return GETDAYNUMBER(record) - 1.0 + hour / 24.0;
+}
+
+DATERECORD SISHELLLMX::STRTODATE(std::string_view text) {
+    const std::string date = trimRight(text);
+    auto unreadable = [&]() {
+        FATALERROR(-1, "StrToDate", " Fatal while converting date", " Format must be dd-mmm-yyyy ");
+    };
+    auto field = [&](int from, int to) {
+        int value = 0;
+        if (ReadIntegerField(std::string_view(date).substr(from - 1, to - from + 1), value) !=
+            ReadStatus::Ok)
+            unreadable();
+        return static_cast<double>(value);
+    };
+    auto monthName = [&](int from) {
+        return MONTHNUMBER(std::string_view(date).substr(from - 1, 3), "StrToDate");
+    };
+    DATERECORD record;
+    switch (date.size()) {
+        case 6:
+            record.day = field(1, 2);
+            record.month = monthName(4);
+            record.year = 1900;
+            break;
+        case 11:
+            record.day = field(1, 2);
+            record.month = monthName(4);
+            record.year = field(8, 11);
+            break;
+        case 12:
+            record.year = field(1, 4);
+            record.month = field(5, 6);
+            record.day = field(7, 8);
+            record.hour = field(9, 10);
+            record.minute = field(11, 12);
+            // The day-number routines need a month of the calendar.
+            if (record.month < 1 || record.month > 12) unreadable();
+            break;
+        case 13:
+            record.day = field(1, 2);
+            record.month = monthName(3);
+            record.year = field(6, 9);
+            record.hour = field(10, 11);
+            record.minute = field(12, 13);
+            break;
+        case 17:
+            record.day = field(1, 2);
+            record.month = monthName(4);
+            record.year = field(8, 11);
+            record.hour = field(13, 14);
+            record.minute = field(16, 17);
+            break;
+        default:
+            unreadable();
+    }
+    return record;
+}
+
+}  // namespace limnex

@@ -1,0 +1,127 @@
+// Error and warning reports, range checks.
+
+#include <cmath>
+#include <filesystem>
+
+#include "shell/sishell.h"
+
+namespace limnex {
+
+namespace {
+
+std::string trimRight(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') --end;
+    return std::string(text.substr(0, end));
+}
+
+const std::string warningOpenLine = " ###### Warning " + std::string(56, '#');
+const std::string warningCloseLine = " " + std::string(71, '#');
+
+}  // namespace
+
+void SISHELLLMX::PRINTERROR() {
+    if (IOMODE == 1) consoleClear();
+    const std::string header =
+        " An error was found in file " + runId_ + std::string(files::ExtInput);
+    if (IOMODE == 1) consoleMessage(header, 2);
+
+    // The error file is normally open from start-up; after the normal end has removed it (an
+    // error while reading OptDelOutFiles) it is opened again so the message is kept.
+    if (!units_.IsOpen(files::UnitErrors) && !runId_.empty()) {
+        const std::string name = files::runFile(runId_, files::ExtErrors);
+        std::error_code ec;
+        if (std::filesystem::exists(name, ec) && units_.OpenExisting(files::UnitErrors, name)) {
+            std::string skipped;
+            while (units_.ReadLine(files::UnitErrors, skipped) == ReadStatus::Ok) {
+            }
+        } else {
+            units_.OpenNew(files::UnitErrors, name);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string text = trimRight(ERRORRECORD.line[i]);
+        if (text.empty()) continue;
+        if (IOMODE == 1) consoleMessage(text, 4 + i);
+        writeLine(files::UnitErrors, text);
+    }
+    units_.Flush(files::UnitErrors);
+    if (ERRORRECORD.code == 1) return;
+    // Codes 0 and 99 mean a normal end; an error must never end as one.
+    const int code = (ERRORRECORD.code == 0 || ERRORRECORD.code == 99) ? -1 : ERRORRECORD.code;
+    throw LimnexStop(LimnexStop::Kind::ErrorEnd, code, trimRight(ERRORRECORD.line[0]));
+}
+
+void SISHELLLMX::FATALERROR(int code, std::string routine, std::string line1, std::string line2,
+                            std::string line3) {
+    ERRORRECORD.set(code == 1 ? -1 : code, std::move(routine), std::move(line1), std::move(line2),
+                    std::move(line3));
+    PRINTERROR();
+    // PRINTERROR returns only for code 1, which is not stored here.
+    throw LimnexStop(LimnexStop::Kind::ErrorEnd, ERRORRECORD.code, ERRORRECORD.line[0]);
+}
+
+void SISHELLLMX::PRINTWARNING(int mode) {
+    auto writeBlock = [this](bool toConsole) {
+        writeLine(files::UnitWarnings, warningOpenLine);
+        for (int i = 0; i < 3; ++i) {
+            const std::string text = trimRight(ERRORRECORD.line[i]);
+            if (text.empty()) continue;
+            if (toConsole) consoleMessage(text, 20 + i);
+            writeLine(files::UnitWarnings, text);
+        }
+        writeLine(files::UnitWarnings, warningCloseLine);
+    };
+
+    switch (mode) {
+        case 2:
+            WARNINGSISSUED = true;
+            if (IOMODE == 1) consoleMessage(" WARNING ", 19);
+            writeBlock(IOMODE == 1);
+            break;
+        case 7:
+            if (!warnOncePending_) break;
+            writeBlock(false);
+            warnOncePending_ = false;
+            break;
+        case 5:
+            if (!WARNINGSISSUED) {
+                DELETEFILEBYUNIT(files::UnitWarnings);
+                break;
+            }
+            for (int unit : {files::UnitSummary, files::UnitLog}) {
+                writeLine(unit, "");
+                writeLine(unit, "");
+                writeLine(unit, warningCloseLine);
+                writeLine(
+                    unit,
+                    " ### Warning(s) during simulaton. See runID.WRN file for warning(s). ###");
+                writeLine(unit, warningCloseLine);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SISHELLLMX::CHECKFORMAXIMUM(std::string_view name, double value, double maximum) {
+    if (!(value > maximum)) return;
+    FATALERROR(-1, "CheckForMaximum", "FATAL: value > maximum",
+               "The maximum value is: " + FormatReal("f15.7", maximum),
+               "Variable name is: " + trimRight(name));
+}
+
+void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double minimum) {
+    if (!(value < minimum)) return;
+    FATALERROR(-1, "CheckForMinimum", "FATAL: value < minimum",
+               "Input was: " + FormatReal("g15.7", value) +
+                   "; the mimimum value is: " + FormatReal("g15.7", minimum),
+               "Variable name is: " + trimRight(name));
+}
+
+double SISHELLLMX::NOTZERO(double x, double tolerance) {
+    notZeroTolerance_ = tolerance;
+    return std::abs(x) > notZeroTolerance_ ? x : 0.0;
+}
+
+}  // namespace limnex

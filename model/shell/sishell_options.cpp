@@ -1,0 +1,135 @@
+// Run-wide options; each is read on its first call and held for the run.
+
+#include <filesystem>
+
+#include "shell/sishell.h"
+
+namespace limnex {
+
+namespace {
+
+// Path of a run file in the working folder, as written to the log.
+std::string workingFolderFile(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::current_path(ec);
+    return (folder / name).string();
+}
+
+bool exists(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::exists(name, ec);
+}
+
+}  // namespace
+
+int SISHELLLMX::OPTHYD() {
+    if (optHyd_) return *optHyd_;
+    int code = 0;
+    RDOPTION("OptHyd", "OnLine OffLine Stationary Only Automatic", code);
+    int count = 0;
+    GETRECORD("compounds", 2);
+    COUNTRECORD("compounds", count);
+    GETRECORD("compounds", 2);
+    if (count == 0) {
+        code = 4;
+        writeLog(" No compounds in compounds table - skipping chemistry part of model");
+    }
+    if (code == 5) {
+        const std::string name = RUNFILE(files::ExtHydrology);
+        writeLog(" Hydrology file = " + workingFolderFile(name));
+        if (!exists(name)) {
+            code = 1;
+            writeLog(" File not found - run hydrology again...");
+        } else {
+            code = 2;
+            writeLog(" Hydrology available ...");
+            writeLog(" File found - hydrology skipped");
+        }
+    }
+    optHyd_ = code;
+    return code;
+}
+
+int SISHELLLMX::OPTHYDINP() {
+    if (!optHydInp_) {
+        int code = 0;
+        RDOPTION("OptInp", "Hourly Daily", code);
+        optHydInp_ = code;
+    }
+    return *optHydInp_;
+}
+
+int SISHELLLMX::OPTTEM() {
+    if (optTem_) return *optTem_;
+    int word = 0;
+    RDOPTION("OptTem", "OnLine OffLine Only Automatic", word);
+    constexpr int codes[] = {0, 1, 2, 4, 5};
+    int code = codes[word];
+    if (code == 5) {
+        const std::string name = RUNFILE(files::ExtTemperature);
+        writeLog(" Temperature file = " + workingFolderFile(name));
+        if (!exists(name)) {
+            code = 1;
+            writeLog(" File not found - run temperature again...");
+        } else {
+            code = 2;
+            writeLog(" Temperature available ...");
+            writeLog(" File found - temperature skipped");
+        }
+    }
+    optTem_ = code;
+    return code;
+}
+
+bool SISHELLLMX::OPTDELOUTPUT() {
+    if (optDelOutput_) return *optDelOutput_;
+    // Marked as asked before reading: when the record is missing, the error end asks again
+    // and must get No instead of a second read.
+    if (optDelOutputAsked_) return false;
+    optDelOutputAsked_ = true;
+    int code = 0;
+    RDOPTION("OptDelOutFiles", "Yes No", code);
+    optDelOutput_ = code == 1;
+    return *optDelOutput_;
+}
+
+bool SISHELLLMX::EXPOSUREREPORT() {
+    if (!exposureReport_) {
+        int code = 0;
+        RDOPTION("ExposureReport", "Yes No", code);
+        exposureReport_ = code == 1;
+    }
+    return *exposureReport_;
+}
+
+bool SISHELLLMX::PERCENTILEREPORT() {
+    if (!percentileReport_) {
+        int code = 0;
+        RDOPTION("PercentileReport", "Yes No", code);
+        percentileReport_ = code == 1;
+    }
+    return *percentileReport_;
+}
+
+int SISHELLLMX::OPTTIMSTP() {
+    if (!optTimStp_) {
+        int code = 0;
+        RDOPTION("OptTimStp", "Input Calc", code);
+        optTimStp_ = code;
+    }
+    return *optTimStp_;
+}
+
+bool SISHELLLMX::PRINTCUMULATIVES() {
+    if (!printCumulatives_) {
+        int code = 0;
+        RDOPTION("PrintCumulatives", "Yes No", code);
+        printCumulatives_ = code == 1;
+        writeLine(files::UnitOutput, *printCumulatives_
+                                         ? "* Option PrintCumulatives was set to true"
+                                         : "* Option PrintCumulatives was set to false");
+    }
+    return *printCumulatives_;
+}
+
+}  // namespace limnex

@@ -1,0 +1,201 @@
+#include "shell/fortran_format.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace limnex {
+namespace {
+
+struct RealCase {
+    const char* descriptor;
+    double value;
+    const char* expected;
+};
+
+// The model's descriptors and the edge cases of the layouts: rounding at the edge of a field,
+// values too wide, three-digit exponents, negative zero, the switch between the two forms of G.
+const RealCase kRealCases[] = {
+#include "fortran_format_golden.inc"
+};
+
+TEST(FortranFormat, SingleRealMatchesFortranRuntime) {
+    for (const RealCase& c : kRealCases) {
+        EXPECT_EQ(FormatReal(c.descriptor, c.value), c.expected)
+            << c.descriptor << " of " << c.value;
+    }
+}
+
+TEST(FortranFormat, ExamplesOfTheModel) {
+    EXPECT_EQ(FormatReal("e12.4", 123.4), "  0.1234E+03");
+    EXPECT_EQ(FormatReal("g13.5", 123.4), "   123.40    ");
+    EXPECT_EQ(FormatReal("g13.5", 1e-3), "  0.10000E-02");
+    EXPECT_EQ(FormatInteger("i3", 1000), "***");
+    EXPECT_EQ(FormatReal("f15.7", 1.0), "      1.0000000");
+    EXPECT_EQ(FormatReal("e12.4", -1.5e-120), " -0.1500-119");
+}
+
+TEST(FortranFormat, NarrowAndMinimalFields) {
+    const RealCase cases[] = {
+        {"f0.3", 0.5, ".500"},       {"f0.3", -0.5, "-.500"}, {"f0.0", 0.0, "0."},
+        {"f0.2", 123.456, "123.46"}, {"g4.1", 0.5, "****"},   {"g5.1", 0.5, "*****"},
+        {"g6.1", 0.5, ".5    "},     {"g3.1", 0.5, "***"},    {"e5.4", 0.5, "*****"},
+    };
+    for (const RealCase& c : cases) {
+        EXPECT_EQ(FormatReal(c.descriptor, c.value), c.expected) << c.descriptor;
+    }
+}
+
+TEST(FortranFormat, Integers) {
+    struct Case {
+        const char* descriptor;
+        long long value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"i3", 1000, "***"},          {"i3", 999, "999"},  {"i3", -99, "-99"},
+        {"i3", -100, "***"},          {"i5", 0, "    0"},  {"i4.3", 7, " 007"},
+        {"i4.3", -7, "-007"},         {"i4.0", 0, "    "}, {"i0", -1234, "-1234"},
+        {"i6", 2147483647, "******"}, {"I2", 5, " 5"},     {"i1", -1, "*"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatInteger(c.descriptor, c.value), c.expected) << c.descriptor;
+    }
+}
+
+TEST(FortranFormat, NonFiniteValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(FormatReal("f12.4", inf), "    Infinity");
+    EXPECT_EQ(FormatReal("f12.4", -inf), "   -Infinity");
+    EXPECT_EQ(FormatReal("f12.4", nan), "         NaN");
+    EXPECT_EQ(FormatReal("e12.4", inf), "    Infinity");
+    EXPECT_EQ(FormatReal("g12.5", -inf), "   -Infinity");
+    EXPECT_EQ(FormatReal("g12.5", nan), "         NaN");
+    EXPECT_EQ(FormatReal("f6.2", inf), "   Inf");
+    EXPECT_EQ(FormatReal("f6.2", -inf), "  -Inf");
+    EXPECT_EQ(FormatReal("f3.1", -inf), "***");
+    EXPECT_EQ(FormatReal("f2.1", nan), "**");
+    EXPECT_EQ(FormatReal("f8.1", -inf), "    -Inf");
+    EXPECT_EQ(FormatReal("f9.1", -inf), "-Infinity");
+}
+
+std::vector<double> Halves(int count) {
+    std::vector<double> values;
+    for (int i = 1; i <= count; ++i) values.push_back(i * 1.5);
+    return values;
+}
+
+std::vector<FormatItem> Items(std::vector<FormatItem> head, const std::vector<double>& values) {
+    for (double v : values) head.emplace_back(v);
+    return head;
+}
+
+struct LineCase {
+    const char* format;
+    std::vector<FormatItem> items;
+    std::string expected;  // records joined by "\n"
+};
+
+TEST(FortranFormat, WholeFormatsMatchFortranRuntime) {
+    const LineCase cases[] = {
+        {"(a20,1x,a18,1x,g12.5)",
+         {"DepWat", "(m)", 1.5},
+         "              DepWat                (m)   1.5000    "},
+        {"(a20,1x,g12.5)",
+         {"ThisNameIsLongerThanTwenty", -2.25e-7},
+         "ThisNameIsLongerThan -0.22500E-06"},
+        {"(a18,1x,a18)", {"OptHyd", "OnLine"}, "            OptHyd             OnLine"},
+        {"(50(1x,a,:))", {"OnLine", "OffLine", "Stationary"}, " OnLine OffLine Stationary"},
+        // More values than the format holds: a new line goes on with the last group.
+        {"(a20,1x,g12.5,15(1x,g12.5,:))", Items({"Tab"}, Halves(17)),
+         "                 Tab   1.5000       3.0000       4.5000       6.0000       7.5000"
+         "       9.0000       10.500       12.000       13.500       15.000       16.500"
+         "       18.000       19.500       21.000       22.500       24.000    \n"
+         "   25.500    "},
+        {"(a20,1x,g12.5,3(1x,f6.2,:))", Items({"Tab"}, Halves(9)),
+         "                 Tab   1.5000       3.00   4.50   6.00\n"
+         "   7.50   9.00  10.50\n"
+         "  12.00  13.50"},
+        {"(i3,2(1x,i2,2(1x,f4.1)))",
+         {1, 2, 1.0, 2.0, 3, 3.0, 4.0, 5, 5.0},
+         "  1  2  1.0  2.0  3  3.0  4.0\n  5  5.0"},
+        // The fourth text starts the format again; a3 then finds no item and ends the line.
+        {"(\"* \",a4,29x,a3,10x,a6)",
+         {"(-)", "(%)", "(ug/L)", ""},
+         "*  (-)                             (%)          (ug/L)\n*     "},
+        // The line ends at the first descriptor without an item; blanks before it are not
+        // written.
+        {"(2x,i2,5x,a11,9x,f30.3,1x,f30.7,1x,f30.3,1x,f30.3)",
+         {3, "01-Jan-1990", 1.25, 2.5},
+         "   3     01-Jan-1990                                  1.250                      "
+         "2.5000000"},
+        {"(/,\"* Concentration summary per summary period:\")",
+         {},
+         "\n* Concentration summary per summary period:"},
+        {"(/)", {}, "\n"},
+        {"(\"* \",a80,/)", {std::string(80, '-')}, "* " + std::string(80, '-') + "\n"},
+        {"(\"it's \",a,' and \"q\"')", {"x"}, "it's x and \"q\""},
+        {"('it''s ',a,\" and \"\"q\"\"\")", {"x"}, "it's x and \"q\""},
+        {"(f9.3,1x,a18,1x,a,1x,e12.4)",
+         {10.5, "11-Jan-1990-12h00", "FleRadShoDow", 123.4},
+         "   10.500  11-Jan-1990-12h00 FleRadShoDow   0.1234E+03"},
+        {"(2x,i4,3x,a3,14 (2x,f10.4))",
+         {12, "abc", 1.0, 2.0, 3.0},
+         "    12   abc      1.0000      2.0000      3.0000"},
+        {"(f9.3,1x,a17,20(1x,f12.4))",
+         {1.0, "01-Jan-1990", 1.5, 3.0, 4.5},
+         "    1.000       01-Jan-1990       1.5000       3.0000       4.5000"},
+        {"(2x,i4,1x,a22,1x,f8.2,1x,a15,6x,a4)",
+         {1, "ConWatLay_Substance", 12.5, "0.05000", "1990"},
+         "     1    ConWatLay_Substance    12.50         0.05000      1990"},
+        {"(1x,i4,3x,a17,10x,F10.4,10x,f10.4)",
+         {1, "01-May-1990-09h00", 0.5, 1.25},
+         "    1   01-May-1990-09h00              0.5000              1.2500"},
+        {"(a,2x)", {"ab"}, "ab"},
+        {"(a3)", {"abcdef"}, "abc"},
+        {"(a8,\":\")", {"abc"}, "     abc:"},
+        {"(3x,a,:,5x,a)", {"only"}, "   only"},
+        {"(2(a,1x),/)", {"x", "y", "z"}, "x y\n\nz"},
+        {"(a,g12.5)", {"i", 42}, "i          42"},
+    };
+    for (const LineCase& c : cases) {
+        EXPECT_EQ(FormatLine(c.format, std::span<const FormatItem>(c.items)), c.expected)
+            << c.format;
+    }
+}
+
+TEST(FortranFormat, ParsedFormatIsReusable) {
+    const FortranFormat format("(f9.3,1x,a,400(1x,e12.4,:))");
+    EXPECT_EQ(format.Apply({0.5, "x", 1.0}), std::vector<std::string>{"    0.500 x   0.1000E+01"});
+    EXPECT_EQ(format.Apply({1.5, "y"}), std::vector<std::string>{"    1.500 y"});
+    const FortranFormat copy = format;
+    EXPECT_EQ(copy.Apply({2.0, "z", -1.0, 2.0}),
+              std::vector<std::string>{"    2.000 z  -0.1000E+01   0.2000E+01"});
+}
+
+TEST(FortranFormat, InvalidFormatsAreRefused) {
+    // A RealFormat record that is not a real descriptor must fail at the first write.
+    for (const char* descriptor : {"x12.4", "e12", "f10", "e12.0", "g0.3", "12.4", "", "i5", "a10",
+                                   "e12.4,f3.1", "2e12.4"}) {
+        EXPECT_THROW(FormatReal(descriptor, 1.0), FormatError) << descriptor;
+    }
+    EXPECT_THROW(FormatInteger("f5.2", 1), FormatError);
+    for (const char* format : {"a10", "(a10", "(a10))", "(q5)", "('abc)", "(a0)", "(3:)"}) {
+        EXPECT_THROW(FortranFormat{format}, FormatError) << format;
+    }
+}
+
+TEST(FortranFormat, ItemThatDoesNotSuitItsDescriptorIsRefused) {
+    EXPECT_THROW(FormatLine("(i5)", {1.5}), FormatError);
+    EXPECT_THROW(FormatLine("(f5.1)", {1}), FormatError);
+    EXPECT_THROW(FormatLine("(e12.4)", {"text"}), FormatError);
+    EXPECT_THROW(FormatLine("(a)", {2.0}), FormatError);
+    // Items but no data descriptor: a runtime would loop for ever.
+    EXPECT_THROW(FormatLine("(\"x\")", {1}), FormatError);
+}
+
+}  // namespace
+}  // namespace limnex

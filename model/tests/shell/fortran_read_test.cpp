@@ -1,0 +1,180 @@
+#include "shell/fortran_read.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace limnex {
+namespace {
+
+// Each case reads two variables from one record, starting at a = -7 and b = -9; the status is
+// the first that is not Ok. Expected values and statuses are those of a Fortran runtime's
+// list-directed read (end of record where it reports end of file for an internal record).
+template <typename T>
+struct Case {
+    const char* record;
+    ReadStatus status;
+    T a;
+    T b;
+};
+
+template <typename T>
+ReadStatus ReadTwo(std::string_view record, T& a, T& b) {
+    ListReader reader(record);
+    ReadStatus status = reader.Read(a);
+    if (status != ReadStatus::Ok) return status;
+    return reader.Read(b);
+}
+
+template <typename T, std::size_t N>
+void CheckCases(const Case<T> (&cases)[N], const T& initialA, const T& initialB) {
+    for (const auto& c : cases) {
+        T a = initialA;
+        T b = initialB;
+        EXPECT_EQ(ReadTwo(c.record, a, b), c.status) << c.record;
+        EXPECT_EQ(a, c.a) << c.record;
+        EXPECT_EQ(b, c.b) << c.record;
+        if constexpr (std::is_floating_point_v<T>) {
+            EXPECT_EQ(std::signbit(a), std::signbit(c.a)) << c.record;
+        }
+    }
+}
+
+const Case<double> kRealCases[] = {
+    {"5", ReadStatus::EndOfRecord, 5.0, -9.0},
+    {"0.25", ReadStatus::EndOfRecord, 0.25, -9.0},
+    {"-1.5e-3", ReadStatus::EndOfRecord, -0.0015, -9.0},
+    {"1.5d3", ReadStatus::EndOfRecord, 1500.0, -9.0},
+    {"1.5D-2", ReadStatus::EndOfRecord, 0.015, -9.0},
+    {"1,5", ReadStatus::Ok, 1.0, 5.0},
+    {"  7  8", ReadStatus::Ok, 7.0, 8.0},
+    {"1.5+3", ReadStatus::EndOfRecord, 1500.0, -9.0},
+    {"1.5-3", ReadStatus::EndOfRecord, 0.0015, -9.0},
+    {"1.5e", ReadStatus::BadValue, -7.0, -9.0},
+    {"5.", ReadStatus::EndOfRecord, 5.0, -9.0},
+    {".5", ReadStatus::EndOfRecord, 0.5, -9.0},
+    {"+.5E+2", ReadStatus::EndOfRecord, 50.0, -9.0},
+    {"-", ReadStatus::BadValue, -7.0, -9.0},
+    {"+", ReadStatus::BadValue, -7.0, -9.0},
+    {"e5", ReadStatus::BadValue, -7.0, -9.0},
+    {"abc", ReadStatus::BadValue, -7.0, -9.0},
+    {"1.5x", ReadStatus::BadValue, -7.0, -9.0},
+    {"", ReadStatus::EndOfRecord, -7.0, -9.0},
+    {"   ", ReadStatus::EndOfRecord, -7.0, -9.0},
+    {",", ReadStatus::EndOfRecord, -7.0, -9.0},
+    {",5", ReadStatus::Ok, -7.0, 5.0},
+    {"5,,6", ReadStatus::Ok, 5.0, -9.0},
+    {"5 , , 6", ReadStatus::Ok, 5.0, -9.0},
+    {"1e-400", ReadStatus::EndOfRecord, 0.0, -9.0},
+    {"2*3.5", ReadStatus::Ok, 3.5, 3.5},
+    {"/", ReadStatus::Ok, -7.0, -9.0},
+    {"1.5/ 2", ReadStatus::Ok, 1.5, -9.0},
+    {"1.5 ,2", ReadStatus::Ok, 1.5, 2.0},
+    {"\t3\t4", ReadStatus::Ok, 3.0, 4.0},
+    {"1.5E+", ReadStatus::BadValue, -7.0, -9.0},
+    {"3 abc", ReadStatus::BadValue, 3.0, -9.0},
+    {"0.1E-2,", ReadStatus::EndOfRecord, 0.001, -9.0},
+    {"-0", ReadStatus::EndOfRecord, -0.0, -9.0},
+    {"12345678901234567890", ReadStatus::EndOfRecord, 1.2345678901234567e+19, -9.0},
+};
+
+TEST(FortranRead, RealsMatchFortranRuntime) {
+    CheckCases(kRealCases, -7.0, -9.0);
+}
+
+// Where this reader deliberately differs from the runtime: texts that the runtime takes as
+// NaN or Infinity, an overflow to Infinity and the quad-precision exponent letter Q are bad
+// values, because the model needs finite numbers; a lone "." leaves the variable unchanged.
+TEST(FortranRead, NonFiniteAndOddTextsAreBadValues) {
+    for (const char* record : {"nan", "NaN", "inf", "-Infinity", "1e400", "-1d999", "1.5q3", "."}) {
+        double a = -7.0;
+        double b = -9.0;
+        EXPECT_EQ(ReadTwo(record, a, b), ReadStatus::BadValue) << record;
+        EXPECT_EQ(a, -7.0) << record;
+    }
+}
+
+const Case<int> kIntegerCases[] = {
+    {"12", ReadStatus::EndOfRecord, 12, -9}, {"-3", ReadStatus::EndOfRecord, -3, -9},
+    {"+4", ReadStatus::EndOfRecord, 4, -9},  {"1.5", ReadStatus::BadValue, -7, -9},
+    {"1e3", ReadStatus::BadValue, -7, -9},   {"2147483648", ReadStatus::BadValue, -7, -9},
+    {"7,8", ReadStatus::Ok, 7, 8},           {"abc", ReadStatus::BadValue, -7, -9},
+    {"", ReadStatus::EndOfRecord, -7, -9},
+};
+
+TEST(FortranRead, IntegersMatchFortranRuntime) {
+    CheckCases(kIntegerCases, -7, -9);
+    long long wide = 0;
+    ListReader reader("-9223372036854775808 9223372036854775808");
+    EXPECT_EQ(reader.Read(wide), ReadStatus::Ok);
+    EXPECT_EQ(wide, std::numeric_limits<long long>::min());
+    EXPECT_EQ(reader.Read(wide), ReadStatus::BadValue);
+}
+
+const Case<std::string> kWordCases[] = {
+    {"abc def", ReadStatus::Ok, "abc", "def"},
+    {"'a b' c", ReadStatus::Ok, "a b", "c"},
+    {"01-Jan-1990,2", ReadStatus::Ok, "01-Jan-1990", "2"},
+    {"\"x\"\"y\" z", ReadStatus::Ok, "x\"y", "z"},
+    {"ab/cd e", ReadStatus::Ok, "ab", "-"},
+    {"  word", ReadStatus::EndOfRecord, "word", "-"},
+};
+
+TEST(FortranRead, WordsMatchFortranRuntime) {
+    CheckCases(kWordCases, std::string("-"), std::string("-"));
+}
+
+TEST(FortranRead, MixedItemsAndTheRestOfTheRecord) {
+    // A loading row: a word, an integer, a date word and two numbers; the rest is not read.
+    ListReader reader("Appl 3 01-May-1990-09h00 1.5D-1, 0.25 comment words");
+    std::string label;
+    std::string date;
+    int number = 0;
+    double mass = 0.0;
+    double cover = 0.0;
+    EXPECT_EQ(reader.Read(ListTarget(&label)), ReadStatus::Ok);
+    EXPECT_EQ(reader.Read(ListTarget(&number)), ReadStatus::Ok);
+    EXPECT_EQ(reader.Read(ListTarget(&date)), ReadStatus::Ok);
+    EXPECT_EQ(reader.Read(ListTarget(&mass)), ReadStatus::Ok);
+    EXPECT_EQ(reader.Read(ListTarget(&cover)), ReadStatus::Ok);
+    EXPECT_EQ(label, "Appl");
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(date, "01-May-1990-09h00");
+    EXPECT_DOUBLE_EQ(mass, 0.15);
+    EXPECT_DOUBLE_EQ(cover, 0.25);
+}
+
+TEST(FortranRead, FirstValueOfARecord) {
+    double value = -1.0;
+    EXPECT_EQ(ReadFirstReal("1,5 TimStart (d)", value), ReadStatus::Ok);
+    EXPECT_EQ(value, 1.0);
+    EXPECT_EQ(ReadFirstReal("-1.5e-3 DepWat (m) comment", value), ReadStatus::Ok);
+    EXPECT_DOUBLE_EQ(value, -1.5e-3);
+    EXPECT_EQ(ReadFirstReal("   ", value), ReadStatus::EndOfRecord);
+    EXPECT_EQ(ReadFirstReal("yes DepWat", value), ReadStatus::BadValue);
+    EXPECT_DOUBLE_EQ(value, -1.5e-3);
+}
+
+TEST(FortranRead, IntegerField) {
+    int value = -1;
+    EXPECT_EQ(ReadIntegerField("1990", value), ReadStatus::Ok);
+    EXPECT_EQ(value, 1990);
+    EXPECT_EQ(ReadIntegerField("  12", value), ReadStatus::Ok);
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(ReadIntegerField("    ", value), ReadStatus::Ok);
+    EXPECT_EQ(value, 0);
+    EXPECT_EQ(ReadIntegerField("19x0", value), ReadStatus::BadValue);
+}
+
+TEST(FortranRead, IoStatOfEachStatus) {
+    EXPECT_EQ(IoStat(ReadStatus::Ok), 0);
+    EXPECT_LT(IoStat(ReadStatus::EndOfFile), 0);
+    EXPECT_LT(IoStat(ReadStatus::EndOfRecord), 0);
+    EXPECT_GT(IoStat(ReadStatus::BadValue), 0);
+}
+
+}  // namespace
+}  // namespace limnex

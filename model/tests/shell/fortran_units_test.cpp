@@ -1,0 +1,209 @@
+#include "shell/fortran_units.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace limnex {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FortranUnitsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder_ = fs::temp_directory_path() /
+                  ("limnex_units_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path WriteFile(const std::string& name, const std::string& bytes) {
+        fs::path file = folder_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    }
+    static std::string Contents(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::vector<std::string> ReadAll(FortranUnits& units, int unit) {
+        std::vector<std::string> lines;
+        std::string line;
+        while (units.ReadLine(unit, line) == ReadStatus::Ok) lines.push_back(line);
+        return lines;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(FortranUnitsTest, LfAndCrLfFilesReadTheSame) {
+    FortranUnits units;
+    const std::vector<std::string> expected{"* comment", "", "1.5 DepWat (m)", "last"};
+    ASSERT_TRUE(units.OpenExisting(20, WriteFile("lf.lmx", "* comment\n\n1.5 DepWat (m)\nlast")));
+    ASSERT_TRUE(units.OpenExisting(
+        31, WriteFile("crlf.lmx", "* comment\r\n\r\n1.5 DepWat (m)\r\nlast\r\n")));
+    EXPECT_EQ(ReadAll(units, 20), expected);
+    EXPECT_EQ(ReadAll(units, 31), expected);
+}
+
+TEST_F(FortranUnitsTest, RewindBackspaceAndEndOfFile) {
+    FortranUnits units;
+    ASSERT_TRUE(units.OpenExisting(20, WriteFile("run.lmx", "one\ntwo\n")));
+    std::string line;
+    // A step back at the first line stays there.
+    EXPECT_TRUE(units.Backspace(20));
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "one");
+    EXPECT_TRUE(units.Backspace(20));
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "one");
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "two");
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::EndOfFile);
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::EndOfFile);
+    // After the end of the file, the first step back only undoes the failed read.
+    EXPECT_TRUE(units.Backspace(20));
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::EndOfFile);
+    EXPECT_TRUE(units.Backspace(20));
+    EXPECT_TRUE(units.Backspace(20));
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "two");
+    EXPECT_TRUE(units.Rewind(20));
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "one");
+}
+
+TEST_F(FortranUnitsTest, WrittenFileCanBeReadBackAndContinued) {
+    FortranUnits units;
+    const fs::path file = folder_ / "evtfil.tmp";
+    ASSERT_TRUE(units.OpenNew(40, file));
+    EXPECT_TRUE(units.WriteLine(40, "w1"));
+    EXPECT_TRUE(units.WriteLine(40, "w2"));
+    std::string line;
+    // Reading right after writing stands at the end of the file.
+    EXPECT_EQ(units.ReadLine(40, line), ReadStatus::EndOfFile);
+    EXPECT_TRUE(units.Backspace(40));
+    EXPECT_TRUE(units.Backspace(40));
+    EXPECT_EQ(units.ReadLine(40, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "w2");
+    EXPECT_TRUE(units.Rewind(40));
+    EXPECT_EQ(ReadAll(units, 40), (std::vector<std::string>{"w1", "w2"}));
+    // A write after reading the first line cuts the file there, as a sequential write does.
+    EXPECT_TRUE(units.Rewind(40));
+    EXPECT_EQ(units.ReadLine(40, line), ReadStatus::Ok);
+    EXPECT_TRUE(units.Write(40, "(a,i3)", {"w", 3}));
+    EXPECT_TRUE(units.Close(40));
+    EXPECT_EQ(Contents(file), "w1\nw  3\n");
+}
+
+TEST_F(FortranUnitsTest, OpenNewEmptiesAnExistingFileAndCloseKeepsIt) {
+    FortranUnits units;
+    const fs::path file = WriteFile("run.out", "old contents\n");
+    ASSERT_TRUE(units.OpenNew(21, file));
+    EXPECT_TRUE(units.WriteLine(21, "new"));
+    EXPECT_TRUE(units.Flush(21));
+    EXPECT_EQ(Contents(file), "new\n");
+    EXPECT_TRUE(units.Close(21));
+    EXPECT_FALSE(units.IsOpen(21));
+    EXPECT_TRUE(fs::exists(file));
+    // Closing a unit that is not open does nothing.
+    EXPECT_TRUE(units.Close(21));
+    EXPECT_TRUE(units.CloseAndDelete(21));
+    EXPECT_TRUE(fs::exists(file));
+}
+
+TEST_F(FortranUnitsTest, CloseAndDeleteRemovesTheFile) {
+    FortranUnits units;
+    const fs::path file = folder_ / "limnex.tmp";
+    ASSERT_TRUE(units.OpenNew(31, file));
+    EXPECT_TRUE(units.WriteLine(31, "1.0   2.0   "));
+    EXPECT_EQ(units.FileName(31), file);
+    EXPECT_TRUE(units.CloseAndDelete(31));
+    EXPECT_FALSE(units.IsOpen(31));
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(FortranUnitsTest, MissingFileDoesNotOpen) {
+    FortranUnits units;
+    EXPECT_FALSE(units.OpenExisting(20, folder_ / "absent.lmx"));
+    EXPECT_FALSE(units.IsOpen(20));
+    EXPECT_FALSE(units.OpenExisting(20, folder_));  // a folder is no file
+    EXPECT_FALSE(units.OpenNew(21, folder_ / "no_folder" / "run.out"));
+    EXPECT_FALSE(units.IsOpen(21));
+    std::string line;
+    EXPECT_EQ(units.ReadLine(20, line), ReadStatus::BadValue);
+    EXPECT_FALSE(units.WriteLine(21, "x"));
+    EXPECT_FALSE(units.Rewind(20));
+    EXPECT_FALSE(units.Backspace(20));
+}
+
+TEST_F(FortranUnitsTest, FreeUnitsRunFrom31To100) {
+    FortranUnits units;
+    for (int unit = 20; unit <= 27; ++unit) {
+        ASSERT_TRUE(units.OpenNew(unit, folder_ / ("fixed" + std::to_string(unit))));
+    }
+    EXPECT_EQ(units.FreeUnit(), 31);
+    for (int i = 0; i < 70; ++i) {
+        const std::optional<int> unit = units.FreeUnit();
+        ASSERT_TRUE(unit.has_value());
+        EXPECT_EQ(*unit, 31 + i);
+        ASSERT_TRUE(units.OpenNew(*unit, folder_ / ("free" + std::to_string(*unit))));
+    }
+    // All 70 free units open: the shell reports "Cannot find a free file".
+    EXPECT_FALSE(units.FreeUnit().has_value());
+    EXPECT_TRUE(units.Close(57));
+    EXPECT_EQ(units.FreeUnit(), 57);
+    EXPECT_EQ(units.OpenUnits().size(), 8u + 69u);
+}
+
+TEST_F(FortranUnitsTest, ListReadContinuesOverLineEnds) {
+    FortranUnits units;
+    ASSERT_TRUE(
+        units.OpenExisting(26, WriteFile("run.hyd", "1.0 2.0\n\n3.0, 4 extra\nnext\n5.0/ 9\n")));
+    double a = 0;
+    double b = 0;
+    double c = 0;
+    int n = 0;
+    EXPECT_EQ(units.ReadList(26, {&a, &b, &c, &n}), ReadStatus::Ok);
+    EXPECT_EQ(a, 1.0);
+    EXPECT_EQ(b, 2.0);
+    EXPECT_EQ(c, 3.0);
+    EXPECT_EQ(n, 4);
+    // The rest of the last line read is skipped.
+    std::string line;
+    EXPECT_EQ(units.ReadLine(26, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "next");
+    // "/" ends the read and leaves the other variables as they were.
+    EXPECT_EQ(units.ReadList(26, {&a, &b}), ReadStatus::Ok);
+    EXPECT_EQ(a, 5.0);
+    EXPECT_EQ(b, 2.0);
+    EXPECT_EQ(units.ReadList(26, {&a}), ReadStatus::EndOfFile);
+    EXPECT_TRUE(units.Rewind(26));
+    EXPECT_EQ(units.ReadList(26, {&a, &b, &c, &n}), ReadStatus::Ok);
+    std::string word;
+    EXPECT_EQ(units.ReadList(26, {&a, &word}), ReadStatus::BadValue);
+}
+
+TEST_F(FortranUnitsTest, ReopeningAUnitClosesItsFormerFile) {
+    FortranUnits units;
+    const fs::path first = folder_ / "first.tmp";
+    ASSERT_TRUE(units.OpenNew(33, first));
+    EXPECT_TRUE(units.WriteLine(33, "kept"));
+    ASSERT_TRUE(units.OpenExisting(33, first));
+    std::string line;
+    EXPECT_EQ(units.ReadLine(33, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "kept");
+}
+
+}  // namespace
+}  // namespace limnex
