@@ -5,10 +5,10 @@
 #include <QString>
 
 enum TCultivationType {
-  ctSubstrate = 1,     // soilless, emission to surface water
-  ctSurfaceWater = 2,  // soil-bound, emission to surface water
-  ctGroundWater = 3,   // soil-bound, leaching to groundwater
-  ctUnknown = 4        // any other stored value
+    ctSubstrate = 1,     // soilless, emission to surface water
+    ctSurfaceWater = 2,  // soil-bound, emission to surface water
+    ctGroundWater = 3,   // soil-bound, leaching to groundwater
+    ctUnknown = 4        // any other stored value
 };
 
 // Display texts; the dash is the twelfth character in all three.

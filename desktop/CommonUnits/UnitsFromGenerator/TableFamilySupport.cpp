@@ -4,47 +4,50 @@
 #include <algorithm>
 #include <cmath>
 
-TDateTime Now() { return QDateTimeToDateTime(QDateTime::currentDateTime()); }
+TDateTime Now() {
+    return QDateTimeToDateTime(QDateTime::currentDateTime());
+}
 
-TDateTime EncodeDate(int aYear, int aMonth, int aDay) { return EncodeDateTime(aYear, aMonth, aDay); }
+TDateTime EncodeDate(int aYear, int aMonth, int aDay) {
+    return EncodeDateTime(aYear, aMonth, aDay);
+}
 
 namespace {
 
-ushort FoldAscii(ushort c) { return (c >= u'a' && c <= u'z') ? ushort(c - (u'a' - u'A')) : c; }
+ushort FoldAscii(ushort c) {
+    return (c >= u'a' && c <= u'z') ? ushort(c - (u'a' - u'A')) : c;
+}
 
 template <class T>
 int Sign(T a, T b) {
-  return a < b ? -1 : (b < a ? 1 : 0);
+    return a < b ? -1 : (b < a ? 1 : 0);
 }
 
 }  // namespace
 
 int CompareText(const QString& a, const QString& b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const int d = Sign(FoldAscii(a.at(i).unicode()), FoldAscii(b.at(i).unicode()));
-    if (d != 0) return d;
-  }
-  return Sign(a.size(), b.size());
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = Sign(FoldAscii(a.at(i).unicode()), FoldAscii(b.at(i).unicode()));
+        if (d != 0) return d;
+    }
+    return Sign(a.size(), b.size());
 }
 
-int CompareInteger(int a, int b) { return Sign(a, b); }
+int CompareInteger(int a, int b) {
+    return Sign(a, b);
+}
 
 int CompareFloat(double a, double b) {
-  const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(a), std::fabs(b)));
-  if (std::fabs(a - b) <= tolerance) return 0;
-  return Sign(a, b);
+    const double tolerance = std::max(1e-12, 1e-12 * std::min(std::fabs(a), std::fabs(b)));
+    if (std::fabs(a - b) <= tolerance) return 0;
+    return Sign(a, b);
 }
 
-int CompareDate(TDateTime a, TDateTime b) { return Sign(std::trunc(a), std::trunc(b)); }
+int CompareDate(TDateTime a, TDateTime b) {
+    return Sign(std::trunc(a), std::trunc(b));
+}
 
-int CompareBoolean(bool a, bool b) { return Sign(int(a), int(b)); }
-
-QString DayMonthText(TDateTime aDate) {
-  static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const QDate date = DateTimeToQDateTime(aDate).date();
-  return QStringLiteral("%1-%2")
-      .arg(date.day(), 2, 10, QLatin1Char('0'))
-      .arg(QLatin1String(months[date.month() - 1]));
+int CompareBoolean(bool a, bool b) {
+    return Sign(int(a), int(b));
 }

@@ -30,46 +30,43 @@ int CompareBoolean(bool a, bool b);
 // stay. The source list is unlocked and opened for the duration.
 template <class TList, class TFixup>
 void CopyDetailList(TList* aSource, TList* aTarget, TFixup aFixup) {
-  const bool wasLocked = aSource->ObjectListLocked();
-  const bool wasOpen = aSource->IsOpen();
-  auto restore = [&] {
-    if (aTarget->IsOpen()) aTarget->Close();
-    aSource->SetObjectListLocked(wasLocked);
-    if (!wasOpen && aSource->IsOpen()) aSource->Close();
-  };
-  aSource->SetObjectListLocked(false);
-  try {
-    if (!wasOpen) aSource->Open();
-    aTarget->Open();
-    QOR_ASSERT(aTarget->Count() == 0, QStringLiteral("Assertion failure"));
-    for (int i = 0; i < aSource->Count(); ++i) {
-      auto* source = aSource->ItemAt(i);
-      const int before = aTarget->Count();
-      try {
-        auto* copy = source->CopyItem(aTarget);
-        aFixup(source, copy);
-        copy->Save();
-        source->CopyDetails(copy);
-      } catch (...) {
-        if (aTarget->Count() > before) {
-          try {
-            aTarget->Delete();
-          } catch (...) {
-            // The first failure is the one to report.
-          }
+    const bool wasLocked = aSource->ObjectListLocked();
+    const bool wasOpen = aSource->IsOpen();
+    auto restore = [&] {
+        if (aTarget->IsOpen()) aTarget->Close();
+        aSource->SetObjectListLocked(wasLocked);
+        if (!wasOpen && aSource->IsOpen()) aSource->Close();
+    };
+    aSource->SetObjectListLocked(false);
+    try {
+        if (!wasOpen) aSource->Open();
+        aTarget->Open();
+        QOR_ASSERT(aTarget->Count() == 0, QStringLiteral("Assertion failure"));
+        for (int i = 0; i < aSource->Count(); ++i) {
+            auto* source = aSource->ItemAt(i);
+            const int before = aTarget->Count();
+            try {
+                auto* copy = source->CopyItem(aTarget);
+                aFixup(source, copy);
+                copy->Save();
+                source->CopyDetails(copy);
+            } catch (...) {
+                if (aTarget->Count() > before) {
+                    try {
+                        aTarget->Delete();
+                    } catch (...) {
+                        // The first failure is the one to report.
+                    }
+                }
+                throw;
+            }
+        }
+    } catch (...) {
+        try {
+            restore();
+        } catch (...) {
         }
         throw;
-      }
     }
-  } catch (...) {
-    try {
-      restore();
-    } catch (...) {
-    }
-    throw;
-  }
-  restore();
+    restore();
 }
-
-// A date as day and month, "%.2d-%s" with the English month abbreviation (05-Mar).
-QString DayMonthText(TDateTime aDate);

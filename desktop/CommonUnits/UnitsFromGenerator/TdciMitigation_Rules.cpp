@@ -2,12 +2,12 @@
 #include "TdcMitigation_Unit.h"
 
 void TdciMitigation::_Validate() {
-  TQORDatabaseClassItem::_Validate();
-  const double fraction = GetMitigation();
-  if (IsEmptyDouble(fraction)) {
-    throw EQORStateValueError(QStringLiteral("Removal fraction cannot be empty"));
-  }
-  if (!(fraction >= 0 && fraction <= 1)) {
-    throw EQORStateValueError(QStringLiteral("Removal fraction should be between [0 and 1]"));
-  }
+    TQORDatabaseClassItem::_Validate();
+    const double fraction = GetMitigation();
+    if (IsEmptyDouble(fraction)) {
+        throw EQORStateValueError(QStringLiteral("Removal fraction cannot be empty"));
+    }
+    if (!(fraction >= 0 && fraction <= 1)) {
+        throw EQORStateValueError(QStringLiteral("Removal fraction should be between [0 and 1]"));
+    }
 }

@@ -134,6 +134,9 @@ def gen_tdci(t):
                  "  void EnsureDetailDefaults() override;"]
     if t.locked_col:
         overrides.append("  bool IsLocked() override;")
+    if t.stamp:
+        overrides.append("  // ModificationDate := Now for unsaved changes, else back to the stored date.\n"
+                         "  void AdjustLastModified();")
     fields = [f"  int F{k.stem} = cDefaultEmptyValueForInteger;"]
     for c in others(t):
         fields.append(f"  {CPP_TYPE[c.kind]} F{c.stem}Old{{}};")
@@ -319,6 +322,16 @@ def gen_cpp(t):
     if t.locked_col:
         out.append(f"bool Tdci{s}::IsLocked() {{\n  return TQORDatabaseClassItem::IsLocked() || FLockedNew;\n}}\n")
 
+    if t.stamp:
+        out.append(f"""void Tdci{s}::AdjustLastModified() {{
+  if (FItemState == isEdited || FItemState == isInserted) {{
+    SetModificationDate(Now());
+  }} else if (FModificationDateNew != FModificationDateOld) {{
+    SetModificationDate(FModificationDateOld);
+  }}
+}}
+""")
+
     # Detail lists.
     ensure = []
     for d in t.details:
@@ -400,7 +413,7 @@ void Tdc{s}::_CanInsert() {{ TQORDatabaseClass::_CanInsert(); }}
 Tdci{s}* Tdc{s}::Item() const {{ return static_cast<Tdci{s}*>(TQORDatabaseClass::Item()); }}
 
 Tdci{s}* Tdc{s}::ItemAt(int aIndex) const {{
-  return static_cast<Tdci{s}*>(ObjectList()->at(aIndex).get());
+  return static_cast<Tdci{s}*>(TQORDatabaseClass::ItemAt(aIndex));
 }}
 
 void Tdc{s}::SortOnItemID(bool aAscending) {{ SortItems(CompareOnItemID, aAscending); }}

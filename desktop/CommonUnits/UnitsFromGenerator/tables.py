@@ -43,6 +43,7 @@ class Table:
     rules: bool = False  # hand-written ValidateRules() runs after the base check
     locked_col: bool = False  # IsLocked also reads LOCKED
     values_changed: bool = False  # ValuesUnchanged keeps FValuesChanged
+    stamp: bool = False  # AdjustLastModified keeps MODIFICATIONDATE
     tdci_extra: str = ""  # hand-written members of the row class
     tdc_extra: str = ""  # hand-written members of the list class
     unit_extra: str = ""  # hand-written declarations of the row unit
@@ -75,7 +76,7 @@ def ro(table):
 
 TABLES = [
     Table(
-        "PROJECTS", "Projects", editable=True, rules=True, locked_col=True,
+        "PROJECTS", "Projects", editable=True, rules=True, locked_col=True, stamp=True,
         cols=[
             key("PROJECTID"),
             caption("suffix"),
@@ -91,13 +92,12 @@ TABLES = [
         details=[Detail("Assessments", "Assessments", "ProjectID")],
         tdci_extra="""
   void UniqueCheck1();
-  void AdjustLastModified();
   int nrOfSelectedAssessments();
   bool SoillessWithReusedFilterWater();
 """,
     ),
     Table(
-        "ASSESSMENTS", "Assessments", editable=True, rules=True, locked_col=True,
+        "ASSESSMENTS", "Assessments", editable=True, rules=True, locked_col=True, stamp=True,
         values_changed=True,
         cols=[
             key("ASSESSMENTID"),
@@ -132,7 +132,6 @@ TABLES = [
         ],
         tdci_extra="""
   void UniqueCheck1();
-  void AdjustLastModified();
   // The data folder: the project folder (with its trailing separator) and the id.
   void SetDataDir(int aProjectID);
   // Where project folders are; the model manager provides it.
