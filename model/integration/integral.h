@@ -11,6 +11,9 @@
 
 namespace limnex {
 
+struct WATERLAYERCOMPOUNDPROPERTY;
+struct SEDIMENTWATLAYCOMPOUNDPROPERTY;
+
 class INTEGRAL {
   public:
     explicit INTEGRAL(Modules& modules) : modules_(modules) {}
@@ -25,12 +28,22 @@ class INTEGRAL {
     // NUMSTPWATINTIMSTPSED-th one (the count starts at 0 on the first call).
     void UPDATESEDIMENTTIMESTEP();
 
+    // One step of the water-layer concentrations (an event step while FLGEVTDRF is set)
+    // and one step of the pore-water concentrations, on the levels of SYSTEMCONCENTRATION.
+    // Not built yet: the first call creates the level it is given (zero-filled, sized to
+    // the compounds and segments); no concentration moves. The event flags are cleared
+    // as the callers rely on: FLGEVTDRF after an event step, EVTLOA after a water step.
+    void INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& conc);
+    void INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& conc);
+
     // True when a sediment step is due after the current water step.
     bool FLGSEDSTP = false;
 
   private:
     Modules& modules_;
     bool firstSedStepCall_ = true;
+    bool firstWatLayCall_ = true;
+    bool firstSedCall_ = true;
     int numWatStepsCounted_ = 0;
 };
 

@@ -117,7 +117,8 @@ class SISHELLLMX {
     // The command-line argument from which GETRUN derives the run id. The main program sets it
     // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
     void SETPROJECT(std::string argument);
-    // The run id (at most 32 characters, trimmed). A refused argument stops the run
+    // The run id (at most 32 characters, trimmed). The first call removes a stale limnex.ok.
+    // A refused argument stops the run
     // (LimnexStop, EarlyStop) after writing its message lines to standard output.
     std::string GETRUN();
     // Name of one of the run's files: trimmed run id + extension (files::Ext...).

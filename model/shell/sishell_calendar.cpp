@@ -113,14 +113,19 @@ DATERECORD SISHELLLMX::GETDATE(double time) {
     }
     date.day = date.dayInYear - firstDays(date.year)[monthIndex(date.month)] + 1.0;
     date.hour = (time - std::trunc(time)) / (1.0 / 24.0);
-    if (std::trunc(date.hour) + 1.0 - date.hour < 0.0001) date.hour = std::trunc(date.hour) + 1.0;
+    if (LESSTHAN(std::trunc(date.hour) + 1.0 - date.hour, 0.0001)) {
+        date.hour = std::trunc(date.hour) + 1.0;
+    }
     date.time = time;
     return date;
 }
 
 void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
     const double fraction = time - std::trunc(time);
-    const DATERECORD date = GETDATE(fraction > 0.999 ? time + 0.01 : time);
+    // A time just below midnight is the next day, written without an hour (not as 00h30).
+    const bool nextDay = fraction > 0.999;
+    DATERECORD date = GETDATE(nextDay ? time + 0.01 : time);
+    if (nextDay) date.hour = 0.0;
     const std::size_t month = monthIndex(date.month);
     std::string written = twoDigits(static_cast<int>(date.day)) + "-" +
                           std::string(MONTHNAME.substr(month * 3, 3)) + "-" +

@@ -1,5 +1,6 @@
 // Run id, file units and the end of a run.
 
+#include <algorithm>
 #include <filesystem>
 
 #include "shell/sishell.h"
@@ -41,14 +42,15 @@ void SISHELLLMX::SETPROJECT(std::string argument) {
 
 std::string SISHELLLMX::GETRUN() {
     if (!runIdDone_) {
+        // The run starts here: a marker left by an earlier run must not pass for this one's,
+        // even when this run is refused.
+        DELETEFILEBYNAME(files::MarkerFile);
         std::string project = projectSet_ ? trimRight(project_) : std::string();
         // On Linux either separator ends the folder part of the argument.
         const auto slash = project.find_last_of("/\\");
         if (slash != std::string::npos) {
             project.erase(0, slash + 1);
-            project.erase(0, project.find_first_not_of(' ') == std::string::npos
-                                 ? project.size()
-                                 : project.find_first_not_of(' '));
+            project.erase(0, std::min(project.find_first_not_of(' '), project.size()));
         }
         const auto dot = project.find('.');
         if (dot != std::string::npos) {

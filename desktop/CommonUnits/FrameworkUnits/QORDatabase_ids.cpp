@@ -25,6 +25,8 @@ int TQORDatabase::GetNewID(const QString& aTableName, int aIncrement) {
     if (FWithinTransaction) {
         throw Exception(Msg("StartTransaction", QStringLiteral("Already within transaction.")));
     }
+    // Another program on the same database may have created the table since Connect.
+    if (!FSysTablesThere) FSysTablesThere = InquireSysTables();
     if (!FSysTablesThere) CreateSysTables();
 
     const QString where =

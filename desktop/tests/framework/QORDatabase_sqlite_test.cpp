@@ -150,6 +150,17 @@ TEST_F(SqliteDatabase, IdsRunFromZeroInBlocks) {
     EXPECT_EQ(db.GetNewID(QStringLiteral("PROJECTS"), 1), 16);
 }
 
+TEST_F(SqliteDatabase, TwoConnectionsShareOneCounter) {
+    TQORDatabase other;
+    other.Connect(dtOpenODBCMSAccess, QString(), file.Path(), QString(), QString(), false);
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        ids << db.GetNewID(QStringLiteral("PROJECTS"), 1);
+        ids << other.GetNewID(QStringLiteral("PROJECTS"), 2);
+    }
+    EXPECT_EQ(ids, QList<int>({0, 2, 3, 5, 6, 8}));
+}
+
 TEST_F(SqliteDatabase, SchemaVersionIsCreatedOnlyWhenTheTableIsMissing) {
     EXPECT_EQ(db.DBVersion(), 1);
     EXPECT_EQ(db.IncDBVersion(), 2);

@@ -129,6 +129,16 @@ TEST(TmpDirTest, TakesTmpThenTempAndEndsWithSeparator) {
     EXPECT_EQ(WqPathNormalize(QString()), QString());
 }
 
+TEST(ShellTest, ProgramsStartWithoutShellAndFailuresAreReported) {
+    QTemporaryDir dir;
+    EXPECT_TRUE(WqFileRun(QStringLiteral("/bin/true"), QStringLiteral("a 'b c'"), dir.path()));
+    EXPECT_FALSE(WqFileRun(dir.filePath(QStringLiteral("missing")), QString(), QString()));
+    EXPECT_FALSE(WqFileRun(QStringLiteral("/bin/true"), QString(256, QLatin1Char('x')), QString()));
+    EXPECT_LE(
+        WqFileExecute(dir.filePath(QStringLiteral("missing.txt")), QString(), dir.path(), SW_SHOW),
+        32);
+}
+
 TEST(VersionsTest, VersionFileLinesInOrder) {
     QTemporaryDir dir;
     QString water = QStringLiteral("x"), substance, limnex, korva, solvar;

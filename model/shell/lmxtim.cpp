@@ -1,0 +1,33 @@
+#include "shell/lmxtim.h"
+
+#include "integration/integral.h"
+#include "shell/sishell.h"
+
+namespace limnex {
+
+int TIMER::GETNUMTIMSTPWAT() {
+    modules_.integral->SETDELTIMWAT(numTimStpWat_, numTimStpSed_, delTimWat_, delTimSed_,
+                                    numStpWatInTimStpSed_);
+    return numTimStpWat_;
+}
+
+double TIMER::GETDELTIMWAT() const {
+    auto& shell = *modules_.shell;
+    // A hydrology-only run never chooses water steps: its balance terms use the shell step.
+    if (shell.OPTHYD() == 4) return shell.OPTHYDINP() == 1 ? 3600.0 : 86400.0;
+    return delTimWat_;
+}
+
+void TIMER::SYNCHRONIZETIMLMX() {
+    timLmx_ = modules_.shell->TIMSHELL();
+}
+
+void TIMER::PRINTDELTIMLMX() {
+    if (printFirstCall_) {
+        printFirstCall_ = false;
+        return;
+    }
+    modules_.shell->PRINTFLOAT(timLmx_, delTimWat_, "DelTimWat", printSwitch_, "(d)", "(d)");
+}
+
+}  // namespace limnex

@@ -1,0 +1,179 @@
+// Calendar: day numbers, date texts and the calendar periods of the print schedule.
+
+#include "sishell_fixture.h"
+
+namespace limnex::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+using S = SISHELLLMX;
+
+constexpr double jan1st2000 = 36524.0;  // model time of 0:00 on 1 January 2000
+
+class ShellCalendarTest : public ShellTest {};
+
+TEST_F(ShellCalendarTest, InputDates) {
+    SISHELLLMX& shell = start({"x"});
+    struct Case {
+        std::string text;
+        double time;
+    };
+    const std::vector<Case> cases = {
+        {"01-Jan-1900", 0.0},
+        {"01-Jan-2000", jan1st2000},
+        {"1-Jan-2000", jan1st2000},
+        {"29-Feb-2000", jan1st2000 + 59},
+        {"00-Jan-2000", jan1st2000 - 1},
+        {"01-Mar", 59.0},                              // year 1900
+        {"15-Mar-2001-10h30", 36963.0 + 10.0 / 24.0},  // minutes are not counted
+        {"15-Mar-2001-1030", 36963.0 + 10.0 / 24.0},
+        {"31-Dec-2000", jan1st2000 + 365},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(shell.RDDATE(c.text, "TimStart"), c.time);
+    }
+}
+
+TEST_F(ShellCalendarTest, AnHourInADateIsAnHourWhateverTheShellStep) {
+    SISHELLLMX& shell = start({"x"});
+    shell.SETDELTIMSHELL(1.0);
+    EXPECT_DOUBLE_EQ(shell.RDDATE("01-Jan-2000-06h00", "Evt"), jan1st2000 + 0.25);
+    shell.SETDELTIMSHELL(1.0 / 24.0);
+    EXPECT_DOUBLE_EQ(shell.RDDATE("01-Jan-2000-06h00", "Evt"), jan1st2000 + 0.25);
+}
+
+TEST_F(ShellCalendarTest, BadInputDates) {
+    const Lines unreadable = {"Fatal while reading record TimStart",
+                              "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
+                              "number of applications in lmx and lateral entry file must be equal"};
+    struct Case {
+        std::string text;
+        Lines expected;
+    };
+    const std::vector<Case> cases = {
+        {"29-Feb-1900", {"The following date is illegal:", "29-Feb-1900"}},
+        {"31-Apr-2001", {"The following date is illegal:", "31-Apr-2001"}},
+        {"29-Feb", {"The following date is illegal:", "29-Feb"}},
+        {"01-Jan-1850", {"The following date is illegal:", "01-Jan-1850"}},
+        {"01-jan-2000", {"Illegal month in record TimStart"}},
+        {"01-JAN-2000", {"Illegal month in record TimStart"}},
+        {"1-Jan-200", unreadable},
+        {"xx-Jan-2000", unreadable},
+        {"2000-01-01-1", unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SISHELLLMX& shell = start({"x"});
+        EXPECT_EQ(expectStop([&] { shell.RDDATE(c.text, "TimStart"); }), c.expected);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShellCalendarTest, DateTexts) {
+    struct Case {
+        double time;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {jan1st2000, "01-Jan-2000      "},
+        {jan1st2000 + 10.0 / 24.0, "01-Jan-2000-10h00"},
+        {jan1st2000 + 10.5 / 24.0, "01-Jan-2000-10h30"},
+        {jan1st2000 + 9.0 / 24.0, "01-Jan-2000-09h00"},
+        {jan1st2000 + (9.0 + 10.0 / 60.0) / 24.0, "01-Jan-2000-09h30"},
+        {jan1st2000 + 4.5, "05-Jan-2000-12h00"},
+        {0.0, "01-Jan-1900      "},
+        {jan1st2000 + 0.9995, "02-Jan-2000      "},
+        {jan1st2000 + 1 - 1e-12, "02-Jan-2000      "},
+        {jan1st2000 + 59, "29-Feb-2000      "},
+        {jan1st2000 + 365, "31-Dec-2000      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_EQ(S::DAYTOSTR(c.time), c.text);
+    }
+}
+
+TEST_F(ShellCalendarTest, DateTextIsTheInverseOfTheInputDateAtWholeDays) {
+    SISHELLLMX& shell = start({"x"});
+    for (double time = 0.0; time < 45000.0; time += 97.0) {
+        const std::string text = S::DAYTOSTR(time);
+        EXPECT_DOUBLE_EQ(shell.RDDATE(text, "x"), time) << text;
+    }
+}
+
+TEST_F(ShellCalendarTest, YearsAndDaysOfTheDayThatEnds) {
+    EXPECT_EQ(S::GETYEAR(jan1st2000), 1999.0);
+    EXPECT_EQ(S::GETDAYINYEAR(jan1st2000), 365.0);
+    EXPECT_EQ(S::GETDAYINYEAR(jan1st2000 + 1), 1.0);
+    EXPECT_EQ(S::GETDAYINYEAR(jan1st2000 + 0.5), 0.0);
+    const DATERECORD date = S::GETDATE(jan1st2000);
+    EXPECT_EQ(date.year, 2000.0);
+    EXPECT_EQ(date.month, 1.0);
+    EXPECT_EQ(date.day, 1.0);
+    EXPECT_EQ(date.hour, 0.0);
+    EXPECT_EQ(S::GETDATE(jan1st2000 + 59.75).day, 29.0);
+    EXPECT_DOUBLE_EQ(S::GETDATE(jan1st2000 + 59.75).hour, 18.0);
+    EXPECT_EQ(S::DAYTOYEAR(jan1st2000 + 1), 2000.0);
+    EXPECT_EQ(S::GETMONTH(jan1st2000 + 32), 2);  // 0:00 on 2 February: 1 February ended
+    DATERECORD day;
+    day.year = 2000;
+    day.month = 1;
+    day.day = 1;
+    EXPECT_EQ(S::GETDAYNUMBER(day), 36525.0);
+    EXPECT_TRUE(S::LEAPYEAR(2000));
+    EXPECT_FALSE(S::LEAPYEAR(1900));
+    EXPECT_TRUE(S::LEAPYEAR(2004));
+    EXPECT_FALSE(S::LEAPYEAR(2001));
+}
+
+TEST_F(ShellCalendarTest, CalendarPeriodsThatBeginAtATime) {
+    int index = 0;
+    int length = 0;
+    const double feb1st2000 = jan1st2000 + 31;
+    S::GETOUTPUTMONTH(feb1st2000, index, length);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(length, 29);
+    S::GETOUTPUTMONTH(feb1st2000 + 1, index, length);
+    EXPECT_EQ(length, 0);
+    const double feb22nd2001 = jan1st2000 + 366 + 31 + 21;
+    S::GETOUTPUTDECADE(feb22nd2001, index, length);
+    EXPECT_EQ(index, 6);
+    EXPECT_EQ(length, 8);
+    S::GETOUTPUTDECADE(jan1st2000 + 31 + 21, index, length);  // 22 February 2000
+    EXPECT_EQ(length, 9);
+    S::GETOUTPUTYEAR(jan1st2000, length);
+    EXPECT_EQ(length, 366);
+    S::GETOUTPUTYEAR(jan1st2000 + 1, length);
+    EXPECT_EQ(length, 0);
+    EXPECT_TRUE(S::MONTHCOMPLETE(jan1st2000 + 60));   // 0:00 on 1 March
+    EXPECT_FALSE(S::MONTHCOMPLETE(jan1st2000 + 58));  // 0:00 on 28 February
+}
+
+TEST_F(ShellCalendarTest, DateRecordsOfDataFiles) {
+    SISHELLLMX& shell = start({"x"});
+    for (const std::string text : {"200103151030", "15Mar20011030", "15-Mar-2001-10h30"}) {
+        SCOPED_TRACE(text);
+        const DATERECORD date = shell.STRTODATE(text);
+        EXPECT_EQ(date.year, 2001.0);
+        EXPECT_EQ(date.month, 3.0);
+        EXPECT_EQ(date.day, 15.0);
+        EXPECT_EQ(date.hour, 10.0);
+        EXPECT_EQ(date.minute, 30.0);
+    }
+    const DATERECORD short6 = shell.STRTODATE("05-Mar");
+    EXPECT_EQ(short6.year, 1900.0);
+    EXPECT_EQ(short6.hour, 0.0);
+    EXPECT_EQ(expectStop([&] { shell.STRTODATE("2001031510"); }),
+              (Lines{" Fatal while converting date", " Format must be dd-mmm-yyyy"}));
+}
+
+TEST_F(ShellCalendarTest, DateRecordWithAMonthOutsideTheCalendarIsRefused) {
+    SISHELLLMX& shell = start({"x"});
+    EXPECT_EQ(expectStop([&] { shell.STRTODATE("200113151030"); }),
+              (Lines{" Fatal while converting date", " Format must be dd-mmm-yyyy"}));
+}
+
+}  // namespace
+}  // namespace limnex::testing

@@ -1,0 +1,203 @@
+// Run id, free units, warnings and the two ends of a run.
+
+#include "shell/compilerspecific.h"
+#include "sishell_fixture.h"
+
+namespace limnex::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ShellFilesTest : public ShellTest {};
+
+TEST_F(ShellFilesTest, RunIdFromArgument) {
+    struct Case {
+        std::string argument;
+        std::string runId;  // empty: refused
+        std::string output;
+    };
+    const std::string usage =
+        "* Error: Improper model call. Model should be called as follows:\n* \n* Limnex model "
+        "RunId\n* \n* where RunId is the name of the lmx file without extension.\n* \n";
+    const std::string badCharacter =
+        " Invalid character in run name\n Only alphanumeric characters and underscore allowed\n";
+    const std::string badExtension = " Extension of input file should be .lmx\n";
+    const std::vector<Case> cases = {
+        {"C:\\data\\run1.lmx", "run1", ""},
+        {"/home/user/data/run1.lmx", "run1", ""},
+        {"run1", "run1", ""},
+        {"C:\\my.dir\\run1.lmx", "run1", ""},
+        {"/my.dir/my run.lmx", "my run", ""},
+        {"run_2", "run_2", ""},
+        {std::string(40, 'a') + ".lmx", std::string(32, 'a'), ""},
+        {"run1.LMX", "", badExtension},
+        {"run.a.lmx", "", badExtension},
+        {"run-1.lmx", "", badCharacter},
+        {"run$(rm).lmx", "", badCharacter},
+        {"C:\\data\\", "", usage + "Please specify a RunID\n"},
+        {"/data/", "", usage + "Please specify a RunID\n"},
+        {".lmx", "", usage + "Please specify a RunID\n"},
+        {"", "", usage + "Please specify a RunID\n"},
+        {" run1.lmx", "", usage + "Please specify a RunID\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        writeFile("limnex.ok", {"Run succesfully terminated!"});
+        SISHELLLMX shell(modules_);
+        shell.SETPROJECT(c.argument);
+        ::testing::internal::CaptureStdout();
+        std::string runId;
+        try {
+            runId = shell.GETRUN();
+            EXPECT_EQ(runId, c.runId);
+        } catch (const LimnexStop& stop) {
+            EXPECT_EQ(stop.kind(), LimnexStop::Kind::EarlyStop);
+            EXPECT_EQ(shell.ENDAFTERSTOP(stop), 0);
+            EXPECT_TRUE(c.runId.empty()) << "refused";
+        }
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.output);
+        // The stale marker is gone, and a refused run id creates no file.
+        EXPECT_TRUE(std::filesystem::is_empty(folder_));
+    }
+}
+
+TEST_F(ShellFilesTest, FreeUnitsAreTheLowestClosedOnesUpTo100) {
+    SISHELLLMX& shell = start({"x"});
+    EXPECT_EQ(shell.FREEFIL(), 31);
+    for (int unit = 31; unit <= 100; ++unit) {
+        ASSERT_TRUE(shell.units().OpenNew(unit, "f" + std::to_string(unit) + ".txt"));
+    }
+    EXPECT_EQ(expectStop([&] { shell.FREEFIL(); }),
+              (Lines{"Cannot find a free file", "There may be too many opened files"}));
+}
+
+TEST_F(ShellFilesTest, GetPathTakesEitherSeparator) {
+    SISHELLLMX shell(modules_);
+    std::string path;
+    shell.GETPATH("C:\\data\\run1.lmx", path);
+    EXPECT_EQ(path, "C:\\data\\");
+    shell.GETPATH("/data/x/run1.lmx", path);
+    EXPECT_EQ(path, "/data/x/");
+    shell.GETPATH("run1.lmx", path);
+    EXPECT_EQ(path, "");
+}
+
+TEST_F(ShellFilesTest, NormalEndWritesMarkerAndRemovesErrorAndScratchFiles) {
+    SISHELLLMX& shell = start({"No OptDelOutFiles"});
+    writeFile("limnex.tmp", {"x"});
+    writeFile("Tgtfil.tmp", {"x"});
+    writeFile("MeteoDat.tmp", {"x"});
+    shell.OPENTMPFILE();
+    ::testing::internal::CaptureStdout();
+    shell.CLOSEALLFILES(0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "End of program\n");
+    EXPECT_EQ(readLines("limnex.ok"), (Lines{"Run succesfully terminated!"}));
+    EXPECT_FALSE(exists("run1.ERR"));
+    EXPECT_FALSE(exists("limnex.tmp"));
+    EXPECT_FALSE(exists("Tgtfil.tmp"));
+    EXPECT_FALSE(exists("MeteoDat.tmp"));
+    EXPECT_TRUE(exists("run1.out"));
+    EXPECT_TRUE(exists("run1.log"));
+    EXPECT_TRUE(shell.units().OpenUnits().empty());
+}
+
+TEST_F(ShellFilesTest, NormalEndWithOptDelOutFilesRemovesOutputAndLog) {
+    withOptDelOutFiles_ = false;
+    SISHELLLMX& shell = start({"Yes OptDelOutFiles"});
+    ::testing::internal::CaptureStdout();
+    shell.CLOSEALLFILES(0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(exists("run1.out"));
+    EXPECT_FALSE(exists("run1.log"));
+    EXPECT_FALSE(exists("run1.ERR"));
+    EXPECT_TRUE(exists("run1.sum"));
+    EXPECT_TRUE(exists("limnex.ok"));
+}
+
+TEST_F(ShellFilesTest, MissingOptDelOutFilesAtTheNormalEndEndsAsAnError) {
+    withOptDelOutFiles_ = false;
+    SISHELLLMX& shell = start({"x"});
+    ::testing::internal::CaptureStdout();
+    const Lines err = expectStop([&] { shell.CLOSEALLFILES(0); });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "An error occurred - program stopped\n");
+    EXPECT_EQ(err, (Lines{"Cannot find record OptDelOutFiles (column  2, unit  20)"}));
+}
+
+TEST_F(ShellFilesTest, ErrorEndKeepsErrorAndWarningFilesAndWritesNoMarker) {
+    SISHELLLMX& shell = start({"No OptDelOutFiles"});
+    writeFile("limnex.tmp", {"x"});
+    writeFile("Tgtfil.tmp", {"x"});
+    shell.ERRORRECORD.set(1, "Test", "Reported and continued");
+    shell.PRINTERROR();  // code 1 returns
+    ::testing::internal::CaptureStdout();
+    const Lines err =
+        expectStop([&] { shell.FATALERROR(-1, "Test", "First line", "", "Third line"); });
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "An error occurred - program stopped\n");
+    EXPECT_EQ(err, (Lines{"Reported and continued", "First line", "Third line"}));
+    EXPECT_TRUE(exists("run1.WRN"));
+    EXPECT_FALSE(exists("limnex.tmp"));
+    EXPECT_TRUE(exists("Tgtfil.tmp"));  // removed at a normal end only
+}
+
+TEST_F(ShellFilesTest, ErrorOnTheConsoleInConsoleMode) {
+    std::ostringstream screen;
+    COMPILERSPECIFIC console(modules_, screen, false);
+    modules_.console = &console;
+    SISHELLLMX& shell = start({"x"});
+    shell.IOMODE = 1;
+    ::testing::internal::CaptureStdout();
+    expectStop([&] { shell.FATALERROR(-1, "Test", "Only line"); });
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(screen.str(), "  An error was found in file run1.lmx\n Only line\n");
+    modules_.console = nullptr;
+}
+
+TEST_F(ShellFilesTest, ErrorCodeZeroStillEndsAsAnError) {
+    SISHELLLMX& shell = start({"No OptDelOutFiles"});
+    shell.ERRORRECORD.set(0, "Test", "Looks like success");
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(expectStop([&] { shell.PRINTERROR(); }), (Lines{"Looks like success"}));
+    ::testing::internal::GetCapturedStdout();
+}
+
+TEST_F(ShellFilesTest, WarningBlocksAndEndBanner) {
+    SISHELLLMX& shell = start({"x"});
+    shell.ERRORRECORD.set(-2, "Test", "First warning");
+    shell.PRINTWARNING(2);
+    shell.ERRORRECORD.set(-2, "Test", "Second", "warning");
+    shell.PRINTWARNING(2);
+    shell.PRINTWARNING(5);
+    flush();
+    const std::string open = " ###### Warning " + std::string(56, '#');
+    const std::string close = " " + std::string(71, '#');
+    EXPECT_EQ(open.size(), 72u);
+    EXPECT_EQ(readLines("run1.WRN"),
+              (Lines{open, "First warning", close, open, "Second", "warning", close}));
+    const Lines banner = {
+        "", "", close, " ### Warning(s) during simulaton. See runID.WRN file for warning(s). ###",
+        close};
+    EXPECT_EQ(readLines("run1.sum"), banner);
+    EXPECT_EQ(readLines("run1.log"), banner);
+}
+
+TEST_F(ShellFilesTest, OnceOnlyWarningsLeaveNoWarningFile) {
+    SISHELLLMX& shell = start({"x"});
+    shell.ERRORRECORD.set(-2, "Test", "Once");
+    shell.PRINTWARNING(7);
+    shell.PRINTWARNING(7);
+    flush();
+    EXPECT_EQ(readLines("run1.WRN").size(), 3u);
+    shell.PRINTWARNING(5);
+    EXPECT_FALSE(exists("run1.WRN"));
+    EXPECT_FALSE(shell.WARNINGSISSUED);
+}
+
+TEST_F(ShellFilesTest, NotZero) {
+    SISHELLLMX shell(modules_);
+    EXPECT_EQ(shell.NOTZERO(1e-40), 0.0);
+    EXPECT_EQ(shell.NOTZERO(1e-3, 1e-2), 0.0);
+    EXPECT_EQ(shell.NOTZERO(-0.5), -0.5);
+}
+
+}  // namespace
+}  // namespace limnex::testing
