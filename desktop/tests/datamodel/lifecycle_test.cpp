@@ -251,9 +251,10 @@ TEST_F(LifecycleTest, CopiedWaterModelFileCarriesItsDischargeDays) {
         "insert into WATERMODELDISCHARGE values (201, 100, '2001-01-06 00:00:00');"));
     TdcWaterModelFiles files;
     files.Open();
+    ASSERT_TRUE(files.LocateByItemID(QStringLiteral("100"), true));
     TdciWaterModelFiles* copy = files.Item()->CopyItem(&files);
     ASSERT_TRUE(copy->Save());
-    files.First();
+    files.LocateByItemID(QStringLiteral("100"), true);
     files.Item()->CopyDetails(copy);
     EXPECT_EQ(Sql(QStringLiteral("select HYDROVANID, NUTRIENTEMISSIONID, MODELFILENAME, "
                                  "XMLFILENAME from WATERMODELFILES where WATERMODELFILESID=%1;"
