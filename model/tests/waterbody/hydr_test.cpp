@@ -1,0 +1,410 @@
+// Hydrology: driver, flow of the system kinds, hydrology file, cumulatives and outputs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "waterbody_harness.h"
+
+namespace limnex::test {
+namespace {
+
+std::string constantFlow(const std::string& extra = "", const std::string& optInp = "Hourly",
+                         const std::string& timStpHyd = "600") {
+    return baseInput("Only", optInp) + waterBody(100, "4", 1.0, 1.5, 0.1) +
+           "All OptOutputDistances\n" + kSedimentProfile +
+           "Constant OptFloWat\nConstant OptWaterSystemType\nDriftOnly OptLoa\n" + timStpHyd +
+           " TimStpHyd (s)\n864 VelWatFlwBas (m.d-1)\n2.0 DepWat (m)\n" + extra;
+}
+
+TEST(Hydrology, ConstantFlowGeometry) {
+    TempFolder dir;
+    WaterBodyRun run(constantFlow());
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    auto& h = run.hydrology;
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_DOUBLE_EQ(h.DEPWAT(i), 2.0);
+        EXPECT_DOUBLE_EQ(h.CROSECAREA(i), 8.0);
+        EXPECT_DOUBLE_EQ(h.WIDWATSYSSUR(i), 7.0);
+        EXPECT_DOUBLE_EQ(h.QBOU(i), 0.01 * 8.0);
+    }
+    EXPECT_EQ(h.QBOU(0), 0.0);  // boundary 0 holds no depth
+    EXPECT_NEAR(h.LENWETPERSUR(), 1.0 + 4.0 * std::sqrt(3.25), 1e-12);
+    EXPECT_DOUBLE_EQ(h.TIMNXTRDHYDR(), run.shell.TIMSTART());
+
+    // Water steps leave a constant flow unchanged.
+    h.UPDATEDELDEPWAT(6);
+    h.UPDATEDELQBOU(6);
+    for (int k = 0; k < 6; ++k) h.UPDATEWATERSYSTEM();
+    EXPECT_DOUBLE_EQ(h.DEPWAT(2), 2.0);
+    EXPECT_DOUBLE_EQ(h.QBOUTIMPLUSHLF(2), 0.08);
+    EXPECT_DOUBLE_EQ(h.VELWATFLW(2), 0.01);
+}
+
+TEST(Hydrology, ConstantFlowRunEndsWithoutHydrologyRecords) {
+    TempFolder dir;
+    WaterBodyRun run(constantFlow("Yes print_QBou\nYes print_DepWat\n"));
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    EXPECT_FALSE(std::filesystem::exists("run.hyd"));
+    EXPECT_FALSE(std::filesystem::exists("run.hyd.part"));
+    const auto out = run.out();
+    // Unit lines once, then one row per print time (start and every hour).
+    EXPECT_EQ(std::count(out.begin(), out.end(), "* Unit for QBou is (m3.s-1)"), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), "* Unit for DepWat is (m)"), 1);
+    int qRows = 0, dRows = 0;
+    for (const auto& line : out) {
+        if (line[0] == '*') continue;
+        if (line.find(" QBou ") != std::string::npos) {
+            ++qRows;
+            EXPECT_NE(line.find("QBou   0.80000E-01  0.80000E-01  0.80000E-01  0.80000E-01"),
+                      std::string::npos)
+                << line;
+        }
+        if (line.find(" DepWat ") != std::string::npos) ++dRows;
+    }
+    EXPECT_EQ(qRows, 25);
+    EXPECT_EQ(dRows, 25);
+    const std::string first = "    0.000  01-Jan-2000       QBou   0.80000E-01";
+    EXPECT_NE(std::find_if(out.begin(), out.end(),
+                           [&](const std::string& l) { return l.rfind(first, 0) == 0; }),
+              out.end());
+}
+
+struct SubSteps {
+    std::string optInp, timStpHyd;
+    int count;
+    double step;
+};
+
+TEST(Hydrology, SubStepsCoverTheShellStep) {
+    const SubSteps cases[] = {{"Hourly", "600", 6, 600},   {"Hourly", "60", 60, 60},
+                              {"Hourly", "120", 30, 120},  {"Hourly", "10", 360, 10},
+                              {"Hourly", "3600", 1, 3600}, {"Hourly", "700", 6, 600},
+                              {"Hourly", "480", 8, 450},   {"Daily", "60", 1, 86400}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(constantFlow("", c.optInp, c.timStpHyd));
+        run.sediment.GETSEDIMENTPROFILE();
+        run.hydrology.GETHYDROLOGICALSTATUS(1);
+        run.hydrology.GETHYDROLOGICALSTATUS(2);
+        EXPECT_EQ(run.hydrology.numSubSteps, c.count) << c.timStpHyd;
+        EXPECT_DOUBLE_EQ(run.hydrology.GETDELTIMHYD(), c.step) << c.timStpHyd;
+        EXPECT_NEAR(run.hydrology.numSubSteps * run.hydrology.GETDELTIMHYD(),
+                    run.shell.DELTIMSHELL() * 86400.0, 1e-6);
+    }
+}
+
+// A weir-controlled water course of calling program VELMOR fed by a steady base flow.
+std::string weirCourse(const std::string& optHyd, const std::string& compounds = "",
+                       const std::string& timEnd = "01-Jan-2000") {
+    std::string input = baseInput(optHyd, "Hourly", compounds);
+    input.replace(input.find("01-Jan-2000   TimEnd"), 11, timEnd);
+    return input +
+           "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n"
+           "(m) (-) (m) (-) (m) (m)\n100 4 1.0 1.0 0.1 0.5\nend_table\n"
+           "All OptOutputDistances\n" +
+           kSedimentProfile +
+           "Variable OptFloWat\nWaterCourse OptWaterSystemType\nDriftOnly OptLoa\n"
+           "60 TimStpHyd (s)\n8640 QBasWatCrsInp (m3.d-1)\n0 AreaUpsWatCrsInp (ha)\n"
+           "100 DstWeiWatCrs (m)\n1.0 WidCreWatCrs (m)\n0.3 HgtCreWatCrs (m)\n"
+           "0.001 SloBotWatCrs (-)\n";
+}
+
+std::vector<std::vector<double>> records(const std::vector<std::string>& lines, std::size_t skip) {
+    std::vector<std::vector<double>> result;
+    for (std::size_t k = skip; k < lines.size(); ++k) {
+        std::istringstream in(lines[k]);
+        std::string time, date;
+        in >> time >> date;
+        std::vector<double> values;
+        for (double v; in >> v;) values.push_back(v);
+        result.push_back(values);
+    }
+    return result;
+}
+
+TEST(Hydrology, WeirCourseWritesRecordsThatFollowTheWeirLaw) {
+    TempFolder dir;
+    WaterBodyRun run(weirCourse("Only"), 2);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    ASSERT_TRUE(std::filesystem::exists("run.hyd"));
+    EXPECT_FALSE(std::filesystem::exists("run.hyd.part"));
+    const auto lines = readLines("run.hyd");
+    ASSERT_EQ(lines.size(), 2u + 25u);
+    EXPECT_EQ(lines[0], "*  Time   Date                  QBouUpsWatCrs  QCre       DepWatCre");
+    EXPECT_EQ(lines[1], "*                              (m3.s-1)        (m3.s-1)        (m)");
+    EXPECT_EQ(lines[0].size(), 67u);
+    EXPECT_EQ(lines[2].substr(0, 29), "    0.000 01-Jan-2000        ");
+    EXPECT_EQ(lines[3].substr(0, 29), "    0.042 01-Jan-2000-01h00  ");
+    for (const auto& r : records(lines, 2)) {
+        ASSERT_EQ(r.size(), 3u);
+        EXPECT_DOUBLE_EQ(r[0], 0.1);
+        // Both numbers carry 5 significant digits: allow for that rounding.
+        const double head = r[2] - 0.3;
+        const double tolerance = 1.7 * 1.5 * std::sqrt(head) * 5e-6 + 5e-6 * r[1];
+        EXPECT_NEAR(r[1], 1.7 * 1.0 * std::pow(head, 1.5), tolerance);
+    }
+    // After a day of steady inflow the weir carries the inflow at the steady head.
+    const double steady = 0.3 + std::pow(0.1 / (1.7 * 1.0), 2.0 / 3.0);
+    EXPECT_NEAR(run.hydrology.DEPWATCREWATCRS(), steady, 1e-6);
+    EXPECT_NEAR(run.hydrology.QCREWATCRS(), 0.1, 1e-6);
+}
+
+TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
+    TempFolder dir;
+    {
+        WaterBodyRun run(weirCourse("Only"), 2);
+        run.sediment.GETSEDIMENTPROFILE();
+        run.hydrologyPhase();
+    }
+    const auto recs = records(readLines("run.hyd"), 2);
+    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), 2);
+    run.sediment.GETSEDIMENTPROFILE();
+    auto& h = run.hydrology;
+    h.GETHYDROLOGICALSTATUS(1);
+    h.GETHYDROLOGICALSTATUS(20);
+    auto& w = run.waterLayer;
+    const double D = 200.0;
+    auto depth = [&](double dCre, int i) { return dCre - 0.001 * (D - w.X(i)); };
+    auto discharge = [&](const std::vector<double>& r, int i) {
+        return r[0] + w.XBOU(i) / D * (r[1] - r[0]);
+    };
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(h.DEPWAT(i), depth(recs[0][2], i), 1e-12);
+        EXPECT_NEAR(h.QBOU(i), discharge(recs[0], i), 1e-12);
+    }
+    EXPECT_DOUBLE_EQ(h.QBOU(0), 0.1);
+    EXPECT_DOUBLE_EQ(h.TIMNXTRDHYDR(), run.shell.TIMSTART());
+
+    // Status 3 at the start time reads the second record as the end of the first hour.
+    h.GETHYDROLOGICALSTATUS(3);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(h.DEPWATOLD(i), depth(recs[0][2], i), 1e-12);
+        EXPECT_NEAR(h.DEPWATNEW(i), depth(recs[1][2], i), 1e-12);
+        EXPECT_NEAR(h.QBOUNEW(i), discharge(recs[1], i), 1e-12);
+    }
+    EXPECT_NEAR(h.TIMNXTRDHYDR(), run.shell.TIMSTART() + 1.0 / 24.0, 1e-12);
+
+    // Six water steps carry the current level from OLD to NEW.
+    for (int i = 1; i <= 4; ++i) w.SETWATERLAYERPROPERTY(h.wl.DEPWAT, i, h.DEPWATOLD(i));
+    for (int i = 0; i <= 4; ++i) w.SETWATERLAYERPROPERTY(h.wl.QBOU, i, h.QBOUOLD(i));
+    h.UPDATEDELDEPWAT(6);
+    h.UPDATEDELQBOU(6);
+    for (int k = 0; k < 6; ++k) h.UPDATEWATERSYSTEM();
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_NEAR(h.DEPWAT(i), h.DEPWATNEW(i), 1e-12);
+        EXPECT_NEAR(h.QBOU(i), h.QBOUNEW(i), 1e-12);
+        EXPECT_DOUBLE_EQ(h.CROSECAREATIMPLUSHLF(i), h.CROSECAREAOLD(i));
+    }
+}
+
+TEST(Hydrology, ShortHydrologyFileIsAReadError) {
+    TempFolder dir;
+    {
+        WaterBodyRun run(weirCourse("Only"), 2);
+        run.sediment.GETSEDIMENTPROFILE();
+        run.hydrologyPhase();
+    }
+    auto lines = readLines("run.hyd");
+    {
+        std::ofstream cut("run.hyd");
+        for (std::size_t k = 0; k < 3; ++k) cut << lines[k] << '\n';
+    }
+    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), 2);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.GETHYDROLOGICALSTATUS(20);
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(3); }),
+              (std::vector<std::string>{"Fatal while reading hyd record",
+                                        "The error occurred at Tim = 36524.00",
+                                        "Try remove hyd file run.hyd"}));
+}
+
+TEST(Hydrology, StoppedPhaseLeavesNoHydrologyFile) {
+    TempFolder dir;
+    std::ofstream("run.hyd") << "stale\n";
+    WaterBodyRun run(weirCourse("Only"), 2);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.WRITEHYDFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(2);
+    // The run stops here: neither the stale file nor the half-written one is run.hyd.
+    EXPECT_FALSE(std::filesystem::exists("run.hyd"));
+}
+
+std::string zentroPond(const std::string& defPer = "0.1") {
+    return baseInput("Only") + waterBody(100, "1", 1.0, 1.0, std::stod(defPer)) +
+           "All OptOutputDistances\n" + kSedimentProfile +
+           "Variable OptFloWat\nPond OptWaterSystemType\nDriftOnly OptLoa\n600 TimStpHyd (s)\n"
+           "1 AreaSurPndInp (ha)\n43.2 QBasPndInp (m3.d-1)\n0.5 HgtCrePnd (m)\n"
+           "0.2 WidCrePnd (m)\n0.5 AreaErsSurPndInp (ha)\n";
+}
+
+TEST(Hydrology, ZentroPondStartsAtTheSteadyHeadOverItsCrest) {
+    TempFolder dir;
+    WaterBodyRun run(zentroPond());
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    const double q = 43.2 / 86400.0;
+    const double head = std::pow(q / (1.7 * 0.2), 2.0 / 3.0);
+    auto& h = run.hydrology;
+    EXPECT_NEAR(h.DEPWAT(1), 0.5 + head, 1e-12);
+    EXPECT_NEAR(h.QBOU(0), q, 1e-15);
+    EXPECT_NEAR(h.QBOU(1), q, 1e-12);
+    const auto lines = readLines("run.hyd");
+    ASSERT_EQ(lines.size(), 27u);
+    EXPECT_EQ(lines[0], "*  Time   Date                   Qbou(0)    QBou(1)      DepWat");
+    EXPECT_EQ(lines[1], "*                               (m3.s-1)   (m3.s-1)        (m)");
+    EXPECT_EQ(lines[2], "    0.000 01-Jan-2000          0.5000E-03   0.5000E-03  0.51293    ");
+}
+
+TEST(Hydrology, FaultsOfTheFlow) {
+    struct Case {
+        std::string input;
+        int callingProgram;
+        std::vector<std::string> message;
+    };
+    std::string velmorPond = weirCourse("Only");
+    velmorPond.replace(velmorPond.find("WaterCourse OptWaterSystemType"), 11, "Pond");
+    std::string tooMuchErosion = zentroPond();
+    tooMuchErosion.replace(tooMuchErosion.find("0.5 AreaErsSurPndInp"), 3, "1.5");
+    const Case cases[] = {
+        {velmorPond,
+         2,
+         {"OptWaterSystemType Pond is not possible for CallingProgram VELMOR or SORAM",
+          "No crest width of the pond weir is read for these calling programs",
+          "Choose OptWaterSystemType WaterCourse or Constant"}},
+        {tooMuchErosion,
+         1,
+         {" Area contributing erosion fluxes,  1.5 ha",
+          " exceeds area contributing runoff fluxes,  1.0 ha"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(c.input, c.callingProgram);
+        run.sediment.GETSEDIMENTPROFILE();
+        EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(1); }), c.message);
+    }
+}
+
+TEST(Hydrology, DepthBelowTheExchangingPerimeterStopsAtTheSecondRecord) {
+    TempFolder dir;
+    WaterBodyRun run(zentroPond("0.6"));
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.WRITEHYDFILE();  // the initial record is not checked
+    run.hydrology.GETHYDROLOGICALSTATUS(2);
+    run.shell.UPDATESHELLTIM();
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.WRITEHYDFILE(); }),
+              (std::vector<std::string>{"Water depth  0.513 m in waterbody < depth defining the",
+                                        "exchanging perimeter of  0.600 m",
+                                        "Adjust depth exchanging perimeter"}));
+}
+
+TEST(Hydrology, RoughnessOfTheRepresentativeChannel) {
+    TempFolder dir;
+    WaterBodyRun run(constantFlow("30 CofRghRef (-)\n"));
+    EXPECT_NEAR(run.hydrology.RGHMAN(0.05), 0.01 + (30 * 0.4641588833612779 - 0.01) / 0.09 * 0.04,
+                1e-12);
+    EXPECT_NEAR(run.hydrology.RGHMAN(0.05), 6.19434, 5e-6);
+    EXPECT_NEAR(run.hydrology.RGHMAN(0.1), 30 * std::cbrt(0.1), 1e-12);
+    EXPECT_DOUBLE_EQ(run.hydrology.RGHMAN(0.01), 0.01);
+}
+
+TEST(Hydrology, SedimentPerimetersAndLayerCounts) {
+    struct Case {
+        double width, slope, defPer;
+        double p0, p1, p2;
+    };
+    const double t = std::tan(0.5 * std::atan(1.0));
+    const Case cases[] = {
+        {2.0, 0.0, 0.3, 2.6, 3.0, 3.4},
+        {2.0, 0.0, 0.0, 2.0, 2.0, 2.0},
+        {1.0, 1.0, 0.5, 1.0 + 2 * 0.5 * std::sqrt(2.0), 1.0 + 0.2 * t + 2 * 0.6 * std::sqrt(2.0),
+         1.0 + 0.4 * t + 2 * 0.7 * std::sqrt(2.0)},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        std::ostringstream body;
+        body << "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) "
+                "(m)\n100 1 "
+             << c.width << " " << c.slope << " " << c.defPer << "\nend_table\n";
+        WaterBodyRun run(
+            baseInput() + body.str() +
+            "None OptOutputDistances\ntable SedimentProfile\nThiHor NumLay\n(m)\n0.3 3\nend_table\n"
+            "None OutputDepths\n0.3 ThiLayErs (m)\n0.3 ThiLayTgt (m)\n0.00864 FlwWatSpg "
+            "(m3.m-2.d-1)\n");
+        run.sediment.GETSEDIMENTPROFILE();
+        run.waterLayer.GETWATERBODY();
+        auto& h = run.hydrology;
+        EXPECT_EQ(h.FLVSED(1), 0.0);  // read before its first update: zero, not out of range
+        h.UPDATELENPERSEDBOU();
+        h.UPDATELENPERSED();
+        EXPECT_NEAR(h.LENPERSEDBOU(0), c.p0, 1e-12);
+        EXPECT_NEAR(h.LENPERSEDBOU(1), c.p1, 1e-12);
+        EXPECT_NEAR(h.LENPERSEDBOU(2), c.p2, 1e-12);
+        EXPECT_EQ(h.LENPERSEDBOU(3), 0.0);
+        // 0.3 m lies on the third boundary only up to rounding: accepted for both layers.
+        EXPECT_EQ(h.GETNUMLAYERS(), 3);
+        EXPECT_EQ(h.GETNUMLAYTGT(), 3);
+        h.UPDATEFLVSED();
+        EXPECT_EQ(h.FLVSED(0), 0.0);
+        EXPECT_NEAR(h.FLVSED(1), 1e-7, 1e-20);
+        EXPECT_NEAR(h.FLVSED(3), 1e-7, 1e-20);
+    }
+}
+
+TEST(Hydrology, ErosionLayerThatIsNoWholeNumberOfLayersIsFatal) {
+    TempFolder dir;
+    WaterBodyRun run(
+        baseInput() + waterBody(100, "1") +
+        "None OptOutputDistances\ntable SedimentProfile\nThiHor NumLay\n(m)\n0.3 3\nend_table\n"
+        "None OutputDepths\n0.25 ThiLayErs (m)\n");
+    run.sediment.GETSEDIMENTPROFILE();
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.GETNUMLAYERS(); }),
+              (std::vector<std::string>{
+                  "Thickness of sediment layers to which erosion mass is added must",
+                  "be exactly equal to the total thickness of a number of sediment layers"}));
+}
+
+TEST(Hydrology, InterpolatedLateralFluxes) {
+    TempFolder dir;
+    WaterBodyRun run(constantFlow());
+    run.waterLayer.GETWATERBODY();
+    auto& h = run.hydrology;
+    auto& w = run.waterLayer;
+    for (int i = 1; i <= 4; ++i) {
+        w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRAOLD, i, 2e-7);
+        w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 8e-7);
+    }
+    h.SETDELVVRLIQLAT(3, 3);
+    const double expected[] = {4e-7, 6e-7, 8e-7};
+    for (int k = 1; k <= 3; ++k) {
+        h.UPDATEVVRLIQLAT(k, 3);
+        EXPECT_NEAR(h.VVRLIQDRA(2), expected[k - 1], 1e-20);
+    }
+    EXPECT_DOUBLE_EQ(h.VVRLIQDRAHR(2), 8e-7);
+    EXPECT_EQ(h.VVRLIQRNF(2), 0.0);  // PRZM's run-off is left alone by a MACRO source
+}
+
+TEST(Hydrology, CumulativeDischargeAndItsIntervalMean) {
+    TempFolder dir;
+    WaterBodyRun run(constantFlow("Yes print_QBou\n", "Daily"));
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    auto& h = run.hydrology;
+    EXPECT_DOUBLE_EQ(h.wl.QBOUCUM.timeStamp, run.shell.TIMSTART());
+    run.hydrology.GETHYDROLOGICALSTATUS(2);
+    EXPECT_NEAR(h.QBOUCUM(1), 86400.0 * 0.08, 1e-9);
+    EXPECT_EQ(h.COFDISPHSCUM(0), 0.0);
+    EXPECT_DOUBLE_EQ(h.wl.QBOUCUM.timeStamp, run.shell.TIMSTART() + 1.0);
+    h.RESETHYDCUM();
+    EXPECT_EQ(h.QBOUCUM(1), 0.0);
+    EXPECT_DOUBLE_EQ(h.wl.QBOUCUM.timeStamp, run.shell.TIMSTART());
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -1,0 +1,247 @@
+// Water body: segmentation, output segments, target stretch, property stores and rows.
+#include <gtest/gtest.h>
+
+#include "waterbody_harness.h"
+
+namespace limnex::test {
+namespace {
+
+std::string ditch(const std::string& numSeg,
+                  const std::string& extra = "All OptOutputDistances\n") {
+    return baseInput() + waterBody(100, numSeg) + extra;
+}
+
+TEST(WaterLayer, SegmentationOfFourSegments) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4"));
+    run.waterLayer.GETWATERBODY();
+    auto& w = run.waterLayer;
+    ASSERT_EQ(w.GETNUMSEG(), 4);
+    const double xbou[] = {0, 25, 50, 75, 100}, x[] = {12.5, 37.5, 62.5, 87.5};
+    for (int i = 0; i <= 4; ++i) EXPECT_DOUBLE_EQ(w.XBOU(i), xbou[i]);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_DOUBLE_EQ(w.X(i), x[i - 1]);
+        EXPECT_DOUBLE_EQ(w.LENSEG(i), 25.0);
+    }
+    for (int i = 1; i <= 3; ++i) EXPECT_DOUBLE_EQ(w.DELX(i), 25.0);
+    EXPECT_EQ(w.GETNAMEWATERBODY(), "MyDitch");
+    EXPECT_DOUBLE_EQ(w.DEPWATSYSBOT(), 0.0);
+
+    const auto log = run.log();
+    // The heading, then the echo of OptOutputDistances, then one row per segment.
+    const std::vector<std::string> expected = {
+        std::string(80, '-'),
+        "Waterbody: MyDitch",
+        "Node       XBou          X       DelX     LenSeg  SegOutput",
+        "            (m)        (m)        (m)        (m)",
+        std::string(80, '-'),
+        "OptOutputDistances                All",
+        "   1    25.0000    12.5000    25.0000    25.0000       Yes",
+        "   2    50.0000    37.5000    25.0000    25.0000       Yes",
+        "   3    75.0000    62.5000    25.0000    25.0000       Yes",
+        "   4   100.0000    87.5000               25.0000       Yes",
+    };
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(log.end() - expected.size(), log.end()), expected);
+    const auto out = run.out();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], "    0.000 " + std::string(29, ' ') + "X " +
+                          "   12.500       37.500       62.500       87.500    ");
+}
+
+TEST(WaterLayer, NumSegIsTruncatedAndOneSegmentHasNoDelX) {
+    {
+        TempFolder dir;
+        WaterBodyRun run(ditch("10.9"));
+        run.waterLayer.GETWATERBODY();
+        EXPECT_EQ(run.waterLayer.GETNUMSEG(), 10);
+    }
+    TempFolder dir;
+    WaterBodyRun run(ditch("1"));
+    run.waterLayer.GETWATERBODY();
+    EXPECT_EQ(run.waterLayer.GETNUMSEG(), 1);
+    EXPECT_DOUBLE_EQ(run.waterLayer.X(1), 50.0);
+    EXPECT_DOUBLE_EQ(run.waterLayer.XBOU(1), 100.0);
+}
+
+TEST(WaterLayer, SegmentNumberOfDistances) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4"));
+    run.waterLayer.GETWATERBODY();
+    const std::pair<double, int> cases[] = {{0, 1},  {-3, 1},  {24.9, 1},
+                                            {25, 2}, {100, 4}, {150, 4}};
+    for (auto [d, seg] : cases) EXPECT_EQ(run.waterLayer.SEGMENTNUMBER(d), seg) << d;
+}
+
+struct TableFault {
+    int callingProgram;
+    std::string table;
+    std::string message;
+};
+
+TEST(WaterLayer, FaultsInTableWaterBody) {
+    const std::string good5 =
+        "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n";
+    const TableFault cases[] = {
+        {1,
+         "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) (m) (-) (m) "
+         "(m)\n100 4 1 1 0.1 0\n",
+         "Number of columns in table WaterBody must be 5"},
+        {1, "len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n100 4 1 1 0.1\n",
+         "2nd line in table WaterBody must be: Len NumSeg WidWatSys SloSidWatSys DepWatDefPer"},
+        {1, "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-)\n100 4 1 1 0.1\n",
+         "Number of dimension identifiers in WaterBody must be 5"},
+        {1, "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (m) (m) (-) (m)\n100 4 1 1 0.1\n",
+         "3rd line in table WaterBody must be:    (m)  (-)  (m)   (-)  (m)"},
+        {2, good5 + "100 4 1 1 0.1\n", "Number of columns in table WaterBody must be 6"},
+        {3,
+         "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) (m) (-) (m)\n100 4 "
+         "1 1 0.1 0\n",
+         "Number of dimension identifiers in WaterBody must be 6"},
+        {1, good5 + "100 0.5 1 1 0.1\n", "NumSeg in table WaterBody must be >= 1"},
+        {1, good5 + "0 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
+        {1, good5 + "-5 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(
+            baseInput() + "table WaterBody\n" + c.table + "end_table\nAll OptOutputDistances\n",
+            c.callingProgram);
+        EXPECT_EQ(run.errorOf([&] { run.waterLayer.GETWATERBODY(); }),
+                  std::vector<std::string>{c.message})
+            << c.table;
+    }
+}
+
+TEST(WaterLayer, MarelaAcceptsAnyHeadingAndSelectsNoOutput) {
+    TempFolder dir;
+    WaterBodyRun run(
+        baseInput() + "table WaterBody\nwhat ever\n* units\n100 4 1 1 0.1\nend_table\n", 4);
+    run.waterLayer.GETWATERBODY();
+    EXPECT_EQ(run.waterLayer.GETNUMSEG(), 4);
+    EXPECT_EQ(run.waterLayer.GETNUMOUTPUTNODES(), 0);
+    EXPECT_TRUE(run.out().empty());
+}
+
+TEST(WaterLayer, OutputDistancesTable) {
+    TempFolder dir;
+    WaterBodyRun run(ditch(
+        "4", "table OptOutputDistances\ntable OutputDistances (m)\n60\n10\n25\n0\nend_table\n"));
+    run.waterLayer.GETWATERBODY();
+    ASSERT_EQ(run.waterLayer.GETNUMOUTPUTNODES(), 2);
+    EXPECT_EQ(run.waterLayer.GETOUTPUTSTATUS(1), 1);
+    EXPECT_EQ(run.waterLayer.GETOUTPUTSTATUS(2), 3);
+    const auto log = run.log();
+    EXPECT_EQ(log[log.size() - 3], "   2    50.0000    37.5000    25.0000    25.0000        No");
+}
+
+TEST(WaterLayer, OutputDistanceBeyondTheEndIsFatal) {
+    TempFolder dir;
+    WaterBodyRun run(
+        ditch("4", "table OptOutputDistances\ntable OutputDistances (m)\n100\n100.5\nend_table\n"));
+    EXPECT_EQ(run.errorOf([&] { run.waterLayer.GETWATERBODY(); }),
+              (std::vector<std::string>{
+                  "Distance in table OutputDistances must be less or equal to: 100.00",
+                  "Last line read is line-number  2"}));
+}
+
+TEST(WaterLayer, NoOutputSegments) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4", "None OptOutputDistances\n"));
+    run.waterLayer.GETWATERBODY();
+    EXPECT_EQ(run.waterLayer.GETNUMOUTPUTNODES(), 0);
+    EXPECT_EQ(run.out(), std::vector<std::string>{"    0.000 " + std::string(29, ' ') + "X "});
+}
+
+struct Stretch {
+    std::string sta, end;
+    int first, last;
+};
+
+TEST(WaterLayer, TargetStretch) {
+    const Stretch cases[] = {
+        {"0", "100", 1, 3}, {"0", "50", 1, 2}, {"30", "75", 3, 3}, {"10", "60", 1, 3}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(ditch("4") + c.sta + " StaDstTgtCon (m)\n" + c.end +
+                         " EndDstTgtCon (m)\n");
+        run.waterLayer.GETWATERBODY();
+        EXPECT_EQ(run.waterLayer.GETNUMSTATGT(), c.first) << c.sta << " " << c.end;
+        EXPECT_EQ(run.waterLayer.GETNUMENDTGT(), c.last) << c.sta << " " << c.end;
+    }
+}
+
+TEST(WaterLayer, EmptyTargetStretchIsFatal) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4") + "10 StaDstTgtCon (m)\n150 EndDstTgtCon (m)\n");
+    run.waterLayer.GETWATERBODY();
+    EXPECT_EQ(
+        run.errorOf([&] { run.waterLayer.GETNUMSTATGT(); }),
+        (std::vector<std::string>{"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
+                                  "First segment is    1, last segment is    0",
+                                  "Adjust StaDstTgtCon or EndDstTgtCon"}));
+}
+
+TEST(WaterLayer, PropertyStoresCreateOnFirstUse) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4"));
+    WATERLAYERPROPERTY early;
+    run.waterLayer.CREATEWATERLAYERPROPERTY(early);
+    EXPECT_EQ(early.SEG.size(), 1u);  // made before the water body: element 0 only
+    run.waterLayer.GETWATERBODY();
+    WATERLAYERPROPERTY p;
+    EXPECT_EQ(run.waterLayer.GETWATERLAYERPROPERTY(p, 3), 0.0);
+    EXPECT_TRUE(p.created);
+    EXPECT_EQ(p.SEG.size(), 5u);
+    run.waterLayer.SETWATERLAYERPROPERTY(p, 3, 2.5);
+    run.waterLayer.DESTROYWATERLAYERPROPERTY(p);
+    EXPECT_FALSE(p.created);
+    EXPECT_EQ(run.waterLayer.GETWATERLAYERPROPERTY(p, 3), 0.0);
+    WATERSYSTEMPROPERTY s;
+    EXPECT_EQ(run.waterLayer.GETWATERSYSTEMPROPERTY(s), 0.0);
+}
+
+TEST(WaterLayer, ScalarConstantsAreReadOnceWithBounds) {
+    {
+        TempFolder dir;
+        WaterBodyRun run(ditch("4") + "15 ConSus (g.m-3)\n");
+        EXPECT_DOUBLE_EQ(run.waterLayer.CONSUS(), 15.0);
+        std::ofstream("run.lmx") << ditch("4") + "99 ConSus (g.m-3)\n";
+        EXPECT_DOUBLE_EQ(run.waterLayer.CONSUS(), 15.0);
+    }
+    TempFolder dir;
+    WaterBodyRun run(ditch("4") + "0.0005 TimStpWat (s)\n1.2 CntOmSusSol (kg.kg-1)\n");
+    auto err = run.errorOf([&] { run.waterLayer.TIMSTPWAT(); });
+    ASSERT_EQ(err.size(), 3u);
+    EXPECT_EQ(err[0], "FATAL: value < minimum");
+    EXPECT_EQ(err[2], "Variable name is: TimStpWat");
+}
+
+TEST(WaterLayer, PrintRowsOfOutputSegments) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4") + "Yes print_DepWat\n");
+    run.waterLayer.GETWATERBODY();
+    WATERLAYERPROPERTY p;
+    for (int i = 1; i <= 4; ++i) run.waterLayer.SETWATERLAYERPROPERTY(p, i, 0.25 * i);
+    run.waterLayer.SETWATERLAYERPROPERTY(p, 2, 1e-60);
+    int sw = 0;
+    const double t = run.shell.TIMSTART() + 1.0 / 24.0;
+    run.waterLayer.PRINTWATERLAYERPROPERTY(t, p, "DepWat", sw, "(m)", "(m)");
+    EXPECT_EQ(sw, 2);
+    // After the positions line and the PrintCumulatives line: the unit line and the row.
+    const auto out = run.out();
+    ASSERT_EQ(out.size(), 4u);
+    EXPECT_EQ(out[2], "* Unit for DepWat is (m)");
+    EXPECT_EQ(
+        out[3],
+        "    0.021  01-Jan-2000-00h30 DepWat   0.25000       0.0000      0.75000       1.0000    ");
+
+    WATERLAYERPROPERTY q;
+    int sw2 = 0;
+    run.waterLayer.PRINTWATERLAYERPROPERTY(t, q, "VelWatFlw", sw2, "(m.d-1)", "(m.d-1)");
+    EXPECT_EQ(sw2, -99);
+    EXPECT_EQ(run.out().size(), 4u);
+}
+
+}  // namespace
+}  // namespace limnex::test

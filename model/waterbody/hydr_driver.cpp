@@ -1,0 +1,190 @@
+// HYDROLOGY: the status routine through which the main program drives the hydrology.
+#include <cmath>
+
+#include "waterbody/hydr.h"
+#include "waterbody/watlay_io.h"
+
+namespace limnex {
+
+using namespace wbio;
+
+namespace {
+enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
+enum Loading { DriftOnly = 1, Korva = 2, Macro = 3, Przm = 4, SoramFiles = 5 };
+constexpr double kHour = 1.0 / 24.0;
+
+// Sub-steps of a shell step. A step that divides the shell step gives exactly that many
+// sub-steps (60 s in an hour gives 60, although 3600 s / 60 s in doubles lies just below 60);
+// one that does not gets one sub-step more, so no simulated time is lost, and the sub-step is
+// shortened to share the shell step equally.
+int subStepCount(double shellSeconds, double& step) {
+    const double q = shellSeconds / step;
+    const double nearest = std::round(q);
+    if (nearest >= 1.0 && std::fabs(q - nearest) <= 1e-9 * nearest)
+        return static_cast<int>(nearest);
+    const int n = static_cast<int>(std::ceil(q));
+    step = shellSeconds / n;
+    return n;
+}
+}  // namespace
+
+void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
+    switch (status) {
+        case 1: {
+            synchronizeTimLmx(m_);
+            wlm().GETWATERBODY();
+            SETDELTIMHYD(DELTIMHYD);
+            if (OPTFLOWAT() == 2) openSources();
+            if (callingProgram(m_) == Soram) zeroDrainageForSoram();
+            UPDATEWATERFLOW();
+            UPDATEQCREHR();
+            UPDATECUMWATBAL();
+            UPDATEHYDCUM();
+            UPDATELENWETPERSUR();
+            PRINTHYDROLOGICALSTATE();
+            SETTIMNXTRDHYDR(timStart(m_));
+            break;
+        }
+        case 2: {
+            synchronizeTimLmx(m_);
+            if (OPTFLOWAT() == 2) readSourceRecords();
+            SETDELTIMHYD(DELTIMHYD);
+            numSubSteps = subStepCount(delTimShell(m_) * 86400.0, DELTIMHYD);
+            int source = OPTLOA();
+            SETDELVVRLIQLAT(numSubSteps, source);
+            const int cp = callingProgram(m_);
+            if (cp == Velmor || cp == Soram) {
+                if (cp == Soram) zeroDrainageForSoram();
+                for (int k = 1; k <= numSubSteps; ++k) {
+                    UPDATEWATERFLOW();
+                    UPDATEHYDCUM();
+                }
+                UPDATEQCREHR();
+                UPDATEDEPWAT();
+                UPDATECUMWATBAL();
+            } else {
+                for (int k = 1; k <= numSubSteps; ++k) {
+                    UPDATEVVRLIQLAT(k, source);
+                    UPDATEWATERFLOW();
+                    UPDATEHYDCUM();
+                }
+            }
+            UPDATELENWETPERSUR();
+            nextReadTime();
+            break;
+        }
+        case 3: {
+            synchronizeTimLmx(m_);
+            UPDATECROSECAREA();
+            UPDATEWIDWATSYSSUR();
+            UPDATELENPERSED();
+            UPDATELENPERSEDBOU();
+            if (OPTFLOWAT() == 2) {
+                RDHYDFILE(getTimLmx(m_), 2);
+                if (OPTLOA() == Przm) UPDATECROSECAREASEDERS();
+            }
+            nextReadTime();
+            break;
+        }
+        case 4:
+            synchronizeTimLmx(m_);
+            PRINTHYDROLOGICALSTATE();
+            break;
+        case 20: {
+            if (OPTFLOWAT() == 1) break;
+            CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
+            SETTIMNXTRDHYDR(timStart(m_));
+            if (!hydOpenForReading_) {
+                const std::string name = hydrologyFile(m_);
+                std::ifstream in(name);
+                if (!in)
+                    fatal(m_, "GetHydrologicalStatus", "Cannot open hydrology file " + name,
+                          "Run the hydrology first (OptHyd OnLine or Only)");
+                hydLines_.clear();
+                for (std::string line; std::getline(in, line);) {
+                    if (!line.empty() && line.back() == '\r') line.pop_back();
+                    hydLines_.push_back(line);
+                }
+                hydOpenForReading_ = true;
+            }
+            hydCursor_ = 0;
+            const int headerLines = callingProgram(m_) == Marela ? 1 : 2;
+            for (int k = 0; k < headerLines && hydCursor_ < hydLines_.size(); ++k) ++hydCursor_;
+            RDHYDFILE(getTimLmx(m_), 20);
+            RESETHYDCUM();
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void HYDROLOGY::nextReadTime() {
+    const int inp = optHydInp(m_);
+    if (inp == 2)
+        SETTIMNXTRDHYDR(timShell(m_) + 1.0);
+    else if (inp == 1)
+        SETTIMNXTRDHYDR(timShell(m_) + kHour);
+}
+
+// In SORAM runs the greenhouse water arrives as a point inflow, never as drainage.
+void HYDROLOGY::zeroDrainageForSoram() {
+    for (int i = 0; i <= wlm().GETNUMSEG(); ++i) setSeg(wl.VVRLIQDRA, i, 0.0);
+}
+
+void HYDROLOGY::openSources() {
+    int purpose = 0;
+    switch (OPTLOA()) {
+        case Korva:
+            purpose = 11;
+            OPENKORVAFILE(purpose);
+            break;
+        case Macro:
+            purpose = 16;
+            OPENMACROFILE(purpose);
+            RDMACRORECORD();
+            break;
+        case Przm:
+            purpose = 18;
+            OPENPRZMFILE(purpose);
+            RDPRZMRECORD();
+            break;
+        case SoramFiles:
+            OPENSOBEKFILE();
+            if (OPTSYS() == 1) {
+                purpose = 14;
+                OPENSORAMFILE(purpose);
+            } else {
+                purpose = 11;
+                OPENKORVAFILE(purpose);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void HYDROLOGY::readSourceRecords() {
+    switch (OPTLOA()) {
+        case Korva:
+            RDKORVARECORD();
+            break;
+        case Macro:
+            RDMACRORECORD();
+            break;
+        case Przm:
+            RDPRZMRECORD();
+            break;
+        case SoramFiles:
+            RDSOBEKRECORD();
+            if (OPTSYS() == 1)
+                RDSORAMRECORD();
+            else
+                RDKORVARECORD();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace limnex

@@ -1,0 +1,92 @@
+#pragma once
+// SEDIMENT: the column of sediment layers under every segment (profile, output layers) and
+// the per-layer property store with the four physical properties of the sediment.
+//
+// Numbering: layers 1..N from the top, boundaries 0..N with boundary 0 the water-sediment
+// interface; z is 0 there and negative downward. Arrays are 1-based like the model.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/modules.h"
+
+namespace limnex {
+
+// Per-layer property: values 0..count (0 = the interface).
+struct SEDIMENTPROPERTY {
+    std::vector<double> LAY;
+    int count = 0;
+    bool created = false;
+};
+
+class SEDIMENT {
+  public:
+    explicit SEDIMENT(Modules& m);
+
+    // Profile.
+    void GETSEDIMENTPROFILE();
+    int GETNUMLAY() const { return NUMLAY; }
+    double ZBOU(int i) const { return ZBOU_.at(i); }
+    double Z(int lay) const { return Z_.at(lay); }
+    double THILAY(int lay) const { return THILAY_.at(lay); }
+    double DELZ(int lay) const { return DELZ_.at(lay); }
+
+    // Output layers.
+    void GETOUTROWS();
+    int GETNUMOUTPUTSEDIMENTNODES() const { return NUMOUTPUTSEDIMENTNODES; }
+    int GETOUTPUTSEDIMENTSTATUS(int k) const { return OUTPUTLIST.at(k); }
+
+    // Property store.
+    void CREATESEDIMENTPROPERTY(SEDIMENTPROPERTY& p) const;
+    void DESTROYSEDIMENTPROPERTY(SEDIMENTPROPERTY& p) const;
+    double GETSEDIMENTPROPERTY(const SEDIMENTPROPERTY& p, int lay) const { return p.LAY.at(lay); }
+    void SETSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, int lay, double value) const {
+        p.LAY.at(lay) = value;
+    }
+    void RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& table,
+                              const std::string& name, const std::string& unit, int c,
+                              std::optional<double> minDepth = std::nullopt,
+                              std::optional<double> maxDepth = std::nullopt,
+                              std::optional<double> minValue = std::nullopt,
+                              std::optional<double> maxValue = std::nullopt);
+    void RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table, const std::string& unit,
+                            std::optional<double> minDepth = std::nullopt,
+                            std::optional<double> maxDepth = std::nullopt,
+                            std::optional<double> minValue = std::nullopt,
+                            std::optional<double> maxValue = std::nullopt);
+
+    // Physical properties, read or computed on first use.
+    double CNTOM(int lay);
+    double RHO(int lay);
+    double THETASAT(int lay);
+    double COFDIFREL(int lay);
+    int OPTSEDPROPERTIES();
+
+    static constexpr double RHOOM = 1400000.0;   // g.m-3, organic matter
+    static constexpr double RHOMIN = 2650000.0;  // g.m-3, mineral matter
+
+    // The profile.
+    std::vector<double> Z_;       // 1..N
+    std::vector<double> ZBOU_;    // 0..N
+    std::vector<double> DELZ_;    // 1..N-1
+    std::vector<double> THILAY_;  // 1..N
+    std::vector<int> HOR;         // 1..N
+    std::vector<int> OUTPUTLIST;  // 1..N
+    int NUMLAY = 0;
+    int NUMHOR = 0;
+    int NUMOUTPUTSEDIMENTNODES = 0;
+    bool created = false;
+
+  private:
+    void CREATESEDIMENTPROFILE(int n);
+    void echoCalculated(const char* name, const char* unit, const SEDIMENTPROPERTY& p);
+
+    Modules& m_;
+    SEDIMENTPROPERTY cntOm_, rho_, thetaSat_, cofDifRel_;
+    bool firstCntOm_ = true, firstRho_ = true, firstThetaSat_ = true, firstCofDifRel_ = true;
+    bool firstOpt_ = true;
+    int optSedProperties_ = 0;
+};
+
+}  // namespace limnex

@@ -1,0 +1,258 @@
+// SEDIMENT: per-layer property store, the two table readers and the physical properties.
+#include <cmath>
+
+#include "waterbody/sediment.h"
+#include "waterbody/watlay_io.h"
+
+namespace limnex {
+
+using namespace wbio;
+
+namespace {
+
+std::string rightAlign(const std::string& s, std::size_t width) {
+    if (s.size() >= width) return s.substr(0, width);
+    return std::string(width - s.size(), ' ') + s;
+}
+
+std::string trimRight(const std::string& s) {
+    auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+enum class Mode { Interpolate, Horizon };
+
+}  // namespace
+
+void SEDIMENT::CREATESEDIMENTPROPERTY(SEDIMENTPROPERTY& p) const {
+    p.LAY.assign(NUMLAY + 1, 0.0);
+    p.count = NUMLAY;
+    p.created = true;
+}
+
+void SEDIMENT::DESTROYSEDIMENTPROPERTY(SEDIMENTPROPERTY& p) const {
+    if (!p.created) return;
+    p.LAY.clear();
+    p.created = false;
+    p.count = 0;
+}
+
+void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& table,
+                                    const std::string& name, const std::string& unit, int c,
+                                    std::optional<double> minDepth, std::optional<double> maxDepth,
+                                    std::optional<double> minValue,
+                                    std::optional<double> maxValue) {
+    const char* routine = "RdSedimentProperties";
+    const std::string t = trimRight(table);
+    writeLog(m_, dashes());
+    getRecord(m_, table, 3);
+
+    auto namesLine = nextLine(m_);
+    if (!namesLine) fatal(m_, routine, "Fatal while looking for column names in table " + t);
+    auto names = split(m_, *namesLine);
+    if (static_cast<int>(names.size()) < c + 1)
+        fatal(m_, routine,
+              "Number of columns should be at least " + fmtInt(2, c + 1) + " in table " + t);
+    if (names[c] != name)
+        fatal(m_, routine, "Check column names in table " + t, "Column name is " + name,
+              "Name found is " + names[c]);
+    auto unitsLine = nextLine(m_);
+    if (!unitsLine) fatal(m_, routine, "Fatal while LOOKING for dimension row in table " + t);
+    auto units = split(m_, *unitsLine);
+    if (static_cast<int>(units.size()) < c)
+        fatal(m_, routine,
+              "Number of columns should be at least " + fmtInt(2, c) + " in table " + t);
+    if (units[c - 1] != unit) fatal(m_, routine, "Check dimension names in table " + t);
+    const int R = countRecord(m_, table);
+
+    auto header = getRecord(m_, table, 3);
+    const std::string modeWord = header.size() >= 2 ? header[1] : "";
+    if (modeWord != "interpolate" && modeWord != "horizon")
+        fatal(m_, routine, "Illegal mode for table " + t, "Mode must be interpolate or horizon");
+    const Mode mode = modeWord == "interpolate" ? Mode::Interpolate : Mode::Horizon;
+
+    std::vector<double> X(R + 1, 0.0);
+    std::vector<double> Y(R + 1, 0.0);  // column c only: the others are not used
+    CREATESEDIMENTPROPERTY(p);
+    nextLine(m_);
+    nextLine(m_);
+    for (int r = 1; r <= R; ++r) {
+        auto line = nextLine(m_);
+        if (!line) fatal(m_, routine, "Fatal while reading table " + t);
+        if (static_cast<int>(split(m_, *line).size()) < c + 1)
+            fatal(m_, routine,
+                  "Number of columns should be at least " + fmtInt(2, c + 1) + " in table " + t);
+        auto values = readNumbers(*line, c + 1);
+        values.resize(c + 1, 0.0);
+        X[r] = values[0];
+        Y[r] = values[c];
+        if (mode == Mode::Interpolate) {
+            if (minDepth) checkForMinimum(m_, t, X[r], *minDepth);
+            if (maxDepth) checkForMaximum(m_, t, X[r], *maxDepth);
+        }
+        if (minValue) checkForMinimum(m_, t, Y[r], *minValue);
+        if (maxValue) checkForMaximum(m_, t, Y[r], *maxValue);
+        if (mode == Mode::Interpolate) X[r] = -X[r];
+    }
+
+    const int N = NUMLAY;
+    if (mode == Mode::Interpolate) {
+        std::vector<double> xs(X.begin() + 1, X.end()), ys(Y.begin() + 1, Y.end());
+        for (int lay = 1; lay <= N; ++lay) p.LAY[lay] = tableInterpolation(m_, xs, ys, Z_[lay], 2);
+    } else {
+        if (R != NUMHOR)
+            fatal(m_, routine,
+                  "Number of rows in table " + t + " does not correspond with number of horizons");
+        for (int lay = 1; lay <= N; ++lay) {
+            int found = 0;
+            for (int r = 1; r <= R && found == 0; ++r)
+                if (static_cast<int>(std::trunc(X[r])) == HOR[lay]) found = r;
+            if (found == 0)
+                fatal(m_, routine,
+                      "Cannot find horizon " + fmtInt(2, HOR[lay]) + " (Table " + t +
+                          ") in Sediment profile");
+            p.LAY[lay] = Y[found];
+        }
+    }
+
+    for (int lay = 1; lay <= N; ++lay)
+        writeLog(m_, rightAlign(name, 18) + " " + rightAlign(unit, 18) + " " +
+                         fmt("g12.5", Z_[lay]) + " " + fmt("g12.5", p.LAY[lay]) + "  ");
+}
+
+void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
+                                  const std::string& unit, std::optional<double> minDepth,
+                                  std::optional<double> maxDepth, std::optional<double> minValue,
+                                  std::optional<double> maxValue) {
+    const char* routine = "RdSedimentProperty";
+    const std::string t = trimRight(table);
+    writeLog(m_, dashes());
+    getRecord(m_, table, 3, unit);
+    const int R = countRecord(m_, table);
+    auto header = getRecord(m_, table, 3, unit);
+    const std::string modeWord = header.size() >= 2 ? header[1] : "";
+    if (modeWord != "interpolate" && modeWord != "horizon")
+        fatal(m_, routine, "Illegal mode for Table " + t, "Mode must be interpolate or horizon");
+    const Mode mode = modeWord == "interpolate" ? Mode::Interpolate : Mode::Horizon;
+
+    CREATESEDIMENTPROPERTY(p);
+    const int N = NUMLAY;
+    if (R == 0) {
+        for (int lay = 1; lay <= N; ++lay)
+            writeLog(m_, rightAlign(t, 18) + " " + rightAlign(unit, 18) + " " +
+                             fmt("g12.5", Z_[lay]) + " " + fmt("g12.5", p.LAY[lay]));
+        return;
+    }
+    std::vector<double> X(R + 1, 0.0), Y(R + 1, 0.0);
+    for (int r = 1; r <= R; ++r) {
+        auto line = nextLine(m_);
+        if (!line) fatal(m_, routine, "Fatal while READING Table " + t);
+        if (split(m_, *line).size() != 2)
+            fatal(m_, routine, "Number of columns should be " + fmtInt(2, 2) + " in table " + t);
+        auto values = readNumbers(*line, 2);
+        values.resize(2, 0.0);
+        X[r] = values[0];
+        Y[r] = values[1];
+        if (mode == Mode::Interpolate) {
+            if (minDepth) checkForMinimum(m_, t, X[r], *minDepth);
+            if (maxDepth) checkForMaximum(m_, t, X[r], *maxDepth);
+        }
+        if (minValue) checkForMinimum(m_, t, Y[r], *minValue);
+        if (maxValue) checkForMaximum(m_, t, Y[r], *maxValue);
+        if (mode == Mode::Interpolate) X[r] = -X[r];
+    }
+    if (mode == Mode::Interpolate) {
+        std::vector<double> xs(X.begin() + 1, X.end()), ys(Y.begin() + 1, Y.end());
+        for (int lay = 1; lay <= N; ++lay) p.LAY[lay] = tableInterpolation(m_, xs, ys, Z_[lay], 2);
+    } else {
+        if (R != NUMHOR)
+            fatal(m_, routine,
+                  "Number of rows in table " + t + " does not correspond with number of horizons");
+        for (int lay = 1; lay <= N; ++lay) {
+            int found = 0;
+            for (int r = 1; r <= R; ++r)
+                if (static_cast<int>(std::trunc(X[r])) == HOR[lay]) found = r;
+            if (found == 0)
+                fatal(m_, routine, "Cannot find horizon (table " + t + ") in Sediment profile");
+            p.LAY[lay] = Y[found];
+        }
+    }
+    for (int lay = 1; lay <= N; ++lay)
+        writeLog(m_, rightAlign(t, 18) + " " + rightAlign(unit, 18) + " " + fmt("g12.5", Z_[lay]) +
+                         " " + fmt("g12.5", p.LAY[lay]) + "  ");
+}
+
+// ---------------------------------------------------------------------------------------
+// Physical properties
+
+double SEDIMENT::CNTOM(int lay) {
+    if (firstCntOm_) {
+        firstCntOm_ = false;
+        RDSEDIMENTPROPERTIES(cntOm_, "SedimentProperties", "CntOm", "(kg.kg-1)", 2, 0.0,
+                             std::nullopt, 0.0, 1.0);
+    }
+    return cntOm_.LAY.at(lay);
+}
+
+double SEDIMENT::RHO(int lay) {
+    if (firstRho_) {
+        firstRho_ = false;
+        RDSEDIMENTPROPERTIES(rho_, "SedimentProperties", "Rho", "(kg.m-3)", 1, 0.0, std::nullopt,
+                             50.0, 2000.0);
+        for (int l = 1; l <= NUMLAY; ++l) rho_.LAY[l] *= 1000.0;  // kg.m-3 -> g.m-3
+    }
+    return rho_.LAY.at(lay);
+}
+
+int SEDIMENT::OPTSEDPROPERTIES() {
+    if (firstOpt_) {
+        firstOpt_ = false;
+        optSedProperties_ = rdOption(m_, "OptSedProperties", "Calculate Input");
+    }
+    return optSedProperties_;
+}
+
+void SEDIMENT::echoCalculated(const char* name, const char* unit, const SEDIMENTPROPERTY& p) {
+    writeLog(m_, dashes());
+    for (int lay = 1; lay <= NUMLAY; ++lay)
+        writeLog(m_, rightAlign(name, 18) + " " + rightAlign(unit, 18) + " " +
+                         fmt("g12.5", Z_[lay]) + " " + fmt("g12.5", p.LAY[lay]) +
+                         std::string(5, ' ') + "(calculated)");
+}
+
+double SEDIMENT::THETASAT(int lay) {
+    if (firstThetaSat_) {
+        firstThetaSat_ = false;
+        CREATESEDIMENTPROPERTY(thetaSat_);
+        if (OPTSEDPROPERTIES() == 2) {
+            RDSEDIMENTPROPERTIES(thetaSat_, "SedimentProperties", "ThetaSat", "(m3.m-3)", 3, 0.0,
+                                 std::nullopt, 0.001, 0.999);
+        } else {
+            for (int l = 1; l <= NUMLAY; ++l)
+                thetaSat_.LAY[l] =
+                    1.0 - (RHO(l) / RHOOM) * CNTOM(l) - (1.0 - CNTOM(l)) * RHO(l) / RHOMIN;
+            echoCalculated("ThetaSat", "(m3.m-3)", thetaSat_);
+        }
+    }
+    return thetaSat_.LAY.at(lay);
+}
+
+double SEDIMENT::COFDIFREL(int lay) {
+    if (firstCofDifRel_) {
+        firstCofDifRel_ = false;
+        CREATESEDIMENTPROPERTY(cofDifRel_);
+        if (OPTSEDPROPERTIES() == 2) {
+            RDSEDIMENTPROPERTIES(cofDifRel_, "SedimentProperties", "CofDifRel", "(-)", 4, 0.0,
+                                 std::nullopt, 0.0, 1.0);
+        } else {
+            for (int l = 1; l <= NUMLAY; ++l) {
+                const double theta = THETASAT(l);
+                cofDifRel_.LAY[l] = 1.0 / (1.0 - std::log(theta * theta));
+            }
+            echoCalculated("CofDifRel", "(-)", cofDifRel_);
+        }
+    }
+    return cofDifRel_.LAY.at(lay);
+}
+
+}  // namespace limnex

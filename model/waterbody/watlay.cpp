@@ -1,0 +1,225 @@
+// WATERLAYER: water body, segmentation and the property stores.
+#include "waterbody/watlay.h"
+
+#include <algorithm>
+
+#include "waterbody/watlay_io.h"
+
+namespace limnex {
+
+using namespace wbio;
+
+namespace {
+
+std::string trimRight(const std::string& s) {
+    auto end = s.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
+}
+
+std::string trimBoth(const std::string& s) {
+    auto begin = s.find_first_not_of(' ');
+    return begin == std::string::npos ? std::string() : trimRight(s.substr(begin));
+}
+
+bool wordsAre(const std::vector<std::string>& words, const std::vector<std::string>& expected) {
+    return words == expected;
+}
+
+}  // namespace
+
+WATERLAYER::WATERLAYER(Modules& m) : m_(m) {}
+
+// ---------------------------------------------------------------------------------------
+// Water body
+
+void WATERLAYER::GETWATERBODY() {
+    const char* routine = "GetWaterBody";
+    NumSeg = 0;
+    NUMOUTPUTNODES = 0;
+    const int cp = callingProgram(m_);
+
+    getRecord(m_, "WaterBody", 2);
+    if (cp == 1 || cp == 2 || cp == 3) {
+        const bool six = cp != 1;
+        auto names = split(m_, nextLine(m_).value_or(""));
+        if (!six) {
+            if (names.size() != 5)
+                fatal(m_, routine, "Number of columns in table WaterBody must be 5");
+            if (!wordsAre(names, {"Len", "NumSeg", "WidWatSys", "SloSidWatSys", "DepWatDefPer"}))
+                fatal(m_, routine,
+                      "2nd line in table WaterBody must be: Len NumSeg WidWatSys SloSidWatSys "
+                      "DepWatDefPer");
+        } else {
+            if (names.size() != 6)
+                fatal(m_, routine, "Number of columns in table WaterBody must be 6");
+            if (!wordsAre(names, {"Len", "NumSeg", "WidWatSys", "SloSidWatSys", "DepWatDefPer",
+                                  "DepWatSysBot"}))
+                fatal(m_, routine,
+                      "2nd line in table WaterBody must be: Len NumSeg WidWatSys    SloSidWatSys "
+                      "DepWatDefPer DepWatSysBot");
+        }
+        auto units = split(m_, nextLine(m_).value_or(""));
+        if (!six) {
+            if (units.size() != 5)
+                fatal(m_, routine, "Number of dimension identifiers in WaterBody must be 5");
+            if (!wordsAre(units, {"(m)", "(-)", "(m)", "(-)", "(m)"}))
+                fatal(m_, routine,
+                      "3rd line in table WaterBody must be:    (m)  (-)  (m)   (-)  (m)");
+        } else {
+            if (units.size() != 6)
+                fatal(m_, routine, "Number of dimension identifiers in WaterBody must be 6");
+            if (!wordsAre(units, {"(m)", "(-)", "(m)", "(-)", "(m)", "(m)"}))
+                fatal(m_, routine,
+                      "3rd line in table WaterBody must be:    (m)  (-)  (m)   (-)   (m)   (m)");
+        }
+    }
+
+    getRecord(m_, "WaterBody", 2);
+    nextLine(m_);
+    nextLine(m_);
+    const std::size_t nValues = (cp == 2 || cp == 3) ? 6 : 5;
+    auto row = readNumbers(nextLine(m_).value_or(""), nValues);
+    if (row.size() < nValues) fatal(m_, routine, "Fatal while reading data row of table WaterBody");
+    Len = row[0];
+    // NumSeg is written as a real number and truncated towards zero.
+    const double numSegRead = row[1];
+    WidWatSys = row[2];
+    SloSidWatSys = row[3];
+    DepWatDefPer = row[4];
+    DepWatSysBot = nValues == 6 ? row[5] : 0.0;
+    // The whole model divides by the length and loops over the segments: refuse what would
+    // make those divisions or loops meaningless.
+    if (!(numSegRead >= 1.0)) fatal(m_, routine, "NumSeg in table WaterBody must be >= 1");
+    NumSeg = static_cast<int>(numSegRead);
+    if (!(Len > 0.0)) fatal(m_, routine, "Len in table WaterBody must be > 0");
+
+    CREATEWATERBODY();
+    rewindInput(m_);
+
+    WaterbodyID = rdString(m_, "WaterbodyID");
+    name = WaterbodyID.substr(0, 32);
+
+    XBOU_[0] = 0.0;
+    for (int i = 1; i <= NumSeg; ++i) LENSEG_[i] = Len / NumSeg;
+    for (int i = 1; i <= NumSeg; ++i) XBOU_[i] = XBOU_[i - 1] + LENSEG_[i];
+    for (int i = 1; i <= NumSeg; ++i) X_[i] = 0.5 * (XBOU_[i - 1] + XBOU_[i]);
+    for (int i = 1; i <= NumSeg - 1; ++i) DELX_[i] = X_[i + 1] - X_[i];
+
+    writeLog(m_, dashes());
+    writeLog(m_, "Waterbody: " + trimBoth(name));
+    writeLog(m_, "Node" + std::string(7, ' ') + "XBou" + std::string(10, ' ') + "X" +
+                     std::string(7, ' ') + "DelX" + std::string(5, ' ') + "LenSeg" +
+                     std::string(2, ' ') + "SegOutput");
+    std::string units(4, ' ');
+    for (int k = 0; k < 4; ++k) units += std::string(8, ' ') + "(m)";
+    writeLog(m_, units);
+
+    if (cp >= 1 && cp <= 3) GETOUTDIS();
+}
+
+void WATERLAYER::CREATEWATERBODY() {
+    X_.assign(NumSeg + 1, 0.0);
+    XBOU_.assign(NumSeg + 1, 0.0);
+    DELX_.assign(std::max(NumSeg, 1), 0.0);
+    LENSEG_.assign(NumSeg + 1, 0.0);
+    OUTPUTLIST.assign(NumSeg + 1, 0);
+    created = true;
+}
+
+int WATERLAYER::SEGMENTNUMBER(double d) const {
+    if (LESSEQUAL(d, 0.0)) return 1;
+    double sum = 0.0;
+    for (int i = 1; i <= NumSeg; ++i) {
+        sum += LENSEG_[i];
+        if (sum >= d + 1e-9) return i;
+    }
+    return NumSeg;
+}
+
+// ---------------------------------------------------------------------------------------
+// Property stores
+
+void WATERLAYER::CREATEWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const {
+    p.SEG.assign(NumSeg + 1, 0.0);
+    p.n = NumSeg;
+    p.created = true;
+    p.printOn = false;
+    p.printSwitchRead = false;
+}
+
+double WATERLAYER::GETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i) const {
+    if (!p.created) CREATEWATERLAYERPROPERTY(p);
+    return p.SEG.at(i);
+}
+
+void WATERLAYER::SETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i, double value) const {
+    if (!p.created) CREATEWATERLAYERPROPERTY(p);
+    p.SEG.at(i) = value;
+}
+
+void WATERLAYER::DESTROYWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const {
+    if (!p.created) return;
+    p.SEG.clear();
+    p.created = false;
+    p.n = 0;
+}
+
+void WATERLAYER::CREATEWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const {
+    p.value = 0.0;
+    p.printOn = false;
+    p.printSwitchRead = false;
+    p.created = true;
+}
+
+double WATERLAYER::GETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const {
+    if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
+    return p.value;
+}
+
+void WATERLAYER::SETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p, double value) const {
+    if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
+    p.value = value;
+}
+
+void WATERLAYER::RDWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p, const std::string& keyword,
+                                       const std::optional<std::string>& unit,
+                                       std::optional<double> minimum,
+                                       std::optional<double> maximum) {
+    CREATEWATERSYSTEMPROPERTY(p);
+    writeLog(m_, dashes());
+    p.value = rdFloat(m_, keyword, unit, minimum, maximum);
+}
+
+double WATERLAYER::scalarConstant(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword,
+                                  const char* unit, double minimum, double maximum) {
+    if (first) {
+        first = false;
+        CREATEWATERSYSTEMPROPERTY(p);
+        RDWATERSYSTEMPROPERTY(p, keyword, std::string(unit), minimum, maximum);
+    }
+    return p.value;
+}
+
+double WATERLAYER::TIMSTPWAT() {
+    return scalarConstant(timStpWat_, firstTimStpWat_, "TimStpWat", "(s)", 0.001, 3600);
+}
+double WATERLAYER::MAXTIMSTPWAT() {
+    return scalarConstant(maxTimStpWat_, firstMaxTimStpWat_, "MaxTimStpWat", "(s)", 0.001, 3600);
+}
+double WATERLAYER::TIMSTPSED() {
+    return scalarConstant(timStpSed_, firstTimStpSed_, "TimStpSed", "(s)", 0.001, 3600);
+}
+double WATERLAYER::MAXTIMSTPSED() {
+    return scalarConstant(maxTimStpSed_, firstMaxTimStpSed_, "MaxTimStpSed", "(s)", 0.001, 3600);
+}
+double WATERLAYER::CONSUS() {
+    return scalarConstant(conSus_, firstConSus_, "ConSus", "(g.m-3)", 0, 100000);
+}
+double WATERLAYER::CNTOMSUSSOL() {
+    return scalarConstant(cntOmSusSol_, firstCntOmSusSol_, "CntOmSusSol", "(kg.kg-1)", 0, 1);
+}
+double WATERLAYER::AMAMPHWATLAY() {
+    return scalarConstant(amaMphWatLay_, firstAmaMphWatLay_, "AmaMphWatLay", "(g.m-2)", 0, 1000);
+}
+
+}  // namespace limnex

@@ -1,0 +1,194 @@
+// WATERLAYER: output segments, target stretch and the per-segment and scalar result rows.
+#include <algorithm>
+#include <cmath>
+
+#include "waterbody/watlay.h"
+#include "waterbody/watlay_io.h"
+
+namespace limnex {
+
+using namespace wbio;
+
+namespace {
+
+std::string trimBoth(const std::string& s) {
+    auto begin = s.find_first_not_of(' ');
+    if (begin == std::string::npos) return {};
+    auto end = s.find_last_not_of(' ');
+    return s.substr(begin, end - begin + 1);
+}
+
+std::string rightAlign(const std::string& s, std::size_t width) {
+    if (s.size() >= width) return s.substr(0, width);
+    return std::string(width - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+void WATERLAYER::GETOUTDIS() {
+    std::vector<bool> OUTSEG(NumSeg + 1, false);
+    const int opt = rdOption(m_, "OptOutputDistances", "None All table");
+    if (opt == 2) {
+        std::fill(OUTSEG.begin() + 1, OUTSEG.end(), true);
+    } else if (opt == 3) {
+        getRecord(m_, "OutputDistances", 2, std::string("(m)"));
+        const int n = countRecord(m_, "OutputDistances");
+        NUMOUTPUTNODES = n;
+        getRecord(m_, "OutputDistances", 2, std::string("(m)"));
+        for (int k = 1; k <= n; ++k) {
+            auto line = nextLine(m_);
+            if (!line)
+                fatal(m_, "GetOutRows", "Last line read is line-number " + fmtInt(2, k), "", "",
+                      -1);
+            auto values = readNumbers(*line, 1);
+            // A row without a number chooses no segment (nothing to select by).
+            if (values.empty()) continue;
+            const double d = values[0];
+            if (d > Len)
+                fatal(m_, "GetOutDis",
+                      "Distance in table OutputDistances must be less or equal to: " +
+                          trimBoth(fmt("g12.5", Len)),
+                      "Last line read is line-number " + fmtInt(2, k));
+            for (int i = 1; i <= NumSeg; ++i) {
+                if (GREATERTHAN(d, XBOU(i - 1)) && LESSEQUAL(d, XBOU(i))) {
+                    OUTSEG[i] = true;
+                    break;
+                }
+            }
+        }
+    }
+
+    for (int i = 1; i <= NumSeg; ++i) {
+        std::string row = fmtInt(4, i) + "  " + fmt("f9.4", XBOU(i)) + "  " + fmt("f9.4", X(i));
+        if (i < NumSeg)
+            row += "  " + fmt("f9.4", DELX(i)) + "  " + fmt("f9.4", LENSEG(i));
+        else
+            row += std::string(13, ' ') + fmt("f9.4", LENSEG(i));
+        row += std::string(4, ' ') + (OUTSEG[i] ? "   Yes" : "    No");
+        writeLog(m_, row);
+    }
+
+    NUMOUTPUTNODES = 0;
+    for (int i = 1; i <= NumSeg; ++i)
+        if (OUTSEG[i]) OUTPUTLIST[++NUMOUTPUTNODES] = i;
+
+    std::vector<double> positions;
+    for (int k = 1; k <= NUMOUTPUTNODES; ++k) positions.push_back(X(OUTPUTLIST[k]));
+    const std::string head = fmt(timeFormat(m_), 0.0) + " " + rightAlign("X", 30) + " ";
+    for (const auto& line : valueLines(m_, head, positions)) writeOut(m_, line);
+}
+
+// ---------------------------------------------------------------------------------------
+// Target stretch
+
+void WATERLAYER::computeTargetStretch() {
+    if (targetDone_) return;
+    targetDone_ = true;
+    const double sta = rdFloat(m_, "StaDstTgtCon", std::string("(m)"), 0.0, std::nullopt);
+    const double end = rdFloat(m_, "EndDstTgtCon", std::string("(m)"), 0.0, std::nullopt);
+    for (int i = 1; i <= NumSeg; ++i) {
+        if (XBOU(i) + 1e-9 >= sta) {
+            xStaTgt_ = i == 1 ? 0.0 : XBOU(i);
+            break;
+        }
+    }
+    for (int i = 1; i <= NumSeg; ++i) {
+        if (XBOU(i) + 1e-9 >= end) {
+            xEndTgt_ = XBOU(i);
+            break;
+        }
+    }
+    numStaTgt_ = SEGMENTNUMBER(xStaTgt_);
+    numEndTgt_ = NumSeg == 1 ? 1 : SEGMENTNUMBER(xEndTgt_) - 1;
+    // The exposure statistics average over this stretch; an empty one has no mean.
+    if (numEndTgt_ < numStaTgt_)
+        fatal(m_, "GetNumTgt", "Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
+              "First segment is " + fmtInt(4, numStaTgt_) + ", last segment is " +
+                  fmtInt(4, numEndTgt_),
+              "Adjust StaDstTgtCon or EndDstTgtCon");
+}
+
+double WATERLAYER::GETXSTATGT() {
+    computeTargetStretch();
+    return xStaTgt_;
+}
+double WATERLAYER::GETXENDTGT() {
+    computeTargetStretch();
+    return xEndTgt_;
+}
+int WATERLAYER::GETNUMSTATGT() {
+    computeTargetStretch();
+    return numStaTgt_;
+}
+int WATERLAYER::GETNUMENDTGT() {
+    computeTargetStretch();
+    return numEndTgt_;
+}
+
+// ---------------------------------------------------------------------------------------
+// Result rows
+
+double WATERLAYER::printTime(double time) {
+    return std::max(timStart(m_), time - 0.5 * delTimPrn(m_));
+}
+
+void WATERLAYER::writeRow(double tPrint, const std::string& name,
+                          const std::vector<double>& values) {
+    double column = tPrint;
+    const int df = dateFormat(m_);
+    if (df == 1)
+        column = std::max(0.0, tPrint - timStart(m_));
+    else if (df != 2)
+        column = dayToYear(m_, tPrint);
+    const std::string head = fmt(timeFormat(m_), column) + " " +
+                             rightAlign(dayToStr(m_, tPrint), 18) + " " + trimBoth(name) + " ";
+    for (const auto& line : valueLines(m_, head, values)) writeOut(m_, line);
+}
+
+// Reads the switch "print_<name>" once per property and writes the unit line when Yes.
+template <class Property>
+static void readPrintSwitch(Modules& m, Property& p, const std::string& name, int& sw,
+                            const std::string& unit, const std::string& cumUnit) {
+    if (p.printSwitchRead) return;
+    sw = rdOption(m, "print_" + trimBoth(name), "No Yes", false);
+    if (sw == 2) {
+        p.printOn = true;
+        const std::string& u = printCumulatives(m) ? cumUnit : unit;
+        writeOut(m, "* Unit for " + trimBoth(name) + " is " + trimBoth(u));
+    }
+    p.printSwitchRead = true;
+}
+
+static double dropTiny(double v) {
+    return std::fabs(v) < 1e-50 ? 0.0 : v;
+}
+
+void WATERLAYER::PRINTWATERLAYERPROPERTY(double time, WATERLAYERPROPERTY& p,
+                                         const std::string& name, int& sw, const std::string& unit,
+                                         const std::string& cumUnit) {
+    if (!printSegScratch_.created) CREATEWATERLAYERPROPERTY(printSegScratch_);
+    if (!p.created) CREATEWATERLAYERPROPERTY(p);
+    readPrintSwitch(m_, p, name, sw, unit, cumUnit);
+    const double tPrint = printTime(time);
+    if (!p.printOn) return;
+    for (int i = 1; i <= NumSeg; ++i)
+        SETWATERLAYERPROPERTY(printSegScratch_, i, dropTiny(p.SEG.at(i)));
+    std::vector<double> values;
+    for (int k = 1; k <= NUMOUTPUTNODES; ++k)
+        values.push_back(printSegScratch_.SEG.at(OUTPUTLIST[k]));
+    writeRow(tPrint, name, values);
+}
+
+void WATERLAYER::PRINTWATERSYSTEMPROPERTY(double time, WATERSYSTEMPROPERTY& p,
+                                          const std::string& name, int& sw, const std::string& unit,
+                                          const std::string& cumUnit) {
+    if (!printSysScratch_.created) CREATEWATERSYSTEMPROPERTY(printSysScratch_);
+    if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
+    readPrintSwitch(m_, p, name, sw, unit, cumUnit);
+    const double tPrint = printTime(time);
+    if (!p.printOn) return;
+    printSysScratch_.value = dropTiny(p.value);
+    writeRow(tPrint, name, {printSysScratch_.value});
+}
+
+}  // namespace limnex
