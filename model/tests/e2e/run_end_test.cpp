@@ -116,7 +116,48 @@ TEST_P(Phases, RunOnlyThePhasesTheOptionsSelect) {
 INSTANTIATE_TEST_SUITE_P(RunEnd, Phases,
                          ::testing::Values(PhaseCase{"OnLine", "OnLine", true, true, true},
                                            PhaseCase{"Only", "OnLine", true, false, false},
-                                           PhaseCase{"OnLine", "Only", true, true, false}));
+                                           PhaseCase{"OnLine", "Only", true, true, false}),
+                         [](const auto& info) {
+                             return std::string("OptHyd") + info.param.optHyd + "OptTem" +
+                                    info.param.optTem;
+                         });
+
+TEST(RunEnd, EmptyCompoundsTableRunsTheHydrologyOnly) {
+    auto input = minimal();
+    const std::string table = "table compounds\nSub\nend_table\n";
+    input.replace(input.find(table), table.size(), "table compounds\nend_table\n");
+    ModelRun run(input);
+    const auto result = run.start();
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << result.output << run.folder.read("run1.ERR");
+    EXPECT_TRUE(contains(result.output, " Hydrology simulated: "));
+    EXPECT_FALSE(contains(result.output, " Temperature simulated: "));
+    EXPECT_FALSE(contains(result.output, " Mass balance simulated: "));
+    EXPECT_TRUE(contains(run.folder.read("run1.log"),
+                         " No compounds in compounds table - skipping chemistry part of model\n"));
+}
+
+// Automatic reuses the hydrology file of an earlier run in the same folder.
+TEST(RunEnd, AutomaticHydrologyRunsOnceThenReusesTheFile) {
+    ModelRun run(withRecord(minimal(), "OptHyd", "Automatic"));
+    const auto first = run.start();
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << first.output << run.folder.read("run1.ERR");
+    EXPECT_TRUE(contains(first.output, " Hydrology simulated: "));
+    EXPECT_TRUE(contains(run.folder.read("run1.log"), " File not found - run hydrology again..."));
+    // With constant flow nothing reads the file back, so any content shows whether the
+    // second run left it alone.
+    ASSERT_TRUE(run.folder.exists("run1.hyd"));
+    run.folder.write("run1.hyd", "kept\n");
+
+    const auto second = run.start();
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << second.output << run.folder.read("run1.ERR");
+    EXPECT_FALSE(contains(second.output, " Hydrology simulated: "));
+    EXPECT_TRUE(contains(second.output, " Mass balance simulated: "));
+    const auto log = run.folder.read("run1.log");
+    EXPECT_TRUE(contains(log, " Hydrology file = " + (run.folder.path() / "run1.hyd").string()))
+        << log;
+    EXPECT_TRUE(contains(log, " Hydrology available ...\n File found - hydrology skipped\n"));
+    EXPECT_EQ(run.folder.read("run1.hyd"), "kept\n");
+}
 
 TEST(RunEnd, DeletingOutputFilesKeepsSummaryAndMarker) {
     ModelRun run(withRecord(minimal(), "OptDelOutFiles", "Yes"));

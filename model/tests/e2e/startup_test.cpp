@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Startup, RunHeader,
                                                       "* LIMNEX model version    : 3.3.5\n"},
                                            HeaderCase{"Marela",
                                                       "* Marela LIMNEX version    : 1.0\n"
-                                                      "* LIMNEX model version    : 3.3.5\n"}));
+                                                      "* LIMNEX model version    : 3.3.5\n"}),
+                         [](const auto& info) { return std::string(info.param.callingProgram); });
 
 TEST(Startup, ProgressLinesOfEachPhase) {
     RunFolder folder;

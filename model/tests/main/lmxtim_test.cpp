@@ -32,7 +32,10 @@ TEST_P(WaterStep, HydrologyOnlyRunsUseTheShellStep) {
 INSTANTIATE_TEST_SUITE_P(Timer, WaterStep,
                          ::testing::Values(StepCase{"Only", "Hourly", 3600.0},
                                            StepCase{"Only", "Daily", 86400.0},
-                                           StepCase{"OnLine", "Hourly", 600.0}));
+                                           StepCase{"OnLine", "Hourly", 600.0}),
+                         [](const auto& info) {
+                             return std::string(info.param.optHyd) + info.param.optInp;
+                         });
 
 // The substance clock follows the water steps and restarts at the shell time.
 TEST(Timer, SubstanceClockAdvancesByWaterStepsAndResynchronises) {
