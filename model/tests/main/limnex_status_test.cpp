@@ -5,6 +5,9 @@
 
 #include "in_process_run.h"
 #include "loadings/event.h"
+#include "properties/meteo.h"
+#include "waterbody/hydr.h"
+#include "waterbody/watlay.h"
 
 namespace limnex {
 namespace {
@@ -52,6 +55,29 @@ TEST(Profiles, RowsPerSegmentAndPerOutputSegmentAndLayerWrittenOnce) {
               "    0.000 31-Dec-1999       ZProfile_Sub   1  -0.2500E-02  0.6739E+00"
               "  0.0000E+00  0.0000E+00");
     EXPECT_EQ(z[15].substr(0, 45), "    0.000 31-Dec-1999       ZProfile_Sub   4 ");
+}
+
+}  // namespace
+}  // namespace limnex
+
+namespace limnex {
+namespace {
+
+// Marela's hydrology takes the weather's precipitation and evaporation in every segment.
+TEST(WeatherFluxes, CopiedIntoEverySegment) {
+    testing::InProcessRun model(e2e::RunFolder::fixture("minimal.lmx"));
+    ASSERT_EQ(model.start(), "");
+    auto& modules = model.run.modules();
+    const double precipitation = modules.meteo->FLVLIQPRC();
+    const double evaporation = modules.meteo->FLVLIQEVP();
+    ASSERT_DOUBLE_EQ(precipitation, 1.2e-3 / 86400.0);
+    ASSERT_DOUBLE_EQ(evaporation, 0.3e-3 / 86400.0);
+    model.run.SETFLVWATLAYPRCLOC();
+    model.run.SETFLVWATLAYEVPLOC();
+    for (int s = 1; s <= modules.waterLayer->GETNUMSEG(); ++s) {
+        EXPECT_EQ(modules.hydrology->FLVWATLAYPRC(s), precipitation) << s;
+        EXPECT_EQ(modules.hydrology->FLVWATLAYEVP(s), evaporation) << s;
+    }
 }
 
 }  // namespace
