@@ -80,6 +80,10 @@ class SEDIMENT {
 
   private:
     void CREATESEDIMENTPROFILE(int n);
+    void fillFromRows(SEDIMENTPROPERTY& p, const std::vector<double>& X,
+                      const std::vector<double>& Y, bool interpolate, bool lastMatch,
+                      const char* routine, const std::string& table,
+                      const std::string& missingHorizon);
     void echoCalculated(const char* name, const char* unit, const SEDIMENTPROPERTY& p);
 
     Modules& m_;

@@ -22,7 +22,53 @@ std::string trimRight(const std::string& s) {
 
 enum class Mode { Interpolate, Horizon };
 
+struct Bounds {
+    std::optional<double> minDepth, maxDepth, minValue, maxValue;
+};
+
+// Checks one row of a property table and turns an interpolation depth into a z coordinate.
+void checkRow(Modules& m, const std::string& table, Mode mode, const Bounds& b, double& x,
+              double y) {
+    if (mode == Mode::Interpolate) {
+        if (b.minDepth) checkForMinimum(m, table, x, *b.minDepth);
+        if (b.maxDepth) checkForMaximum(m, table, x, *b.maxDepth);
+    }
+    if (b.minValue) checkForMinimum(m, table, y, *b.minValue);
+    if (b.maxValue) checkForMaximum(m, table, y, *b.maxValue);
+    if (mode == Mode::Interpolate) x = -x;
+}
+
 }  // namespace
+
+// Fills layers 1..N from the rows X(1..R), Y(1..R): interpolated at the layer nodes, or by the
+// horizon number of each layer (the first matching row, or the last when lastMatch is set).
+void SEDIMENT::fillFromRows(SEDIMENTPROPERTY& p, const std::vector<double>& X,
+                            const std::vector<double>& Y, bool interpolate, bool lastMatch,
+                            const char* routine, const std::string& table,
+                            const std::string& missingHorizon) {
+    const int R = static_cast<int>(X.size()) - 1;
+    if (interpolate) {
+        std::vector<double> xs(X.begin() + 1, X.end()), ys(Y.begin() + 1, Y.end());
+        for (int lay = 1; lay <= NUMLAY; ++lay)
+            p.LAY[lay] = tableInterpolation(m_, xs, ys, Z_[lay], 2);
+        return;
+    }
+    if (R != NUMHOR)
+        fatal(m_, routine,
+              "Number of rows in table " + table + " does not correspond with number of horizons");
+    for (int lay = 1; lay <= NUMLAY; ++lay) {
+        int found = 0;
+        for (int r = 1; r <= R && (lastMatch || found == 0); ++r)
+            if (static_cast<int>(std::trunc(X[r])) == HOR[lay]) found = r;
+        if (found == 0) {
+            std::string message = missingHorizon;
+            const auto at = message.find('%');
+            if (at != std::string::npos) message.replace(at, 1, fmtInt(2, HOR[lay]));
+            fatal(m_, routine, message);
+        }
+        p.LAY[lay] = Y[found];
+    }
+}
 
 void SEDIMENT::CREATESEDIMENTPROPERTY(SEDIMENTPROPERTY& p) const {
     p.LAY.assign(NUMLAY + 1, 0.0);
@@ -86,34 +132,12 @@ void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& tabl
         values.resize(c + 1, 0.0);
         X[r] = values[0];
         Y[r] = values[c];
-        if (mode == Mode::Interpolate) {
-            if (minDepth) checkForMinimum(m_, t, X[r], *minDepth);
-            if (maxDepth) checkForMaximum(m_, t, X[r], *maxDepth);
-        }
-        if (minValue) checkForMinimum(m_, t, Y[r], *minValue);
-        if (maxValue) checkForMaximum(m_, t, Y[r], *maxValue);
-        if (mode == Mode::Interpolate) X[r] = -X[r];
+        checkRow(m_, t, mode, {minDepth, maxDepth, minValue, maxValue}, X[r], Y[r]);
     }
 
     const int N = NUMLAY;
-    if (mode == Mode::Interpolate) {
-        std::vector<double> xs(X.begin() + 1, X.end()), ys(Y.begin() + 1, Y.end());
-        for (int lay = 1; lay <= N; ++lay) p.LAY[lay] = tableInterpolation(m_, xs, ys, Z_[lay], 2);
-    } else {
-        if (R != NUMHOR)
-            fatal(m_, routine,
-                  "Number of rows in table " + t + " does not correspond with number of horizons");
-        for (int lay = 1; lay <= N; ++lay) {
-            int found = 0;
-            for (int r = 1; r <= R && found == 0; ++r)
-                if (static_cast<int>(std::trunc(X[r])) == HOR[lay]) found = r;
-            if (found == 0)
-                fatal(m_, routine,
-                      "Cannot find horizon " + fmtInt(2, HOR[lay]) + " (Table " + t +
-                          ") in Sediment profile");
-            p.LAY[lay] = Y[found];
-        }
-    }
+    fillFromRows(p, X, Y, mode == Mode::Interpolate, false, routine, t,
+                 "Cannot find horizon % (Table " + t + ") in Sediment profile");
 
     for (int lay = 1; lay <= N; ++lay)
         writeLog(m_, rightAlign(name, 18) + " " + rightAlign(unit, 18) + " " +
@@ -153,30 +177,10 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
         values.resize(2, 0.0);
         X[r] = values[0];
         Y[r] = values[1];
-        if (mode == Mode::Interpolate) {
-            if (minDepth) checkForMinimum(m_, t, X[r], *minDepth);
-            if (maxDepth) checkForMaximum(m_, t, X[r], *maxDepth);
-        }
-        if (minValue) checkForMinimum(m_, t, Y[r], *minValue);
-        if (maxValue) checkForMaximum(m_, t, Y[r], *maxValue);
-        if (mode == Mode::Interpolate) X[r] = -X[r];
+        checkRow(m_, t, mode, {minDepth, maxDepth, minValue, maxValue}, X[r], Y[r]);
     }
-    if (mode == Mode::Interpolate) {
-        std::vector<double> xs(X.begin() + 1, X.end()), ys(Y.begin() + 1, Y.end());
-        for (int lay = 1; lay <= N; ++lay) p.LAY[lay] = tableInterpolation(m_, xs, ys, Z_[lay], 2);
-    } else {
-        if (R != NUMHOR)
-            fatal(m_, routine,
-                  "Number of rows in table " + t + " does not correspond with number of horizons");
-        for (int lay = 1; lay <= N; ++lay) {
-            int found = 0;
-            for (int r = 1; r <= R; ++r)
-                if (static_cast<int>(std::trunc(X[r])) == HOR[lay]) found = r;
-            if (found == 0)
-                fatal(m_, routine, "Cannot find horizon (table " + t + ") in Sediment profile");
-            p.LAY[lay] = Y[found];
-        }
-    }
+    fillFromRows(p, X, Y, mode == Mode::Interpolate, true, routine, t,
+                 "Cannot find horizon (table " + t + ") in Sediment profile");
     for (int lay = 1; lay <= N; ++lay)
         writeLog(m_, rightAlign(t, 18) + " " + rightAlign(unit, 18) + " " + fmt("g12.5", Z_[lay]) +
                          " " + fmt("g12.5", p.LAY[lay]) + "  ");

@@ -8,6 +8,7 @@
 //             friend class TQORSingleton<TQORSaver>;
 //             static QString ClassName() { return "TQORSaver"; } ... };
 
+#include <QCoreApplication>
 #include <QString>
 #include <utility>
 
@@ -23,19 +24,25 @@ inline constexpr const char* cSingletonDestroyErrorMsg =
     "Error: Do not use %1.Destroy, this would destroy the singleton object, use "
     "%1.DestroySingleton !";
 
-// State of one singleton class; the end-of-program release frees a leftover instance.
+// State of one singleton class. The end-of-program release frees a leftover instance:
+// while the application object is being destroyed when there is one (an instance may
+// hold Qt resources that must go first), else when the program's statics are destroyed.
 template <class T>
 struct TQORSingletonState {
     T* FSingleton = nullptr;
     bool FAllowCreate = false;
     bool FAllowDestroy = false;
-    ~TQORSingletonState() {
+    bool FReleaseRegistered = false;
+    void Release() {
         if (FSingleton) {
             FAllowDestroy = true;
-            delete FSingleton;
+            T* instance = FSingleton;
             FSingleton = nullptr;
+            delete instance;
+            FAllowDestroy = false;
         }
     }
+    ~TQORSingletonState() { Release(); }
 };
 
 template <class T>
@@ -58,6 +65,10 @@ class TQORSingleton {
         }
         s.FAllowCreate = false;
         s.FAllowDestroy = false;
+        if (!s.FReleaseRegistered && QCoreApplication::instance()) {
+            qAddPostRoutine([] { State().Release(); });
+            s.FReleaseRegistered = true;
+        }
     }
 
     static T* GetSingleton() {
@@ -66,15 +77,7 @@ class TQORSingleton {
         return instance;
     }
 
-    static void DestroySingleton() {
-        auto& s = State();
-        if (!s.FSingleton) return;
-        s.FAllowDestroy = true;
-        T* instance = s.FSingleton;
-        s.FSingleton = nullptr;
-        delete instance;
-        s.FAllowDestroy = false;
-    }
+    static void DestroySingleton() { State().Release(); }
 
     static bool Created() { return State().FSingleton != nullptr; }
 

@@ -78,6 +78,10 @@ TEST_P(ServerDatabase, SchemaVersionAndUpgradeRunner) {
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(
         shown[0].contains(QStringLiteral("SQL= \"update nosuchtable set b=1\", Message= \"")));
+    // An empty version table is an error, never a fresh version 1.
+    db.ExecuteDirect(QStringLiteral("DELETE FROM SYSDBINFO"));
+    EXPECT_THROW(db.DBVersion(), Exception);
+    EXPECT_EQ(Count(QStringLiteral("SYSDBINFO")), 0);
 }
 
 TEST_P(ServerDatabase, RollbackUndoesCommitKeeps) {

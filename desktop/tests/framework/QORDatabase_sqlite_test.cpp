@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QMessageBox>
 
+#include "DBVersion.h"
 #include "QORDatabase.h"
 #include "QORDatabaseConnection.h"
 #include "Utils.h"
@@ -284,6 +285,33 @@ TEST(SqliteConnect, ConnectionMessageNamesErrorAndClassButNoPassword) {
                              "settings in the .ini file.\r\r(ErrorMessage = File %1 does not "
                              "exist, ErrorClass = Exception)")
                   .arg(missing));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DBVersionSingleton, ReadsTheVersionAndNeverCreatesTheTable) {
+    EXPECT_EQ(MessageOf([] { TDBVersion::GetSingleton(); }),
+              QStringLiteral("Error: Object not created, use TDBVersion.CreateSingleton."));
+    TempSqliteFile file;
+    TQORDatabaseConnection::CreateSingleton();
+    TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
+    db->Connect(dtOpenODBCMSAccess, QString(), file.Path(), QString(), QString(), false);
+    TDBVersion::CreateSingleton();
+    // A missing table is the driver's error and stays missing.
+    EXPECT_THROW(TDBVersion::GetSingleton()->DBVersion(), EDatabaseError);
+    EXPECT_EQ(db->DBVersion(), 1);
+    EXPECT_EQ(db->IncDBVersion(), 2);
+    EXPECT_EQ(TDBVersion::GetSingleton()->DBVersion(), 2);
+    db->ExecuteDirect(QStringLiteral("UPDATE SYSDBINFO SET DBVERSION=NULL"));
+    EXPECT_TRUE(IsEmptyInteger(TDBVersion::GetSingleton()->DBVersion()));
+    db->ExecuteDirect(QStringLiteral("DELETE FROM SYSDBINFO"));
+    const QString message = MessageOf([] { TDBVersion::GetSingleton()->DBVersion(); });
+    TDBVersion::DestroySingleton();
+    TQORDatabaseConnection::DestroySingleton();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(": No records in recordset")))
+        << message.toStdString();
 }
 
 }  // namespace

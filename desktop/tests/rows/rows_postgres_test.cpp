@@ -10,22 +10,22 @@
 namespace {
 
 class RowsPostgres : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SKIP_WITHOUT_POSTGRES();
         const QString name = PostgresServer::Get().CreateDatabase();
         ASSERT_FALSE(name.isEmpty()) << PostgresServer::Get().Error().toStdString();
-        FConnection = std::make_unique<RowsConnection>(dtdbxPostgreSQL, PostgresServer::Get().Host(),
-                                                       name, PostgresServer::UserName(),
-                                                       cCreateThingsPostgres);
+        FConnection =
+            std::make_unique<RowsConnection>(dtdbxPostgreSQL, PostgresServer::Get().Host(), name,
+                                             PostgresServer::UserName(), cCreateThingsPostgres);
     }
     void TearDown() override { FConnection.reset(); }
 
     static TQORSaver* Saver() { return TQORSaver::GetSingleton(); }
     static QString Stored(const char* aColumn, int aID) {
-        const QVariant value = lfDB()->SingleValueFetch(QString::fromLatin1(aColumn),
-                                                        QStringLiteral("THINGS"),
-                                                        QStringLiteral("THINGID=%1").arg(aID));
+        const QVariant value =
+            lfDB()->SingleValueFetch(QString::fromLatin1(aColumn), QStringLiteral("THINGS"),
+                                     QStringLiteral("THINGID=%1").arg(aID));
         return value.isNull() ? QStringLiteral("NULL") : value.toString();
     }
 
@@ -77,7 +77,7 @@ TEST_F(RowsPostgres, DateTimeValuesAreRefusedAndTheRowKeepsItsState) {
     list.Item()->SetCaption(QStringLiteral("Tomatoes"));
     list.Item()->Save();
     list.Item()->SetMade(EncodeDateTime(2016, 1, 19));
-    EXPECT_EQ(lfMessageOf([&] { list.Item()->Save(); }),
+    EXPECT_EQ(MessageOf([&] { list.Item()->Save(); }),
               QStringLiteral("TQORDatabase.ServerDateTimeToStr: Unknown database type."));
     EXPECT_EQ(list.Item()->ItemState(), isEdited);
     EXPECT_EQ(Stored("MADE", 0), QStringLiteral("NULL"));
@@ -93,7 +93,7 @@ TEST_F(RowsPostgres, UniquenessFindsDuplicatesWithoutRegardToCase) {
     list.Item()->Save();
     list.Insert();
     list.Item()->SetCaption(QStringLiteral("tOMATOES"));
-    EXPECT_EQ(lfMessageOf([&] { list.Item()->Save(); }),
+    EXPECT_EQ(MessageOf([&] { list.Item()->Save(); }),
               QStringLiteral("This Caption already exists in the database."));
     list.Item()->SetCaption(QStringLiteral("Peppers"));
     EXPECT_TRUE(list.Item()->Save());
@@ -116,5 +116,9 @@ TEST_F(RowsPostgres, FailedDeleteKeepsThePreviousState) {
     lfDB()->ExecuteDirect(QStringLiteral("DELETE FROM PARTS"));
     list.Delete();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_EQ(lfDB()->SingleValueFetch(QStringLiteral("COUNT(*)"), QStringLiteral("THINGS"), QString()).toInt(), 0);
+    EXPECT_EQ(
+        lfDB()
+            ->SingleValueFetch(QStringLiteral("COUNT(*)"), QStringLiteral("THINGS"), QString())
+            .toInt(),
+        0);
 }

@@ -207,7 +207,7 @@ TEST_F(RowsSqlite, UniquenessFindsDuplicatesWithoutRegardToCase) {
     EXPECT_FALSE(fresh->Validate());
     EXPECT_EQ(trace.Statements,
               QStringList{"SELECT COUNT(*) AS MVALUE FROM THINGS WHERE UCASE(CAPTION)='TOMATOES'"});
-    EXPECT_EQ(lfMessageOf([&] { fresh->Save(); }),
+    EXPECT_EQ(MessageOf([&] { fresh->Save(); }),
               QStringLiteral("This Caption already exists in the database."));
     EXPECT_EQ(fresh->ItemState(), isInserted);
     fresh->SetCaption(QStringLiteral("Tomatoes 2"));
@@ -232,7 +232,7 @@ TEST_F(RowsSqlite, LockedListsAndRowsRefuseChanges) {
     list.Open();
     list.SetObjectListLocked(true);
     TdciThings* row = list.Item();
-    EXPECT_EQ(lfMessageOf([&] { row->SetCaption(QStringLiteral("x")); }),
+    EXPECT_EQ(MessageOf([&] { row->SetCaption(QStringLiteral("x")); }),
               QStringLiteral("This list of items is locked for editing"));
     EXPECT_EQ(row->GetCaption(), QStringLiteral("Tomatoes"));
     EXPECT_EQ(row->ItemState(), isBrowse);
@@ -243,19 +243,19 @@ TEST_F(RowsSqlite, LockedListsAndRowsRefuseChanges) {
     EXPECT_THROW(row->SetCaption(QStringLiteral("y")), EQORStateValueError);
     row->CancelChanges();
     EXPECT_FALSE(row->CanDelete());
-    EXPECT_EQ(lfMessageOf([&] { list.Delete(); }),
+    EXPECT_EQ(MessageOf([&] { list.Delete(); }),
               QStringLiteral("This list of items is locked for deleting"));
     EXPECT_FALSE(list.CanInsert());
-    EXPECT_EQ(lfMessageOf([&] { list.Insert(); }),
+    EXPECT_EQ(MessageOf([&] { list.Insert(); }),
               QStringLiteral("The list of items is locked for inserts"));
     EXPECT_EQ(list.Count(), 1);
 
     list.SetObjectListLocked(false);
     row->SetLocked(true);
     row->Save();
-    EXPECT_EQ(lfMessageOf([&] { row->SetCaption(QStringLiteral("y")); }),
+    EXPECT_EQ(MessageOf([&] { row->SetCaption(QStringLiteral("y")); }),
               QStringLiteral("This record is locked for editing"));
-    EXPECT_EQ(lfMessageOf([&] { list.Delete(); }),
+    EXPECT_EQ(MessageOf([&] { list.Delete(); }),
               QStringLiteral("This record is locked for deleting"));
     EXPECT_TRUE(list.CanInsert());
 }
@@ -268,12 +268,12 @@ TEST_F(RowsSqlite, ListCursorCountAndClose) {
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.Eof());
     EXPECT_EQ(list.ObjectListIndex(), -1);
-    EXPECT_EQ(lfMessageOf([&] { list.Item(); }),
+    EXPECT_EQ(MessageOf([&] { list.Item(); }),
               QStringLiteral("TdcThings.Item : Cannot return item when empty or at bof or at eof"));
     for (const char* caption : {"a", "b", "c"}) {
         list.Insert();
         list.Item()->SetCaption(QString::fromLatin1(caption));
-        EXPECT_EQ(lfMessageOf([&] { list.Open(); }),
+        EXPECT_EQ(MessageOf([&] { list.Open(); }),
                   QStringLiteral("TdcThings.Close : Record with ID=%1 cannot be closed")
                       .arg(list.Item()->ItemID()));
         list.Item()->Save();
@@ -284,10 +284,12 @@ TEST_F(RowsSqlite, ListCursorCountAndClose) {
     QStringList captions;
     for (list.First(); !list.Eof(); list.Next()) captions.append(list.Item()->GetCaption());
     EXPECT_EQ(captions, (QStringList{"c", "b", "a"}));
+    EXPECT_EQ(static_cast<TdciThings*>(list.ItemAt(2))->GetCaption(), QStringLiteral("a"));
+    EXPECT_THROW(list.ItemAt(3), EAssertionFailed);
     list.SetObjectListIndex(1);
     EXPECT_FALSE(list.LocateByItemID(QStringLiteral("99"), false));
     EXPECT_EQ(list.ObjectListIndex(), 1);
-    EXPECT_EQ(lfMessageOf([&] { list.LocateByItemID(QStringLiteral("99"), true); }),
+    EXPECT_EQ(MessageOf([&] { list.LocateByItemID(QStringLiteral("99"), true); }),
               QStringLiteral("TdcThings.LocateByItemID : Could not locate ItemID=\"99\""));
     ASSERT_TRUE(list.LocateByItemID(QStringLiteral("0"), true));  // "a", the last row
     EXPECT_EQ(list.ObjectListIndex(), 2);
@@ -345,8 +347,7 @@ TEST_F(RowsSqlite, SortingByCaptionAndByKeyText) {
     QStringList ids;
     for (list.First(); !list.Eof(); list.Next()) ids.append(list.Item()->ItemID());
     EXPECT_EQ(ids, (QStringList{"3", "2", "10", "1", "0"}));
-    EXPECT_EQ(lfMessageOf([&] { list.SortByFieldIndex(7, true); }),
-              QStringLiteral("internal error"));
+    EXPECT_EQ(MessageOf([&] { list.SortByFieldIndex(7, true); }), QStringLiteral("internal error"));
 }
 
 TEST_F(RowsSqlite, RecordSetStatementsAndRefusals) {
@@ -362,22 +363,21 @@ TEST_F(RowsSqlite, RecordSetStatementsAndRefusals) {
     EXPECT_EQ(one.Status(), rssActiveEmpty);
     EXPECT_TRUE(one.Eof());
     EXPECT_NO_THROW(one.Next());
-    EXPECT_EQ(lfMessageOf([&] { one.Value(QStringLiteral("CAPTION")); }),
+    EXPECT_EQ(MessageOf([&] { one.Value(QStringLiteral("CAPTION")); }),
               QStringLiteral("TrsThings.Value: No records in recordset"));
     one.Close();
-    EXPECT_EQ(lfMessageOf([&] { one.Close(); }),
+    EXPECT_EQ(MessageOf([&] { one.Close(); }),
               QStringLiteral("TrsThings.Close: Recordset already closed"));
-    EXPECT_EQ(lfMessageOf([&] { one.Eof(); }),
+    EXPECT_EQ(MessageOf([&] { one.Eof(); }),
               QStringLiteral("TrsThings.Eof: Recordset already closed"));
-    EXPECT_EQ(lfMessageOf([&] { one.Value(QStringLiteral("CAPTION")); }),
+    EXPECT_EQ(MessageOf([&] { one.Value(QStringLiteral("CAPTION")); }),
               QStringLiteral("TrsThings.Value: Recordset not open"));
     EXPECT_THROW(one.AssertActive(), EAssertionFailed);
 
     EXPECT_EQ(
-        lfMessageOf(
-            [&] { TrsThings composed(lfDB(), false, {QStringLiteral("caption, amount")}); }),
+        MessageOf([&] { TrsThings composed(lfDB(), false, {QStringLiteral("caption, amount")}); }),
         QStringLiteral("TQORRecordSet.Create: Cannot create composed field \"CAPTION, AMOUNT\""));
-    EXPECT_EQ(lfMessageOf([&] { TrsThings unknown(lfDB(), false, {QStringLiteral("colour")}); }),
+    EXPECT_EQ(MessageOf([&] { TrsThings unknown(lfDB(), false, {QStringLiteral("colour")}); }),
               QStringLiteral("TrsdThings.GetFieldIndex: Field \"COLOUR\" not found"));
     EXPECT_THROW(TrsThings(lfDB(), true, {QStringLiteral("*")}), EAssertionFailed);
     EXPECT_THROW(TrsThings(lfDB(), false, {}), EAssertionFailed);
@@ -393,7 +393,7 @@ TEST_F(RowsSqlite, RecordSetOverDefinitionsWithoutFields) {
         QString NameID() const override { return QStringLiteral("THINGID"); }
     } nothing;
     TQORRecordSet recordSet(&nothing, lfDB(), false, {QStringLiteral("*")});
-    EXPECT_TRUE(lfMessageOf([&] {
+    EXPECT_TRUE(MessageOf([&] {
                     recordSet.Open();
                 }).startsWith(QStringLiteral("TQORSQLGenerator.SQLStrings: No fields selected.")));
     EXPECT_EQ(recordSet.Status(), rssInActive);
@@ -423,18 +423,50 @@ TEST_F(RowsSqlite, SaverLiterals) {
     EXPECT_FALSE(saver->PendingUpdates());
     EXPECT_THROW(saver->AddValueAsInteger(QStringLiteral(" "), 0, 1), EAssertionFailed);
     saver->AddValueAsString(QStringLiteral("CAPTION"), QStringLiteral("a"), QStringLiteral("b"));
-    EXPECT_EQ(lfMessageOf([&] { saver->PrimaryKeyOK(QStringLiteral("THINGS"), isDeleted); }),
+    EXPECT_EQ(MessageOf([&] { saver->PrimaryKeyOK(QStringLiteral("THINGS"), isDeleted); }),
               QStringLiteral("internal error"));
 }
 
 TEST(RowsSaverSingleton, OperationsNeedTheSingleton) {
-    EXPECT_EQ(lfMessageOf([] { TQORSaver::GetSingleton(); }),
+    EXPECT_EQ(MessageOf([] { TQORSaver::GetSingleton(); }),
               QStringLiteral("Error: Object not created, use TQORSaver.CreateSingleton."));
     TQORSaver::CreateSingleton();
-    EXPECT_EQ(lfMessageOf([] { TQORSaver::CreateSingleton(); }),
+    EXPECT_EQ(MessageOf([] { TQORSaver::CreateSingleton(); }),
               QStringLiteral("Error: Object already created, use TQORSaver.GetSingleton."));
     TQORSaver::DestroySingleton();
     TQORSaver::DestroySingleton();
-    EXPECT_EQ(lfMessageOf([] { TQORSaver::GetSingleton(); }),
+    EXPECT_EQ(MessageOf([] { TQORSaver::GetSingleton(); }),
               QStringLiteral("Error: Object not created, use TQORSaver.CreateSingleton."));
+}
+
+TEST_F(RowsSqlite, ABooleanStoredAsNullStopsTheOpenAfterTheRowsBeforeIt) {
+    EXPECT_EQ(Sqlite3(QStringLiteral(
+                  "INSERT INTO THINGS (THINGID, CAPTION, ACTIVE, LOCKED) VALUES (0, 'a', 'TRUE', "
+                  "'no'), (1, 'b', NULL, 'False')")),
+              QString());
+    TdcThings list;
+    list.SetOrderBy(QStringLiteral("THINGID"));
+    EXPECT_THROW(list.Open(), EAssertionFailed);
+    EXPECT_TRUE(list.IsOpen());
+    ASSERT_EQ(list.Count(), 1);
+    list.First();
+    EXPECT_TRUE(list.Item()->GetActive());   // any letter case of the true text
+    EXPECT_FALSE(list.Item()->GetLocked());  // any other text reads as false
+}
+
+TEST_F(RowsSqlite, FailedInsertKeepsTheRowForAnotherTry) {
+    EXPECT_EQ(Sqlite3(QStringLiteral("CREATE TRIGGER NOTHINGS BEFORE INSERT ON THINGS BEGIN "
+                                     "SELECT RAISE(ABORT, 'refused'); END")),
+              QString());
+    TdcThings list;
+    list.Open();
+    list.Insert();
+    list.Item()->SetCaption(QStringLiteral("Tomatoes"));
+    EXPECT_ANY_THROW(list.Item()->Save());
+    EXPECT_EQ(list.Item()->ItemState(), isInserted);
+    EXPECT_EQ(list.Item()->GetCaption(), QStringLiteral("Tomatoes"));
+    EXPECT_TRUE(Saver()->InsertValues().isEmpty());  // emptied before the statement ran
+    EXPECT_EQ(Sqlite3(QStringLiteral("DROP TRIGGER NOTHINGS")), QString());
+    EXPECT_TRUE(list.Item()->Save());
+    EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CAPTION FROM THINGS")), QStringLiteral("Tomatoes"));
 }

@@ -60,7 +60,7 @@ TEST_F(RowStates, TransitionTable) {
         for (int to = 0; to < 5; ++to) {
             TdciBare row;
             lpReach(row, states[from]);
-            const QString message = lfMessageOf([&] { row.ChangeItemState(states[to]); });
+            const QString message = MessageOf([&] { row.ChangeItemState(states[to]); });
             const QString context = QORItemStateName(states[from]) + QStringLiteral(" -> ") +
                                     QORItemStateName(states[to]);
             if (expected[from][to] == R) {
@@ -81,7 +81,7 @@ TEST_F(RowStates, TransitionTable) {
 TEST_F(RowStates, StateValuesOutsideTheEnumerationAreRefused) {
     TdciBare row;
     row.ChangeItemState(isBrowse);
-    EXPECT_EQ(lfMessageOf([&] { row.ChangeItemState(TQORItemStates(7)); }),
+    EXPECT_EQ(MessageOf([&] { row.ChangeItemState(TQORItemStates(7)); }),
               QStringLiteral("TdciBare.ChangeItemState : Invalid new state (old state=isBrowse)"));
     EXPECT_EQ(row.ItemState(), isBrowse);
 }
@@ -129,7 +129,7 @@ TEST_F(RowStates, GuardsRefuseUnknownAndDeletedRows) {
         lpReach(row, state);
         const bool passes = state == isBrowse || state == isEdited || state == isInserted;
         for (const auto& [guard, text] : guards) {
-            const QString message = lfMessageOf([&] { (row.*guard)(); });
+            const QString message = MessageOf([&] { (row.*guard)(); });
             EXPECT_EQ(message, passes ? QStringLiteral("<no exception>")
                                       : QStringLiteral("TdciBare.") + QLatin1String(text))
                 << QORItemStateName(state).toStdString() << " " << text;
@@ -143,13 +143,13 @@ TEST_F(RowStates, DeleteCancelAndDetailsOfRowsWithoutStatements) {
     inserted.ChangeItemState(isInserted);
     inserted.Delete();
     EXPECT_EQ(inserted.ItemState(), isDeleted);
-    EXPECT_EQ(lfMessageOf([&] { inserted.Delete(); }),
+    EXPECT_EQ(MessageOf([&] { inserted.Delete(); }),
               QStringLiteral("TdciBare.CheckItemStateForDelete : Wrong state for deleting object"));
     EXPECT_TRUE(TQORSaver::GetSingleton()->LastStatement().isEmpty());
 
     TdciBare browsed;
     browsed.ChangeItemState(isBrowse);
-    EXPECT_EQ(lfMessageOf([&] { browsed.CancelChanges(); }),
+    EXPECT_EQ(MessageOf([&] { browsed.CancelChanges(); }),
               QStringLiteral("TdciBare.ChangeItemState : Invalid new state (old state=isBrowse, "
                              "new state=isBrowse"));
     EXPECT_NO_THROW(browsed.EnsureDetailDefaults());
@@ -157,7 +157,7 @@ TEST_F(RowStates, DeleteCancelAndDetailsOfRowsWithoutStatements) {
 
     TdciBare fresh;
     fresh.ChangeItemState(isInserted);
-    EXPECT_EQ(lfMessageOf([&] { fresh.EnsureDetailDefaults(); }),
+    EXPECT_EQ(MessageOf([&] { fresh.EnsureDetailDefaults(); }),
               QStringLiteral("TdciBare.EnsureDetailDefaults : Wrong state for getting details"));
     fresh.CancelChanges();
     EXPECT_EQ(fresh.ItemState(), isInserted);
@@ -177,6 +177,6 @@ TEST_F(RowStates, KeyTextForSql) {
     EXPECT_EQ(row.PrepareItemIDForDB(), QStringLiteral("'O''Brien'"));
     row.SetKey(QStringLiteral("1.5"), ftFloat);
     EXPECT_EQ(
-        lfMessageOf([&] { row.PrepareItemIDForDB(); }),
+        MessageOf([&] { row.PrepareItemIDForDB(); }),
         QStringLiteral("TdciKeyed.PrepareItemIDForDB : Unknown Field Type for converting ID"));
 }

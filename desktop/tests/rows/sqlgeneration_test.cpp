@@ -69,7 +69,7 @@ TEST(QORFormat, RefusesArgumentsThatDoNotFit) {
              {QStringLiteral("%q"), {1}},
              {QStringLiteral("%"), {}},
          })
-        EXPECT_EQ(lfMessageOf([&] { QORFormat(format, args); }), message.arg(format));
+        EXPECT_EQ(MessageOf([&] { QORFormat(format, args); }), message.arg(format));
 }
 
 TEST(QORFilter, SamePatternInOtherLetterCaseReplacesTheValues) {
@@ -92,15 +92,15 @@ TEST(QORFilter, SamePatternInOtherLetterCaseReplacesTheValues) {
 TEST(QORFilter, Refusals) {
     TQORFilter filter;
     filter.FilterAdd(QStringLiteral("%s=%d"), {"A", 1});
-    EXPECT_EQ(lfMessageOf([&] {
+    EXPECT_EQ(MessageOf([&] {
                   filter.FilterAdd(QStringLiteral("%s=%d"), {"A", 1, 2});
               }),
               QStringLiteral("TQORFilter.FilterAdd: Number of format values changed."));
-    EXPECT_EQ(lfMessageOf([&] { filter.FilterAdd(QString(), {}); }),
+    EXPECT_EQ(MessageOf([&] { filter.FilterAdd(QString(), {}); }),
               QStringLiteral("TQORFilter.FilterAdd: No format given."));
-    EXPECT_EQ(lfMessageOf([&] { filter.FilterFormat(1); }),
+    EXPECT_EQ(MessageOf([&] { filter.FilterFormat(1); }),
               QStringLiteral("TQORFilter.FilterFormat: illegal index (1)"));
-    EXPECT_EQ(lfMessageOf([&] { filter.FilterValues(-1); }),
+    EXPECT_EQ(MessageOf([&] { filter.FilterValues(-1); }),
               QStringLiteral("TQORFilter.FilterValues: illegal index (-1)"));
     // The refused call left the condition as it was.
     EXPECT_EQ(filter.FullFilterString(), QStringLiteral("A=1"));
@@ -114,11 +114,11 @@ TEST(QORRecordSetDefs, FieldsAreLookedUpByNameOrIndex) {
     EXPECT_EQ(defs.GetFieldOrigin(0), foPersistent);
     EXPECT_FALSE(defs.GetFieldIsExpression(QStringLiteral("Busy")));
     EXPECT_EQ(defs.AllFields(), QStringLiteral("*"));
-    EXPECT_EQ(lfMessageOf([&] { defs.GetFieldName(QStringLiteral("Colour")); }),
+    EXPECT_EQ(MessageOf([&] { defs.GetFieldName(QStringLiteral("Colour")); }),
               QStringLiteral("TrsdTestProjects.GetFieldIndex: Field \"Colour\" not found"));
-    EXPECT_EQ(lfMessageOf([&] { defs.GetFieldType(10); }),
+    EXPECT_EQ(MessageOf([&] { defs.GetFieldType(10); }),
               QStringLiteral("TrsdTestProjects.GetFieldIndex: Field \"10\" not found"));
-    EXPECT_EQ(lfMessageOf([&] { defs.AddNormalField(QStringLiteral(" caption "), ftString); }),
+    EXPECT_EQ(MessageOf([&] { defs.AddNormalField(QStringLiteral(" caption "), ftString); }),
               QStringLiteral("TrsdTestProjects.AddNormalField: Field name \"CAPTION\" defined "
                              "more than once"));
     EXPECT_EQ(defs.Count(), 10);
@@ -143,11 +143,10 @@ TEST(QORRecordSetDefs, MisuseIsAnAssertion) {
                  EAssertionFailed);
     EXPECT_THROW(defs.AddExpressionField(QStringLiteral("X"), ftString, QStringLiteral(" ")),
                  EAssertionFailed);
-    EXPECT_TRUE(
-        lfMessageOf([&] { defs.AddNormalField(QStringLiteral("X"), ftString, foExpression); })
-            .startsWith(QStringLiteral("TrsdTestProjects.AddNormalField: Field Expression "
-                                       "cannot be defined with AddNormalField method, use "
-                                       "AddFieldExpression.")));
+    EXPECT_TRUE(MessageOf([&] { defs.AddNormalField(QStringLiteral("X"), ftString, foExpression); })
+                    .startsWith(QStringLiteral("TrsdTestProjects.AddNormalField: Field Expression "
+                                               "cannot be defined with AddNormalField method, use "
+                                               "AddFieldExpression.")));
 }
 
 TEST(QORSQLGenerator, ProjectsOfOneCultivationTypeOrderedByCaption) {
@@ -189,7 +188,7 @@ TEST(QORSQLGenerator, FixedWhereFiltersGroupAndOrder) {
 TEST(QORSQLGenerator, Refusals) {
     TQORSQLGenerator generator;
     EXPECT_THROW(generator.SQLStrings(), EAssertionFailed);
-    EXPECT_TRUE(lfMessageOf([&] {
+    EXPECT_TRUE(MessageOf([&] {
                     generator.SQLStrings();
                 }).startsWith(QStringLiteral("TQORSQLGenerator.SQLStrings: No fields selected.")));
     const std::pair<std::function<void()>, const char*> cases[] = {
@@ -199,6 +198,5 @@ TEST(QORSQLGenerator, Refusals) {
         {[&] { generator.FromSet({}); }, "TQORSQLGenerator.FromSet: No SQL FROM string given."},
         {[&] { generator.WhereSet({}); }, "TQORSQLGenerator.WhereSet: No SQL WHERE string given."},
     };
-    for (const auto& [action, message] : cases)
-        EXPECT_EQ(lfMessageOf(action).toStdString(), message);
+    for (const auto& [action, message] : cases) EXPECT_EQ(MessageOf(action).toStdString(), message);
 }

@@ -408,3 +408,162 @@ TEST(Hydrology, CumulativeDischargeAndItsIntervalMean) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+// A ZENTRO water course at the upstream end of a representative channel with a weir.
+std::string zentroCourse(const std::string& optHyd, const std::string& numSeg,
+                         const std::string& compounds = "") {
+    return baseInput(optHyd, "Hourly", compounds) + waterBody(100, numSeg, 1.0, 1.0, 0.1) +
+           "None OptOutputDistances\n" + kSedimentProfile +
+           "Variable OptFloWat\nWaterCourse OptWaterSystemType\nDriftOnly OptLoa\n"
+           "600 TimStpHyd (s)\n864 QBasWatCrsInp (m3.d-1)\n0 AreaUpsWatCrsInp (ha)\n"
+           "8640 QBasRepCha (m3.d-1)\n0 AreaUpStrRepCha (ha)\n1.0 WidCreRepCha (m)\n"
+           "0.5 HgtCreRepCha (m)\n2.0 WidBotRepCha (m)\n0.005 SloSidRepCha (-)\n"
+           "0.001 SloBotRepCha (-)\n30 CofRghRef (-)\n1.1 CofVelHea (-)\n100 LenRepCha (m)\n";
+}
+
+TEST(Hydrology, ZentroCourseFollowsTheBackwaterCurve) {
+    TempFolder dir;
+    WaterBodyRun run(zentroCourse("Only", "98"));
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    auto& h = run.hydrology;
+    const double hc = 0.5 + std::pow(0.1 / 1.7, 2.0 / 3.0);
+    EXPECT_NEAR(h.DEPWATCRE(), hc, 1e-12);
+    // Subcritical uniform flow below the weir depth, the water body's depth between them.
+    EXPECT_LT(h.NUMFRO(), 0.9);
+    EXPECT_LT(h.DEPWATREPCHAUNI(), h.DEPWATREPCHAUPS());
+    EXPECT_LT(h.DEPWATREPCHAUPS(), hc);
+    for (int i = 1; i <= 98; ++i) EXPECT_DOUBLE_EQ(h.DEPWAT(i), h.DEPWATREPCHAUPS());
+    EXPECT_NEAR(h.QBOU(98), 0.01, 1e-12);  // steady: the base flow passes every boundary
+
+    // 99 boundaries and the depth: 100 values, 99 on the first line and one on the next.
+    const auto lines = readLines("run.hyd");
+    ASSERT_EQ(lines.size(), 2u + 2u * 25u);
+    EXPECT_EQ(lines[0], "*  Time   Date                   Qbou(0)    QBou(1)      DepWat");
+    EXPECT_EQ(lines[2].size(), 28u + 99u * 13u);
+    EXPECT_EQ(lines[3].size(), 13u);
+
+    WaterBodyRun replay(zentroCourse("OffLine", "98", "Sub1\n"));
+    replay.sediment.GETSEDIMENTPROFILE();
+    replay.hydrology.GETHYDROLOGICALSTATUS(1);
+    replay.hydrology.GETHYDROLOGICALSTATUS(20);
+    replay.hydrology.GETHYDROLOGICALSTATUS(3);
+    EXPECT_NEAR(replay.hydrology.DEPWATNEW(50), std::stod(lines[5].substr(1)), 1e-12);
+    EXPECT_NEAR(replay.hydrology.QBOUNEW(98), 0.01, 1e-12);
+}
+
+}  // namespace
+}  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(Hydrology, EveryOutputVariableOfAHydrologyOnlyRunWritesItsRows) {
+    TempFolder dir;
+    WaterBodyRun run(constantFlow(
+        "Yes print_VelWatFlw\nYes print_VvrLiqDra\nYes print_VvrLiqRnf\nYes print_VolErrWatLay\n"
+        "Yes print_DepWatRepCha\nNo print_QBou\n"));
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    const auto out = run.out();
+    auto rows = [&](const std::string& name) {
+        return std::count_if(out.begin(), out.end(), [&](const std::string& l) {
+            return l[0] != '*' && l.find(" " + name + " ") != std::string::npos;
+        });
+    };
+    const std::pair<std::string, std::string> units[] = {{"VelWatFlw", "(m.d-1)"},
+                                                         {"VvrLiqDra", "(m.hr-1)"},
+                                                         {"VvrLiqRnf", "(m.hr-1)"},
+                                                         {"VolErrWatLay", "(m3)"},
+                                                         {"DepWatRepCha", "(m)"}};
+    for (const auto& [name, unit] : units) {
+        EXPECT_EQ(std::count(out.begin(), out.end(), "* Unit for " + name + " is " + unit), 1)
+            << name;
+        EXPECT_EQ(rows(name), 25) << name;
+    }
+    EXPECT_EQ(rows("QBou"), 0);
+    EXPECT_EQ(run.hydrology.switchQBou(), 1);
+    const auto velocity = std::find_if(out.begin(), out.end(), [](const std::string& l) {
+        return l.find(" VelWatFlw ") != std::string::npos && l[0] != '*';
+    });
+    ASSERT_NE(velocity, out.end());
+    EXPECT_NE(velocity->find("VelWatFlw    864.00       864.00"), std::string::npos) << *velocity;
+}
+
+TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
+    struct Case {
+        std::string input;
+        int callingProgram;
+        std::vector<std::string> message;
+    };
+    std::string shortChannel = zentroCourse("Only", "4");
+    shortChannel.replace(shortChannel.find("100 LenRepCha"), 3, "99.9");
+    std::string wideCrest = zentroCourse("Only", "4");
+    wideCrest.replace(wideCrest.find("1.0 WidCreRepCha"), 3, "1.6");
+    std::string unstableWeir = weirCourse("Only");
+    unstableWeir.replace(unstableWeir.find("60 TimStpHyd"), 2, "3600");
+    unstableWeir.replace(unstableWeir.find("1.0 WidCreWatCrs"), 3, "10");
+    const Case cases[] = {
+        {shortChannel,
+         1,
+         {"Length representative channel,  99.9 m", "< length watercourse, 100.0 m"}},
+        {wideCrest,
+         1,
+         {"Dimensions representative channel not correct",
+          "Width of the crest + 0.50 m is larger than channel width at crest height"}},
+        {unstableWeir,
+         2,
+         {" Calculated water depth lower then height of weir",
+          " Numerical solution becomes unstable, take smaller time step for hydrology "
+          "(DelTimHyd)"}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(c.input, c.callingProgram);
+        run.sediment.GETSEDIMENTPROFILE();
+        EXPECT_EQ(run.errorOf([&] { run.hydrologyPhase(); }), c.message);
+    }
+}
+
+TEST(Hydrology, ErosionWiderThanRunoffIsFatal) {
+    TempFolder dir;
+    std::string input = zentroCourse("Only", "4");
+    input.replace(input.find("DriftOnly OptLoa"), 9, "PRZM");
+    WaterBodyRun run(input + "10 WidFldRnf (m)\n12.5 WidFldErs (m)\n");
+    run.waterLayer.GETWATERBODY();
+    // Status 1 would first open the PRZM file; the flow checks the widths on its own.
+    EXPECT_EQ(
+        run.errorOf([&] { run.hydrology.UPDATEWATERFLOW(); }),
+        (std::vector<std::string>{" Width field contributing erosion fluxes,  12.5 m",
+                                  " exceeds width field contributing runoff fluxes,  10.0 m"}));
+}
+
+TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {
+    TempFolder dir;
+    WaterBodyRun run(baseInput("Only") + waterBody(50, "1", 1.0, 1.0, 0.1) + kSedimentProfile +
+                         "Variable OptFloWat\nPond OptWaterSystemType\nDriftOnly OptLoa\n"
+                         "0.5 AreaSurPndInp (ha)\n0 QBasPndInp (m3.d-1)\n0.5 HgtCrePnd (m)\n"
+                         "0.8 DepWatIni (m)\n1.0 DepPnd (m)\n0.0864 CofRatSpgInp (d-1)\n"
+                         "1.0 DepWatSpgMin (m)\n",
+                     4);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrologyPhase();
+    auto& h = run.hydrology;
+    EXPECT_DOUBLE_EQ(h.DEPWAT(1), 0.8);
+    EXPECT_EQ(h.QBOU(1), 0.0);
+    EXPECT_DOUBLE_EQ(h.WIDFLDDRA(), 5000.0 / 50.0);
+    EXPECT_NEAR(h.FLWWATSPG(), 1e-6 * (0.8 - 1.0), 1e-18);
+    const auto lines = readLines("run.hyd");
+    ASSERT_EQ(lines.size(), 1u + 25u);
+    EXPECT_EQ(lines[0].size(), 100u);
+    // The record of step k carries the seepage of step k - 1 (none before the first step).
+    EXPECT_NE(lines[1].find(" 0.8000        0.000    "), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find(" 0.8000        0.000    "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[3].find(" 0.8000      -0.2000E-06"), std::string::npos) << lines[3];
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -193,5 +193,44 @@ TEST(Sediment, EmptySingleColumnTableGivesZeros) {
     EXPECT_EQ(p.LAY, std::vector<double>(3, 0.0));
 }
 
+TEST(Sediment, HorizonRowsMustMatchTheHorizons) {
+    TempFolder dir;
+    WaterBodyRun run(profile("0.01 2\n0.04 2\n") +
+                     "table horizon Multi\nh Value\n(-)\n2.7 5\n1 3\n2 9\nend_table\n"
+                     "table horizon Single (-)\n2.7 5\n1 3\n2 9\nend_table\n");
+    run.sediment.GETSEDIMENTPROFILE();
+    SEDIMENTPROPERTY multi, single;
+    // Three rows for two horizons: the row count must match the horizons.
+    EXPECT_EQ(
+        run.errorOf([&] { run.sediment.RDSEDIMENTPROPERTIES(multi, "Multi", "Value", "(-)", 1); }),
+        std::vector<std::string>{
+            "Number of rows in table Multi does not correspond with number of horizons"});
+}
+
+TEST(Sediment, MissingHorizonIsFatal) {
+    TempFolder dir;
+    WaterBodyRun run(profile("0.01 2\n0.04 2\n") +
+                     "table horizon Multi\nh Value\n(-)\n2.7 5\n2 9\nend_table\n"
+                     "table horizon Single (-)\n1 3\n1 4\nend_table\n");
+    run.sediment.GETSEDIMENTPROFILE();
+    SEDIMENTPROPERTY multi;
+    EXPECT_EQ(
+        run.errorOf([&] { run.sediment.RDSEDIMENTPROPERTIES(multi, "Multi", "Value", "(-)", 1); }),
+        std::vector<std::string>{"Cannot find horizon  1 (Table Multi) in Sediment profile"});
+}
+
+TEST(Sediment, HorizonRowsTruncateTheirNumber) {
+    TempFolder dir;
+    WaterBodyRun run(profile("0.01 2\n0.04 2\n") +
+                     "table horizon Multi\nh Value\n(-)\n2.7 5\n1 3\nend_table\n"
+                     "table horizon Single (-)\n2 6\n1 3\nend_table\n");
+    run.sediment.GETSEDIMENTPROFILE();
+    SEDIMENTPROPERTY multi, single;
+    run.sediment.RDSEDIMENTPROPERTIES(multi, "Multi", "Value", "(-)", 1);
+    run.sediment.RDSEDIMENTPROPERTY(single, "Single", "(-)");
+    EXPECT_EQ(multi.LAY, (std::vector<double>{0, 3, 3, 5, 5}));
+    EXPECT_EQ(single.LAY, (std::vector<double>{0, 3, 3, 6, 6}));
+}
+
 }  // namespace
 }  // namespace limnex::test

@@ -1,0 +1,210 @@
+#include "properties/compound.h"
+
+#include <cstdio>
+
+#include "properties/compound_io.h"
+
+namespace limnex {
+
+COMPOUNDS::COMPOUNDS(Modules& modules) : m_(modules) {}
+
+// ---- Compound list ----
+
+void COMPOUNDS::GETCOMPOUNDLIST() {
+    propio::writeLog(m_, propio::dashes80());
+    propio::getRecord(m_, "compounds", 2);
+    const int32_t count = propio::countRecord(m_, "compounds");
+    propio::getRecord(m_, "compounds", 2);
+    NumCmp = count;
+    CREATECOMPOUND();
+    for (int32_t i = 1; i <= NumCmp; ++i) {
+        std::optional<std::string> line = propio::nextInputLine(m_);
+        if (!line) {
+            char where[16];
+            std::snprintf(where, sizeof where, "%2d", i);
+            propio::fatal(m_, "GetCompoundList", "Fatal while reading compounds table",
+                          std::string("The error occurred near line ") +
+                              (i > 99 ? std::string("**") : std::string(where)));
+        }
+        // The whole line is the name, blanks and further words included, cut to 32.
+        NAME[i - 1] = text::fixed(text::chopLineEnd(*line), 32);
+        char head[32];
+        std::snprintf(head, sizeof head, "Compound %3d ", i);
+        propio::writeLog(m_, std::string(head) + NAME[i - 1]);
+    }
+}
+
+std::string COMPOUNDS::CMPNAME(int32_t i) {
+    if (i < 1 || i > static_cast<int32_t>(NAME.size())) indexError("NAME");
+    return NAME[i - 1];
+}
+
+void COMPOUNDS::CREATECOMPOUND() {
+    NAME.assign(NumCmp > 0 ? NumCmp : 0, std::string(32, ' '));
+    listCreated_ = true;
+}
+
+void COMPOUNDS::DESTROYCOMPOUND() {
+    if (!listCreated_) return;
+    NAME.clear();
+    listCreated_ = false;
+    NumCmp = 0;
+}
+
+double COMPOUNDS::MOLMAS(int32_t i) {
+    if (molMasFirst_) {
+        molMasFirst_ = false;
+        RDCOMPOUNDPROPERTY(molMas_, "MolMas", "(g.mol-1)", 1.0, 10000.0);
+    }
+    return GETCOMPOUNDPROPERTY(molMas_, i);
+}
+
+void COMPOUNDS::RDCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, std::string_view name,
+                                   std::optional<std::string_view> unit,
+                                   std::optional<double> minimum, std::optional<double> maximum,
+                                   const std::vector<bool>* mask) {
+    CREATECOMPOUNDPROPERTY(p);
+    propio::writeLog(m_, propio::dashes80());
+    for (int32_t i = 1; i <= NumCmp; ++i) {
+        if (mask) {
+            if (i > static_cast<int32_t>(mask->size())) indexError("MASK");
+            if (!(*mask)[i - 1]) continue;
+        }
+        const std::string keyword =
+            text::cut(text::rtrim(name) + "_" + text::rtrim(CMPNAME(i)), 32);
+        p.CMP[i - 1] = propio::rdFloat(m_, keyword, unit, minimum, maximum);
+    }
+}
+
+// ---- Property store ----
+
+int32_t COMPOUNDS::numSeg() const {
+    return std::max(0, propio::numSeg(m_));
+}
+int32_t COMPOUNDS::numLay() const {
+    return std::max(0, propio::numLay(m_));
+}
+
+void COMPOUNDS::indexError(const char* array) {
+    propio::fatal(m_, "COMPOUNDS", std::string("Index out of bounds for array ") + array);
+}
+
+void COMPOUNDS::CREATECOMPOUNDPROPERTY(COMPOUNDPROPERTY& p) {
+    p.nc = std::max(0, NumCmp);
+    p.CMP.assign(p.nc, 0.0);
+    p.created = true;
+    p.printSwitchRead = false;
+}
+
+void COMPOUNDS::CREATEWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p) {
+    p.ns = numSeg();
+    p.nc = std::max(0, NumCmp);
+    p.SEGCMP.assign(static_cast<std::size_t>(p.ns) * p.nc, 0.0);
+    p.created = true;
+    p.printSwitchRead = false;
+}
+
+void COMPOUNDS::CREATESEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p) {
+    p.nl = numLay();
+    p.nc = std::max(0, NumCmp);
+    p.LAYCMP.assign(static_cast<std::size_t>(p.nl) * p.nc, 0.0);
+    p.created = true;
+    p.printSwitchRead = false;
+}
+
+void COMPOUNDS::CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p) {
+    p.nl = numLay();
+    p.ns = numSeg();
+    p.nc = std::max(0, NumCmp);
+    p.LAYSEGCMP.assign(static_cast<std::size_t>(p.nl) * p.ns * p.nc, 0.0);
+    p.created = true;
+    p.printSwitchRead = false;
+}
+
+double COMPOUNDS::GETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp) {
+    if (!p.created) CREATECOMPOUNDPROPERTY(p);
+    const long k = storeOffset({cmp}, {p.nc});
+    if (k < 0) indexError("CMP");
+    return p.CMP[k];
+}
+
+double COMPOUNDS::GETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg,
+                                                int32_t cmp) {
+    if (!p.created) CREATEWATERLAYERCOMPOUNDPROPERTY(p);
+    const long k = storeOffset({seg, cmp}, {p.ns, p.nc});
+    if (k < 0) indexError("SEGCMP");
+    return p.SEGCMP[k];
+}
+
+double COMPOUNDS::GETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay,
+                                              int32_t cmp) {
+    if (!p.created) CREATESEDIMENTCOMPOUNDPROPERTY(p);
+    const long k = storeOffset({lay, cmp}, {p.nl, p.nc});
+    if (k < 0) indexError("LAYCMP");
+    return p.LAYCMP[k];
+}
+
+double COMPOUNDS::GETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t lay,
+                                                    int32_t seg, int32_t cmp) {
+    if (!p.created) CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(p);
+    const long k = storeOffset({lay, seg, cmp}, {p.nl, p.ns, p.nc});
+    if (k < 0) indexError("LAYSEGCMP");
+    return p.LAYSEGCMP[k];
+}
+
+void COMPOUNDS::SETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp, double value) {
+    const long k = storeOffset({cmp}, {p.nc});
+    if (k < 0) indexError("CMP");
+    p.CMP[k] = value;
+}
+
+void COMPOUNDS::SETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg,
+                                              int32_t cmp, double value) {
+    const long k = storeOffset({seg, cmp}, {p.ns, p.nc});
+    if (k < 0) indexError("SEGCMP");
+    p.SEGCMP[k] = value;
+}
+
+void COMPOUNDS::SETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay, int32_t cmp,
+                                            double value) {
+    const long k = storeOffset({lay, cmp}, {p.nl, p.nc});
+    if (k < 0) indexError("LAYCMP");
+    p.LAYCMP[k] = value;
+}
+
+void COMPOUNDS::SETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t lay,
+                                                  int32_t seg, int32_t cmp, double value) {
+    const long k = storeOffset({lay, seg, cmp}, {p.nl, p.ns, p.nc});
+    if (k < 0) indexError("LAYSEGCMP");
+    p.LAYSEGCMP[k] = value;
+}
+
+void COMPOUNDS::DESTROYCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p) {
+    if (!p.created) return;
+    p.CMP.clear();
+    p.nc = 0;
+    p.created = false;
+}
+
+void COMPOUNDS::DESTROYWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p) {
+    if (!p.created) return;
+    p.SEGCMP.clear();
+    p.ns = p.nc = 0;
+    p.created = false;
+}
+
+void COMPOUNDS::DESTROYSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p) {
+    if (!p.created) return;
+    p.LAYCMP.clear();
+    p.nl = p.nc = 0;
+    p.created = false;
+}
+
+void COMPOUNDS::DESTROYSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p) {
+    if (!p.created) return;
+    p.LAYSEGCMP.clear();
+    p.nl = p.ns = p.nc = 0;
+    p.created = false;
+}
+
+}  // namespace limnex

@@ -1,0 +1,158 @@
+#pragma once
+// The compound list of a run and the generic store in which every module keeps its
+// per-compound quantities. The property objects belong to the module that owns the
+// quantity; COMPOUNDS only knows their four layouts and how to create, read, write,
+// free and print them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/modules.h"
+
+namespace limnex {
+
+// One value per compound.
+struct COMPOUNDPROPERTY {
+    std::vector<double> CMP;
+    int32_t nc = 0;
+    bool created = false;
+    bool printOn = false;
+    bool printSwitchRead = false;
+    double timeStamp = 0.0;  // integration time of a cumulative store; its owner keeps it
+};
+
+// One value per segment and compound, SEGCMP(seg, cmp), segment fastest.
+struct WATERLAYERCOMPOUNDPROPERTY {
+    std::vector<double> SEGCMP;
+    double timeStamp = 0.0;
+    int32_t ns = 0;
+    int32_t nc = 0;
+    bool created = false;
+    bool printOn = false;
+    bool printSwitchRead = false;
+};
+
+// One value per sediment layer and compound, LAYCMP(lay, cmp), layer fastest.
+struct SEDIMENTCOMPOUNDPROPERTY {
+    std::vector<double> LAYCMP;
+    double timeStamp = 0.0;
+    int32_t nl = 0;
+    int32_t nc = 0;
+    bool created = false;
+    bool printOn = false;
+    bool printSwitchRead = false;
+};
+
+// One value per layer, segment and compound, LAYSEGCMP(lay, seg, cmp), layer fastest.
+struct SEDIMENTWATLAYCOMPOUNDPROPERTY {
+    std::vector<double> LAYSEGCMP;
+    double timeStamp = 0.0;
+    int32_t nl = 0;
+    int32_t ns = 0;
+    int32_t nc = 0;
+    bool created = false;
+    bool printOn = false;
+    bool printSwitchRead = false;
+};
+
+// Flat position of a 1-based index tuple, or -1 when an index lies outside its bound.
+// The first index varies fastest, as in the stores' storage.
+inline long storeOffset(std::initializer_list<int32_t> index, std::initializer_list<int32_t> size) {
+    long offset = 0;
+    long stride = 1;
+    auto s = size.begin();
+    for (int32_t i : index) {
+        if (i < 1 || i > *s) return -1;
+        offset += (i - 1) * stride;
+        stride *= *s;
+        ++s;
+    }
+    return offset;
+}
+
+class COMPOUNDS {
+  public:
+    explicit COMPOUNDS(Modules& modules);
+
+    // Compound list.
+    void GETCOMPOUNDLIST();
+    int32_t GETNUMCMP() const { return NumCmp; }
+    std::string CMPNAME(int32_t i);  // 32 characters, blank-padded
+    int32_t GETNUMCMPSOL() const { return NUMCMPSOL; }
+    double MOLMAS(int32_t i);
+    void CREATECOMPOUND();
+    void DESTROYCOMPOUND();
+    void RDCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, std::string_view name,
+                            std::optional<std::string_view> unit = std::nullopt,
+                            std::optional<double> minimum = std::nullopt,
+                            std::optional<double> maximum = std::nullopt,
+                            const std::vector<bool>* mask = nullptr);
+
+    // Property store.
+    void CREATECOMPOUNDPROPERTY(COMPOUNDPROPERTY& p);
+    void CREATEWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p);
+    void CREATESEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p);
+    void CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p);
+
+    double GETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp);
+    double GETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg, int32_t cmp);
+    double GETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay, int32_t cmp);
+    double GETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t lay,
+                                             int32_t seg, int32_t cmp);
+
+    void SETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp, double value);
+    void SETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg, int32_t cmp,
+                                       double value);
+    void SETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay, int32_t cmp,
+                                     double value);
+    void SETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t lay,
+                                           int32_t seg, int32_t cmp, double value);
+
+    void DESTROYCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p);
+    void DESTROYWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p);
+    void DESTROYSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p);
+    void DESTROYSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p);
+
+    // Output of the four layouts to the result file (compound_print.cpp).
+    void PRINTCOMPOUNDPROPERTY(double time, COMPOUNDPROPERTY& p, std::string_view name,
+                               int32_t& option, std::string_view unit, std::string_view unitCum,
+                               std::optional<std::string_view> current = std::nullopt);
+    void PRINTWATERLAYERCOMPOUNDPROPERTY(double time, WATERLAYERCOMPOUNDPROPERTY& p,
+                                         std::string_view name, int32_t& option,
+                                         std::string_view unit, std::string_view unitCum,
+                                         std::optional<std::string_view> current = std::nullopt);
+    void PRINTSEDIMENTCOMPOUNDPROPERTY(double time, SEDIMENTCOMPOUNDPROPERTY& p,
+                                       std::string_view name, int32_t& option,
+                                       std::string_view unit, std::string_view unitCum);
+    void PRINTSEDIMENTWATLAYCOMPOUNDPROPERTY(double time, SEDIMENTWATLAYCOMPOUNDPROPERTY& p,
+                                             std::string_view name, int32_t& option,
+                                             std::string_view unit, std::string_view unitCum);
+
+    // Written directly by the substance-side openers of the loading files.
+    int32_t NUMCMPSOL = 0;
+    std::vector<int32_t> CMPSOLLST;
+
+  private:
+    [[noreturn]] void indexError(const char* array);
+    int32_t numSeg() const;
+    int32_t numLay() const;
+    // Reads the print switch of a property on its first print and writes the unit line.
+    template <class Property>
+    void readPrintSwitch(Property& p, std::string_view name, int32_t& option, std::string_view unit,
+                         std::string_view unitCum);
+    // Label of a row: name, "_" and the compound name, cut to 32 characters.
+    std::string rowLabel(std::string_view name, int32_t cmp);
+    double printTime(double time, bool current) const;
+
+    Modules& m_;
+    int32_t NumCmp = 0;
+    std::vector<std::string> NAME;
+    bool listCreated_ = false;
+    COMPOUNDPROPERTY molMas_;
+    bool molMasFirst_ = true;
+};
+
+}  // namespace limnex

@@ -1,0 +1,354 @@
+#include "properties/meteo.h"
+
+#include <cmath>
+#include <fstream>
+
+#include "properties/compound_io.h"
+#include "shell/fortran_read.h"
+#include "shell/sishell_files.h"
+
+namespace limnex {
+
+namespace {
+
+const char* periodHint(int32_t opt) {
+    switch (opt) {
+        case 1:
+            return "Check simulation period and/or format file (with hourly meteo)";
+        case 2:
+            return "Check simulation period and/or format file (with daily meteo)";
+        default:
+            return "Check simulation period and/or format file (with monthly meteo)";
+    }
+}
+
+}  // namespace
+
+bool readMetRecord(std::string_view line, int32_t optMetInp, MetRecord& rec) {
+    ListReader reader(line);
+    auto ok = [](ReadStatus s) { return s == ReadStatus::Ok; };
+    if (optMetInp == 3) {
+        return ok(reader.Read(rec.year)) && ok(reader.Read(rec.month)) &&
+               ok(reader.Read(rec.values[1]));
+    }
+    if (!ok(reader.Read(rec.station)) || !ok(reader.Read(rec.year)) ||
+        !ok(reader.Read(rec.month)) || !ok(reader.Read(rec.day)))
+        return false;
+    if (optMetInp == 1 && !ok(reader.Read(rec.hour))) return false;
+    for (double& v : rec.values)
+        if (!ok(reader.Read(v))) return false;
+    return true;
+}
+
+METEO::METEO(Modules& modules) : m_(modules) {}
+
+void METEO::create(METEOPROPERTY& p) {
+    p.value = 0.0;
+    p.created = true;
+    p.printOn = false;
+    p.printSwitchRead = false;
+}
+
+// ---- Keywords ----
+
+double METEO::readKeyword(std::optional<double>& held, std::string_view name,
+                          std::string_view unit) {
+    if (!held) held = propio::rdFloat(m_, name, unit, std::nullopt, std::nullopt);
+    return *held;
+}
+
+int32_t METEO::OPTMETINP() {
+    if (!optMetInp_) optMetInp_ = propio::rdOption(m_, "OptMetInp", "Hourly Daily Monthly");
+    return *optMetInp_;
+}
+
+double METEO::HOURUTC(double hour) {
+    double h = hour - readKeyword(timZone_, "TimZone", "(-)");
+    if (h < 0) h += 24.0;
+    return h;
+}
+
+double METEO::HOURANGLE(double hour) {
+    return PI() * HOURUTC(hour) / 12.0 - LOCLONG() - PI();
+}
+
+double METEO::LOCLAT() {
+    return readKeyword(locLat_, "LocLat", "(Degrees)") * PI() / 180.0;
+}
+double METEO::LOCLONG() {
+    return readKeyword(locLong_, "LocLong", "(Degrees)") * PI() / 180.0;
+}
+double METEO::METLVLREF() {
+    return readKeyword(metLvlRef_, "MetLvlRef", "(m)");
+}
+double METEO::METLVLOBS() {
+    return readKeyword(metLvlObs_, "MetLvlObs", "(m)");
+}
+double METEO::FACWATTUR1() {
+    return readKeyword(facWatTur1_, "FacWatTur1", "(W.m-2)");
+}
+double METEO::FACWATTUR2() {
+    return readKeyword(facWatTur2_, "FacWatTur2", "(W.m-2)");
+}
+double METEO::FACCLDB1() {
+    return readKeyword(facCldB1_, "FacCldB1", "(-)");
+}
+double METEO::FACCLDB2() {
+    return readKeyword(facCldB2_, "FacCldB2", "(-)");
+}
+
+// ---- Status driver ----
+
+void METEO::GETMETEOSTATUS(int32_t status) {
+    switch (status) {
+        case 1:
+            if (!opened_) openWeatherFile();
+            timNxtRdMet_ = propio::timStart(m_);
+            cursor_ = 0;
+            break;
+        case 2: {
+            readNextRecord();
+            const double now = propio::timShell(m_);
+            switch (OPTMETINP()) {
+                case 1:
+                    timNxtRdMet_ = now + 1.0 / 24.0;
+                    break;
+                case 2:
+                    timNxtRdMet_ = now + 1.0;
+                    break;
+                default: {
+                    const propio::Date d = propio::getDate(m_, now);
+                    timNxtRdMet_ = now + propio::monthLength(m_, d.year, d.month);
+                    break;
+                }
+            }
+            break;
+        }
+        case 4:
+            PRINTMETEOSTATE();
+            break;
+        case 20:
+            if (opened_) {
+                timNxtRdMet_ = propio::timStart(m_);
+                cursor_ = 0;
+                RESETMETEOCUM();
+                // A later phase prints its own intervals from its start.
+                for (propio::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
+                    *r = propio::FluxPrint{};
+                for (propio::StatePrint* r :
+                     {&prnTemAirRef_, &prnFraHumAirRef_, &prnVelWndObs_, &prnVelWndRef_,
+                      &prnFraCldCov_, &prnFraCldCovMidLow_, &prnPreVapAir_})
+                    *r = propio::StatePrint{};
+            } else {
+                GETMETEOSTATUS(1);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+[[noreturn]] void METEO::periodError() {
+    propio::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(OPTMETINP()));
+}
+
+// First call of the run: find the simulated period in the weather file and copy it to the
+// scratch file, from which every phase then reads its records.
+void METEO::openWeatherFile() {
+    station_ = text::cut(text::rtrim(propio::rdString(m_, "MeteoStation")), 32);
+    // The station names a file in the working folder, nothing else.
+    if (station_.find_first_of("/\\") != std::string::npos ||
+        station_.find("..") != std::string::npos) {
+        propio::fatal(m_, "Meteo", "Illegal name of MeteoStation: " + station_,
+                      "The name may not hold a folder separator or ..");
+    }
+    fileName_ = station_ + ".met";
+
+    std::ifstream in(fileName_, std::ios::binary);
+    if (!in) propio::fatal(m_, "Meteo", "Cannot find file " + fileName_ + " with status old");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(text::chopLineEnd(line));
+
+    std::size_t first = 0;
+    while (first < lines.size() && !lines[first].empty() && lines[first][0] == '*') ++first;
+    if (first >= lines.size()) propio::fatal(m_, "Meteo", "Error while reading file " + fileName_);
+
+    const int32_t opt = OPTMETINP();
+    const propio::Date start = propio::getDate(m_, propio::timStart(m_));
+    propio::Date last = propio::getDate(m_, propio::timEnd(m_));
+    last.day -= 1;
+    if (last.day == 0) {
+        last.month -= 1;
+        if (last.month == 0) {
+            last.month = 12;
+            last.year -= 1;
+        }
+        last.day = propio::monthLength(m_, last.year, last.month);
+    }
+
+    auto isDay = [opt](const MetRecord& r, const propio::Date& d, int32_t hour) {
+        if (r.year != d.year || r.month != d.month) return false;
+        if (opt == 3) return true;
+        return r.day == d.day && (opt != 1 || r.hour == hour);
+    };
+
+    // The record of the first day (hourly: its hour 1).
+    std::size_t k = first;
+    for (;; ++k) {
+        if (k >= lines.size()) periodError();
+        MetRecord r;
+        if (!readMetRecord(lines[k], opt, r)) periodError();
+        if (isDay(r, start, 1)) {
+            if (opt == 3) UPDATETEMAIRREF(r.values[1]);
+            break;
+        }
+    }
+    // Hourly data start with the record before hour 1 of the first day: the first read at
+    // the start time takes it. A file that has none lacks data of the period.
+    const std::size_t back = opt == 1 ? 1 : 0;
+    if (k < first + back) periodError();
+    k -= back;
+
+    records_.clear();
+    bool complete = false;
+    for (; k < lines.size(); ++k) {
+        records_.push_back(text::rtrim(text::cut(lines[k], 250)));
+        MetRecord r;
+        if (readMetRecord(records_.back(), opt, r) && isDay(r, last, 24)) {
+            complete = true;
+            break;
+        }
+    }
+    if (!complete) {
+        propio::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
+    }
+
+    std::ofstream tmp(std::string(files::MeteoTmpFile), std::ios::trunc);
+    for (const std::string& line : records_) tmp << line << '\n';
+    opened_ = true;
+}
+
+void METEO::readNextRecord() {
+    // A record that cannot be read keeps the values of the previous one.
+    if (cursor_ < records_.size()) readMetRecord(records_[cursor_++], OPTMETINP(), current_);
+    const auto& v = current_.values;
+    UPDATETEMAIRREF(v[1]);
+    if (OPTMETINP() == 3) return;
+    UPDATEFLERADSHODOW(v[0]);
+    UPDATEFRAHUMAIRREF(v[2]);
+    UPDATEVELWNDOBS(v[4]);
+    UPDATEVELWNDREF(v[4]);
+    UPDATEFRACLDCOV(v[3]);
+    UPDATEPREVAPAIR(v[5]);
+    UPDATEFLVLIQPRC(v[6]);
+    UPDATEFLVLIQEVP(v[7]);
+    UPDATEFRACLDCOVMIDLOW(MeteoMissing);
+}
+
+// ---- Updates with their unit conversions ----
+
+namespace {
+bool missing(double value) {
+    return propio::EQUAL(value, MeteoMissing);
+}
+}  // namespace
+
+void METEO::UPDATEFLERADSHODOW(double value) {
+    if (!FleRadShoDow.created) create(FleRadShoDow);
+    if (missing(value)) {
+        FleRadShoDow.value = CALCULATEFLERADSHODOW();
+    } else {
+        // kJ.m-2 per day or per hour to W.m-2
+        FleRadShoDow.value = value * 1000.0 / (OPTMETINP() == 2 ? 86400.0 : 3600.0);
+    }
+}
+
+void METEO::UPDATETEMAIRREF(double value) {
+    if (!TemAirRef.created) create(TemAirRef);
+    TemAirRef.value = value + 273.15;
+}
+
+void METEO::UPDATEFRAHUMAIRREF(double value) {
+    if (!FraHumAirRef.created) create(FraHumAirRef);
+    FraHumAirRef.value = value;
+}
+
+void METEO::UPDATEFRACLDCOV(double value) {
+    if (!FraCldCov.created) create(FraCldCov);
+    FraCldCov.value = missing(value) ? 0.5 : value;
+}
+
+void METEO::UPDATEFRACLDCOVMIDLOW(double value) {
+    if (!FraCldCovMidLow.created) create(FraCldCovMidLow);
+    FraCldCovMidLow.value = missing(value) ? 1.0 : value;
+}
+
+void METEO::UPDATEVELWNDOBS(double value) {
+    if (!VelWndObs.created) create(VelWndObs);
+    VelWndObs.value = value;
+}
+
+void METEO::UPDATEVELWNDREF(double value) {
+    if (!VelWndRef.created) create(VelWndRef);
+    // Logarithmic wind profile with a roughness length of 0.03 m.
+    VelWndRef.value = value * std::log(METLVLREF() / 0.03) / std::log(METLVLOBS() / 0.03);
+}
+
+void METEO::UPDATEPREVAPAIR(double value) {
+    if (!PreVapAir.created) create(PreVapAir);
+    PreVapAir.value = missing(value) ? 101325.0 : value * 1000.0;  // kPa to Pa
+}
+
+void METEO::UPDATEFLVLIQPRC(double value) {
+    if (!FlvLiqPrc.created) create(FlvLiqPrc);
+    FlvLiqPrc.value = missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == 2 ? 86400.0 : 3600.0);
+}
+
+void METEO::UPDATEFLVLIQEVP(double value) {
+    if (!FlvLiqEvp.created) create(FlvLiqEvp);
+    FlvLiqEvp.value = missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == 2 ? 86400.0 : 3600.0);
+}
+
+double METEO::CALCULATEFLERADSHODOW() {
+    return (FACWATTUR1() * SOLARELEVATION() + FACWATTUR2()) *
+           (1.0 + FACCLDB1() * std::pow(FraCldCov.value, FACCLDB2()));
+}
+
+void METEO::UPDATEMETEOCUM() {
+    if (cumFirst_) {
+        cumFirst_ = false;
+        create(FleRadShoDowCum);
+        create(FlvLiqPrcCum);
+        create(FlvLiqEvpCum);
+    }
+    const double dt = propio::delTimShell(m_);
+    FleRadShoDowCum.value += dt * FleRadShoDow.value;
+    FlvLiqPrcCum.value += dt * FlvLiqPrc.value;
+    FlvLiqEvpCum.value += dt * FlvLiqEvp.value;
+}
+
+void METEO::RESETMETEOCUM() {
+    FleRadShoDowCum.value = 0.0;
+    FlvLiqPrcCum.value = 0.0;
+    FlvLiqEvpCum.value = 0.0;
+}
+
+// ---- Solar geometry ----
+
+double METEO::SOLARELEVATION() {
+    const propio::Date d = propio::getDate(m_, propio::timShell(m_));
+    const double declination = 0.409 * std::cos(2.0 * PI() * (d.dayInYear - 172.0) / 365.25);
+    const double lat = LOCLAT();
+    return std::sin(declination) * std::sin(lat) +
+           std::cos(HOURANGLE(d.hour)) * std::cos(declination) * std::cos(lat);
+}
+
+double METEO::SOLARZENITHANGLE() {
+    return std::min(PI() / 2.0 - std::asin(SOLARELEVATION()), PI() / 2.0);
+}
+
+double METEO::REFRACTIONANGLE() {
+    return std::asin(std::sin(SOLARZENITHANGLE()) / 1.33);
+}
+
+}  // namespace limnex

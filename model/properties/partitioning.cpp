@@ -1,0 +1,218 @@
+#include "properties/partitioning.h"
+
+#include <cmath>
+
+#include "properties/compound_io.h"
+#include "properties/sysconc.h"
+
+namespace limnex {
+
+double freundlichCoefficient(double k0, double exponent, double c, double conLiqRef,
+                             double limitFactor) {
+    if (propio::EQUAL(exponent, 1.0)) return k0;
+    // At or below the limit (zero and negative concentrations too) no power is evaluated.
+    if (c > PARTITIONING::CONLIQFREMIN()) return k0 * std::pow(c / conLiqRef, exponent - 1.0);
+    return k0 * limitFactor;
+}
+
+PARTITIONING::PARTITIONING(Modules& modules) : m_(modules) {}
+
+// ---- Input ----
+
+double PARTITIONING::parameter(Parameter& par, int32_t cmp, const char* name, const char* unit,
+                               double minimum, double maximum, double conversion) {
+    COMPOUNDS& c = *m_.compounds;
+    if (!par.read) {
+        par.read = true;
+        c.RDCOMPOUNDPROPERTY(par.p, name, unit, minimum, maximum);
+        if (conversion != 1.0) {
+            for (int32_t i = 1; i <= c.GETNUMCMP(); ++i)
+                c.SETCOMPOUNDPROPERTY(par.p, i, c.GETCOMPOUNDPROPERTY(par.p, i) * conversion);
+        }
+    }
+    return c.GETCOMPOUNDPROPERTY(par.p, cmp);
+}
+
+// L.kg-1 to m3.g-1.
+double PARTITIONING::KOMSUSSOL(int32_t cmp) {
+    return parameter(komSusSol_, cmp, "KomSusSol", "(L.kg-1)", 0.0, 1.0e7, 1.0e-6);
+}
+double PARTITIONING::EXPFRESUSSOL(int32_t cmp) {
+    return parameter(expFreSusSol_, cmp, "ExpFreSusSol", "(-)", 0.1, 1.5, 1.0);
+}
+double PARTITIONING::CONLIQREFSUSSOL(int32_t cmp) {
+    return parameter(conLiqRefSusSol_, cmp, "ConLiqRefSusSol", "(mg.L-1)", 1.0e-6, 100.0, 1.0);
+}
+double PARTITIONING::COFSORMPH(int32_t cmp) {
+    return parameter(cofSorMph_, cmp, "CofSorMph", "(L.kg-1)", 0.0, 1.0e7, 1.0e-6);
+}
+double PARTITIONING::KOMSED(int32_t cmp) {
+    return parameter(komSed_, cmp, "KomSed", "(L.kg-1)", 0.0, 1.0e7, 1.0e-6);
+}
+double PARTITIONING::EXPFRESED(int32_t cmp) {
+    return parameter(expFreSed_, cmp, "ExpFreSed", "(-)", 0.1, 1.5, 1.0);
+}
+double PARTITIONING::CONLIQREFSED(int32_t cmp) {
+    return parameter(conLiqRefSed_, cmp, "ConLiqRefSed", "(mg.L-1)", 1.0e-6, 100.0, 1.0);
+}
+
+double PARTITIONING::CONSYSWATINP() {
+    if (!conSysWatInp_) {
+        conSysWatInp_ =
+            propio::rdWaterSystemProperty(m_, "ConSysWatIni", "(g.m-3)", 0.0, std::nullopt);
+    }
+    return *conSysWatInp_;
+}
+
+// ---- Freundlich coefficients ----
+
+const std::vector<double>& PARTITIONING::limitFactors(bool sediment) {
+    std::vector<double>& factors = sediment ? limitSed_ : limitSusSol_;
+    const int32_t numCmp = m_.compounds->GETNUMCMP();
+    if (static_cast<int32_t>(factors.size()) != numCmp) {
+        factors.resize(numCmp);
+        for (int32_t i = 1; i <= numCmp; ++i) {
+            const double cref = sediment ? CONLIQREFSED(i) : CONLIQREFSUSSOL(i);
+            const double n = sediment ? EXPFRESED(i) : EXPFRESUSSOL(i);
+            factors[i - 1] = std::pow(CONLIQFREMIN() / cref, n - 1.0);
+        }
+    }
+    return factors;
+}
+
+double PARTITIONING::COFFRESUSSOL(int32_t seg, int32_t cmp) {
+    const double k0 = propio::cntOmSusSol(m_) * KOMSUSSOL(cmp);
+    return freundlichCoefficient(k0, EXPFRESUSSOL(cmp),
+                                 m_.systemConcentration->CONLIQWATLAY(seg, cmp),
+                                 CONLIQREFSUSSOL(cmp), limitFactors(false)[cmp - 1]);
+}
+
+double PARTITIONING::COFFRESUSSOLOLD(int32_t seg, int32_t cmp) {
+    const double k0 = propio::cntOmSusSol(m_) * KOMSUSSOL(cmp);
+    return freundlichCoefficient(k0, EXPFRESUSSOL(cmp),
+                                 m_.systemConcentration->CONLIQWATLAYOLD(seg, cmp),
+                                 CONLIQREFSUSSOL(cmp), limitFactors(false)[cmp - 1]);
+}
+
+double PARTITIONING::COFFRESED(int32_t lay, int32_t seg, int32_t cmp) {
+    const double k0 = propio::cntOm(m_, lay) * KOMSED(cmp);
+    return freundlichCoefficient(k0, EXPFRESED(cmp),
+                                 m_.systemConcentration->CONLIQSED(lay, seg, cmp),
+                                 CONLIQREFSED(cmp), limitFactors(true)[cmp - 1]);
+}
+
+double PARTITIONING::COFFRESEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
+    const double k0 = propio::cntOm(m_, lay) * KOMSED(cmp);
+    return freundlichCoefficient(k0, EXPFRESED(cmp),
+                                 m_.systemConcentration->CONLIQSEDOLD(lay, seg, cmp),
+                                 CONLIQREFSED(cmp), limitFactors(true)[cmp - 1]);
+}
+
+// ---- Water layer ----
+
+void PARTITIONING::UPDATECNTSORMPH() {
+    COMPOUNDS& c = *m_.compounds;
+    if (mphFirst_) {
+        mphFirst_ = false;
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(CntSorMph);
+    }
+    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp)
+        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg)
+            c.SETWATERLAYERCOMPOUNDPROPERTY(
+                CntSorMph, seg, cmp,
+                COFSORMPH(cmp) * m_.systemConcentration->CONLIQWATLAY(seg, cmp));
+}
+
+void PARTITIONING::UPDATECNTSORSUSSOL() {
+    COMPOUNDS& c = *m_.compounds;
+    if (susSolFirst_) {
+        susSolFirst_ = false;
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(CntSorSusSol);
+    }
+    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp)
+        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg)
+            c.SETWATERLAYERCOMPOUNDPROPERTY(
+                CntSorSusSol, seg, cmp,
+                COFFRESUSSOL(seg, cmp) * m_.systemConcentration->CONLIQWATLAY(seg, cmp));
+}
+
+void PARTITIONING::UPDATEPARTITIONINGWATERLAYER() {
+    COMPOUNDS& c = *m_.compounds;
+    if (watLayFirst_) {
+        watLayFirst_ = false;
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(ConSysWatLay);
+    }
+    UPDATECNTSORMPH();
+    UPDATECNTSORSUSSOL();
+    // The mass on the macrophytes covering the wetted perimeter, spread over the section.
+    const double mph = propio::amaMphWatLay(m_) * propio::lenWetPerSur(m_);
+    const double sus = propio::conSus(m_);
+    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg) {
+            const double total = m_.systemConcentration->CONLIQWATLAY(seg, cmp) +
+                                 mph * CNTSORMPH(seg, cmp) / propio::croSecArea(m_, seg) +
+                                 sus * CNTSORSUSSOL(seg, cmp);
+            c.SETWATERLAYERCOMPOUNDPROPERTY(ConSysWatLay, seg, cmp, total);
+        }
+    }
+}
+
+// ---- Sediment ----
+
+void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
+    COMPOUNDS& c = *m_.compounds;
+    if (sedFirst_) {
+        sedFirst_ = false;
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed);
+    }
+    const int32_t numSeg = propio::numSeg(m_);
+    const int32_t numLay = propio::numLay(m_);
+    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        for (int32_t seg = 1; seg <= numSeg; ++seg) {
+            for (int32_t lay = 1; lay <= numLay; ++lay) {
+                const double cLiq = m_.systemConcentration->CONLIQSED(lay, seg, cmp);
+                const double sorbed = COFFRESED(lay, seg, cmp) * cLiq;
+                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, lay, seg, cmp, sorbed);
+                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(
+                    ConSysSed, lay, seg, cmp,
+                    propio::thetaSat(m_, lay) * cLiq + propio::rho(m_, lay) * sorbed);
+            }
+        }
+    }
+}
+
+void PARTITIONING::UPDATECONSYSSED() {
+    if (!conSysSedFirst_) return;
+    conSysSedFirst_ = false;
+    COMPOUNDS& c = *m_.compounds;
+    const std::vector<double> initial =
+        propio::rdSedimentProperty(m_, "CntSysSedIni", "(mg.kg-1)", 0.0, std::nullopt);
+    c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed);
+    const int32_t numSeg = propio::numSeg(m_);
+    const int32_t numLay = propio::numLay(m_);
+    // mg per kg of dry sediment to g per m3 of sediment; only the parent starts with a content.
+    for (int32_t seg = 1; seg <= numSeg; ++seg)
+        for (int32_t lay = 1; lay <= numLay; ++lay)
+            c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, lay, seg, 1,
+                                                1.0e-6 * propio::rho(m_, lay) * initial[lay]);
+}
+
+// ---- Accessors ----
+
+double PARTITIONING::CONSYSWATLAY(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConSysWatLay, seg, cmp);
+}
+double PARTITIONING::CNTSORMPH(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CntSorMph, seg, cmp);
+}
+double PARTITIONING::CNTSORSUSSOL(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CntSorSusSol, seg, cmp);
+}
+double PARTITIONING::CONSYSSED(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, lay, seg, cmp);
+}
+double PARTITIONING::CNTSORSED(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, lay, seg, cmp);
+}
+
+}  // namespace limnex

@@ -1,0 +1,79 @@
+#pragma once
+// PARTITIONING: how each compound is spread over the dissolved and the sorbed phases, in the
+// water layer (Freundlich on suspended solids, linear on macrophytes) and in the sediment
+// (Freundlich on organic matter).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "properties/compound.h"
+#include "shell/modules.h"
+
+namespace limnex {
+
+// Freundlich sorption coefficient K0 (c / cref)^(N - 1), evaluated no lower than at the
+// concentration limit, where it equals K0 x limitFactor; linear when N is 1 (within 1e-9).
+double freundlichCoefficient(double k0, double exponent, double concentration, double conLiqRef,
+                             double limitFactor);
+
+class PARTITIONING {
+  public:
+    explicit PARTITIONING(Modules& modules);
+
+    void UPDATEPARTITIONINGWATERLAYER();
+    void UPDATECNTSORMPH();
+    void UPDATECNTSORSUSSOL();
+    void UPDATEPARTITIONINGSEDIMENT();
+    void UPDATECONSYSSED();
+
+    double COFFRESUSSOL(int32_t seg, int32_t cmp);
+    double COFFRESUSSOLOLD(int32_t seg, int32_t cmp);
+    double COFFRESED(int32_t lay, int32_t seg, int32_t cmp);
+    double COFFRESEDOLD(int32_t lay, int32_t seg, int32_t cmp);
+
+    // Input per compound, in the units held (m3.g-1, -, g.m-3).
+    double KOMSUSSOL(int32_t cmp);
+    double EXPFRESUSSOL(int32_t cmp);
+    double CONLIQREFSUSSOL(int32_t cmp);
+    double COFSORMPH(int32_t cmp);
+    double KOMSED(int32_t cmp);
+    double EXPFRESED(int32_t cmp);
+    double CONLIQREFSED(int32_t cmp);
+
+    static double CONLIQFREMIN() { return 1.0e-15; }  // g.m-3
+    double CONSYSWATINP();
+
+    double CONSYSWATLAY(int32_t seg, int32_t cmp);
+    double CNTSORMPH(int32_t seg, int32_t cmp);
+    double CNTSORSUSSOL(int32_t seg, int32_t cmp);
+    double CONSYSSED(int32_t lay, int32_t seg, int32_t cmp);
+    double CNTSORSED(int32_t lay, int32_t seg, int32_t cmp);
+
+  private:
+    // A per-compound input read on first use; conversion multiplies the value as read.
+    struct Parameter {
+        COMPOUNDPROPERTY p;
+        bool read = false;
+    };
+    double parameter(Parameter& par, int32_t cmp, const char* name, const char* unit,
+                     double minimum, double maximum, double conversion);
+    // Limit factors (CONLIQFREMIN / cref)^(N - 1) per compound, filled on first use.
+    const std::vector<double>& limitFactors(bool sediment);
+
+    Modules& m_;
+    Parameter komSusSol_, expFreSusSol_, conLiqRefSusSol_, cofSorMph_, komSed_, expFreSed_,
+        conLiqRefSed_;
+    std::optional<double> conSysWatInp_;
+
+    WATERLAYERCOMPOUNDPROPERTY CntSorMph, CntSorSusSol, ConSysWatLay;
+    SEDIMENTWATLAYCOMPOUNDPROPERTY CntSorSed, ConSysSed;
+    bool watLayFirst_ = true;
+    bool mphFirst_ = true;
+    bool susSolFirst_ = true;
+    bool sedFirst_ = true;
+    bool conSysSedFirst_ = true;
+    std::vector<double> limitSusSol_, limitSed_;
+};
+
+}  // namespace limnex

@@ -1,0 +1,58 @@
+#pragma once
+// SEDIMENTLIQUIDFLUXES: diffusion and dispersion of solutes in the pore water of the
+// sediment and the mass fluxes across the layer boundaries.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "properties/compound.h"
+#include "shell/modules.h"
+
+namespace limnex {
+
+class SEDIMENTLIQUIDFLUXES {
+  public:
+    explicit SEDIMENTLIQUIDFLUXES(Modules& modules);
+
+    void UPDATECOFDIFLIQSED();
+    void UPDATECOFDISLIQSED();
+    void UPDATECOFDISSEDNUM();
+    void UPDATEFLMLIQSED();
+
+    double COFDIFLIQSED(int32_t lay, int32_t cmp);               // m2.s-1
+    double COFDISLIQSED(int32_t lay);                            // m2.s-1
+    double COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp);  // m2.s-1
+    double FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp);     // g.m-2.s-1
+    double LENDISSEDLIQ(int32_t lay);                            // m
+    double COFDIFWATREF(int32_t cmp);                            // m2.d-1
+    double CONWATSPG();                                          // g.m-3
+
+    // Two per-boundary quantities of the sediment assembly, held here for it.
+    double COFDISSEDPHSBOU(int32_t lay) const;
+    double FACSEDADVDISBOU(int32_t lay) const;
+    void SETCOFDISSEDPHSBOU(int32_t lay, double value);
+    void SETFACSEDADVDISBOU(int32_t lay, double value);
+
+  private:
+    // Drained width over the sediment perimeter at boundary b: turns the water flux into a
+    // flux per m2 of boundary. A boundary without perimeter carries no flux.
+    double widthRatio(int32_t b);
+    static double& element(std::vector<double>& v, int32_t lay);
+
+    Modules& m_;
+    SEDIMENTCOMPOUNDPROPERTY CofDifLiqSed;
+    SEDIMENTWATLAYCOMPOUNDPROPERTY CofDisSedNum, FlmLiqSed;
+    std::vector<double> cofDisLiqSed_;  // layers 0..NumLay
+    std::vector<double> cofDisSedPhsBou_, facSedAdvDisBou_;
+    std::vector<double> lenDisSedLiq_;
+    bool lenDisSedLiqRead_ = false;
+    COMPOUNDPROPERTY cofDifWatRef_;
+    bool cofDifWatRefRead_ = false;
+    std::optional<double> conWatSpg_;
+    bool cofDifFirst_ = true;
+    bool cofDisNumFirst_ = true;
+    bool flmFirst_ = true;
+};
+
+}  // namespace limnex

@@ -1,0 +1,140 @@
+#include "properties/sysconc.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "properties/compound_io.h"
+
+namespace limnex {
+
+SYSTEMCONCENTRATION::SYSTEMCONCENTRATION(Modules& modules) : m_(modules) {}
+
+void SYSTEMCONCENTRATION::UPDATECONLIQWATLAY() {
+    COMPOUNDS& c = *m_.compounds;
+    if (watLayFirst_) {
+        watLayFirst_ = false;
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayOld);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayNew);
+    }
+    if (!INTEGRATECONLIQWATLAY) {
+        propio::fatal(m_, "UpdateConLiqWatLay", "No integration of the water layer available");
+    }
+    INTEGRATECONLIQWATLAY(ConLiqWatLay);
+}
+
+void SYSTEMCONCENTRATION::UPDATECONLIQSED() {
+    if (!INTEGRATECONLIQSED) {
+        propio::fatal(m_, "UpdateConLiqSed", "No integration of the sediment available");
+    }
+    INTEGRATECONLIQSED(ConLiqSed);
+}
+
+// Averages over the current sediment step of the water layer as the sediment sees it.
+void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(int32_t status) {
+    COMPOUNDS& c = *m_.compounds;
+    if (excSedFirst_) {
+        excSedFirst_ = false;
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSed);
+    }
+    const int32_t numCmp = c.GETNUMCMP();
+    const int32_t numSeg = propio::numSeg(m_);
+    if (status == 1) {
+        const double share = propio::delTimWat(m_) / propio::delTimSed(m_);
+        for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+            for (int32_t seg = 1; seg <= numSeg; ++seg) {
+                c.SETWATERLAYERCOMPOUNDPROPERTY(
+                    ConLiqWatLayExcSedPrv, seg, cmp,
+                    c.GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp) +
+                        CONLIQWATLAYPRV(seg, cmp) * share);
+                c.SETWATERLAYERCOMPOUNDPROPERTY(
+                    ConLiqWatLayExcSed, seg, cmp,
+                    c.GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSed, seg, cmp) +
+                        CONLIQWATLAY(seg, cmp) * share);
+            }
+        }
+    } else if (status == 2) {
+        for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+            for (int32_t seg = 1; seg <= numSeg; ++seg) {
+                c.SETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp, 0.0);
+                c.SETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSed, seg, cmp, 0.0);
+            }
+        }
+    }
+}
+
+std::pair<int32_t, int32_t> loadedSegments(const std::vector<double>& xBou, double start,
+                                           double end) {
+    const int32_t numSeg = static_cast<int32_t>(xBou.size()) - 1;
+    int32_t first = 0;
+    for (int32_t i = 0; i <= numSeg; ++i) {
+        if (xBou[i] > start) break;
+        first = i + 1;
+    }
+    // A stretch starting at the very end of the water body still loads the last segment.
+    first = std::min(first, numSeg);
+    int32_t last = numSeg;
+    for (int32_t i = first; i <= numSeg; ++i) {
+        if (xBou[i] >= end) {
+            last = i;
+            break;
+        }
+    }
+    return {first, last};
+}
+
+// Puts the increase of the cumulative drift load since the previous loading event on every
+// segment of the stretch of the current event.
+void SYSTEMCONCENTRATION::ADDLOAWATLAY() {
+    if (propio::numEvt(m_) == 0 || !propio::evtLoa(m_)) return;
+    std::vector<double> xBou(propio::numSeg(m_) + 1);
+    for (std::size_t i = 0; i < xBou.size(); ++i)
+        xBou[i] = propio::xBou(m_, static_cast<int32_t>(i));
+    std::tie(segLoaFirst_, segLoaLast_) =
+        loadedSegments(xBou, propio::strWatSysLoaSta(m_), propio::strWatSysLoaEnd(m_));
+    const double cumulative = propio::amaLoaDrfWatLayCum(m_);
+    const double load = cumulative - amaLoaDrfPrv_;
+    for (int32_t seg = segLoaFirst_; seg <= segLoaLast_; ++seg) propio::setLoadRf(m_, seg, load);
+    amaLoaDrfPrv_ = cumulative;
+}
+
+// ---- Accessors ----
+
+double SYSTEMCONCENTRATION::CONLIQWATLAY(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLay, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQWATLAYOLD(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayOld, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQWATLAYNEW(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayNew, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQWATLAYPRV(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayPrv, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQWATLAYEXCSED(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSed, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQWATLAYEXCSEDPRV(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSed, lay, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQSEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedOld, lay, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQSEDNEW(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedNew, lay, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQSEDPRV(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedPrv, lay, seg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQWATAVG(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(ConLiqWatAvg, cmp);
+}
+double SYSTEMCONCENTRATION::CONLIQWATNLAVG(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(ConLiqWatNLAvg, cmp);
+}
+
+}  // namespace limnex

@@ -1,0 +1,67 @@
+#pragma once
+// SYSTEMCONCENTRATION: the dissolved concentration of every compound in the water layer of
+// every segment and in the pore water of every sediment layer, at each time level of the
+// transport integration. The arithmetic of a step belongs to the integration, which reads
+// and writes the levels held here.
+
+#include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "properties/compound.h"
+#include "shell/modules.h"
+
+namespace limnex {
+
+// The first and last segment of a loaded stretch from start to end (m), over the segment
+// boundaries xBou(0..NumSeg). A start on a boundary belongs to the segment downstream of it,
+// an end on a boundary to the segment upstream of it.
+std::pair<int32_t, int32_t> loadedSegments(const std::vector<double>& xBou, double start,
+                                           double end);
+
+class SYSTEMCONCENTRATION {
+  public:
+    explicit SYSTEMCONCENTRATION(Modules& modules);
+
+    void UPDATECONLIQWATLAY();
+    void UPDATECONLIQSED();
+    void UPDATECONLIQWATLAYEXCSED(int32_t status);
+    void ADDLOAWATLAY();
+
+    double CONLIQWATLAY(int32_t seg, int32_t cmp);
+    double CONLIQWATLAYOLD(int32_t seg, int32_t cmp);
+    double CONLIQWATLAYNEW(int32_t seg, int32_t cmp);
+    double CONLIQWATLAYPRV(int32_t seg, int32_t cmp);
+    double CONLIQWATLAYEXCSED(int32_t seg, int32_t cmp);
+    double CONLIQWATLAYEXCSEDPRV(int32_t seg, int32_t cmp);
+    double CONLIQSED(int32_t lay, int32_t seg, int32_t cmp);
+    double CONLIQSEDOLD(int32_t lay, int32_t seg, int32_t cmp);
+    double CONLIQSEDNEW(int32_t lay, int32_t seg, int32_t cmp);
+    double CONLIQSEDPRV(int32_t lay, int32_t seg, int32_t cmp);
+    double CONLIQWATAVG(int32_t cmp);
+    double CONLIQWATNLAVG(int32_t cmp);
+
+    // The integration of the water layer and of the sediment (numerical integration
+    // subsystem); the run object connects them. Each advances the level it is given.
+    std::function<void(WATERLAYERCOMPOUNDPROPERTY&)> INTEGRATECONLIQWATLAY;
+    std::function<void(SEDIMENTWATLAYCOMPOUNDPROPERTY&)> INTEGRATECONLIQSED;
+
+    // The levels (g.m-3). The integration writes them; the exposure statistics write the
+    // two averages. Everyone else reads them through the accessors above.
+    WATERLAYERCOMPOUNDPROPERTY ConLiqWatLay, ConLiqWatLayOld, ConLiqWatLayPrv, ConLiqWatLayNew,
+        ConLiqWatLayExcSed, ConLiqWatLayExcSedPrv;
+    SEDIMENTWATLAYCOMPOUNDPROPERTY ConLiqSed, ConLiqSedOld, ConLiqSedNew, ConLiqSedPrv;
+    COMPOUNDPROPERTY ConLiqWatAvg, ConLiqWatNLAvg;
+
+  private:
+    Modules& m_;
+    bool watLayFirst_ = true;
+    bool excSedFirst_ = true;
+    // State of the loading routine between events.
+    int32_t segLoaFirst_ = 0;
+    int32_t segLoaLast_ = 0;
+    double amaLoaDrfPrv_ = 0.0;
+};
+
+}  // namespace limnex

@@ -1,0 +1,139 @@
+#pragma once
+// TEMPERATURE: the water temperature of the water body. The temperature phase moves it hour
+// by hour with a heat balance of the water layer and stores it in <run id>.tem; the
+// substance phase reads it back from there.
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "properties/compound_io.h"
+#include "shell/modules.h"
+
+namespace limnex {
+
+struct TEMPERATUREPROPERTY {
+    double value = 0.0;
+    bool created = false;
+    bool printOn = false;
+    bool printSwitchRead = false;
+};
+
+// The heat-exchange formulas, free of any state, so each can be checked on its own.
+namespace heat {
+inline constexpr double HeatCapacityWater = 4.19e6;  // J.m-3.K-1
+inline constexpr double StefanBoltzmann = 5.67e-8;   // W.m-2.K-4
+inline constexpr double EmissivityWater = 0.97;
+inline constexpr double ZeroCelsius = 273.15;  // K
+
+double satVapPre(double temperature);                    // Pa
+double heaVapWat(double temperatureWater);               // J.kg-1
+double cofHeaTrf(double levelReference);                 // -
+double fresnelAlbedo(double zenith, double refraction);  // direct radiation
+double fraRadDirect(double clearnessIndex);
+double atmEmi(double temperatureAir, double humidity);
+double temPrc(double temperatureAir, double humidity, double temperatureWater);
+}  // namespace heat
+
+class TEMPERATURE {
+  public:
+    explicit TEMPERATURE(Modules& modules);
+
+    void GETTEMPERATURESTATUS(int32_t status);
+    void UPDATETEMWATCUM();
+
+    double TEMWAT() const { return TemWat.value; }
+    double FLERADSHOUPW() const { return FleRadShoUpw.value; }
+    double FLERADSHODOWSED() const { return FleRadShoDowSed.value; }
+    double FLERADLONDOW() const { return FleRadLonDow.value; }
+    double FLERADLONUPW() const { return FleRadLonUpw.value; }
+    double SENSHEAFLXAIRWAT() const { return SensHeaFlxAirWat.value; }
+    double VAPHEAFLXAIRWAT() const { return VapHeaFlxAirWat.value; }
+    double SENSHEAFLXWATSED() const { return SensHeaFlxWatSed.value; }
+    double HEAFLXPRC() const { return HeaFlxPrc.value; }
+
+    double AVGDEPWAT();
+    double TEMWATINI();
+    double FACCLDC2();
+    double TIMNXTRDWATTEM() const { return timNxtRdWatTem_; }
+    void SETTIMNXTRDWATTEM(double time) { timNxtRdWatTem_ = time; }
+
+    // Temperature file (temperature_file.cpp).
+    void WRITETEMFILE(int32_t status);
+    void READTEMFILE();
+
+    // Steps of the heat balance.
+    void UPDATETEMWAT(int32_t status);
+    void UPDATEWAVLENSHORT();
+    void UPDATEWAVLENLONG();
+    void UPDATETURBULENTFLUXES();
+    void UPDATEINTERACTIONWITHSEDIMENT();
+    void UPDATEPRECIPITATION();
+    void UPDATETEMSEDLOC();
+    double ALBWATSUR();
+    double ALBWATRADDIRECT();
+    double FRARADDIRECT();
+    double ATMTRANSMISSIVITY();
+    double ATMEMI();
+    static double SATVAPPRE(double temperature) { return heat::satVapPre(temperature); }
+    double RATSATVAPPREREF();
+    double HEAVAPWAT();
+    double COFHEATRF();
+    double COFHEATRFWATVAP();
+    double TEMPRC();
+
+    // Output (temperature_print.cpp).
+    void PRINTTEMPERATURESTATE();
+    void PRINTTEMWAT();
+    void PRINTFLERADSHOUPW();
+    void PRINTFLERADSHODOWSED();
+    void PRINTFLERADLONDOW();
+    void PRINTFLERADLONUPW();
+    void PRINTSENSHEAFLXAIRWAT();
+    void PRINTVAPHEAFLXAIRWAT();
+    void PRINTSENSHEAFLXWATSED();
+    void PRINTHEAFLXPRC();
+
+    static void CREATETEMPERATUREPROPERTY(TEMPERATUREPROPERTY& p);
+    static void DESTROYTEMPERATUREPROPERTY(TEMPERATUREPROPERTY& p);
+
+  private:
+    void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, propio::FluxPrint& ref,
+                   const char* name, const char* unit);
+    void reopenTemFile();
+    double readTemRecord();
+    bool heatBalanceWeather();  // hourly or daily weather
+
+    Modules& m_;
+
+    TEMPERATUREPROPERTY TemWat, FleRadShoUpw, FleRadShoDowSed, FleRadLonDow, FleRadLonUpw,
+        SensHeaFlxAirWat, VapHeaFlxAirWat, SensHeaFlxWatSed, HeaFlxPrc;
+    TEMPERATUREPROPERTY FleRadShoUpwCum, FleRadShoDowSedCum, FleRadLonDowCum, FleRadLonUpwCum,
+        SensHeaFlxAirWatCum, VapHeaFlxAirWatCum, SensHeaFlxWatSedCum, HeaFlxPrcCum;
+    bool cumFirst_ = true;
+
+    std::optional<double> temWatIni_;
+    std::optional<double> facCldC2_;
+    std::optional<double> thiSedTot_;
+    // Intermediate values of the current step.
+    double radShoBottom_ = 0.0;
+    double rhoAir_ = 0.0;
+    double qa_ = 0.0;
+    double qw_ = 0.0;
+    double kt_ = 0.0;
+
+    // Temperature file.
+    double timNxtRdWatTem_ = 0.0;
+    std::ofstream scratch_;              // "WatTem.tmp" while the temperature phase runs
+    std::string temFileName_;            // <run id>.tem
+    std::vector<std::string> temLines_;  // the stored file, read back
+    std::size_t temCursor_ = 0;
+
+    propio::StatePrint prnTemWat_;
+    propio::FluxPrint prnFleRadShoUpw_, prnFleRadShoDowSed_, prnFleRadLonDow_, prnFleRadLonUpw_,
+        prnSensHeaFlxAirWat_, prnVapHeaFlxAirWat_, prnSensHeaFlxWatSed_, prnHeaFlxPrc_;
+};
+
+}  // namespace limnex

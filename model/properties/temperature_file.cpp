@@ -1,0 +1,141 @@
+// The temperature file <run id>.tem: written by the temperature phase, one record per hour,
+// and read back record by record by the substance phase.
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "properties/compound_io.h"
+#include "properties/meteo.h"
+#include "properties/temperature.h"
+#include "shell/fortran_format.h"
+#include "shell/sishell_files.h"
+
+namespace limnex {
+
+namespace {
+
+const std::string Dashes = "*" + std::string(80, '-');
+const char* const ColumnLine =
+    "*    Time              Date       TemWat  AvgDepWat  FleRadShoDow    FleRadShoDowSed   "
+    "FleRadShoUpw  FleRadLonDow  FleRadLonUpw  SensHeaFlxAirWat  VapHeaFlxAirWat  SensHeaFlxWatSed "
+    " HeaFlxPrc";
+const char* const UnitLine =
+    "*    (d)               (date)      (K)        (m)       (W.m-2)       (W.m-2)   (W.m-2)       "
+    "   (W.m-2)    (W.m-2)          (W.m-2)            (W.m-2)         (W.m-)           (W.m-2)";
+const char* const ColumnLineMonthly = "*    Time              Date       TemWat";
+const std::string UnitLineMonthly = "*" + std::string(36, ' ') + "(K)";
+
+constexpr const char* RecordFormat = "(f9.3,1x,a17,20(1x,f12.4))";
+constexpr const char* RecordFormatMonthly = "(f9.3,1x,a17,1x,f12.4)";
+
+// The temperature phase always steps one hour: a day of a daily substance phase is covered
+// by this many records.
+constexpr int32_t RecordsPerDay = 24;
+
+}  // namespace
+
+void TEMPERATURE::WRITETEMFILE(int32_t status) {
+    const int32_t opt = m_.meteo->OPTMETINP();
+    const std::string scratchName(files::WaterTemTmpFile);
+    switch (status) {
+        case 1:
+            // The whole file is built under the scratch name and moved into place when the
+            // phase ends, so <run id>.tem is never left half written.
+            scratch_.close();
+            scratch_.open(scratchName, std::ios::trunc);
+            if (opt == 1 || opt == 2) {
+                scratch_ << Dashes << '\n'
+                         << ColumnLine << '\n'
+                         << UnitLine << '\n'
+                         << Dashes << '\n';
+            } else if (opt == 3) {
+                scratch_ << Dashes << '\n'
+                         << ColumnLineMonthly << '\n'
+                         << UnitLineMonthly << '\n'
+                         << Dashes << '\n';
+            }
+            break;
+        case 2: {
+            const double now = propio::timShell(m_);
+            const double time = now - propio::timStart(m_);
+            const std::string date = propio::dayToStr(m_, now);
+            if (opt == 1 || opt == 2) {
+                scratch_ << FormatLine(
+                                RecordFormat,
+                                {time, date, TemWat.value, AVGDEPWAT(), m_.meteo->FLERADSHODOW(),
+                                 FleRadShoDowSed.value, FleRadShoUpw.value, FleRadLonDow.value,
+                                 FleRadLonUpw.value, SensHeaFlxAirWat.value, VapHeaFlxAirWat.value,
+                                 SensHeaFlxWatSed.value, HeaFlxPrc.value})
+                         << '\n';
+            } else if (opt == 3) {
+                scratch_ << FormatLine(RecordFormatMonthly, {time, date, TemWat.value}) << '\n';
+            }
+            break;
+        }
+        case 5: {
+            scratch_.close();
+            temFileName_ = files::runFile(propio::runId(m_), files::ExtTemperature);
+            std::error_code ec;
+            std::filesystem::rename(scratchName, temFileName_, ec);
+            if (ec) {
+                propio::fatal(m_, "WriteTemFile", "Cannot write file " + temFileName_,
+                              ec.message());
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Start of the substance phase: read the stored file and stand after its four header lines.
+void TEMPERATURE::reopenTemFile() {
+    temFileName_ = files::runFile(propio::runId(m_), files::ExtTemperature);
+    temLines_.clear();
+    temCursor_ = 0;
+    std::ifstream in(temFileName_, std::ios::binary);
+    for (std::string line; in && std::getline(in, line);)
+        temLines_.push_back(text::chopLineEnd(line));
+    if (temLines_.size() < 4) {
+        propio::fatal(m_, "ReadTemFile", "No records found in file " + temFileName_);
+    }
+    temCursor_ = 4;
+    timNxtRdWatTem_ = propio::timStart(m_);
+}
+
+// The water temperature (word 3) of the next record.
+double TEMPERATURE::readTemRecord() {
+    if (temCursor_ >= temLines_.size()) {
+        propio::fatal(
+            m_, "ReadTemFile", "Too few records in file " + temFileName_,
+            "No water temperature for " + text::rtrim(propio::dayToStr(m_, propio::timShell(m_))));
+    }
+    const std::vector<std::string> words = propio::splitString(m_, temLines_[temCursor_++]);
+    if (words.size() < 2) {
+        propio::fatal(m_, "ReadTemFile", " error reading water temperature on date ");
+    }
+    const std::vector<double> value =
+        words.size() >= 3 ? propio::readNumbers(words[2], 1) : std::vector<double>{};
+    if (value.empty() || !std::isfinite(value[0])) {
+        propio::fatal(m_, "ReadTemFile", " error reading TemWatRef on date " + words[1]);
+    }
+    return value[0];
+}
+
+void TEMPERATURE::READTEMFILE() {
+    const double now = propio::timShell(m_);
+    if (propio::optHydInp(m_) == 1) {
+        TemWat.value = readTemRecord();
+        timNxtRdWatTem_ = now + 1.0 / 24.0;
+        return;
+    }
+    // A daily step takes the mean temperature of its own day's hourly records.
+    double sum = 0.0;
+    for (int32_t k = 0; k < RecordsPerDay; ++k) sum += readTemRecord();
+    TemWat.value = sum / RecordsPerDay;
+    timNxtRdWatTem_ = now + 1.0;
+}
+
+}  // namespace limnex

@@ -1,0 +1,293 @@
+#include "properties/transfrm.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "properties/compound_io.h"
+#include "properties/partitioning.h"
+#include "properties/temperature.h"
+#include "shell/fortran_format.h"
+
+namespace limnex {
+
+double arrheniusFactor(double t, double tRef, double molEnt) {
+    if (!(t > heat::ZeroCelsius)) return 0.0;
+    return std::exp(-(molEnt / GasConstant) * (1.0 / t - 1.0 / tRef));
+}
+
+TRANSFORMATION::TRANSFORMATION(Modules& modules) : m_(modules) {}
+
+// Half-life and reference temperature, then activation energy, of water ("Wat") or sediment
+// ("Sed"): kelvin, the reference rate coefficient and J.mol-1 are kept.
+void TRANSFORMATION::readRateInput(const std::string& medium, COMPOUNDPROPERTY& dt50,
+                                   COMPOUNDPROPERTY& temRef, COMPOUNDPROPERTY& molEnt,
+                                   COMPOUNDPROPERTY& refRate, COMPOUNDPROPERTY& rate) {
+    COMPOUNDS& c = *m_.compounds;
+    c.RDCOMPOUNDPROPERTY(dt50, "DT50" + medium + "Ref", "(d)", 0.01, 1.0e6);
+    c.RDCOMPOUNDPROPERTY(temRef, "TemRefTra" + medium, "(C)", 5.0, 30.0);
+    c.CREATECOMPOUNDPROPERTY(refRate);
+    for (int32_t i = 1; i <= c.GETNUMCMP(); ++i) {
+        c.SETCOMPOUNDPROPERTY(temRef, i, c.GETCOMPOUNDPROPERTY(temRef, i) + heat::ZeroCelsius);
+        c.SETCOMPOUNDPROPERTY(refRate, i, rateCoefficientFromDT50(c.GETCOMPOUNDPROPERTY(dt50, i)));
+    }
+    c.RDCOMPOUNDPROPERTY(molEnt, "MolEntTra" + medium, "(kJ.mol-1)", 0.0, 200.0);
+    for (int32_t i = 1; i <= c.GETNUMCMP(); ++i)
+        c.SETCOMPOUNDPROPERTY(molEnt, i, c.GETCOMPOUNDPROPERTY(molEnt, i) * 1000.0);
+    c.CREATECOMPOUNDPROPERTY(rate);
+}
+
+// ---- Rates in water ----
+
+void TRANSFORMATION::UPDATEVMRTRAWAT() {
+    COMPOUNDS& c = *m_.compounds;
+    const int32_t numCmp = c.GETNUMCMP();
+    if (traWatFirst_) {
+        traWatFirst_ = false;
+        readRateInput("Wat", DT50WatRef, TemRefTraWat, MolEntTraWat, CofRatTraWatRef, CofRatTraWat);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(VmrTraWat);
+        // Products formed in the treated upstream catchment (a water course fed upstream).
+        if (propio::callingProgram(m_) == 1 && propio::optWaterSystemType(m_) == 2 &&
+            propio::optUpsInp(m_) == 1) {
+            upstreamMask_.assign(numCmp, false);
+            for (int32_t i = 1; i <= numCmp; ++i) upstreamMask_[i - 1] = FRAPRTDAUWAT(1, i) > 0.0;
+            c.RDCOMPOUNDPROPERTY(FraMetForUps, "FraMetForUps", "(-)", 0.0, 1.0, &upstreamMask_);
+        }
+        return;
+    }
+    // The coefficients follow the temperature once per shell step, at its first water step.
+    if (propio::flgFirstWatStp(m_)) {
+        const double t = m_.temperature->TEMWAT();
+        for (int32_t i = 1; i <= numCmp; ++i) {
+            const double f = arrheniusFactor(t, c.GETCOMPOUNDPROPERTY(TemRefTraWat, i),
+                                             c.GETCOMPOUNDPROPERTY(MolEntTraWat, i));
+            c.SETCOMPOUNDPROPERTY(CofRatTraWat, i, f * c.GETCOMPOUNDPROPERTY(CofRatTraWatRef, i));
+        }
+    }
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp)
+        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg)
+            c.SETWATERLAYERCOMPOUNDPROPERTY(
+                VmrTraWat, seg, cmp, COFRATTRAWAT(cmp) * m_.partitioning->CONSYSWATLAY(seg, cmp));
+}
+
+// ---- Rates in the sediment ----
+
+void TRANSFORMATION::UPDATEVMRTRASED() {
+    // This calling program has no transformation in the sediment.
+    if (propio::callingProgram(m_) == 4) return;
+    COMPOUNDS& c = *m_.compounds;
+    const int32_t numCmp = c.GETNUMCMP();
+    if (traSedFirst_) {
+        traSedFirst_ = false;
+        readRateInput("Sed", DT50SedRef, TemRefTraSed, MolEntTraSed, CofRatTraSedRef, CofRatTraSed);
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(VmrTraSed);
+        return;
+    }
+    const int32_t numSeg = propio::numSeg(m_);
+    const int32_t numLay = propio::numLay(m_);
+    if (propio::flgFirstWatStp(m_)) {
+        // Every layer has the water temperature, so one coefficient serves all layers.
+        for (int32_t i = 1; i <= numCmp; ++i) {
+            double f = 0.0;
+            for (int32_t seg = 1; seg <= numSeg; ++seg)
+                for (int32_t lay = 1; lay <= numLay; ++lay)
+                    f = arrheniusFactor(propio::temSed(m_, lay),
+                                        c.GETCOMPOUNDPROPERTY(TemRefTraSed, i),
+                                        c.GETCOMPOUNDPROPERTY(MolEntTraSed, i));
+            c.SETCOMPOUNDPROPERTY(CofRatTraSed, i, f * c.GETCOMPOUNDPROPERTY(CofRatTraSedRef, i));
+        }
+    }
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp)
+        for (int32_t seg = 1; seg <= numSeg; ++seg)
+            for (int32_t lay = 1; lay <= numLay; ++lay)
+                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(
+                    VmrTraSed, lay, seg, cmp,
+                    COFRATTRASED(cmp) * m_.partitioning->CONSYSSED(lay, seg, cmp));
+}
+
+// ---- Formation of daughters ----
+
+void TRANSFORMATION::UPDATEVMRFORWAT() {
+    COMPOUNDS& c = *m_.compounds;
+    const int32_t numCmp = c.GETNUMCMP();
+    if (forWatFirst_) {
+        forWatFirst_ = false;
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(VmrForWat);
+        fraPrtDauWat_.assign(static_cast<std::size_t>(numCmp) * numCmp, 0.0);
+        RDFRAPRTDAUWAT(fraPrtDauWat_);
+    }
+    UPDATEVMRTRAWAT();
+    for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg) {
+        for (int32_t d = 1; d <= numCmp; ++d) {
+            double rate = 0.0;
+            for (int32_t p = 1; p <= numCmp; ++p)
+                rate += fraction(fraPrtDauWat_, p, d) * VMRTRAWAT(seg, p);
+            c.SETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, seg, d, rate);
+        }
+    }
+}
+
+void TRANSFORMATION::UPDATEVMRFORSED() {
+    COMPOUNDS& c = *m_.compounds;
+    const int32_t numCmp = c.GETNUMCMP();
+    if (forSedFirst_) {
+        forSedFirst_ = false;
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(VmrForSed);
+        fraPrtDauSed_.assign(static_cast<std::size_t>(numCmp) * numCmp, 0.0);
+        RDFRAPRTDAUSED(fraPrtDauSed_);
+        UPDATEVMRTRASED();  // reads the sediment parameters
+    }
+    UPDATEVMRTRASED();
+    if (numCmp == 1) return;
+    const int32_t numLay = propio::numLay(m_);
+    for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg) {
+        for (int32_t lay = 1; lay <= numLay; ++lay) {
+            for (int32_t d = 1; d <= numCmp; ++d) {
+                double rate = 0.0;
+                for (int32_t p = 1; p <= numCmp; ++p)
+                    rate += fraction(fraPrtDauSed_, p, d) * VMRTRASED(lay, seg, p);
+                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(VmrForSed, lay, seg, d, rate);
+            }
+        }
+    }
+}
+
+// ---- Formation tables ----
+
+void TRANSFORMATION::RDFRAPRTDAUWAT(std::vector<double>& fractions) {
+    readFractions(fractions, "FraPrtDauWat");
+}
+
+void TRANSFORMATION::RDFRAPRTDAUSED(std::vector<double>& fractions) {
+    readFractions(fractions, "FraPrtDauSed");
+}
+
+namespace {
+
+std::string rowNumber(int32_t i) {
+    if (i > 99) return "**";
+    char s[8];
+    std::snprintf(s, sizeof s, "%2d", i);
+    return s;
+}
+
+}  // namespace
+
+void TRANSFORMATION::readFractions(std::vector<double>& fractions, std::string_view table) {
+    COMPOUNDS& c = *m_.compounds;
+    const int32_t numCmp = c.GETNUMCMP();
+    const std::string name(table);
+    const std::string routine = "Rd" + name;
+    fractions.resize(static_cast<std::size_t>(numCmp) * numCmp, 0.0);
+
+    auto logLine = [&](int32_t p, int32_t d, double f) {
+        propio::writeLog(m_, text::rtrim(c.CMPNAME(p)) + " -> " + FormatReal("f6.2", f) + " " +
+                                 text::rtrim(c.CMPNAME(d)));
+    };
+    auto findCompound = [&](const std::string& word) {
+        for (int32_t i = 1; i <= numCmp; ++i)
+            if (text::rtrim(c.CMPNAME(i)) == word) return i;
+        return 0;
+    };
+
+    propio::writeLog(m_, propio::dashes80());
+    propio::getRecord(m_, name, 2, "(mol.mol-1)");
+    const int32_t rows = propio::countRecord(m_, name);
+    propio::getRecord(m_, name, 2, "(mol.mol-1)");
+    propio::writeLog(m_, "Transformation fractions on molar basis (mol.mol-1)");
+
+    for (int32_t i = 1; i <= rows; ++i) {
+        const std::optional<std::string> line = propio::nextInputLine(m_);
+        if (!line) {
+            propio::fatal(m_, routine, "Fatal while LOOKING for compound names in table " + name);
+        }
+        const std::vector<std::string> words = propio::splitString(m_, *line);
+        if (words.size() != 4) {
+            propio::fatal(m_, routine, "Number of columns should be 4 in table " + name,
+                          "Example:", "0.71   C ->  MET-C");
+        }
+        const int32_t parent = findCompound(words[1]);
+        if (parent == 0) {
+            propio::fatal(m_, routine, "Illegal compoundname found for parent in table " + name,
+                          "Row number is " + rowNumber(i));
+        }
+        const int32_t daughter = findCompound(words[3]);
+        if (daughter == 0) {
+            propio::fatal(m_, routine, "Illegal compoundname found for daughter in table " + name,
+                          "Row number is " + rowNumber(i));
+        }
+        const std::vector<double> value = propio::readNumbers(*line, 1);
+        if (value.empty()) {
+            propio::fatal(m_, routine, "Illegal fraction found in table " + name,
+                          "Row number is " + rowNumber(i));
+        }
+        fractions[(parent - 1) + static_cast<std::size_t>(daughter - 1) * numCmp] = value[0];
+        logLine(parent, daughter, value[0]);
+        if (parent == daughter && propio::NOTEQUAL(value[0], 0.0)) {
+            propio::fatal(m_, routine, "Diagonal of transformation table must be zero");
+        }
+    }
+
+    propio::writeLog(m_, propio::dashes80());
+    propio::writeLog(m_, "Transformation fractions on mass basis (g.g-1)");
+    for (int32_t p = 1; p <= numCmp; ++p) {
+        for (int32_t d = 1; d <= numCmp; ++d) {
+            double& f = fractions[(p - 1) + static_cast<std::size_t>(d - 1) * numCmp];
+            f = massFraction(f, c.MOLMAS(d), c.MOLMAS(p));
+            if (p != d && propio::NOTEQUAL(f, 0.0)) logLine(p, d, f);
+        }
+    }
+}
+
+double TRANSFORMATION::fraction(const std::vector<double>& fractions, int32_t parent,
+                                int32_t daughter) const {
+    const int32_t n = m_.compounds->GETNUMCMP();
+    if (parent < 1 || daughter < 1 || parent > n || daughter > n ||
+        fractions.size() < static_cast<std::size_t>(n) * n)
+        return 0.0;
+    return fractions[(parent - 1) + static_cast<std::size_t>(daughter - 1) * n];
+}
+
+double TRANSFORMATION::FRAPRTDAUWAT(int32_t parent, int32_t daughter) const {
+    return fraction(fraPrtDauWat_, parent, daughter);
+}
+double TRANSFORMATION::FRAPRTDAUSED(int32_t parent, int32_t daughter) const {
+    return fraction(fraPrtDauSed_, parent, daughter);
+}
+
+// ---- Accessors ----
+
+double TRANSFORMATION::VMRTRAWAT(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, seg, cmp);
+}
+double TRANSFORMATION::VMRFORWAT(int32_t seg, int32_t cmp) {
+    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, seg, cmp);
+}
+double TRANSFORMATION::VMRTRASED(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(VmrTraSed, lay, seg, cmp);
+}
+double TRANSFORMATION::VMRFORSED(int32_t lay, int32_t seg, int32_t cmp) {
+    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(VmrForSed, lay, seg, cmp);
+}
+double TRANSFORMATION::COFRATTRAWAT(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(CofRatTraWat, cmp);
+}
+double TRANSFORMATION::COFRATTRASED(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(CofRatTraSed, cmp);
+}
+double TRANSFORMATION::DT50WATREF(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(DT50WatRef, cmp);
+}
+double TRANSFORMATION::DT50SEDREF(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(DT50SedRef, cmp);
+}
+double TRANSFORMATION::TEMREFTRAWAT(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(TemRefTraWat, cmp);
+}
+double TRANSFORMATION::TEMREFTRASED(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(TemRefTraSed, cmp);
+}
+double TRANSFORMATION::FRAMETFORUPS(int32_t cmp) {
+    return m_.compounds->GETCOMPOUNDPROPERTY(FraMetForUps, cmp);
+}
+
+}  // namespace limnex

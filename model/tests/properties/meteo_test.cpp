@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "props_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+TEST(MetRecord, ReadsTheLayoutOfEachResolution) {
+    MetRecord r;
+    ASSERT_TRUE(readMetRecord("De_Bilt 2000 1 2 5 36 10.5 0.8 -99.9 3 101.3 0.2 0.1", 1, r));
+    EXPECT_EQ(r.station, "De_Bilt");
+    EXPECT_EQ(r.year, 2000);
+    EXPECT_EQ(r.month, 1);
+    EXPECT_EQ(r.day, 2);
+    EXPECT_EQ(r.hour, 5);
+    EXPECT_DOUBLE_EQ(r.values[0], 36.0);
+    EXPECT_DOUBLE_EQ(r.values[3], -99.9);
+    EXPECT_DOUBLE_EQ(r.values[7], 0.1);
+
+    MetRecord d;
+    ASSERT_TRUE(readMetRecord("X,2000,1,2,864,10,0.8,0.3,3,101.3,8.64,1", 2, d));
+    EXPECT_EQ(d.day, 2);
+    EXPECT_DOUBLE_EQ(d.values[6], 8.64);
+
+    MetRecord m;
+    ASSERT_TRUE(readMetRecord("2001 3 8.5", 3, m));
+    EXPECT_EQ(m.month, 3);
+    EXPECT_DOUBLE_EQ(m.values[1], 8.5);
+}
+
+TEST(MetRecord, AShortRecordKeepsThePreviousValuesOfTheFieldsNotReached) {
+    MetRecord r;
+    r.values = {1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_FALSE(readMetRecord("X 2000 1 3 100 20", 2, r));
+    EXPECT_DOUBLE_EQ(r.values[0], 100.0);
+    EXPECT_DOUBLE_EQ(r.values[1], 20.0);
+    EXPECT_DOUBLE_EQ(r.values[2], 3.0);
+    EXPECT_DOUBLE_EQ(r.values[7], 8.0);
+}
+
+const std::string DailyInput =
+    "Bilt        MeteoStation\n"
+    "Daily       OptMetInp\n"
+    "01-Jan-2000 TimStart\n"
+    "03-Jan-2000 TimEnd\n"
+    "Day         OptDelTimPrn\n"
+    "10.0        MetLvlRef (m)\n"
+    "2.0         MetLvlObs (m)\n";
+
+// Radiation, air temperature, humidity, cloud, wind, pressure, precipitation, evaporation.
+const std::string DailyMet =
+    "* Weather of a test station\n"
+    "* Rad Tem Hum Cld Wnd Pre Prc Evp\n"
+    "Bilt 1999 12 31  500 5 0.7 0.2 2 101.3 1.0 0.5\n"
+    "Bilt 2000  1  1  864 10 0.8 -99.9 3 -99.9 8.64 -99.9\n"
+    "Bilt 2000  1  2  432 12 0.9 0.4 2 101.3 -99.9 1.0\n"
+    "Bilt 2000  1  3  100 14 0.6 0.6 1 100.0 0.0 0.0\n"
+    "Bilt 2000  1  4  100 14 0.6 0.6 1 100.0 0.0 0.0\n";
+
+TEST(Meteo, DailyFileIsCopiedForTheSimulatedPeriodAndConverted) {
+    PropsRun run(DailyInput);
+    writeFile("Bilt.met", DailyMet);
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(1.0);
+    run.meteo.GETMETEOSTATUS(1);
+    EXPECT_EQ(readFile("MeteoDat.tmp"),
+              "Bilt 2000  1  1  864 10 0.8 -99.9 3 -99.9 8.64 -99.9\n"
+              "Bilt 2000  1  2  432 12 0.9 0.4 2 101.3 -99.9 1.0\n"
+              "Bilt 2000  1  3  100 14 0.6 0.6 1 100.0 0.0 0.0\n");
+    EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART());
+
+    run.meteo.GETMETEOSTATUS(2);
+    const METEO& w = run.meteo;
+    EXPECT_NEAR(w.FLERADSHODOW(), 10.0, 1e-12);  // 864 kJ.m-2.d-1
+    EXPECT_NEAR(w.TEMAIRREF(), 283.15, 1e-12);   // 10 C
+    EXPECT_DOUBLE_EQ(w.FRAHUMAIRREF(), 0.8);
+    EXPECT_DOUBLE_EQ(w.FRACLDCOV(), 0.5);       // missing cloud
+    EXPECT_DOUBLE_EQ(w.PREVAPAIR(), 101325.0);  // missing pressure
+    EXPECT_NEAR(w.FLVLIQPRC(), 1.0e-7, 1e-20);  // 8.64 mm.d-1
+    EXPECT_DOUBLE_EQ(w.FLVLIQEVP(), 0.0);       // missing evaporation
+    EXPECT_DOUBLE_EQ(w.FRACLDCOVMIDLOW(), 1.0);
+    EXPECT_DOUBLE_EQ(w.VELWNDOBS(), 3.0);
+    EXPECT_NEAR(w.VELWNDREF(), 3.0 * std::log(10.0 / 0.03) / std::log(2.0 / 0.03), 1e-12);
+    EXPECT_NEAR(w.VELWNDREF(), 4.150, 5e-4);
+    EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 1.0);
+
+    run.shell.UPDATESHELLTIM();
+    run.meteo.GETMETEOSTATUS(2);
+    EXPECT_NEAR(w.FLERADSHODOW(), 5.0, 1e-12);
+    EXPECT_NEAR(w.PREVAPAIR(), 101300.0, 1e-9);  // 101.3 kPa
+    EXPECT_DOUBLE_EQ(w.FLVLIQPRC(), 0.0);        // missing precipitation
+}
+
+TEST(Meteo, LaterPhaseRestartsAtTheFirstRecord) {
+    PropsRun run(DailyInput);
+    writeFile("Bilt.met", DailyMet);
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(1.0);
+    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.UPDATEMETEOCUM();
+    run.shell.UPDATESHELLTIM();
+    run.meteo.GETMETEOSTATUS(2);
+    EXPECT_NEAR(run.meteo.TEMAIRREF(), 285.15, 1e-12);
+    EXPECT_GT(run.meteo.FLERADSHODOWCUM(), 0.0);
+
+    run.shell.RESETSHELLTIM();
+    run.meteo.GETMETEOSTATUS(20);
+    EXPECT_DOUBLE_EQ(run.meteo.FLERADSHODOWCUM(), 0.0);
+    run.meteo.GETMETEOSTATUS(2);
+    EXPECT_NEAR(run.meteo.TEMAIRREF(), 283.15, 1e-12);
+}
+
+TEST(Meteo, HourlyFileStartsWithTheRecordBeforeHourOne) {
+    std::string met =
+        "* hourly\nBilt 1999 12 31 23 0 1 0.9 0.5 1 101.3 0 0\n"
+        "Bilt 1999 12 31 24 0 2 0.9 0.5 1 101.3 0 0\n";
+    for (int h = 1; h <= 24; ++h)
+        met += "Bilt 2000 1 1 " + std::to_string(h) + " 36 " + std::to_string(h) +
+               " 0.9 0.5 1 101.3 3.6 0\n";
+    met += "Bilt 2000 1 2 1 36 30 0.9 0.5 1 101.3 0 0\n";
+    PropsRun run(
+        "Bilt MeteoStation\nHourly OptMetInp\n01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\n"
+        "Day OptDelTimPrn\n10 MetLvlRef (m)\n10 MetLvlObs (m)\n");
+    writeFile("Bilt.met", met);
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(1.0 / 24.0);
+    run.meteo.GETMETEOSTATUS(1);
+    const std::string copy = readFile("MeteoDat.tmp");
+    EXPECT_EQ(std::count(copy.begin(), copy.end(), '\n'), 25);
+    EXPECT_EQ(copy.substr(0, copy.find('\n')), "Bilt 1999 12 31 24 0 2 0.9 0.5 1 101.3 0 0");
+
+    run.meteo.GETMETEOSTATUS(2);  // at the start: the record before hour 1
+    EXPECT_NEAR(run.meteo.TEMAIRREF(), 275.15, 1e-12);
+    EXPECT_NEAR(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 1.0 / 24.0, 1e-12);
+    run.shell.UPDATESHELLTIM();
+    run.meteo.GETMETEOSTATUS(2);
+    EXPECT_NEAR(run.meteo.TEMAIRREF(), 274.15, 1e-12);   // hour 1
+    EXPECT_NEAR(run.meteo.FLERADSHODOW(), 10.0, 1e-12);  // 36 kJ.m-2.h-1
+    EXPECT_NEAR(run.meteo.FLVLIQPRC(), 1.0e-6, 1e-18);   // 3.6 mm.h-1
+    EXPECT_DOUBLE_EQ(run.meteo.VELWNDREF(), 1.0);        // equal heights: same speed
+}
+
+TEST(Meteo, MonthlyRecordsAreDueAfterTheLengthOfTheirMonth) {
+    PropsRun run(
+        "Bilt MeteoStation\nMonthly OptMetInp\n15-Mar-2001 TimStart\n"
+        "20-Apr-2001 TimEnd\nDay OptDelTimPrn\n");
+    writeFile("Bilt.met", "2001 2 2.0\n2001 3 8.0\n2001 4 12.0\n2001 5 15.0\n");
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(1.0);
+    run.meteo.GETMETEOSTATUS(1);
+    EXPECT_NEAR(run.meteo.TEMAIRREF(), 281.15, 1e-12);
+    EXPECT_EQ(readFile("MeteoDat.tmp"), "2001 3 8.0\n2001 4 12.0\n");
+    run.meteo.GETMETEOSTATUS(2);
+    EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 31.0);
+}
+
+TEST(Meteo, FailuresOfTheWeatherFile) {
+    struct Case {
+        std::string station;
+        std::string met;  // empty: no file
+        std::string expected;
+    } cases[] = {
+        {"Bilt", "", "Cannot find file Bilt.met with status old\n"},
+        {"Bilt", "* only a comment\n", "Error while reading file Bilt.met\n"},
+        {"Bilt", "Bilt 2000 1 2 1 1 1 1 1 1 1 1\n",
+         "Error while reading file Bilt.met\n"
+         "Check simulation period and/or format file (with daily meteo)\n"},
+        {"Bilt", "Bilt 2000 1 1 1 1 1 1 1 1 1 1\nBilt 2000 1 2 1 1 1 1 1 1 1 1\n",
+         "Error end of simulation period not in file Bilt.met\n"},
+        {"../Bilt", "", "Illegal name of MeteoStation: ../Bilt\n"},
+        {"sub/Bilt", "", "Illegal name of MeteoStation: sub/Bilt\n"},
+    };
+    for (const Case& c : cases) {
+        PropsRun run(c.station +
+                     " MeteoStation\nDaily OptMetInp\n01-Jan-2000 TimStart\n"
+                     "03-Jan-2000 TimEnd\nDay OptDelTimPrn\n");
+        if (!c.met.empty()) writeFile("Bilt.met", c.met);
+        run.shell.RDTIMERS();
+        const std::string err = run.errorOf([&] { run.meteo.GETMETEOSTATUS(1); });
+        EXPECT_EQ(err.substr(0, c.expected.size()), c.expected) << c.station << " " << c.met;
+    }
+}
+
+TEST(Meteo, SolarGeometry) {
+    // Equator, midsummer (day 172 of 2000), noon at longitude 0 in UTC: the sun stands at
+    // 90 degrees minus the declination of 0.409 rad.
+    PropsRun run(
+        "20-Jun-2000 TimStart\n20-Jun-2000 TimEnd\nDay OptDelTimPrn\n"
+        "0 LocLat (Degrees)\n0 LocLong (Degrees)\n0 TimZone (-)\n");
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(0.5);
+    run.shell.UPDATESHELLTIM();
+    EXPECT_NEAR(run.meteo.SOLARELEVATION(), std::cos(0.409), 1e-9);
+    EXPECT_NEAR(run.meteo.SOLARZENITHANGLE(), 0.409, 1e-9);
+    EXPECT_NEAR(run.meteo.REFRACTIONANGLE(), std::asin(std::sin(0.409) / 1.33), 1e-9);
+    run.shell.UPDATESHELLTIM();  // midnight: below the horizon, zenith capped at pi/2
+    EXPECT_NEAR(run.meteo.SOLARELEVATION(), -std::cos(0.409), 1e-4);  // next day
+    EXPECT_DOUBLE_EQ(run.meteo.SOLARZENITHANGLE(), METEO::PI() / 2.0);
+
+    PropsRun zone("1 TimZone (-)\n");
+    EXPECT_DOUBLE_EQ(zone.meteo.HOURUTC(0.5), 23.5);
+    EXPECT_DOUBLE_EQ(zone.meteo.HOURUTC(13.0), 12.0);
+}
+
+TEST(Meteo, MissingRadiationIsComputedFromTheSunAndTheClouds) {
+    PropsRun run(
+        "Bilt MeteoStation\nDaily OptMetInp\n20-Jun-2000 TimStart\n"
+        "20-Jun-2000 TimEnd\nDay OptDelTimPrn\n10 MetLvlRef (m)\n10 MetLvlObs (m)\n"
+        "0 LocLat (Degrees)\n0 LocLong (Degrees)\n-12 TimZone (-)\n"
+        "100 FacWatTur1 (W.m-2)\n20 FacWatTur2 (W.m-2)\n"
+        "-0.5 FacCldB1 (-)\n2 FacCldB2 (-)\n");
+    writeFile("Bilt.met", "Bilt 2000 6 20 -99.9 20 0.7 0.4 2 101.3 0 0\n");
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(1.0);
+    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(2);
+    // Read at 0:00 local, which is noon UTC: the sun is at its height. The cloud factor
+    // uses the cover before this record (none yet: 0).
+    EXPECT_NEAR(run.meteo.FLERADSHODOW(), 100.0 * std::cos(0.409) + 20.0, 1e-9);
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "props_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+TEST(Freundlich, CoefficientOverTheConcentrationRange) {
+    const double k0 = 2.0e-4;
+    const double limit09 = std::pow(1.0e-15 / 1.0, 0.9 - 1.0);  // about 31.62
+    struct Case {
+        double exponent, c, expected;
+    } cases[] = {
+        {1.0, 0.0, k0},  // linear: independent of c
+        {1.0, 5.0, k0},
+        {1.0 + 5e-10, 5.0, k0},  // linear within the tolerance
+        {0.9, 1.0, k0},          // at the reference concentration
+        {0.9, 2.0, k0 * std::pow(2.0, -0.1)},
+        {0.9, 0.0, k0 * 31.62277660168379},  // below the limit: the limit value
+        {0.9, -1.0, k0 * 31.62277660168379},
+        {0.9, 1.0e-15, k0 * 31.62277660168379},  // exactly at the limit
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(freundlichCoefficient(k0, c.exponent, c.c, 1.0, limit09), c.expected, 1e-9 * k0)
+            << c.exponent << " " << c.c;
+}
+
+TEST(Partitioning, SorptionInputIsConvertedToCubicMetresPerGram) {
+    PropsRun run(
+        "table compounds\nSUB\nend_table\n"
+        "100   KomSusSol_SUB (L.kg-1)\n"
+        "1000  CofSorMph_SUB (L.kg-1)\n"
+        "50    KomSed_SUB    (L.kg-1)\n"
+        "0.9   ExpFreSed_SUB (-)\n");
+    run.compounds.GETCOMPOUNDLIST();
+    EXPECT_NEAR(run.partitioning.KOMSUSSOL(1), 1e-4, 1e-18);
+    EXPECT_NEAR(run.partitioning.COFSORMPH(1), 1e-3, 1e-18);
+    EXPECT_NEAR(run.partitioning.KOMSED(1), 5e-5, 1e-18);
+    EXPECT_DOUBLE_EQ(run.partitioning.EXPFRESED(1), 0.9);
+    EXPECT_DOUBLE_EQ(PARTITIONING::CONLIQFREMIN(), 1.0e-15);
+}
+
+TEST(Partitioning, InputOutsideItsBoundsStopsTheRun) {
+    PropsRun high("table compounds\nSUB\nend_table\n1.6 ExpFreSed_SUB (-)\n");
+    high.compounds.GETCOMPOUNDLIST();
+    const std::string e1 = high.errorOf([&] { high.partitioning.EXPFRESED(1); });
+    EXPECT_NE(e1.find("FATAL: value > maximum"), std::string::npos) << e1;
+    EXPECT_NE(e1.find("Variable name is: ExpFreSed_SUB"), std::string::npos) << e1;
+
+    PropsRun low("table compounds\nSUB\nend_table\n0 ConLiqRefSed_SUB (mg.L-1)\n");
+    low.compounds.GETCOMPOUNDLIST();
+    EXPECT_NE(low.errorOf([&] { low.partitioning.CONLIQREFSED(1); }).find("FATAL: value < minimum"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+std::string sorptionInput() {
+    return "table compounds\nSUB\nMET\nend_table\n" + waterBodyInput() +
+           "Input OptSedProperties\n"
+           "table interpolate SedimentProperties\nz Rho CntOm ThetaSat CofDifRel\n"
+           "(kg.m-3) (kg.kg-1) (m3.m-3) (-)\n0.0 800 0.05 0.6 0.5\nend_table\n"
+           "table horizon CntSysSedIni (mg.kg-1)\n1 1.0\n2 1.0\nend_table\n"
+           "100 KomSusSol_SUB (L.kg-1)\n100 KomSusSol_MET (L.kg-1)\n"
+           "1 ExpFreSusSol_SUB (-)\n1 ExpFreSusSol_MET (-)\n"
+           "1 ConLiqRefSusSol_SUB (mg.L-1)\n1 ConLiqRefSusSol_MET (mg.L-1)\n"
+           "1000 CofSorMph_SUB (L.kg-1)\n0 CofSorMph_MET (L.kg-1)\n"
+           "20 KomSed_SUB (L.kg-1)\n20 KomSed_MET (L.kg-1)\n"
+           "0.9 ExpFreSed_SUB (-)\n0.9 ExpFreSed_MET (-)\n"
+           "1 ConLiqRefSed_SUB (mg.L-1)\n1 ConLiqRefSed_MET (mg.L-1)\n"
+           "20 ConSus (g.m-3)\n0.1 CntOmSusSol (kg.kg-1)\n10 AmaMphWatLay (g.m-2)\n";
+}
+
+TEST(PartitioningState, InitialSedimentContentGoesToTheParentOnly) {
+    PropsRun run(sorptionInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.partitioning.UPDATECONSYSSED();
+    for (int seg = 1; seg <= 3; ++seg) {
+        for (int lay = 1; lay <= 4; ++lay) {
+            EXPECT_NEAR(run.partitioning.CONSYSSED(lay, seg, 1), 0.8, 1e-12);  // 1 mg/kg, 800 kg/m3
+            EXPECT_DOUBLE_EQ(run.partitioning.CONSYSSED(lay, seg, 2), 0.0);
+        }
+    }
+}
+
+TEST(PartitioningState, WaterLayerTotalHoldsDissolvedSuspendedAndMacrophyteShares) {
+    PropsRun run(sorptionInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    HYDROLOGY& h = run.hydrology;
+    for (int seg = 0; seg <= 3; ++seg) {
+        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.DEPWAT, seg, 0.5);
+        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.CROSECAREA, seg, 0.75);
+    }
+    h.UPDATELENWETPERSUR();  // 1 + 2 x 0.5 x sqrt(2)
+    COMPOUNDS& c = run.compounds;
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay);
+    for (int seg = 1; seg <= 3; ++seg) {
+        c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 1, 2.0);
+        c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 2, 1.0);
+    }
+    run.partitioning.UPDATEPARTITIONINGWATERLAYER();
+    const double perimeter = 1.0 + std::sqrt(2.0);
+    EXPECT_NEAR(run.partitioning.COFFRESUSSOL(2, 1), 1.0e-5, 1e-18);  // 0.1 x 100 L/kg
+    EXPECT_NEAR(run.partitioning.CNTSORSUSSOL(2, 1), 2.0e-5, 1e-18);
+    EXPECT_NEAR(run.partitioning.CNTSORMPH(2, 1), 2.0e-3, 1e-16);
+    EXPECT_NEAR(run.partitioning.CONSYSWATLAY(2, 1),
+                2.0 + 10.0 * perimeter * 2.0e-3 / 0.75 + 20.0 * 2.0e-5, 1e-12);
+    // No macrophyte sorption for the metabolite.
+    EXPECT_NEAR(run.partitioning.CONSYSWATLAY(3, 2), 1.0 + 20.0 * 1.0e-5, 1e-12);
+}
+
+TEST(PartitioningState, SedimentTotalOfPoreWaterAndSorbed) {
+    PropsRun run(sorptionInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.partitioning.UPDATECONSYSSED();
+    COMPOUNDS& c = run.compounds;
+    c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed);
+    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, 2, 1, 1, 2.0);
+    run.partitioning.UPDATEPARTITIONINGSEDIMENT();
+    const double k = 0.05 * 20.0e-6 * std::pow(2.0, -0.1);  // CntOm x KomSed x (c/cref)^(N-1)
+    EXPECT_NEAR(run.partitioning.COFFRESED(2, 1, 1), k, 1e-18);
+    EXPECT_NEAR(run.partitioning.CNTSORSED(2, 1, 1), k * 2.0, 1e-18);
+    EXPECT_NEAR(run.partitioning.CONSYSSED(2, 1, 1), 0.6 * 2.0 + 800000.0 * k * 2.0, 1e-9);
+    // Empty pore water: the coefficient at the concentration limit, the total zero.
+    EXPECT_NEAR(run.partitioning.COFFRESED(1, 1, 1), 0.05 * 20.0e-6 * std::pow(1.0e-15, -0.1),
+                1e-15);
+    EXPECT_DOUBLE_EQ(run.partitioning.CONSYSSED(1, 1, 1), 0.0);
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "props_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+// Uniform sediment: porosity 0.5, relative diffusion 0.5, no sorption; layer nodes at
+// -0.0025, -0.0075, -0.02 and -0.04 m (DELZ -0.005, -0.0125, -0.02).
+std::string sedimentInput(const std::string& extra = "") {
+    return "table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n" + waterBodyInput() +
+           "Input OptSedProperties\n"
+           "table interpolate SedimentProperties\nz Rho CntOm ThetaSat CofDifRel\n"
+           "(kg.m-3) (kg.kg-1) (m3.m-3) (-)\n0.0 800 0.05 0.5 0.5\nend_table\n"
+           "table horizon DispersionLength\nhor LenDisSedLiq\n(m)\n1 0.1\n2 0.1\nend_table\n"
+           "8.64e-5 CofDifWatRef_SUB (m2.d-1)\n"
+           "0 KomSed_SUB (L.kg-1)\n1 ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n"
+           "0.5 ConWatSpg (g.m-3)\n" +
+           extra;
+}
+
+class SedimentFluxes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        run = std::make_unique<PropsRun>(sedimentInput());
+        run->compounds.GETCOMPOUNDLIST();
+        run->buildWaterBody();
+        // Pore water 4, 3, 2, 1 g.m-3 from the top under segment 1; the water above 6.
+        COMPOUNDS& c = run->compounds;
+        SYSTEMCONCENTRATION& conc = run->conc;
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed);
+        for (int lay = 1; lay <= 4; ++lay)
+            c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, lay, 1, 1, 5.0 - lay);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayExcSedPrv);
+        c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayExcSedPrv, 1, 1, 6.0);
+        run->fluxes.UPDATECOFDIFLIQSED();
+        run->timer.GETNUMTIMSTPWAT();  // the water step of the numerical dispersion
+    }
+
+    // Seepage flux q at every boundary, sediment perimeter L, drained width W.
+    void hydraulics(double q, double perimeter, double width, double facNum) {
+        HYDROLOGY& h = run->hydrology;
+        SEDIMENT& s = run->sediment;
+        for (SEDIMENTPROPERTY* p : {&h.sd.FLVSED, &h.sd.LENPERSEDBOU, &h.sd.FACNUMSEDBOU})
+            s.CREATESEDIMENTPROPERTY(*p);
+        for (int b = 0; b <= 4; ++b) {
+            s.SETSEDIMENTPROPERTY(h.sd.FLVSED, b, q);
+            s.SETSEDIMENTPROPERTY(h.sd.LENPERSEDBOU, b, perimeter);
+            s.SETSEDIMENTPROPERTY(h.sd.FACNUMSEDBOU, b, facNum);
+        }
+        run->waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, width);
+    }
+
+    std::unique_ptr<PropsRun> run;
+};
+
+TEST_F(SedimentFluxes, DiffusionCoefficientInThePoreWater) {
+    for (int lay = 1; lay <= 4; ++lay)
+        EXPECT_NEAR(run->fluxes.COFDIFLIQSED(lay, 1), 5.0e-10, 1e-22);  // 8.64e-5 m2/d x 0.5
+}
+
+TEST_F(SedimentFluxes, WithoutSeepageOnlyDiffusionMoves) {
+    hydraulics(0.0, 1.0, 2.0, 0.5);
+    run->fluxes.UPDATEFLMLIQSED();
+    SEDIMENTLIQUIDFLUXES& f = run->fluxes;
+    EXPECT_NEAR(f.FLMLIQSED(1, 1, 1), 0.5 * 5e-10 * (6.0 - 4.0) / (0.5 * -0.005), 1e-20);
+    EXPECT_NEAR(f.FLMLIQSED(2, 1, 1), 5e-10 * 1.0 / -0.0125, 1e-20);
+    EXPECT_NEAR(f.FLMLIQSED(3, 1, 1), 5e-10 * 1.0 / -0.02, 1e-20);
+    EXPECT_DOUBLE_EQ(f.FLMLIQSED(4, 1, 1), 0.0);
+    EXPECT_DOUBLE_EQ(f.COFDISLIQSED(2), 0.0);
+    EXPECT_DOUBLE_EQ(f.FLMLIQSED(1, 2, 1), 0.0);  // segment 2 holds nothing
+}
+
+TEST_F(SedimentFluxes, SeepageCarriesAdvectionAndDispersion) {
+    const double q = 1.0e-7;  // downward, m3.m-2.s-1
+    hydraulics(q, 1.0, 2.0, 0.0);
+    run->fluxes.UPDATEFLMLIQSED();
+    SEDIMENTLIQUIDFLUXES& f = run->fluxes;
+    const double v = 2.0 * q;  // per m2 of boundary
+    // Interface: the water above is carried in.
+    EXPECT_NEAR(f.FLMLIQSED(1, 1, 1), -v * 6.0 + 0.5 * 5e-10 * 2.0 / (0.5 * -0.005), 1e-18);
+    // Bottom: seepage water of ConWatSpg leaves downward.
+    EXPECT_NEAR(f.FLMLIQSED(4, 1, 1), v * 0.5, 1e-18);
+    // Boundary of layers 2 and 3: thickness-weighted mean carried, dispersion 0.1 m x the
+    // pore-water velocity, diffusion, and the numerical part of the scheme.
+    const double dz = -0.0125;
+    EXPECT_NEAR(f.COFDISLIQSED(2), 0.1 * v / 0.5, 1e-20);
+    const double dtWat = run->timer.GETDELTIMWAT();
+    const double numerical = v / 2.0 * (dz + (1.0 - 2.0) * v / 0.5 * dtWat);
+    EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), numerical, 1e-20);
+    const double expected = v * (3.0 * 0.005 + 2.0 * 0.02) / 0.025 + 0.1 * v / 0.5 * 1.0 / dz +
+                            5e-10 * 1.0 / dz + numerical * 1.0 / dz;
+    EXPECT_NEAR(f.FLMLIQSED(2, 1, 1), expected, 1e-18);
+}
+
+TEST_F(SedimentFluxes, ABoundaryWithoutPerimeterCarriesNoSeepageAndNoNaN) {
+    hydraulics(1.0e-7, 0.0, 2.0, 0.0);
+    run->fluxes.UPDATEFLMLIQSED();
+    SEDIMENTLIQUIDFLUXES& f = run->fluxes;
+    for (int lay = 1; lay <= 4; ++lay) EXPECT_TRUE(std::isfinite(f.FLMLIQSED(lay, 1, 1))) << lay;
+    EXPECT_NEAR(f.FLMLIQSED(1, 1, 1), 0.5 * 5e-10 * 2.0 / (0.5 * -0.005), 1e-20);
+    EXPECT_DOUBLE_EQ(f.FLMLIQSED(4, 1, 1), 0.0);
+    EXPECT_DOUBLE_EQ(f.COFDISLIQSED(2), 0.0);
+}
+
+TEST_F(SedimentFluxes, UpwardSeepageAtTheInterfaceOfAPondIsNotCarried) {
+    run->shell.CALLINGPROGRAM = 4;
+    hydraulics(-1.0e-7, 1.0, 2.0, 0.0);
+    run->fluxes.UPDATEFLMLIQSED();
+    EXPECT_NEAR(run->fluxes.FLMLIQSED(1, 1, 1), 0.5 * 5e-10 * 2.0 / (0.5 * -0.005), 1e-20);
+    // Upward at the bottom: the pore water of the bottom layer.
+    EXPECT_NEAR(run->fluxes.FLMLIQSED(4, 1, 1), 2.0 * -1.0e-7 * 1.0, 1e-20);
+}
+
+TEST(SedimentFluxesInput, DispersionLengthBelowItsMinimumStopsTheRun) {
+    PropsRun run("table compounds\nSUB\nend_table\n" + waterBodyInput() +
+                 "table horizon DispersionLength\nhor LenDisSedLiq\n(m)\n1 0.005\n2 0.1\n"
+                 "end_table\n");
+    run.buildWaterBody();
+    EXPECT_NE(run.errorOf([&] { run.fluxes.LENDISSEDLIQ(1); }).find("FATAL: value < minimum"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "props_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+TEST(DriftLoad, StretchCoversTheSegmentsItTouches) {
+    const std::vector<double> xBou = {0.0, 10.0, 20.0, 30.0};
+    struct Case {
+        double start, end;
+        int32_t first, last;
+    } cases[] = {
+        {10.0, 20.0, 2, 2},  // on boundaries: downstream start, upstream end
+        {5.0, 25.0, 1, 3},  {10.0, 10.0, 2, 2},
+        {0.0, 30.0, 1, 3},  // the whole water body
+        {0.0, 0.0, 1, 1},   {29.0, 30.0, 3, 3},
+        {30.0, 30.0, 3, 3},  // at the very end: still the last segment
+    };
+    for (const Case& c : cases) {
+        const auto [first, last] = loadedSegments(xBou, c.start, c.end);
+        EXPECT_EQ(first, c.first) << c.start << "-" << c.end;
+        EXPECT_EQ(last, c.last) << c.start << "-" << c.end;
+    }
+}
+
+TEST(DriftLoad, NothingHappensBeforeTheFirstEvent) {
+    PropsRun run("table compounds\nSUB\nend_table\n" + waterBodyInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.conc.ADDLOAWATLAY();
+    for (int seg = 1; seg <= 3; ++seg) EXPECT_DOUBLE_EQ(run.hydrology.LOADRF(seg), 0.0);
+}
+
+TEST(ConcentrationLevels, ReadBeforeWrittenAreZero) {
+    PropsRun run("table compounds\nSUB\nMET\nend_table\n" + waterBodyInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    EXPECT_DOUBLE_EQ(run.conc.CONLIQSEDNEW(4, 3, 2), 0.0);
+    EXPECT_DOUBLE_EQ(run.conc.CONLIQWATLAYPRV(3, 2), 0.0);
+    EXPECT_DOUBLE_EQ(run.conc.CONLIQWATAVG(2), 0.0);
+    // No integration connected: a step cannot silently do nothing.
+    EXPECT_NE(run.errorOf([&] { run.conc.UPDATECONLIQSED(); })
+                  .find("No integration of the sediment available"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(ConcentrationLevels, ExchangeAveragesSumTheWaterStepsAndResetAfterASedimentStep) {
+    PropsRun run("table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n" +
+                 waterBodyInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.timer.GETNUMTIMSTPWAT();
+    const double share = run.timer.GETDELTIMWAT() / run.timer.GETDELTIMSED();
+    ASSERT_GT(share, 0.0);
+    COMPOUNDS& c = run.compounds;
+    SYSTEMCONCENTRATION& conc = run.conc;
+    run.conc.UPDATECONLIQWATLAYEXCSED(3);  // first call: only creates them
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), 0.0);
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay);
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 2, 1, 1.0);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 2, 1, 3.0);
+    conc.UPDATECONLIQWATLAYEXCSED(1);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 2, 1, 3.0);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 2, 1, 5.0);
+    conc.UPDATECONLIQWATLAYEXCSED(1);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSEDPRV(2, 1), (1.0 + 3.0) * share);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), (3.0 + 5.0) * share);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(1, 1), 0.0);
+    conc.UPDATECONLIQWATLAYEXCSED(2);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSEDPRV(2, 1), 0.0);
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "properties/compound_io.h"
+#include "props_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+std::string temperatureInput(const std::string& optInp) {
+    return "Bilt MeteoStation\nHourly OptMetInp\n"
+           "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nDay OptDelTimPrn\n" +
+           optInp +
+           " OptInp\nOnLine OptTem\nConstant OptFloWat\n"
+           "10 MetLvlRef (m)\n2 MetLvlObs (m)\n"
+           "52 LocLat (Degrees)\n5 LocLong (Degrees)\n1 TimZone (-)\n"
+           "10 TemWatIni (C)\n50 FacCldC2 (W.m-2)\n"
+           "DaysFromSta DateFormat\nNo PrintCumulatives\n" +
+           waterBodyInput();
+}
+
+// A winter day: sun from 9 to 16 h, some rain in the afternoon.
+std::string winterDay() {
+    std::string met = "* hourly test weather\nBilt 1999 12 31 24 0 2 0.9 0.8 3 101.3 0 0\n";
+    for (int h = 1; h <= 24; ++h) {
+        const double rad = (h >= 9 && h <= 16) ? 300.0 : 0.0;
+        const double rain = (h >= 14 && h <= 16) ? 1.5 : 0.0;
+        met += "Bilt 2000 1 1 " + std::to_string(h) + " " + std::to_string(rad) + " " +
+               std::to_string(2 + h % 5) + " 0.85 0.6 4 101.3 " + std::to_string(rain) + " 0\n";
+    }
+    return met + "Bilt 2000 1 2 1 0 3 0.9 0.8 3 101.3 0 0\n";
+}
+
+// Phase B of the main program: hourly steps over the simulated period.
+void runTemperaturePhase(PropsRun& run) {
+    SISHELLLMX& s = run.shell;
+    s.SETDELTIMSHELL(1.0 / 24.0);
+    run.meteo.GETMETEOSTATUS(1);
+    run.temperature.GETTEMPERATURESTATUS(1);
+    run.temperature.WRITETEMFILE(1);
+    while (SISHELLLMX::LESSTHAN(s.TIMSHELL(), s.TIMEND())) {
+        if (SISHELLLMX::EQUAL(s.TIMSHELL(), run.meteo.TIMNXTRDMET())) run.meteo.GETMETEOSTATUS(2);
+        run.temperature.GETTEMPERATURESTATUS(2);
+        run.temperature.UPDATETEMWATCUM();
+        run.meteo.UPDATEMETEOCUM();
+        s.UPDATESHELLTIM();
+        run.temperature.WRITETEMFILE(2);
+    }
+    run.temperature.WRITETEMFILE(5);
+}
+
+struct TemRecord {
+    std::string time, date;
+    std::vector<double> v;  // TemWat, AvgDepWat, S, then the eight fluxes
+};
+
+TemRecord parse(const std::string& line) {
+    TemRecord r;
+    r.time = line.substr(0, 9);
+    r.date = line.substr(10, 17);
+    std::istringstream in(line.substr(27));
+    for (double x; in >> x;) r.v.push_back(x);
+    return r;
+}
+
+class TemperatureFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        run = std::make_unique<PropsRun>(temperatureInput("Hourly"));
+        writeFile("Bilt.met", winterDay());
+        run->shell.RDTIMERS();
+        run->buildWaterBody();
+        run->setConstantDepth(0.5);
+        runTemperaturePhase(*run);
+        text = readFile("run.tem");
+    }
+    std::unique_ptr<PropsRun> run;
+    std::string text;
+};
+
+TEST_F(TemperatureFile, HasItsHeaderAndOneRecordPerHour) {
+    const std::vector<std::string> l = lines(text);
+    ASSERT_EQ(l.size(), 4u + 24u) << text;
+    EXPECT_EQ(l[0], "*" + std::string(80, '-'));
+    EXPECT_EQ(l[3], l[0]);
+    EXPECT_EQ(l[1].size(), 191u);
+    EXPECT_EQ(l[1].substr(0, 40), "*    Time              Date       TemWat");
+    EXPECT_EQ(l[2].size(), 184u);
+    EXPECT_NE(l[2].find("(W.m-)"), std::string::npos);
+    EXPECT_EQ(l[4].size(), 170u);
+    EXPECT_EQ(l[4].substr(0, 28), "    0.042 01-Jan-2000-01h00 ");
+    EXPECT_EQ(l[27].substr(0, 28), "    1.000 02-Jan-2000       ");
+    // The scratch file has become the temperature file.
+    EXPECT_FALSE(std::filesystem::exists("WatTem.tmp"));
+}
+
+TEST_F(TemperatureFile, EveryRecordSatisfiesTheHeatBalance) {
+    const std::vector<std::string> l = lines(text);
+    ASSERT_EQ(l.size(), 28u);
+    double previous = 283.15;  // TemWatIni 10 C
+    for (std::size_t k = 4; k < l.size(); ++k) {
+        const TemRecord r = parse(l[k]);
+        ASSERT_EQ(r.v.size(), 11u) << l[k];
+        const double h = r.v[1];
+        EXPECT_DOUBLE_EQ(h, 0.5);
+        const double net =
+            r.v[2] - r.v[3] - r.v[4] + r.v[5] - r.v[6] - r.v[7] - r.v[8] + r.v[9] + r.v[10];
+        const double change = 3600.0 / (4.19e6 * h) * net;
+        // Each value is printed with four decimals.
+        EXPECT_NEAR(r.v[0] - previous, change, 1.5e-4) << l[k];
+        EXPECT_DOUBLE_EQ(r.v[9], 0.0);  // the sediment always has the water temperature
+        previous = r.v[0];
+    }
+    // Night: all short-wave radiation is reflected; no sediment absorption.
+    const TemRecord night = parse(l[4]);
+    EXPECT_DOUBLE_EQ(night.v[2], 0.0);
+    EXPECT_DOUBLE_EQ(night.v[3], 0.0);
+    // Day: the water takes up radiation, the sediment some of it.
+    const TemRecord noon = parse(l[4 + 11]);
+    EXPECT_GT(noon.v[3], 0.0);
+    EXPECT_GT(noon.v[2], noon.v[4]);
+}
+
+TEST_F(TemperatureFile, SubstancePhaseReadsTheRecordsBackInOrder) {
+    const std::vector<std::string> l = lines(text);
+    SISHELLLMX& s = run->shell;
+    s.RESETSHELLTIM();
+    run->temperature.GETTEMPERATURESTATUS(20);
+    EXPECT_DOUBLE_EQ(run->temperature.TEMWAT(), 283.15);
+    EXPECT_DOUBLE_EQ(run->temperature.TIMNXTRDWATTEM(), s.TIMSTART());
+    for (std::size_t k = 4; k < l.size(); ++k) {
+        run->temperature.GETTEMPERATURESTATUS(3);
+        EXPECT_NEAR(run->temperature.TEMWAT(), parse(l[k]).v[0], 1e-9);
+        EXPECT_NEAR(run->temperature.TIMNXTRDWATTEM(), s.TIMSHELL() + 1.0 / 24.0, 1e-12);
+        EXPECT_DOUBLE_EQ(run->hydrology.TEMSED(4), run->temperature.TEMWAT());
+        s.UPDATESHELLTIM();
+    }
+    // One read more than the file holds is an error, not a silent end.
+    const std::string err = run->errorOf([&] { run->temperature.GETTEMPERATURESTATUS(3); });
+    EXPECT_EQ(err.substr(0, 28), "Too few records in file run.") << err;
+}
+
+TEST(TemperatureFileDaily, ADailyStepTakesTheMeanOfItsOwnDay) {
+    PropsRun run(temperatureInput("Daily"));
+    writeFile("Bilt.met", winterDay());
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.setConstantDepth(0.5);
+    runTemperaturePhase(run);
+    const std::vector<std::string> l = lines(readFile("run.tem"));
+    ASSERT_EQ(l.size(), 28u);
+    double sum = 0.0;
+    for (std::size_t k = 4; k < l.size(); ++k) sum += parse(l[k]).v[0];
+
+    run.shell.RESETSHELLTIM();
+    run.shell.SETDELTIMSHELL(1.0);
+    run.temperature.GETTEMPERATURESTATUS(20);
+    run.temperature.GETTEMPERATURESTATUS(3);
+    EXPECT_NEAR(run.temperature.TEMWAT(), sum / 24.0, 1e-9);
+    EXPECT_DOUBLE_EQ(run.temperature.TIMNXTRDWATTEM(), run.shell.TIMSTART() + 1.0);
+}
+
+TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
+    const std::string header =
+        "*" + std::string(80, '-') + "\n*h\n*u\n*" + std::string(80, '-') + "\n";
+    struct Case {
+        const char* what;
+        std::string file;  // empty: no file
+        std::string expected;
+    } cases[] = {
+        {"missing", "", "No records found in file run.tem\n"},
+        {"short", "*" + std::string(80, '-') + "\n*h\n", "No records found in file run.tem\n"},
+        {"not a number", header + "    0.042 01-Jan-2000-01h00     abc\n",
+         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+        {"no records", header, "Too few records in file run.tem\n"},
+    };
+    for (const Case& c : cases) {
+        PropsRun run(temperatureInput("Hourly"));
+        if (!c.file.empty()) writeFile("run.tem", c.file);
+        run.shell.RDTIMERS();
+        run.buildWaterBody();
+        const std::string err = run.errorOf([&] {
+            run.temperature.GETTEMPERATURESTATUS(20);
+            run.temperature.GETTEMPERATURESTATUS(3);
+        });
+        EXPECT_EQ(err.substr(0, c.expected.size()), c.expected) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace limnex::test
