@@ -225,7 +225,7 @@ void HYDROLOGY::UPDATEDEPWATCRE() {
         wlm().RDWATERSYSTEMPROPERTY(hgtCreWatCrs_, "HgtCreWatCrs", std::string("(m)"), 0.01, 5);
         setSys(ws.DEPWATCREWATCRS, hgtCreWatCrs_.value);
     }
-    if (firstUpdateDepWat_) UPDATEDEPWAT();  // reads SloBotWatCrs before it is needed here
+    // The bottom slope is read by UPDATEDEPWAT: on the very first call it is still 0 here.
     const auto& w = wlm();
     const double d = DEPWATCREWATCRS();
     const double L = DSTWEIWATCRS();

@@ -22,6 +22,7 @@ constexpr std::size_t kValuesPerLine = 99;
 void HYDROLOGY::writeHydHeader() {
     const std::string name = hydrologyFile(m_);
     hydScratchName_ = name + ".part";
+    closeHydrologyUnit(m_);
     std::error_code ec;
     std::filesystem::remove(name, ec);
     hydOut_.close();
@@ -115,6 +116,7 @@ void HYDROLOGY::WRITEHYDFILE() {
 }
 
 void HYDROLOGY::CLOSEHYDFILE() {
+    closeHydrologyUnit(m_);
     if (!hydOut_.is_open()) return;
     hydOut_.close();
     std::error_code ec;

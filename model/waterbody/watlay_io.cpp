@@ -192,6 +192,9 @@ std::string runId(Modules& m) {
 std::string hydrologyFile(Modules& m) {
     return shell(m).RUNFILE(files::ExtHydrology);
 }
+void closeHydrologyUnit(Modules& m) {
+    shell(m).units().Close(files::UnitHydrology);
+}
 
 void synchronizeTimLmx(Modules& m) {
     m.timer->SYNCHRONIZETIMLMX();
@@ -202,7 +205,6 @@ double getTimLmx(Modules& m) {
 double getDelTimWat(Modules& m) {
     return m.timer->GETDELTIMWAT();
 }
-
 
 }  // namespace limnex::wbio
 

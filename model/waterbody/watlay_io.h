@@ -68,10 +68,11 @@ int optHydInp(Modules& m);
 int callingProgram(Modules& m);
 std::string runId(Modules& m);
 std::string hydrologyFile(Modules& m);  // <run id>.hyd
+// Closes the unit that start-up may have opened on <run id>.hyd (unit 26).
+void closeHydrologyUnit(Modules& m);
 void synchronizeTimLmx(Modules& m);
 double getTimLmx(Modules& m);
 double getDelTimWat(Modules& m);
-
 
 // Tolerant comparisons of the model (absolute tolerance 1e-9).
 bool EQUAL(double a, double b);

@@ -96,3 +96,89 @@ TEST(Transformation, MissingTableStopsTheRun) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+// Two compounds dissolved in a ditch without sorption, so the total is the dissolved
+// concentration; water at 10 C, reference 20 C.
+std::string transformationInput(const std::string& calling = "") {
+    return calling + "table compounds\nSUB\nMET1\nend_table\n" + waterBodyInput() +
+           "Hourly OptMetInp\n10 TemWatIni (C)\n"
+           "300 MolMas_SUB (g.mol-1)\n250 MolMas_MET1 (g.mol-1)\n"
+           "10 DT50WatRef_SUB (d)\n20 DT50WatRef_MET1 (d)\n"
+           "20 TemRefTraWat_SUB (C)\n20 TemRefTraWat_MET1 (C)\n"
+           "65.4 MolEntTraWat_SUB (kJ.mol-1)\n0 MolEntTraWat_MET1 (kJ.mol-1)\n"
+           "100 DT50SedRef_SUB (d)\n100 DT50SedRef_MET1 (d)\n"
+           "20 TemRefTraSed_SUB (C)\n20 TemRefTraSed_MET1 (C)\n"
+           "0 MolEntTraSed_SUB (kJ.mol-1)\n0 MolEntTraSed_MET1 (kJ.mol-1)\n"
+           "table FraPrtDauWat (mol.mol-1)\n0.71 SUB -> MET1\nend_table\n"
+           "table FraPrtDauSed (mol.mol-1)\n0.5 SUB -> MET1\nend_table\n"
+           "0 KomSusSol_SUB (L.kg-1)\n0 KomSusSol_MET1 (L.kg-1)\n"
+           "1 ExpFreSusSol_SUB (-)\n1 ExpFreSusSol_MET1 (-)\n"
+           "1 ConLiqRefSusSol_SUB (mg.L-1)\n1 ConLiqRefSusSol_MET1 (mg.L-1)\n"
+           "0 CofSorMph_SUB (L.kg-1)\n0 CofSorMph_MET1 (L.kg-1)\n"
+           "10 ConSus (g.m-3)\n0.1 CntOmSusSol (kg.kg-1)\n0 AmaMphWatLay (g.m-2)\n";
+}
+
+TEST(TransformationRates, FollowTheWaterTemperatureAndFormDaughters) {
+    PropsRun run(transformationInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    HYDROLOGY& h = run.hydrology;
+    for (int seg = 0; seg <= 3; ++seg)
+        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.CROSECAREA, seg, 1.0);
+    COMPOUNDS& c = run.compounds;
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay);
+    for (int seg = 1; seg <= 3; ++seg)
+        c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 1, 2.0);
+    run.partitioning.UPDATEPARTITIONINGWATERLAYER();
+    run.temperature.GETTEMPERATURESTATUS(1);  // 283.15 K in the water and every layer
+
+    // Initialisation: input read, no rates yet.
+    run.transformation.UPDATEVMRFORWAT();
+    run.transformation.UPDATEVMRFORSED();
+    EXPECT_DOUBLE_EQ(run.transformation.VMRTRAWAT(2, 1), 0.0);
+    EXPECT_DOUBLE_EQ(run.transformation.VMRFORSED(1, 2, 2), 0.0);
+    EXPECT_NEAR(run.transformation.TEMREFTRAWAT(1), 293.15, 1e-12);
+    EXPECT_DOUBLE_EQ(run.transformation.DT50SEDREF(2), 100.0);
+    EXPECT_NEAR(run.transformation.FRAPRTDAUWAT(1, 2), 0.71 * 250.0 / 300.0, 1e-12);
+
+    // The first water step of a shell step sets the coefficients from the temperature.
+    run.timer.FLGFIRSTWATSTP = true;
+    run.transformation.UPDATEVMRFORWAT();
+    const double k1 = 0.38765382531 * rateCoefficientFromDT50(10.0);
+    EXPECT_NEAR(run.transformation.COFRATTRAWAT(1), k1, 1e-16);
+    EXPECT_NEAR(run.transformation.COFRATTRAWAT(2), rateCoefficientFromDT50(20.0), 1e-18);
+    EXPECT_NEAR(run.transformation.VMRTRAWAT(2, 1), k1 * 2.0, 1e-16);
+    EXPECT_NEAR(run.transformation.VMRFORWAT(2, 2), 0.71 * 250.0 / 300.0 * k1 * 2.0, 1e-16);
+    EXPECT_DOUBLE_EQ(run.transformation.VMRFORWAT(2, 1), 0.0);
+    // In the sediment: no content, no rate, but the coefficient of the layer temperature.
+    run.transformation.UPDATEVMRFORSED();
+    EXPECT_NEAR(run.transformation.COFRATTRASED(1), rateCoefficientFromDT50(100.0), 1e-18);
+    EXPECT_DOUBLE_EQ(run.transformation.VMRTRASED(1, 1, 1), 0.0);
+
+    // Later water steps of the shell step keep the coefficients.
+    run.timer.FLGFIRSTWATSTP = false;
+    c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, 2, 1, 1.0);
+    run.partitioning.UPDATEPARTITIONINGWATERLAYER();
+    run.transformation.UPDATEVMRFORWAT();
+    EXPECT_NEAR(run.transformation.VMRTRAWAT(2, 1), k1 * 1.0, 1e-16);
+}
+
+TEST(TransformationRates, APondOfMarelaHasNoSedimentTransformation) {
+    PropsRun run(transformationInput());
+    run.shell.CALLINGPROGRAM = 4;
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.temperature.GETTEMPERATURESTATUS(1);
+    run.timer.FLGFIRSTWATSTP = true;
+    run.transformation.UPDATEVMRFORSED();
+    run.transformation.UPDATEVMRFORSED();
+    EXPECT_DOUBLE_EQ(run.transformation.COFRATTRASED(1), 0.0);
+    EXPECT_DOUBLE_EQ(run.transformation.VMRFORSED(2, 2, 2), 0.0);
+    EXPECT_EQ(run.log().find("DT50SedRef"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -128,8 +128,11 @@ std::vector<std::vector<double>> records(const std::vector<std::string>& lines, 
 TEST(Hydrology, WeirCourseWritesRecordsThatFollowTheWeirLaw) {
     TempFolder dir;
     WaterBodyRun run(weirCourse("Only"), 2);
+    // Start-up opens <run id>.hyd emptied on unit 26; the phase's file replaces it.
+    run.shell.units().OpenNew(files::UnitHydrology, "run.hyd");
     run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
+    EXPECT_FALSE(run.shell.units().IsOpen(files::UnitHydrology));
     ASSERT_TRUE(std::filesystem::exists("run.hyd"));
     EXPECT_FALSE(std::filesystem::exists("run.hyd.part"));
     const auto lines = readLines("run.hyd");
@@ -563,6 +566,29 @@ TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {
     EXPECT_NE(lines[1].find(" 0.8000        0.000    "), std::string::npos) << lines[1];
     EXPECT_NE(lines[2].find(" 0.8000        0.000    "), std::string::npos) << lines[2];
     EXPECT_NE(lines[3].find(" 0.8000      -0.2000E-06"), std::string::npos) << lines[3];
+}
+
+}  // namespace
+}  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(Hydrology, BoundaryWeightsOfTheTransportScheme) {
+    for (const std::string numSeg : {"1", "4"}) {
+        TempFolder dir;
+        std::string input = constantFlow();
+        input.replace(input.find("100 4 1 1.5"), 5, "100 " + numSeg);
+        WaterBodyRun run(input);
+        run.waterLayer.GETWATERBODY();
+        auto& h = run.hydrology;
+        EXPECT_EQ(h.WLDDCAP(2 % (run.waterLayer.GETNUMSEG() + 1)), 0.0);  // untouched: zero
+        h.UPDATEFACNUMWATLAYBOU();
+        const double inner = numSeg == "1" ? 1.0 : 0.5;
+        EXPECT_DOUBLE_EQ(h.FACNUMWATLAYBOU(0), inner);
+        EXPECT_DOUBLE_EQ(h.FACNUMWATLAYBOU(1), inner);
+        EXPECT_DOUBLE_EQ(h.FACNUMWATLAYBOU(run.waterLayer.GETNUMSEG()), inner);
+    }
 }
 
 }  // namespace
