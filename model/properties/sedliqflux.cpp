@@ -171,21 +171,17 @@ double SEDIMENTLIQUIDFLUXES::COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp)
 double SEDIMENTLIQUIDFLUXES::FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
     return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, lay, seg, cmp);
 }
+namespace {
+double boundaryValue(const SEDIMENTPROPERTY& p, int32_t lay) {
+    return p.created && lay >= 0 && static_cast<std::size_t>(lay) < p.LAY.size() ? p.LAY[lay] : 0.0;
+}
+}  // namespace
+
 double SEDIMENTLIQUIDFLUXES::COFDISSEDPHSBOU(int32_t lay) const {
-    return lay >= 0 && static_cast<std::size_t>(lay) < cofDisSedPhsBou_.size()
-               ? cofDisSedPhsBou_[lay]
-               : 0.0;
+    return boundaryValue(CofDisSedPhsBou, lay);
 }
 double SEDIMENTLIQUIDFLUXES::FACSEDADVDISBOU(int32_t lay) const {
-    return lay >= 0 && static_cast<std::size_t>(lay) < facSedAdvDisBou_.size()
-               ? facSedAdvDisBou_[lay]
-               : 0.0;
-}
-void SEDIMENTLIQUIDFLUXES::SETCOFDISSEDPHSBOU(int32_t lay, double value) {
-    element(cofDisSedPhsBou_, lay) = value;
-}
-void SEDIMENTLIQUIDFLUXES::SETFACSEDADVDISBOU(int32_t lay, double value) {
-    element(facSedAdvDisBou_, lay) = value;
+    return boundaryValue(FacSedAdvDisBou, lay);
 }
 
 }  // namespace limnex

@@ -8,6 +8,7 @@
 
 #include "properties/compound.h"
 #include "shell/modules.h"
+#include "waterbody/sediment.h"
 
 namespace limnex {
 
@@ -28,11 +29,11 @@ class SEDIMENTLIQUIDFLUXES {
     double COFDIFWATREF(int32_t cmp);                            // m2.d-1
     double CONWATSPG();                                          // g.m-3
 
-    // Two per-boundary quantities of the sediment assembly, held here for it.
+    // Two per-boundary quantities of the sediment assembly, held here for it: the assembly
+    // creates and writes them through SEDIMENT's store; 0 until it has.
     double COFDISSEDPHSBOU(int32_t lay) const;
     double FACSEDADVDISBOU(int32_t lay) const;
-    void SETCOFDISSEDPHSBOU(int32_t lay, double value);
-    void SETFACSEDADVDISBOU(int32_t lay, double value);
+    SEDIMENTPROPERTY CofDisSedPhsBou, FacSedAdvDisBou;
 
   private:
     // Drained width over the sediment perimeter at boundary b: turns the water flux into a
@@ -44,7 +45,6 @@ class SEDIMENTLIQUIDFLUXES {
     SEDIMENTCOMPOUNDPROPERTY CofDifLiqSed;
     SEDIMENTWATLAYCOMPOUNDPROPERTY CofDisSedNum, FlmLiqSed;
     std::vector<double> cofDisLiqSed_;  // layers 0..NumLay
-    std::vector<double> cofDisSedPhsBou_, facSedAdvDisBou_;
     std::vector<double> lenDisSedLiq_;
     bool lenDisSedLiqRead_ = false;
     COMPOUNDPROPERTY cofDifWatRef_;

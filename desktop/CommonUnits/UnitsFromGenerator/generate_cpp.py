@@ -421,14 +421,13 @@ void Tdc{s}::SortOnItemID(bool aAscending) {{ SortItems(CompareOnItemID, aAscend
     cases = []
     for i, c in enumerate(t.cols):
         getter = f"Get{c.stem}"
-        out.append(f"""void Tdc{s}::SortOn{c.stem}(bool aAscending) {{
-  SortItems(
-      [](const TQORDatabaseClassItem& a, const TQORDatabaseClassItem& b) {{
-        return {COMPARE[c.kind]}(static_cast<const Tdci{s}&>(a).{getter}(),
-                                 static_cast<const Tdci{s}&>(b).{getter}());
-      }},
-      aAscending);
+        out.append(f"""static int CompareOn{c.stem}(const TQORDatabaseClassItem& a,
+                            const TQORDatabaseClassItem& b) {{
+  return {COMPARE[c.kind]}(static_cast<const Tdci{s}&>(a).{getter}(),
+                           static_cast<const Tdci{s}&>(b).{getter}());
 }}
+
+void Tdc{s}::SortOn{c.stem}(bool aAscending) {{ SortItems(CompareOn{c.stem}, aAscending); }}
 """)
         cases.append(f"    case {i}:\n      SortOn{c.stem}(aAscending);\n      break;")
     out.append(f"""void Tdc{s}::SortByFieldIndex(int aFieldIndex, bool aAscending) {{

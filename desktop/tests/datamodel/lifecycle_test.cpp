@@ -6,6 +6,7 @@
 #include "TdcApplications_Unit.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcMitigation_Unit.h"
+#include "TdcNutrientEmission_Unit.h"
 #include "TdcProjects_Unit.h"
 #include "TdcTWA_Unit.h"
 #include "TdcTargetApplications_Unit.h"
@@ -250,9 +251,10 @@ TEST_F(LifecycleTest, CopiedWaterModelFileCarriesItsDischargeDays) {
         "insert into WATERMODELDISCHARGE values (201, 100, '2001-01-06 00:00:00');"));
     TdcWaterModelFiles files;
     files.Open();
+    ASSERT_TRUE(files.LocateByItemID(QStringLiteral("100"), true));
     TdciWaterModelFiles* copy = files.Item()->CopyItem(&files);
     ASSERT_TRUE(copy->Save());
-    files.First();
+    files.LocateByItemID(QStringLiteral("100"), true);
     files.Item()->CopyDetails(copy);
     EXPECT_EQ(Sql(QStringLiteral("select HYDROVANID, NUTRIENTEMISSIONID, MODELFILENAME, "
                                  "XMLFILENAME from WATERMODELFILES where WATERMODELFILESID=%1;"
@@ -260,6 +262,59 @@ TEST_F(LifecycleTest, CopiedWaterModelFileCarriesItsDischargeDays) {
                                  "WATERMODELFILESID=%1 order by 1")
                       .arg(copy->GetWATERMODELFILESID())),
               QStringLiteral("1|3|m|x.xml\n2001-01-05 00:00:00\n2001-01-06 00:00:00"));
+}
+
+TEST_F(LifecycleTest, AFailingDeepCopyDeletesTheCopyInProgressAndKeepsTheEarlierOnes) {
+    TdcProjects projects;
+    const int id = MakeProject(projects);
+    // A stored application that no longer passes its rules (no dosage) is copied last.
+    Sql(QStringLiteral("insert into APPLICATIONS values (500, (select ASSESSMENTID from "
+                       "ASSESSMENTS where PROJECTID=%1), 1, '2001-03-25 00:00:00', NULL, NULL, "
+                       "'False', 1)")
+            .arg(id));
+    TdcAssessments* assessments = projects.Item()->Assessments();
+    assessments->Open();
+    TdciAssessments* copy = assessments->Item()->CopyItem(assessments);
+    ASSERT_TRUE(copy->Save());
+    assessments->First();
+    EXPECT_EQ(RefusalOf([&] { assessments->Item()->CopyDetails(copy); }),
+              QStringLiteral("Dosage should be > 0.00005"));
+    const QString copyID = QString::number(copy->GetASSESSMENTID());
+    EXPECT_EQ(Sql(QStringLiteral("select APPLICATIONDATE from APPLICATIONS where ASSESSMENTID=%1 "
+                                 "order by 1;"
+                                 "select count(*) from MITIGATION where ASSESSMENTID=%1")
+                      .arg(copyID)),
+              QStringLiteral("2001-03-05 00:00:00\n2001-03-20 00:00:00\n0"));
+    // The source list is closed again and the copy's list holds no unsaved row.
+    EXPECT_FALSE(assessments->Item()->Applications()->IsOpen());
+    EXPECT_EQ(copy->Applications()->IsOpen(), false);
+}
+
+TEST_F(LifecycleTest, DeepCopyNeedsASavedTargetWithoutDetails) {
+    TdcProjects projects;
+    MakeProject(projects);
+    TdcAssessments* assessments = projects.Item()->Assessments();
+    assessments->Open();
+    TdciAssessments* copy = assessments->Item()->CopyItem(assessments);
+    assessments->First();
+    EXPECT_TRUE(MessageOf([&] {
+                    assessments->Item()->CopyDetails(copy);
+                }).startsWith(QStringLiteral("Assertion failure")));
+    ASSERT_TRUE(copy->Save());
+    assessments->First();
+    TdciAssessments* source = assessments->Item();
+    source->CopyDetails(copy);
+    // A second deep copy meets the details of the first.
+    EXPECT_TRUE(MessageOf([&] {
+                    source->CopyDetails(copy);
+                }).startsWith(QStringLiteral("Assertion failure")));
+}
+
+TEST_F(LifecycleTest, ABlankBooleanCannotBeRead) {
+    Sql(QStringLiteral(
+        "update NUTRIENTEMISSION set FILTERWATERREUSED='' where NUTRIENTEMISSIONID=4"));
+    TdcNutrientEmission periods;
+    EXPECT_TRUE(MessageOf([&] { periods.Open(); }).contains(QStringLiteral("empty string")));
 }
 
 }  // namespace

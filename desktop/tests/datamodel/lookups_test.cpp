@@ -18,7 +18,6 @@ class LookupsTest : public DataModelTest {
             "'2020-01-01 00:00:00', 'False', '', 'False');"
             "insert into PROJECTS values (42, 'Odd', '', 2, 9, '2020-01-01 00:00:00', "
             "'2020-01-01 00:00:00', 'False', '', 'False');"
-            "insert into WATERMODELFILES values (70, 1, 3, 'Tomato', 'Tomato_reused.xml');"
             "insert into CROP_SCENARIOS (CROPSCENARIOID, CROPCODE, SCENARIO_HYDROVAN_ID) "
             "values (98, 'O''Brien', 2)"));
     }
@@ -46,9 +45,15 @@ TEST_F(LookupsTest, CropsAndWaterModelFiles) {
     EXPECT_EQ(getHydrovanID(QStringLiteral("9.9")), -1);
     // A crop code cannot widen the query.
     EXPECT_EQ(getHydrovanID(QStringLiteral("x' OR '1'='1")), -1);
-    EXPECT_EQ(getXMLFileName(40, QStringLiteral("1.1.1.1")), QStringLiteral("Tomato_reused.xml"));
-    EXPECT_EQ(getXMLFileName(41, QStringLiteral("1.1.1.1")), QString());
+    EXPECT_EQ(getXMLFileName(40, QStringLiteral("1.1.1.1")),
+              QStringLiteral("FruitVegetables_2015-2017_reused.xml"));
+    EXPECT_EQ(getXMLFileName(41, QStringLiteral("3.1.1.1")),
+              QStringLiteral("PotPlants_2018-2020.xml"));
+    EXPECT_EQ(getXMLFileName(42, QStringLiteral("1.1.1.1")), QString());
     EXPECT_EQ(getXMLFileName(40, QStringLiteral("9.9")), QString());
+    // An empty file name is as good as no row.
+    Sql(QStringLiteral("update WATERMODELFILES set XMLFILENAME=''"));
+    EXPECT_EQ(getXMLFileName(40, QStringLiteral("1.1.1.1")), QString());
 }
 
 TEST_F(LookupsTest, ApplicationTypeCodes) {

@@ -125,3 +125,19 @@ TEST(SedimentFluxesInput, DispersionLengthBelowItsMinimumStopsTheRun) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(SedimentFluxesStore, BoundaryQuantitiesOfTheAssemblyReadZeroUntilWritten) {
+    PropsRun run("table compounds\nSUB\nend_table\n" + waterBodyInput());
+    run.buildWaterBody();
+    EXPECT_DOUBLE_EQ(run.fluxes.COFDISSEDPHSBOU(2), 0.0);
+    run.sediment.CREATESEDIMENTPROPERTY(run.fluxes.FacSedAdvDisBou);
+    run.sediment.SETSEDIMENTPROPERTY(run.fluxes.FacSedAdvDisBou, 2, 0.5);
+    EXPECT_DOUBLE_EQ(run.fluxes.FACSEDADVDISBOU(2), 0.5);
+    EXPECT_DOUBLE_EQ(run.fluxes.FACSEDADVDISBOU(3), 0.0);
+}
+
+}  // namespace
+}  // namespace limnex::test

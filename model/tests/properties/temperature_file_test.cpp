@@ -197,3 +197,23 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(TemperatureDryWaterBody, ADepthOfZeroStopsTheHeatBalanceInsteadOfDividingByIt) {
+    PropsRun run(temperatureInput("Hourly"));
+    writeFile("Bilt.met", winterDay());
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.setConstantDepth(0.0);
+    run.shell.SETDELTIMSHELL(1.0 / 24.0);
+    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(2);
+    run.temperature.GETTEMPERATURESTATUS(1);
+    const std::string err = run.errorOf([&] { run.temperature.GETTEMPERATURESTATUS(2); });
+    EXPECT_EQ(err.substr(0, 37), "Mean water depth is not positive: 0.0") << err;
+}
+
+}  // namespace
+}  // namespace limnex::test
