@@ -81,6 +81,17 @@ class LIMNEX {
         doCall();
     }
 
+    // Passes a status code to a module's status routine, recorded as "NAME(code)".
+    template <typename Module, typename Code>
+    void statusCall(std::string_view name, Module& module, void (Module::*routine)(Code),
+                    int code) {
+        const std::string recorded = std::string(name) + "(" + std::to_string(code) + ")";
+        call(recorded, [&] {
+            int status = code;
+            (module.*routine)(status);
+        });
+    }
+
     void phaseHydrology();
     void phaseTemperature();
     void phaseSubstance();
@@ -95,7 +106,13 @@ class LIMNEX {
     void writeHeaderLines(int unit);
     void openOutputFile(int unit, const std::string& name);
     void resetToOldLevels();
-    double profileTime(double t);
+    struct ProfileStamp {
+        double time;
+        std::string date;
+    };
+    ProfileStamp profileStamp();
+    const std::string& profileFormat(std::string& format, const char* middle,
+                                     const char* realSuffix);
 
     int callingProgram() const;
     int ioMode() const;

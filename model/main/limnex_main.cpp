@@ -1,9 +1,19 @@
-#include <cstdio>
+// LIMNEX_M: the surface-water fate model. One argument, the path of <run id>.lmx; all
+// files are read and written in the working folder. The exit status is 0 after a
+// normal end and after a stopped run alike: limnex.ok is the only success signal.
+#include <string>
+#include <vector>
+
+#include "main/limnex.h"
+#include "shell/sishell_error.h"
 
 int main(int argc, char** argv) {
-    (void)argv;
-    if (argc < 2) {
-        std::puts("Usage: LIMNEX_M <run id>.lmx");
+    std::vector<std::string> arguments(argv, argv + argc);
+    limnex::LIMNEX run(std::move(arguments));
+    try {
+        run.RUN();
+    } catch (const limnex::LimnexStop& stop) {
+        run.ENDAFTERSTOP(stop);
     }
     return 0;
 }

@@ -1,0 +1,244 @@
+// The substance step driver: one shell step of the substance phase divided into water
+// and sediment steps. The order of the calls decides which time level (old, current,
+// new) every routine sees, so it is kept exactly as the model defines it.
+#include "main/limnex.h"
+#include "main/limnex_internal.h"
+#include "main/limnex_owned.h"
+
+namespace limnex {
+
+using namespace mainprog;
+
+void LIMNEX::GETCOMPOUNDSTATUS(int& status) {
+    switch (status) {
+        case 1:
+            initialiseCompounds();
+            break;
+        case 2:
+            advanceShellStep();
+            break;
+        case 4:
+            call("LIMNEX.PRINTLIMNEXSTATUS", [&] { PRINTLIMNEXSTATUS(); });
+            break;
+        case 5:
+            finishCompounds();
+            break;
+        case 7:
+            call("LIMNEX.PRINTHORIZONTALPROFILE", [&] { PRINTHORIZONTALPROFILE(); });
+            call("LIMNEX.PRINTVERTICALPROFILE", [&] { PRINTVERTICALPROFILE(); });
+            modules_.eventHandler->FLGEVTPRN = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void LIMNEX::openSubstanceLoadingFile() {
+    auto& hydrology = *modules_.hydrology;
+    if (optLoa_ == kLoaKorva) {
+        statusCall("HYDROLOGY.OPENKORVAFILE", hydrology, &HYDROLOGY::OPENKORVAFILE, 12);
+    } else if (optLoa_ == kLoaMacro) {
+        statusCall("HYDROLOGY.OPENMACROFILE", hydrology, &HYDROLOGY::OPENMACROFILE, 17);
+    } else if (optLoa_ == kLoaPrzm) {
+        statusCall("HYDROLOGY.OPENPRZMFILE", hydrology, &HYDROLOGY::OPENPRZMFILE, 19);
+    } else if (optLoa_ == kLoaSoram) {
+        if (hydrology.OPTSYS() == kSoilless) {
+            statusCall("HYDROLOGY.OPENSORAMFILE", hydrology, &HYDROLOGY::OPENSORAMFILE, 15);
+        } else {
+            statusCall("HYDROLOGY.OPENKORVAFILE", hydrology, &HYDROLOGY::OPENKORVAFILE, 12);
+        }
+    }
+}
+
+void LIMNEX::readSubstanceLoadingRecord() {
+    auto& fluxes = *modules_.waterLayerFluxes;
+    if (optLoa_ == kLoaMacro) {
+        call("WATERLAYERFLUXES.UPDATEMACROFLUXES", [&] { fluxes.UPDATEMACROFLUXES(); });
+    } else if (optLoa_ == kLoaPrzm) {
+        call("WATERLAYERFLUXES.UPDATEPRZMFLUXES", [&] { fluxes.UPDATEPRZMFLUXES(); });
+    } else if (optLoa_ == kLoaKorva) {
+        call("WATERLAYERFLUXES.UPDATEKORVAFLUXES", [&] { fluxes.UPDATEKORVAFLUXES(); });
+    } else if (optLoa_ == kLoaSoram) {
+        if (modules_.hydrology->OPTSYS() == kSoilless) {
+            call("WATERLAYERFLUXES.UPDATESORAMFLUXES", [&] { fluxes.UPDATESORAMFLUXES(); });
+        } else {
+            call("WATERLAYERFLUXES.UPDATEKORVAFLUXES", [&] { fluxes.UPDATEKORVAFLUXES(); });
+        }
+    }
+}
+
+void LIMNEX::initialiseCompounds() {
+    auto& hydrology = *modules_.hydrology;
+    auto& fluxes = *modules_.waterLayerFluxes;
+    auto& partitioning = *modules_.partitioning;
+    auto& sysConc = *modules_.systemConcentration;
+    auto& transformation = *modules_.transformation;
+    auto& sedFluxes = *modules_.sedimentLiquidFluxes;
+
+    optLoa_ = hydrology.OPTLOA();
+    call("TIMER.SYNCHRONIZETIMLMX", [&] { modules_.timer->SYNCHRONIZETIMLMX(); });
+    call("COMPOUNDS.GETCOMPOUNDLIST", [&] { modules_.compounds->GETCOMPOUNDLIST(); });
+    if (callingProgram() == 2 || callingProgram() == 3) {
+        call("EXPOSURE.GETTGTTABLE", [&] { modules_.exposure->GETTGTTABLE(); });
+    }
+    call("EVENTHANDLER.GETEVT", [&] { modules_.eventHandler->GETEVT(); });
+    call("SYSTEMCONCENTRATION.ADDLOAWATLAY", [&] { sysConc.ADDLOAWATLAY(); });
+    call("PARTITIONING.UPDATECONSYSSED", [&] { partitioning.UPDATECONSYSSED(); });
+    call("SEDIMENTLIQUIDFLUXES.UPDATECOFDIFLIQSED", [&] { sedFluxes.UPDATECOFDIFLIQSED(); });
+    call("WATERLAYERFLUXES.UPDATEFLMEXCWATATM", [&] { fluxes.UPDATEFLMEXCWATATM(); });
+    if (hydrology.OPTFLOWAT() == kVariableFlow) openSubstanceLoadingFile();
+    // The first call of the soil and greenhouse readers only prepares their stores,
+    // whatever the flow.
+    if (optLoa_ == kLoaKorva || optLoa_ == kLoaSoram) readSubstanceLoadingRecord();
+    call("HYDROLOGY.UPDATEWATERSYSTEM", [&] { hydrology.UPDATEWATERSYSTEM(); });
+    call("TRANSFORMATION.UPDATEVMRFORWAT", [&] { transformation.UPDATEVMRFORWAT(); });
+    call("TRANSFORMATION.UPDATEVMRFORSED", [&] { transformation.UPDATEVMRFORSED(); });
+    call("SYSTEMCONCENTRATION.UPDATECONLIQSED", [&] { sysConc.UPDATECONLIQSED(); });
+    call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY", [&] { sysConc.UPDATECONLIQWATLAY(); });
+    call("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
+         [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
+    call("PARTITIONING.UPDATEPARTITIONINGSEDIMENT",
+         [&] { partitioning.UPDATEPARTITIONINGSEDIMENT(); });
+    call("WATERLAYERFLUXES.UPDATEFLMWATLAY", [&] { fluxes.UPDATEFLMWATLAY(); });
+    call("WATERLAYERFLUXES.UPDATEFLMSEDWATLAY", [&] { fluxes.UPDATEFLMSEDWATLAY(); });
+    call("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED", [&] { sedFluxes.UPDATEFLMLIQSED(); });
+    statusCall("BALANCE.UPDATECUMULATIVE", *modules_.balance, &BALANCE::UPDATECUMULATIVE, 1);
+    call("LIMNEX.PRINTLIMNEXSTATUS", [&] { PRINTLIMNEXSTATUS(); });
+}
+
+// The current depth of every segment and the current discharge of the boundary with the
+// same index go back to their old values; boundary 0 keeps its discharge.
+void LIMNEX::resetToOldLevels() {
+    auto& hydrology = *modules_.hydrology;
+    auto& waterLayer = *modules_.waterLayer;
+    auto& store = hydrology.wl;
+    for (int s = 1; s <= waterLayer.GETNUMSEG(); ++s) {
+        waterLayer.SETWATERLAYERPROPERTY(store.DEPWAT, s,
+                                         waterLayer.GETWATERLAYERPROPERTY(store.DEPWATOLD, s));
+        waterLayer.SETWATERLAYERPROPERTY(store.QBOU, s,
+                                         waterLayer.GETWATERLAYERPROPERTY(store.QBOUOLD, s));
+    }
+}
+
+void LIMNEX::advanceShellStep() {
+    auto& hydrology = *modules_.hydrology;
+    auto& fluxes = *modules_.waterLayerFluxes;
+    auto& partitioning = *modules_.partitioning;
+    auto& sysConc = *modules_.systemConcentration;
+    auto& transformation = *modules_.transformation;
+    auto& sedFluxes = *modules_.sedimentLiquidFluxes;
+    auto& timer = *modules_.timer;
+    auto& integral = *modules_.integral;
+    auto& balance = *modules_.balance;
+    auto& exposure = *modules_.exposure;
+    auto& events = *modules_.eventHandler;
+    const bool variableFlow = hydrology.OPTFLOWAT() == kVariableFlow;
+
+    // A. Start of the shell step.
+    call("TIMER.SYNCHRONIZETIMLMX", [&] { timer.SYNCHRONIZETIMLMX(); });
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 1);
+    if (events.FLGEVTATMDEP) {
+        call("WATERLAYERFLUXES.UPDATEFLMATMDEP", [&] { fluxes.UPDATEFLMATMDEP(); });
+    }
+    if (variableFlow) readSubstanceLoadingRecord();
+    call("HYDROLOGY.UPDATEFLVSED", [&] { hydrology.UPDATEFLVSED(); });
+    call("WATERLAYERFLUXES.UPDATECOFTRFLIQ", [&] { fluxes.UPDATECOFTRFLIQ(); });
+    timer.FLGFIRSTWATSTP = true;
+
+    // B. Water steps; n is known only after the first step has chosen the steps.
+    int i = 1;
+    int n = 2;
+    while (i <= n) {
+        call("WATERLAYERFLUXES.UPDATEFLMEXCWATATM", [&] { fluxes.UPDATEFLMEXCWATATM(); });
+        call("TRANSFORMATION.UPDATEVMRFORWAT", [&] { transformation.UPDATEVMRFORWAT(); });
+        call("TRANSFORMATION.UPDATEVMRFORSED", [&] { transformation.UPDATEVMRFORSED(); });
+        if (i == 1) {
+            call("TIMER.GETNUMTIMSTPWAT", [&] { n = timer.GETNUMTIMSTPWAT(); });
+            call("HYDROLOGY.UPDATEDELDEPWAT", [&] { hydrology.UPDATEDELDEPWAT(n); });
+            call("HYDROLOGY.UPDATEDELQBOU", [&] { hydrology.UPDATEDELQBOU(n); });
+            call("WATERLAYERFLUXES.UPDATEDELFLMLAT", [&] { fluxes.UPDATEDELFLMLAT(n, optLoa_); });
+            // The interpolation starts from the old level; boundary 0 keeps its discharge.
+            resetToOldLevels();
+        }
+        call("HYDROLOGY.UPDATEWATERSYSTEM", [&] { hydrology.UPDATEWATERSYSTEM(); });
+        call("WATERLAYERFLUXES.UPDATECOFDISPHSOLD", [&] { fluxes.UPDATECOFDISPHSOLD(); });
+        call("WATERLAYERFLUXES.UPDATECOFDISPHS", [&] { fluxes.UPDATECOFDISPHS(); });
+        if (variableFlow) {
+            call("WATERLAYERFLUXES.UPDATEFLMLAT", [&] { fluxes.UPDATEFLMLAT(i, optLoa_); });
+        }
+        call("WATERLAYERFLUXES.UPDATEFLMWATLAY", [&] { fluxes.UPDATEFLMWATLAY(); });
+        call("WATERLAYERFLUXES.UPDATEFLMSEDWATLAY", [&] { fluxes.UPDATEFLMSEDWATLAY(); });
+        ++i;
+        call("TIMER.UPDATETIMLMX", [&] { timer.UPDATETIMLMX(); });
+        call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY", [&] { sysConc.UPDATECONLIQWATLAY(); });
+        call("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
+        call("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
+             [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
+        call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(1)",
+             [&] { sysConc.UPDATECONLIQWATLAYEXCSED(1); });
+        call("UPDATESEDIMENTTIMESTEP", [&] { integral.UPDATESEDIMENTTIMESTEP(); });
+        if (integral.FLGSEDSTP) {
+            call("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED", [&] { sedFluxes.UPDATEFLMLIQSED(); });
+            call("SYSTEMCONCENTRATION.UPDATECONLIQSED", [&] { sysConc.UPDATECONLIQSED(); });
+            call("PARTITIONING.UPDATEPARTITIONINGSEDIMENT",
+                 [&] { partitioning.UPDATEPARTITIONINGSEDIMENT(); });
+            call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(2)",
+                 [&] { sysConc.UPDATECONLIQWATLAYEXCSED(2); });
+        }
+        statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE, 2);
+        if (callingProgram() == 1) {
+            statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance,
+                       &BALANCE::UPDATEZTOTWAEXPOSURECONC, 1);
+        }
+        statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED,
+                   1);
+        timer.FLGFIRSTWATSTP = false;
+        statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 2);
+    }
+
+    // C. After the last water step.
+    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE, 8);
+    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE, 10);
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 3);
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 4);
+
+    // D. Loading events at the end of the shell step; the substance clock stays.
+    call("EVENTHANDLER.GETEVT", [&] { events.GETEVT(); });
+    call("SYSTEMCONCENTRATION.ADDLOAWATLAY", [&] { sysConc.ADDLOAWATLAY(); });
+    if (events.FLGEVTDRF) {
+        call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY", [&] { sysConc.UPDATECONLIQWATLAY(); });
+        call("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
+             [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
+        call("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
+    }
+
+    // E. Statistics of the shell step.
+    call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
+    if (callingProgram() == 2 || callingProgram() == 3) {
+        statusCall("EXPOSURE.UPDATENLTWAEXPOSURECONC", exposure, &EXPOSURE::UPDATENLTWAEXPOSURECONC,
+                   2);
+    } else {
+        statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance, &BALANCE::UPDATEZTOTWAEXPOSURECONC,
+                   2);
+    }
+    statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED, 2);
+}
+
+void LIMNEX::finishCompounds() {
+    auto& balance = *modules_.balance;
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 5);
+    if (callingProgram() == 2 || callingProgram() == 3) {
+        call("EXPOSURE.OUTPUTEXPOSURETWA", [&] { modules_.exposure->OUTPUTEXPOSURETWA(); });
+    } else if (callingProgram() == 1) {
+        statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC, 5);
+        statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance, &BALANCE::UPDATEZTOTWAEXPOSURECONC,
+                   5);
+        statusCall("BALANCE.UPDATEMAXEXPOSURECNTSED", balance, &BALANCE::UPDATEMAXEXPOSURECNTSED,
+                   5);
+        statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED,
+                   5);
+    }
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 6);
+}
+
+}  // namespace limnex

@@ -1,0 +1,205 @@
+// Start-up of a run: model identity, the file set, the run header and the run-time
+// report.
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "main/limnex.h"
+#include "main/limnex_internal.h"
+#include "main/limnex_owned.h"
+#include "shell/fortran_format.h"
+#include "shell/sishell_error.h"
+#include "shell/sishell_files.h"
+
+namespace limnex {
+
+using namespace mainprog;
+
+namespace {
+
+const std::string kRule = "* " + std::string(78, '-');
+constexpr const char* kCallingPrograms = "ZENTRO VELMOR SORAM Marela";
+
+// Deletes every file of the working folder whose name is the marker's in any letter
+// case: the model spells it "Limnex.ok" here and "limnex.ok" where it writes it.
+void deleteMarkerOfEarlierRun() {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
+        auto name = entry.path().filename().string();
+        if (name.size() != files::MarkerFile.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k) {
+            same = std::tolower(static_cast<unsigned char>(name[k])) == files::MarkerFile[k];
+        }
+        if (same) std::filesystem::remove(entry.path(), error);
+    }
+}
+
+}  // namespace
+
+void LIMNEX::SETMODELSTAMP() {
+    MODELDATE = "19-Jan-2016";
+    MODELVERSION = "3.3.5";
+    CALLINGPROGRAMVERSION.clear();
+}
+
+void LIMNEX::OPENLIMNEXFILES() {
+    auto& shell = *modules_.shell;
+    auto& units = shell.units();
+
+    SISHELLLMX::CREATECHARARRAY(shell.WORD, 500);
+    deleteMarkerOfEarlierRun();
+
+    const LocalTime now = shell.wallClock().now();
+    runDay_ = FormatInteger("i2", now.day);
+    runMonth_ = FormatInteger("i2", now.month);
+    runYear_ = FormatInteger("i4", now.year);
+
+    shell.SETPROJECT(trimmedRight(modules_.console->GETPROJECT()));
+    const std::string runId = shell.GETRUN();
+    if (!units.OpenExisting(files::UnitInput, shell.RUNFILE(files::ExtInput))) {
+        throw LimnexStop(LimnexStop::Kind::EarlyStop, 0,
+                         "Illegal run id - no error file generated");
+    }
+
+    // The console mode: a line holding IOMode_StdOut anywhere, comments included,
+    // selects the plain display.
+    shell.IOMODE = 1;
+    std::string line;
+    units.Rewind(files::UnitInput);
+    while (units.ReadLine(files::UnitInput, line) == ReadStatus::Ok) {
+        if (line.substr(0, 250).find("IOMode_StdOut") != std::string::npos) shell.IOMODE = 2;
+    }
+    units.Rewind(files::UnitInput);
+
+    for (const auto& [unit, extension] : {std::pair{files::UnitErrors, files::ExtErrors},
+                                          {files::UnitWarnings, files::ExtWarnings},
+                                          {files::UnitOutput, files::ExtOutput},
+                                          {files::UnitLog, files::ExtLog},
+                                          {files::UnitSummary, files::ExtSummary}}) {
+        openOutputFile(unit, shell.RUNFILE(extension));
+    }
+
+    int index = 0;
+    shell.RDOPTION("CallingProgram", kCallingPrograms, index);
+    shell.CALLINGPROGRAM = index;
+    static constexpr const char* kNames[] = {"ZENTRO", "VELMOR", "SORAM", "Marela"};
+    CALLINGPROGRAMNAME = kNames[index - 1];
+    std::string version;
+    shell.RDSTRING("CallingProgramVersion", version);
+    CALLINGPROGRAMVERSIONRAW = version.substr(0, 32);
+    CALLINGPROGRAMVERSION = trimmed(CALLINGPROGRAMVERSIONRAW);
+
+    LIMNEXHEADER(1);
+    for (const int unit : {files::UnitOutput, files::UnitLog, files::UnitSummary}) {
+        writeHeaderLines(unit);
+    }
+
+    if (shell.OPTHYD() == 1 || shell.OPTHYD() == 4) {
+        openOutputFile(files::UnitHydrology, shell.RUNFILE(files::ExtHydrology));
+    }
+    if (shell.OPTTEM() == 1 || shell.OPTTEM() == 4) {
+        openOutputFile(files::UnitTemperature, shell.RUNFILE(files::ExtTemperature));
+    }
+    shell.RDTIMERS();
+    shell.CPU_TIME(startSeconds_);
+}
+
+void LIMNEX::openOutputFile(int unit, const std::string& name) {
+    auto& shell = *modules_.shell;
+    shell.OPENAFTERDELETE(unit, name);
+    // A run whose result files cannot be written must not end as if it succeeded.
+    if (!shell.units().IsOpen(unit)) {
+        shell.FATALERROR(-1, "OpenLimnexFiles", "Cannot open file " + name,
+                         "Check that the working folder is writable");
+    }
+}
+
+void LIMNEX::writeHeaderLines(int unit) {
+    auto& shell = *modules_.shell;
+    auto& units = shell.units();
+    const auto write = [&](const std::string& text) { units.WriteLine(unit, text); };
+    const std::string name = trimmedRight(CALLINGPROGRAMNAME);
+    const std::string modelVersion = "* LIMNEX model version    : " + trimmedRight(MODELVERSION);
+
+    write(kRule);
+    if (unit == files::UnitSummary) write("* LIMNEX REPORT: Header");
+    switch (callingProgram()) {
+        case 1:
+            write("* " + name + "  LIMNEX version   : " + CALLINGPROGRAMVERSION);
+            write(modelVersion);
+            break;
+        case 2:
+            write(modelVersion + "-A");
+            break;
+        case 3:
+            write("* " + name + " version             : " + CALLINGPROGRAMVERSION);
+            write(modelVersion);
+            break;
+        case 4:
+            write("* " + name + " LIMNEX version    : " + CALLINGPROGRAMVERSION);
+            write(modelVersion);
+            break;
+        default:
+            break;
+    }
+    write("* LIMNEX created on       : " + trimmedRight(MODELDATE));
+    write("* ");
+    write("* Working directory       : " + trimmedRight(modules_.console->WORKINGDIRECTORY()));
+    write("* Run ID                  : " + trimmedRight(shell.GETRUN()));
+    write("* Input file generated on : " + runDay_ + "-" + runMonth_ + "-" + runYear_);
+    write(kRule);
+    write("* ");
+}
+
+void LIMNEX::LIMNEXHEADER(int code) {
+    auto& console = *modules_.console;
+    auto& shell = *modules_.shell;
+    if (code == 1) {
+        const std::string workingDirectory =
+            " Working directory: " + trimmedRight(console.WORKINGDIRECTORY());
+        if (ioMode() != 1) return;
+        console.CLRSCREEN();
+        const std::string name = trimmedRight(CALLINGPROGRAMNAME);
+        // The model's name in large letters; rows 5 and 6 carry the caller and the date
+        // behind 56 columns of drawing.
+        const auto drawing = [](std::string row) {
+            row.resize(56, ' ');
+            return row;
+        };
+        const std::string banner[] = {
+            " #       ###  #     #  #     #  #######  #     #",
+            " #        #   ##   ##  ##    #  #         #   #",
+            " #        #   # # # #  # #   #  #          # #",
+            " #        #   #  #  #  #  #  #  #####       #",
+            drawing(" #        #   #     #  #   # #  #          # #") + name + " LIMNEX_" +
+                trimmed(CALLINGPROGRAMVERSIONRAW),
+            drawing(" #        #   #     #  #    ##  #         #   #") + trimmedRight(MODELDATE),
+            " ####### ###  #     #  #     #  #######  #     #",
+        };
+        for (int row = 0; row < 7; ++row) console.PRINTMESSAGE(banner[row], row + 1);
+        const std::string rule = " " + std::string(59, '-');
+        for (const int row : {8, 10, 15}) console.PRINTMESSAGE(rule, row);
+        console.PRINTMESSAGE(workingDirectory, 18);
+        return;
+    }
+    if (code == 5) {
+        int endSeconds = 0;
+        shell.CPU_TIME(endSeconds);
+        // Counted across midnight: a run that passes it would otherwise report a
+        // negative run time.
+        const int elapsed = SISHELLLMX::ELAPSEDSECONDS(startSeconds_, endSeconds);
+        const int minutes = elapsed / 60;
+        const int seconds = elapsed - 60 * minutes;
+        if (ioMode() == 1) console.PRINTMESSAGE(" End of LIMNEX", 18);
+        const std::string text = " The run time was " + FormatInteger("i3", minutes) +
+                                 " minutes and " + FormatInteger("i2", seconds) + " seconds";
+        if (ioMode() == 1) console.PRINTMESSAGE(text, 19);
+        auto& units = shell.units();
+        units.WriteLine(files::UnitLog, "* " + trimmed(text));
+        units.WriteLine(files::UnitSummary, "* " + trimmed(text));
+    }
+}
+
+}  // namespace limnex

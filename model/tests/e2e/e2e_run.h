@@ -1,0 +1,130 @@
+#pragma once
+// Runs the built LIMNEX_M as a process in a temporary folder of its own, on copies of
+// the checked-in fixtures, and reads back what the run left there.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace limnex::e2e {
+
+struct RunResult {
+    int exitStatus = -1;
+    std::string output;  // standard output and error of the run
+};
+
+class RunFolder {
+  public:
+    RunFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "limnex_e2e_XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+    }
+    ~RunFolder() {
+        std::error_code error;
+        std::filesystem::remove_all(dir_, error);
+    }
+    RunFolder(const RunFolder&) = delete;
+    RunFolder& operator=(const RunFolder&) = delete;
+
+    const std::filesystem::path& path() const { return dir_; }
+
+    static std::string fixture(const std::string& name) {
+        return readFile(std::filesystem::path(LIMNEX_TEST_DATA) / "e2e" / "fixtures" / name);
+    }
+    // Copies every fixture file except the .lmx inputs, which the tests write themselves.
+    void copySupportFiles() const {
+        const auto fixtures = std::filesystem::path(LIMNEX_TEST_DATA) / "e2e" / "fixtures";
+        for (const auto& entry : std::filesystem::directory_iterator(fixtures)) {
+            if (entry.path().extension() != ".lmx") {
+                std::filesystem::copy_file(entry.path(), dir_ / entry.path().filename());
+            }
+        }
+    }
+
+    void write(const std::string& name, const std::string& content) const {
+        std::ofstream(dir_ / name, std::ios::binary) << content;
+    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
+    std::string read(const std::string& name) const { return readFile(dir_ / name); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    // Runs LIMNEX_M with the arguments (each is passed as one word, quoted).
+    RunResult run(const std::vector<std::string>& arguments) const {
+        std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(LIMNEX_EXE);
+        for (const auto& argument : arguments) command += " " + quoted(argument);
+        command += " 2>&1 </dev/null";
+        RunResult result;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr) return result;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            result.output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+        return result;
+    }
+
+  private:
+    static std::string readFile(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::string quoted(const std::string& text) {
+        std::string result = "'";
+        for (const char ch : text) result += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+        return result + "'";
+    }
+
+    std::filesystem::path dir_;
+};
+
+// The input text with the value (word 1) of the record keyword replaced.
+inline std::string withRecord(const std::string& input, const std::string& keyword,
+                              const std::string& value) {
+    std::istringstream in(input);
+    std::string line, result;
+    bool replaced = false;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (!replaced && !line.empty() && line[0] != '*' && second == keyword) {
+            line = value + " " + keyword;
+            replaced = true;
+        }
+        result += line + "\n";
+    }
+    if (!replaced) throw std::runtime_error("no record " + keyword + " in the fixture");
+    return result;
+}
+
+// The input text without the record keyword.
+inline std::string withoutRecord(const std::string& input, const std::string& keyword) {
+    std::istringstream in(input);
+    std::string line, result;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, second;
+        words >> first >> second;
+        if (second != keyword) result += line + "\n";
+    }
+    return result;
+}
+
+}  // namespace limnex::e2e

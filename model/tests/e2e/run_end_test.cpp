@@ -1,0 +1,173 @@
+// Ends of a LIMNEX_M run: the file set a normal end and an error end leave behind, and
+// which phases run for the phase options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "e2e_run.h"
+
+namespace limnex::e2e {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// A folder ready for run1 with the fixture input, changed by the caller.
+struct ModelRun {
+    explicit ModelRun(const std::string& input) {
+        folder.copySupportFiles();
+        folder.write("run1.lmx", input);
+    }
+    RunResult start() { return folder.run({"run1.lmx"}); }
+    RunFolder folder;
+};
+
+std::string minimal() {
+    return RunFolder::fixture("minimal.lmx");
+}
+
+TEST(RunEnd, ErrorEndKeepsTheErrorFileAndWritesNoMarker) {
+    ModelRun run(withoutRecord(minimal(), "CallingProgram"));
+    run.folder.write("limnex.ok", "Run succesfully terminated!\n");  // of an earlier run
+    const auto result = run.start();
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(run.folder.exists("limnex.ok"));
+    ASSERT_TRUE(run.folder.exists("run1.ERR"));
+    EXPECT_EQ(run.folder.read("run1.ERR"),
+              "Cannot find record CallingProgram (column  2, unit  20)\n");
+    EXPECT_TRUE(contains(result.output, "An error occurred - program stopped")) << result.output;
+}
+
+TEST(RunEnd, MarkerOfAnEarlierRunIsDeletedWhateverItsCase) {
+    ModelRun run(withoutRecord(minimal(), "CallingProgram"));
+    run.folder.write("Limnex.OK", "old\n");
+    run.start();
+    EXPECT_FALSE(run.folder.exists("Limnex.OK"));
+}
+
+TEST(RunEnd, NormalEndLeavesMarkerReportsAndNoScratchFiles) {
+    ModelRun run(minimal());
+    const auto result = run.start();
+    EXPECT_EQ(result.exitStatus, 0);
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << result.output << run.folder.read("run1.ERR");
+    EXPECT_EQ(run.folder.read("limnex.ok"), "Run succesfully terminated!\n");
+    EXPECT_FALSE(run.folder.exists("run1.ERR"));
+    EXPECT_FALSE(run.folder.exists("run1.WRN"));
+    for (const auto& name : run.folder.files()) {
+        EXPECT_FALSE(name.size() > 4 && name.substr(name.size() - 4) == ".tmp") << name;
+    }
+    // The run header, in .sum opening the header block of the report.
+    const std::string rule = "* " + std::string(78, '-') + "\n";
+    const std::string versionLines =
+        "* SORAM version             : 1.0\n"
+        "* LIMNEX model version    : 3.3.5\n"
+        "* LIMNEX created on       : 19-Jan-2016\n"
+        "* \n"
+        "* Working directory       : " +
+        run.folder.path().string() +
+        "\n"
+        "* Run ID                  : run1\n"
+        "* Input file generated on : ";
+    for (const char* name : {"run1.out", "run1.log", "run1.sum"}) {
+        const auto text = run.folder.read(name);
+        const bool summary = std::string(name) == "run1.sum";
+        const auto header = rule + (summary ? "* LIMNEX REPORT: Header\n" : "") + versionLines;
+        const auto at = text.find(header);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << text;
+        // The date of the run (dd-mm-yyyy), the rule and a closing "* ".
+        EXPECT_EQ(text.substr(at + header.size() + 10, rule.size() + 3), "\n" + rule + "* ")
+            << name;
+        if (!summary) EXPECT_FALSE(contains(text, "* LIMNEX REPORT: Header")) << name;
+    }
+    const auto sum = run.folder.read("run1.sum");
+    const auto open = sum.find("* LIMNEX REPORT: Header\n");
+    const auto close = sum.find("* End of LIMNEX REPORT: Header\n");
+    ASSERT_NE(close, std::string::npos);
+    EXPECT_LT(open, close);
+    for (const char* name : {"run1.log", "run1.sum"}) {
+        const auto text = run.folder.read(name);
+        EXPECT_TRUE(contains(text, "* The run time was ")) << name;
+        EXPECT_TRUE(contains(text, " minutes and ")) << name;
+    }
+}
+
+// Which phases run is seen on the progress display: each phase shows its own line.
+struct PhaseCase {
+    const char* optHyd;
+    const char* optTem;
+    bool hydrology, temperature, substance;
+};
+
+class Phases : public ::testing::TestWithParam<PhaseCase> {};
+
+TEST_P(Phases, RunOnlyThePhasesTheOptionsSelect) {
+    const auto& c = GetParam();
+    ModelRun run(withRecord(withRecord(minimal(), "OptHyd", c.optHyd), "OptTem", c.optTem));
+    const auto result = run.start();
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << result.output << run.folder.read("run1.ERR");
+    EXPECT_EQ(contains(result.output, " Hydrology simulated: "), c.hydrology) << result.output;
+    EXPECT_EQ(contains(result.output, " Temperature simulated: "), c.temperature);
+    EXPECT_EQ(contains(result.output, " Mass balance simulated: "), c.substance);
+    // Every normal end closes the header block of the summary, whatever ran.
+    EXPECT_TRUE(contains(run.folder.read("run1.sum"), "* End of LIMNEX REPORT: Header\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunEnd, Phases,
+                         ::testing::Values(PhaseCase{"OnLine", "OnLine", true, true, true},
+                                           PhaseCase{"Only", "OnLine", true, false, false},
+                                           PhaseCase{"OnLine", "Only", true, true, false}),
+                         [](const auto& info) {
+                             return std::string("OptHyd") + info.param.optHyd + "OptTem" +
+                                    info.param.optTem;
+                         });
+
+TEST(RunEnd, EmptyCompoundsTableRunsTheHydrologyOnly) {
+    auto input = minimal();
+    const std::string table = "table compounds\nSub\nend_table\n";
+    input.replace(input.find(table), table.size(), "table compounds\nend_table\n");
+    ModelRun run(input);
+    const auto result = run.start();
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << result.output << run.folder.read("run1.ERR");
+    EXPECT_TRUE(contains(result.output, " Hydrology simulated: "));
+    EXPECT_FALSE(contains(result.output, " Temperature simulated: "));
+    EXPECT_FALSE(contains(result.output, " Mass balance simulated: "));
+    EXPECT_TRUE(contains(run.folder.read("run1.log"),
+                         " No compounds in compounds table - skipping chemistry part of model\n"));
+}
+
+// Automatic reuses the hydrology file of an earlier run in the same folder.
+TEST(RunEnd, AutomaticHydrologyRunsOnceThenReusesTheFile) {
+    ModelRun run(withRecord(minimal(), "OptHyd", "Automatic"));
+    const auto first = run.start();
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << first.output << run.folder.read("run1.ERR");
+    EXPECT_TRUE(contains(first.output, " Hydrology simulated: "));
+    EXPECT_TRUE(contains(run.folder.read("run1.log"), " File not found - run hydrology again..."));
+    // With constant flow nothing reads the file back, so any content shows whether the
+    // second run left it alone.
+    ASSERT_TRUE(run.folder.exists("run1.hyd"));
+    run.folder.write("run1.hyd", "kept\n");
+
+    const auto second = run.start();
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << second.output << run.folder.read("run1.ERR");
+    EXPECT_FALSE(contains(second.output, " Hydrology simulated: "));
+    EXPECT_TRUE(contains(second.output, " Mass balance simulated: "));
+    const auto log = run.folder.read("run1.log");
+    EXPECT_TRUE(contains(log, " Hydrology file = " + (run.folder.path() / "run1.hyd").string()))
+        << log;
+    EXPECT_TRUE(contains(log, " Hydrology available ...\n File found - hydrology skipped\n"));
+    EXPECT_EQ(run.folder.read("run1.hyd"), "kept\n");
+}
+
+TEST(RunEnd, DeletingOutputFilesKeepsSummaryAndMarker) {
+    ModelRun run(withRecord(minimal(), "OptDelOutFiles", "Yes"));
+    const auto result = run.start();
+    EXPECT_TRUE(run.folder.exists("limnex.ok")) << result.output;
+    EXPECT_TRUE(run.folder.exists("run1.sum"));
+    EXPECT_FALSE(run.folder.exists("run1.out"));
+    EXPECT_FALSE(run.folder.exists("run1.log"));
+    EXPECT_FALSE(run.folder.exists("run1.ERR"));
+}
+
+}  // namespace
+}  // namespace limnex::e2e

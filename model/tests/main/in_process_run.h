@@ -1,0 +1,53 @@
+#pragma once
+// A whole model run inside the test process, in a temporary folder of its own with the
+// end-to-end fixtures, so a test can look at the modules after the run.
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "../e2e/e2e_run.h"
+#include "main/limnex.h"
+#include "shell/sishell_error.h"
+
+namespace limnex::testing {
+
+// The working folder of the model run for the lifetime of the object.
+class InFolder {
+  public:
+    explicit InFolder(const std::filesystem::path& dir)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(previous_); }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+  private:
+    std::filesystem::path previous_;
+};
+
+struct InProcessRun {
+    explicit InProcessRun(const std::string& input)
+        : run({"LIMNEX_M", "run1.lmx"}, console, false) {
+        folder.copySupportFiles();
+        folder.write("run1.lmx", input);
+    }
+    // Runs to the end; the text of a stop when the run was stopped, else empty.
+    std::string start() {
+        InFolder inFolder(folder.path());
+        try {
+            run.RUN();
+        } catch (const LimnexStop& stop) {
+            return std::string(stop.what()) + "\n" + folder.read("run1.ERR");
+        }
+        return {};
+    }
+
+    e2e::RunFolder folder;
+    std::ostringstream console;
+    LIMNEX run;
+};
+
+}  // namespace limnex::testing

@@ -1,0 +1,84 @@
+// Profile rows of the substance phase, written when the event handler asks for them.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "in_process_run.h"
+#include "loadings/event.h"
+#include "properties/meteo.h"
+#include "waterbody/hydr.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+namespace {
+
+std::vector<std::string> linesWith(const std::string& text, const std::string& part) {
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(part) != std::string::npos) lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(Profiles, RowsPerSegmentAndPerOutputSegmentAndLayerWrittenOnce) {
+    testing::InProcessRun model(e2e::RunFolder::fixture("minimal.lmx"));
+    // The event handler is not built yet: ask for the profiles as an event of the first
+    // shell step would.
+    bool asked = false;
+    model.run.SETCALLRECORDER([&](std::string_view name) {
+        if (!asked && name == "LIMNEX.GETCOMPOUNDSTATUS(2)") {
+            asked = true;
+            model.run.modules().eventHandler->FLGEVTPRN = true;
+        }
+    });
+    ASSERT_EQ(model.start(), "");
+    EXPECT_FALSE(model.run.modules().eventHandler->FLGEVTPRN);
+    const auto out = model.folder.read("run1.out");
+
+    // Along the water course: 4 segments of 25 m, depth 0.3 m, the water temperature and
+    // the dissolved concentration. The middle of the print interval lies before the start,
+    // so the time is 0 and the date the day before.
+    const auto x = linesWith(out, "XProfile_Sub");
+    ASSERT_EQ(x.size(), 4u) << out;
+    const std::string first = "    0.000 31-Dec-1999       XProfile_Sub   0.1250E+02  0.3000E+00";
+    const std::string last = "    0.000 31-Dec-1999       XProfile_Sub   0.8750E+02  0.3000E+00";
+    EXPECT_EQ(x[0].substr(0, first.size()), first);
+    EXPECT_EQ(x[3].substr(0, last.size()), last);
+    ASSERT_EQ(x[0].size(), first.size() + 24);
+    EXPECT_EQ(x[0].substr(first.size() + 12), "  0.0000E+00");
+
+    // Down the sediment: every output segment (all 4) and every layer (4).
+    const auto z = linesWith(out, "ZProfile_Sub");
+    ASSERT_EQ(z.size(), 16u);
+    EXPECT_EQ(z[0],
+              "    0.000 31-Dec-1999       ZProfile_Sub   1  -0.2500E-02  0.6739E+00"
+              "  0.0000E+00  0.0000E+00");
+    EXPECT_EQ(z[15].substr(0, 45), "    0.000 31-Dec-1999       ZProfile_Sub   4 ");
+}
+
+}  // namespace
+}  // namespace limnex
+
+namespace limnex {
+namespace {
+
+// Marela's hydrology takes the weather's precipitation and evaporation in every segment.
+TEST(WeatherFluxes, CopiedIntoEverySegment) {
+    testing::InProcessRun model(e2e::RunFolder::fixture("minimal.lmx"));
+    ASSERT_EQ(model.start(), "");
+    auto& modules = model.run.modules();
+    const double precipitation = modules.meteo->FLVLIQPRC();
+    const double evaporation = modules.meteo->FLVLIQEVP();
+    ASSERT_DOUBLE_EQ(precipitation, 1.2e-3 / 86400.0);
+    ASSERT_DOUBLE_EQ(evaporation, 0.3e-3 / 86400.0);
+    model.run.SETFLVWATLAYPRCLOC();
+    model.run.SETFLVWATLAYEVPLOC();
+    for (int s = 1; s <= modules.waterLayer->GETNUMSEG(); ++s) {
+        EXPECT_EQ(modules.hydrology->FLVWATLAYPRC(s), precipitation) << s;
+        EXPECT_EQ(modules.hydrology->FLVWATLAYEVP(s), evaporation) << s;
+    }
+}
+
+}  // namespace
+}  // namespace limnex
