@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "properties/compound.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -181,6 +182,7 @@ class HYDROLOGY {
     void PRINTDEPWATREPCHA();
     void PRINTFLWWATSPG();
     void PRINTVOLERRWATLAY();
+    void PRINTCOFDISCALC();
     void PRINTHYDROLOGICALSTATE();
 
     // ---- Coefficient store of the transport schemes.
@@ -221,6 +223,10 @@ class HYDROLOGY {
 #undef LIMNEX_HYDR_LAY_ACCESSOR
 
     HydrSegmentStore wl;
+    // Cumulative applied dispersion per boundary and compound: the balance adds to it, the
+    // hydrology keeps its time stamp. COMPOUNDS creates it at its first use, when the
+    // compound list is known.
+    WATERLAYERCOMPOUNDPROPERTY COFDISCALCCUM;
     HydrScalarStore ws;
     HydrLayerStore sd;
 
@@ -316,6 +322,10 @@ class HYDROLOGY {
     WATERLAYERPROPERTY printDepWat_, printVelWatFlw_, printQBou_, printVvrLiqDra_, printVvrLiqRnf_,
         prevQBouCum_, prevVvrLiqDraCum_, prevVvrLiqRnfCum_;
     WATERSYSTEMPROPERTY printFlwWatSpg_;
+    WATERLAYERCOMPOUNDPROPERTY printCofDisCalc_, prevCofDisCalcCum_;
+    bool firstPrintCofDisCalc_ = true;
+    double prevStampCofDisCalc_ = 0.0;
+    int swCofDisCalc_ = 0;
     bool firstPrintQBou_ = true, firstPrintVvrLiqDra_ = true, firstPrintVvrLiqRnf_ = true;
     double prevStampQBou_ = 0.0, prevStampVvrLiqDra_ = 0.0, prevStampVvrLiqRnf_ = 0.0;
     int swDepWat_ = 0, swVelWatFlw_ = 0, swQBou_ = 0, swVvrLiqDra_ = 0, swVvrLiqRnf_ = 0,

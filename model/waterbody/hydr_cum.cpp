@@ -19,6 +19,7 @@ void HYDROLOGY::UPDATEHYDCUM() {
             w.CREATEWATERLAYERPROPERTY(*p);
             p->timeStamp = timStart(m_);
         }
+        COFDISCALCCUM.timeStamp = timStart(m_);
         return;
     }
     const double dt = delTimShell(m_);
@@ -32,6 +33,7 @@ void HYDROLOGY::UPDATEHYDCUM() {
     }
     for (auto* p : {&wl.QBOUCUM, &wl.COFDISPHSCUM, &wl.VVRLIQDRACUM, &wl.VVRLIQRNFCUM})
         p->timeStamp += dt;
+    COFDISCALCCUM.timeStamp += dt;
 }
 
 void HYDROLOGY::RESETHYDCUM() {

@@ -1,4 +1,6 @@
 // HYDROLOGY: output variables of the hydrology.
+#include "properties/compound.h"
+#include "properties/meteo.h"
 #include "waterbody/hydr.h"
 #include "waterbody/watlay_io.h"
 
@@ -91,12 +93,41 @@ void HYDROLOGY::PRINTVOLERRWATLAY() {
                                    "(m3)", "(m3)");
 }
 
+// The applied dispersion per boundary and compound as the mean over the print interval of its
+// cumulative store; the first call prints the current value, which no step writes (0).
+void HYDROLOGY::PRINTCOFDISCALC() {
+    auto& c = *m_.compounds;
+    const int N = wlm().GETNUMSEG();
+    const int numCmp = c.GETNUMCMP();
+    if (!printCofDisCalc_.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(printCofDisCalc_);
+    if (!prevCofDisCalcCum_.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(prevCofDisCalcCum_);
+    const double t = COFDISCALCCUM.timeStamp;
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int i = 1; i <= N; ++i) {
+            double value = 0.0;
+            if (!firstPrintCofDisCalc_ && !EQUAL(t, prevStampCofDisCalc_))
+                value = (c.GETWATERLAYERCOMPOUNDPROPERTY(COFDISCALCCUM, i, cmp) -
+                         c.GETWATERLAYERCOMPOUNDPROPERTY(prevCofDisCalcCum_, i, cmp)) /
+                        (86400.0 * (t - prevStampCofDisCalc_));
+            c.SETWATERLAYERCOMPOUNDPROPERTY(printCofDisCalc_, i, cmp, value);
+        }
+    }
+    firstPrintCofDisCalc_ = false;
+    c.PRINTWATERLAYERCOMPOUNDPROPERTY(getTimLmx(m_), printCofDisCalc_, "CofDisCalc", swCofDisCalc_,
+                                      "(m2.s-1)", "(m2.s-1)");
+    for (int cmp = 1; cmp <= numCmp; ++cmp)
+        for (int i = 1; i <= N; ++i)
+            c.SETWATERLAYERCOMPOUNDPROPERTY(prevCofDisCalcCum_, i, cmp,
+                                            c.GETWATERLAYERCOMPOUNDPROPERTY(COFDISCALCCUM, i, cmp));
+    prevStampCofDisCalc_ = t;
+}
+
 void HYDROLOGY::PRINTHYDROLOGICALSTATE() {
     const int cp = callingProgram(m_);
     if (cp == Zentro && wanted(swDepWatRepCha_)) PRINTDEPWATREPCHA();
     if (cp == Marela) {
-        // NOT YET: METEO.PRINTFLVLIQPRC and METEO.PRINTFLVLIQEVP join here once the weather
-        // module is built.
+        m_.meteo->PRINTFLVLIQPRC();
+        m_.meteo->PRINTFLVLIQEVP();
         if (wanted(swFlwWatSpg_)) PRINTFLWWATSPG();
     }
     if (optHyd(m_) == 4) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "properties/meteo.h"
 #include "shell/fortran_units.h"
 #include "shell/lmxtim.h"
 #include "shell/modules.h"
@@ -97,6 +98,7 @@ class WaterBodyRun {
         modules.waterLayer = &waterLayer;
         modules.sediment = &sediment;
         modules.hydrology = &hydrology;
+        modules.meteo = &meteo;
         shell.IOMODE = 2;
         shell.CALLINGPROGRAM = callingProgram;
         shell.SETPROJECT("run");
@@ -149,6 +151,7 @@ class WaterBodyRun {
     WATERLAYER waterLayer{modules};
     SEDIMENT sediment{modules};
     HYDROLOGY hydrology{modules};
+    METEO meteo{modules};
 };
 
 }  // namespace limnex::test
