@@ -593,3 +593,43 @@ TEST(Hydrology, BoundaryWeightsOfTheTransportScheme) {
 
 }  // namespace
 }  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+TEST(Hydrology, AppliedDispersionIsPrintedAsItsIntervalMean) {
+    TempFolder dir;
+    std::string input = constantFlow("Yes print_CofDisCalc\n");
+    input.replace(input.find("table compounds\n"), 16, "table compounds\nSub1\n");
+    WaterBodyRun run(input);
+    COMPOUNDS compounds(run.modules);
+    run.modules.compounds = &compounds;
+    compounds.GETCOMPOUNDLIST();
+    run.sediment.GETSEDIMENTPROFILE();
+    auto& h = run.hydrology;
+    h.GETHYDROLOGICALSTATUS(1);
+    EXPECT_DOUBLE_EQ(h.COFDISCALCCUM.timeStamp, run.shell.TIMSTART());
+    run.shell.UPDATESHELLTIM();
+    run.timer.SYNCHRONIZETIMLMX();
+    h.PRINTCOFDISCALC();  // first print: the current value, which no step writes
+    // The balance adds an hour of 0.5 x i m2.s-1 to boundary i; the hydrology moves the stamp.
+    for (int i = 1; i <= 4; ++i)
+        compounds.SETWATERLAYERCOMPOUNDPROPERTY(h.COFDISCALCCUM, i, 1, 3600.0 * 0.5 * i);
+    h.UPDATEHYDCUM();
+    EXPECT_DOUBLE_EQ(h.COFDISCALCCUM.timeStamp, run.shell.TIMSTART() + 1.0 / 24.0);
+    run.shell.UPDATESHELLTIM();
+    run.timer.SYNCHRONIZETIMLMX();
+    h.PRINTCOFDISCALC();
+    std::vector<std::string> rows;
+    for (const auto& line : run.out())
+        if (line.find("CofDisCalc") != std::string::npos) rows.push_back(line);
+    ASSERT_EQ(rows.size(), 3u) << ::testing::PrintToString(rows);
+    EXPECT_EQ(rows[0], "* Unit for CofDisCalc is (m2.s-1)");
+    EXPECT_NE(rows[1].find("0.0000       0.0000       0.0000       0.0000"), std::string::npos)
+        << rows[1];
+    EXPECT_NE(rows[2].find("0.50000       1.0000       1.5000       2.0000"), std::string::npos)
+        << rows[2];
+}
+
+}  // namespace
+}  // namespace limnex::test

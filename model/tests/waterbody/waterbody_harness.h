@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "properties/compound.h"
 #include "properties/meteo.h"
 #include "shell/fortran_units.h"
 #include "shell/lmxtim.h"

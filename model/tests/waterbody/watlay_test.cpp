@@ -100,6 +100,7 @@ TEST(WaterLayer, FaultsInTableWaterBody) {
          "Number of dimension identifiers in WaterBody must be 6"},
         {1, good5 + "100 0.5 1 1 0.1\n", "NumSeg in table WaterBody must be >= 1"},
         {1, good5 + "0 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
+        {1, good5 + "100 4 1\n", "Fatal while reading data row of table WaterBody"},
         {1, good5 + "-5 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
     };
     for (const auto& c : cases) {
