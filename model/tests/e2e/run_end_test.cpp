@@ -109,8 +109,10 @@ TEST_P(Phases, RunOnlyThePhasesTheOptionsSelect) {
     EXPECT_EQ(contains(result.output, " Hydrology simulated: "), c.hydrology) << result.output;
     EXPECT_EQ(contains(result.output, " Temperature simulated: "), c.temperature);
     EXPECT_EQ(contains(result.output, " Mass balance simulated: "), c.substance);
-    // Every normal end closes the header block of the summary, whatever ran.
+    // Every normal end closes the header block of the summary and settles the warning
+    // file (no warning: deleted), whatever ran.
     EXPECT_TRUE(contains(run.folder.read("run1.sum"), "* End of LIMNEX REPORT: Header\n"));
+    EXPECT_FALSE(run.folder.exists("run1.WRN"));
 }
 
 INSTANTIATE_TEST_SUITE_P(RunEnd, Phases,
