@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "shell/sishell.h"
+#include "shell/text_trim.h"
 
 namespace limnex {
 
@@ -19,11 +20,6 @@ constexpr std::size_t kTextLength = 250;
 std::string blankPadded(std::string text, std::size_t length) {
     text.resize(length, ' ');
     return text;
-}
-
-std::string trimmedRight(const std::string& text) {
-    const auto end = text.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : text.substr(0, end + 1);
 }
 
 }  // namespace
@@ -85,7 +81,7 @@ void COMPILERSPECIFIC::PRINTATCURSORPOS(int x, int y, const std::string& text, i
 void COMPILERSPECIFIC::PRINTMESSAGE(const std::string& text, int y) {
     // Blanking the row only makes sense where rows exist; on a plain stream it would
     // add an empty line before every message.
-    const auto shown = trimmedRight(text);
+    const auto shown = TrimRight(text);
     if (!positioned()) {
         // A plain stream has no rows to clear: an empty text shows nothing.
         if (!shown.empty()) PRINTATCURSORPOS(0, y, shown, static_cast<int>(shown.size()), 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "shell/sishell.h"
+#include "shell/text_trim.h"
 
 namespace limnex {
 
@@ -56,12 +57,6 @@ std::string twoDigits(int value) {
         if (c == ' ') c = '0';
     }
     return text;
-}
-
-std::string trimRight(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return std::string(text.substr(0, end));
 }
 
 }  // namespace
@@ -207,7 +202,7 @@ double SISHELLLMX::MONTHNUMBER(std::string_view month, std::string_view recordNa
 }
 
 double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
-    const std::string date = trimRight(text);
+    const std::string date = TrimRight(text);
     auto unreadable = [&]() {
         FATALERROR(-1, "RdDate", "Fatal while reading record " + std::string(recordName),
                    "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
@@ -265,7 +260,7 @@ double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
 }
 
 DATERECORD SISHELLLMX::STRTODATE(std::string_view text) {
-    const std::string date = trimRight(text);
+    const std::string date = TrimRight(text);
     auto unreadable = [&]() {
         FATALERROR(-1, "StrToDate", " Fatal while converting date", " Format must be dd-mmm-yyyy ");
     };

@@ -4,16 +4,11 @@
 #include <filesystem>
 
 #include "shell/sishell.h"
+#include "shell/text_trim.h"
 
 namespace limnex {
 
 namespace {
-
-std::string trimRight(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return std::string(text.substr(0, end));
-}
 
 const std::string warningOpenLine = " ###### Warning " + std::string(56, '#');
 const std::string warningCloseLine = " " + std::string(71, '#');
@@ -40,7 +35,7 @@ void SISHELLLMX::PRINTERROR() {
         }
     }
     for (int i = 0; i < 3; ++i) {
-        const std::string text = trimRight(ERRORRECORD.line[i]);
+        const std::string text = TrimRight(ERRORRECORD.line[i]);
         if (text.empty()) continue;
         if (IOMODE == 1) consoleMessage(text, 4 + i);
         writeLine(files::UnitErrors, text);
@@ -49,7 +44,7 @@ void SISHELLLMX::PRINTERROR() {
     if (ERRORRECORD.code == 1) return;
     // Codes 0 and 99 mean a normal end; an error must never end as one.
     const int code = (ERRORRECORD.code == 0 || ERRORRECORD.code == 99) ? -1 : ERRORRECORD.code;
-    throw LimnexStop(LimnexStop::Kind::ErrorEnd, code, trimRight(ERRORRECORD.line[0]));
+    throw LimnexStop(LimnexStop::Kind::ErrorEnd, code, TrimRight(ERRORRECORD.line[0]));
 }
 
 void SISHELLLMX::FATALERROR(int code, std::string routine, std::string line1, std::string line2,
@@ -65,7 +60,7 @@ void SISHELLLMX::PRINTWARNING(int mode) {
     auto writeBlock = [this](bool toConsole) {
         writeLine(files::UnitWarnings, warningOpenLine);
         for (int i = 0; i < 3; ++i) {
-            const std::string text = trimRight(ERRORRECORD.line[i]);
+            const std::string text = TrimRight(ERRORRECORD.line[i]);
             if (text.empty()) continue;
             if (toConsole) consoleMessage(text, 20 + i);
             writeLine(files::UnitWarnings, text);
@@ -108,7 +103,7 @@ void SISHELLLMX::CHECKFORMAXIMUM(std::string_view name, double value, double max
     if (!(value > maximum)) return;
     FATALERROR(-1, "CheckForMaximum", "FATAL: value > maximum",
                "The maximum value is: " + FormatReal("f15.7", maximum),
-               "Variable name is: " + trimRight(name));
+               "Variable name is: " + TrimRight(name));
 }
 
 void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double minimum) {
@@ -116,7 +111,7 @@ void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double min
     FATALERROR(-1, "CheckForMinimum", "FATAL: value < minimum",
                "Input was: " + FormatReal("g15.7", value) +
                    "; the mimimum value is: " + FormatReal("g15.7", minimum),
-               "Variable name is: " + trimRight(name));
+               "Variable name is: " + TrimRight(name));
 }
 
 double SISHELLLMX::NOTZERO(double x, double tolerance) {

@@ -4,16 +4,11 @@
 #include <filesystem>
 
 #include "shell/sishell.h"
+#include "shell/text_trim.h"
 
 namespace limnex {
 
 namespace {
-
-std::string trimRight(std::string_view text) {
-    std::size_t end = text.size();
-    while (end > 0 && text[end - 1] == ' ') --end;
-    return std::string(text.substr(0, end));
-}
 
 bool isBlankLine(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
@@ -84,7 +79,7 @@ void SISHELLLMX::SPLITSTRING(std::string_view line) {
     for (int i = 0; i < NUMWORD; ++i) {
         const std::string& word = words[static_cast<std::size_t>(i)];
         if (word.size() > static_cast<std::size_t>(MaxWordLength)) {
-            FATALERROR(-1, ERRORRECORD.routine, "Word too long in line: " + trimRight(copy),
+            FATALERROR(-1, ERRORRECORD.routine, "Word too long in line: " + TrimRight(copy),
                        "Word is: " + word.substr(0, MaxWordLength),
                        "Maximum length is: " + FormatInteger("i2", MaxWordLength));
         }
@@ -114,9 +109,9 @@ void SISHELLLMX::RDFLOAT(double& value, std::string_view name, std::string_view 
     }
     if (!unitText.empty()) {
         writeLog(
-            FormatLine("(a20,1x,a18,1x,g12.5)", {trimRight(name), std::string(unitText), value}));
+            FormatLine("(a20,1x,a18,1x,g12.5)", {TrimRight(name), std::string(unitText), value}));
     } else {
-        writeLog(FormatLine("(a20,1x,g12.5)", {trimRight(name), value}));
+        writeLog(FormatLine("(a20,1x,g12.5)", {TrimRight(name), value}));
     }
     if (minimum) CHECKFORMINIMUM(name, value, *minimum);
     if (maximum) CHECKFORMAXIMUM(name, value, *maximum);
@@ -134,7 +129,7 @@ void SISHELLLMX::RDOPTION(std::string_view name, std::string_view options, int& 
     for (int i = 1; i <= NUMWORD; ++i) {
         if (WORD(i) == chosen) {
             index = i;
-            writeLog(FormatLine("(a18,1x,a18)", {trimRight(name), chosen}));
+            writeLog(FormatLine("(a18,1x,a18)", {TrimRight(name), chosen}));
             return;
         }
     }
@@ -171,7 +166,7 @@ void SISHELLLMX::WRITETMPFILE(int first) {
     DELETEFILEBYNAME(name);
     units_.OpenNew(TMPUNIT, name);
     std::string line;
-    for (int i = first + 1; i <= NUMWORD; ++i) line += trimRight(WORD(i)) + "   ";
+    for (int i = first + 1; i <= NUMWORD; ++i) line += TrimRight(WORD(i)) + "   ";
     line += "  ";
     units_.WriteLine(TMPUNIT, line);
     units_.Close(TMPUNIT);

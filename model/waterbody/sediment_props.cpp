@@ -1,6 +1,7 @@
 // SEDIMENT: per-layer property store, the two table readers and the physical properties.
 #include <cmath>
 
+#include "shell/text_trim.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay_io.h"
 
@@ -13,11 +14,6 @@ namespace {
 std::string rightAlign(const std::string& s, std::size_t width) {
     if (s.size() >= width) return s.substr(0, width);
     return std::string(width - s.size(), ' ') + s;
-}
-
-std::string trimRight(const std::string& s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
 enum class Mode { Interpolate, Horizon };
@@ -89,7 +85,7 @@ void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& tabl
                                     std::optional<double> minValue,
                                     std::optional<double> maxValue) {
     const char* routine = "RdSedimentProperties";
-    const std::string t = trimRight(table);
+    const std::string t = TrimRight(table);
     writeLog(m_, dashes());
     getRecord(m_, table, 3);
 
@@ -149,7 +145,7 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
                                   std::optional<double> maxDepth, std::optional<double> minValue,
                                   std::optional<double> maxValue) {
     const char* routine = "RdSedimentProperty";
-    const std::string t = trimRight(table);
+    const std::string t = TrimRight(table);
     writeLog(m_, dashes());
     getRecord(m_, table, 3, unit);
     const int R = countRecord(m_, table);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "shell/text_trim.h"
 #include "waterbody/watlay_io.h"
 
 namespace limnex {
@@ -10,16 +11,6 @@ namespace limnex {
 using namespace wbio;
 
 namespace {
-
-std::string trimRight(const std::string& s) {
-    auto end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-std::string trimBoth(const std::string& s) {
-    auto begin = s.find_first_not_of(' ');
-    return begin == std::string::npos ? std::string() : trimRight(s.substr(begin));
-}
 
 bool wordsAre(const std::vector<std::string>& words, const std::vector<std::string>& expected) {
     return words == expected;
@@ -106,7 +97,7 @@ void WATERLAYER::GETWATERBODY() {
     for (int i = 1; i <= NumSeg - 1; ++i) DELX_[i] = X_[i + 1] - X_[i];
 
     writeLog(m_, dashes());
-    writeLog(m_, "Waterbody: " + trimBoth(name));
+    writeLog(m_, "Waterbody: " + TrimBoth(name));
     writeLog(m_, "Node" + std::string(7, ' ') + "XBou" + std::string(10, ' ') + "X" +
                      std::string(7, ' ') + "DelX" + std::string(5, ' ') + "LenSeg" +
                      std::string(2, ' ') + "SegOutput");

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/text_trim.h"
 #include "waterbody/watlay.h"
 #include "waterbody/watlay_io.h"
 
@@ -10,13 +11,6 @@ namespace limnex {
 using namespace wbio;
 
 namespace {
-
-std::string trimBoth(const std::string& s) {
-    auto begin = s.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
-    auto end = s.find_last_not_of(' ');
-    return s.substr(begin, end - begin + 1);
-}
 
 std::string rightAlign(const std::string& s, std::size_t width) {
     if (s.size() >= width) return s.substr(0, width);
@@ -47,7 +41,7 @@ void WATERLAYER::GETOUTDIS() {
             if (d > Len)
                 fatal(m_, "GetOutDis",
                       "Distance in table OutputDistances must be less or equal to: " +
-                          trimBoth(fmt("g12.5", Len)),
+                          TrimBoth(fmt("g12.5", Len)),
                       "Last line read is line-number " + fmtInt(2, k));
             for (int i = 1; i <= NumSeg; ++i) {
                 if (GREATERTHAN(d, XBOU(i - 1)) && LESSEQUAL(d, XBOU(i))) {
@@ -141,7 +135,7 @@ void WATERLAYER::writeRow(double tPrint, const std::string& name,
     else if (df != 2)
         column = dayToYear(m_, tPrint);
     const std::string head = fmt(timeFormat(m_), column) + " " +
-                             rightAlign(dayToStr(m_, tPrint), 18) + " " + trimBoth(name) + " ";
+                             rightAlign(dayToStr(m_, tPrint), 18) + " " + TrimBoth(name) + " ";
     for (const auto& line : valueLines(m_, head, values)) writeOut(m_, line);
 }
 
@@ -150,11 +144,11 @@ template <class Property>
 static void readPrintSwitch(Modules& m, Property& p, const std::string& name, int& sw,
                             const std::string& unit, const std::string& cumUnit) {
     if (p.printSwitchRead) return;
-    sw = rdOption(m, "print_" + trimBoth(name), "No Yes", false);
+    sw = rdOption(m, "print_" + TrimBoth(name), "No Yes", false);
     if (sw == 2) {
         p.printOn = true;
         const std::string& u = printCumulatives(m) ? cumUnit : unit;
-        writeOut(m, "* Unit for " + trimBoth(name) + " is " + trimBoth(u));
+        writeOut(m, "* Unit for " + TrimBoth(name) + " is " + TrimBoth(u));
     }
     p.printSwitchRead = true;
 }
