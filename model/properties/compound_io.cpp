@@ -171,11 +171,8 @@ double delTimPrn(Modules& m) {
     return m.shell->DELTIMPRN();
 }
 
-Date getDate(Modules&, double time) {
-    const DATERECORD r = SISHELLLMX::GETDATE(time);
-    return Date{static_cast<int32_t>(std::lround(r.year)),
-                static_cast<int32_t>(std::lround(r.month)),
-                static_cast<int32_t>(std::lround(r.day)), r.hour, r.dayInYear};
+DATERECORD getDate(Modules&, double time) {
+    return SISHELLLMX::GETDATE(time);
 }
 
 int32_t monthLength(Modules&, int32_t year, int32_t month) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/modules.h"
+#include "shell/sishell.h"
 
 namespace limnex::propio {
 
@@ -77,14 +78,7 @@ double timShell(Modules& m);
 double delTimShell(Modules& m);
 double delTimPrn(Modules& m);
 
-struct Date {
-    int32_t year = 0;
-    int32_t month = 0;
-    int32_t day = 0;
-    double hour = 0.0;
-    double dayInYear = 0.0;
-};
-Date getDate(Modules& m, double time);
+DATERECORD getDate(Modules& m, double time);
 int32_t monthLength(Modules& m, int32_t year, int32_t month);
 std::string dayToStr(Modules& m, double time);  // 17 characters
 double dayToYear(Modules& m, double time);

@@ -117,8 +117,9 @@ void METEO::GETMETEOSTATUS(int32_t status) {
                     timNxtRdMet_ = now + 1.0;
                     break;
                 default: {
-                    const propio::Date d = propio::getDate(m_, now);
-                    timNxtRdMet_ = now + propio::monthLength(m_, d.year, d.month);
+                    const DATERECORD d = propio::getDate(m_, now);
+                    timNxtRdMet_ = now + propio::monthLength(m_, static_cast<int32_t>(d.year),
+                                                             static_cast<int32_t>(d.month));
                     break;
                 }
             }
@@ -174,8 +175,8 @@ void METEO::openWeatherFile() {
     if (first >= lines.size()) propio::fatal(m_, "Meteo", "Error while reading file " + fileName_);
 
     const int32_t opt = OPTMETINP();
-    const propio::Date start = propio::getDate(m_, propio::timStart(m_));
-    propio::Date last = propio::getDate(m_, propio::timEnd(m_));
+    const DATERECORD start = propio::getDate(m_, propio::timStart(m_));
+    DATERECORD last = propio::getDate(m_, propio::timEnd(m_));
     last.day -= 1;
     if (last.day == 0) {
         last.month -= 1;
@@ -183,10 +184,11 @@ void METEO::openWeatherFile() {
             last.month = 12;
             last.year -= 1;
         }
-        last.day = propio::monthLength(m_, last.year, last.month);
+        last.day = propio::monthLength(m_, static_cast<int32_t>(last.year),
+                                       static_cast<int32_t>(last.month));
     }
 
-    auto isDay = [opt](const MetRecord& r, const propio::Date& d, int32_t hour) {
+    auto isDay = [opt](const MetRecord& r, const DATERECORD& d, int32_t hour) {
         if (r.year != d.year || r.month != d.month) return false;
         if (opt == 3) return true;
         return r.day == d.day && (opt != 1 || r.hour == hour);
@@ -336,7 +338,7 @@ void METEO::RESETMETEOCUM() {
 // ---- Solar geometry ----
 
 double METEO::SOLARELEVATION() {
-    const propio::Date d = propio::getDate(m_, propio::timShell(m_));
+    const DATERECORD d = propio::getDate(m_, propio::timShell(m_));
     const double declination = 0.409 * std::cos(2.0 * PI() * (d.dayInYear - 172.0) / 365.25);
     const double lat = LOCLAT();
     return std::sin(declination) * std::sin(lat) +
