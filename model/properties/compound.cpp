@@ -70,8 +70,7 @@ void COMPOUNDS::RDCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, std::string_view name,
             if (i > static_cast<int32_t>(mask->size())) indexError("MASK");
             if (!(*mask)[i - 1]) continue;
         }
-        const std::string keyword =
-            text::cut(text::rtrim(name) + "_" + text::rtrim(CMPNAME(i)), 32);
+        const std::string keyword = text::cut(TrimRight(name) + "_" + TrimRight(CMPNAME(i)), 32);
         p.CMP[i - 1] = propio::rdFloat(m_, keyword, unit, minimum, maximum);
     }
 }

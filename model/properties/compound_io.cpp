@@ -45,7 +45,7 @@ std::vector<std::string> splitString(Modules& m, std::string_view line) {
     SISHELLLMX& shell = *m.shell;
     shell.SPLITSTRING(line);
     std::vector<std::string> words;
-    for (int i = 1; i <= shell.NUMWORD; ++i) words.push_back(text::rtrim(shell.WORD(i)));
+    for (int i = 1; i <= shell.NUMWORD; ++i) words.push_back(TrimRight(shell.WORD(i)));
     return words;
 }
 
@@ -141,10 +141,10 @@ void printState(Modules& m, StatePrint& ref, double current, std::string_view na
 }
 
 std::string realFormat(Modules& m) {
-    return text::rtrim(m.shell->REALFORMAT());
+    return TrimRight(m.shell->REALFORMAT());
 }
 std::string timeFormat(Modules& m) {
-    return text::rtrim(m.shell->TIMEFORMAT());
+    return TrimRight(m.shell->TIMEFORMAT());
 }
 int32_t dateFormat(Modules& m) {
     return m.shell->DATEFORMAT();
@@ -198,7 +198,7 @@ int32_t callingProgram(Modules& m) {
     return m.shell->CALLINGPROGRAM;
 }
 std::string runId(Modules& m) {
-    return text::rtrim(m.shell->GETRUN());
+    return TrimRight(m.shell->GETRUN());
 }
 double delTimWat(Modules& m) {
     return m.timer->GETDELTIMWAT();

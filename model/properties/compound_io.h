@@ -12,6 +12,7 @@
 
 #include "shell/modules.h"
 #include "shell/sishell.h"
+#include "shell/text_trim.h"
 
 namespace limnex::propio {
 
@@ -155,11 +156,6 @@ inline bool NOTEQUAL(double a, double b) {
 // Fixed-length texts in the manner of the model's character variables.
 namespace limnex::text {
 
-inline std::string rtrim(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return std::string(s.substr(0, n));
-}
 inline std::string cut(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, std::min(n, s.size())));
 }

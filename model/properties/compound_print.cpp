@@ -18,7 +18,7 @@ double printable(double v) {
 
 // The label with its trailing blanks cut and its leading blanks moved to its end.
 std::string labelField(const std::string& label) {
-    std::string s = text::rtrim(label);
+    std::string s = TrimRight(label);
     std::size_t lead = s.find_first_not_of(' ');
     if (lead == std::string::npos) return s;
     return s.substr(lead) + std::string(lead, ' ');
@@ -30,17 +30,17 @@ template <class Property>
 void COMPOUNDS::readPrintSwitch(Property& p, std::string_view name, int32_t& option,
                                 std::string_view unit, std::string_view unitCum) {
     if (p.printSwitchRead) return;
-    option = propio::rdOption(m_, "print_" + text::rtrim(name), "No Yes", false);
+    option = propio::rdOption(m_, "print_" + TrimRight(name), "No Yes", false);
     p.printOn = option == 2;
     if (p.printOn) {
-        propio::writeOut(m_, "* Unit for " + text::rtrim(name) + " is " +
-                                 text::rtrim(propio::printCumulatives(m_) ? unitCum : unit));
+        propio::writeOut(m_, "* Unit for " + TrimRight(name) + " is " +
+                                 TrimRight(propio::printCumulatives(m_) ? unitCum : unit));
     }
     p.printSwitchRead = true;
 }
 
 std::string COMPOUNDS::rowLabel(std::string_view name, int32_t cmp) {
-    return text::fixed(text::rtrim(name) + "_" + text::rtrim(CMPNAME(cmp)), 32);
+    return text::fixed(TrimRight(name) + "_" + TrimRight(CMPNAME(cmp)), 32);
 }
 
 double COMPOUNDS::printTime(double time, bool current) const {

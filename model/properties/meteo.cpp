@@ -156,7 +156,7 @@ void METEO::GETMETEOSTATUS(int32_t status) {
 // First call of the run: find the simulated period in the weather file and copy it to the
 // scratch file, from which every phase then reads its records.
 void METEO::openWeatherFile() {
-    station_ = text::cut(text::rtrim(propio::rdString(m_, "MeteoStation")), 32);
+    station_ = text::cut(TrimRight(propio::rdString(m_, "MeteoStation")), 32);
     // The station names a file in the working folder, nothing else.
     if (station_.find_first_of("/\\") != std::string::npos ||
         station_.find("..") != std::string::npos) {
@@ -214,7 +214,7 @@ void METEO::openWeatherFile() {
     records_.clear();
     bool complete = false;
     for (; k < lines.size(); ++k) {
-        records_.push_back(text::rtrim(text::cut(lines[k], 250)));
+        records_.push_back(TrimRight(text::cut(lines[k], 250)));
         MetRecord r;
         if (readMetRecord(records_.back(), opt, r) && isDay(r, last, 24)) {
             complete = true;

@@ -110,7 +110,7 @@ double TEMPERATURE::readTemRecord() {
     if (temCursor_ >= temLines_.size()) {
         propio::fatal(
             m_, "ReadTemFile", "Too few records in file " + temFileName_,
-            "No water temperature for " + text::rtrim(propio::dayToStr(m_, propio::timShell(m_))));
+            "No water temperature for " + TrimRight(propio::dayToStr(m_, propio::timShell(m_))));
     }
     const std::vector<std::string> words = propio::splitString(m_, temLines_[temCursor_++]);
     if (words.size() < 2) {

@@ -180,12 +180,12 @@ void TRANSFORMATION::readFractions(std::vector<double>& fractions, std::string_v
     fractions.resize(static_cast<std::size_t>(numCmp) * numCmp, 0.0);
 
     auto logLine = [&](int32_t p, int32_t d, double f) {
-        propio::writeLog(m_, text::rtrim(c.CMPNAME(p)) + " -> " + FormatReal("f6.2", f) + " " +
-                                 text::rtrim(c.CMPNAME(d)));
+        propio::writeLog(m_, TrimRight(c.CMPNAME(p)) + " -> " + FormatReal("f6.2", f) + " " +
+                                 TrimRight(c.CMPNAME(d)));
     };
     auto findCompound = [&](const std::string& word) {
         for (int32_t i = 1; i <= numCmp; ++i)
-            if (text::rtrim(c.CMPNAME(i)) == word) return i;
+            if (TrimRight(c.CMPNAME(i)) == word) return i;
         return 0;
     };
 

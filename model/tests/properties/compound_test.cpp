@@ -34,7 +34,7 @@ TEST(Compounds, RowsAreTakenWholeAndCutTo32Characters) {
         "end_table\n");
     run.compounds.GETCOMPOUNDLIST();
     ASSERT_EQ(run.compounds.GETNUMCMP(), 2);
-    EXPECT_EQ(text::rtrim(run.compounds.CMPNAME(1)), "Sub  Extra");
+    EXPECT_EQ(TrimRight(run.compounds.CMPNAME(1)), "Sub  Extra");
     EXPECT_EQ(run.compounds.CMPNAME(2), "01234567890123456789012345678901");
 }
 
