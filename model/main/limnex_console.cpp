@@ -40,14 +40,14 @@ void LIMNEX::PRINTDATETOSCREEN(int code) {
         const std::string date = field(SISHELLLMX::DAYTOSTR(timShell), 11);
         keptDelTimWat_ = modules_.timer->GETDELTIMWAT();
         if (code == 1) {
-            const std::string runId = trimmedRight(shell.GETRUN());
+            const std::string runId = TrimRight(shell.GETRUN());
             auto& compounds = *modules_.compounds;
             const int numCmp = compounds.GETNUMCMP();
             std::string text;
             if (numCmp > 0) {
                 text = " The run ID is: " + runId + "; substance(s): ";
                 for (int c = 1; c <= numCmp; ++c) {
-                    text = trimmedRight(text) + " " + trimmedRight(compounds.CMPNAME(c));
+                    text = TrimRight(text) + " " + TrimRight(compounds.CMPNAME(c));
                     if (c < numCmp) text += ", ";
                 }
             } else {
@@ -62,23 +62,23 @@ void LIMNEX::PRINTDATETOSCREEN(int code) {
         } else if (code == 23) {
             auto& balance = *modules_.balance;
             show(" Mass balance simulated: " + date + " ; " + "    Mass in water layer : " +
-                     trimmed(floatText(balance.AMAWATLAY(1) * 1000.0)) + "  mg",
+                     TrimBoth(floatText(balance.AMAWATLAY(1) * 1000.0)) + "  mg",
                  24);
             const double done =
                 100.0 * (timShell - shell.TIMSTART()) / (shell.TIMEND() - shell.TIMSTART());
             show(" Done                  :    " + FormatReal("f6.2", done) + " % " +
                      ";     Mass in sediment    : " +
-                     trimmed(floatText(balance.AMASED(1) * 1000.0)) + "  mg",
+                     TrimBoth(floatText(balance.AMASED(1) * 1000.0)) + "  mg",
                  25);
         }
     }
     if (code == 23) {
         // The kept step: the first 7 characters of its text, right-aligned in 10.
-        const std::string step = trimmed(floatText(keptDelTimWat_)).substr(0, 7);
+        const std::string step = TrimBoth(floatText(keptDelTimWat_)).substr(0, 7);
         const int numSeg = modules_.waterLayer->GETNUMSEG();
         const double velocity = modules_.hydrology->VELWATFLW(numSeg) * 86400.0;
         show(" Calc. time step (wl)  :" + std::string(10 - step.size(), ' ') + step + " s" + " ; " +
-                 "    Flow velocity       : " + trimmed(floatText(velocity)) + " m/d",
+                 "    Flow velocity       : " + TrimBoth(floatText(velocity)) + " m/d",
              26);
     }
 }

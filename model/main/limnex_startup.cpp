@@ -56,7 +56,7 @@ void LIMNEX::OPENLIMNEXFILES() {
     runMonth_ = FormatInteger("i2", now.month);
     runYear_ = FormatInteger("i4", now.year);
 
-    shell.SETPROJECT(trimmedRight(modules_.console->GETPROJECT()));
+    shell.SETPROJECT(TrimRight(modules_.console->GETPROJECT()));
     const std::string runId = shell.GETRUN();
     if (!units.OpenExisting(files::UnitInput, shell.RUNFILE(files::ExtInput))) {
         throw LimnexStop(LimnexStop::Kind::EarlyStop, 0,
@@ -89,7 +89,7 @@ void LIMNEX::OPENLIMNEXFILES() {
     std::string version;
     shell.RDSTRING("CallingProgramVersion", version);
     CALLINGPROGRAMVERSIONRAW = version.substr(0, 32);
-    CALLINGPROGRAMVERSION = trimmed(CALLINGPROGRAMVERSIONRAW);
+    CALLINGPROGRAMVERSION = TrimBoth(CALLINGPROGRAMVERSIONRAW);
 
     LIMNEXHEADER(1);
     for (const int unit : {files::UnitOutput, files::UnitLog, files::UnitSummary}) {
@@ -120,8 +120,8 @@ void LIMNEX::writeHeaderLines(int unit) {
     auto& shell = *modules_.shell;
     auto& units = shell.units();
     const auto write = [&](const std::string& text) { units.WriteLine(unit, text); };
-    const std::string name = trimmedRight(CALLINGPROGRAMNAME);
-    const std::string modelVersion = "* LIMNEX model version    : " + trimmedRight(MODELVERSION);
+    const std::string name = TrimRight(CALLINGPROGRAMNAME);
+    const std::string modelVersion = "* LIMNEX model version    : " + TrimRight(MODELVERSION);
 
     write(kRule);
     if (unit == files::UnitSummary) write("* LIMNEX REPORT: Header");
@@ -144,10 +144,10 @@ void LIMNEX::writeHeaderLines(int unit) {
         default:
             break;
     }
-    write("* LIMNEX created on       : " + trimmedRight(MODELDATE));
+    write("* LIMNEX created on       : " + TrimRight(MODELDATE));
     write("* ");
-    write("* Working directory       : " + trimmedRight(modules_.console->WORKINGDIRECTORY()));
-    write("* Run ID                  : " + trimmedRight(shell.GETRUN()));
+    write("* Working directory       : " + TrimRight(modules_.console->WORKINGDIRECTORY()));
+    write("* Run ID                  : " + TrimRight(shell.GETRUN()));
     write("* Input file generated on : " + runDay_ + "-" + runMonth_ + "-" + runYear_);
     write(kRule);
     write("* ");
@@ -158,10 +158,10 @@ void LIMNEX::LIMNEXHEADER(int code) {
     auto& shell = *modules_.shell;
     if (code == 1) {
         const std::string workingDirectory =
-            " Working directory: " + trimmedRight(console.WORKINGDIRECTORY());
+            " Working directory: " + TrimRight(console.WORKINGDIRECTORY());
         if (ioMode() != 1) return;
         console.CLRSCREEN();
-        const std::string name = trimmedRight(CALLINGPROGRAMNAME);
+        const std::string name = TrimRight(CALLINGPROGRAMNAME);
         // The model's name in large letters; rows 5 and 6 carry the caller and the date
         // behind 56 columns of drawing.
         const auto drawing = [](std::string row) {
@@ -174,8 +174,8 @@ void LIMNEX::LIMNEXHEADER(int code) {
             " #        #   # # # #  # #   #  #          # #",
             " #        #   #  #  #  #  #  #  #####       #",
             drawing(" #        #   #     #  #   # #  #          # #") + name + " LIMNEX_" +
-                trimmed(CALLINGPROGRAMVERSIONRAW),
-            drawing(" #        #   #     #  #    ##  #         #   #") + trimmedRight(MODELDATE),
+                TrimBoth(CALLINGPROGRAMVERSIONRAW),
+            drawing(" #        #   #     #  #    ##  #         #   #") + TrimRight(MODELDATE),
             " ####### ###  #     #  #     #  #######  #     #",
         };
         for (int row = 0; row < 7; ++row) console.PRINTMESSAGE(banner[row], row + 1);
@@ -197,8 +197,8 @@ void LIMNEX::LIMNEXHEADER(int code) {
                                  " minutes and " + FormatInteger("i2", seconds) + " seconds";
         if (ioMode() == 1) console.PRINTMESSAGE(text, 19);
         auto& units = shell.units();
-        units.WriteLine(files::UnitLog, "* " + trimmed(text));
-        units.WriteLine(files::UnitSummary, "* " + trimmed(text));
+        units.WriteLine(files::UnitLog, "* " + TrimBoth(text));
+        units.WriteLine(files::UnitSummary, "* " + TrimBoth(text));
     }
 }
 

@@ -132,8 +132,8 @@ const std::string& LIMNEX::profileFormat(std::string& format, const char* middle
                                          const char* realSuffix) {
     auto& shell = *modules_.shell;
     if (format.empty()) {
-        format = "(" + trimmedRight(shell.TIMEFORMAT()) + ",1x,a11,1x,a18,1x," + middle + "400(" +
-                 trimmedRight(shell.REALFORMAT()) + realSuffix + ")" + ")";
+        format = "(" + TrimRight(shell.TIMEFORMAT()) + ",1x,a11,1x,a18,1x," + middle + "400(" +
+                 TrimRight(shell.REALFORMAT()) + realSuffix + ")" + ")";
     }
     return format;
 }
@@ -159,7 +159,7 @@ void LIMNEX::PRINTHORIZONTALPROFILE() {
     auto& units = modules_.shell->units();
     const double temWat = zeroIfBelowTiny(modules_.temperature->TEMWAT() - 273.15);
     for (int c = 1; c <= compounds.GETNUMCMP(); ++c) {
-        const std::string name = "XProfile_" + trimmedRight(compounds.CMPNAME(c));
+        const std::string name = "XProfile_" + TrimRight(compounds.CMPNAME(c));
         for (int s = 1; s <= waterLayer.GETNUMSEG(); ++s) {
             units.Write(files::UnitOutput, format,
                         {stamp.time, stamp.date, name, zeroIfTinyMagnitude(waterLayer.X(s)),
@@ -177,7 +177,7 @@ void LIMNEX::PRINTVERTICALPROFILE() {
     auto& sediment = *modules_.sediment;
     auto& units = modules_.shell->units();
     for (int c = 1; c <= compounds.GETNUMCMP(); ++c) {
-        const std::string name = "ZProfile_" + trimmedRight(compounds.CMPNAME(c));
+        const std::string name = "ZProfile_" + TrimRight(compounds.CMPNAME(c));
         for (int k = 1; k <= waterLayer.GETNUMOUTPUTNODES(); ++k) {
             const int seg = waterLayer.GETOUTPUTSTATUS(k);
             for (int l = 1; l <= sediment.GETNUMLAY(); ++l) {
