@@ -73,5 +73,34 @@ TEST(OptTemOnly, AWeatherFileShortOfThePeriodStopsTheRun) {
     EXPECT_EQ(folder.read("run.ERR"), "Error end of simulation period not in file Bilt.met\n");
 }
 
+// A later run with OptTem OffLine takes the water temperature from the file the first run
+// wrote: it ends normally and leaves the file as it was, and a file cut short stops it at
+// the first hour that has no record.
+TEST(OptTemOnly, OffLineRunReadsTheTemperatureFileBack) {
+    e2e::RunFolder folder;
+    const std::string onlyInput = propertyFixture("opttem.lmx");
+    folder.write("run.lmx", onlyInput);
+    folder.write("Bilt.met", propertyFixture("Bilt.met"));
+    ASSERT_EQ(folder.run({"run.lmx"}).exitStatus, 0);
+    ASSERT_TRUE(folder.exists("limnex.ok")) << folder.read("run.ERR");
+    const std::string tem = folder.read("run.tem");
+
+    folder.write("run.lmx", e2e::withRecord(onlyInput, "OptTem", "OffLine"));
+    const e2e::RunResult offLine = folder.run({"run.lmx"});
+    EXPECT_EQ(offLine.exitStatus, 0) << offLine.output;
+    EXPECT_TRUE(folder.exists("limnex.ok")) << folder.read("run.ERR");
+    EXPECT_EQ(folder.read("run.tem"), tem);
+
+    const std::vector<std::string> lines = linesOf(tem);
+    std::string shortTem;
+    for (std::size_t k = 0; k < 20; ++k) shortTem += lines[k] + "\n";
+    folder.write("run.tem", shortTem);
+    const e2e::RunResult cut = folder.run({"run.lmx"});
+    EXPECT_EQ(cut.exitStatus, 0);
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    EXPECT_EQ(folder.read("run.ERR"),
+              "Too few records in file run.tem\nNo water temperature for 01-Jan-2000-16h00\n");
+}
+
 }  // namespace
 }  // namespace limnex::test
