@@ -481,4 +481,11 @@ std::string FormatInteger(std::string_view descriptor, long long value) {
     return EditI(value, node.width, node.digits);
 }
 
+std::string FormatText(std::string_view descriptor, std::string_view text) {
+    Node node = SingleDescriptor(descriptor);
+    if (node.letter != 'A')
+        throw FormatError("Not an edit descriptor for a text: " + std::string(descriptor));
+    return EditA(std::string(text), node.width);
+}
+
 }  // namespace limnex

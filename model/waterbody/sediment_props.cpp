@@ -1,6 +1,7 @@
 // SEDIMENT: per-layer property store, the two table readers and the physical properties.
 #include <cmath>
 
+#include "shell/fortran_format.h"
 #include "shell/text_trim.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay_io.h"
@@ -10,11 +11,6 @@ namespace limnex {
 using namespace wbio;
 
 namespace {
-
-std::string rightAlign(const std::string& s, std::size_t width) {
-    if (s.size() >= width) return s.substr(0, width);
-    return std::string(width - s.size(), ' ') + s;
-}
 
 enum class Mode { Interpolate, Horizon };
 
@@ -136,7 +132,7 @@ void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& tabl
                  "Cannot find horizon % (Table " + t + ") in Sediment profile");
 
     for (int lay = 1; lay <= N; ++lay)
-        writeLog(m_, rightAlign(name, 18) + " " + rightAlign(unit, 18) + " " +
+        writeLog(m_, FormatText("a18", name) + " " + FormatText("a18", unit) + " " +
                          fmt("g12.5", Z_[lay]) + " " + fmt("g12.5", p.LAY[lay]) + "  ");
 }
 
@@ -159,7 +155,7 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
     const int N = NUMLAY;
     if (R == 0) {
         for (int lay = 1; lay <= N; ++lay)
-            writeLog(m_, rightAlign(t, 18) + " " + rightAlign(unit, 18) + " " +
+            writeLog(m_, FormatText("a18", t) + " " + FormatText("a18", unit) + " " +
                              fmt("g12.5", Z_[lay]) + " " + fmt("g12.5", p.LAY[lay]));
         return;
     }
@@ -178,8 +174,8 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
     fillFromRows(p, X, Y, mode == Mode::Interpolate, true, routine, t,
                  "Cannot find horizon (table " + t + ") in Sediment profile");
     for (int lay = 1; lay <= N; ++lay)
-        writeLog(m_, rightAlign(t, 18) + " " + rightAlign(unit, 18) + " " + fmt("g12.5", Z_[lay]) +
-                         " " + fmt("g12.5", p.LAY[lay]) + "  ");
+        writeLog(m_, FormatText("a18", t) + " " + FormatText("a18", unit) + " " +
+                         fmt("g12.5", Z_[lay]) + " " + fmt("g12.5", p.LAY[lay]) + "  ");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -215,7 +211,7 @@ int SEDIMENT::OPTSEDPROPERTIES() {
 void SEDIMENT::echoCalculated(const char* name, const char* unit, const SEDIMENTPROPERTY& p) {
     writeLog(m_, dashes());
     for (int lay = 1; lay <= NUMLAY; ++lay)
-        writeLog(m_, rightAlign(name, 18) + " " + rightAlign(unit, 18) + " " +
+        writeLog(m_, FormatText("a18", name) + " " + FormatText("a18", unit) + " " +
                          fmt("g12.5", Z_[lay]) + " " + fmt("g12.5", p.LAY[lay]) +
                          std::string(5, ' ') + "(calculated)");
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shell/fortran_format.h"
 #include "shell/text_trim.h"
 #include "waterbody/watlay.h"
 #include "waterbody/watlay_io.h"
@@ -9,15 +10,6 @@
 namespace limnex {
 
 using namespace wbio;
-
-namespace {
-
-std::string rightAlign(const std::string& s, std::size_t width) {
-    if (s.size() >= width) return s.substr(0, width);
-    return std::string(width - s.size(), ' ') + s;
-}
-
-}  // namespace
 
 void WATERLAYER::GETOUTDIS() {
     std::vector<bool> OUTSEG(NumSeg + 1, false);
@@ -68,7 +60,7 @@ void WATERLAYER::GETOUTDIS() {
 
     std::vector<double> positions;
     for (int k = 1; k <= NUMOUTPUTNODES; ++k) positions.push_back(X(OUTPUTLIST[k]));
-    const std::string head = fmt(timeFormat(m_), 0.0) + " " + rightAlign("X", 30) + " ";
+    const std::string head = fmt(timeFormat(m_), 0.0) + " " + FormatText("a30", "X") + " ";
     for (const auto& line : valueLines(m_, head, positions)) writeOut(m_, line);
 }
 
@@ -135,7 +127,7 @@ void WATERLAYER::writeRow(double tPrint, const std::string& name,
     else if (df != 2)
         column = dayToYear(m_, tPrint);
     const std::string head = fmt(timeFormat(m_), column) + " " +
-                             rightAlign(dayToStr(m_, tPrint), 18) + " " + TrimBoth(name) + " ";
+                             FormatText("a18", dayToStr(m_, tPrint)) + " " + TrimBoth(name) + " ";
     for (const auto& line : valueLines(m_, head, values)) writeOut(m_, line);
 }
 

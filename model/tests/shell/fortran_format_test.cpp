@@ -183,6 +183,7 @@ TEST(FortranFormat, InvalidFormatsAreRefused) {
         EXPECT_THROW(FormatReal(descriptor, 1.0), FormatError) << descriptor;
     }
     EXPECT_THROW(FormatInteger("f5.2", 1), FormatError);
+    EXPECT_THROW(FormatText("f5.2", "x"), FormatError);
     for (const char* format : {"a10", "(a10", "(a10))", "(q5)", "('abc)", "(a0)", "(3:)"}) {
         EXPECT_THROW(FortranFormat{format}, FormatError) << format;
     }
@@ -198,4 +199,12 @@ TEST(FortranFormat, ItemThatDoesNotSuitItsDescriptorIsRefused) {
 }
 
 }  // namespace
+// A single text field as the result and log lines use it: right-aligned, or cut to its width.
+TEST(FortranFormat, SingleTextField) {
+    EXPECT_EQ(FormatText("a6", "X"), "     X");
+    EXPECT_EQ(FormatText("a3", "DepWat"), "Dep");
+    EXPECT_EQ(FormatText("a4", "Wide"), "Wide");
+    EXPECT_EQ(FormatText("A5", ""), "     ");
+}
+
 }  // namespace limnex
