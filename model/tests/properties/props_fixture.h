@@ -26,6 +26,7 @@
 #include "shell/lmxtim.h"
 #include "shell/modules.h"
 #include "shell/sishell.h"
+#include "tests/support/run_files.h"
 #include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -89,13 +90,7 @@ class PropsRun {
         m.sediment = &sediment;
         m.hydrology = &hydrology;
 
-        shell.SETPROJECT("run.lmx");
-        shell.GETRUN();
-        shell.units().OpenExisting(files::UnitInput, "run.lmx");
-        shell.units().OpenNew(files::UnitOutput, "run.out");
-        shell.units().OpenNew(files::UnitLog, "run.log");
-        shell.units().OpenNew(files::UnitErrors, "run.ERR");
-        shell.IOMODE = 2;
+        testing::OpenRunFiles(shell);
     }
 
     ~PropsRun() {

@@ -20,6 +20,7 @@
 #include "shell/lmxtim.h"
 #include "shell/modules.h"
 #include "shell/sishell.h"
+#include "tests/support/run_files.h"
 #include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -100,14 +101,8 @@ class WaterBodyRun {
         modules.sediment = &sediment;
         modules.hydrology = &hydrology;
         modules.meteo = &meteo;
-        shell.IOMODE = 2;
         shell.CALLINGPROGRAM = callingProgram;
-        shell.SETPROJECT("run");
-        shell.GETRUN();
-        shell.units().OpenExisting(files::UnitInput, "run.lmx");
-        shell.units().OpenNew(files::UnitOutput, "run.out");
-        shell.units().OpenNew(files::UnitLog, "run.log");
-        shell.units().OpenNew(files::UnitErrors, "run.ERR");
+        testing::OpenRunFiles(shell);
         shell.RDTIMERS();
         shell.SETDELTIMSHELL(shell.OPTHYDINP() == 2 ? 1.0 : 1.0 / 24.0);
     }
