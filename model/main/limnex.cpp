@@ -51,16 +51,17 @@ void LIMNEX::RUN() {
     setShellStepFromInput();
     call("LIMNEX.PRINTDATETOSCREEN(1)", [&] { PRINTDATETOSCREEN(1); });
     call("SEDIMENT.GETSEDIMENTPROFILE", [&] { modules_.sediment->GETSEDIMENTPROFILE(); });
-    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS, 1);
+    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS,
+               Status::Initialise);
 
     // The options are asked again before each phase test; each answer is the one
     // fixed at its first reading.
-    if (shell.OPTHYD() == kOnLine || shell.OPTHYD() == kOnly) phaseHydrology();
+    if (isAnyOf(shell.OPTHYD(), OptHyd::OnLine, OptHyd::Only)) phaseHydrology();
     closeLoadingFiles();
-    if (shell.OPTHYD() != kOnly && (shell.OPTTEM() == kOnLine || shell.OPTTEM() == kOnly)) {
+    if (shell.OPTHYD() != OptHyd::Only && isAnyOf(shell.OPTTEM(), OptTem::OnLine, OptTem::Only)) {
         phaseTemperature();
     }
-    if (shell.OPTHYD() != kOnly && shell.OPTTEM() != kOnly) phaseSubstance();
+    if (shell.OPTHYD() != OptHyd::Only && shell.OPTTEM() != OptTem::Only) phaseSubstance();
 
     // End of the run. The summary writer settles the summary and the warning file at
     // the end of the substance phase; runs without that phase are settled here.
@@ -73,7 +74,7 @@ void LIMNEX::ENDAFTERSTOP(const LimnexStop& stop) {
     modules_.shell->ENDAFTERSTOP(stop);
 }
 
-int LIMNEX::callingProgram() const {
+CallingProgram LIMNEX::callingProgram() const {
     return modules_.shell->CALLINGPROGRAM;
 }
 
@@ -83,10 +84,10 @@ int LIMNEX::ioMode() const {
 
 void LIMNEX::setShellStepFromInput() {
     auto& shell = *modules_.shell;
-    const int optInp = shell.OPTHYDINP();
-    if (optInp == kDaily) {
+    const OptInp optInp = shell.OPTHYDINP();
+    if (optInp == OptInp::Daily) {
         shell.SETDELTIMSHELL(1.0);
-    } else if (optInp == kHourly) {
+    } else if (optInp == OptInp::Hourly) {
         shell.SETDELTIMSHELL(kHour);
     }
 }
@@ -95,23 +96,23 @@ void LIMNEX::phaseHydrology() {
     auto& shell = *modules_.shell;
     auto& hydrology = *modules_.hydrology;
     auto& meteo = *modules_.meteo;
-    const bool marela = callingProgram() == 4;
+    const bool marela = callingProgram() == CallingProgram::Marela;
 
     call("HYDROLOGY.WRITEHYDFILE", [&] { hydrology.WRITEHYDFILE(); });
     if (marela) {
-        statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 1);
+        statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Initialise);
     }
     do {
         if (marela) {
             if (shell.EQUAL(shell.TIMSHELL(), meteo.TIMNXTRDMET())) {
-                statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 2);
+                statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Advance);
             }
             call("LIMNEX.SETFLVWATLAYPRCLOC", [&] { SETFLVWATLAYPRCLOC(); });
             call("LIMNEX.SETFLVWATLAYEVPLOC", [&] { SETFLVWATLAYEVPLOC(); });
         }
         statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS,
-                   2);
-        if (shell.OPTHYD() == kOnly) {
+                   Status::Advance);
+        if (shell.OPTHYD() == OptHyd::Only) {
             statusCall("BALANCE.UPDATECUMULATIVE", *modules_.balance, &BALANCE::UPDATECUMULATIVE,
                        10);
         }
@@ -119,9 +120,10 @@ void LIMNEX::phaseHydrology() {
         if (shell.EQUAL(shell.TIMSHELL(), shell.TIMNXTPRN())) {
             if (!shell.OPTDELOUTPUT()) {
                 statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology,
-                           &HYDROLOGY::GETHYDROLOGICALSTATUS, 4);
+                           &HYDROLOGY::GETHYDROLOGICALSTATUS, Status::Print);
                 if (marela) {
-                    statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 4);
+                    statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS,
+                               Status::Print);
                 }
             }
             call("SISHELLLMX.SETTIMNXTPRN", [&] { shell.SETTIMNXTPRN(); });
@@ -153,22 +155,25 @@ void LIMNEX::phaseTemperature() {
 
     // Marela's weather may already be open from the hydrology phase; status 20 falls
     // back to a full initialisation when it is not.
-    const int meteoStart = callingProgram() == 4 ? 20 : 1;
+    const Status meteoStart =
+        callingProgram() == CallingProgram::Marela ? Status::Reinitialise : Status::Initialise;
     statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, meteoStart);
-    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS, 20);
+    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS,
+               Status::Reinitialise);
     statusCall("TEMPERATURE.GETTEMPERATURESTATUS", temperature, &TEMPERATURE::GETTEMPERATURESTATUS,
-               1);
-    statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE, 1);
+               Status::Initialise);
+    statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE,
+               Status::Initialise);
     do {
         if (shell.EQUAL(shell.TIMSHELL(), meteo.TIMNXTRDMET())) {
-            statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 2);
+            statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Advance);
         }
         if (shell.EQUAL(shell.TIMSHELL(), hydrology.TIMNXTRDHYDR())) {
             statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology,
-                       &HYDROLOGY::GETHYDROLOGICALSTATUS, 3);
+                       &HYDROLOGY::GETHYDROLOGICALSTATUS, Status::ReadNext);
         }
         statusCall("TEMPERATURE.GETTEMPERATURESTATUS", temperature,
-                   &TEMPERATURE::GETTEMPERATURESTATUS, 2);
+                   &TEMPERATURE::GETTEMPERATURESTATUS, Status::Advance);
         call("HYDROLOGY.UPDATEHYDCUM", [&] { hydrology.UPDATEHYDCUM(); });
         call("TEMPERATURE.UPDATETEMWATCUM", [&] { temperature.UPDATETEMWATCUM(); });
         call("METEO.UPDATEMETEOCUM", [&] { meteo.UPDATEMETEOCUM(); });
@@ -176,15 +181,16 @@ void LIMNEX::phaseTemperature() {
         if (shell.EQUAL(shell.TIMSHELL(), shell.TIMNXTPRN())) {
             if (!shell.OPTDELOUTPUT()) {
                 statusCall("TEMPERATURE.GETTEMPERATURESTATUS", temperature,
-                           &TEMPERATURE::GETTEMPERATURESTATUS, 4);
-                statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 4);
+                           &TEMPERATURE::GETTEMPERATURESTATUS, Status::Print);
+                statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Print);
             }
             call("SISHELLLMX.SETTIMNXTPRN", [&] { shell.SETTIMNXTPRN(); });
             call("LIMNEX.PRINTDATETOSCREEN(22)", [&] { PRINTDATETOSCREEN(22); });
         }
-        statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE, 2);
+        statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE,
+                   Status::Advance);
     } while (shell.TIMSHELL() < shell.TIMEND() && !shell.EQUAL(shell.TIMSHELL(), shell.TIMEND()));
-    statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE, 5);
+    statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE, Status::Finish);
 }
 
 void LIMNEX::phaseSubstance() {
@@ -198,26 +204,27 @@ void LIMNEX::phaseSubstance() {
     call("SISHELLLMX.RESETSHELLTIM", [&] { shell.RESETSHELLTIM(); });
     call("SISHELLLMX.RESETSHELLTIMPRN", [&] { shell.RESETSHELLTIMPRN(); });
     call("TIMER.SYNCHRONIZETIMLMX", [&] { modules_.timer->SYNCHRONIZETIMLMX(); });
-    statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 20);
+    statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Reinitialise);
     statusCall("TEMPERATURE.GETTEMPERATURESTATUS", temperature, &TEMPERATURE::GETTEMPERATURESTATUS,
-               20);
-    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS, 20);
-    statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, 1);
+               Status::Reinitialise);
+    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS,
+               Status::Reinitialise);
+    statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, Status::Initialise);
     bool removed = false;
     do {
         if (shell.EQUAL(shell.TIMSHELL(), meteo.TIMNXTRDMET())) {
-            statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 2);
+            statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Advance);
         }
         if (shell.EQUAL(shell.TIMSHELL(), temperature.TIMNXTRDWATTEM())) {
             statusCall("TEMPERATURE.GETTEMPERATURESTATUS", temperature,
-                       &TEMPERATURE::GETTEMPERATURESTATUS, 3);
+                       &TEMPERATURE::GETTEMPERATURESTATUS, Status::ReadNext);
         }
         if (shell.EQUAL(shell.TIMSHELL(), hydrology.TIMNXTRDHYDR())) {
             statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology,
-                       &HYDROLOGY::GETHYDROLOGICALSTATUS, 3);
+                       &HYDROLOGY::GETHYDROLOGICALSTATUS, Status::ReadNext);
         }
-        statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, 2);
-        if (callingProgram() == 1) {
+        statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, Status::Advance);
+        if (callingProgram() == CallingProgram::Zentro) {
             statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC,
                        2);
             statusCall("BALANCE.UPDATEMAXEXPOSURECNTSED", balance,
@@ -231,20 +238,22 @@ void LIMNEX::phaseSubstance() {
         if (shell.EQUAL(shell.TIMSHELL(), shell.TIMNXTPRN())) {
             if (!shell.OPTDELOUTPUT()) {
                 statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology,
-                           &HYDROLOGY::GETHYDROLOGICALSTATUS, 4);
-                statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, 4);
-                statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, 4);
+                           &HYDROLOGY::GETHYDROLOGICALSTATUS, Status::Print);
+                statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS,
+                           Status::Print);
+                statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Print);
             }
             call("SISHELLLMX.SETTIMNXTPRN", [&] { shell.SETTIMNXTPRN(); });
             call("LIMNEX.PRINTDATETOSCREEN(23)", [&] { PRINTDATETOSCREEN(23); });
         }
         if (modules_.eventHandler->FLGEVTPRN && !shell.OPTDELOUTPUT()) {
-            statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, 7);
+            statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS,
+                       Status::Profiles);
         }
         removed = balance.SUBSTANCEREMOVED();
     } while (shell.TIMSHELL() < shell.TIMEND() && !shell.EQUAL(shell.TIMSHELL(), shell.TIMEND()) &&
              !removed);
-    statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, 5);
+    statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, Status::Finish);
 }
 
 }  // namespace limnex

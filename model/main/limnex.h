@@ -10,8 +10,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -43,7 +45,7 @@ class LIMNEX {
     void LIMNEXHEADER(int code);
 
     // Substance step driver.
-    void GETCOMPOUNDSTATUS(int& status);
+    void GETCOMPOUNDSTATUS(Status status);
 
     // Console progress display of the phases.
     void PRINTDATETOSCREEN(int code);
@@ -82,12 +84,13 @@ class LIMNEX {
     }
 
     // Passes a status code to a module's status routine, recorded as "NAME(code)".
-    template <typename Module, typename Code>
+    template <typename Module, typename Code, typename Arg>
     void statusCall(std::string_view name, Module& module, void (Module::*routine)(Code),
-                    int code) {
-        const std::string recorded = std::string(name) + "(" + std::to_string(code) + ")";
+                    Arg code) {
+        const std::string recorded =
+            std::string(name) + "(" + std::to_string(static_cast<int>(code)) + ")";
         call(recorded, [&] {
-            int status = code;
+            std::remove_cvref_t<Code> status = code;
             (module.*routine)(status);
         });
     }
@@ -114,7 +117,7 @@ class LIMNEX {
     const std::string& profileFormat(std::string& format, const char* middle,
                                      const char* realSuffix);
 
-    int callingProgram() const;
+    CallingProgram callingProgram() const;
     int ioMode() const;
 
     Modules modules_;
@@ -122,7 +125,7 @@ class LIMNEX {
     std::function<void(std::string_view)> callRecorder_;
 
     // Substance driver state.
-    int optLoa_ = 0;
+    OptLoa optLoa_ = OptLoa::DriftOnly;
     // Console state of the progress display.
     double keptDelTimWat_ = 0.0;
     // Start-up.

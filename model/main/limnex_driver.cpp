@@ -9,21 +9,21 @@ namespace limnex {
 
 using namespace mainprog;
 
-void LIMNEX::GETCOMPOUNDSTATUS(int& status) {
+void LIMNEX::GETCOMPOUNDSTATUS(Status status) {
     switch (status) {
-        case 1:
+        case Status::Initialise:
             initialiseCompounds();
             break;
-        case 2:
+        case Status::Advance:
             advanceShellStep();
             break;
-        case 4:
+        case Status::Print:
             call("LIMNEX.PRINTLIMNEXSTATUS", [&] { PRINTLIMNEXSTATUS(); });
             break;
-        case 5:
+        case Status::Finish:
             finishCompounds();
             break;
-        case 7:
+        case Status::Profiles:
             call("LIMNEX.PRINTHORIZONTALPROFILE", [&] { PRINTHORIZONTALPROFILE(); });
             call("LIMNEX.PRINTVERTICALPROFILE", [&] { PRINTVERTICALPROFILE(); });
             modules_.eventHandler->FLGEVTPRN = false;
@@ -35,14 +35,14 @@ void LIMNEX::GETCOMPOUNDSTATUS(int& status) {
 
 void LIMNEX::openSubstanceLoadingFile() {
     auto& hydrology = *modules_.hydrology;
-    if (optLoa_ == kLoaKorva) {
+    if (optLoa_ == OptLoa::Korva) {
         statusCall("HYDROLOGY.OPENKORVAFILE", hydrology, &HYDROLOGY::OPENKORVAFILE, 12);
-    } else if (optLoa_ == kLoaMacro) {
+    } else if (optLoa_ == OptLoa::Macro) {
         statusCall("HYDROLOGY.OPENMACROFILE", hydrology, &HYDROLOGY::OPENMACROFILE, 17);
-    } else if (optLoa_ == kLoaPrzm) {
+    } else if (optLoa_ == OptLoa::Przm) {
         statusCall("HYDROLOGY.OPENPRZMFILE", hydrology, &HYDROLOGY::OPENPRZMFILE, 19);
-    } else if (optLoa_ == kLoaSoram) {
-        if (hydrology.OPTSYS() == kSoilless) {
+    } else if (optLoa_ == OptLoa::Soram) {
+        if (hydrology.OPTSYS() == OptSys::Soilless) {
             statusCall("HYDROLOGY.OPENSORAMFILE", hydrology, &HYDROLOGY::OPENSORAMFILE, 15);
         } else {
             statusCall("HYDROLOGY.OPENKORVAFILE", hydrology, &HYDROLOGY::OPENKORVAFILE, 12);
@@ -52,14 +52,14 @@ void LIMNEX::openSubstanceLoadingFile() {
 
 void LIMNEX::readSubstanceLoadingRecord() {
     auto& fluxes = *modules_.waterLayerFluxes;
-    if (optLoa_ == kLoaMacro) {
+    if (optLoa_ == OptLoa::Macro) {
         call("WATERLAYERFLUXES.UPDATEMACROFLUXES", [&] { fluxes.UPDATEMACROFLUXES(); });
-    } else if (optLoa_ == kLoaPrzm) {
+    } else if (optLoa_ == OptLoa::Przm) {
         call("WATERLAYERFLUXES.UPDATEPRZMFLUXES", [&] { fluxes.UPDATEPRZMFLUXES(); });
-    } else if (optLoa_ == kLoaKorva) {
+    } else if (optLoa_ == OptLoa::Korva) {
         call("WATERLAYERFLUXES.UPDATEKORVAFLUXES", [&] { fluxes.UPDATEKORVAFLUXES(); });
-    } else if (optLoa_ == kLoaSoram) {
-        if (modules_.hydrology->OPTSYS() == kSoilless) {
+    } else if (optLoa_ == OptLoa::Soram) {
+        if (modules_.hydrology->OPTSYS() == OptSys::Soilless) {
             call("WATERLAYERFLUXES.UPDATESORAMFLUXES", [&] { fluxes.UPDATESORAMFLUXES(); });
         } else {
             call("WATERLAYERFLUXES.UPDATEKORVAFLUXES", [&] { fluxes.UPDATEKORVAFLUXES(); });
@@ -78,7 +78,7 @@ void LIMNEX::initialiseCompounds() {
     optLoa_ = hydrology.OPTLOA();
     call("TIMER.SYNCHRONIZETIMLMX", [&] { modules_.timer->SYNCHRONIZETIMLMX(); });
     call("COMPOUNDS.GETCOMPOUNDLIST", [&] { modules_.compounds->GETCOMPOUNDLIST(); });
-    if (callingProgram() == 2 || callingProgram() == 3) {
+    if (isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram)) {
         call("EXPOSURE.GETTGTTABLE", [&] { modules_.exposure->GETTGTTABLE(); });
     }
     call("EVENTHANDLER.GETEVT", [&] { modules_.eventHandler->GETEVT(); });
@@ -86,10 +86,10 @@ void LIMNEX::initialiseCompounds() {
     call("PARTITIONING.UPDATECONSYSSED", [&] { partitioning.UPDATECONSYSSED(); });
     call("SEDIMENTLIQUIDFLUXES.UPDATECOFDIFLIQSED", [&] { sedFluxes.UPDATECOFDIFLIQSED(); });
     call("WATERLAYERFLUXES.UPDATEFLMEXCWATATM", [&] { fluxes.UPDATEFLMEXCWATATM(); });
-    if (hydrology.OPTFLOWAT() == kVariableFlow) openSubstanceLoadingFile();
+    if (hydrology.OPTFLOWAT() == OptFloWat::Variable) openSubstanceLoadingFile();
     // The first call of the soil and greenhouse readers only prepares their stores,
     // whatever the flow.
-    if (optLoa_ == kLoaKorva || optLoa_ == kLoaSoram) readSubstanceLoadingRecord();
+    if (optLoa_ == OptLoa::Korva || optLoa_ == OptLoa::Soram) readSubstanceLoadingRecord();
     call("HYDROLOGY.UPDATEWATERSYSTEM", [&] { hydrology.UPDATEWATERSYSTEM(); });
     call("TRANSFORMATION.UPDATEVMRFORWAT", [&] { transformation.UPDATEVMRFORWAT(); });
     call("TRANSFORMATION.UPDATEVMRFORSED", [&] { transformation.UPDATEVMRFORSED(); });
@@ -132,7 +132,7 @@ void LIMNEX::advanceShellStep() {
     auto& balance = *modules_.balance;
     auto& exposure = *modules_.exposure;
     auto& events = *modules_.eventHandler;
-    const bool variableFlow = hydrology.OPTFLOWAT() == kVariableFlow;
+    const bool variableFlow = hydrology.OPTFLOWAT() == OptFloWat::Variable;
 
     // A. Start of the shell step.
     call("TIMER.SYNCHRONIZETIMLMX", [&] { timer.SYNCHRONIZETIMLMX(); });
@@ -156,7 +156,8 @@ void LIMNEX::advanceShellStep() {
             call("TIMER.GETNUMTIMSTPWAT", [&] { n = timer.GETNUMTIMSTPWAT(); });
             call("HYDROLOGY.UPDATEDELDEPWAT", [&] { hydrology.UPDATEDELDEPWAT(n); });
             call("HYDROLOGY.UPDATEDELQBOU", [&] { hydrology.UPDATEDELQBOU(n); });
-            call("WATERLAYERFLUXES.UPDATEDELFLMLAT", [&] { fluxes.UPDATEDELFLMLAT(n, optLoa_); });
+            call("WATERLAYERFLUXES.UPDATEDELFLMLAT",
+                 [&] { fluxes.UPDATEDELFLMLAT(n, codeValue(optLoa_)); });
             // The interpolation starts from the old level; boundary 0 keeps its discharge.
             resetToOldLevels();
         }
@@ -164,7 +165,8 @@ void LIMNEX::advanceShellStep() {
         call("WATERLAYERFLUXES.UPDATECOFDISPHSOLD", [&] { fluxes.UPDATECOFDISPHSOLD(); });
         call("WATERLAYERFLUXES.UPDATECOFDISPHS", [&] { fluxes.UPDATECOFDISPHS(); });
         if (variableFlow) {
-            call("WATERLAYERFLUXES.UPDATEFLMLAT", [&] { fluxes.UPDATEFLMLAT(i, optLoa_); });
+            call("WATERLAYERFLUXES.UPDATEFLMLAT",
+                 [&] { fluxes.UPDATEFLMLAT(i, codeValue(optLoa_)); });
         }
         call("WATERLAYERFLUXES.UPDATEFLMWATLAY", [&] { fluxes.UPDATEFLMWATLAY(); });
         call("WATERLAYERFLUXES.UPDATEFLMSEDWATLAY", [&] { fluxes.UPDATEFLMSEDWATLAY(); });
@@ -186,7 +188,7 @@ void LIMNEX::advanceShellStep() {
                  [&] { sysConc.UPDATECONLIQWATLAYEXCSED(2); });
         }
         statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE, 2);
-        if (callingProgram() == 1) {
+        if (callingProgram() == CallingProgram::Zentro) {
             statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance,
                        &BALANCE::UPDATEZTOTWAEXPOSURECONC, 1);
         }
@@ -214,7 +216,7 @@ void LIMNEX::advanceShellStep() {
 
     // E. Statistics of the shell step.
     call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
-    if (callingProgram() == 2 || callingProgram() == 3) {
+    if (isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram)) {
         statusCall("EXPOSURE.UPDATENLTWAEXPOSURECONC", exposure, &EXPOSURE::UPDATENLTWAEXPOSURECONC,
                    2);
     } else {
@@ -227,9 +229,9 @@ void LIMNEX::advanceShellStep() {
 void LIMNEX::finishCompounds() {
     auto& balance = *modules_.balance;
     statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 5);
-    if (callingProgram() == 2 || callingProgram() == 3) {
+    if (isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram)) {
         call("EXPOSURE.OUTPUTEXPOSURETWA", [&] { modules_.exposure->OUTPUTEXPOSURETWA(); });
-    } else if (callingProgram() == 1) {
+    } else if (callingProgram() == CallingProgram::Zentro) {
         statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC, 5);
         statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance, &BALANCE::UPDATEZTOTWAEXPOSURECONC,
                    5);

@@ -83,7 +83,7 @@ void LIMNEX::OPENLIMNEXFILES() {
 
     int index = 0;
     shell.RDOPTION("CallingProgram", kCallingPrograms, index);
-    shell.CALLINGPROGRAM = index;
+    shell.CALLINGPROGRAM = static_cast<CallingProgram>(index);
     static constexpr const char* kNames[] = {"ZENTRO", "VELMOR", "SORAM", "Marela"};
     CALLINGPROGRAMNAME = kNames[index - 1];
     std::string version;
@@ -96,10 +96,10 @@ void LIMNEX::OPENLIMNEXFILES() {
         writeHeaderLines(unit);
     }
 
-    if (shell.OPTHYD() == 1 || shell.OPTHYD() == 4) {
+    if (isAnyOf(shell.OPTHYD(), OptHyd::OnLine, OptHyd::Only)) {
         openOutputFile(files::UnitHydrology, shell.RUNFILE(files::ExtHydrology));
     }
-    if (shell.OPTTEM() == 1 || shell.OPTTEM() == 4) {
+    if (isAnyOf(shell.OPTTEM(), OptTem::OnLine, OptTem::Only)) {
         openOutputFile(files::UnitTemperature, shell.RUNFILE(files::ExtTemperature));
     }
     shell.RDTIMERS();
@@ -126,18 +126,18 @@ void LIMNEX::writeHeaderLines(int unit) {
     write(kRule);
     if (unit == files::UnitSummary) write("* LIMNEX REPORT: Header");
     switch (callingProgram()) {
-        case 1:
+        case CallingProgram::Zentro:
             write("* " + name + "  LIMNEX version   : " + CALLINGPROGRAMVERSION);
             write(modelVersion);
             break;
-        case 2:
+        case CallingProgram::Velmor:
             write(modelVersion + "-A");
             break;
-        case 3:
+        case CallingProgram::Soram:
             write("* " + name + " version             : " + CALLINGPROGRAMVERSION);
             write(modelVersion);
             break;
-        case 4:
+        case CallingProgram::Marela:
             write("* " + name + " LIMNEX version    : " + CALLINGPROGRAMVERSION);
             write(modelVersion);
             break;

@@ -119,7 +119,8 @@ void LIMNEX::PRINTLIMNEXSTATUS() {
         bal(V::AmaErsSed, &BALANCE::PRINTAMAERSSED),
         bal(V::AmaErrSed, &BALANCE::PRINTAMAERRSED),
     };
-    const bool velmorOrSoram = callingProgram() == 2 || callingProgram() == 3;
+    const bool velmorOrSoram =
+        isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram);
     for (const auto& row : rows) {
         if (row.onlyVelmorSoram && !velmorOrSoram) continue;
         if (!row.switchRead() || row.switchOn()) row.print();

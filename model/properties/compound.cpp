@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "properties/compound_io.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -11,26 +12,26 @@ COMPOUNDS::COMPOUNDS(Modules& modules) : m_(modules) {}
 // ---- Compound list ----
 
 void COMPOUNDS::GETCOMPOUNDLIST() {
-    propio::writeLog(m_, propio::dashes80());
-    propio::getRecord(m_, "compounds", 2);
-    const int32_t count = propio::countRecord(m_, "compounds");
-    propio::getRecord(m_, "compounds", 2);
+    io::writeLog(m_, io::dashes());
+    io::getRecord(m_, "compounds", 2);
+    const int32_t count = io::countRecord(m_, "compounds");
+    io::getRecord(m_, "compounds", 2);
     NumCmp = count;
     CREATECOMPOUND();
     for (int32_t i = 1; i <= NumCmp; ++i) {
-        std::optional<std::string> line = propio::nextInputLine(m_);
+        std::optional<std::string> line = io::nextLine(m_);
         if (!line) {
             char where[16];
             std::snprintf(where, sizeof where, "%2d", i);
-            propio::fatal(m_, "GetCompoundList", "Fatal while reading compounds table",
-                          std::string("The error occurred near line ") +
-                              (i > 99 ? std::string("**") : std::string(where)));
+            io::fatal(m_, "GetCompoundList", "Fatal while reading compounds table",
+                      std::string("The error occurred near line ") +
+                          (i > 99 ? std::string("**") : std::string(where)));
         }
         // The whole line is the name, blanks and further words included, cut to 32.
         NAME[i - 1] = text::fixed(text::chopLineEnd(*line), 32);
         char head[32];
         std::snprintf(head, sizeof head, "Compound %3d ", i);
-        propio::writeLog(m_, std::string(head) + NAME[i - 1]);
+        io::writeLog(m_, std::string(head) + NAME[i - 1]);
     }
 }
 
@@ -64,14 +65,14 @@ void COMPOUNDS::RDCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, std::string_view name,
                                    std::optional<double> minimum, std::optional<double> maximum,
                                    const std::vector<bool>* mask) {
     CREATECOMPOUNDPROPERTY(p);
-    propio::writeLog(m_, propio::dashes80());
+    io::writeLog(m_, io::dashes());
     for (int32_t i = 1; i <= NumCmp; ++i) {
         if (mask) {
             if (i > static_cast<int32_t>(mask->size())) indexError("MASK");
             if (!(*mask)[i - 1]) continue;
         }
         const std::string keyword = text::cut(TrimRight(name) + "_" + TrimRight(CMPNAME(i)), 32);
-        p.CMP[i - 1] = propio::rdFloat(m_, keyword, unit, minimum, maximum);
+        p.CMP[i - 1] = io::rdFloat(m_, keyword, unit, minimum, maximum);
     }
 }
 
@@ -85,7 +86,7 @@ int32_t COMPOUNDS::numLay() const {
 }
 
 void COMPOUNDS::indexError(const char* array) {
-    propio::fatal(m_, "COMPOUNDS", std::string("Index out of bounds for array ") + array);
+    io::fatal(m_, "COMPOUNDS", std::string("Index out of bounds for array ") + array);
 }
 
 void COMPOUNDS::CREATECOMPOUNDPROPERTY(COMPOUNDPROPERTY& p) {

@@ -92,7 +92,7 @@ double rdWaterSystemProperty(Modules& m, std::string_view name, std::string_view
     return m.waterLayer->GETWATERSYSTEMPROPERTY(p);
 }
 
-int32_t optFloWat(Modules& m) {
+OptFloWat optFloWat(Modules& m) {
     return m.hydrology->OPTFLOWAT();
 }
 double depWatConstant(Modules& m) {
@@ -136,7 +136,7 @@ void setLoadRf(Modules& m, int32_t seg, double value) {
     m.waterLayer->SETWATERLAYERPROPERTY(m.hydrology->wl.LOADRF, seg, value);
 }
 
-int32_t optWaterSystemType(Modules& m) {
+SystemKind optWaterSystemType(Modules& m) {
     return m.hydrology->OPTWATERSYSTEMTYPE();
 }
 int32_t optUpsInp(Modules& m) {

@@ -6,6 +6,7 @@
 #include "properties/compound.h"
 #include "properties/compound_io.h"
 #include "shell/fortran_format.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -30,11 +31,11 @@ template <class Property>
 void COMPOUNDS::readPrintSwitch(Property& p, std::string_view name, int32_t& option,
                                 std::string_view unit, std::string_view unitCum) {
     if (p.printSwitchRead) return;
-    option = propio::rdOption(m_, "print_" + TrimRight(name), "No Yes", false);
+    option = io::rdOption(m_, "print_" + TrimRight(name), "No Yes", false);
     p.printOn = option == 2;
     if (p.printOn) {
-        propio::writeOut(m_, "* Unit for " + TrimRight(name) + " is " +
-                                 TrimRight(propio::printCumulatives(m_) ? unitCum : unit));
+        io::writeOut(m_, "* Unit for " + TrimRight(name) + " is " +
+                             TrimRight(io::printCumulatives(m_) ? unitCum : unit));
     }
     p.printSwitchRead = true;
 }
@@ -44,8 +45,8 @@ std::string COMPOUNDS::rowLabel(std::string_view name, int32_t cmp) {
 }
 
 double COMPOUNDS::printTime(double time, bool current) const {
-    const double start = propio::timStart(m_);
-    const double t = current ? time : time - 0.5 * propio::delTimPrn(m_);
+    const double start = io::timStart(m_);
+    const double t = current ? time : time - 0.5 * io::delTimPrn(m_);
     return std::max(start, t);
 }
 
@@ -54,28 +55,28 @@ namespace {
 // Time column, date text and label: the first three fields of every row.
 std::vector<FormatItem> rowHead(Modules& m, double printTime, const std::string& label) {
     double column;
-    switch (propio::dateFormat(m)) {
+    switch (io::dateFormat(m)) {
         case 1:
-            column = std::max(0.0, printTime - propio::timStart(m));
+            column = std::max(0.0, printTime - io::timStart(m));
             break;
         case 2:
             column = printTime;
             break;
         default:
-            column = propio::dayToYear(m, printTime);
+            column = io::dayToYear(m, printTime);
             break;
     }
-    return {FormatItem(column), FormatItem(propio::dayToStr(m, printTime)),
+    return {FormatItem(column), FormatItem(io::dayToStr(m, printTime)),
             FormatItem(labelField(label))};
 }
 
 std::string rowFormat(Modules& m, std::string_view between) {
-    return "(" + propio::timeFormat(m) + ",1x,a18,1x,a," + std::string(between) +
-           propio::realFormat(m) + (between.find("400(") != std::string_view::npos ? ",:))" : ")");
+    return "(" + io::timeFormat(m) + ",1x,a18,1x,a," + std::string(between) + io::realFormat(m) +
+           (between.find("400(") != std::string_view::npos ? ",:))" : ")");
 }
 
 void writeRows(Modules& m, const std::string& format, const std::vector<FormatItem>& items) {
-    propio::writeOut(m, FormatLine(format, std::span<const FormatItem>(items)));
+    io::writeOut(m, FormatLine(format, std::span<const FormatItem>(items)));
 }
 
 }  // namespace
@@ -86,8 +87,7 @@ void COMPOUNDS::PRINTCOMPOUNDPROPERTY(double time, COMPOUNDPROPERTY& p, std::str
                                       std::optional<std::string_view> current) {
     readPrintSwitch(p, name, option, unit, unitCum);
     const double t = printTime(time, current.has_value());
-    if (!(t - propio::timStart(m_) > 0 && !propio::EQUAL(t, propio::timStart(m_))) || !p.printOn)
-        return;
+    if (!(t - io::timStart(m_) > 0 && !io::EQUAL(t, io::timStart(m_))) || !p.printOn) return;
     const std::string format = rowFormat(m_, "1x,");
     for (int32_t cmp = 1; cmp <= NumCmp; ++cmp) {
         const long k = storeOffset({cmp}, {p.nc});
@@ -104,10 +104,10 @@ void COMPOUNDS::PRINTWATERLAYERCOMPOUNDPROPERTY(double time, WATERLAYERCOMPOUNDP
                                                 std::optional<std::string_view> current) {
     readPrintSwitch(p, name, option, unit, unitCum);
     const double t = printTime(time, current.has_value());
-    const double start = propio::timStart(m_);
-    const bool later = t - start > 0 && !propio::EQUAL(t, start);
+    const double start = io::timStart(m_);
+    const bool later = t - start > 0 && !io::EQUAL(t, start);
     // With the current-value marker a row at the start time itself is written too.
-    if (!(later || (current && propio::EQUAL(t, start))) || !p.printOn) return;
+    if (!(later || (current && io::EQUAL(t, start))) || !p.printOn) return;
     const std::string format = rowFormat(m_, "1x,400(1x,");
     const std::vector<int32_t> segments = propio::outputSegments(m_);
     for (int32_t cmp = 1; cmp <= NumCmp; ++cmp) {
@@ -126,8 +126,8 @@ void COMPOUNDS::PRINTSEDIMENTCOMPOUNDPROPERTY(double time, SEDIMENTCOMPOUNDPROPE
                                               std::string_view unit, std::string_view unitCum) {
     readPrintSwitch(p, name, option, unit, unitCum);
     const double t = printTime(time, false);
-    const double start = propio::timStart(m_);
-    if (!(t - start > 0 && !propio::EQUAL(t, start)) || !p.printOn) return;
+    const double start = io::timStart(m_);
+    if (!(t - start > 0 && !io::EQUAL(t, start)) || !p.printOn) return;
     const std::string format = rowFormat(m_, "1x,400(1x,");
     const std::vector<int32_t> layers = propio::outputLayers(m_);
     for (int32_t cmp = 1; cmp <= NumCmp; ++cmp) {
@@ -147,8 +147,8 @@ void COMPOUNDS::PRINTSEDIMENTWATLAYCOMPOUNDPROPERTY(double time, SEDIMENTWATLAYC
                                                     std::string_view unitCum) {
     readPrintSwitch(p, name, option, unit, unitCum);
     const double t = printTime(time, false);
-    const double start = propio::timStart(m_);
-    if (!(t - start > 0 && !propio::EQUAL(t, start)) || !p.printOn) return;
+    const double start = io::timStart(m_);
+    if (!(t - start > 0 && !io::EQUAL(t, start)) || !p.printOn) return;
     const std::string format = rowFormat(m_, "1x,i4,1x,400(1x,");
     const std::vector<int32_t> segments = propio::outputSegments(m_);
     const std::vector<int32_t> layers = propio::outputLayers(m_);

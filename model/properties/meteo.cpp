@@ -5,17 +5,18 @@
 
 #include "properties/compound_io.h"
 #include "shell/fortran_read.h"
+#include "shell/shell_io.h"
 #include "shell/sishell_files.h"
 
 namespace limnex {
 
 namespace {
 
-const char* periodHint(int32_t opt) {
+const char* periodHint(OptMetInp opt) {
     switch (opt) {
-        case 1:
+        case OptMetInp::Hourly:
             return "Check simulation period and/or format file (with hourly meteo)";
-        case 2:
+        case OptMetInp::Daily:
             return "Check simulation period and/or format file (with daily meteo)";
         default:
             return "Check simulation period and/or format file (with monthly meteo)";
@@ -24,17 +25,17 @@ const char* periodHint(int32_t opt) {
 
 }  // namespace
 
-bool readMetRecord(std::string_view line, int32_t optMetInp, MetRecord& rec) {
+bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec) {
     ListReader reader(line);
     auto ok = [](ReadStatus s) { return s == ReadStatus::Ok; };
-    if (optMetInp == 3) {
+    if (optMetInp == OptMetInp::Monthly) {
         return ok(reader.Read(rec.year)) && ok(reader.Read(rec.month)) &&
                ok(reader.Read(rec.values[1]));
     }
     if (!ok(reader.Read(rec.station)) || !ok(reader.Read(rec.year)) ||
         !ok(reader.Read(rec.month)) || !ok(reader.Read(rec.day)))
         return false;
-    if (optMetInp == 1 && !ok(reader.Read(rec.hour))) return false;
+    if (optMetInp == OptMetInp::Hourly && !ok(reader.Read(rec.hour))) return false;
     for (double& v : rec.values)
         if (!ok(reader.Read(v))) return false;
     return true;
@@ -53,12 +54,13 @@ void METEO::create(METEOPROPERTY& p) {
 
 double METEO::readKeyword(std::optional<double>& held, std::string_view name,
                           std::string_view unit) {
-    if (!held) held = propio::rdFloat(m_, name, unit, std::nullopt, std::nullopt);
+    if (!held) held = io::rdFloat(m_, name, unit, std::nullopt, std::nullopt);
     return *held;
 }
 
-int32_t METEO::OPTMETINP() {
-    if (!optMetInp_) optMetInp_ = propio::rdOption(m_, "OptMetInp", "Hourly Daily Monthly");
+OptMetInp METEO::OPTMETINP() {
+    if (!optMetInp_)
+        optMetInp_ = static_cast<OptMetInp>(io::rdOption(m_, "OptMetInp", "Hourly Daily Monthly"));
     return *optMetInp_;
 }
 
@@ -99,49 +101,49 @@ double METEO::FACCLDB2() {
 
 // ---- Status driver ----
 
-void METEO::GETMETEOSTATUS(int32_t status) {
+void METEO::GETMETEOSTATUS(Status status) {
     switch (status) {
-        case 1:
+        case Status::Initialise:
             if (!opened_) openWeatherFile();
-            timNxtRdMet_ = propio::timStart(m_);
+            timNxtRdMet_ = io::timStart(m_);
             cursor_ = 0;
             break;
-        case 2: {
+        case Status::Advance: {
             readNextRecord();
-            const double now = propio::timShell(m_);
+            const double now = io::timShell(m_);
             switch (OPTMETINP()) {
-                case 1:
+                case OptMetInp::Hourly:
                     timNxtRdMet_ = now + 1.0 / 24.0;
                     break;
-                case 2:
+                case OptMetInp::Daily:
                     timNxtRdMet_ = now + 1.0;
                     break;
                 default: {
-                    const DATERECORD d = propio::getDate(m_, now);
-                    timNxtRdMet_ = now + propio::monthLength(m_, static_cast<int32_t>(d.year),
-                                                             static_cast<int32_t>(d.month));
+                    const DATERECORD d = io::getDate(m_, now);
+                    timNxtRdMet_ = now + io::monthLength(m_, static_cast<int32_t>(d.year),
+                                                         static_cast<int32_t>(d.month));
                     break;
                 }
             }
             break;
         }
-        case 4:
+        case Status::Print:
             PRINTMETEOSTATE();
             break;
-        case 20:
+        case Status::Reinitialise:
             if (opened_) {
-                timNxtRdMet_ = propio::timStart(m_);
+                timNxtRdMet_ = io::timStart(m_);
                 cursor_ = 0;
                 RESETMETEOCUM();
                 // A later phase prints its own intervals from its start.
-                for (propio::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
-                    *r = propio::FluxPrint{};
-                for (propio::StatePrint* r :
+                for (io::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
+                    *r = io::FluxPrint{};
+                for (io::StatePrint* r :
                      {&prnTemAirRef_, &prnFraHumAirRef_, &prnVelWndObs_, &prnVelWndRef_,
                       &prnFraCldCov_, &prnFraCldCovMidLow_, &prnPreVapAir_})
-                    *r = propio::StatePrint{};
+                    *r = io::StatePrint{};
             } else {
-                GETMETEOSTATUS(1);
+                GETMETEOSTATUS(Status::Initialise);
             }
             break;
         default:
@@ -150,33 +152,33 @@ void METEO::GETMETEOSTATUS(int32_t status) {
 }
 
 [[noreturn]] void METEO::periodError() {
-    propio::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(OPTMETINP()));
+    io::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(OPTMETINP()));
 }
 
 // First call of the run: find the simulated period in the weather file and copy it to the
 // scratch file, from which every phase then reads its records.
 void METEO::openWeatherFile() {
-    station_ = text::cut(TrimRight(propio::rdString(m_, "MeteoStation")), 32);
+    station_ = text::cut(TrimRight(io::rdString(m_, "MeteoStation")), 32);
     // The station names a file in the working folder, nothing else.
     if (station_.find_first_of("/\\") != std::string::npos ||
         station_.find("..") != std::string::npos) {
-        propio::fatal(m_, "Meteo", "Illegal name of MeteoStation: " + station_,
-                      "The name may not hold a folder separator or ..");
+        io::fatal(m_, "Meteo", "Illegal name of MeteoStation: " + station_,
+                  "The name may not hold a folder separator or ..");
     }
     fileName_ = station_ + ".met";
 
     std::ifstream in(fileName_, std::ios::binary);
-    if (!in) propio::fatal(m_, "Meteo", "Cannot find file " + fileName_ + " with status old");
+    if (!in) io::fatal(m_, "Meteo", "Cannot find file " + fileName_ + " with status old");
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(text::chopLineEnd(line));
 
     std::size_t first = 0;
     while (first < lines.size() && !lines[first].empty() && lines[first][0] == '*') ++first;
-    if (first >= lines.size()) propio::fatal(m_, "Meteo", "Error while reading file " + fileName_);
+    if (first >= lines.size()) io::fatal(m_, "Meteo", "Error while reading file " + fileName_);
 
-    const int32_t opt = OPTMETINP();
-    const DATERECORD start = propio::getDate(m_, propio::timStart(m_));
-    DATERECORD last = propio::getDate(m_, propio::timEnd(m_));
+    const OptMetInp opt = OPTMETINP();
+    const DATERECORD start = io::getDate(m_, io::timStart(m_));
+    DATERECORD last = io::getDate(m_, io::timEnd(m_));
     last.day -= 1;
     if (last.day == 0) {
         last.month -= 1;
@@ -184,14 +186,14 @@ void METEO::openWeatherFile() {
             last.month = 12;
             last.year -= 1;
         }
-        last.day = propio::monthLength(m_, static_cast<int32_t>(last.year),
-                                       static_cast<int32_t>(last.month));
+        last.day =
+            io::monthLength(m_, static_cast<int32_t>(last.year), static_cast<int32_t>(last.month));
     }
 
     auto isDay = [opt](const MetRecord& r, const DATERECORD& d, int32_t hour) {
         if (r.year != d.year || r.month != d.month) return false;
-        if (opt == 3) return true;
-        return r.day == d.day && (opt != 1 || r.hour == hour);
+        if (opt == OptMetInp::Monthly) return true;
+        return r.day == d.day && (opt != OptMetInp::Hourly || r.hour == hour);
     };
 
     // The record of the first day (hourly: its hour 1).
@@ -201,13 +203,13 @@ void METEO::openWeatherFile() {
         MetRecord r;
         if (!readMetRecord(lines[k], opt, r)) periodError();
         if (isDay(r, start, 1)) {
-            if (opt == 3) UPDATETEMAIRREF(r.values[1]);
+            if (opt == OptMetInp::Monthly) UPDATETEMAIRREF(r.values[1]);
             break;
         }
     }
     // Hourly data start with the record before hour 1 of the first day: the first read at
     // the start time takes it. A file that has none lacks data of the period.
-    const std::size_t back = opt == 1 ? 1 : 0;
+    const std::size_t back = opt == OptMetInp::Hourly ? 1 : 0;
     if (k < first + back) periodError();
     k -= back;
 
@@ -222,7 +224,7 @@ void METEO::openWeatherFile() {
         }
     }
     if (!complete) {
-        propio::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
+        io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
     }
 
     std::ofstream tmp(std::string(files::MeteoTmpFile), std::ios::trunc);
@@ -235,7 +237,7 @@ void METEO::readNextRecord() {
     if (cursor_ < records_.size()) readMetRecord(records_[cursor_++], OPTMETINP(), current_);
     const auto& v = current_.values;
     UPDATETEMAIRREF(v[1]);
-    if (OPTMETINP() == 3) return;
+    if (OPTMETINP() == OptMetInp::Monthly) return;
     UPDATEFLERADSHODOW(v[0]);
     UPDATEFRAHUMAIRREF(v[2]);
     UPDATEVELWNDOBS(v[4]);
@@ -251,7 +253,7 @@ void METEO::readNextRecord() {
 
 namespace {
 bool missing(double value) {
-    return propio::EQUAL(value, MeteoMissing);
+    return io::EQUAL(value, MeteoMissing);
 }
 }  // namespace
 
@@ -261,7 +263,7 @@ void METEO::UPDATEFLERADSHODOW(double value) {
         FleRadShoDow.value = CALCULATEFLERADSHODOW();
     } else {
         // kJ.m-2 per day or per hour to W.m-2
-        FleRadShoDow.value = value * 1000.0 / (OPTMETINP() == 2 ? 86400.0 : 3600.0);
+        FleRadShoDow.value = value * 1000.0 / (OPTMETINP() == OptMetInp::Daily ? 86400.0 : 3600.0);
     }
 }
 
@@ -303,12 +305,14 @@ void METEO::UPDATEPREVAPAIR(double value) {
 
 void METEO::UPDATEFLVLIQPRC(double value) {
     if (!FlvLiqPrc.created) create(FlvLiqPrc);
-    FlvLiqPrc.value = missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == 2 ? 86400.0 : 3600.0);
+    FlvLiqPrc.value =
+        missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? 86400.0 : 3600.0);
 }
 
 void METEO::UPDATEFLVLIQEVP(double value) {
     if (!FlvLiqEvp.created) create(FlvLiqEvp);
-    FlvLiqEvp.value = missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == 2 ? 86400.0 : 3600.0);
+    FlvLiqEvp.value =
+        missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? 86400.0 : 3600.0);
 }
 
 double METEO::CALCULATEFLERADSHODOW() {
@@ -323,7 +327,7 @@ void METEO::UPDATEMETEOCUM() {
         create(FlvLiqPrcCum);
         create(FlvLiqEvpCum);
     }
-    const double dt = propio::delTimShell(m_);
+    const double dt = io::delTimShell(m_);
     FleRadShoDowCum.value += dt * FleRadShoDow.value;
     FlvLiqPrcCum.value += dt * FlvLiqPrc.value;
     FlvLiqEvpCum.value += dt * FlvLiqEvp.value;
@@ -338,7 +342,7 @@ void METEO::RESETMETEOCUM() {
 // ---- Solar geometry ----
 
 double METEO::SOLARELEVATION() {
-    const DATERECORD d = propio::getDate(m_, propio::timShell(m_));
+    const DATERECORD d = io::getDate(m_, io::timShell(m_));
     const double declination = 0.409 * std::cos(2.0 * PI() * (d.dayInYear - 172.0) / 365.25);
     const double lat = LOCLAT();
     return std::sin(declination) * std::sin(lat) +

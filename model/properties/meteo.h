@@ -11,6 +11,7 @@
 
 #include "properties/compound_io.h"
 #include "shell/modules.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -39,13 +40,13 @@ struct MetRecord {
 
 // Reads one record in the layout of optMetInp (1 Hourly, 2 Daily, 3 Monthly) over rec, field
 // by field; fields after a failure keep what rec held. Returns true when every field was read.
-bool readMetRecord(std::string_view line, int32_t optMetInp, MetRecord& rec);
+bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec);
 
 class METEO {
   public:
     explicit METEO(Modules& modules);
 
-    void GETMETEOSTATUS(int32_t status);
+    void GETMETEOSTATUS(Status status);
     double TIMNXTRDMET() const { return timNxtRdMet_; }
     void SETTIMNXTRDMET(double time) { timNxtRdMet_ = time; }
     void UPDATEMETEOCUM();
@@ -80,7 +81,7 @@ class METEO {
     double CALCULATEFLERADSHODOW();
 
     // Input keywords, read on first use.
-    int32_t OPTMETINP();
+    OptMetInp OPTMETINP();
     double HOURUTC(double hour);
     double HOURANGLE(double hour);
     double LOCLAT();
@@ -126,7 +127,7 @@ class METEO {
     bool cumFirst_ = true;
     double timNxtRdMet_ = 0.0;
 
-    std::optional<int32_t> optMetInp_;
+    std::optional<OptMetInp> optMetInp_;
     std::optional<double> timZone_, locLat_, locLong_, metLvlRef_, metLvlObs_, facWatTur1_,
         facWatTur2_, facCldB1_, facCldB2_;
 
@@ -137,8 +138,8 @@ class METEO {
     std::size_t cursor_ = 0;
     MetRecord current_;
 
-    propio::FluxPrint prnFlvLiqPrc_, prnFlvLiqEvp_, prnFleRadShoDow_;
-    propio::StatePrint prnTemAirRef_, prnFraHumAirRef_, prnVelWndObs_, prnVelWndRef_, prnFraCldCov_,
+    io::FluxPrint prnFlvLiqPrc_, prnFlvLiqEvp_, prnFleRadShoDow_;
+    io::StatePrint prnTemAirRef_, prnFraHumAirRef_, prnVelWndObs_, prnVelWndRef_, prnFraCldCov_,
         prnFraCldCovMidLow_, prnPreVapAir_;
 };
 

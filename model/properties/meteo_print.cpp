@@ -3,6 +3,7 @@
 
 #include "properties/compound_io.h"
 #include "properties/meteo.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -24,27 +25,26 @@ void METEO::PRINTMETEOSTATE() {
 // The water fluxes are held per second and summed over days; printed per day and as
 // amounts, the numbers match their unit texts.
 void METEO::PRINTFLVLIQPRC() {
-    propio::printFlux(m_, prnFlvLiqPrc_, FlvLiqPrc.value, FlvLiqPrcCum.value, "FlvLiqPrc",
-                      "(m3.m-2.d-1)", "(m3.m-2)", 86400.0, FlvLiqPrc.printSwitchRead,
-                      FlvLiqPrc.printOn);
+    io::printFlux(m_, prnFlvLiqPrc_, FlvLiqPrc.value, FlvLiqPrcCum.value, "FlvLiqPrc",
+                  "(m3.m-2.d-1)", "(m3.m-2)", 86400.0, FlvLiqPrc.printSwitchRead,
+                  FlvLiqPrc.printOn);
 }
 
 void METEO::PRINTFLVLIQEVP() {
-    propio::printFlux(m_, prnFlvLiqEvp_, FlvLiqEvp.value, FlvLiqEvpCum.value, "FlvLiqEvp",
-                      "(m3.m-2.d-1)", "(m3.m-2)", 86400.0, FlvLiqEvp.printSwitchRead,
-                      FlvLiqEvp.printOn);
+    io::printFlux(m_, prnFlvLiqEvp_, FlvLiqEvp.value, FlvLiqEvpCum.value, "FlvLiqEvp",
+                  "(m3.m-2.d-1)", "(m3.m-2)", 86400.0, FlvLiqEvp.printSwitchRead,
+                  FlvLiqEvp.printOn);
 }
 
 void METEO::PRINTFLERADSHODOW() {
-    propio::printFlux(m_, prnFleRadShoDow_, FleRadShoDow.value, FleRadShoDowCum.value,
-                      "FleRadShoDow", "(W.m-2)", "(W.m-2)", 1.0, FleRadShoDow.printSwitchRead,
-                      FleRadShoDow.printOn);
+    io::printFlux(m_, prnFleRadShoDow_, FleRadShoDow.value, FleRadShoDowCum.value, "FleRadShoDow",
+                  "(W.m-2)", "(W.m-2)", 1.0, FleRadShoDow.printSwitchRead, FleRadShoDow.printOn);
 }
 
 namespace {
-void printStateOf(Modules& m, METEOPROPERTY& p, propio::StatePrint& ref, std::string_view name,
+void printStateOf(Modules& m, METEOPROPERTY& p, io::StatePrint& ref, std::string_view name,
                   std::string_view unit) {
-    propio::printState(m, ref, p.value, name, unit, p.printSwitchRead, p.printOn);
+    io::printState(m, ref, p.value, name, unit, p.printSwitchRead, p.printOn);
 }
 }  // namespace
 

@@ -4,12 +4,13 @@
 
 #include "properties/compound_io.h"
 #include "properties/sysconc.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
 double freundlichCoefficient(double k0, double exponent, double c, double conLiqRef,
                              double limitFactor) {
-    if (propio::EQUAL(exponent, 1.0)) return k0;
+    if (io::EQUAL(exponent, 1.0)) return k0;
     // At or below the limit (zero and negative concentrations too) no power is evaluated.
     if (c > PARTITIONING::CONLIQFREMIN()) return k0 * std::pow(c / conLiqRef, exponent - 1.0);
     return k0 * limitFactor;

@@ -5,6 +5,7 @@
 #include "properties/compound_io.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -82,7 +83,7 @@ void SEDIMENTLIQUIDFLUXES::UPDATECOFDISSEDNUM() {
     PARTITIONING& part = *m_.partitioning;
     const int32_t numSeg = propio::numSeg(m_);
     const int32_t numLay = propio::numLay(m_);
-    const double dtWat = propio::delTimWat(m_);
+    const double dtWat = io::delTimWat(m_);
     const double theta = propio::facThetaWatLay(m_);
     for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
@@ -113,7 +114,7 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
     if (numLay < 2) return;
     SYSTEMCONCENTRATION& conc = *m_.systemConcentration;
     const int32_t numSeg = propio::numSeg(m_);
-    const bool marela = propio::callingProgram(m_) == 4;
+    const bool marela = io::callingProgram(m_) == CallingProgram::Marela;
     for (int32_t seg = 1; seg <= numSeg; ++seg) {
         for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
             auto C = [&](int32_t k) { return conc.CONLIQSED(k, seg, cmp); };

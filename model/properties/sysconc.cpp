@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "properties/compound_io.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -17,14 +18,14 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAY() {
         c.CREATEWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayNew);
     }
     if (!INTEGRATECONLIQWATLAY) {
-        propio::fatal(m_, "UpdateConLiqWatLay", "No integration of the water layer available");
+        io::fatal(m_, "UpdateConLiqWatLay", "No integration of the water layer available");
     }
     INTEGRATECONLIQWATLAY(ConLiqWatLay);
 }
 
 void SYSTEMCONCENTRATION::UPDATECONLIQSED() {
     if (!INTEGRATECONLIQSED) {
-        propio::fatal(m_, "UpdateConLiqSed", "No integration of the sediment available");
+        io::fatal(m_, "UpdateConLiqSed", "No integration of the sediment available");
     }
     INTEGRATECONLIQSED(ConLiqSed);
 }
@@ -40,7 +41,7 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(int32_t status) {
     const int32_t numCmp = c.GETNUMCMP();
     const int32_t numSeg = propio::numSeg(m_);
     if (status == 1) {
-        const double share = propio::delTimWat(m_) / propio::delTimSed(m_);
+        const double share = io::delTimWat(m_) / io::delTimSed(m_);
         for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
             for (int32_t seg = 1; seg <= numSeg; ++seg) {
                 c.SETWATERLAYERCOMPOUNDPROPERTY(

@@ -4,6 +4,7 @@
 
 #include "properties/compound_io.h"
 #include "properties/meteo.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -73,17 +74,17 @@ void TEMPERATURE::DESTROYTEMPERATUREPROPERTY(TEMPERATUREPROPERTY& p) {
 }
 
 bool TEMPERATURE::heatBalanceWeather() {
-    const int32_t opt = m_.meteo->OPTMETINP();
-    return opt == 1 || opt == 2;
+    const OptMetInp opt = m_.meteo->OPTMETINP();
+    return opt == OptMetInp::Hourly || opt == OptMetInp::Daily;
 }
 
-void TEMPERATURE::GETTEMPERATURESTATUS(int32_t status) {
+void TEMPERATURE::GETTEMPERATURESTATUS(Status status) {
     switch (status) {
-        case 1:
-            UPDATETEMWAT(1);
+        case Status::Initialise:
+            UPDATETEMWAT(Status::Initialise);
             UPDATETEMSEDLOC();
             break;
-        case 2:
+        case Status::Advance:
             if (heatBalanceWeather()) {
                 UPDATEWAVLENSHORT();
                 UPDATEWAVLENLONG();
@@ -91,17 +92,17 @@ void TEMPERATURE::GETTEMPERATURESTATUS(int32_t status) {
                 UPDATEINTERACTIONWITHSEDIMENT();
                 UPDATEPRECIPITATION();
             }
-            UPDATETEMWAT(2);
+            UPDATETEMWAT(Status::Advance);
             UPDATETEMSEDLOC();
             break;
-        case 3:
+        case Status::ReadNext:
             READTEMFILE();
             UPDATETEMSEDLOC();
             break;
-        case 4:
+        case Status::Print:
             PRINTTEMPERATURESTATE();
             break;
-        case 20:
+        case Status::Reinitialise:
             TemWat.value = TEMWATINI();
             UPDATETEMSEDLOC();
             reopenTemFile();
@@ -111,13 +112,13 @@ void TEMPERATURE::GETTEMPERATURESTATUS(int32_t status) {
     }
 }
 
-void TEMPERATURE::UPDATETEMWAT(int32_t status) {
+void TEMPERATURE::UPDATETEMWAT(Status status) {
     if (!TemWat.created) CREATETEMPERATUREPROPERTY(TemWat);
-    if (status == 1) {
+    if (status == Status::Initialise) {
         TemWat.value = TEMWATINI();
         return;
     }
-    if (status != 2) return;
+    if (status != Status::Advance) return;
     if (!heatBalanceWeather()) {
         TemWat.value = m_.meteo->TEMAIRREF();
         return;
@@ -125,10 +126,10 @@ void TEMPERATURE::UPDATETEMWAT(int32_t status) {
     const double h = AVGDEPWAT();
     // A dry water body has no heat capacity to integrate: stop rather than produce NaN.
     if (!(h > 0.0)) {
-        propio::fatal(m_, "UpdateTemWat", "Mean water depth is not positive: " + std::to_string(h),
-                      "The water temperature needs a water body with water in it");
+        io::fatal(m_, "UpdateTemWat", "Mean water depth is not positive: " + std::to_string(h),
+                  "The water temperature needs a water body with water in it");
     }
-    const double dt = propio::delTimShell(m_) * 86400.0;
+    const double dt = io::delTimShell(m_) * 86400.0;
     const double s = m_.meteo->FLERADSHODOW();
     TemWat.value +=
         dt / (heat::HeatCapacityWater * h) *
@@ -139,8 +140,8 @@ void TEMPERATURE::UPDATETEMWAT(int32_t status) {
 double TEMPERATURE::TEMWATINI() {
     if (!temWatIni_) {
         if (heatBalanceWeather()) {
-            temWatIni_ = propio::rdFloat(m_, "TemWatIni", "(C)", std::nullopt, std::nullopt) +
-                         heat::ZeroCelsius;
+            temWatIni_ =
+                io::rdFloat(m_, "TemWatIni", "(C)", std::nullopt, std::nullopt) + heat::ZeroCelsius;
         } else {
             temWatIni_ = m_.meteo->TEMAIRREF();
         }
@@ -150,13 +151,13 @@ double TEMPERATURE::TEMWATINI() {
 
 double TEMPERATURE::FACCLDC2() {
     if (!facCldC2_) {
-        facCldC2_ = propio::rdFloat(m_, "FacCldC2", "(W.m-2)", std::nullopt, std::nullopt);
+        facCldC2_ = io::rdFloat(m_, "FacCldC2", "(W.m-2)", std::nullopt, std::nullopt);
     }
     return *facCldC2_;
 }
 
 double TEMPERATURE::AVGDEPWAT() {
-    if (propio::optFloWat(m_) == 1) return propio::depWatConstant(m_);
+    if (propio::optFloWat(m_) == OptFloWat::Constant) return propio::depWatConstant(m_);
     return 0.5 * (propio::depWatNew(m_, 1) + propio::depWatNew(m_, propio::numSeg(m_)));
 }
 
@@ -282,7 +283,7 @@ void TEMPERATURE::UPDATETEMWATCUM() {
         cumFirst_ = false;
         for (const Pair& p : pairs) CREATETEMPERATUREPROPERTY(*p.cum);
     }
-    const double dt = propio::delTimShell(m_);
+    const double dt = io::delTimShell(m_);
     for (const Pair& p : pairs) p.cum->value += dt * p.flux->value;
 }
 

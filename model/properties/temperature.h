@@ -11,6 +11,7 @@
 
 #include "properties/compound_io.h"
 #include "shell/modules.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -41,7 +42,7 @@ class TEMPERATURE {
   public:
     explicit TEMPERATURE(Modules& modules);
 
-    void GETTEMPERATURESTATUS(int32_t status);
+    void GETTEMPERATURESTATUS(Status status);
     void UPDATETEMWATCUM();
 
     double TEMWAT() const { return TemWat.value; }
@@ -61,11 +62,11 @@ class TEMPERATURE {
     void SETTIMNXTRDWATTEM(double time) { timNxtRdWatTem_ = time; }
 
     // Temperature file (temperature_file.cpp).
-    void WRITETEMFILE(int32_t status);
+    void WRITETEMFILE(Status status);
     void READTEMFILE();
 
     // Steps of the heat balance.
-    void UPDATETEMWAT(int32_t status);
+    void UPDATETEMWAT(Status status);
     void UPDATEWAVLENSHORT();
     void UPDATEWAVLENLONG();
     void UPDATETURBULENTFLUXES();
@@ -100,7 +101,7 @@ class TEMPERATURE {
     static void DESTROYTEMPERATUREPROPERTY(TEMPERATUREPROPERTY& p);
 
   private:
-    void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, propio::FluxPrint& ref,
+    void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, io::FluxPrint& ref,
                    const char* name, const char* unit);
     void reopenTemFile();
     double readTemRecord();
@@ -131,8 +132,8 @@ class TEMPERATURE {
     std::vector<std::string> temLines_;  // the stored file, read back
     std::size_t temCursor_ = 0;
 
-    propio::StatePrint prnTemWat_;
-    propio::FluxPrint prnFleRadShoUpw_, prnFleRadShoDowSed_, prnFleRadLonDow_, prnFleRadLonUpw_,
+    io::StatePrint prnTemWat_;
+    io::FluxPrint prnFleRadShoUpw_, prnFleRadShoDowSed_, prnFleRadLonDow_, prnFleRadLonUpw_,
         prnSensHeaFlxAirWat_, prnVapHeaFlxAirWat_, prnSensHeaFlxWatSed_, prnHeaFlxPrc_;
 };
 

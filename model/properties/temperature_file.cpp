@@ -10,6 +10,7 @@
 #include "properties/meteo.h"
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
+#include "shell/shell_io.h"
 #include "shell/sishell_files.h"
 
 namespace limnex {
@@ -36,32 +37,32 @@ constexpr int32_t RecordsPerDay = 24;
 
 }  // namespace
 
-void TEMPERATURE::WRITETEMFILE(int32_t status) {
-    const int32_t opt = m_.meteo->OPTMETINP();
+void TEMPERATURE::WRITETEMFILE(Status status) {
+    const OptMetInp opt = m_.meteo->OPTMETINP();
     const std::string scratchName(files::WaterTemTmpFile);
     switch (status) {
-        case 1:
+        case Status::Initialise:
             // The whole file is built under the scratch name and moved into place when the
             // phase ends, so <run id>.tem is never left half written.
             scratch_.close();
             scratch_.open(scratchName, std::ios::trunc);
-            if (opt == 1 || opt == 2) {
+            if (opt == OptMetInp::Hourly || opt == OptMetInp::Daily) {
                 scratch_ << Dashes << '\n'
                          << ColumnLine << '\n'
                          << UnitLine << '\n'
                          << Dashes << '\n';
-            } else if (opt == 3) {
+            } else if (opt == OptMetInp::Monthly) {
                 scratch_ << Dashes << '\n'
                          << ColumnLineMonthly << '\n'
                          << UnitLineMonthly << '\n'
                          << Dashes << '\n';
             }
             break;
-        case 2: {
-            const double now = propio::timShell(m_);
-            const double time = now - propio::timStart(m_);
-            const std::string date = propio::dayToStr(m_, now);
-            if (opt == 1 || opt == 2) {
+        case Status::Advance: {
+            const double now = io::timShell(m_);
+            const double time = now - io::timStart(m_);
+            const std::string date = io::dayToStr(m_, now);
+            if (opt == OptMetInp::Hourly || opt == OptMetInp::Daily) {
                 scratch_ << FormatLine(
                                 RecordFormat,
                                 {time, date, TemWat.value, AVGDEPWAT(), m_.meteo->FLERADSHODOW(),
@@ -69,19 +70,18 @@ void TEMPERATURE::WRITETEMFILE(int32_t status) {
                                  FleRadLonUpw.value, SensHeaFlxAirWat.value, VapHeaFlxAirWat.value,
                                  SensHeaFlxWatSed.value, HeaFlxPrc.value})
                          << '\n';
-            } else if (opt == 3) {
+            } else if (opt == OptMetInp::Monthly) {
                 scratch_ << FormatLine(RecordFormatMonthly, {time, date, TemWat.value}) << '\n';
             }
             break;
         }
-        case 5: {
+        case Status::Finish: {
             scratch_.close();
-            temFileName_ = files::runFile(propio::runId(m_), files::ExtTemperature);
+            temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
             std::error_code ec;
             std::filesystem::rename(scratchName, temFileName_, ec);
             if (ec) {
-                propio::fatal(m_, "WriteTemFile", "Cannot write file " + temFileName_,
-                              ec.message());
+                io::fatal(m_, "WriteTemFile", "Cannot write file " + temFileName_, ec.message());
             }
             break;
         }
@@ -92,41 +92,40 @@ void TEMPERATURE::WRITETEMFILE(int32_t status) {
 
 // Start of the substance phase: read the stored file and stand after its four header lines.
 void TEMPERATURE::reopenTemFile() {
-    temFileName_ = files::runFile(propio::runId(m_), files::ExtTemperature);
+    temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
     temLines_.clear();
     temCursor_ = 0;
     std::ifstream in(temFileName_, std::ios::binary);
     for (std::string line; in && std::getline(in, line);)
         temLines_.push_back(text::chopLineEnd(line));
     if (temLines_.size() < 4) {
-        propio::fatal(m_, "ReadTemFile", "No records found in file " + temFileName_);
+        io::fatal(m_, "ReadTemFile", "No records found in file " + temFileName_);
     }
     temCursor_ = 4;
-    timNxtRdWatTem_ = propio::timStart(m_);
+    timNxtRdWatTem_ = io::timStart(m_);
 }
 
 // The water temperature (word 3) of the next record.
 double TEMPERATURE::readTemRecord() {
     if (temCursor_ >= temLines_.size()) {
-        propio::fatal(
-            m_, "ReadTemFile", "Too few records in file " + temFileName_,
-            "No water temperature for " + TrimRight(propio::dayToStr(m_, propio::timShell(m_))));
+        io::fatal(m_, "ReadTemFile", "Too few records in file " + temFileName_,
+                  "No water temperature for " + TrimRight(io::dayToStr(m_, io::timShell(m_))));
     }
-    const std::vector<std::string> words = propio::splitString(m_, temLines_[temCursor_++]);
+    const std::vector<std::string> words = io::split(m_, temLines_[temCursor_++]);
     if (words.size() < 2) {
-        propio::fatal(m_, "ReadTemFile", " error reading water temperature on date ");
+        io::fatal(m_, "ReadTemFile", " error reading water temperature on date ");
     }
     const std::vector<double> value =
-        words.size() >= 3 ? propio::readNumbers(words[2], 1) : std::vector<double>{};
+        words.size() >= 3 ? io::readNumbers(words[2], 1) : std::vector<double>{};
     if (value.empty() || !std::isfinite(value[0])) {
-        propio::fatal(m_, "ReadTemFile", " error reading TemWatRef on date " + words[1]);
+        io::fatal(m_, "ReadTemFile", " error reading TemWatRef on date " + words[1]);
     }
     return value[0];
 }
 
 void TEMPERATURE::READTEMFILE() {
-    const double now = propio::timShell(m_);
-    if (propio::optHydInp(m_) == 1) {
+    const double now = io::timShell(m_);
+    if (io::optHydInp(m_) == OptInp::Hourly) {
         TemWat.value = readTemRecord();
         timNxtRdWatTem_ = now + 1.0 / 24.0;
         return;

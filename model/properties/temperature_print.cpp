@@ -2,12 +2,13 @@
 
 #include "properties/compound_io.h"
 #include "properties/temperature.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
 void TEMPERATURE::PRINTTEMPERATURESTATE() {
     // Only a run that computes the temperature alone prints it in the temperature phase.
-    if (propio::optTem(m_) != 4) return;
+    if (io::optTem(m_) != OptTem::Only) return;
     auto due = [](const TEMPERATUREPROPERTY& p) { return !p.printSwitchRead || p.printOn; };
     if (due(TemWat)) PRINTTEMWAT();
     if (due(FleRadShoUpw)) PRINTFLERADSHOUPW();
@@ -21,14 +22,13 @@ void TEMPERATURE::PRINTTEMPERATURESTATE() {
 }
 
 void TEMPERATURE::PRINTTEMWAT() {
-    propio::printState(m_, prnTemWat_, TemWat.value, "TemWat", "(K)", TemWat.printSwitchRead,
-                       TemWat.printOn);
+    io::printState(m_, prnTemWat_, TemWat.value, "TemWat", "(K)", TemWat.printSwitchRead,
+                   TemWat.printOn);
 }
 
 void TEMPERATURE::printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum,
-                            propio::FluxPrint& ref, const char* name, const char* unit) {
-    propio::printFlux(m_, ref, p.value, cum.value, name, unit, unit, 1.0, p.printSwitchRead,
-                      p.printOn);
+                            io::FluxPrint& ref, const char* name, const char* unit) {
+    io::printFlux(m_, ref, p.value, cum.value, name, unit, unit, 1.0, p.printSwitchRead, p.printOn);
 }
 
 void TEMPERATURE::PRINTFLERADSHOUPW() {

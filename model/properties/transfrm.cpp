@@ -7,6 +7,7 @@
 #include "properties/partitioning.h"
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -46,7 +47,8 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
         readRateInput("Wat", DT50WatRef, TemRefTraWat, MolEntTraWat, CofRatTraWatRef, CofRatTraWat);
         c.CREATEWATERLAYERCOMPOUNDPROPERTY(VmrTraWat);
         // Products formed in the treated upstream catchment (a water course fed upstream).
-        if (propio::callingProgram(m_) == 1 && propio::optWaterSystemType(m_) == 2 &&
+        if (io::callingProgram(m_) == CallingProgram::Zentro &&
+            propio::optWaterSystemType(m_) == SystemKind::WaterCourse &&
             propio::optUpsInp(m_) == 1) {
             upstreamMask_.assign(numCmp, false);
             for (int32_t i = 1; i <= numCmp; ++i) upstreamMask_[i - 1] = FRAPRTDAUWAT(1, i) > 0.0;
@@ -55,7 +57,7 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
         return;
     }
     // The coefficients follow the temperature once per shell step, at its first water step.
-    if (propio::flgFirstWatStp(m_)) {
+    if (io::flgFirstWatStp(m_)) {
         const double t = m_.temperature->TEMWAT();
         for (int32_t i = 1; i <= numCmp; ++i) {
             const double f = arrheniusFactor(t, c.GETCOMPOUNDPROPERTY(TemRefTraWat, i),
@@ -73,7 +75,7 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
 
 void TRANSFORMATION::UPDATEVMRTRASED() {
     // This calling program has no transformation in the sediment.
-    if (propio::callingProgram(m_) == 4) return;
+    if (io::callingProgram(m_) == CallingProgram::Marela) return;
     COMPOUNDS& c = *m_.compounds;
     const int32_t numCmp = c.GETNUMCMP();
     if (traSedFirst_) {
@@ -84,7 +86,7 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
     }
     const int32_t numSeg = propio::numSeg(m_);
     const int32_t numLay = propio::numLay(m_);
-    if (propio::flgFirstWatStp(m_)) {
+    if (io::flgFirstWatStp(m_)) {
         // Every layer has the water temperature, so one coefficient serves all layers.
         for (int32_t i = 1; i <= numCmp; ++i) {
             double f = 0.0;
@@ -180,8 +182,8 @@ void TRANSFORMATION::readFractions(std::vector<double>& fractions, std::string_v
     fractions.resize(static_cast<std::size_t>(numCmp) * numCmp, 0.0);
 
     auto logLine = [&](int32_t p, int32_t d, double f) {
-        propio::writeLog(m_, TrimRight(c.CMPNAME(p)) + " -> " + FormatReal("f6.2", f) + " " +
-                                 TrimRight(c.CMPNAME(d)));
+        io::writeLog(m_, TrimRight(c.CMPNAME(p)) + " -> " + FormatReal("f6.2", f) + " " +
+                             TrimRight(c.CMPNAME(d)));
     };
     auto findCompound = [&](const std::string& word) {
         for (int32_t i = 1; i <= numCmp; ++i)
@@ -189,51 +191,51 @@ void TRANSFORMATION::readFractions(std::vector<double>& fractions, std::string_v
         return 0;
     };
 
-    propio::writeLog(m_, propio::dashes80());
-    propio::getRecord(m_, name, 2, "(mol.mol-1)");
-    const int32_t rows = propio::countRecord(m_, name);
-    propio::getRecord(m_, name, 2, "(mol.mol-1)");
-    propio::writeLog(m_, "Transformation fractions on molar basis (mol.mol-1)");
+    io::writeLog(m_, io::dashes());
+    io::getRecord(m_, name, 2, "(mol.mol-1)");
+    const int32_t rows = io::countRecord(m_, name);
+    io::getRecord(m_, name, 2, "(mol.mol-1)");
+    io::writeLog(m_, "Transformation fractions on molar basis (mol.mol-1)");
 
     for (int32_t i = 1; i <= rows; ++i) {
-        const std::optional<std::string> line = propio::nextInputLine(m_);
+        const std::optional<std::string> line = io::nextLine(m_);
         if (!line) {
-            propio::fatal(m_, routine, "Fatal while LOOKING for compound names in table " + name);
+            io::fatal(m_, routine, "Fatal while LOOKING for compound names in table " + name);
         }
-        const std::vector<std::string> words = propio::splitString(m_, *line);
+        const std::vector<std::string> words = io::split(m_, *line);
         if (words.size() != 4) {
-            propio::fatal(m_, routine, "Number of columns should be 4 in table " + name,
-                          "Example:", "0.71   C ->  MET-C");
+            io::fatal(m_, routine, "Number of columns should be 4 in table " + name,
+                      "Example:", "0.71   C ->  MET-C");
         }
         const int32_t parent = findCompound(words[1]);
         if (parent == 0) {
-            propio::fatal(m_, routine, "Illegal compoundname found for parent in table " + name,
-                          "Row number is " + rowNumber(i));
+            io::fatal(m_, routine, "Illegal compoundname found for parent in table " + name,
+                      "Row number is " + rowNumber(i));
         }
         const int32_t daughter = findCompound(words[3]);
         if (daughter == 0) {
-            propio::fatal(m_, routine, "Illegal compoundname found for daughter in table " + name,
-                          "Row number is " + rowNumber(i));
+            io::fatal(m_, routine, "Illegal compoundname found for daughter in table " + name,
+                      "Row number is " + rowNumber(i));
         }
-        const std::vector<double> value = propio::readNumbers(*line, 1);
+        const std::vector<double> value = io::readNumbers(*line, 1);
         if (value.empty()) {
-            propio::fatal(m_, routine, "Illegal fraction found in table " + name,
-                          "Row number is " + rowNumber(i));
+            io::fatal(m_, routine, "Illegal fraction found in table " + name,
+                      "Row number is " + rowNumber(i));
         }
         fractions[(parent - 1) + static_cast<std::size_t>(daughter - 1) * numCmp] = value[0];
         logLine(parent, daughter, value[0]);
-        if (parent == daughter && propio::NOTEQUAL(value[0], 0.0)) {
-            propio::fatal(m_, routine, "Diagonal of transformation table must be zero");
+        if (parent == daughter && io::NOTEQUAL(value[0], 0.0)) {
+            io::fatal(m_, routine, "Diagonal of transformation table must be zero");
         }
     }
 
-    propio::writeLog(m_, propio::dashes80());
-    propio::writeLog(m_, "Transformation fractions on mass basis (g.g-1)");
+    io::writeLog(m_, io::dashes());
+    io::writeLog(m_, "Transformation fractions on mass basis (g.g-1)");
     for (int32_t p = 1; p <= numCmp; ++p) {
         for (int32_t d = 1; d <= numCmp; ++d) {
             double& f = fractions[(p - 1) + static_cast<std::size_t>(d - 1) * numCmp];
             f = massFraction(f, c.MOLMAS(d), c.MOLMAS(p));
-            if (p != d && propio::NOTEQUAL(f, 0.0)) logLine(p, d, f);
+            if (p != d && io::NOTEQUAL(f, 0.0)) logLine(p, d, f);
         }
     }
 }

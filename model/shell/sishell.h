@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_units.h"
 #include "shell/modules.h"
@@ -105,9 +106,9 @@ class SISHELLLMX {
 
     // ---- Shared items, read and written directly by other modules ----
     ErrorRecord ERRORRECORD;
-    int CALLINGPROGRAM = 0;  // 1 Zentro, 2 Velmor, 3 Soram, 4 Marela; set at start-up
-    int IOMODE = 1;          // 1 positioned console display, 2 plain standard output
-    CHARARRAY WORD;          // words of the line last split
+    CallingProgram CALLINGPROGRAM = CallingProgram::Unset;  // set at start-up
+    int IOMODE = 1;  // 1 positioned console display, 2 plain standard output
+    CHARARRAY WORD;  // words of the line last split
     int NUMWORD = 0;
     int TMPUNIT = 0;       // unit of "limnex.tmp"
     int NUMHOURSHELL = 0;  // hourly shell steps since the last whole day (0..23)
@@ -273,9 +274,9 @@ class SISHELLLMX {
     DATERECORD STRTODATE(std::string_view text);
 
     // ---- Run options (each read on its first call and held) ----
-    int OPTHYD();
-    int OPTHYDINP();
-    int OPTTEM();
+    OptHyd OPTHYD();
+    OptInp OPTHYDINP();
+    OptTem OPTTEM();
     bool OPTDELOUTPUT();
     bool EXPOSUREREPORT();
     bool PERCENTILEREPORT();
@@ -335,9 +336,9 @@ class SISHELLLMX {
     bool printCountStarted_ = false;
 
     // Run options
-    std::optional<int> optHyd_;
-    std::optional<int> optHydInp_;
-    std::optional<int> optTem_;
+    std::optional<OptHyd> optHyd_;
+    std::optional<OptInp> optHydInp_;
+    std::optional<OptTem> optTem_;
     std::optional<bool> optDelOutput_;
     std::optional<bool> exposureReport_;
     std::optional<bool> percentileReport_;

@@ -22,26 +22,27 @@ bool exists(const std::string& name) {
 
 }  // namespace
 
-int SISHELLLMX::OPTHYD() {
+OptHyd SISHELLLMX::OPTHYD() {
     if (optHyd_) return *optHyd_;
-    int code = 0;
-    RDOPTION("OptHyd", "OnLine OffLine Stationary Only Automatic", code);
+    int word = 0;
+    RDOPTION("OptHyd", "OnLine OffLine Stationary Only Automatic", word);
+    auto code = static_cast<OptHyd>(word);
     int count = 0;
     GETRECORD("compounds", 2);
     COUNTRECORD("compounds", count);
     GETRECORD("compounds", 2);
     if (count == 0) {
-        code = 4;
+        code = OptHyd::Only;
         writeLog(" No compounds in compounds table - skipping chemistry part of model");
     }
-    if (code == 5) {
+    if (code == OptHyd::Automatic) {
         const std::string name = RUNFILE(files::ExtHydrology);
         writeLog(" Hydrology file = " + workingFolderFile(name));
         if (!exists(name)) {
-            code = 1;
+            code = OptHyd::OnLine;
             writeLog(" File not found - run hydrology again...");
         } else {
-            code = 2;
+            code = OptHyd::OffLine;
             writeLog(" Hydrology available ...");
             writeLog(" File found - hydrology skipped");
         }
@@ -50,29 +51,30 @@ int SISHELLLMX::OPTHYD() {
     return code;
 }
 
-int SISHELLLMX::OPTHYDINP() {
+OptInp SISHELLLMX::OPTHYDINP() {
     if (!optHydInp_) {
-        int code = 0;
-        RDOPTION("OptInp", "Hourly Daily", code);
-        optHydInp_ = code;
+        int word = 0;
+        RDOPTION("OptInp", "Hourly Daily", word);
+        optHydInp_ = static_cast<OptInp>(word);
     }
     return *optHydInp_;
 }
 
-int SISHELLLMX::OPTTEM() {
+OptTem SISHELLLMX::OPTTEM() {
     if (optTem_) return *optTem_;
     int word = 0;
     RDOPTION("OptTem", "OnLine OffLine Only Automatic", word);
-    constexpr int codes[] = {0, 1, 2, 4, 5};
-    int code = codes[word];
-    if (code == 5) {
+    constexpr OptTem codes[] = {OptTem{0}, OptTem::OnLine, OptTem::OffLine, OptTem::Only,
+                                OptTem::Automatic};
+    OptTem code = codes[word];
+    if (code == OptTem::Automatic) {
         const std::string name = RUNFILE(files::ExtTemperature);
         writeLog(" Temperature file = " + workingFolderFile(name));
         if (!exists(name)) {
-            code = 1;
+            code = OptTem::OnLine;
             writeLog(" File not found - run temperature again...");
         } else {
-            code = 2;
+            code = OptTem::OffLine;
             writeLog(" Temperature available ...");
             writeLog(" File found - temperature skipped");
         }

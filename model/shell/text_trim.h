@@ -2,6 +2,7 @@
 // Blank trimming as the model's texts need it: records and words are blank-padded, and
 // only blanks count as padding (a tab inside a value is kept).
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,23 @@ inline std::string TrimBoth(std::string_view text) {
 }
 
 }  // namespace limnex
+
+// Fixed-length texts in the manner of the model's character variables.
+namespace limnex::text {
+
+inline std::string cut(std::string_view s, std::size_t n) {
+    return std::string(s.substr(0, std::min(n, s.size())));
+}
+// Padded with blanks or cut to exactly n characters.
+inline std::string fixed(std::string_view s, std::size_t n) {
+    std::string r = cut(s, n);
+    r.resize(n, ' ');
+    return r;
+}
+// A line as read from a file, without a carriage return left by a CR LF line end.
+inline std::string chopLineEnd(std::string_view s) {
+    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+    return std::string(s);
+}
+
+}  // namespace limnex::text

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "properties/compound.h"
+#include "shell/codes.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -88,13 +89,13 @@ class HYDROLOGY {
     explicit HYDROLOGY(Modules& m);
 
     // ---- Driver (status 1 initialise, 2 shell step, 3 next record, 4 print, 20 restart).
-    void GETHYDROLOGICALSTATUS(int status);
+    void GETHYDROLOGICALSTATUS(Status status);
 
     // ---- Options and parameters.
-    int OPTFLOWAT();
-    int OPTWATERSYSTEMTYPE();
-    int OPTLOA();
-    int OPTSYS();
+    OptFloWat OPTFLOWAT();
+    SystemKind OPTWATERSYSTEMTYPE();
+    OptLoa OPTLOA();
+    OptSys OPTSYS();
     int OPTUPSINP();
     void SETDELTIMHYD(double& step);
     double GETDELTIMHYD() const { return DELTIMHYD; }
@@ -148,8 +149,8 @@ class HYDROLOGY {
     void UPDATEQCREHR();
 
     // ---- Lateral inflows and read times.
-    void SETDELVVRLIQLAT(int n, int source);
-    void UPDATEVVRLIQLAT(int k, int source);
+    void SETDELVVRLIQLAT(int n, OptLoa source);
+    void UPDATEVVRLIQLAT(int k, OptLoa source);
     double TIMNXTRDHYDR() const { return timNxtRdHydr_; }
     void SETTIMNXTRDHYDR(double t) { timNxtRdHydr_ = t; }
 

@@ -1,12 +1,12 @@
 // HYDROLOGY: representative channel with its backwater curve, and the weir reach.
 #include <cmath>
 
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
 constexpr int kProfileSize = 10000;
@@ -20,8 +20,8 @@ double weir(double head, double width) {
 }  // namespace
 
 double HYDROLOGY::RGHMAN(double h) {
-    const int cp = callingProgram(m_);
-    if (cp == 1) {
+    const CallingProgram cp = callingProgram(m_);
+    if (cp == CallingProgram::Zentro) {
         const double kRef = COFRGHREF();
         if (h >= 0.1)
             rghManPrev_ = kRef * std::cbrt(h);
@@ -29,7 +29,7 @@ double HYDROLOGY::RGHMAN(double h) {
             rghManPrev_ = 0.01 + (kRef * kCubeRootOfTenth - 0.01) / 0.09 * (h - 0.01);
         else
             rghManPrev_ = 0.01;
-    } else if (cp == 2) {
+    } else if (cp == CallingProgram::Velmor) {
         rghManPrev_ = COFRGHREF() * std::cbrt(h);
     }
     return rghManPrev_;
@@ -89,9 +89,9 @@ void HYDROLOGY::CALCUNIFLOWDEPTH() {
         h = hn;
         Q = Qn;
     }
-    const int cp = callingProgram(m_);
-    if (cp == 2) h = std::max(h, 0.01);
-    if (cp == 1 || cp == 2) {
+    const CallingProgram cp = callingProgram(m_);
+    if (cp == CallingProgram::Velmor) h = std::max(h, 0.01);
+    if (cp == CallingProgram::Zentro || cp == CallingProgram::Velmor) {
         setSys(ws.DEPWATREPCHAUNI, h);
         setSys(ws.DEPWATREPCHA, h);
     }

@@ -1,14 +1,14 @@
 // HYDROLOGY: cumulative discharge and inflow stores, and the water-balance volumes.
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
-enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
-enum SystemKind { Pond = 1, WaterCourse = 2 };
+using enum CallingProgram;
+using enum SystemKind;
 }  // namespace
 
 void HYDROLOGY::UPDATEHYDCUM() {
@@ -52,8 +52,8 @@ void HYDROLOGY::RESETHYDCUM() {
 void HYDROLOGY::UPDATECUMWATBAL() {
     auto& w = wlm();
     const int N = w.GETNUMSEG();
-    const double dt = getDelTimWat(m_);
-    const int cp = callingProgram(m_);
+    const double dt = delTimWat(m_);
+    const CallingProgram cp = callingProgram(m_);
     if (firstCumWatBal_) {
         firstCumWatBal_ = false;
         VolIni = 0.0;
@@ -67,7 +67,7 @@ void HYDROLOGY::UPDATECUMWATBAL() {
     } else if (cp == Velmor || cp == Soram) {
         for (int i = 1; i <= N; ++i) VolDra += dt * WIDFLDDRA() * VVRLIQDRA(i) * w.LENSEG(i);
     }
-    const int kind = OPTWATERSYSTEMTYPE();
+    const SystemKind kind = OPTWATERSYSTEMTYPE();
     if (kind == Pond)
         VolUps += dt * QBASPND();
     else if (kind == WaterCourse)

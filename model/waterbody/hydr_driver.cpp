@@ -1,16 +1,14 @@
 // HYDROLOGY: the status routine through which the main program drives the hydrology.
 #include <cmath>
 
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
-enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
-enum Loading { DriftOnly = 1, Korva = 2, Macro = 3, Przm = 4, SoramFiles = 5 };
 constexpr double kHour = 1.0 / 24.0;
 
 // Sub-steps of a shell step. A step that divides the shell step gives exactly that many
@@ -28,14 +26,14 @@ int subStepCount(double shellSeconds, double& step) {
 }
 }  // namespace
 
-void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
+void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
     switch (status) {
-        case 1: {
+        case Status::Initialise: {
             synchronizeTimLmx(m_);
             wlm().GETWATERBODY();
             SETDELTIMHYD(DELTIMHYD);
-            if (OPTFLOWAT() == 2) openSources();
-            if (callingProgram(m_) == Soram) zeroDrainageForSoram();
+            if (OPTFLOWAT() == OptFloWat::Variable) openSources();
+            if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
             UPDATEWATERFLOW();
             UPDATEQCREHR();
             UPDATECUMWATBAL();
@@ -45,16 +43,16 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
             SETTIMNXTRDHYDR(timStart(m_));
             break;
         }
-        case 2: {
+        case Status::Advance: {
             synchronizeTimLmx(m_);
-            if (OPTFLOWAT() == 2) readSourceRecords();
+            if (OPTFLOWAT() == OptFloWat::Variable) readSourceRecords();
             SETDELTIMHYD(DELTIMHYD);
             numSubSteps = subStepCount(delTimShell(m_) * 86400.0, DELTIMHYD);
-            int source = OPTLOA();
+            const OptLoa source = OPTLOA();
             SETDELVVRLIQLAT(numSubSteps, source);
-            const int cp = callingProgram(m_);
-            if (cp == Velmor || cp == Soram) {
-                if (cp == Soram) zeroDrainageForSoram();
+            const CallingProgram cp = callingProgram(m_);
+            if (cp == CallingProgram::Velmor || cp == CallingProgram::Soram) {
+                if (cp == CallingProgram::Soram) zeroDrainageForSoram();
                 for (int k = 1; k <= numSubSteps; ++k) {
                     UPDATEWATERFLOW();
                     UPDATEHYDCUM();
@@ -73,25 +71,25 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
             nextReadTime();
             break;
         }
-        case 3: {
+        case Status::ReadNext: {
             synchronizeTimLmx(m_);
             UPDATECROSECAREA();
             UPDATEWIDWATSYSSUR();
             UPDATELENPERSED();
             UPDATELENPERSEDBOU();
-            if (OPTFLOWAT() == 2) {
+            if (OPTFLOWAT() == OptFloWat::Variable) {
                 RDHYDFILE(getTimLmx(m_), 2);
-                if (OPTLOA() == Przm) UPDATECROSECAREASEDERS();
+                if (OPTLOA() == OptLoa::Przm) UPDATECROSECAREASEDERS();
             }
             nextReadTime();
             break;
         }
-        case 4:
+        case Status::Print:
             synchronizeTimLmx(m_);
             PRINTHYDROLOGICALSTATE();
             break;
-        case 20: {
-            if (OPTFLOWAT() == 1) break;
+        case Status::Reinitialise: {
+            if (OPTFLOWAT() == OptFloWat::Constant) break;
             CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
             SETTIMNXTRDHYDR(timStart(m_));
             if (!hydOpenForReading_) {
@@ -108,7 +106,7 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
                 hydOpenForReading_ = true;
             }
             hydCursor_ = 0;
-            const int headerLines = callingProgram(m_) == Marela ? 1 : 2;
+            const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
             for (int k = 0; k < headerLines && hydCursor_ < hydLines_.size(); ++k) ++hydCursor_;
             RDHYDFILE(getTimLmx(m_), 20);
             RESETHYDCUM();
@@ -120,10 +118,10 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
 }
 
 void HYDROLOGY::nextReadTime() {
-    const int inp = optHydInp(m_);
-    if (inp == 2)
+    const OptInp inp = optHydInp(m_);
+    if (inp == OptInp::Daily)
         SETTIMNXTRDHYDR(timShell(m_) + 1.0);
-    else if (inp == 1)
+    else if (inp == OptInp::Hourly)
         SETTIMNXTRDHYDR(timShell(m_) + kHour);
 }
 
@@ -135,23 +133,23 @@ void HYDROLOGY::zeroDrainageForSoram() {
 void HYDROLOGY::openSources() {
     int purpose = 0;
     switch (OPTLOA()) {
-        case Korva:
+        case OptLoa::Korva:
             purpose = 11;
             OPENKORVAFILE(purpose);
             break;
-        case Macro:
+        case OptLoa::Macro:
             purpose = 16;
             OPENMACROFILE(purpose);
             RDMACRORECORD();
             break;
-        case Przm:
+        case OptLoa::Przm:
             purpose = 18;
             OPENPRZMFILE(purpose);
             RDPRZMRECORD();
             break;
-        case SoramFiles:
+        case OptLoa::Soram:
             OPENSOBEKFILE();
-            if (OPTSYS() == 1) {
+            if (OPTSYS() == OptSys::Soilless) {
                 purpose = 14;
                 OPENSORAMFILE(purpose);
             } else {
@@ -166,18 +164,18 @@ void HYDROLOGY::openSources() {
 
 void HYDROLOGY::readSourceRecords() {
     switch (OPTLOA()) {
-        case Korva:
+        case OptLoa::Korva:
             RDKORVARECORD();
             break;
-        case Macro:
+        case OptLoa::Macro:
             RDMACRORECORD();
             break;
-        case Przm:
+        case OptLoa::Przm:
             RDPRZMRECORD();
             break;
-        case SoramFiles:
+        case OptLoa::Soram:
             RDSOBEKRECORD();
-            if (OPTSYS() == 1)
+            if (OPTSYS() == OptSys::Soilless)
                 RDSORAMRECORD();
             else
                 RDKORVARECORD();

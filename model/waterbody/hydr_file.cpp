@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
-enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
-enum SystemKind { Pond = 1, WaterCourse = 2, ConstantKind = 3 };
+using enum CallingProgram;
+using enum SystemKind;
 constexpr std::size_t kValuesPerLine = 99;
 }  // namespace
 
@@ -28,7 +28,7 @@ void HYDROLOGY::writeHydHeader() {
     hydOut_.close();
     hydOut_.open(hydScratchName_, std::ios::out | std::ios::trunc);
     if (!hydOut_) fatal(m_, "UpdateWaterFlow", "Cannot create hydrology file " + hydScratchName_);
-    const int cp = callingProgram(m_);
+    const CallingProgram cp = callingProgram(m_);
     if (cp == Velmor || cp == Soram) {
         hydOut_ << "*  Time   Date                  QBouUpsWatCrs  QCre       DepWatCre\n"
                 << "*                              (m3.s-1)        (m3.s-1)        (m)\n";
@@ -64,9 +64,9 @@ void HYDROLOGY::WRITEHYDFILE() {
     const bool first = firstWriteHyd_;
     firstWriteHyd_ = false;
     if (!first) synchronizeTimLmx(m_);
-    if (OPTFLOWAT() == 1) return;
-    const int cp = callingProgram(m_);
-    const int kind = OPTWATERSYSTEMTYPE();
+    if (OPTFLOWAT() == OptFloWat::Constant) return;
+    const CallingProgram cp = callingProgram(m_);
+    const SystemKind kind = OPTWATERSYSTEMTYPE();
     const int N = wlm().GETNUMSEG();
     auto discharges = [&] {
         std::vector<double> v;
@@ -131,7 +131,7 @@ void HYDROLOGY::RDHYDFILE(double t, int mode) {
 
 void HYDROLOGY::RDHYDRECORD(double t, int mode) {
     if (mode != 20 && mode != 2) return;
-    const int cp = callingProgram(m_);
+    const CallingProgram cp = callingProgram(m_);
     const int N = wlm().GETNUMSEG();
     const std::size_t numbers = (cp == Velmor || cp == Soram) ? 3 : (cp == Marela ? N + 3 : N + 2);
 

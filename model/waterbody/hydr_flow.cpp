@@ -1,17 +1,16 @@
 // HYDROLOGY: the flow of one hydrology sub-step for every system kind and calling program.
 #include <cmath>
 
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
-enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
-enum SystemKind { Pond = 1, WaterCourse = 2, ConstantKind = 3 };
-enum Loading { DriftOnly = 1, Korva = 2, Macro = 3, Przm = 4 };
+using enum CallingProgram;
+using enum SystemKind;
 
 double weir(double head, double width) {
     return 1.7 * width * std::sqrt(head) * head;
@@ -21,9 +20,9 @@ double weir(double head, double width) {
 void HYDROLOGY::UPDATEWATERFLOW() {
     auto& w = wlm();
     const int N = w.GETNUMSEG();
-    const int cp = callingProgram(m_);
-    const bool constantFlow = OPTFLOWAT() == 1;
-    const int kind = OPTWATERSYSTEMTYPE();
+    const CallingProgram cp = callingProgram(m_);
+    const bool constantFlow = OPTFLOWAT() == OptFloWat::Constant;
+    const SystemKind kind = OPTWATERSYSTEMTYPE();
 
     if (firstWaterFlow_) {
         firstWaterFlow_ = false;
@@ -68,8 +67,8 @@ void HYDROLOGY::UPDATEWATERFLOW() {
             UPDATELENPERSED();
             UPDATELENPERSEDBOU();
         } else {
-            const int oh = optHyd(m_);
-            if (oh == 1 || oh == 4) writeHydHeader();
+            const OptHyd oh = optHyd(m_);
+            if (oh == OptHyd::OnLine || oh == OptHyd::Only) writeHydHeader();
             if (kind == Pond) {
                 w.RDWATERSYSTEMPROPERTY(ws.AREASURPNDINP, "AreaSurPndInp", std::string("(ha)"), 0,
                                         100);
@@ -112,10 +111,10 @@ void HYDROLOGY::UPDATEWATERFLOW() {
                 setSeg(wl.DEPWATOLD, 1, DEPWAT(1));
                 UPDATECROSECAREA();
             } else if (kind == WaterCourse) {
-                const int loa = OPTLOA();
-                if (loa == Korva || loa == Macro) {
+                const OptLoa loa = OPTLOA();
+                if (loa == OptLoa::Korva || loa == OptLoa::Macro) {
                     w.RDWATERSYSTEMPROPERTY(ws.WIDFLDDRA, "WidFldDra", std::string("(m)"), 0, 1000);
-                } else if (loa == Przm) {
+                } else if (loa == OptLoa::Przm) {
                     w.RDWATERSYSTEMPROPERTY(ws.WIDFLDRNF, "WidFldRnf", std::string("(m)"), 0, 1000);
                     w.RDWATERSYSTEMPROPERTY(ws.WIDFLDERS, "WidFldErs", std::string("(m)"), 0, 1000);
                     if (WIDFLDERS() > WIDFLDRNF())
@@ -193,20 +192,20 @@ void HYDROLOGY::UPDATEWATERFLOW() {
         return;
     }
     if (kind == Pond) {
-        const int loa = OPTLOA();
+        const OptLoa loa = OPTLOA();
         if (cp != Marela) {
             setSeg(wl.DEPWAT, 1, HGTCREPND() + DEPWATCREPND());
             UPDATECROSECAREA();
         }
-        if (loa == Macro) {
+        if (loa == OptLoa::Macro) {
             setSeg(wl.QBOU, 0, QBASPND() + AREASURPND() * VVRLIQDRA(N));
-        } else if (loa == Przm) {
+        } else if (loa == OptLoa::Przm) {
             setSeg(wl.QBOU, 0, QBASPND() + AREASURPND() * VVRLIQRNF(N));
-        } else if (loa == Korva && cp == Marela) {
+        } else if (loa == OptLoa::Korva && cp == Marela) {
             setSeg(wl.QBOU, 0, QBASPND());
             setSys(ws.QLATLENSYS, AREASURPND() * (VVRLIQDRA(N) + VVRLIQRNF(N)) / w.Len);
         }
-        if (cp == Marela && loa == Korva) {
+        if (cp == Marela && loa == OptLoa::Korva) {
             const double B = WIDWATSYSSUR(1);
             setSeg(wl.DEPWAT, 1,
                    DEPWAT(1) +

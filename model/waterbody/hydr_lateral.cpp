@@ -3,41 +3,36 @@
 
 namespace limnex {
 
-namespace {
-constexpr int kMacro = 3;
-constexpr int kPrzm = 4;
-}  // namespace
-
-void HYDROLOGY::SETDELVVRLIQLAT(int n, int source) {
+void HYDROLOGY::SETDELVVRLIQLAT(int n, OptLoa source) {
     const int numSeg = wlm().GETNUMSEG();
     if (firstSetDelVvrLiqLat_) {
         firstSetDelVvrLiqLat_ = false;
-        if (source == kMacro) {
+        if (source == OptLoa::Macro) {
             wlm().CREATEWATERLAYERPROPERTY(wl.DELVVRLIQDRA);
             wlm().CREATEWATERLAYERPROPERTY(wl.VVRLIQDRAHR);
-        } else if (source == kPrzm) {
+        } else if (source == OptLoa::Przm) {
             wlm().CREATEWATERLAYERPROPERTY(wl.DELVVRLIQRNF);
             wlm().CREATEWATERLAYERPROPERTY(wl.VVRLIQRNFHR);
         }
     }
     for (int i = 1; i <= numSeg; ++i) {
-        if (source == kMacro) {
+        if (source == OptLoa::Macro) {
             setSeg(wl.VVRLIQDRAHR, i, VVRLIQDRA(i));
             setSeg(wl.DELVVRLIQDRA, i, (VVRLIQDRA(i) - VVRLIQDRAOLD(i)) / static_cast<double>(n));
-        } else if (source == kPrzm) {
+        } else if (source == OptLoa::Przm) {
             setSeg(wl.VVRLIQRNFHR, i, VVRLIQRNF(i));
             setSeg(wl.DELVVRLIQRNF, i, (VVRLIQRNF(i) - VVRLIQRNFOLD(i)) / static_cast<double>(n));
         }
     }
 }
 
-void HYDROLOGY::UPDATEVVRLIQLAT(int k, int source) {
+void HYDROLOGY::UPDATEVVRLIQLAT(int k, OptLoa source) {
     const int numSeg = wlm().GETNUMSEG();
     for (int i = 1; i <= numSeg; ++i) {
-        if (source == kMacro) {
+        if (source == OptLoa::Macro) {
             if (k == 1) setSeg(wl.VVRLIQDRA, i, VVRLIQDRAOLD(i));
             setSeg(wl.VVRLIQDRA, i, VVRLIQDRA(i) + DELVVRLIQDRA(i));
-        } else if (source == kPrzm) {
+        } else if (source == OptLoa::Przm) {
             if (k == 1) setSeg(wl.VVRLIQRNF, i, VVRLIQRNFOLD(i));
             setSeg(wl.VVRLIQRNF, i, VVRLIQRNF(i) + DELVVRLIQRNF(i));
         }

@@ -2,15 +2,15 @@
 // subsystem, which is not built yet: until it is, a run that names a loading file (OptLoa
 // KORVA, MACRO, PRZM or SORAM with variable flow) stops here with a clear message instead
 // of running without its inflows.
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
 namespace {
 [[noreturn]] void notBuilt(Modules& m, const char* routine, const char* file) {
-    wbio::fatal(m, routine, std::string("Reading of ") + file + " files is not available yet",
-                "Use OptLoa DriftOnly or OptFloWat Constant");
+    io::fatal(m, routine, std::string("Reading of ") + file + " files is not available yet",
+              "Use OptLoa DriftOnly or OptFloWat Constant");
 }
 }  // namespace
 

@@ -1,45 +1,48 @@
 // HYDROLOGY: options, the hydrology time step and the parameters that read themselves.
 #include <cmath>
 
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 int HYDROLOGY::readOption(int& value, const char* keyword, const char* options) {
     if (value == 0) value = rdOption(m_, keyword, options);
     return value;
 }
 
-int HYDROLOGY::OPTFLOWAT() {
-    return readOption(optFloWat_, "OptFloWat", "Constant Variable");
+OptFloWat HYDROLOGY::OPTFLOWAT() {
+    return static_cast<OptFloWat>(readOption(optFloWat_, "OptFloWat", "Constant Variable"));
 }
-int HYDROLOGY::OPTWATERSYSTEMTYPE() {
-    return readOption(optWaterSystemType_, "OptWaterSystemType", "Pond WaterCourse Constant");
+SystemKind HYDROLOGY::OPTWATERSYSTEMTYPE() {
+    return static_cast<SystemKind>(
+        readOption(optWaterSystemType_, "OptWaterSystemType", "Pond WaterCourse Constant"));
 }
-int HYDROLOGY::OPTLOA() {
-    return readOption(optLoa_, "OptLoa", "DriftOnly KORVA MACRO PRZM SORAM");
+OptLoa HYDROLOGY::OPTLOA() {
+    return static_cast<OptLoa>(readOption(optLoa_, "OptLoa", "DriftOnly KORVA MACRO PRZM SORAM"));
 }
-int HYDROLOGY::OPTSYS() {
-    return readOption(optSys_, "OptSys", "Soilless Soil_bound");
+OptSys HYDROLOGY::OPTSYS() {
+    return static_cast<OptSys>(readOption(optSys_, "OptSys", "Soilless Soil_bound"));
 }
 int HYDROLOGY::OPTUPSINP() {
     return readOption(optUpsInp_, "OptUpsInp", "Yes No");
 }
 
 void HYDROLOGY::SETDELTIMHYD(double& step) {
-    const int cp = callingProgram(m_);
+    const CallingProgram cp = callingProgram(m_);
     if (firstSetDelTimHyd_) {
         firstSetDelTimHyd_ = false;
-        if (cp >= 1 && cp <= 3)
+        if (isAnyOf(cp, CallingProgram::Zentro, CallingProgram::Velmor, CallingProgram::Soram))
             wlm().RDWATERSYSTEMPROPERTY(timStpHyd_, "TimStpHyd", std::string("(s)"), 0.001, 3600);
     }
-    if (optHydInp(m_) == 2)
+    if (optHydInp(m_) == OptInp::Daily)
         step = 86400.0;
     else
-        step = (cp >= 1 && cp <= 3) ? timStpHyd_.value : 3600.0;
+        step = (isAnyOf(cp, CallingProgram::Zentro, CallingProgram::Velmor, CallingProgram::Soram))
+                   ? timStpHyd_.value
+                   : 3600.0;
     DELTIMHYD = step;
 }
 

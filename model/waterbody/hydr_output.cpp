@@ -1,15 +1,15 @@
 // HYDROLOGY: output variables of the hydrology.
 #include "properties/compound.h"
 #include "properties/meteo.h"
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
-enum CallingProgram { Zentro = 1, Marela = 4 };
+using enum CallingProgram;
 // A caller skips a print routine once its first call found the variable switched off.
 bool wanted(int sw) {
     return sw == 0 || sw == 2;
@@ -123,14 +123,14 @@ void HYDROLOGY::PRINTCOFDISCALC() {
 }
 
 void HYDROLOGY::PRINTHYDROLOGICALSTATE() {
-    const int cp = callingProgram(m_);
+    const CallingProgram cp = callingProgram(m_);
     if (cp == Zentro && wanted(swDepWatRepCha_)) PRINTDEPWATREPCHA();
     if (cp == Marela) {
         m_.meteo->PRINTFLVLIQPRC();
         m_.meteo->PRINTFLVLIQEVP();
         if (wanted(swFlwWatSpg_)) PRINTFLWWATSPG();
     }
-    if (optHyd(m_) == 4) {
+    if (optHyd(m_) == OptHyd::Only) {
         if (wanted(swVolErrWatLay_)) PRINTVOLERRWATLAY();
         if (wanted(swQBou_)) PRINTQBOU();
         if (wanted(swDepWat_)) PRINTDEPWAT();

@@ -1,12 +1,12 @@
 // HYDROLOGY: sediment perimeters, erosion and target layers, and the seepage flux.
 #include <cmath>
 
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 // Perimeter of the sediment lining at depth z (z <= 0) below the interface.
 double HYDROLOGY::perimeterSed(double z) const {
@@ -75,17 +75,17 @@ int HYDROLOGY::GETNUMLAYTGT() {
 void HYDROLOGY::UPDATEFLVSED() {
     auto& sed = sdm();
     const int n = sed.GETNUMLAY();
-    const int cp = callingProgram(m_);
+    const CallingProgram cp = callingProgram(m_);
     if (firstFlvSed_) {
         firstFlvSed_ = false;
         sed.CREATESEDIMENTPROPERTY(sd.FLVSED);
-        if (cp != 4) {
+        if (cp != CallingProgram::Marela) {
             const double flw = rdFloat(m_, "FlwWatSpg", std::string("(m3.m-2.d-1)"), 0.0, 0.01);
             for (int lay = 1; lay <= n; ++lay)
                 sed.SETSEDIMENTPROPERTY(sd.FLVSED, lay, flw / 86400.0);
         }
     }
-    if (cp == 4) {
+    if (cp == CallingProgram::Marela) {
         const double len = wlm().Len;
         for (int lay = 0; lay <= n; ++lay)
             sed.SETSEDIMENTPROPERTY(

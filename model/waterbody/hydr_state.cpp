@@ -1,8 +1,8 @@
 // HYDROLOGY: store access, trapezium geometry and the water-step advance of the state.
 #include <cmath>
 
+#include "shell/shell_io.h"
 #include "waterbody/hydr.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
@@ -90,13 +90,13 @@ void HYDROLOGY::UPDATELENWETPERSUR() {
 }
 
 void HYDROLOGY::UPDATEDELDEPWAT(int n) {
-    if (OPTFLOWAT() == 1) return;
+    if (OPTFLOWAT() == OptFloWat::Constant) return;
     for (int i = 1; i <= wlm().GETNUMSEG(); ++i)
         setSeg(wl.DELDEPWAT, i, (DEPWATNEW(i) - DEPWATOLD(i)) / static_cast<double>(n));
 }
 
 void HYDROLOGY::UPDATEDELQBOU(int n) {
-    if (OPTFLOWAT() == 1) return;
+    if (OPTFLOWAT() == OptFloWat::Constant) return;
     for (int i = 0; i <= wlm().GETNUMSEG(); ++i)
         setSeg(wl.DELQBOU, i, (QBOUNEW(i) - QBOUOLD(i)) / static_cast<double>(n));
 }

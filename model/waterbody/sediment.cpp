@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "waterbody/watlay_io.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 SEDIMENT::SEDIMENT(Modules& m) : m_(m) {}
 

@@ -2,13 +2,13 @@
 #include <cmath>
 
 #include "shell/fortran_format.h"
+#include "shell/shell_io.h"
 #include "shell/text_trim.h"
 #include "waterbody/sediment.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "shell/shell_io.h"
 #include "shell/text_trim.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 namespace {
 
@@ -27,11 +27,11 @@ void WATERLAYER::GETWATERBODY() {
     const char* routine = "GetWaterBody";
     NumSeg = 0;
     NUMOUTPUTNODES = 0;
-    const int cp = callingProgram(m_);
+    const CallingProgram cp = callingProgram(m_);
 
     getRecord(m_, "WaterBody", 2);
-    if (cp == 1 || cp == 2 || cp == 3) {
-        const bool six = cp != 1;
+    if (isAnyOf(cp, CallingProgram::Zentro, CallingProgram::Velmor, CallingProgram::Soram)) {
+        const bool six = cp != CallingProgram::Zentro;
         auto names = split(m_, nextLine(m_).value_or(""));
         if (!six) {
             if (names.size() != 5)
@@ -68,7 +68,7 @@ void WATERLAYER::GETWATERBODY() {
     getRecord(m_, "WaterBody", 2);
     nextLine(m_);
     nextLine(m_);
-    const std::size_t nValues = (cp == 2 || cp == 3) ? 6 : 5;
+    const std::size_t nValues = isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram) ? 6 : 5;
     auto row = readNumbers(nextLine(m_).value_or(""), nValues);
     if (row.size() < nValues) fatal(m_, routine, "Fatal while reading data row of table WaterBody");
     Len = row[0];
@@ -105,7 +105,8 @@ void WATERLAYER::GETWATERBODY() {
     for (int k = 0; k < 4; ++k) units += std::string(8, ' ') + "(m)";
     writeLog(m_, units);
 
-    if (cp >= 1 && cp <= 3) GETOUTDIS();
+    if (isAnyOf(cp, CallingProgram::Zentro, CallingProgram::Velmor, CallingProgram::Soram))
+        GETOUTDIS();
 }
 
 void WATERLAYER::CREATEWATERBODY() {

@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "shell/fortran_format.h"
+#include "shell/shell_io.h"
 #include "shell/text_trim.h"
 #include "waterbody/watlay.h"
-#include "waterbody/watlay_io.h"
 
 namespace limnex {
 
-using namespace wbio;
+using namespace io;
 
 void WATERLAYER::GETOUTDIS() {
     std::vector<bool> OUTSEG(NumSeg + 1, false);

@@ -9,7 +9,8 @@ namespace {
 
 TEST(MetRecord, ReadsTheLayoutOfEachResolution) {
     MetRecord r;
-    ASSERT_TRUE(readMetRecord("De_Bilt 2000 1 2 5 36 10.5 0.8 -99.9 3 101.3 0.2 0.1", 1, r));
+    ASSERT_TRUE(readMetRecord("De_Bilt 2000 1 2 5 36 10.5 0.8 -99.9 3 101.3 0.2 0.1",
+                              OptMetInp::Hourly, r));
     EXPECT_EQ(r.station, "De_Bilt");
     EXPECT_EQ(r.year, 2000);
     EXPECT_EQ(r.month, 1);
@@ -20,12 +21,12 @@ TEST(MetRecord, ReadsTheLayoutOfEachResolution) {
     EXPECT_DOUBLE_EQ(r.values[7], 0.1);
 
     MetRecord d;
-    ASSERT_TRUE(readMetRecord("X,2000,1,2,864,10,0.8,0.3,3,101.3,8.64,1", 2, d));
+    ASSERT_TRUE(readMetRecord("X,2000,1,2,864,10,0.8,0.3,3,101.3,8.64,1", OptMetInp::Daily, d));
     EXPECT_EQ(d.day, 2);
     EXPECT_DOUBLE_EQ(d.values[6], 8.64);
 
     MetRecord m;
-    ASSERT_TRUE(readMetRecord("2001 3 8.5", 3, m));
+    ASSERT_TRUE(readMetRecord("2001 3 8.5", OptMetInp::Monthly, m));
     EXPECT_EQ(m.month, 3);
     EXPECT_DOUBLE_EQ(m.values[1], 8.5);
 }
@@ -33,7 +34,7 @@ TEST(MetRecord, ReadsTheLayoutOfEachResolution) {
 TEST(MetRecord, AShortRecordKeepsThePreviousValuesOfTheFieldsNotReached) {
     MetRecord r;
     r.values = {1, 2, 3, 4, 5, 6, 7, 8};
-    EXPECT_FALSE(readMetRecord("X 2000 1 3 100 20", 2, r));
+    EXPECT_FALSE(readMetRecord("X 2000 1 3 100 20", OptMetInp::Daily, r));
     EXPECT_DOUBLE_EQ(r.values[0], 100.0);
     EXPECT_DOUBLE_EQ(r.values[1], 20.0);
     EXPECT_DOUBLE_EQ(r.values[2], 3.0);
@@ -64,14 +65,14 @@ TEST(Meteo, DailyFileIsCopiedForTheSimulatedPeriodAndConverted) {
     writeFile("Bilt.met", DailyMet);
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
     EXPECT_EQ(readFile("MeteoDat.tmp"),
               "Bilt 2000  1  1  864 10 0.8 -99.9 3 -99.9 8.64 -99.9\n"
               "Bilt 2000  1  2  432 12 0.9 0.4 2 101.3 -99.9 1.0\n"
               "Bilt 2000  1  3  100 14 0.6 0.6 1 100.0 0.0 0.0\n");
     EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART());
 
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     const METEO& w = run.meteo;
     EXPECT_NEAR(w.FLERADSHODOW(), 10.0, 1e-12);  // 864 kJ.m-2.d-1
     EXPECT_NEAR(w.TEMAIRREF(), 283.15, 1e-12);   // 10 C
@@ -87,7 +88,7 @@ TEST(Meteo, DailyFileIsCopiedForTheSimulatedPeriodAndConverted) {
     EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 1.0);
 
     run.shell.UPDATESHELLTIM();
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     EXPECT_NEAR(w.FLERADSHODOW(), 5.0, 1e-12);
     EXPECT_NEAR(w.PREVAPAIR(), 101300.0, 1e-9);  // 101.3 kPa
     EXPECT_DOUBLE_EQ(w.FLVLIQPRC(), 0.0);        // missing precipitation
@@ -98,18 +99,18 @@ TEST(Meteo, LaterPhaseRestartsAtTheFirstRecord) {
     writeFile("Bilt.met", DailyMet);
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(1);
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     run.meteo.UPDATEMETEOCUM();
     run.shell.UPDATESHELLTIM();
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     EXPECT_NEAR(run.meteo.TEMAIRREF(), 285.15, 1e-12);
     EXPECT_GT(run.meteo.FLERADSHODOWCUM(), 0.0);
 
     run.shell.RESETSHELLTIM();
-    run.meteo.GETMETEOSTATUS(20);
+    run.meteo.GETMETEOSTATUS(Status::Reinitialise);
     EXPECT_DOUBLE_EQ(run.meteo.FLERADSHODOWCUM(), 0.0);
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     EXPECT_NEAR(run.meteo.TEMAIRREF(), 283.15, 1e-12);
 }
 
@@ -127,16 +128,16 @@ TEST(Meteo, HourlyFileStartsWithTheRecordBeforeHourOne) {
     writeFile("Bilt.met", met);
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0 / 24.0);
-    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
     const std::string copy = readFile("MeteoDat.tmp");
     EXPECT_EQ(std::count(copy.begin(), copy.end(), '\n'), 25);
     EXPECT_EQ(copy.substr(0, copy.find('\n')), "Bilt 1999 12 31 24 0 2 0.9 0.5 1 101.3 0 0");
 
-    run.meteo.GETMETEOSTATUS(2);  // at the start: the record before hour 1
+    run.meteo.GETMETEOSTATUS(Status::Advance);  // at the start: the record before hour 1
     EXPECT_NEAR(run.meteo.TEMAIRREF(), 275.15, 1e-12);
     EXPECT_NEAR(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 1.0 / 24.0, 1e-12);
     run.shell.UPDATESHELLTIM();
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     EXPECT_NEAR(run.meteo.TEMAIRREF(), 274.15, 1e-12);   // hour 1
     EXPECT_NEAR(run.meteo.FLERADSHODOW(), 10.0, 1e-12);  // 36 kJ.m-2.h-1
     EXPECT_NEAR(run.meteo.FLVLIQPRC(), 1.0e-6, 1e-18);   // 3.6 mm.h-1
@@ -150,10 +151,10 @@ TEST(Meteo, MonthlyRecordsAreDueAfterTheLengthOfTheirMonth) {
     writeFile("Bilt.met", "2001 2 2.0\n2001 3 8.0\n2001 4 12.0\n2001 5 15.0\n");
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
     EXPECT_NEAR(run.meteo.TEMAIRREF(), 281.15, 1e-12);
     EXPECT_EQ(readFile("MeteoDat.tmp"), "2001 3 8.0\n2001 4 12.0\n");
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 31.0);
 }
 
@@ -179,7 +180,7 @@ TEST(Meteo, FailuresOfTheWeatherFile) {
                      "03-Jan-2000 TimEnd\nDay OptDelTimPrn\n");
         if (!c.met.empty()) writeFile("Bilt.met", c.met);
         run.shell.RDTIMERS();
-        const std::string err = run.errorOf([&] { run.meteo.GETMETEOSTATUS(1); });
+        const std::string err = run.errorOf([&] { run.meteo.GETMETEOSTATUS(Status::Initialise); });
         EXPECT_EQ(err.substr(0, c.expected.size()), c.expected) << c.station << " " << c.met;
     }
 }
@@ -215,8 +216,8 @@ TEST(Meteo, MissingRadiationIsComputedFromTheSunAndTheClouds) {
     writeFile("Bilt.met", "Bilt 2000 6 20 -99.9 20 0.7 0.4 2 101.3 0 0\n");
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(1);
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     // Read at 0:00 local, which is noon UTC: the sun is at its height. The cloud factor
     // uses the cover before this record (none yet: 0).
     EXPECT_NEAR(run.meteo.FLERADSHODOW(), 100.0 * std::cos(0.409) + 20.0, 1e-9);

@@ -29,12 +29,12 @@ const std::string WeatherFile =
 void runDays(PropsRun& run, int days) {
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
     for (int d = 0; d < days; ++d) {
-        run.meteo.GETMETEOSTATUS(2);
+        run.meteo.GETMETEOSTATUS(Status::Advance);
         run.meteo.UPDATEMETEOCUM();
         run.shell.UPDATESHELLTIM();
-        run.meteo.GETMETEOSTATUS(4);
+        run.meteo.GETMETEOSTATUS(Status::Print);
         run.shell.SETTIMNXTPRN();
     }
 }

@@ -106,7 +106,7 @@ TEST_F(SedimentFluxes, ABoundaryWithoutPerimeterCarriesNoSeepageAndNoNaN) {
 }
 
 TEST_F(SedimentFluxes, UpwardSeepageAtTheInterfaceOfAPondIsNotCarried) {
-    run->shell.CALLINGPROGRAM = 4;
+    run->shell.CALLINGPROGRAM = CallingProgram::Marela;
     hydraulics(-1.0e-7, 1.0, 2.0, 0.0);
     run->fluxes.UPDATEFLMLIQSED();
     EXPECT_NEAR(run->fluxes.FLMLIQSED(1, 1, 1), 0.5 * 5e-10 * 2.0 / (0.5 * -0.005), 1e-20);

@@ -43,18 +43,19 @@ std::string winterDay() {
 void runTemperaturePhase(PropsRun& run) {
     SISHELLLMX& s = run.shell;
     s.SETDELTIMSHELL(1.0 / 24.0);
-    run.meteo.GETMETEOSTATUS(1);
-    run.temperature.GETTEMPERATURESTATUS(1);
-    run.temperature.WRITETEMFILE(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
+    run.temperature.WRITETEMFILE(Status::Initialise);
     while (SISHELLLMX::LESSTHAN(s.TIMSHELL(), s.TIMEND())) {
-        if (SISHELLLMX::EQUAL(s.TIMSHELL(), run.meteo.TIMNXTRDMET())) run.meteo.GETMETEOSTATUS(2);
-        run.temperature.GETTEMPERATURESTATUS(2);
+        if (SISHELLLMX::EQUAL(s.TIMSHELL(), run.meteo.TIMNXTRDMET()))
+            run.meteo.GETMETEOSTATUS(Status::Advance);
+        run.temperature.GETTEMPERATURESTATUS(Status::Advance);
         run.temperature.UPDATETEMWATCUM();
         run.meteo.UPDATEMETEOCUM();
         s.UPDATESHELLTIM();
-        run.temperature.WRITETEMFILE(2);
+        run.temperature.WRITETEMFILE(Status::Advance);
     }
-    run.temperature.WRITETEMFILE(5);
+    run.temperature.WRITETEMFILE(Status::Finish);
 }
 
 struct TemRecord {
@@ -133,18 +134,19 @@ TEST_F(TemperatureFile, SubstancePhaseReadsTheRecordsBackInOrder) {
     const std::vector<std::string> l = lines(text);
     SISHELLLMX& s = run->shell;
     s.RESETSHELLTIM();
-    run->temperature.GETTEMPERATURESTATUS(20);
+    run->temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
     EXPECT_DOUBLE_EQ(run->temperature.TEMWAT(), 283.15);
     EXPECT_DOUBLE_EQ(run->temperature.TIMNXTRDWATTEM(), s.TIMSTART());
     for (std::size_t k = 4; k < l.size(); ++k) {
-        run->temperature.GETTEMPERATURESTATUS(3);
+        run->temperature.GETTEMPERATURESTATUS(Status::ReadNext);
         EXPECT_NEAR(run->temperature.TEMWAT(), parse(l[k]).v[0], 1e-9);
         EXPECT_NEAR(run->temperature.TIMNXTRDWATTEM(), s.TIMSHELL() + 1.0 / 24.0, 1e-12);
         EXPECT_DOUBLE_EQ(run->hydrology.TEMSED(4), run->temperature.TEMWAT());
         s.UPDATESHELLTIM();
     }
     // One read more than the file holds is an error, not a silent end.
-    const std::string err = run->errorOf([&] { run->temperature.GETTEMPERATURESTATUS(3); });
+    const std::string err =
+        run->errorOf([&] { run->temperature.GETTEMPERATURESTATUS(Status::ReadNext); });
     EXPECT_EQ(err.substr(0, 28), "Too few records in file run.") << err;
 }
 
@@ -162,8 +164,8 @@ TEST(TemperatureFileDaily, ADailyStepTakesTheMeanOfItsOwnDay) {
 
     run.shell.RESETSHELLTIM();
     run.shell.SETDELTIMSHELL(1.0);
-    run.temperature.GETTEMPERATURESTATUS(20);
-    run.temperature.GETTEMPERATURESTATUS(3);
+    run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
+    run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
     EXPECT_NEAR(run.temperature.TEMWAT(), sum / 24.0, 1e-9);
     EXPECT_DOUBLE_EQ(run.temperature.TIMNXTRDWATTEM(), run.shell.TIMSTART() + 1.0);
 }
@@ -188,8 +190,8 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
         run.shell.RDTIMERS();
         run.buildWaterBody();
         const std::string err = run.errorOf([&] {
-            run.temperature.GETTEMPERATURESTATUS(20);
-            run.temperature.GETTEMPERATURESTATUS(3);
+            run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
+            run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
         });
         EXPECT_EQ(err.substr(0, c.expected.size()), c.expected) << c.what;
     }
@@ -208,10 +210,11 @@ TEST(TemperatureDryWaterBody, ADepthOfZeroStopsTheHeatBalanceInsteadOfDividingBy
     run.buildWaterBody();
     run.setConstantDepth(0.0);
     run.shell.SETDELTIMSHELL(1.0 / 24.0);
-    run.meteo.GETMETEOSTATUS(1);
-    run.meteo.GETMETEOSTATUS(2);
-    run.temperature.GETTEMPERATURESTATUS(1);
-    const std::string err = run.errorOf([&] { run.temperature.GETTEMPERATURESTATUS(2); });
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
+    const std::string err =
+        run.errorOf([&] { run.temperature.GETTEMPERATURESTATUS(Status::Advance); });
     EXPECT_EQ(err.substr(0, 37), "Mean water depth is not positive: 0.0") << err;
 }
 

@@ -133,7 +133,8 @@ TEST(TransformationRates, FollowTheWaterTemperatureAndFormDaughters) {
     for (int seg = 1; seg <= 3; ++seg)
         c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 1, 2.0);
     run.partitioning.UPDATEPARTITIONINGWATERLAYER();
-    run.temperature.GETTEMPERATURESTATUS(1);  // 283.15 K in the water and every layer
+    run.temperature.GETTEMPERATURESTATUS(
+        Status::Initialise);  // 283.15 K in the water and every layer
 
     // Initialisation: input read, no rates yet.
     run.transformation.UPDATEVMRFORWAT();
@@ -168,10 +169,10 @@ TEST(TransformationRates, FollowTheWaterTemperatureAndFormDaughters) {
 
 TEST(TransformationRates, APondOfMarelaHasNoSedimentTransformation) {
     PropsRun run(transformationInput());
-    run.shell.CALLINGPROGRAM = 4;
+    run.shell.CALLINGPROGRAM = CallingProgram::Marela;
     run.compounds.GETCOMPOUNDLIST();
     run.buildWaterBody();
-    run.temperature.GETTEMPERATURESTATUS(1);
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
     run.timer.FLGFIRSTWATSTP = true;
     run.transformation.UPDATEVMRFORSED();
     run.transformation.UPDATEVMRFORSED();

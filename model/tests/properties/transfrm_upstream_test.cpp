@@ -33,17 +33,20 @@ std::string echo(const std::string& keyword, const std::string& value) {
 
 TEST(TransformationUpstream, OnlyTheParentsWaterProductsReadTheirFraction) {
     struct Case {
-        int callingProgram;
+        CallingProgram callingProgram;
         const char* system;
         const char* upsInp;
         bool read;
     } cases[] = {
-        {1, "WaterCourse", "Yes", true},  {1, "WaterCourse", "No", false},
-        {1, "Pond", "Yes", false},        {1, "Constant", "Yes", false},
-        {2, "WaterCourse", "Yes", false}, {3, "WaterCourse", "Yes", false},
+        {CallingProgram::Zentro, "WaterCourse", "Yes", true},
+        {CallingProgram::Zentro, "WaterCourse", "No", false},
+        {CallingProgram::Zentro, "Pond", "Yes", false},
+        {CallingProgram::Zentro, "Constant", "Yes", false},
+        {CallingProgram::Velmor, "WaterCourse", "Yes", false},
+        {CallingProgram::Soram, "WaterCourse", "Yes", false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.callingProgram) + " " + c.system + " " + c.upsInp);
+        SCOPED_TRACE(std::to_string(codeValue(c.callingProgram)) + " " + c.system + " " + c.upsInp);
         // Only MET1 has a record; SUB and MET2 need none, and an out-of-range MET2 record is
         // never looked at.
         PropsRun run(upstreamInput(c.system, c.upsInp,
@@ -78,7 +81,7 @@ TEST(TransformationUpstream, BadFractionOfAProductStopsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         PropsRun run(upstreamInput("WaterCourse", "Yes", c.record));
-        run.shell.CALLINGPROGRAM = 1;
+        run.shell.CALLINGPROGRAM = CallingProgram::Zentro;
         run.compounds.GETCOMPOUNDLIST();
         const std::string err = run.errorOf([&] { run.transformation.UPDATEVMRFORWAT(); });
         EXPECT_EQ(err.substr(0, std::string(c.expected).size()), c.expected) << err;
@@ -103,7 +106,7 @@ TEST(TransformationUpstream, TheMaskFollowsTheParentsWaterFractions) {
         if (c.met1) records += "0.4 FraMetForUps_MET1 (-)\n";
         if (c.met2) records += "0.6 FraMetForUps_MET2 (-)\n";
         PropsRun run(upstreamInput("WaterCourse", "Yes", records, c.rows));
-        run.shell.CALLINGPROGRAM = 1;
+        run.shell.CALLINGPROGRAM = CallingProgram::Zentro;
         run.compounds.GETCOMPOUNDLIST();
         run.transformation.UPDATEVMRFORWAT();
         EXPECT_DOUBLE_EQ(run.transformation.FRAMETFORUPS(1), 0.0);
@@ -117,7 +120,7 @@ TEST(TransformationUpstream, FractionsAtTheBoundsAreAccepted) {
     for (const char* value : {"0", "1"}) {
         PropsRun run(
             upstreamInput("WaterCourse", "Yes", std::string(value) + " FraMetForUps_MET1 (-)\n"));
-        run.shell.CALLINGPROGRAM = 1;
+        run.shell.CALLINGPROGRAM = CallingProgram::Zentro;
         run.compounds.GETCOMPOUNDLIST();
         run.transformation.UPDATEVMRFORWAT();
         EXPECT_DOUBLE_EQ(run.transformation.FRAMETFORUPS(2), std::stod(value));

@@ -20,7 +20,7 @@ class ShellOptionsTest : public ShellTest {
 TEST_F(ShellOptionsTest, AutomaticHydrologyUsesAnExistingHydrologyFile) {
     writeFile("run1.hyd", {"stored"});
     SISHELLLMX& shell = start({"Automatic OptHyd", "table compounds", "CmpA", "end_table"});
-    EXPECT_EQ(shell.OPTHYD(), 2);
+    EXPECT_EQ(shell.OPTHYD(), OptHyd::OffLine);
     const Lines notes = notesInLog();
     ASSERT_EQ(notes.size(), 3u);
     EXPECT_EQ(notes[0], " Hydrology file = " + (folder_ / "run1.hyd").string());
@@ -30,7 +30,7 @@ TEST_F(ShellOptionsTest, AutomaticHydrologyUsesAnExistingHydrologyFile) {
 
 TEST_F(ShellOptionsTest, AutomaticHydrologyWithoutFileRunsTheHydrology) {
     SISHELLLMX& shell = start({"Automatic OptHyd", "table compounds", "CmpA", "end_table"});
-    EXPECT_EQ(shell.OPTHYD(), 1);
+    EXPECT_EQ(shell.OPTHYD(), OptHyd::OnLine);
     EXPECT_EQ(notesInLog(), (Lines{" Hydrology file = " + (folder_ / "run1.hyd").string(),
                                    " File not found - run hydrology again..."}));
 }
@@ -39,7 +39,7 @@ TEST_F(ShellOptionsTest, EmptyCompoundsTableMakesAHydrologyOnlyRun) {
     for (const std::string option : {"OnLine", "Automatic"}) {
         SCOPED_TRACE(option);
         SISHELLLMX& shell = start({option + " OptHyd", "table compounds", "end_table"});
-        EXPECT_EQ(shell.OPTHYD(), 4);
+        EXPECT_EQ(shell.OPTHYD(), OptHyd::Only);
         EXPECT_EQ(notesInLog(),
                   (Lines{" No compounds in compounds table - skipping chemistry part of model"}));
         TearDown();
@@ -51,24 +51,24 @@ TEST_F(ShellOptionsTest, AnswersAreHeldForTheRun) {
     SISHELLLMX& shell =
         start({"Stationary OptHyd", "table compounds", "CmpA", "end_table", "Only OptTem",
                "Hourly OptInp", "Calc OptTimStp", "No ExposureReport", "Yes PercentileReport"});
-    EXPECT_EQ(shell.OPTHYD(), 3);
-    EXPECT_EQ(shell.OPTTEM(), 4);
-    EXPECT_EQ(shell.OPTHYDINP(), 1);
+    EXPECT_EQ(shell.OPTHYD(), OptHyd::Stationary);
+    EXPECT_EQ(shell.OPTTEM(), OptTem::Only);
+    EXPECT_EQ(shell.OPTHYDINP(), OptInp::Hourly);
     EXPECT_EQ(shell.OPTTIMSTP(), 2);
     EXPECT_FALSE(shell.EXPOSUREREPORT());
     EXPECT_TRUE(shell.PERCENTILEREPORT());
     EXPECT_FALSE(shell.OPTDELOUTPUT());
     // The input no longer matters once an answer is held.
     shell.units().Close(files::UnitInput);
-    EXPECT_EQ(shell.OPTHYD(), 3);
-    EXPECT_EQ(shell.OPTTEM(), 4);
-    EXPECT_EQ(shell.OPTHYDINP(), 1);
+    EXPECT_EQ(shell.OPTHYD(), OptHyd::Stationary);
+    EXPECT_EQ(shell.OPTTEM(), OptTem::Only);
+    EXPECT_EQ(shell.OPTHYDINP(), OptInp::Hourly);
 }
 
 TEST_F(ShellOptionsTest, AutomaticTemperatureLooksForTheTemperatureFile) {
     writeFile("run1.tem", {"stored"});
     SISHELLLMX& shell = start({"Automatic OptTem"});
-    EXPECT_EQ(shell.OPTTEM(), 2);
+    EXPECT_EQ(shell.OPTTEM(), OptTem::OffLine);
     EXPECT_EQ(notesInLog(),
               (Lines{" Temperature file = " + (folder_ / "run1.tem").string(),
                      " Temperature available ...", " File found - temperature skipped"}));

@@ -21,7 +21,7 @@ TEST(Hydrology, ConstantFlowGeometry) {
     TempFolder dir;
     WaterBodyRun run(constantFlow());
     run.sediment.GETSEDIMENTPROFILE();
-    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
     auto& h = run.hydrology;
     for (int i = 1; i <= 4; ++i) {
         EXPECT_DOUBLE_EQ(h.DEPWAT(i), 2.0);
@@ -87,8 +87,8 @@ TEST(Hydrology, SubStepsCoverTheShellStep) {
         TempFolder dir;
         WaterBodyRun run(constantFlow("", c.optInp, c.timStpHyd));
         run.sediment.GETSEDIMENTPROFILE();
-        run.hydrology.GETHYDROLOGICALSTATUS(1);
-        run.hydrology.GETHYDROLOGICALSTATUS(2);
+        run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
+        run.hydrology.GETHYDROLOGICALSTATUS(Status::Advance);
         EXPECT_EQ(run.hydrology.numSubSteps, c.count) << c.timStpHyd;
         EXPECT_DOUBLE_EQ(run.hydrology.GETDELTIMHYD(), c.step) << c.timStpHyd;
         EXPECT_NEAR(run.hydrology.numSubSteps * run.hydrology.GETDELTIMHYD(),
@@ -127,7 +127,7 @@ std::vector<std::vector<double>> records(const std::vector<std::string>& lines, 
 
 TEST(Hydrology, WeirCourseWritesRecordsThatFollowTheWeirLaw) {
     TempFolder dir;
-    WaterBodyRun run(weirCourse("Only"), 2);
+    WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
     // Start-up opens <run id>.hyd emptied on unit 26; the phase's file replaces it.
     run.shell.units().OpenNew(files::UnitHydrology, "run.hyd");
     run.sediment.GETSEDIMENTPROFILE();
@@ -159,16 +159,16 @@ TEST(Hydrology, WeirCourseWritesRecordsThatFollowTheWeirLaw) {
 TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
     TempFolder dir;
     {
-        WaterBodyRun run(weirCourse("Only"), 2);
+        WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
         run.sediment.GETSEDIMENTPROFILE();
         run.hydrologyPhase();
     }
     const auto recs = records(readLines("run.hyd"), 2);
-    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), 2);
+    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), CallingProgram::Velmor);
     run.sediment.GETSEDIMENTPROFILE();
     auto& h = run.hydrology;
-    h.GETHYDROLOGICALSTATUS(1);
-    h.GETHYDROLOGICALSTATUS(20);
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    h.GETHYDROLOGICALSTATUS(Status::Reinitialise);
     auto& w = run.waterLayer;
     const double D = 200.0;
     auto depth = [&](double dCre, int i) { return dCre - 0.001 * (D - w.X(i)); };
@@ -183,7 +183,7 @@ TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
     EXPECT_DOUBLE_EQ(h.TIMNXTRDHYDR(), run.shell.TIMSTART());
 
     // Status 3 at the start time reads the second record as the end of the first hour.
-    h.GETHYDROLOGICALSTATUS(3);
+    h.GETHYDROLOGICALSTATUS(Status::ReadNext);
     for (int i = 1; i <= 4; ++i) {
         EXPECT_NEAR(h.DEPWATOLD(i), depth(recs[0][2], i), 1e-12);
         EXPECT_NEAR(h.DEPWATNEW(i), depth(recs[1][2], i), 1e-12);
@@ -207,7 +207,7 @@ TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
 TEST(Hydrology, ShortHydrologyFileIsAReadError) {
     TempFolder dir;
     {
-        WaterBodyRun run(weirCourse("Only"), 2);
+        WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
         run.sediment.GETSEDIMENTPROFILE();
         run.hydrologyPhase();
     }
@@ -216,11 +216,11 @@ TEST(Hydrology, ShortHydrologyFileIsAReadError) {
         std::ofstream cut("run.hyd");
         for (std::size_t k = 0; k < 3; ++k) cut << lines[k] << '\n';
     }
-    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), 2);
+    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), CallingProgram::Velmor);
     run.sediment.GETSEDIMENTPROFILE();
-    run.hydrology.GETHYDROLOGICALSTATUS(1);
-    run.hydrology.GETHYDROLOGICALSTATUS(20);
-    EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(3); }),
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Reinitialise);
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(Status::ReadNext); }),
               (std::vector<std::string>{"Fatal while reading hyd record",
                                         "The error occurred at Tim = 36524.00",
                                         "Try remove hyd file run.hyd"}));
@@ -229,11 +229,11 @@ TEST(Hydrology, ShortHydrologyFileIsAReadError) {
 TEST(Hydrology, StoppedPhaseLeavesNoHydrologyFile) {
     TempFolder dir;
     std::ofstream("run.hyd") << "stale\n";
-    WaterBodyRun run(weirCourse("Only"), 2);
+    WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
     run.sediment.GETSEDIMENTPROFILE();
-    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
     run.hydrology.WRITEHYDFILE();
-    run.hydrology.GETHYDROLOGICALSTATUS(2);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Advance);
     // The run stops here: neither the stale file nor the half-written one is run.hyd.
     EXPECT_FALSE(std::filesystem::exists("run.hyd"));
 }
@@ -267,7 +267,7 @@ TEST(Hydrology, ZentroPondStartsAtTheSteadyHeadOverItsCrest) {
 TEST(Hydrology, FaultsOfTheFlow) {
     struct Case {
         std::string input;
-        int callingProgram;
+        CallingProgram callingProgram;
         std::vector<std::string> message;
     };
     std::string velmorPond = weirCourse("Only");
@@ -276,12 +276,12 @@ TEST(Hydrology, FaultsOfTheFlow) {
     tooMuchErosion.replace(tooMuchErosion.find("0.5 AreaErsSurPndInp"), 3, "1.5");
     const Case cases[] = {
         {velmorPond,
-         2,
+         CallingProgram::Velmor,
          {"OptWaterSystemType Pond is not possible for CallingProgram VELMOR or SORAM",
           "No crest width of the pond weir is read for these calling programs",
           "Choose OptWaterSystemType WaterCourse or Constant"}},
         {tooMuchErosion,
-         1,
+         CallingProgram::Zentro,
          {" Area contributing erosion fluxes,  1.5 ha",
           " exceeds area contributing runoff fluxes,  1.0 ha"}},
     };
@@ -289,7 +289,8 @@ TEST(Hydrology, FaultsOfTheFlow) {
         TempFolder dir;
         WaterBodyRun run(c.input, c.callingProgram);
         run.sediment.GETSEDIMENTPROFILE();
-        EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(1); }), c.message);
+        EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise); }),
+                  c.message);
     }
 }
 
@@ -297,9 +298,9 @@ TEST(Hydrology, DepthBelowTheExchangingPerimeterStopsAtTheSecondRecord) {
     TempFolder dir;
     WaterBodyRun run(zentroPond("0.6"));
     run.sediment.GETSEDIMENTPROFILE();
-    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
     run.hydrology.WRITEHYDFILE();  // the initial record is not checked
-    run.hydrology.GETHYDROLOGICALSTATUS(2);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Advance);
     run.shell.UPDATESHELLTIM();
     EXPECT_EQ(run.errorOf([&] { run.hydrology.WRITEHYDFILE(); }),
               (std::vector<std::string>{"Water depth  0.513 m in waterbody < depth defining the",
@@ -383,10 +384,10 @@ TEST(Hydrology, InterpolatedLateralFluxes) {
         w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRAOLD, i, 2e-7);
         w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 8e-7);
     }
-    h.SETDELVVRLIQLAT(3, 3);
+    h.SETDELVVRLIQLAT(3, OptLoa::Macro);
     const double expected[] = {4e-7, 6e-7, 8e-7};
     for (int k = 1; k <= 3; ++k) {
-        h.UPDATEVVRLIQLAT(k, 3);
+        h.UPDATEVVRLIQLAT(k, OptLoa::Macro);
         EXPECT_NEAR(h.VVRLIQDRA(2), expected[k - 1], 1e-20);
     }
     EXPECT_DOUBLE_EQ(h.VVRLIQDRAHR(2), 8e-7);
@@ -397,10 +398,10 @@ TEST(Hydrology, CumulativeDischargeAndItsIntervalMean) {
     TempFolder dir;
     WaterBodyRun run(constantFlow("Yes print_QBou\n", "Daily"));
     run.sediment.GETSEDIMENTPROFILE();
-    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
     auto& h = run.hydrology;
     EXPECT_DOUBLE_EQ(h.wl.QBOUCUM.timeStamp, run.shell.TIMSTART());
-    run.hydrology.GETHYDROLOGICALSTATUS(2);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Advance);
     EXPECT_NEAR(h.QBOUCUM(1), 86400.0 * 0.08, 1e-9);
     EXPECT_EQ(h.COFDISPHSCUM(0), 0.0);
     EXPECT_DOUBLE_EQ(h.wl.QBOUCUM.timeStamp, run.shell.TIMSTART() + 1.0);
@@ -451,9 +452,9 @@ TEST(Hydrology, ZentroCourseFollowsTheBackwaterCurve) {
 
     WaterBodyRun replay(zentroCourse("OffLine", "98", "Sub1\n"));
     replay.sediment.GETSEDIMENTPROFILE();
-    replay.hydrology.GETHYDROLOGICALSTATUS(1);
-    replay.hydrology.GETHYDROLOGICALSTATUS(20);
-    replay.hydrology.GETHYDROLOGICALSTATUS(3);
+    replay.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
+    replay.hydrology.GETHYDROLOGICALSTATUS(Status::Reinitialise);
+    replay.hydrology.GETHYDROLOGICALSTATUS(Status::ReadNext);
     EXPECT_NEAR(replay.hydrology.DEPWATNEW(50), std::stod(lines[5].substr(1)), 1e-12);
     EXPECT_NEAR(replay.hydrology.QBOUNEW(98), 0.01, 1e-12);
 }
@@ -499,7 +500,7 @@ TEST(Hydrology, EveryOutputVariableOfAHydrologyOnlyRunWritesItsRows) {
 TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
     struct Case {
         std::string input;
-        int callingProgram;
+        CallingProgram callingProgram;
         std::vector<std::string> message;
     };
     std::string shortChannel = zentroCourse("Only", "4");
@@ -511,14 +512,14 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
     unstableWeir.replace(unstableWeir.find("1.0 WidCreWatCrs"), 3, "10");
     const Case cases[] = {
         {shortChannel,
-         1,
+         CallingProgram::Zentro,
          {"Length representative channel,  99.9 m", "< length watercourse, 100.0 m"}},
         {wideCrest,
-         1,
+         CallingProgram::Zentro,
          {"Dimensions representative channel not correct",
           "Width of the crest + 0.50 m is larger than channel width at crest height"}},
         {unstableWeir,
-         2,
+         CallingProgram::Velmor,
          {" Calculated water depth lower then height of weir",
           " Numerical solution becomes unstable, take smaller time step for hydrology "
           "(DelTimHyd)"}},
@@ -551,7 +552,7 @@ TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {
                          "0.5 AreaSurPndInp (ha)\n0 QBasPndInp (m3.d-1)\n0.5 HgtCrePnd (m)\n"
                          "0.8 DepWatIni (m)\n1.0 DepPnd (m)\n0.0864 CofRatSpgInp (d-1)\n"
                          "1.0 DepWatSpgMin (m)\n",
-                     4);
+                     CallingProgram::Marela);
     run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
     auto& h = run.hydrology;
@@ -607,7 +608,7 @@ TEST(Hydrology, AppliedDispersionIsPrintedAsItsIntervalMean) {
     compounds.GETCOMPOUNDLIST();
     run.sediment.GETSEDIMENTPROFILE();
     auto& h = run.hydrology;
-    h.GETHYDROLOGICALSTATUS(1);
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
     EXPECT_DOUBLE_EQ(h.COFDISCALCCUM.timeStamp, run.shell.TIMSTART());
     run.shell.UPDATESHELLTIM();
     run.timer.SYNCHRONIZETIMLMX();

@@ -93,7 +93,8 @@ inline const std::string kSedimentProfile =
 
 class WaterBodyRun {
   public:
-    explicit WaterBodyRun(const std::string& input, int callingProgram = 1) {
+    explicit WaterBodyRun(const std::string& input,
+                          CallingProgram callingProgram = CallingProgram::Zentro) {
         std::ofstream("run.lmx") << input;
         modules.shell = &shell;
         modules.timer = &timer;
@@ -104,7 +105,7 @@ class WaterBodyRun {
         shell.CALLINGPROGRAM = callingProgram;
         testing::OpenRunFiles(shell);
         shell.RDTIMERS();
-        shell.SETDELTIMSHELL(shell.OPTHYDINP() == 2 ? 1.0 : 1.0 / 24.0);
+        shell.SETDELTIMSHELL(shell.OPTHYDINP() == OptInp::Daily ? 1.0 : 1.0 / 24.0);
     }
 
     // Runs a routine that must stop the run and returns the lines of the error file.
@@ -126,13 +127,13 @@ class WaterBodyRun {
     // The hydrology phase as the main program runs it (status 1 at start-up, then one
     // status 2 and one record per shell step, status 4 at the print times).
     void hydrologyPhase() {
-        hydrology.GETHYDROLOGICALSTATUS(1);
+        hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
         hydrology.WRITEHYDFILE();
         do {
-            hydrology.GETHYDROLOGICALSTATUS(2);
+            hydrology.GETHYDROLOGICALSTATUS(Status::Advance);
             shell.UPDATESHELLTIM();
             if (SISHELLLMX::EQUAL(shell.TIMSHELL(), shell.TIMNXTPRN())) {
-                hydrology.GETHYDROLOGICALSTATUS(4);
+                hydrology.GETHYDROLOGICALSTATUS(Status::Print);
                 shell.SETTIMNXTPRN();
             }
             hydrology.WRITEHYDFILE();

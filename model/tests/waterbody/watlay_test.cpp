@@ -74,7 +74,7 @@ TEST(WaterLayer, SegmentNumberOfDistances) {
 }
 
 struct TableFault {
-    int callingProgram;
+    CallingProgram callingProgram;
     std::string table;
     std::string message;
 };
@@ -83,25 +83,31 @@ TEST(WaterLayer, FaultsInTableWaterBody) {
     const std::string good5 =
         "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n";
     const TableFault cases[] = {
-        {1,
+        {CallingProgram::Zentro,
          "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) (m) (-) (m) "
          "(m)\n100 4 1 1 0.1 0\n",
          "Number of columns in table WaterBody must be 5"},
-        {1, "len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n100 4 1 1 0.1\n",
+        {CallingProgram::Zentro,
+         "len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n100 4 1 1 0.1\n",
          "2nd line in table WaterBody must be: Len NumSeg WidWatSys SloSidWatSys DepWatDefPer"},
-        {1, "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-)\n100 4 1 1 0.1\n",
+        {CallingProgram::Zentro,
+         "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-)\n100 4 1 1 0.1\n",
          "Number of dimension identifiers in WaterBody must be 5"},
-        {1, "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (m) (m) (-) (m)\n100 4 1 1 0.1\n",
+        {CallingProgram::Zentro,
+         "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (m) (m) (-) (m)\n100 4 1 1 0.1\n",
          "3rd line in table WaterBody must be:    (m)  (-)  (m)   (-)  (m)"},
-        {2, good5 + "100 4 1 1 0.1\n", "Number of columns in table WaterBody must be 6"},
-        {3,
+        {CallingProgram::Velmor, good5 + "100 4 1 1 0.1\n",
+         "Number of columns in table WaterBody must be 6"},
+        {CallingProgram::Soram,
          "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) (m) (-) (m)\n100 4 "
          "1 1 0.1 0\n",
          "Number of dimension identifiers in WaterBody must be 6"},
-        {1, good5 + "100 0.5 1 1 0.1\n", "NumSeg in table WaterBody must be >= 1"},
-        {1, good5 + "0 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
-        {1, good5 + "100 4 1\n", "Fatal while reading data row of table WaterBody"},
-        {1, good5 + "-5 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
+        {CallingProgram::Zentro, good5 + "100 0.5 1 1 0.1\n",
+         "NumSeg in table WaterBody must be >= 1"},
+        {CallingProgram::Zentro, good5 + "0 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
+        {CallingProgram::Zentro, good5 + "100 4 1\n",
+         "Fatal while reading data row of table WaterBody"},
+        {CallingProgram::Zentro, good5 + "-5 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -117,7 +123,8 @@ TEST(WaterLayer, FaultsInTableWaterBody) {
 TEST(WaterLayer, MarelaAcceptsAnyHeadingAndSelectsNoOutput) {
     TempFolder dir;
     WaterBodyRun run(
-        baseInput() + "table WaterBody\nwhat ever\n* units\n100 4 1 1 0.1\nend_table\n", 4);
+        baseInput() + "table WaterBody\nwhat ever\n* units\n100 4 1 1 0.1\nend_table\n",
+        CallingProgram::Marela);
     run.waterLayer.GETWATERBODY();
     EXPECT_EQ(run.waterLayer.GETNUMSEG(), 4);
     EXPECT_EQ(run.waterLayer.GETNUMOUTPUTNODES(), 0);

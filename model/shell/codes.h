@@ -1,0 +1,100 @@
+#pragma once
+// The codes the modules of a run agree on: the status codes every module's status routine
+// answers, the calling programs, the kinds of water system and the codes of the run options
+// as the option readers return them (the position of the word in the record's option list).
+
+namespace limnex {
+
+// What a module's GET...STATUS is asked to do.
+enum class Status : int {
+    Initialise = 1,      // read the input, set the initial state
+    Advance = 2,         // one shell step
+    ReadNext = 3,        // read the next record of the module's data file
+    Print = 4,           // result lines at a print time
+    Finish = 5,          // end of the phase
+    Profiles = 7,        // horizontal and vertical profiles
+    BalanceCheck = 8,    // mass balance check after the last water step
+    VolumeBalance = 10,  // water volume balance
+    Reinitialise = 20,   // start of a later phase: rewind and read the first record again
+};
+
+// The program that prepared the run (record CallingProgram).
+enum class CallingProgram : int {
+    Unset = 0,
+    Zentro = 1,
+    Velmor = 2,
+    Soram = 3,
+    Marela = 4,
+};
+
+// The water system (record OptWaterSystemType).
+enum class SystemKind : int {
+    Pond = 1,
+    WaterCourse = 2,
+    Constant = 3,
+};
+
+// Hydrology of the run (record OptHyd; Automatic resolves to OnLine or OffLine).
+enum class OptHyd : int {
+    OnLine = 1,
+    OffLine = 2,
+    Stationary = 3,
+    Only = 4,
+    Automatic = 5,
+};
+
+// Water temperature of the run (record OptTem; Automatic resolves to OnLine or OffLine).
+enum class OptTem : int {
+    OnLine = 1,
+    OffLine = 2,
+    Only = 4,
+    Automatic = 5,
+};
+
+// Step of the hydrological input and of the shell (record OptInp).
+enum class OptInp : int {
+    Hourly = 1,
+    Daily = 2,
+};
+
+// Water flow (record OptFloWat).
+enum class OptFloWat : int {
+    Constant = 1,
+    Variable = 2,
+};
+
+// Loading files of the run (record OptLoa).
+enum class OptLoa : int {
+    DriftOnly = 1,
+    Korva = 2,
+    Macro = 3,
+    Przm = 4,
+    Soram = 5,
+};
+
+// Greenhouse system (record OptSys).
+enum class OptSys : int {
+    Soilless = 1,
+    SoilBound = 2,
+};
+
+// Weather records of the weather file (record OptMetInp).
+enum class OptMetInp : int {
+    Hourly = 1,
+    Daily = 2,
+    Monthly = 3,
+};
+
+// Whether code is one of codes: isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram).
+template <typename Code, typename... Codes>
+constexpr bool isAnyOf(Code code, Codes... codes) {
+    return ((code == codes) || ...);
+}
+
+// The numeric value of a code, for the places that write or count with it.
+template <typename Code>
+constexpr int codeValue(Code code) {
+    return static_cast<int>(code);
+}
+
+}  // namespace limnex

@@ -1,0 +1,128 @@
+#pragma once
+// The services of the input shell and the clocks as the model's modules use them, gathered
+// in one place: each module then reads like its formulas, and its calls into the shell stand
+// only here. Comparisons use the shell's tolerance.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/codes.h"
+#include "shell/modules.h"
+#include "shell/sishell.h"
+#include "shell/text_trim.h"
+
+namespace limnex::io {
+
+// ---- Errors ----
+// Fills the shell's error record and reports it; never returns (the shell ends the run).
+[[noreturn]] void fatal(Modules& m, std::string_view routine, std::string_view line1,
+                        std::string_view line2 = "", std::string_view line3 = "", int code = -1);
+void checkForMinimum(Modules& m, std::string_view name, double value, double minimum);
+void checkForMaximum(Modules& m, std::string_view name, double value, double maximum);
+
+// ---- Input file (unit 20) ----
+// Leaves the file just after the record and returns its words.
+std::vector<std::string> getRecord(Modules& m, std::string_view name, int column,
+                                   std::optional<std::string_view> dimension = std::nullopt);
+int countRecord(Modules& m, std::string_view name);
+// The next line of the input file, cut to the longest record; nullopt at end of file.
+std::optional<std::string> nextLine(Modules& m);
+void backspace(Modules& m);
+void rewindInput(Modules& m);
+std::vector<std::string> split(Modules& m, std::string_view line);
+double rdFloat(Modules& m, std::string_view name, std::optional<std::string_view> unit,
+               std::optional<double> minimum, std::optional<double> maximum);
+// Position of the record's word in options; -99 when the record is missing and not required.
+int rdOption(Modules& m, std::string_view name, std::string_view options, bool required = true);
+std::string rdString(Modules& m, std::string_view name);
+// Free-format read of up to n numbers from a line (blanks and commas separate, E or D
+// exponent); the result holds the values read before the first failure, in order.
+std::vector<double> readNumbers(std::string_view line, std::size_t n);
+// Linear interpolation in a table with ascending (mode 1) or descending (mode 2) arguments;
+// the end rows hold beyond the ends.
+double tableInterpolation(Modules& m, const std::vector<double>& x, const std::vector<double>& y,
+                          double at, int mode);
+
+// ---- Output files and number texts ----
+void writeLog(Modules& m, std::string_view line);
+void writeOut(Modules& m, std::string_view line);
+std::string dashes();  // 80 dashes
+// A head followed by the values in the repeat group "400(1x,<real format>,:)": at most 400
+// values a line, further values on lines of their own.
+std::vector<std::string> valueLines(Modules& m, std::string head,
+                                    const std::vector<double>& values);
+// Fortran edit descriptors: "f9.4", "g12.5", "e12.5" and the run's real format.
+std::string fmt(const std::string& descriptor, double value);
+std::string fmtInt(int width, long value);
+std::string realFormat(Modules& m);  // such as "e12.4"
+std::string timeFormat(Modules& m);  // "f9.3"
+int dateFormat(Modules& m);
+bool printCumulatives(Modules& m);
+// Scalar result line with its "print_" switch (PRINTFLOAT).
+void printFloat(Modules& m, double time, double value, std::string_view name, int& option,
+                std::string_view unit, std::string_view unitCum);
+// References of a printed flux between print moments. The first print shows the current
+// value (0 with cumulative printing), later ones the cumulative amount or the mean since the
+// previous print; scale converts the printed number. The first print also sets the
+// quantity's switch flags.
+struct FluxPrint {
+    bool first = true;
+    double cumulative = 0.0;
+    double time = 0.0;
+    int option = 0;
+};
+void printFlux(Modules& m, FluxPrint& ref, double current, double cumulative, std::string_view name,
+               std::string_view unit, std::string_view unitCum, double scale, bool& printSwitchRead,
+               bool& printOn);
+// A state is printed as the mean of its values at this and the previous print moment.
+struct StatePrint {
+    bool first = true;
+    double previous = 0.0;
+    int option = 0;
+};
+void printState(Modules& m, StatePrint& ref, double current, std::string_view name,
+                std::string_view unit, bool& printSwitchRead, bool& printOn);
+
+// ---- Clocks and calendar ----
+double timStart(Modules& m);
+double timEnd(Modules& m);
+double timShell(Modules& m);
+double delTimShell(Modules& m);
+double delTimPrn(Modules& m);
+DATERECORD getDate(Modules& m, double time);
+int monthLength(Modules& m, int year, int month);
+std::string dayToStr(Modules& m, double time);  // 17 characters
+double dayToYear(Modules& m, double time);
+void synchronizeTimLmx(Modules& m);
+double getTimLmx(Modules& m);
+double delTimWat(Modules& m);  // s
+double delTimSed(Modules& m);  // s
+bool flgFirstWatStp(Modules& m);
+
+// ---- Run options and files ----
+OptHyd optHyd(Modules& m);
+OptTem optTem(Modules& m);
+OptInp optHydInp(Modules& m);
+CallingProgram callingProgram(Modules& m);
+std::string runId(Modules& m);
+std::string hydrologyFile(Modules& m);  // <run id>.hyd
+// Closes the unit that start-up may have opened on <run id>.hyd (unit 26).
+void closeHydrologyUnit(Modules& m);
+
+// ---- Tolerant comparisons (the shell's) ----
+inline bool EQUAL(double a, double b) {
+    return SISHELLLMX::EQUAL(a, b);
+}
+inline bool NOTEQUAL(double a, double b) {
+    return SISHELLLMX::NOTEQUAL(a, b);
+}
+inline bool LESSEQUAL(double a, double b) {
+    return SISHELLLMX::LESSEQUAL(a, b);
+}
+inline bool GREATERTHAN(double a, double b) {
+    return SISHELLLMX::GREATERTHAN(a, b);
+}
+
+}  // namespace limnex::io
