@@ -59,9 +59,13 @@ void BALANCE::initialiseReport() {
     writeHeaderAndSubstances();
     createScratchTables();
 
+    // The water-volume check of the substance phase starts here: what the hydrology phase
+    // summed belongs to that phase.
+    auto& h = *m.hydrology;
     const double v0 = volumeAtDepthsOld();
-    m.hydrology->VolPrv = v0;
-    m.hydrology->VolIni = v0;
+    h.VolPrv = v0;
+    h.VolIni = v0;
+    h.VolUps = h.VolDwn = h.VolDra = h.VolPrc = h.VolRun = 0.0;
     volStoMon_ = volStoMonPrv_ = volStoAnn_ = volStoAnnPrv_ = v0;
 }
 

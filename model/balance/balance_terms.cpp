@@ -472,6 +472,7 @@ void BALANCE::updateVolumeError() {
     h.VolDwn = 0.0;
     h.VolDra = 0.0;
     h.VolPrc = 0.0;
+    h.VolRun = 0.0;
 }
 
 }  // namespace limnex
