@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "balance/balance.h"
+#include "balance/balance_check.h"
 #include "balance/balance_neighbours.h"
 #include "integration/integral.h"
 #include "loadings/event.h"
@@ -402,6 +403,15 @@ void BALANCE::checkBalances() {
         shell.ERRORRECORD.set(-2, "UpdateCumulative", std::move(line1), time, std::move(line3));
         shell.PRINTWARNING(2);
     };
+    auto compartment = [&](const std::string& name, const char* where, double mass, double error,
+                           double gains) {
+        const auto relative = balcheck::relativeError(mass, error, gains);
+        if (relative && balcheck::compartmentWarned(*relative)) {
+            warn("Mass balance error of substance: " + name + " in " + where + " > 0.1%",
+                 "Difference in cumulative fluxes and mass present (%):" +
+                     FormatReal("f9.2", 100.0 * *relative));
+        }
+    };
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         const std::string name = TrimRight(modules_.compounds->CMPNAME(cmp));
         auto w = [&](WatTerm t) { return WATLAYCUM(t, cmp); };
@@ -412,47 +422,32 @@ void BALANCE::checkBalances() {
                           w(WatTerm::Vol) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
                           w(WatTerm::For);
         setValue(amaErrWatLay_, cmp, ew);
-        if (AMAWATLAY(cmp) > 1e-15) {
-            const double gains = AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) +
-                                 w(WatTerm::Ups) + w(WatTerm::Rno) + w(WatTerm::Drf) +
-                                 w(WatTerm::AtmDep) + w(WatTerm::Dra) + w(WatTerm::For);
-            const double rw = ew / gains;
-            if (SISHELLLMX::GREATERTHAN(std::fabs(rw), 0.001)) {
-                warn("Mass balance error of substance: " + name + " in water layer > 0.1%",
-                     "Difference in cumulative fluxes and mass present (%):" +
-                         FormatReal("f9.2", 100.0 * std::fabs(rw)));
-            }
-        }
+        compartment(name, "water layer", AMAWATLAY(cmp), ew,
+                    AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) + w(WatTerm::Ups) +
+                        w(WatTerm::Rno) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
+                        w(WatTerm::For));
 
         const double es = -AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::Tra) + s(SedTerm::WatLayIn) +
                           s(SedTerm::WatLayOut) + s(SedTerm::Dwn) + s(SedTerm::Ers) +
                           s(SedTerm::For);
         setValue(amaErrSed_, cmp, es);
-        if (AMASED(cmp) > 1e-15) {
-            const double gains = AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::WatLayOut) +
-                                 s(SedTerm::Ers) + s(SedTerm::For);
-            const double rs = es / gains;
-            if (SISHELLLMX::GREATERTHAN(std::fabs(rs), 0.001)) {
-                warn("Mass balance error of substance: " + name + " in sediment layer > 0.1%",
-                     "Difference in cumulative fluxes and mass present (%):" +
-                         FormatReal("f9.2", 100.0 * std::fabs(rs)));
-            }
-        }
+        compartment(name, "sediment layer", AMASED(cmp), es,
+                    AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::WatLayOut) + s(SedTerm::Ers) +
+                        s(SedTerm::For));
 
-        // The exchange as the two compartments booked it must agree. A side that booked
-        // nothing net cannot serve as the reference: its test is skipped.
+        // The exchange as the two compartments booked it must agree; test a is relative to
+        // the water side, test b to the sediment side.
         const double exw = std::fabs(w(WatTerm::SedIn) + w(WatTerm::SedOut));
         const double exs = std::fabs(s(SedTerm::WatLayIn) + s(SedTerm::WatLayOut));
-        const auto exchangeWarning = [&](double reference) {
-            const double rel = std::fabs((exw - exs) / reference);
-            if (SISHELLLMX::GREATERTHAN(rel, 1e-6)) {
+        for (const auto& relative :
+             {balcheck::exchangeDifference(w(WatTerm::SedIn), exw, exs, exw),
+              balcheck::exchangeDifference(w(WatTerm::SedOut), exw, exs, exs)}) {
+            if (relative && balcheck::exchangeWarned(*relative)) {
                 warn("Mass fluxes between water and sediment not consistent",
                      "Difference in cumulative of mass fluxes (%):" +
-                         FormatReal("f9.5", 100.0 * rel));
+                         FormatReal("f9.5", 100.0 * *relative));
             }
-        };
-        if (SISHELLLMX::NOTEQUAL(w(WatTerm::SedIn), 0.0) && exw > 0.0) exchangeWarning(exw);
-        if (SISHELLLMX::NOTEQUAL(w(WatTerm::SedOut), 0.0) && exs > 0.0) exchangeWarning(exs);
+        }
     }
 }
 
