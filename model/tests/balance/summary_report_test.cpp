@@ -77,6 +77,29 @@ std::vector<std::vector<std::string>> rowsWith(const std::string& sum, const std
     return rows;
 }
 
+// Every mass-balance row closes: the change of mass equals the sum of its terms within the
+// printed rounding (0.00005 g per printed number). Water-layer rows hold the change, the
+// initial mass and 11 terms; sediment rows the change, the initial mass and 6 terms.
+void expectRowsClose(const std::string& sum) {
+    int rows = 0;
+    for (const auto& line : lines(sum)) {
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;) w.push_back(word);
+        if (w.empty() || line.rfind("  ", 0) != 0 || w[0].size() != 4) continue;
+        const std::size_t first = (w.size() > 1 && std::isalpha(w[1][0])) ? 2 : 1;
+        if (w.size() > first && w[first] == "BalWatLay") continue;
+        const std::size_t values = w.size() - first;
+        if (values != 13 && values != 8) continue;
+        ++rows;
+        const double change = std::stod(w[first]);
+        double terms = 0.0;
+        for (std::size_t k = first + 2; k < w.size(); ++k) terms += std::stod(w[k]);
+        EXPECT_NEAR(change, terms, 0.00005 * static_cast<double>(values)) << line;
+    }
+    EXPECT_GT(rows, 0);
+}
+
 TEST(SummaryReport, BlocksHeaderAndMonthlyWaterBalanceOfAnIncompleteMonth) {
     BalanceRun run("15-Feb-2000");
     ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
@@ -133,6 +156,7 @@ TEST(SummaryReport, TwoYearsGiveMonthRowsThatAddUpToTheirYears) {
         monthly[year] += prc;
     }
     EXPECT_EQ(monthRows, 24);
+    expectRowsClose(sum);
     const auto annual = rowsWith(sum, "  20");
     int years = 0;
     for (const auto& row : annual) {
