@@ -156,8 +156,7 @@ void LIMNEX::advanceShellStep() {
             call("TIMER.GETNUMTIMSTPWAT", [&] { n = timer.GETNUMTIMSTPWAT(); });
             call("HYDROLOGY.UPDATEDELDEPWAT", [&] { hydrology.UPDATEDELDEPWAT(n); });
             call("HYDROLOGY.UPDATEDELQBOU", [&] { hydrology.UPDATEDELQBOU(n); });
-            call("WATERLAYERFLUXES.UPDATEDELFLMLAT",
-                 [&] { fluxes.UPDATEDELFLMLAT(n, codeValue(optLoa_)); });
+            call("WATERLAYERFLUXES.UPDATEDELFLMLAT", [&] { fluxes.UPDATEDELFLMLAT(n, optLoa_); });
             // The interpolation starts from the old level; boundary 0 keeps its discharge.
             resetToOldLevels();
         }
@@ -165,8 +164,7 @@ void LIMNEX::advanceShellStep() {
         call("WATERLAYERFLUXES.UPDATECOFDISPHSOLD", [&] { fluxes.UPDATECOFDISPHSOLD(); });
         call("WATERLAYERFLUXES.UPDATECOFDISPHS", [&] { fluxes.UPDATECOFDISPHS(); });
         if (variableFlow) {
-            call("WATERLAYERFLUXES.UPDATEFLMLAT",
-                 [&] { fluxes.UPDATEFLMLAT(i, codeValue(optLoa_)); });
+            call("WATERLAYERFLUXES.UPDATEFLMLAT", [&] { fluxes.UPDATEFLMLAT(i, optLoa_); });
         }
         call("WATERLAYERFLUXES.UPDATEFLMWATLAY", [&] { fluxes.UPDATEFLMWATLAY(); });
         call("WATERLAYERFLUXES.UPDATEFLMSEDWATLAY", [&] { fluxes.UPDATEFLMSEDWATLAY(); });
