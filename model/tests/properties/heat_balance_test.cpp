@@ -152,5 +152,26 @@ TEST(SolarGeometry, ComputedRadiationUnderClouds) {
     EXPECT_DOUBLE_EQ(run.meteo.FRACLDCOV(), 0.1);
 }
 
+// The weather sums add shell step (d) x value: two daily records (10 and 5 W.m-2 of
+// radiation, 1e-7 and 0 m.s-1 of rain, 5e-8 and 1e-7 m.s-1 of evaporation) over half-day steps.
+TEST(WeatherCumulatives, StepTimesValue) {
+    PropsRun run(
+        "Bilt MeteoStation\nDaily OptMetInp\n01-Jan-2000 TimStart\n02-Jan-2000 TimEnd\n"
+        "Day OptDelTimPrn\n10 MetLvlRef (m)\n10 MetLvlObs (m)\n");
+    writeFile("Bilt.met",
+              "Bilt 2000 1 1 864 10 0.8 0.5 3 101.3 8.64 4.32\n"
+              "Bilt 2000 1 2 432 12 0.9 0.4 2 101.3 0 8.64\n");
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(0.5);
+    run.meteo.GETMETEOSTATUS(1);
+    for (int day = 0; day < 2; ++day) {
+        run.meteo.GETMETEOSTATUS(2);
+        run.meteo.UPDATEMETEOCUM();
+    }
+    EXPECT_NEAR(run.meteo.FLERADSHODOWCUM(), 7.5, 1e-12);
+    EXPECT_NEAR(run.meteo.FLVLIQPRCCUM(), 0.5e-7, 1e-20);
+    EXPECT_NEAR(run.meteo.FLVLIQEVPCUM(), 0.75e-7, 1e-20);
+}
+
 }  // namespace
 }  // namespace limnex::test

@@ -158,24 +158,46 @@ def zentro_storage():
     # Zentro course of 100 m in 4 segments (bottom 1.0 m, side slope 1.0) above a channel of
     # 300 m; base flow 864 m3.d-1 and an upstream area of 5 ha at the upstream end, channel
     # base flow 8640 m3.d-1 and an upstream channel area of 10 ha, drained field strips of 10 m
-    # (KORVA); hydrology step 600 s. The first step has no drainage. Before the second the
-    # current drainage 1e-7 m.s-1 adds a tenth to the channel's discharge, so its depth rises
-    # and each segment stores the difference, while the record's drainage 2e-7 m.s-1 feeds the
+    # (KORVA); hydrology step 600 s. In the first step the current drainage 1e-7 m.s-1 and
+    # run-off 5e-8 m.s-1 feed the channel, the upstream end and (drainage only: no run-off
+    # strip) the segments. In the second step they are gone, so the channel's depth falls and
+    # each segment releases the difference, while the record's drainage 2e-7 m.s-1 feeds the
     # upstream end and the lateral inflow.
-    d0 = channel(0.1, *CHANNEL, 300.0, 100.0)["ups"]
-    d1 = channel(0.1 + 1e-7 * 10.0 * 10000.0, *CHANNEL, 300.0, 100.0)["ups"]
+    d0 = channel(0.1 + (1e-7 + 5e-8) * 10.0 * 10000.0, *CHANNEL, 300.0, 100.0)["ups"]
+    d1 = channel(0.1, *CHANNEL, 300.0, 100.0)["ups"]
 
     def area(h):
         return h * 1.0 + h * h * 1.0
 
     dt, seg = 600.0, 25.0
+    q = [864.0 / 86400.0 + 5.0 * 10000.0 * (1e-7 + 5e-8)]
+    for i in range(4):
+        q.append(q[-1] + seg * 10.0 * 1e-7)
+    print("# Zentro course")
+    print(f"first step: depth {d0:.15g} QBou " + " ".join(f"{v:.15g}" for v in q))
     q = [864.0 / 86400.0 + 5.0 * 10000.0 * 2e-7]
     for i in range(4):
         q.append(q[-1] - seg * (area(d1) - area(d0)) / dt + seg * 10.0 * 2e-7)
-    print("# Zentro course")
-    print(f"depth before {d0:.15g} after {d1:.15g}")
-    print("QBou " + " ".join(f"{v:.15g}" for v in q))
+    print(f"second step: depth {d1:.15g} QBou " + " ".join(f"{v:.15g}" for v in q))
     print("VelWatFlw " + " ".join(f"{v / area(d1):.15g}" for v in q[1:]))
+
+
+def zentro_pond():
+    # Zentro pond of 100 m (one segment, bottom 1.0 m, side slope 1.0) of 1 ha behind a crest
+    # 0.2 m wide and 0.5 m high, base flow 43.2 m3.d-1, steps of 600 s; the field's drainage
+    # (MACRO) or run-off (PRZM) of 1e-7 m.s-1 on the pond's area enters upstream, so the level
+    # rises over the crest.
+    length, w0, s = 100.0, 1.0, 1.0
+    area, qbas, hgt, wcre, dt = 10000.0, 43.2 / 86400.0, 0.5, 0.2, 600.0
+    head = (qbas / (1.7 * wcre)) ** (2.0 / 3.0)
+    width = w0 + 2 * s * (hgt + head)  # the surface width of the initial depth stays
+    q1 = qbas
+    print(f"# Zentro pond: initial head {head:.15g} width {width:.15g}")
+    for k in range(3):
+        q0 = qbas + area * 1e-7
+        head = head + dt * (q0 - q1) / (width * length)
+        q1 = weir(head, wcre) if head > 0 else 0.0
+        print(f"step {k + 1}: QBou(0) {q0:.15g} DepWat {hgt + head:.15g} QBou(1) {q1:.15g}")
 
 
 # ---- Marela pond: balance and seepage -------------------------------------------------------
@@ -231,5 +253,6 @@ if __name__ == "__main__":
     weir_reach(0.0)
     weir_reach(1e-6 * 10.0)
     zentro_storage()
+    zentro_pond()
     marela_pond()
     geometry()

@@ -63,33 +63,57 @@ TEST(RepresentativeChannel, UniformDepthFroudeNumberAndBackwaterCurve) {
     }
 }
 
-// The discharges of a later step follow from continuity: each 25 m segment passes on what
-// enters it, less what it stores while the channel's depth rises from 0.376733205890069 to
-// 0.389373462360046 m in 600 s (drainage 1e-7 m.s-1 on the channel's 10 ha), plus its lateral
-// inflow (2e-7 m.s-1 on 10 m strips); the upstream end takes the base flow and the drainage
-// of 5 ha.
+// Roughness at 0.05 m depth with a reference of 30: Zentro's straight line below 0.1 m
+// (0.01 + (30 x 0.1^(1/3) - 0.01) / 0.09 x 0.04), Velmor's cube root at every depth
+// (30 x 0.05^(1/3)), and for the other calling programs the value of the previous call (none).
+TEST(RepresentativeChannel, RoughnessByCallingProgram) {
+    const struct {
+        int callingProgram;
+        double roughness;
+    } cases[] = {{1, 6.194340667039262}, {2, 11.052094495921162}, {3, 0.0}, {4, 0.0}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(baseInput("OffLine") + "30 CofRghRef (-)\n", c.callingProgram);
+        expectClose(run.hydrology.RGHMAN(0.05), c.roughness,
+                    "calling program " + std::to_string(c.callingProgram));
+    }
+}
+
+// The discharges follow from continuity. First step: the current drainage 1e-7 m.s-1 and
+// run-off 5e-8 m.s-1 feed the channel (depth 0.395551972558252 m), the upstream end (5 ha
+// besides the base flow) and, on 10 m strips, each 25 m segment (drainage only). Second step:
+// they are gone, the channel's depth falls to 0.376733205890069 m in 600 s and each segment
+// releases what it stored, while the record's drainage 2e-7 m.s-1 feeds the upstream end and
+// the segments.
 TEST(ZentroCourse, StorageTermOfTheDischarges) {
     TempFolder dir;
     WaterBodyRun run(zentroChannel(100, 300, "KORVA"), 1);
     run.sediment.GETSEDIMENTPROFILE();
     run.waterLayer.GETWATERBODY();
     HYDROLOGY& h = run.hydrology;
-    h.UPDATEWATERFLOW();
-    expectClose(h.DEPWAT(1), 0.376733205890069, "first step");
-    for (int i = 1; i <= 4; ++i) expectClose(h.QBOU(i), 0.01, "first step");
-
+    WATERLAYER& w = run.waterLayer;
     for (int i = 1; i <= 4; ++i) {
-        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 1e-7);
-        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRAHR, i, 2e-7);
+        w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 1e-7);
+        w.SETWATERLAYERPROPERTY(h.wl.VVRLIQRNF, i, 5e-8);
     }
     h.UPDATEWATERFLOW();
-    expectClose(h.DEPWATLAG(), 0.376733205890069, "lagged depth");
-    expectClose(h.DEPWATOLD(2), 0.376733205890069, "old depth");
-    expectClose(h.DEPWAT(2), 0.389373462360046, "depth");
-    const double q[] = {0.02, 0.0191198316149993, 0.0182396632299986, 0.0173594948449979,
-                        0.0164793264599971};
-    const double v[] = {0.0353426178497456, 0.0337156445844526, 0.0320886713191596,
-                        0.0304616980538665};
+    expectClose(h.DEPWAT(1), 0.395551972558252, "first step");
+    const double q0[] = {0.0175, 0.017525, 0.01755, 0.017575, 0.0176};
+    for (int i = 0; i <= 4; ++i) expectClose(h.QBOU(i), q0[i], "first QBou " + std::to_string(i));
+
+    for (int i = 1; i <= 4; ++i) {
+        w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 0.0);
+        w.SETWATERLAYERPROPERTY(h.wl.VVRLIQRNF, i, 0.0);
+        w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRAHR, i, 2e-7);
+    }
+    h.UPDATEWATERFLOW();
+    expectClose(h.DEPWATLAG(), 0.395551972558252, "lagged depth");
+    expectClose(h.DEPWATOLD(2), 0.395551972558252, "old depth");
+    expectClose(h.DEPWAT(2), 0.376733205890069, "depth");
+    const double q[] = {0.02, 0.0214396758851124, 0.0228793517702248, 0.0243190276553372,
+                        0.0257587035404495};
+    const double v[] = {0.0413365785357229, 0.0441123329645601, 0.0468880873933973,
+                        0.0496638418222344};
     for (int i = 0; i <= 4; ++i) expectClose(h.QBOU(i), q[i], "QBou " + std::to_string(i));
     for (int i = 1; i <= 4; ++i)
         expectClose(h.VELWATFLW(i), v[i - 1], "VelWatFlw " + std::to_string(i));
@@ -109,31 +133,40 @@ std::string weirReach(const std::string& optLoa) {
 }
 
 // The depth at the weir rises from the crest height by the storage equation of the reach:
-// inflow and lateral drainage (1e-6 m.s-1 on 10 m strips) in, crest discharge out, over the
-// mean surface width (the bottom slope is read only after the first step). The course's new
-// depths fall along the bottom slope from the weir.
+// inflow (0.1 m3.s-1) and lateral drainage (1e-6 m.s-1 on 10 m strips) in, crest discharge
+// out, over the mean surface width (the bottom slope is read only after the first step). The
+// course's new depths fall along the bottom slope from the weir. Velmor's inflow is its base
+// flow; Soram's is the discharge file's 0.06 m3.s-1 plus the point source of 2e-6 m.s-1 on a
+// greenhouse of 2 ha.
 TEST(WeirReach, FirstStepsOfTheStorageEquation) {
-    TempFolder dir;
-    WaterBodyRun run(weirReach("KORVA"), 2);
-    run.sediment.GETSEDIMENTPROFILE();
-    run.waterLayer.GETWATERBODY();
-    HYDROLOGY& h = run.hydrology;
-    for (int i = 1; i <= 4; ++i) run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 1e-6);
     const struct {
         double depth, crest;
     } steps[] = {{0.319125, 0.00449625658751603},
                  {0.339462996192418, 0.0133270493144803},
                  {0.357450295991483, 0.023409240702589}};
-    for (int k = 0; k < 3; ++k) {
-        h.UPDATEWATERFLOW();
-        const std::string at = "step " + std::to_string(k + 1);
-        expectClose(h.DEPWATCREWATCRS(), steps[k].depth, at);
-        expectClose(h.QCREWATCRS(), steps[k].crest, at);
-    }
     const double depths[] = {0.169950295991483, 0.194950295991483, 0.219950295991483,
                              0.244950295991483};
-    for (int i = 1; i <= 4; ++i)
-        expectClose(h.DEPWATNEW(i), depths[i - 1], "DepWatNew " + std::to_string(i));
+    for (const int callingProgram : {2, 3}) {
+        TempFolder dir;
+        WaterBodyRun run(weirReach("KORVA") + "2 AreaPntInp (ha)\n", callingProgram);
+        run.sediment.GETSEDIMENTPROFILE();
+        run.waterLayer.GETWATERBODY();
+        HYDROLOGY& h = run.hydrology;
+        WATERLAYER& w = run.waterLayer;
+        for (int i = 1; i <= 4; ++i) w.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 1e-6);
+        w.SETWATERSYSTEMPROPERTY(h.ws.QBOUUPSWATCRSINP, 0.06);
+        w.SETWATERSYSTEMPROPERTY(h.ws.VVRLIQPNT, 2e-6);
+        for (int k = 0; k < 3; ++k) {
+            h.UPDATEWATERFLOW();
+            const std::string at = "calling program " + std::to_string(callingProgram) + " step " +
+                                   std::to_string(k + 1);
+            expectClose(h.QBOUUPSWATCRS(), 0.1, at);
+            expectClose(h.DEPWATCREWATCRS(), steps[k].depth, at);
+            expectClose(h.QCREWATCRS(), steps[k].crest, at);
+        }
+        for (int i = 1; i <= 4; ++i)
+            expectClose(h.DEPWATNEW(i), depths[i - 1], "DepWatNew " + std::to_string(i));
+    }
 }
 
 // The initial volume of the water layer: the trapezium areas of the new depths (0.13125 to
@@ -146,6 +179,48 @@ TEST(WaterBalance, InitialVolumeOfTheWaterLayer) {
     expectClose(run.hydrology.DEPWATNEW(1), 0.13125, "DepWatNew 1");
     expectClose(run.hydrology.VolIni, 19.80078125, "VolIni");
     expectClose(run.hydrology.VolPrv, 19.80078125, "VolPrv");
+}
+
+// A Zentro pond of 1 ha behind a crest 0.2 m wide and 0.5 m high, with a base flow of
+// 43.2 m3.d-1; the field's drainage (MACRO) or run-off (PRZM) of 1e-7 m.s-1 on the pond's area
+// enters upstream, and the head over the crest rises by inflow minus weir outflow over the
+// pond's surface (the width of its first depth), 600 s a step.
+TEST(ZentroPond, LevelRisesByInflowMinusWeirOutflow) {
+    const struct {
+        const char* optLoa;
+        WATERLAYERPROPERTY HydrSegmentStore::*flux;
+    } sources[] = {{"MACRO", &HydrSegmentStore::VVRLIQDRA}, {"PRZM", &HydrSegmentStore::VVRLIQRNF}};
+    const struct {
+        double depth, outflow;
+    } steps[] = {{0.515893551714332, 0.000681256024835628},
+                 {0.518318425530571, 0.000842968084172888},
+                 {0.520264356783136, 0.000980794793805187}};
+    for (const auto& source : sources) {
+        TempFolder dir;
+        WaterBodyRun run(baseInput("OffLine") + waterBody(100, "1", 1.0, 1.0, 0.1) +
+                         "None OptOutputDistances\n" + kSedimentProfile +
+                         "Variable OptFloWat\nPond OptWaterSystemType\n" + source.optLoa +
+                         " OptLoa\n600 TimStpHyd (s)\n1 AreaSurPndInp (ha)\n"
+                         "43.2 QBasPndInp (m3.d-1)\n0.5 HgtCrePnd (m)\n0.2 WidCrePnd (m)\n"
+                         "0.5 AreaErsSurPndInp (ha)\n");
+        run.sediment.GETSEDIMENTPROFILE();
+        run.waterLayer.GETWATERBODY();
+        HYDROLOGY& h = run.hydrology;
+        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.*source.flux, 1, 1e-7);
+        h.UPDATEWATERFLOW();
+        expectClose(h.DEPWAT(1), 0.5 + 0.0129318519769358, source.optLoa);
+        double lag = h.DEPWAT(1);
+        for (int k = 0; k < 3; ++k) {
+            h.UPDATEWATERFLOW();
+            const std::string at = std::string(source.optLoa) + " step " + std::to_string(k + 1);
+            expectClose(h.QBOU(0), 0.0015, at);
+            expectClose(h.DEPWATLAG(), lag, at);
+            expectClose(h.DEPWAT(1), steps[k].depth, at);
+            expectClose(h.QBOU(1), steps[k].outflow, at);
+            EXPECT_EQ(h.FLWWATSPG(), 0.0) << at;
+            lag = h.DEPWAT(1);
+        }
+    }
 }
 
 // A Marela pond of 0.5 ha, 50 m long, fed by KORVA drainage and run-off (2e-7 and 1e-7 m.s-1),
