@@ -208,6 +208,9 @@ TEST(ZentroPond, LevelRisesByInflowMinusWeirOutflow) {
         HYDROLOGY& h = run.hydrology;
         run.waterLayer.SETWATERLAYERPROPERTY(h.wl.*source.flux, 1, 1e-7);
         h.UPDATEWATERFLOW();
+        expectClose(h.AREASURPND(), 10000.0, source.optLoa);
+        expectClose(h.AREAERSSURPND(), 5000.0, source.optLoa);
+        expectClose(h.QBASPND(), 0.0005, source.optLoa);
         expectClose(h.DEPWAT(1), 0.5 + 0.0129318519769358, source.optLoa);
         double lag = h.DEPWAT(1);
         for (int k = 0; k < 3; ++k) {
@@ -258,6 +261,23 @@ TEST(MarelaPond, BalanceAndSeepageOfHourlySteps) {
         expectClose(h.FLWWATSPG(), steps[k].seepage, at);
         EXPECT_EQ(h.QBOU(1), 0.0) << at;
     }
+}
+
+// A Marela water course takes its discharges from the lateral inflows only: the record's
+// drainage 1e-6 m.s-1 on 10 m strips adds 25 x 10 x 1e-6 m3.s-1 at every 25 m segment.
+TEST(MarelaCourse, DischargesFromTheLateralInflow) {
+    TempFolder dir;
+    WaterBodyRun run(baseInput("OffLine") + waterBody(100, "4", 1.0, 1.0, 0.1) + kSedimentProfile +
+                         "Variable OptFloWat\nWaterCourse OptWaterSystemType\nKORVA OptLoa\n"
+                         "10 WidFldDra (m)\n",
+                     4);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.waterLayer.GETWATERBODY();
+    HYDROLOGY& h = run.hydrology;
+    for (int i = 1; i <= 4; ++i) run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRAHR, i, 1e-6);
+    h.UPDATEWATERFLOW();
+    EXPECT_EQ(h.QBOU(0), 0.0);
+    for (int i = 1; i <= 4; ++i) expectClose(h.QBOU(i), 2.5e-4 * i, "QBou " + std::to_string(i));
 }
 
 // Boundary areas from the mean depth of the two neighbours (now and at the start of the
