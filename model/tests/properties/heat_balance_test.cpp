@@ -32,56 +32,112 @@ std::string juneDay() {
     return met + nightRecord(6, 16, 1);
 }
 
-const std::string HeatInput = waterBodyInput() +
-                              "Constant OptFloWat\n"
-                              "Cabauw MeteoStation\nHourly OptMetInp\n"
-                              "15-Jun-2000 TimStart\n15-Jun-2000 TimEnd\nHour OptDelTimPrn\n"
-                              "51.97 LocLat (Degrees)\n4.93 LocLong (Degrees)\n1 TimZone (-)\n"
-                              "10 MetLvlRef (m)\n2 MetLvlObs (m)\n"
-                              "17.5 TemWatIni (C)\n60 FacCldC2 (W.m-2)\n";
+std::string heatInput(const std::string& optMetInp, const std::string& temWatIni) {
+    return waterBodyInput() + "Constant OptFloWat\nCabauw MeteoStation\n" + optMetInp +
+           " OptMetInp\n15-Jun-2000 TimStart\n15-Jun-2000 TimEnd\nHour OptDelTimPrn\n"
+           "51.97 LocLat (Degrees)\n4.93 LocLong (Degrees)\n1 TimZone (-)\n"
+           "10 MetLvlRef (m)\n2 MetLvlObs (m)\n" +
+           temWatIni + " TemWatIni (C)\n60 FacCldC2 (W.m-2)\n";
+}
 
-// Water 0.4 m deep at 17.5 C over a sediment of 0.05 m whose top layer is 2 K warmer; the
-// record of hour 11 read at 11:00: 2700 kJ.m-2 (750 W.m-2), air 21.4 C, humidity 0.58,
-// cloud 0.35, wind 4.1 m.s-1 at 2 m, 101.2 kPa, 0.8 mm of rain.
-TEST(HeatBalance, EveryFluxAndTheTemperatureOfOneHourOfWeather) {
-    PropsRun run(HeatInput);
-    writeFile("Cabauw.met", juneDay());
+struct Fluxes {
+    double shoDowSed, shoUpw, lonDow, lonUpw, sensAir, vap, sensSed, prc, temWat;
+};
+
+// Water 0.4 m deep over a sediment of 0.05 m whose top layer is 2 K warmer than the water.
+// Hourly: the record of hour 11 read at 11:00 (2700 kJ.m-2 = 750 W.m-2, air 21.4 C, humidity
+// 0.58, cloud 0.35, wind 4.1 m.s-1 at 2 m, 101.2 kPa, 0.8 mm of rain), water at 17.5 C.
+// Daily: the record of the day read at 0:00, with the sun below the horizon (21600 kJ.m-2 =
+// 250 W.m-2, air 16.2 C, humidity 0.71, cloud 0.55, wind 3.4 m.s-1, 100.8 kPa, 4.32 mm of
+// rain), water at 15 C, one step of a day.
+TEST(HeatBalance, EveryFluxAndTheTemperatureOfOneStepOfWeather) {
+    const struct {
+        const char* optMetInp;
+        const char* temWatIni;
+        std::string met;
+        int recordsBefore;
+        Fluxes expected;
+    } cases[] = {
+        {"Hourly",
+         "17.5",
+         juneDay(),
+         11,
+         // albedo 0.0321846106194034: direct fraction 0.766750376888716 of Kt 0.707113011676098;
+         // wind at 10 m 5.67122829308551 m.s-1; rain at 289.734949060579 K
+         {51.0521336222543, 28.1354795419202, 355.074659209197, 403.149023514756, -90.352863183063,
+          181.921468651404, 45.6, -0.852014096927137, 291.887054087514}},
+        {"Daily",
+         "15",
+         "Cabauw 2000 6 15 21600 16.2 0.71 0.55 3.4 100.8 4.32 2.1\n"
+         "Cabauw 2000 6 16 20000 17.0 0.70 0.50 3.0 100.8 0 2.0\n",
+         0,
+         // albedo 1 (sine of the elevation -0.219589461472422); wind at 10 m 4.70296980402213
+         // m.s-1; rain at 286.436647656923 K
+         {0.0, 250.0, 339.465842418416, 389.34988955056, -23.3759451070534, 117.391180988766, 45.6,
+          -0.35894731587454, 283.064038722859}},
+    };
+    for (const auto& c : cases) {
+        PropsRun run(heatInput(c.optMetInp, c.temWatIni));
+        writeFile("Cabauw.met", c.met);
+        run.shell.RDTIMERS();
+        run.shell.SETDELTIMSHELL(std::string(c.optMetInp) == "Daily" ? 1.0 : 1.0 / 24.0);
+        run.buildWaterBody();
+        run.setConstantDepth(0.4);
+        run.meteo.GETMETEOSTATUS(1);
+        run.temperature.GETTEMPERATURESTATUS(1);
+        for (int k = 0; k < c.recordsBefore; ++k) {
+            run.meteo.GETMETEOSTATUS(2);
+            run.shell.UPDATESHELLTIM();
+        }
+        run.meteo.GETMETEOSTATUS(2);
+        const double temWatIni = std::stod(c.temWatIni) + 273.15;
+        run.sediment.SETSEDIMENTPROPERTY(run.hydrology.sd.TEMSED, 1, temWatIni + 2.0);
+        run.temperature.GETTEMPERATURESTATUS(2);
+
+        const TEMPERATURE& t = run.temperature;
+        const Fluxes& e = c.expected;
+        const struct {
+            const char* name;
+            double actual, expected;
+        } fluxes[] = {
+            {"FleRadShoDowSed", t.FLERADSHODOWSED(), e.shoDowSed},
+            {"FleRadShoUpw", t.FLERADSHOUPW(), e.shoUpw},
+            {"FleRadLonDow", t.FLERADLONDOW(), e.lonDow},
+            {"FleRadLonUpw", t.FLERADLONUPW(), e.lonUpw},
+            {"SensHeaFlxAirWat", t.SENSHEAFLXAIRWAT(), e.sensAir},
+            {"VapHeaFlxAirWat", t.VAPHEAFLXAIRWAT(), e.vap},
+            {"SensHeaFlxWatSed", t.SENSHEAFLXWATSED(), e.sensSed},
+            {"HeaFlxPrc", t.HEAFLXPRC(), e.prc},
+            {"TemWat", t.TEMWAT(), e.temWat},
+        };
+        for (const auto& f : fluxes)
+            expectClose(f.actual, f.expected, (std::string(c.optMetInp) + " " + f.name).c_str());
+        // After the step the sediment follows the water again.
+        EXPECT_DOUBLE_EQ(run.hydrology.TEMSED(1), t.TEMWAT()) << c.optMetInp;
+        EXPECT_DOUBLE_EQ(run.hydrology.TEMSED(4), t.TEMWAT()) << c.optMetInp;
+    }
+}
+
+// Monthly weather has no heat balance: the water takes the air temperature of the record.
+TEST(HeatBalance, MonthlyWeatherGivesTheWaterTheAirTemperature) {
+    PropsRun run(waterBodyInput() +
+                 "Constant OptFloWat\nCabauw MeteoStation\nMonthly OptMetInp\n"
+                 "15-Jun-2000 TimStart\n16-Jul-2000 TimEnd\nDay OptDelTimPrn\n");
+    writeFile("Cabauw.met", "2000 6 16.5\n2000 7 19.0\n2000 8 18.0\n");
     run.shell.RDTIMERS();
-    run.shell.SETDELTIMSHELL(1.0 / 24.0);
+    run.shell.SETDELTIMSHELL(1.0);
     run.buildWaterBody();
     run.setConstantDepth(0.4);
     run.meteo.GETMETEOSTATUS(1);
     run.temperature.GETTEMPERATURESTATUS(1);
-    for (int hour = 0; hour < 11; ++hour) {
-        run.meteo.GETMETEOSTATUS(2);
-        run.shell.UPDATESHELLTIM();
-    }
+    EXPECT_NEAR(run.temperature.TEMWAT(), 289.65, 1e-12);
     run.meteo.GETMETEOSTATUS(2);
-    ASSERT_NEAR(run.meteo.FLERADSHODOW(), 750.0, 1e-9);
-    run.sediment.SETSEDIMENTPROPERTY(run.hydrology.sd.TEMSED, 1, 290.65 + 2.0);
+    run.meteo.GETMETEOSTATUS(2);
     run.temperature.GETTEMPERATURESTATUS(2);
-
-    const TEMPERATURE& t = run.temperature;
-    const struct {
-        const char* name;
-        double actual, expected;
-    } cases[] = {
-        // albedo 0.0321846106194034: direct fraction 0.766750376888716 of Kt 0.707113011676098
-        {"FleRadShoDowSed", t.FLERADSHODOWSED(), 51.0521336222543},
-        {"FleRadShoUpw", t.FLERADSHOUPW(), 28.1354795419202},
-        {"FleRadLonDow", t.FLERADLONDOW(), 355.074659209197},
-        {"FleRadLonUpw", t.FLERADLONUPW(), 403.149023514756},
-        // wind at 10 m: 5.67122829308551 m.s-1
-        {"SensHeaFlxAirWat", t.SENSHEAFLXAIRWAT(), -90.352863183063},
-        {"VapHeaFlxAirWat", t.VAPHEAFLXAIRWAT(), 181.921468651404},
-        {"SensHeaFlxWatSed", t.SENSHEAFLXWATSED(), 45.6},
-        // rain at 289.734949060579 K
-        {"HeaFlxPrc", t.HEAFLXPRC(), -0.852014096927137},
-        {"TemWat", t.TEMWAT(), 291.887054087514},
-    };
-    for (const auto& c : cases) expectClose(c.actual, c.expected, c.name);
-    // After the step the sediment follows the water again.
-    EXPECT_DOUBLE_EQ(run.hydrology.TEMSED(1), t.TEMWAT());
+    EXPECT_NEAR(run.temperature.TEMWAT(), 292.15, 1e-12);
+    EXPECT_NEAR(run.temperature.TEMWATINI(), 289.65, 1e-12);
+    EXPECT_EQ(run.temperature.FLERADSHOUPW(), 0.0);
+    EXPECT_EQ(run.temperature.VAPHEAFLXAIRWAT(), 0.0);
 }
 
 TEST(HeatBalance, MeanDepthOfAVariableFlowIsTheMeanOfTheEndSegments) {

@@ -68,26 +68,28 @@ def computed_radiation():
     print(f"# computed radiation: doy {doy} sinE {se:.15g} R {r:.15g}")
 
 
-def heat_balance():
-    # One hour of weather: 15 June 2000, shell time 11:00, record of hour 11.
+def heat_balance(title, daily, hour, rad_kj, tair_c, rh, cloud, wind_obs, pres_kpa, prc_mm,
+                 tw_c):
+    # Water 0.4 m deep over a sediment of 0.05 m whose top layer is 2 K warmer than the water;
+    # 15 June 2000 at latitude 51.97, longitude 4.93, zone 1; wind observed at 2 m, reference
+    # 10 m; cloud factor 60 W.m-2.
     lat, lon, tz = 51.97, 4.93, 1
-    rad_kj, tair_c, rh, cloud, wind_obs, pres_kpa, prc_mm = 2700.0, 21.4, 0.58, 0.35, 4.1, 101.2, 0.8
     lvl_ref, lvl_obs = 10.0, 2.0
     facc2 = 60.0
-    tw = 17.5 + 273.15
-    h = 0.4  # constant water depth
-    tsed = tw + 2.0  # top sediment layer 2 K warmer than the water
-    thick = 0.05  # total sediment thickness
-    dt = 3600.0
+    tw = tw_c + 273.15
+    h = 0.4
+    tsed = tw + 2.0
+    thick = 0.05
+    period = 86400.0 if daily else 3600.0  # the record's period and the shell step (s)
 
-    s = rad_kj * 1000.0 / 3600.0
+    s = rad_kj * 1000.0 / period
     ta = tair_c + 273.15
     u = wind_obs * math.log(lvl_ref / 0.03) / math.log(lvl_obs / 0.03)
     p = pres_kpa * 1000.0
-    prc = prc_mm * 0.001 / 3600.0
+    prc = prc_mm * 0.001 / period
 
     doy = day_in_year(2000, 6, 15)
-    se = sin_elevation(doy, 11.0, lat, lon, tz)
+    se = sin_elevation(doy, hour, lat, lon, tz)
     z = zenith(se)
     r = refraction(se)
     kt = min(1.0, s / (1367.0 * se))
@@ -98,9 +100,12 @@ def heat_balance():
                       + 12.336 * kt ** 4)
     else:
         fdir = 0.835
-    a_dir = min(1.0, 0.5 * (math.sin(z - r) ** 2 / math.sin(z + r) ** 2
-                            + math.tan(z - r) ** 2 / math.tan(z + r) ** 2))
-    albedo = 1.0 if math.asin(se) < 0.001 else fdir * a_dir + (1 - fdir) * 0.06
+    if math.asin(se) < 0.001:
+        albedo = 1.0  # the sun at or below the horizon
+    else:
+        a_dir = min(1.0, 0.5 * (math.sin(z - r) ** 2 / math.sin(z + r) ** 2
+                                + math.tan(z - r) ** 2 / math.tan(z + r) ** 2))
+        albedo = fdir * a_dir + (1 - fdir) * 0.06
     bottom = (1 - albedo) * s * (0.55 * math.exp(-4.25 * h) + 0.45 * math.exp(-1000.0 * h))
     sho_sed = 0.7 * bottom
     sho_upw = albedo * s + 0.3 * bottom * (math.exp(-4.25 * h) + math.exp(-1000.0 * h))
@@ -124,11 +129,10 @@ def heat_balance():
     prc_heat = 4.19e6 * prc * (tprc - tw)
 
     net = s - sho_sed - sho_upw + lon_dow - lon_upw - sens - vap + sed + prc_heat
-    tw_new = tw + dt / (4.19e6 * h) * net
+    tw_new = tw + period / (4.19e6 * h) * net
 
-    print("# heat balance, one hour")
-    for name, v in [("S", s), ("Ta", ta), ("u", u), ("sinE", se), ("Kt", kt), ("Fdir", fdir),
-                    ("albedo direct", a_dir), ("albedo", albedo),
+    print(f"# heat balance, {title}")
+    for name, v in [("S", s), ("Ta", ta), ("u", u), ("sinE", se), ("Kt", kt), ("albedo", albedo),
                     ("FleRadShoDowSed", sho_sed), ("FleRadShoUpw", sho_upw),
                     ("FleRadLonDow", lon_dow), ("FleRadLonUpw", lon_upw),
                     ("SensHeaFlxAirWat", sens), ("VapHeaFlxAirWat", vap),
@@ -140,4 +144,7 @@ def heat_balance():
 if __name__ == "__main__":
     solar_table()
     computed_radiation()
-    heat_balance()
+    # The record of hour 11 read at 11:00.
+    heat_balance("one hour", False, 11.0, 2700.0, 21.4, 0.58, 0.35, 4.1, 101.2, 0.8, 17.5)
+    # A daily record read at 0:00, the sun below the horizon.
+    heat_balance("one day", True, 0.0, 21600.0, 16.2, 0.71, 0.55, 3.4, 100.8, 4.32, 15.0)
