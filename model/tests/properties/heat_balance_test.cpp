@@ -32,12 +32,33 @@ std::string juneDay() {
     return met + nightRecord(6, 16, 1);
 }
 
+// The eight fluxes, with their print routines.
+const struct {
+    const char* name;
+    void (TEMPERATURE::*print)();
+} FluxPrints[] = {
+    {"FleRadShoDowSed", &TEMPERATURE::PRINTFLERADSHODOWSED},
+    {"FleRadShoUpw", &TEMPERATURE::PRINTFLERADSHOUPW},
+    {"FleRadLonDow", &TEMPERATURE::PRINTFLERADLONDOW},
+    {"FleRadLonUpw", &TEMPERATURE::PRINTFLERADLONUPW},
+    {"SensHeaFlxAirWat", &TEMPERATURE::PRINTSENSHEAFLXAIRWAT},
+    {"VapHeaFlxAirWat", &TEMPERATURE::PRINTVAPHEAFLXAIRWAT},
+    {"SensHeaFlxWatSed", &TEMPERATURE::PRINTSENSHEAFLXWATSED},
+    {"HeaFlxPrc", &TEMPERATURE::PRINTHEAFLXPRC},
+};
+
+const std::string printAll = [] {
+    std::string records;
+    for (const auto& f : FluxPrints) records += std::string("Yes print_") + f.name + "\n";
+    return records;
+}();
+
 std::string heatInput(const std::string& optMetInp, const std::string& temWatIni) {
     return waterBodyInput() + "Constant OptFloWat\nCabauw MeteoStation\n" + optMetInp +
            " OptMetInp\n15-Jun-2000 TimStart\n15-Jun-2000 TimEnd\nHour OptDelTimPrn\n"
            "51.97 LocLat (Degrees)\n4.93 LocLong (Degrees)\n1 TimZone (-)\n"
-           "10 MetLvlRef (m)\n2 MetLvlObs (m)\n" +
-           temWatIni + " TemWatIni (C)\n60 FacCldC2 (W.m-2)\n";
+           "10 MetLvlRef (m)\n2 MetLvlObs (m)\nDaysFromSta DateFormat\n" +
+           temWatIni + " TemWatIni (C)\n60 FacCldC2 (W.m-2)\nYes PrintCumulatives\n" + printAll;
 }
 
 struct Fluxes {
@@ -115,6 +136,31 @@ TEST(HeatBalance, EveryFluxAndTheTemperatureOfOneStepOfWeather) {
         // After the step the sediment follows the water again.
         EXPECT_DOUBLE_EQ(run.hydrology.TEMSED(1), t.TEMWAT()) << c.optMetInp;
         EXPECT_DOUBLE_EQ(run.hydrology.TEMSED(4), t.TEMWAT()) << c.optMetInp;
+
+        // The cumulatives add the step (d) times the flux; a flux prints its cumulative from
+        // its second print on (5 significant digits).
+        run.temperature.UPDATETEMWATCUM();
+        run.shell.UPDATESHELLTIM();
+        const std::string out = run.out();
+        for (const auto& f : FluxPrints) {
+            (run.temperature.*f.print)();
+            (run.temperature.*f.print)();
+        }
+        std::istringstream rows(run.out().substr(out.size()));
+        std::vector<double> printed;
+        for (std::string row; std::getline(rows, row);) {
+            if (row.empty() || row[0] == '*') continue;
+            std::istringstream fields(row);
+            std::string field, value;
+            while (fields >> field) value = field;
+            printed.push_back(std::stod(value));
+        }
+        ASSERT_EQ(printed.size(), 16u) << c.optMetInp;
+        for (std::size_t k = 0; k < 8; ++k) {
+            const double cumulative = run.shell.DELTIMSHELL() * fluxes[k].expected;
+            EXPECT_NEAR(printed[2 * k + 1], cumulative, 1e-4 * std::fabs(cumulative))
+                << c.optMetInp << " cumulative " << fluxes[k].name;
+        }
     }
 }
 
