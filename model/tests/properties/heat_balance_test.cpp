@@ -104,16 +104,16 @@ TEST(HeatBalance, EveryFluxAndTheTemperatureOfOneStepOfWeather) {
         run.shell.SETDELTIMSHELL(std::string(c.optMetInp) == "Daily" ? 1.0 : 1.0 / 24.0);
         run.buildWaterBody();
         run.setConstantDepth(0.4);
-        run.meteo.GETMETEOSTATUS(1);
-        run.temperature.GETTEMPERATURESTATUS(1);
+        run.meteo.GETMETEOSTATUS(Status::Initialise);
+        run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
         for (int k = 0; k < c.recordsBefore; ++k) {
-            run.meteo.GETMETEOSTATUS(2);
+            run.meteo.GETMETEOSTATUS(Status::Advance);
             run.shell.UPDATESHELLTIM();
         }
-        run.meteo.GETMETEOSTATUS(2);
+        run.meteo.GETMETEOSTATUS(Status::Advance);
         const double temWatIni = std::stod(c.temWatIni) + 273.15;
         run.sediment.SETSEDIMENTPROPERTY(run.hydrology.sd.TEMSED, 1, temWatIni + 2.0);
-        run.temperature.GETTEMPERATURESTATUS(2);
+        run.temperature.GETTEMPERATURESTATUS(Status::Advance);
 
         const TEMPERATURE& t = run.temperature;
         const Fluxes& e = c.expected;
@@ -174,12 +174,12 @@ TEST(HeatBalance, MonthlyWeatherGivesTheWaterTheAirTemperature) {
     run.shell.SETDELTIMSHELL(1.0);
     run.buildWaterBody();
     run.setConstantDepth(0.4);
-    run.meteo.GETMETEOSTATUS(1);
-    run.temperature.GETTEMPERATURESTATUS(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
     EXPECT_NEAR(run.temperature.TEMWAT(), 289.65, 1e-12);
-    run.meteo.GETMETEOSTATUS(2);
-    run.meteo.GETMETEOSTATUS(2);
-    run.temperature.GETTEMPERATURESTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
+    run.temperature.GETTEMPERATURESTATUS(Status::Advance);
     EXPECT_NEAR(run.temperature.TEMWAT(), 292.15, 1e-12);
     EXPECT_NEAR(run.temperature.TEMWATINI(), 289.65, 1e-12);
     EXPECT_EQ(run.temperature.FLERADSHOUPW(), 0.0);
@@ -245,11 +245,11 @@ TEST(SolarGeometry, ComputedRadiationUnderClouds) {
               "Bilt 2000 6 22 900 18 0.7 0.2 2 101.3 0 0\n");
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(1);
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     EXPECT_NEAR(run.meteo.FLERADSHODOW(), 10.0, 1e-12);
     run.shell.UPDATESHELLTIM();
-    run.meteo.GETMETEOSTATUS(2);
+    run.meteo.GETMETEOSTATUS(Status::Advance);
     expectClose(run.meteo.FLERADSHODOW(), 15.2630322476621, "computed radiation");
     EXPECT_DOUBLE_EQ(run.meteo.FRACLDCOV(), 0.1);
 }
@@ -265,9 +265,9 @@ TEST(WeatherCumulatives, StepTimesValue) {
               "Bilt 2000 1 2 432 12 0.9 0.4 2 101.3 0 8.64\n");
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(0.5);
-    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
     for (int day = 0; day < 2; ++day) {
-        run.meteo.GETMETEOSTATUS(2);
+        run.meteo.GETMETEOSTATUS(Status::Advance);
         run.meteo.UPDATEMETEOCUM();
     }
     EXPECT_NEAR(run.meteo.FLERADSHODOWCUM(), 7.5, 1e-12);

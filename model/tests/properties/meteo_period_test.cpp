@@ -18,7 +18,7 @@ TEST(MeteoPeriod, ARunEndingAtNewYearEndsOnTheLastDayOfTheOldYear) {
               "Bilt 1999 12 31 3 3 1 1 1 1 1 1\n"
               "Bilt 2000 1 1 4 4 1 1 1 1 1 1\n");
     run.shell.RDTIMERS();
-    run.meteo.GETMETEOSTATUS(1);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
     EXPECT_EQ(readFile("MeteoDat.tmp"),
               "Bilt 1999 12 30 2 2 1 1 1 1 1 1\n"
               "Bilt 1999 12 31 3 3 1 1 1 1 1 1\n");
@@ -36,7 +36,8 @@ TEST(MeteoPeriod, HourlyFileWithoutTheRecordBeforeTheFirstHourLacksThePeriod) {
     const std::string expected =
         "Error while reading file Bilt.met\n"
         "Check simulation period and/or format file (with hourly meteo)\n";
-    EXPECT_EQ(run.errorOf([&] { run.meteo.GETMETEOSTATUS(1); }).substr(0, expected.size()),
+    EXPECT_EQ(run.errorOf([&] { run.meteo.GETMETEOSTATUS(Status::Initialise); })
+                  .substr(0, expected.size()),
               expected);
 }
 

@@ -22,7 +22,7 @@ TEST(TransformationRates, SedimentCoefficientAtItsOwnReferenceTemperature) {
                  "54 MolEntTraSed_SUB (kJ.mol-1)\n80 MolEntTraSed_MET1 (kJ.mol-1)\n");
     run.compounds.GETCOMPOUNDLIST();
     run.buildWaterBody();
-    run.temperature.GETTEMPERATURESTATUS(1);
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
     run.transformation.UPDATEVMRTRASED();  // reads the input
     EXPECT_NEAR(run.transformation.TEMREFTRASED(1), 298.15, 1e-12);
     EXPECT_NEAR(run.transformation.TEMREFTRASED(2), 288.15, 1e-12);

@@ -47,9 +47,9 @@ TEST(RepresentativeChannel, UniformDepthFroudeNumberAndBackwaterCurve) {
     };
     for (const Case& c : cases) {
         TempFolder dir;
-        WaterBodyRun run(zentroChannel(c.len, c.lenRepCha, "DriftOnly"), 1);
+        WaterBodyRun run(zentroChannel(c.len, c.lenRepCha, "DriftOnly"), CallingProgram::Zentro);
         run.sediment.GETSEDIMENTPROFILE();
-        run.hydrology.GETHYDROLOGICALSTATUS(1);
+        run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
         HYDROLOGY& h = run.hydrology;
         const std::string at = "channel of " + std::to_string(c.lenRepCha) + " m";
         expectClose(h.QREPCHA(), 0.1, at);
@@ -72,7 +72,7 @@ TEST(RepresentativeChannel, FroudeNumberAndTheSubcriticalCheck) {
     } cases[] = {{0.17, 0.8580846408062127, false}, {0.2, 1.009511342124956, true}};
     for (const auto& c : cases) {
         TempFolder dir;
-        WaterBodyRun run(zentroChannel(100, 300, "DriftOnly"), 1);
+        WaterBodyRun run(zentroChannel(100, 300, "DriftOnly"), CallingProgram::Zentro);
         HYDROLOGY& h = run.hydrology;
         run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.DEPWATREPCHA, 0.1);
         run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.QREPCHA, c.discharge);
@@ -93,14 +93,17 @@ TEST(RepresentativeChannel, FroudeNumberAndTheSubcriticalCheck) {
 // (30 x 0.05^(1/3)), and for the other calling programs the value of the previous call (none).
 TEST(RepresentativeChannel, RoughnessByCallingProgram) {
     const struct {
-        int callingProgram;
+        CallingProgram callingProgram;
         double roughness;
-    } cases[] = {{1, 6.194340667039262}, {2, 11.052094495921162}, {3, 0.0}, {4, 0.0}};
+    } cases[] = {{CallingProgram::Zentro, 6.194340667039262},
+                 {CallingProgram::Velmor, 11.052094495921162},
+                 {CallingProgram::Soram, 0.0},
+                 {CallingProgram::Marela, 0.0}};
     for (const auto& c : cases) {
         TempFolder dir;
         WaterBodyRun run(baseInput("OffLine") + "30 CofRghRef (-)\n", c.callingProgram);
         expectClose(run.hydrology.RGHMAN(0.05), c.roughness,
-                    "calling program " + std::to_string(c.callingProgram));
+                    "calling program " + std::to_string(codeValue(c.callingProgram)));
     }
 }
 
@@ -112,7 +115,7 @@ TEST(RepresentativeChannel, RoughnessByCallingProgram) {
 // the segments.
 TEST(ZentroCourse, StorageTermOfTheDischarges) {
     TempFolder dir;
-    WaterBodyRun run(zentroChannel(100, 300, "KORVA"), 1);
+    WaterBodyRun run(zentroChannel(100, 300, "KORVA"), CallingProgram::Zentro);
     run.sediment.GETSEDIMENTPROFILE();
     run.waterLayer.GETWATERBODY();
     HYDROLOGY& h = run.hydrology;
@@ -171,7 +174,7 @@ TEST(WeirReach, FirstStepsOfTheStorageEquation) {
                  {0.357450295991483, 0.023409240702589}};
     const double depths[] = {0.169950295991483, 0.194950295991483, 0.219950295991483,
                              0.244950295991483};
-    for (const int callingProgram : {2, 3}) {
+    for (const CallingProgram callingProgram : {CallingProgram::Velmor, CallingProgram::Soram}) {
         TempFolder dir;
         WaterBodyRun run(weirReach("KORVA") + "2 AreaPntInp (ha)\n", callingProgram);
         run.sediment.GETSEDIMENTPROFILE();
@@ -183,8 +186,8 @@ TEST(WeirReach, FirstStepsOfTheStorageEquation) {
         w.SETWATERSYSTEMPROPERTY(h.ws.VVRLIQPNT, 2e-6);
         for (int k = 0; k < 3; ++k) {
             h.UPDATEWATERFLOW();
-            const std::string at = "calling program " + std::to_string(callingProgram) + " step " +
-                                   std::to_string(k + 1);
+            const std::string at = "calling program " + std::to_string(codeValue(callingProgram)) +
+                                   " step " + std::to_string(k + 1);
             expectClose(h.QBOUUPSWATCRS(), 0.1, at);
             expectClose(h.DEPWATCREWATCRS(), steps[k].depth, at);
             expectClose(h.QCREWATCRS(), steps[k].crest, at);
@@ -198,9 +201,9 @@ TEST(WeirReach, FirstStepsOfTheStorageEquation) {
 // 0.20625 m along the weir course after its first step) times the segment lengths.
 TEST(WaterBalance, InitialVolumeOfTheWaterLayer) {
     TempFolder dir;
-    WaterBodyRun run(weirReach("DriftOnly"), 2);
+    WaterBodyRun run(weirReach("DriftOnly"), CallingProgram::Velmor);
     run.sediment.GETSEDIMENTPROFILE();
-    run.hydrology.GETHYDROLOGICALSTATUS(1);
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
     expectClose(run.hydrology.DEPWATNEW(1), 0.13125, "DepWatNew 1");
     expectClose(run.hydrology.VolIni, 19.80078125, "VolIni");
     expectClose(run.hydrology.VolPrv, 19.80078125, "VolPrv");
@@ -262,7 +265,7 @@ TEST(MarelaPond, BalanceAndSeepageOfHourlySteps) {
                          "0.5 AreaSurPndInp (ha)\n4.32 QBasPndInp (m3.d-1)\n0.5 HgtCrePnd (m)\n"
                          "0.8 DepWatIni (m)\n1.0 DepPnd (m)\n0.0864 CofRatSpgInp (d-1)\n"
                          "0.5 DepWatSpgMin (m)\n",
-                     4);
+                     CallingProgram::Marela);
     run.sediment.GETSEDIMENTPROFILE();
     run.waterLayer.GETWATERBODY();
     HYDROLOGY& h = run.hydrology;
@@ -295,7 +298,7 @@ TEST(MarelaCourse, DischargesFromTheLateralInflow) {
     WaterBodyRun run(baseInput("OffLine") + waterBody(100, "4", 1.0, 1.0, 0.1) + kSedimentProfile +
                          "Variable OptFloWat\nWaterCourse OptWaterSystemType\nKORVA OptLoa\n"
                          "10 WidFldDra (m)\n",
-                     4);
+                     CallingProgram::Marela);
     run.sediment.GETSEDIMENTPROFILE();
     run.waterLayer.GETWATERBODY();
     HYDROLOGY& h = run.hydrology;
@@ -350,10 +353,10 @@ TEST(HydrologyOutput, DrainageAndRunoffInMetresPerHour) {
         run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 1e-6);
         run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQRNF, i, 2e-6);
     }
-    h.GETHYDROLOGICALSTATUS(1);
-    h.GETHYDROLOGICALSTATUS(2);
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    h.GETHYDROLOGICALSTATUS(Status::Advance);
     run.shell.UPDATESHELLTIM();
-    h.GETHYDROLOGICALSTATUS(4);
+    h.GETHYDROLOGICALSTATUS(Status::Print);
     std::vector<std::string> rows;
     for (const auto& line : run.out())
         if (line[0] != '*' && (line.find("VvrLiq") != std::string::npos)) rows.push_back(line);
