@@ -75,6 +75,8 @@ void SISHELLLMX::PRINTWARNING(int mode) {
             writeBlock(IOMODE == 1);
             break;
         case 7:
+            // Only the first reaches the file, but every one marks the run as warned.
+            WARNINGSISSUED = true;
             if (!warnOncePending_) break;
             writeBlock(false);
             warnOncePending_ = false;

@@ -1,12 +1,9 @@
-// Not built yet: every operation does nothing (see watlayflux.h).
+// The lateral loads from the loading files and the atmospheric deposition: not built yet,
+// these operations do nothing (see watlayflux.h).
 #include "waterbody/watlayflux.h"
 
 namespace limnex {
 
-void WATERLAYERFLUXES::UPDATEFLMEXCWATATM() {
-    (void)modules_;
-}
-void WATERLAYERFLUXES::UPDATECOFTRFLIQ() {}
 void WATERLAYERFLUXES::UPDATEFLMATMDEP() {}
 void WATERLAYERFLUXES::UPDATEKORVAFLUXES() {}
 void WATERLAYERFLUXES::UPDATEMACROFLUXES() {}
@@ -15,10 +12,6 @@ void WATERLAYERFLUXES::UPDATESORAMFLUXES() {}
 void WATERLAYERFLUXES::UPDATEDELFLMLAT(int /*n*/, int /*optLoa*/) {}
 void WATERLAYERFLUXES::UPDATEFLMLAT(int /*i*/, int /*optLoa*/) {}
 void WATERLAYERFLUXES::UPDATEFLMLATCUM() {}
-void WATERLAYERFLUXES::UPDATECOFDISPHSOLD() {}
-void WATERLAYERFLUXES::UPDATECOFDISPHS() {}
-void WATERLAYERFLUXES::UPDATEFLMWATLAY() {}
-void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {}
 void WATERLAYERFLUXES::PRINTFLMDRA() {}
 void WATERLAYERFLUXES::PRINTFLMRNF() {}
 void WATERLAYERFLUXES::PRINTFLMERS() {}

@@ -3,11 +3,13 @@
 // atmospheric deposition, lateral inflow from the loading files, advection and
 // dispersion across the segment boundaries, exchange with the sediment).
 //
-// NOT BUILT YET. This class is the declared interface of the water-layer fluxes: the
-// operations the substance driver and the status print call. They do nothing yet (no
-// flux, no result line); the water-layer flux work fills them in place.
+// Volatilisation, dispersion, the boundary fluxes and the sediment-water exchange are built
+// (watlayflux_*.cpp). The lateral loads from the loading files and the atmospheric
+// deposition are not built yet: those operations do nothing (watlayflux.cpp).
 
+#include "properties/compound.h"
 #include "shell/modules.h"
+#include "waterbody/watlay.h"
 
 namespace limnex {
 
@@ -15,8 +17,24 @@ class WATERLAYERFLUXES {
   public:
     explicit WATERLAYERFLUXES(Modules& modules) : modules_(modules) {}
 
-    void UPDATEFLMEXCWATATM();
+    // ---- Volatilisation ----
+    void UPDATECOFHENRY();
     void UPDATECOFTRFLIQ();
+    void UPDATEFLMEXCWATATM();
+    // Per-compound properties, read on first use and held in the units named.
+    double PREVAPREF(int cmp);  // Pa
+    double TEMREFVAP(int cmp);  // K
+    double MOLENTVAP(int cmp);  // J.mol-1
+    double SLBWATREF(int cmp);  // g.m-3
+    double TEMREFSLB(int cmp);  // K
+    double MOLENTSLB(int cmp);  // J.mol-1
+    double CONAIR();            // g.m-3
+    double COFEXCLIQ(int cmp);  // m.s-1
+    double COFEXCGAS(int cmp);  // m.s-1
+    double COFHENRY(int seg, int cmp);
+    double COFTRFLIQ(int seg, int cmp);     // m.s-1
+    double FLMEXCWATATM(int seg, int cmp);  // g.m-2.s-1, negative out of the water
+
     void UPDATEFLMATMDEP();
     // Lateral mass fluxes from the loading files of the active source.
     void UPDATEKORVAFLUXES();
@@ -26,18 +44,52 @@ class WATERLAYERFLUXES {
     void UPDATEDELFLMLAT(int n, int optLoa);
     void UPDATEFLMLAT(int i, int optLoa);
     void UPDATEFLMLATCUM();
-    // Dispersion and the fluxes across the boundaries and with the sediment.
+
+    // ---- Dispersion and the fluxes across the boundaries and with the sediment ----
+    int OPTDIS();           // 1 Fischer, 2 Input
+    double COFDISPHSINP();  // m2.d-1, as read
     void UPDATECOFDISPHSOLD();
     void UPDATECOFDISPHS();
+    void UPDATEVELSHRWAT();
+    void UPDATEVELSHRWATOLD();
+    double VELSHRWAT(int seg);     // m.s-1
+    double VELSHRWATOLD(int seg);  // m.s-1
     void UPDATEFLMWATLAY();
     void UPDATEFLMSEDWATLAY();
+    double FLMWATLAY(int bou, int cmp);                // g.m-2.s-1, 0 at boundary 0
+    double COFDISCALCBOUTIMPLUSHLF(int bou, int cmp);  // m2.s-1
+    double COFDISNUM(int bou, int cmp);                // m2.s-1, never written
+    double COFDISCALC(int bou, int cmp);               // m2.s-1, never written
+    double FLMSEDWATLAY(int seg, int cmp);             // g.m-2.s-1, positive into the water
+
     // Result lines of the drainage, runoff and erosion mass fluxes.
     void PRINTFLMDRA();
     void PRINTFLMRNF();
     void PRINTFLMERS();
 
+    // Stores the transport integration reads and writes per segment in its inner loops
+    // (segment fastest). The applied dispersion coefficient of boundary i is element i.
+    WATERLAYERCOMPOUNDPROPERTY CofHenry, CofTrfLiq, CofDisCalcBouTimPlusHlf;
+
   private:
+    struct Property {
+        COMPOUNDPROPERTY p;
+        bool read = false;
+    };
+    double property(Property& prop, int cmp, const char* name, const char* unit, double minimum,
+                    double maximum, double scale, double offset);
+    void updateCofDisPhs(bool old);
+    void updateVelShrWat(WATERLAYERPROPERTY& store, bool old);
+
     Modules& modules_;
+    Property preVapRef_, temRefVap_, molEntVap_, slbWatRef_, temRefSlb_, molEntSlb_;
+    WATERSYSTEMPROPERTY conAir_, cofDisPhsInp_;
+    bool conAirRead_ = false;
+    COMPOUNDPROPERTY cofExcLiq_, cofExcGas_;
+    WATERLAYERCOMPOUNDPROPERTY FlmExcWatAtm, FlmWatLay, FlmSedWatLay, CofDisNum, CofDisCalc;
+    WATERLAYERPROPERTY VelShrWat, VelShrWatOld;
+    int optDis_ = 0;
+    bool firstCofDisPhs_ = true, firstCofDisPhsOld_ = true;
 };
 
 }  // namespace limnex
