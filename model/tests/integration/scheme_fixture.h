@@ -39,7 +39,7 @@ inline std::string schemeInput(const SchemeSetup& s) {
            "table interpolate SedimentProperties\nz Rho CntOm ThetaSat CofDifRel\n"
            "(kg.m-3) (kg.kg-1) (m3.m-3) (-)\n0.0 800 0.05 " +
            num(s.thetaSat) + " 1.0\nend_table\n" +
-           "table horizon DispersionLength\nhor LenDisSedLiq\n(m)\n1 0.01\n2 0.01\nend_table\n" +
+           "table interpolate DispersionLength\nz LenDisSedLiq\n(m)\n0.0 0.01\nend_table\n" +
            num(s.cofDifWatRef) + " CofDifWatRef_SUB (m2.d-1)\n" + num(s.komSed) +
            " KomSed_SUB (L.kg-1)\n" + num(s.expFreSed) +
            " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n0 ConWatSpg (g.m-3)\n" +
