@@ -107,12 +107,17 @@ class INTEGRAL {
     // Sediment.
     bool firstSedProcessCall_ = true;
     bool firstSedCall_ = true;
+    // Within the iterations of one column (or compound) the old level does not change, so
+    // its sorption is evaluated in the first iteration only.
+    bool sedOldKnown_ = false;
+    bool watOldKnown_ = false;
+    std::vector<double> thetaSatLay_, rhoLay_;  // porosity and bulk density of layers 1..n
     double tolSed_ = 0.01 * 1.0e-5;
     std::vector<double> thetaSatBou_, valAAA_, valBBB_, valCCC_, valDDD_, facAAA_, facBBB_, facCCC_,
         facDDD_, facFldSed_, valA_, valB_, valC_, flvSedTPlusOne_, flvSedTPlusHlf_,
         cofDifLiqSedBou_, facCapSed_, facCapSedOld_, facCapSedBou_, facCapSedBouOld_,
         cofDisSedNumBou_, cofDisSedNumBouOld_, cofDisSedCalcBou_, cofDisSedCalcBouOld_,
-        cofDisSedCalcBouTimPlusHlf_, ratSpgSed1_, ratSpgSed2_, conLiqSedBou_, sedConc_;
+        cofDisSedCalcBouTimPlusHlf_, ratSpgSed1_, ratSpgSed2_, conLiqSedBou_;
 
     // Time steps.
     bool firstDelTimWatCall_ = true;

@@ -57,6 +57,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 } else {
                     for (int k = 0; k < numLay; ++k) cur[k] = next[k];
                 }
+                sedOldKnown_ = count > 1;
                 SEDPROCESSELEMENTS(seg, cmp);
                 SEDMATRIXELEMENTS(seg, cmp);
                 SOLVEDIFEQUATIONSED(seg, cmp);
@@ -70,6 +71,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 if (converged)
                     for (int k = 0; k < numLay; ++k) prv[k] = cur[k] = next[k];
             }
+            sedOldKnown_ = false;
             if (!converged) {
                 modules_.shell->FATALERROR(
                     -1, "IntegrateConLiqSed",

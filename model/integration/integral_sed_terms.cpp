@@ -64,8 +64,13 @@ void INTEGRAL::sedFirstCall() {
                     &ratSpgSed1_,
                     &ratSpgSed2_,
                     &conLiqSedBou_,
-                    &sedConc_})
+                    &thetaSatLay_,
+                    &rhoLay_})
         v->assign(n + 1, 0.0);
+    for (int l = 1; l <= n; ++l) {
+        thetaSatLay_[l] = sed.THETASAT(l);
+        rhoLay_[l] = sed.RHO(l);
+    }
 #define LIMNEX_CREATE_LAY(name) \
     if (!h.sd.name.created) sed.CREATESEDIMENTPROPERTY(h.sd.name);
     LIMNEX_HYDR_LAYER_QUANTITIES(LIMNEX_CREATE_LAY)
@@ -140,11 +145,12 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     // Capacity: pore water plus sorbed, per unit of pore-water concentration.
     modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSed, seg, cmp), n,
                                           facCapSed_.data() + 1);
-    modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSedOld, seg, cmp), n,
-                                          facCapSedOld_.data() + 1);
-    for (int l = 1; l <= n; ++l) {
-        facCapSed_[l] = sed.THETASAT(l) + sed.RHO(l) * facCapSed_[l];
-        facCapSedOld_[l] = sed.THETASAT(l) + sed.RHO(l) * facCapSedOld_[l];
+    for (int l = 1; l <= n; ++l) facCapSed_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSed_[l];
+    if (!sedOldKnown_) {
+        modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSedOld, seg, cmp), n,
+                                              facCapSedOld_.data() + 1);
+        for (int l = 1; l <= n; ++l)
+            facCapSedOld_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSedOld_[l];
     }
     if (SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0)) sedSeepageStep(seg, cmp);
 

@@ -55,6 +55,7 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
             } else {
                 for (int k = 0; k < n; ++k) cur[k] = next[k];
             }
+            watOldKnown_ = count > 1;
             PROCESSELEMENTS(cmp);
             MATRIXELEMENTS();
             SOLVEDIFEQUATION(cmp);
@@ -68,6 +69,7 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
             if (converged)
                 for (int k = 0; k < n; ++k) cur[k] = next[k];
         }
+        watOldKnown_ = false;
         if (event) {
             if (!keepFlag || cmp == numCmp) events.FLGEVTDRF = false;
             continue;

@@ -54,8 +54,9 @@ void INTEGRAL::capacityFactors(int cmp, bool event) {
     const int n = w.GETNUMSEG();
     modules_.partitioning->COFFRESUSSOLCELLS(cmp, cells::column(sc.ConLiqWatLay, cmp), n,
                                              cofFre_.data() + 1);
-    modules_.partitioning->COFFRESUSSOLCELLS(cmp, cells::column(sc.ConLiqWatLayOld, cmp), n,
-                                             cofFreOld_.data() + 1);
+    if (!watOldKnown_)
+        modules_.partitioning->COFFRESUSSOLCELLS(cmp, cells::column(sc.ConLiqWatLayOld, cmp), n,
+                                                 cofFreOld_.data() + 1);
     const double conSus = w.CONSUS();
     const double mph = modules_.partitioning->COFSORMPH(cmp) * w.AMAMPHWATLAY() * h.LENWETPERSUR();
     const double* area = cells::of(w, h.wl.CROSECAREA);
