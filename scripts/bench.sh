@@ -4,6 +4,7 @@
 # flow. For each N (default 10 100 1000) it prints the wall time, the peak memory and the
 # cell updates per second: water steps x (segments + segments x layers) / wall time.
 #   scripts/bench.sh [N ...]
+# DAYS=31 scripts/bench.sh 1000 runs a shorter period (the cost is linear in the steps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -11,18 +12,19 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORAM_BUILD_DESK
 cmake --build build-bench --target LIMNEX_M >/dev/null
 exe="$root/build-bench/model/main/LIMNEX_M"
 layers=20
+days=${DAYS:-365}
 printf '%8s %12s %10s %10s %14s\n' segments water_steps wall_s peak_MB updates_per_s
 for n in "${@:-10 100 1000}"; do
     work=$(mktemp -d)
-    python3 - "$root/model/examples/example.lmx" "$work" "$n" <<'PY'
+    python3 - "$root/model/examples/example.lmx" "$work" "$n" "$days" <<'PY'
 import datetime, re, sys
-source, work, n = sys.argv[1], sys.argv[2], int(sys.argv[3])
+source, work, n, days = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
 text = open(source).read()
 def value(keyword, v):
     global text
     text = re.sub(r'(?m)^\S+(\s+)' + re.escape(keyword) + r'\b', v + r'\g<1>' + keyword, text, count=1)
 value('TimStart', '01-Jan-2001')
-value('TimEnd', '31-Dec-2001')
+value('TimEnd', (datetime.date(2001, 1, 1) + datetime.timedelta(days=days - 1)).strftime('%d-%b-%Y'))
 value('ConSysWatIni', '1.0')
 value('OutputDepths', 'None')
 text = re.sub(r'(?m)^100\s+4\s+1\.0', '%d %d 1.0' % (10 * n, n), text)
@@ -44,7 +46,7 @@ PY
         continue
     fi
     read -r wall kb <"$work/time.txt"
-    steps=$((365 * 24 * 6))
+    steps=$((days * 24 * 6))
     python3 -c "import sys; n=$n; w=$wall; print('%8d %12d %10.2f %10.1f %14.3e' % (n, $steps, w, $kb/1024.0, $steps*(n+n*$layers)/max(w,1e-3)))"
     rm -rf "$work"
 done
