@@ -2,6 +2,7 @@
 // A water body whose hydraulics the test sets directly, with the modules the transport
 // schemes read, for driving the integration step by step.
 
+#include <sstream>
 #include <string>
 
 #include "../properties/props_fixture.h"
@@ -23,11 +24,20 @@ struct SchemeSetup {
     double thetaSat = 0.5;
     double komSed = 0.0;  // L.kg-1
     double expFreSed = 1.0;
+    double preVapRef = 0.0;  // Pa
+    double molEntVap = 0.0;  // kJ.mol-1
+    double slbWatRef = 1e9;  // mg.L-1
+    double molEntSlb = 0.0;  // kJ.mol-1
     std::string extra;
 };
 
 inline std::string schemeInput(const SchemeSetup& s) {
-    auto num = [](double v) { return std::to_string(v); };
+    auto num = [](double v) {
+        std::ostringstream text;
+        text.precision(17);
+        text << v;
+        return text.str();
+    };
     return "table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n"
            "Ditch WaterbodyID\ng12.5 RealFormat\n"
            "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) "
@@ -51,10 +61,11 @@ inline std::string schemeInput(const SchemeSetup& s) {
            " ExpFreSusSol_SUB (-)\n1 ConLiqRefSusSol_SUB (mg.L-1)\n0 CofSorMph_SUB (L.kg-1)\n"
            "0 ConSysWatIni (g.m-3)\n0 ConAir (kg.m-3)\nConstant OptFloWat\nWaterCourse "
            "OptWaterSystemType\nDriftOnly OptLoa\n"
-           "300 MolMas_SUB (g.mol-1)\n0 PreVapRef_SUB (Pa)\n20 TemRefVap_SUB (C)\n"
-           "0 MolEntVap_SUB (kJ.mol-1)\n1e9 SlbWatRef_SUB (mg.L-1)\n20 TemRefSlb_SUB (C)\n"
-           "0 MolEntSlb_SUB (kJ.mol-1)\n" +
-           s.extra;
+           "300 MolMas_SUB (g.mol-1)\n" +
+           num(s.preVapRef) + " PreVapRef_SUB (Pa)\n20 TemRefVap_SUB (C)\n" + num(s.molEntVap) +
+           " MolEntVap_SUB (kJ.mol-1)\n" + num(s.slbWatRef) +
+           " SlbWatRef_SUB (mg.L-1)\n20 TemRefSlb_SUB (C)\n" + num(s.molEntSlb) +
+           " MolEntSlb_SUB (kJ.mol-1)\n10 TemWatIni (C)\n" + s.extra;
 }
 
 // Uniform flow: every segment has cross-section area (m2) and every boundary discharge q
