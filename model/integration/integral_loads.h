@@ -1,7 +1,7 @@
 #pragma once
-// The lateral mass fluxes that the load terms of the water-layer scheme read. They belong to
-// the loading files and the atmospheric deposition, which are not built yet: until they are,
-// every flux here is 0 and no deposition is active. This is the one place to connect them.
+// The lateral mass fluxes that the load terms of the water-layer and sediment schemes read,
+// from the loading files and the atmospheric deposition. The deposition flux is not built
+// yet: until it is, it is 0 here. This is the one place that connects them.
 
 #include "shell/modules.h"
 
