@@ -63,6 +63,31 @@ TEST(RepresentativeChannel, UniformDepthFroudeNumberAndBackwaterCurve) {
     }
 }
 
+// Froude number (Q / A) / sqrt(9.81 A / B) of 0.1 m depth in the channel of 2.0 m bottom and
+// side slope 0.005 (A 0.20005 m2, B 2.001 m): 0.17 m3.s-1 is subcritical, 0.2 m3.s-1 is not.
+TEST(RepresentativeChannel, FroudeNumberAndTheSubcriticalCheck) {
+    const struct {
+        double discharge, froude;
+        bool stops;
+    } cases[] = {{0.17, 0.8580846408062127, false}, {0.2, 1.009511342124956, true}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(zentroChannel(100, 300, "DriftOnly"), 1);
+        HYDROLOGY& h = run.hydrology;
+        run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.DEPWATREPCHA, 0.1);
+        run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.QREPCHA, c.discharge);
+        if (c.stops) {
+            const auto lines = run.errorOf([&] { h.CHECKSUBCRITFLOW(); });
+            ASSERT_GE(lines.size(), 2u);
+            EXPECT_EQ(lines[0], "Froude number is larger than 0.9: flow is supercritical");
+            EXPECT_NE(lines[1].find("  Froude number =  1.010"), std::string::npos) << lines[1];
+        } else {
+            h.CHECKSUBCRITFLOW();
+        }
+        expectClose(h.NUMFRO(), c.froude, std::to_string(c.discharge));
+    }
+}
+
 // Roughness at 0.05 m depth with a reference of 30: Zentro's straight line below 0.1 m
 // (0.01 + (30 x 0.1^(1/3) - 0.01) / 0.09 x 0.04), Velmor's cube root at every depth
 // (30 x 0.05^(1/3)), and for the other calling programs the value of the previous call (none).
