@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"0.0e-0", 1234, "1.2e3"}, PictureCase{"0.0e-0", 0.00012, "1.2e-4"},
         PictureCase{"0.0e-0", 0, "0.0e0"}, PictureCase{"0.0e-0", -0.055, "-5.5e-2"},
         PictureCase{"0.0e-0", 1, "1.0e0"}, PictureCase{"0.00E+00", 12345, "1.23E+04"},
-        PictureCase{"0.00E+00", 0.5, "5.00E-01"}, PictureCase{"0.##e-0", 0.002, "2e-3"}));
+        PictureCase{"0.00E+00", 0.5, "5.00E-01"}, PictureCase{"0.##e-0", 0.002, "2e-3"}),
+    [](const auto& aInfo) { return "Case" + std::to_string(aInfo.index); });
 
 TEST(ScreenTextTest, StoredLineBreaksBecomeOne) {
     EXPECT_EQ(ScreenText(QStringLiteral("a\r\n\r\nb")), QStringLiteral("a\n\nb"));

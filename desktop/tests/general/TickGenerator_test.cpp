@@ -41,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickGeneratorTest,
                              TickCase{0.3, 3.6, 0, 4, 0.5}, TickCase{13, 97, 10, 100, 10},
                              // negative ends: range 19.3 -> 2; -7.3 moves down to -8
                              TickCase{-7.3, 12, -8, 12, 2}, TickCase{-45, -3, -50, 0, 10},
-                             TickCase{-1, 1, -1, 1, 0.5}, TickCase{-12.5, -2.5, -14, -2, 2}));
+                             TickCase{-1, 1, -1, 1, 0.5}, TickCase{-12.5, -2.5, -14, -2, 2}),
+                         [](const auto& aInfo) { return "Case" + std::to_string(aInfo.index); });
 
 TEST(TickGeneratorTest, RefusesAnEmptyOrReversedRange) {
     double minOut = 0, maxOut = 0, tick = 0;

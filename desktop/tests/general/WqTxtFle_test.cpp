@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "b",
                   {"a", "b"}},
         // ^ with anything else, or alone, separates at ^.
-        SplitCase{"^1", "a^b", {"a", "b"}}, SplitCase{"^", "a^b\tc", {"a", "b\tc"}}));
+        SplitCase{"^1", "a^b", {"a", "b"}}, SplitCase{"^", "a^b\tc", {"a", "b\tc"}}),
+    [](const auto& aInfo) { return "Case" + std::to_string(aInfo.index); });
 
 TEST(WqLineTest, WordZeroIsTheLineAndMissingWordsAreEmpty) {
     TWqLine line;
