@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "QORDialogs.h"
 #include "TDTG_unit.h"
-#include "Utils.h"
 #include "datamodel/DataModelFixture.h"
 
 namespace {
@@ -27,10 +27,16 @@ class CropsWindowTest : public DataModelTest {
     void SetUp() override {
         DataModelTest::SetUp();
         ASSERT_TRUE(CreateDTG_List());
-        SetMessageHandler([this](QMessageBox::Icon, const QString& aText) { FMessages << aText; });
+        FPreviousHandler =
+            SetMessageDlgHandler([this](const QString& aText, TMsgDlgType aType, int aButtons) {
+                EXPECT_EQ(aType, mtError);
+                EXPECT_EQ(aButtons, int(mbOK));
+                FMessages << aText;
+                return mrOk;
+            });
     }
     void TearDown() override {
-        SetMessageHandler(nullptr);
+        SetMessageDlgHandler(FPreviousHandler);
         RemoveDTG_List();
         DataModelTest::TearDown();
     }
@@ -50,6 +56,7 @@ class CropsWindowTest : public DataModelTest {
     }
 
     QStringList FMessages;
+    TMessageDlgHandler FPreviousHandler;
 };
 
 TEST_F(CropsWindowTest, ShowsTheTreeWithTheCurrentCropSelected) {

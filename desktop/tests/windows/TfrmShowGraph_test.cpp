@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "QORDialogs.h"
 #include "TfrmChartEditor.h"
 #include "TfrmShowGraphs.h"
-#include "Utils.h"
 
 namespace {
 
@@ -205,11 +205,15 @@ TEST_F(ChartExportTest, SaveActionWritesTheChosenFile) {
 
 TEST_F(ChartExportTest, SaveActionReportsAFileThatCouldNotBeWritten) {
     QStringList messages;
-    SetMessageHandler([&messages](QMessageBox::Icon, const QString& aText) { messages << aText; });
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&messages](const QString& aText, TMsgDlgType, int) {
+            messages << aText;
+            return mrOk;
+        });
     const QString path = FDir.filePath(QStringLiteral("missing/chart.csv"));
     FForm.ChooseExportFile = [&path](QWidget*) { return path; };
     FForm.actSave()->trigger();
-    SetMessageHandler(nullptr);
+    SetMessageDlgHandler(previous);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages.first().contains(path));
 }
@@ -255,7 +259,11 @@ TEST(ChartEditorTest, RefusesAReversedRangeAndStaysOpen) {
     TfrmShowGraph form;
     form.AddSeries(Line(QStringLiteral("conc"), {{0, 1}, {100, 4}}));
     QStringList messages;
-    SetMessageHandler([&messages](QMessageBox::Icon, const QString& aText) { messages << aText; });
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&messages](const QString& aText, TMsgDlgType, int) {
+            messages << aText;
+            return mrOk;
+        });
     TfrmChartEditor editor(&form);
     editor.BottomAxis().Automatic->setChecked(false);
     editor.BottomAxis().Minimum->setText(QStringLiteral("10"));
@@ -267,7 +275,7 @@ TEST(ChartEditorTest, RefusesAReversedRangeAndStaysOpen) {
     editor.BottomAxis().Maximum->setText(QStringLiteral("50"));
     editor.BottomAxis().Increment->setText(QStringLiteral("-1"));
     editor.accept();
-    SetMessageHandler(nullptr);
+    SetMessageDlgHandler(previous);
     EXPECT_EQ(messages, (QStringList{"Bottom axis: the maximum must be greater than the minimum.",
                                      "Bottom axis: the minimum and the maximum must be numbers.",
                                      "Bottom axis: the increment must be a number of 0 or more."}));
