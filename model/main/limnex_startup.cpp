@@ -49,6 +49,8 @@ void LIMNEX::OPENLIMNEXFILES() {
     auto& units = shell.units();
 
     SISHELLLMX::CREATECHARARRAY(shell.WORD, 500);
+    // The folder belongs to this run before anything in it is deleted or opened.
+    shell.LOCKWORKINGFOLDER();
     deleteMarkerOfEarlierRun();
 
     const LocalTime now = shell.wallClock().now();

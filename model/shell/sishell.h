@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/fortran_format.h"
+#include "shell/folder_lock.h"
 #include "shell/fortran_units.h"
 #include "shell/modules.h"
 #include "shell/sishell_error.h"
@@ -114,6 +115,10 @@ class SISHELLLMX {
     bool WARNINGSISSUED = false;
 
     // ---- Run id and file set ----
+    // Takes the exclusive lock of the working folder for the rest of the run. It comes
+    // before any file is touched: a folder in use by another run stops this one at once
+    // (LimnexStop, EarlyStop) with a message on standard output and no file written.
+    void LOCKWORKINGFOLDER();
     // The command-line argument from which GETRUN derives the run id. The main program sets it
     // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
     void SETPROJECT(std::string argument);
@@ -299,6 +304,7 @@ class SISHELLLMX {
 
     Modules& modules_;
     FortranUnits units_;
+    WorkingFolderLock folderLock_;
     std::unique_ptr<WallClock> wallClock_;
 
     // Run id
