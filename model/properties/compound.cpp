@@ -15,6 +15,11 @@ void COMPOUNDS::GETCOMPOUNDLIST() {
     propio::getRecord(m_, "compounds", 2);
     const int32_t count = propio::countRecord(m_, "compounds");
     propio::getRecord(m_, "compounds", 2);
+    if (count > MaxNumCmp) {
+        propio::fatal(
+            m_, "GetCompoundList",
+            "Number of compounds in table compounds must be <= " + std::to_string(MaxNumCmp));
+    }
     NumCmp = count;
     CREATECOMPOUND();
     for (int32_t i = 1; i <= NumCmp; ++i) {

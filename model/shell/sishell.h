@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/fortran_format.h"
 #include "shell/folder_lock.h"
+#include "shell/fortran_format.h"
 #include "shell/fortran_units.h"
 #include "shell/modules.h"
 #include "shell/sishell_error.h"
@@ -95,6 +95,9 @@ class SISHELLLMX {
     static constexpr int MaxLineLength = 250;
     static constexpr int MaxRunIdLength = 32;
     static constexpr double Tolerance = 1e-9;  // of EQUAL and its companions
+    // Upper limit of the data rows of any table of the input: counted rows become array
+    // sizes and loop bounds.
+    static constexpr int MaxTableRows = 100000;
 
     explicit SISHELLLMX(Modules& modules);
     ~SISHELLLMX();
@@ -173,6 +176,7 @@ class SISHELLLMX {
                   int unit = files::UnitInput, bool required = true);
     void RDSTRING(std::string_view name, std::string& value);
     // Lines from the current position up to the first holding "end_table"; unit left after it.
+    // More than MaxTableRows lines is fatal.
     void COUNTRECORD(std::string_view name, int& count, int unit = files::UnitInput);
     void SPLITSTRING(std::string_view line);
     // Words first + 1 .. NUMWORD as one line in "limnex.tmp", left open for reading on TMPUNIT.
