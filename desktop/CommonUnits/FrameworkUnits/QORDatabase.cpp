@@ -185,7 +185,9 @@ void TQORDatabase::OpenQuery(const QString& aSQLString, std::unique_ptr<QSqlQuer
     }
     aSQLQuery->setForwardOnly(true);
     if (!aSQLQuery->exec(sql)) throw EDatabaseError(aSQLQuery->lastError().text());
-    aSQLQuery->next();
+    // No first row is either an empty result or a failed fetch.
+    if (!aSQLQuery->next() && aSQLQuery->lastError().isValid())
+        throw EDatabaseError(aSQLQuery->lastError().text());
 }
 
 QVariant TQORDatabase::SingleValueFetch(const QString& aFetchField, const QString& aTable,

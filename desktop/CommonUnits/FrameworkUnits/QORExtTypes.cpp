@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 const double cDefaultEmptyValueForDouble = std::bit_cast<double>(std::uint64_t{2});
 
@@ -176,6 +177,12 @@ bool FileCopy(const QString& aSourcePath, const QString& aTargetpath) {
     QOR_ASSERT(!source.isEmpty(), QStringLiteral("FileCopy: empty source path"));
     QOR_ASSERT(!target.isEmpty(), QStringLiteral("FileCopy: empty target path"));
     QOR_ASSERT(QFileInfo::exists(source), QStringLiteral("Cannot find file %1").arg(source));
+    // Removing the target first would remove the source when both name one file (also
+    // through another spelling, a link or a hard link).
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(QFile::encodeName(source).toStdString(),
+                                                  QFile::encodeName(target).toStdString(), error);
+    QOR_ASSERT(!same, QStringLiteral("FileCopy: %1 is the source file itself").arg(target));
     if (QFileInfo::exists(target)) QFile::remove(target);
     return QFile::copy(source, target);
 }

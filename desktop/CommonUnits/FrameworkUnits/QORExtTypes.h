@@ -102,6 +102,6 @@ void YieldNow();
 // Full path of the running program file.
 QString PathToRunningExe();
 // Copies a file, replacing the target; the trimmed paths must not be empty and the source
-// must exist (assertions). Answers whether the copy succeeded; callers that need the
+// must exist, and the target must not be the source file itself (assertions). Answers whether the copy succeeded; callers that need the
 // copy (a backup before an upgrade) check it.
 bool FileCopy(const QString& aSourcePath, const QString& aTargetpath);

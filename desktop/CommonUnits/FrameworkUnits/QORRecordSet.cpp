@@ -1,5 +1,6 @@
 #include "QORRecordSet.h"
 
+#include <QSqlError>
 #include <QSqlRecord>
 
 #include "QORClassName.h"
@@ -97,7 +98,11 @@ void TQORRecordSet::Next() {
         case rssActiveEmpty:
             return;
         default:
-            if (FUniDirDataSet->isValid()) FUniDirDataSet->next();
+            // The end of the data and a failed fetch both leave the set without a row; only
+            // the driver's error tells them apart.
+            if (FUniDirDataSet->isValid() && !FUniDirDataSet->next() &&
+                FUniDirDataSet->lastError().isValid())
+                throw EDatabaseError(FUniDirDataSet->lastError().text());
     }
 }
 

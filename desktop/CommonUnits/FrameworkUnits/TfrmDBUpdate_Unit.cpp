@@ -1,53 +1,11 @@
 #include "TfrmDBUpdate_Unit.h"
 
-#include <QMessageBox>
-
 #include "QORDatabase.h"
 #include "QORException.h"
-#include "TfrmDBUpdateLog_2.h"
-
-namespace {
-
-// "\r" and "\n\r" in the texts are line breaks on screen.
-QString ScreenText(QString aText) {
-    aText.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    aText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return aText;
-}
-
-}  // namespace
-
-TModalResult TQtDBUpdateDialogs::MessageDlg(const QString& aMessage, TMsgDlgType aType,
-                                            int aButtons) {
-    QMessageBox box;
-    switch (aType) {
-        case mtError:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case mtWarning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case mtInformation:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case mtConfirmation:
-            box.setIcon(QMessageBox::Question);
-            break;
-    }
-    box.setText(ScreenText(aMessage));
-    QMessageBox::StandardButtons buttons;
-    if (aButtons & mbOK) buttons |= QMessageBox::Ok;
-    if (aButtons & mbCancel) buttons |= QMessageBox::Cancel;
-    box.setStandardButtons(buttons);
-    return box.exec() == QMessageBox::Ok ? mrOk : mrCancel;
-}
-
-std::unique_ptr<TfrmDBUpdateLog> TQtDBUpdateDialogs::CreateLog() {
-    return std::make_unique<TfrmDBUpdateLog>();
-}
 
 TfrmDBUpdate::TfrmDBUpdate(std::shared_ptr<TDBUpdateDialogs> aDialogs)
-    : FDialogs(aDialogs ? std::move(aDialogs) : std::make_shared<TQtDBUpdateDialogs>()) {
+    : FDialogs(std::move(aDialogs)) {
+    QOR_ASSERT(FDialogs != nullptr, QStringLiteral("internal error"));
     FSteps = {
         {1,
          2,
@@ -112,7 +70,7 @@ bool TfrmDBUpdate::UpdateDB(TQORDatabase* aDB, int aCurrentDBVersion, bool aForc
 bool TfrmDBUpdate::RunUpdate(TQORDatabase* aDB, int aCurrentDBVersion) {
     aDB->CreateDBBackupFile(aCurrentDBVersion);
     // The window is released when this returns, also when a step fails.
-    std::unique_ptr<TfrmDBUpdateLog> log = FDialogs->CreateLog();
+    std::unique_ptr<TDBUpdateLog> log = FDialogs->CreateLog();
     log->SetApplicationTitle(FApplicationTitle);
     int version = aCurrentDBVersion;
     for (const TDBUpdateStep& step : FSteps) {

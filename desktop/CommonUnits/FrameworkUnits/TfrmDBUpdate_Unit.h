@@ -8,14 +8,25 @@
 #include <functional>
 #include <memory>
 
+#include "QORDialogs.h"
+
 class TQORDatabase;
-class TfrmDBUpdateLog;
 
 inline constexpr int cRequiredDBVersion = 3;
 
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation };
-enum TMsgDlgBtn { mbOK = 1, mbCancel = 2 };
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2 };
+// The log of one upgrade, as its window shows it (the window is in the widgets library).
+class TDBUpdateLog {
+  public:
+    virtual ~TDBUpdateLog() = default;
+    virtual void SetApplicationTitle(const QString& aApplicationTitle) = 0;
+    // "Starting ..." while the step runs, then "Finished ..." or "could not be upgraded".
+    virtual void AddLine(int aTargetDBVersion, int aCurrentDBVersion, bool aUpdateFinished,
+                         const QString& aCaption) = 0;
+    // A line of its own (the closing verdict of the upgrade).
+    virtual void AddText(const QString& aLine) = 0;
+    // Lets the user go on once the upgrade has ended, and waits until the user does.
+    virtual void ShowFinished() = 0;
+};
 
 // The dialogs of the check. The program shows message boxes; tests answer them.
 class TDBUpdateDialogs {
@@ -23,15 +34,8 @@ class TDBUpdateDialogs {
     virtual ~TDBUpdateDialogs() = default;
     // aButtons is a combination of TMsgDlgBtn; the answer is the button chosen.
     virtual TModalResult MessageDlg(const QString& aMessage, TMsgDlgType aType, int aButtons) = 0;
-    // A new log window for one upgrade.
-    virtual std::unique_ptr<TfrmDBUpdateLog> CreateLog() = 0;
-};
-
-// Qt message boxes and the real log window.
-class TQtDBUpdateDialogs : public TDBUpdateDialogs {
-  public:
-    TModalResult MessageDlg(const QString& aMessage, TMsgDlgType aType, int aButtons) override;
-    std::unique_ptr<TfrmDBUpdateLog> CreateLog() override;
+    // A new log for one upgrade.
+    virtual std::unique_ptr<TDBUpdateLog> CreateLog() = 0;
 };
 
 struct TDBUpdateStep {
@@ -43,8 +47,8 @@ struct TDBUpdateStep {
 
 class TfrmDBUpdate {
   public:
-    // Without dialogs the Qt ones are used.
-    explicit TfrmDBUpdate(std::shared_ptr<TDBUpdateDialogs> aDialogs = nullptr);
+    // The program hands in its windows (TQtDBUpdateDialogs), a test its scripted answers.
+    explicit TfrmDBUpdate(std::shared_ptr<TDBUpdateDialogs> aDialogs);
     ~TfrmDBUpdate();
 
     // The connection's hook: true lets it stay open.

@@ -11,6 +11,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "QORDialogs.h"
+
 const QStringList Months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
                             QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
                             QStringLiteral("Jul"), QStringLiteral("Aug"), QStringLiteral("Sep"),
@@ -41,22 +43,6 @@ bool KeyExists(QSettings& aSettings, const QString& aKey) {
     const bool exists = !aSettings.childKeys().isEmpty() || !aSettings.childGroups().isEmpty();
     aSettings.endGroup();
     return exists;
-}
-
-TMessageHandler& Handler() {
-    static TMessageHandler handler;
-    return handler;
-}
-
-void ShowMessage(QMessageBox::Icon aIcon, const QString& aText) {
-    if (Handler()) {
-        Handler()(aIcon, aText);
-        return;
-    }
-    QString text = aText;
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(aIcon, QString(), text, QMessageBox::Ok);
-    box.exec();
 }
 
 }  // namespace
@@ -102,17 +88,14 @@ QString DayMonthDateToStr(TDateTime aDate) {
     return KorvaModelDateToStr(aDate);
 }
 
-void SetMessageHandler(TMessageHandler aHandler) {
-    Handler() = std::move(aHandler);
-}
 void Warning(const QString& mes) {
-    ShowMessage(QMessageBox::Warning, mes);
+    MessageDlg(mes, mtWarning, mbOK);
 }
 void ErrorMes(const QString& mes) {
-    ShowMessage(QMessageBox::Critical, mes);
+    MessageDlg(mes, mtError, mbOK);
 }
 void InfoMes(const QString& mes) {
-    ShowMessage(QMessageBox::Information, mes);
+    MessageDlg(mes, mtInformation, mbOK);
 }
 
 namespace {
@@ -133,16 +116,38 @@ void RemoveEntries(const QString& aDir) {
 
 }  // namespace
 
-bool RemoveDirectory(const QString& aDir) {
-    if (aDir.trimmed().isEmpty()) return false;
-    const QFileInfo info(aDir);
-    if (info.isSymLink()) return false;
-    if (!info.isDir()) return false;
-    const QString path = QDir::cleanPath(info.absoluteFilePath());
-    if (QDir(path).isRoot()) return false;
-    RemoveEntries(path);
-    QDir().rmdir(path);
-    return !QFileInfo::exists(path);
+namespace {
+
+// The part of aPath below aRoot ("a/b"), or empty when aPath is not strictly inside it.
+QString PathBelow(const QString& aPath, const QString& aRoot) {
+    if (aRoot.isEmpty()) return QString();
+    const QString prefix = aRoot.endsWith(QLatin1Char('/')) ? aRoot : aRoot + QLatin1Char('/');
+    return aPath.startsWith(prefix) ? aPath.mid(prefix.size()) : QString();
+}
+
+}  // namespace
+
+bool RemoveDirectory(const QString& aDir, const QString& aRoot) {
+    if (aDir.trimmed().isEmpty() || aRoot.trimmed().isEmpty()) return false;
+    const QString dir = QDir(aDir).absolutePath();
+    // ".." is never resolved: through a link it leads somewhere else than it reads.
+    if (dir.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return false;
+    const QString path = QDir::cleanPath(dir);
+    const QString rootCanonical = QFileInfo(aRoot).canonicalFilePath();
+    if (rootCanonical.isEmpty()) return false;
+    // The root may be named through links of its own; below it nothing may be a link.
+    QString below = PathBelow(path, QDir::cleanPath(QDir(aRoot).absolutePath()));
+    if (below.isEmpty()) below = PathBelow(path, rootCanonical);
+    if (below.isEmpty()) return false;
+    QString walked = rootCanonical;
+    for (const QString& part : below.split(QLatin1Char('/'))) {
+        walked += QLatin1Char('/') + part;
+        const QFileInfo step(walked);
+        if (step.isSymLink() || !step.isDir()) return false;
+    }
+    RemoveEntries(walked);
+    QDir().rmdir(walked);
+    return !QFileInfo::exists(walked);
 }
 
 QString GetTmpDir() {

@@ -4,7 +4,6 @@
 // temporary folder, opening files and programs through the desktop, and the model
 // versions of versionnum.dat.
 
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -33,17 +32,16 @@ int GetMonthNr(const QString& monthStr);
 QString KorvaModelDateToStr(TDateTime aDate);
 QString DayMonthDateToStr(TDateTime aDate);
 
-// Modal message boxes with one OK button. The handler shows them; a test may replace it
-// (an empty handler restores the dialog).
-using TMessageHandler = std::function<void(QMessageBox::Icon aIcon, const QString& aText)>;
-void SetMessageHandler(TMessageHandler aHandler);
+// Modal message boxes with one OK button, shown through MessageDlg (QORDialogs.h).
 void Warning(const QString& mes);
 void ErrorMes(const QString& mes);
 void InfoMes(const QString& mes);
 
-// Removes a folder tree without following links. Refuses (false) an empty path, the
-// root and a link; true only when the folder is gone afterwards.
-bool RemoveDirectory(const QString& aDir);
+// Removes the folder tree aDir, which must lie inside the folder aRoot (never aRoot
+// itself). Refuses (false) an empty path, a ".." component, a folder outside aRoot and a
+// path that passes through a link below aRoot; links inside the tree are removed, never
+// followed. True only when the folder is gone afterwards.
+bool RemoveDirectory(const QString& aDir, const QString& aRoot);
 // The temporary folder with a trailing separator: TMP, else TEMP, else the system's.
 QString GetTmpDir();
 // Removes one trailing separator.

@@ -39,7 +39,7 @@ class ScriptedDialogs : public TDBUpdateDialogs {
         shown.append({aMessage, aType, aButtons});
         return answer;
     }
-    std::unique_ptr<TfrmDBUpdateLog> CreateLog() override {
+    std::unique_ptr<TDBUpdateLog> CreateLog() override {
         logCreated = true;
         return std::make_unique<RecordingLog>(&logLines, &buttonEnabled);
     }

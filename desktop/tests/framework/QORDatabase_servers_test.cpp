@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 #include "QORDatabase.h"
+#include "QORDialogs.h"
 #include "Utils.h"
 #include "support/ExceptionText.h"
 #include "support/TestDatabases.h"
@@ -31,10 +31,13 @@ class ServerDatabase : public ::testing::TestWithParam<TQORServerDBTypes> {
                        TempFirebirdFile::UserName(), QString(), false);
         }
         ASSERT_TRUE(db.Connected());
-        SetMessageHandler([this](QMessageBox::Icon, const QString& aText) { shown << aText; });
+        SetMessageDlgHandler([this](const QString& aText, TMsgDlgType, int) {
+            shown << aText;
+            return mrOk;
+        });
         db.SetReconnectSleepTimeMs(0);
     }
-    void TearDown() override { SetMessageHandler(nullptr); }
+    void TearDown() override { SetMessageDlgHandler(nullptr); }
     int Count(const QString& aTable) {
         return QORVariantToInteger(
             db.SingleValueFetch(QStringLiteral("COUNT(*)"), aTable, QString()));
@@ -168,6 +171,31 @@ TEST(PostgresDatabase, WrongPasswordIsNotEchoed) {
     });
     EXPECT_NE(message, QStringLiteral("<no exception>"));
     EXPECT_FALSE(message.contains(QStringLiteral("pw-4711"))) << message.toStdString();
+}
+
+// The server asks this user for a password: the right one connects, and a failed login never
+// shows the password, not even where the driver's text holds it (a password equal to the
+// user name appears in "password authentication failed for user ...").
+TEST(PostgresDatabase, PasswordIsMaskedInDriverErrors) {
+    SKIP_WITHOUT_POSTGRES();
+    PostgresServer& server = PostgresServer::Get();
+    ASSERT_TRUE(server.CreatePasswordUser()) << server.Error().toStdString();
+    {
+        TQORDatabase db;
+        db.Connect(dtdbxPostgreSQL, server.Host(), QStringLiteral("postgres"),
+                   PostgresServer::PasswordUserName(), PostgresServer::Password(), false);
+        EXPECT_TRUE(db.Connected());
+    }
+    const QString wrong = PostgresServer::PasswordUserName();
+    TQORDatabase db;
+    const QString message = MessageOf([&] {
+        db.Connect(dtdbxPostgreSQL, server.Host(), QStringLiteral("postgres"), wrong, wrong, false);
+    });
+    EXPECT_TRUE(message.contains(QStringLiteral("password authentication failed")))
+        << message.toStdString();
+    EXPECT_FALSE(message.contains(wrong)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("****"))) << message.toStdString();
+    EXPECT_FALSE(db.Connected());
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QMessageBox>
 
 #include "DBVersion.h"
 #include "QORDatabase.h"
 #include "QORDatabaseConnection.h"
+#include "QORDialogs.h"
 #include "Utils.h"
 #include "support/ExceptionText.h"
 #include "support/TestDatabases.h"
@@ -179,13 +179,16 @@ class UpgradeRunner : public SqliteDatabase {
   protected:
     void SetUp() override {
         SqliteDatabase::SetUp();
-        SetMessageHandler([this](QMessageBox::Icon, const QString& aText) { shown << aText; });
+        SetMessageDlgHandler([this](const QString& aText, TMsgDlgType, int) {
+            shown << aText;
+            return mrOk;
+        });
         db.SetReconnectSleepTimeMs(0);
         db.ExecuteDirect(QStringLiteral("CREATE TABLE A (B INTEGER, C INTEGER)"));
         db.ExecuteDirect(QStringLiteral("INSERT INTO A (B, C) VALUES (0, 2)"));
         ASSERT_EQ(db.DBVersion(), 1);
     }
-    void TearDown() override { SetMessageHandler(nullptr); }
+    void TearDown() override { SetMessageDlgHandler(nullptr); }
     int B() {
         return db.SingleValueFetch(QStringLiteral("B"), QStringLiteral("A"), QString()).toInt();
     }

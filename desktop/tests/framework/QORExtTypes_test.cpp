@@ -110,6 +110,28 @@ TEST(FileCopyTest, ReplacesExistingTargetAndAssertsMissingSource) {
     EXPECT_THROW(FileCopy(QStringLiteral("  "), target), EAssertionFailed);
 }
 
+// Copying a file onto itself must not delete it, whatever spelling names the target.
+TEST(FileCopyTest, RefusesTheSourceAsTarget) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+    const QString source = dir.filePath(QStringLiteral("a.txt"));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    ASSERT_TRUE(QFile::link(source, dir.filePath(QStringLiteral("link.txt"))));
+    const QStringList targets = {source, dir.filePath(QStringLiteral("sub/../a.txt")),
+                                 dir.filePath(QStringLiteral("./a.txt")),
+                                 dir.filePath(QStringLiteral("link.txt"))};
+    for (const QString& target : targets) {
+        EXPECT_THROW(FileCopy(source, target), EAssertionFailed) << target.toStdString();
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << target.toStdString();
+        EXPECT_EQ(f.readAll(), QByteArray("precious"));
+    }
+}
+
 // A small singleton that counts its lives.
 class TTestSingleton : public TQORSingleton<TTestSingleton> {
     QOR_SINGLETON(TTestSingleton)

@@ -33,19 +33,64 @@ QStringList Lines(const QString& aPath) {
 }
 
 TEST(RemoveDirectoryTest, RefusesEmptyPathRootAndLinks) {
-    EXPECT_FALSE(RemoveDirectory(QString()));
-    EXPECT_FALSE(RemoveDirectory(QStringLiteral("   ")));
-    EXPECT_FALSE(RemoveDirectory(QStringLiteral("/")));
-    EXPECT_FALSE(RemoveDirectory(QStringLiteral("/tmp/..")));
     QTemporaryDir dir;
+    EXPECT_FALSE(RemoveDirectory(QString(), dir.path()));
+    EXPECT_FALSE(RemoveDirectory(QStringLiteral("   "), dir.path()));
+    EXPECT_FALSE(RemoveDirectory(QStringLiteral("/"), QStringLiteral("/")));
+    EXPECT_FALSE(RemoveDirectory(QStringLiteral("/tmp/.."), QStringLiteral("/")));
+    EXPECT_FALSE(RemoveDirectory(dir.path(), dir.path()));  // the root itself
+    EXPECT_TRUE(QFileInfo::exists(dir.path()));
     const QString target = dir.filePath(QStringLiteral("target"));
     ASSERT_TRUE(QDir().mkpath(target));
     WriteFile(target + QStringLiteral("/keep.txt"), "keep");
     const QString link = dir.filePath(QStringLiteral("link"));
     ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_FALSE(RemoveDirectory(link));
+    EXPECT_FALSE(RemoveDirectory(link, dir.path()));
     EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/keep.txt")));
-    EXPECT_FALSE(RemoveDirectory(dir.filePath(QStringLiteral("missing"))));
+    EXPECT_FALSE(RemoveDirectory(dir.filePath(QStringLiteral("missing")), dir.path()));
+}
+
+// data/Projects/1/2/../../../../sibling/sub reads as inside data/Projects but is not.
+TEST(RemoveDirectoryTest, RefusesFoldersOutsideItsRoot) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("data/Projects"));
+    const QString sibling = dir.filePath(QStringLiteral("sibling/sub"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/1/2")));
+    ASSERT_TRUE(QDir().mkpath(sibling));
+    WriteFile(sibling + QStringLiteral("/keep.txt"), "keep");
+    EXPECT_FALSE(RemoveDirectory(root + QStringLiteral("/1/2/../../../../sibling/sub"), root));
+    EXPECT_FALSE(RemoveDirectory(sibling, root));
+    EXPECT_TRUE(QFileInfo::exists(sibling + QStringLiteral("/keep.txt")));
+    // Another spelling of a folder inside the root is fine.
+    EXPECT_TRUE(RemoveDirectory(root + QStringLiteral("/1/./2/"), root));
+    EXPECT_FALSE(QFileInfo::exists(root + QStringLiteral("/1/2")));
+    EXPECT_TRUE(QFileInfo::exists(root + QStringLiteral("/1")));
+}
+
+// A link among the parent components below the root is not followed.
+TEST(RemoveDirectoryTest, RefusesAPathThroughALinkBelowTheRoot) {
+    QTemporaryDir dir;
+    const QString root = dir.filePath(QStringLiteral("data"));
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere/run"));
+    ASSERT_TRUE(QDir().mkpath(root));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    WriteFile(elsewhere + QStringLiteral("/keep.txt"), "keep");
+    ASSERT_TRUE(
+        QFile::link(dir.filePath(QStringLiteral("elsewhere")), root + QStringLiteral("/linked")));
+    EXPECT_FALSE(RemoveDirectory(root + QStringLiteral("/linked/run"), root));
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + QStringLiteral("/keep.txt")));
+}
+
+// A root named through a link still holds its folders.
+TEST(RemoveDirectoryTest, AcceptsARootNamedThroughALink) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real + QStringLiteral("/run")));
+    const QString alias = dir.filePath(QStringLiteral("alias"));
+    ASSERT_TRUE(QFile::link(real, alias));
+    EXPECT_TRUE(RemoveDirectory(alias + QStringLiteral("/run"), alias));
+    EXPECT_FALSE(QFileInfo::exists(real + QStringLiteral("/run")));
+    EXPECT_TRUE(QFileInfo::exists(real));
 }
 
 TEST(RemoveDirectoryTest, RemovesTreeWithHiddenEntriesWithoutFollowingLinks) {
@@ -58,7 +103,7 @@ TEST(RemoveDirectoryTest, RemovesTreeWithHiddenEntriesWithoutFollowingLinks) {
     WriteFile(tree + QStringLiteral("/.hidden/deeper/a.txt"), "a");
     WriteFile(tree + QStringLiteral("/.dotfile"), "b");
     ASSERT_TRUE(QFile::link(outside, tree + QStringLiteral("/link-to-outside")));
-    EXPECT_TRUE(RemoveDirectory(tree));
+    EXPECT_TRUE(RemoveDirectory(tree, dir.path()));
     EXPECT_FALSE(QFileInfo::exists(tree));
     EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/precious.txt")));
 }
@@ -71,7 +116,7 @@ bool RemovalReportsLeftovers(const QString& aTree) {
     if (!file.open(QIODevice::WriteOnly)) return false;
     file.close();
     QFile::setPermissions(aTree + QStringLiteral("/locked"), QFile::ReadOwner | QFile::ExeOwner);
-    const bool removed = RemoveDirectory(aTree);
+    const bool removed = RemoveDirectory(aTree, QFileInfo(aTree).path());
     const bool left = QFileInfo::exists(aTree + QStringLiteral("/locked/a.txt"));
     QFile::setPermissions(aTree + QStringLiteral("/locked"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

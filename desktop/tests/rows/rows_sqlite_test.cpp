@@ -470,3 +470,43 @@ TEST_F(RowsSqlite, FailedInsertKeepsTheRowForAnotherTry) {
     EXPECT_TRUE(list.Item()->Save());
     EXPECT_EQ(Sqlite3(QStringLiteral("SELECT CAPTION FROM THINGS")), QStringLiteral("Tomatoes"));
 }
+
+namespace {
+
+// A fetch that fails in SQLite: json() of a text that is not JSON fails when the row is
+// stepped to, after the statement ran.
+class RowsFailingFetch : public RowsSqlite {
+  protected:
+    void SetUp() override {
+        RowsSqlite::SetUp();
+        lfDB()->ExecuteDirect(QStringLiteral("CREATE TABLE RAW (ID INTEGER, TXT VARCHAR(10))"));
+        lfDB()->ExecuteDirect(QStringLiteral("INSERT INTO RAW (ID, TXT) VALUES (1, '1')"));
+        lfDB()->ExecuteDirect(QStringLiteral("INSERT INTO RAW (ID, TXT) VALUES (2, '[')"));
+        lfDB()->ExecuteDirect(QStringLiteral("INSERT INTO RAW (ID, TXT) VALUES (3, '3')"));
+    }
+};
+
+TEST_F(RowsFailingFetch, AFailedFirstFetchIsAnErrorNotAnEmptyResult) {
+    std::unique_ptr<QSqlQuery> query;
+    EXPECT_THROW(lfDB()->OpenQuery(QStringLiteral("SELECT json(TXT) FROM RAW WHERE ID = 2"), query),
+                 EDatabaseError);
+    lfDB()->OpenQuery(QStringLiteral("SELECT json(TXT) FROM RAW WHERE ID = 9"), query);
+    EXPECT_FALSE(query->isValid());  // a truly empty result stays empty
+}
+
+TEST_F(RowsFailingFetch, AFailedLaterFetchIsAnErrorNotTheEnd) {
+    // The list reads THINGS; a view in its place fails on the second row.
+    lfDB()->ExecuteDirect(QStringLiteral("DROP TABLE THINGS"));
+    lfDB()->ExecuteDirect(QStringLiteral(
+        "CREATE VIEW THINGS AS SELECT ID AS THINGID, json(TXT) AS CAPTION, NULL AS AMOUNT, "
+        "NULL AS MADE, NULL AS COUNTER, 'True' AS ACTIVE, 'False' AS LOCKED FROM RAW"));
+    TdcThings list;
+    list.SetOrderBy(QStringLiteral("THINGID"));
+    EXPECT_THROW(list.Open(), EDatabaseError);
+
+    lfDB()->ExecuteDirect(QStringLiteral("DELETE FROM RAW WHERE ID = 2"));
+    list.Open();
+    EXPECT_EQ(list.Count(), 2);
+}
+
+}  // namespace

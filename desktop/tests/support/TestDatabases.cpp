@@ -163,6 +163,21 @@ void PostgresServer::Start() {
         FError = error;
         return;
     }
+    // One role must give a password (the masking tests); every other user is trusted.
+    {
+        QFile hba(data + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::ReadOnly)) {
+            FError = QStringLiteral("cannot read %1").arg(hba.fileName());
+            return;
+        }
+        const QByteArray rules = QByteArrayLiteral("host all ") + PasswordUserName().toLatin1() +
+                                 QByteArrayLiteral(" 127.0.0.1/32 scram-sha-256\n") + hba.readAll();
+        hba.close();
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate) || hba.write(rules) < 0) {
+            FError = QStringLiteral("cannot write %1").arg(hba.fileName());
+            return;
+        }
+    }
     // Another process may take the free port first: try a few.
     for (int attempt = 0; attempt < 5; ++attempt) {
         FPort = FreeLoopbackPort();
@@ -199,8 +214,7 @@ void PostgresServer::Stop() {
     FDir.clear();
 }
 
-QString PostgresServer::CreateDatabase() {
-    const QString name = QStringLiteral("soram_test_%1").arg(++FDatabaseCount);
+bool PostgresServer::RunAdminStatement(const QString& aSql) {
     const QString connection = QStringLiteral("soram_test_admin");
     {
         QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
@@ -212,12 +226,22 @@ QString PostgresServer::CreateDatabase() {
             FError = admin.lastError().text();
         } else {
             QSqlQuery query(admin);
-            if (!query.exec(QStringLiteral("CREATE DATABASE %1").arg(name))) {
-                FError = query.lastError().text();
-            }
+            if (!query.exec(aSql)) FError = query.lastError().text();
         }
         admin.close();
     }
     QSqlDatabase::removeDatabase(connection);
-    return FError.isEmpty() ? name : QString();
+    return FError.isEmpty();
+}
+
+bool PostgresServer::CreatePasswordUser() {
+    if (!FPasswordUserMade)
+        FPasswordUserMade = RunAdminStatement(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'")
+                                                  .arg(PasswordUserName(), Password()));
+    return FPasswordUserMade;
+}
+
+QString PostgresServer::CreateDatabase() {
+    const QString name = QStringLiteral("soram_test_%1").arg(++FDatabaseCount);
+    return RunAdminStatement(QStringLiteral("CREATE DATABASE %1").arg(name)) ? name : QString();
 }

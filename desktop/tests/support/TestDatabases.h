@@ -54,6 +54,10 @@ class PostgresServer {
     static QString UserName() { return QStringLiteral("postgres"); }
     // A new, empty database of its own; its name. Empty (and Error() set) on failure.
     QString CreateDatabase();
+    // A role that must log in with Password() (scram), made on first use; false on failure.
+    bool CreatePasswordUser();
+    static QString PasswordUserName() { return QStringLiteral("soram_pw_user"); }
+    static QString Password() { return QStringLiteral("Pw-2718-secret"); }
 
     ~PostgresServer();
 
@@ -61,12 +65,16 @@ class PostgresServer {
     PostgresServer();
     void Start();
     void Stop();
+    // Runs one statement as the server's owner in database "postgres"; false (and Error()
+    // set) on failure.
+    bool RunAdminStatement(const QString& aSql);
 
     QString FDir;
     int FPort = 0;
     QString FError;
     int FDatabaseCount = 0;
     bool FRunning = false;
+    bool FPasswordUserMade = false;
 };
 
 #define SKIP_WITHOUT_POSTGRES()                                                                 \

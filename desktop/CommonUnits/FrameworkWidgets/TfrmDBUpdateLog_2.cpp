@@ -79,3 +79,12 @@ void TfrmDBUpdateLog::reject() {
     // Escape closes the window only once the upgrade has ended.
     if (FbtnClose->isEnabled()) QDialog::reject();
 }
+
+TModalResult TQtDBUpdateDialogs::MessageDlg(const QString& aMessage, TMsgDlgType aType,
+                                            int aButtons) {
+    return ::MessageDlg(aMessage, aType, aButtons);
+}
+
+std::unique_ptr<TDBUpdateLog> TQtDBUpdateDialogs::CreateLog() {
+    return std::make_unique<TfrmDBUpdateLog>();
+}

@@ -5,23 +5,23 @@
 #include <QDialog>
 #include <QString>
 
+#include "TfrmDBUpdate_Unit.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
-class TfrmDBUpdateLog : public QDialog {
+class TfrmDBUpdateLog : public QDialog, public TDBUpdateLog {
     Q_OBJECT
 
   public:
     explicit TfrmDBUpdateLog(QWidget* aParent = nullptr);
 
-    void SetApplicationTitle(const QString& aApplicationTitle);
-    // "Starting ..." while the step runs, then "Finished ..." or "could not be upgraded".
+    void SetApplicationTitle(const QString& aApplicationTitle) override;
     void AddLine(int aTargetDBVersion, int aCurrentDBVersion, bool aUpdateFinished,
-                 const QString& aCaption);
-    // A line of its own (the closing verdict of the upgrade).
-    void AddText(const QString& aLine);
+                 const QString& aCaption) override;
+    void AddText(const QString& aLine) override;
     // Hides the window, enables the button and waits until the user presses it.
-    void ShowFinished();
+    void ShowFinished() override;
 
     QStringList Lines() const;
     QPushButton* btnClose() const { return FbtnClose; }
@@ -38,4 +38,11 @@ class TfrmDBUpdateLog : public QDialog {
 
     QPlainTextEdit* FMemoLog;
     QPushButton* FbtnClose;
+};
+
+// The schema check's dialogs in the program: message boxes and the log window above.
+class TQtDBUpdateDialogs : public TDBUpdateDialogs {
+  public:
+    TModalResult MessageDlg(const QString& aMessage, TMsgDlgType aType, int aButtons) override;
+    std::unique_ptr<TDBUpdateLog> CreateLog() override;
 };
