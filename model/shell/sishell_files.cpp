@@ -50,8 +50,8 @@ void SISHELLLMX::LOCKWORKINGFOLDER() {
 }
 
 void SISHELLLMX::SETPROJECT(std::string argument) {
+    // Kept whole: only the run id at its end has a length limit.
     project_ = std::move(argument);
-    if (project_.size() > 250) project_.resize(250);
     projectSet_ = true;
     runIdDone_ = false;
 }

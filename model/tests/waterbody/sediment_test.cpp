@@ -147,6 +147,21 @@ TEST(Sediment, CalculatedPorosityAndDiffusion) {
               "         CofDifRel                (-) -0.40000E-01  0.55882         (calculated)");
 }
 
+TEST(Sediment, CalculatedPorosityOutsideZeroToOneIsFatal) {
+    TempFolder dir;
+    // Horizon 2 holds only organic matter at a bulk density above its own density:
+    // 1 - 2000000 / 1400000 = -0.42857. Its first layer has its node at 0.02 m.
+    WaterBodyRun run(properties("Calculate",
+                                "table horizon SedimentProperties\nhor Rho CntOm\n"
+                                "(kg.m-3) (kg.kg-1)\n1 800 0.09\n2 2000 1.0\nend_table\n"));
+    run.sediment.GETSEDIMENTPROFILE();
+    EXPECT_EQ(run.errorOf([&] { run.sediment.THETASAT(1); }),
+              (std::vector<std::string>{
+                  "Calculated porosity ThetaSat must be > 0 and <= 1; it is -0.42857",
+                  "at depth 0.20000E-01 m (sediment layer 3)",
+                  "Check Rho and CntOm in table SedimentProperties"}));
+}
+
 TEST(Sediment, InterpolatedAndHorizonTables) {
     TempFolder dir;
     WaterBodyRun run(properties(
