@@ -158,6 +158,10 @@ class SISHELLLMX {
     void CHECKFORMAXIMUM(std::string_view name, double value, double maximum);
     void CHECKFORMINIMUM(std::string_view name, double value, double minimum);
     double NOTZERO(double x, double tolerance = 1e-32);
+    // A state that became NaN or infinite ends the run: a fatal error naming the quantity,
+    // where it is (such as "in segment 3") and the model time of the state.
+    void CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,
+                          std::string_view where, double time);
 
     // ---- Input file reader (unit 20 unless another is named) ----
     // Finds the first record whose word number column equals name and leaves the unit after it

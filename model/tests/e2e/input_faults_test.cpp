@@ -20,6 +20,14 @@ std::ostream& operator<<(std::ostream& out, const FaultCase& c) {
     return out << c.file;
 }
 
+std::string caseName(const FaultCase& c) {
+    std::string name = c.file;
+    name = name.substr(0, name.find('.'));
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
 class InputFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(InputFault, EndsWithTheErrorEndAndItsMessage) {
@@ -59,13 +67,25 @@ INSTANTIATE_TEST_SUITE_P(
                   "Number of layers in table SedimentProfile must be <= 500 in all\n"
                   "Last row read was:  2\n"},
         FaultCase{"compounds_51.lmx", "Number of compounds in table compounds must be <= 50\n"}),
-    [](const auto& info) {
-        std::string name = info.param.file;
-        name = name.substr(0, name.find('.'));
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param); });
+
+// Weather values outside their physical range are refused when read; states that become
+// NaN or infinite stop the run, naming the quantity, where and when.
+INSTANTIATE_TEST_SUITE_P(
+    States, InputFault,
+    ::testing::Values(
+        FaultCase{"pressure_0.lmx",
+                  "Air pressure in file Zeropres.met must be > 0 (kPa); it is 0.0000\n"
+                  "Record: Zeropres 2000 1 1 2600 5.0 0.84 0.6 3.8 0 1.2 0.3\n"},
+        FaultCase{"airtem_1e308.lmx",
+                  "Air temperature in file Hotair.met must be -100 to 100 (C); it is "},
+        FaultCase{"temwatini_1e308.lmx",
+                  "Water temperature TemWat is not a finite number (NaN)\n"
+                  "in the water body at 01-Jan-2000-01h00\n"},
+        FaultCase{"porosity_negative.lmx",
+                  "Calculated porosity ThetaSat must be > 0 and <= 1; it is -0.42857\n"
+                  "at depth 0.25000E-02 m (sediment layer 1)\n"}),
+    [](const auto& info) { return caseName(info.param); });
 
 }  // namespace
 }  // namespace limnex::e2e
