@@ -1,27 +1,148 @@
 #pragma once
-// Mass balance and reports: cumulative mass and water balances, their check, the
-// summary report <run id>.sum and the per-variable result lines; and, in
-// model/exposure, the exposure statistics kept by this module.
+// BALANCE: the mass and water balances of the substance phase and everything written from
+// them: the cumulative mass terms per compound and their check, the concentration time
+// integrals behind the interval means, the summary report <run id>.sum and the balance
+// family of result lines in <run id>.out. The exposure statistics kept by this module
+// live in model/exposure.
 //
-// NOT BUILT YET, apart from two duties of the summary writer that every normal end
-// relies on: closing the header block that start-up opens in <run id>.sum, and
-// settling the warning file at the end (CLOSESUMMARY). Everything else below is the
-// declared interface of the balance and exposure subsystems and does nothing yet; the
-// balance work fills these members in place.
+// Masses are in g, volumes in m3, times in days since 1900 unless a name says otherwise.
+// Compounds are numbered 1..NumCmp, segments 1..NumSeg, sediment layers 1..NumLay.
 
 #include <array>
 #include <cstddef>
+#include <string>
+#include <vector>
 
+#include "balance/balance_percentile.h"
+#include "properties/compound.h"
 #include "shell/modules.h"
 
 namespace limnex {
+
+// A table that the summary report collects during the run and copies into <run id>.sum at
+// the end. Held in memory, so neither the number of compounds nor of years is limited by
+// file units; its file name only serves to clear a file of that name left by an older run.
+struct ScratchTable {
+    std::string name;
+    std::vector<std::string> lines;
+    bool open = false;
+};
 
 class BALANCE {
   public:
     explicit BALANCE(Modules& modules) : modules_(modules) {}
 
-    // The result variables of this module, in the order in which the status print
-    // of the substance phase reaches them.
+    // ---- Cumulative mass terms -------------------------------------------------------
+    // Terms of the water layer; gains positive, losses negative.
+    enum class WatTerm : std::size_t {
+        Tra,     // transformation
+        For,     // formation from parents
+        Vol,     // exchange with the air
+        Ini,     // initial mass (compound 1)
+        Drf,     // spray drift
+        AtmDep,  // atmospheric deposition
+        Dra,     // drainage
+        Rno,     // runoff
+        SedIn,   // into the sediment
+        SedOut,  // out of the sediment
+        Dwn,     // across the downstream end
+        Ups,     // across the upstream end
+        Count
+    };
+    // Terms of the sediment.
+    enum class SedTerm : std::size_t {
+        Tra,
+        For,
+        WatLayIn,   // to the water layer (loss)
+        WatLayOut,  // from the water layer (gain)
+        Dwn,        // across the bottom of the column
+        Ers,        // eroded soil
+        Ini,        // initial mass (compound 1)
+        Count
+    };
+    static constexpr std::size_t NumWatTerms = static_cast<std::size_t>(WatTerm::Count);
+    static constexpr std::size_t NumSedTerms = static_cast<std::size_t>(SedTerm::Count);
+
+    // 1 initialise, 2 after a water step, 8 check the balances, 10 water-volume error.
+    void UPDATECUMULATIVE(int& status);
+
+    // Amounts present at the latest update.
+    double AMAWATLAY(int cmp) const { return read(amaWatLay_, cmp); }
+    double AMALIQWATLAY(int cmp) const { return read(amaLiqWatLay_, cmp); }
+    double AMASORSUSSOL(int cmp) const { return read(amaSorSusSol_, cmp); }
+    double AMASORMPH(int cmp) const { return read(amaSorMph_, cmp); }
+    double AMASED(int cmp) const { return read(amaSed_, cmp); }
+    double AMALIQSED(int cmp) const { return read(amaLiqSed_, cmp); }
+    double AMASORSED(int cmp) const { return read(amaSorSed_, cmp); }
+    // The amounts as the year-end rows read them: always equal to the current ones.
+    double AMAWATLAYANN(int cmp) const { return AMAWATLAY(cmp); }
+    double AMASEDANN(int cmp) const { return AMASED(cmp); }
+    // Cumulative terms since the start of the substance phase, and their annual copies.
+    double WATLAYCUM(WatTerm t, int cmp) const { return read(watCum_[idx(t)], cmp); }
+    double WATLAYANNCUM(WatTerm t, int cmp) const { return read(watAnn_[idx(t)], cmp); }
+    double SEDCUM(SedTerm t, int cmp) const { return read(sedCum_[idx(t)], cmp); }
+    double SEDANNCUM(SedTerm t, int cmp) const { return read(sedAnn_[idx(t)], cmp); }
+    double AMAINIWATLAYCUM(int cmp) const { return WATLAYCUM(WatTerm::Ini, cmp); }
+    double AMAINISEDCUM(int cmp) const { return SEDCUM(SedTerm::Ini, cmp); }
+    // Balance errors of the latest check.
+    double AMAERRWATLAY(int cmp) const { return read(amaErrWatLay_, cmp); }
+    double AMAERRSED(int cmp) const { return read(amaErrSed_, cmp); }
+    // Water-layer volume at the latest water-volume check (m3).
+    double VOLWATLAY() const { return volWatLay_; }
+
+    // The substance phase always runs to its end time.
+    bool SUBSTANCEREMOVED() const { return false; }
+    // Shown on the progress line; no total is kept.
+    double AMAWATLAYTOT() const { return 0.0; }
+
+    // Single steps of UPDATECUMULATIVE that other modules name.
+    void UPDATEAMADRFCUM();
+    void UPDATEAMAWATLAYSEDCUM();
+    void UPDATEAMADWNSEDCUM();
+
+    // ---- Concentration time integrals and yearly maxima -----------------------------
+    void UPDATEWATLAYCONCUM();
+    void UPDATESEDCONCUM();
+    void UPDATEMAXCON();
+
+    // Integrals (unit x d) with their integration times in timeStamp.
+    WATERLAYERCOMPOUNDPROPERTY CONSYSWATLAYCUM, CONLIQWATLAYCUM, CNTSORMPHCUM, CNTSORSUSSOLCUM;
+    COMPOUNDPROPERTY CONLIQWATNLAVGCUM;
+    SEDIMENTWATLAYCOMPOUNDPROPERTY CONSYSSEDCUM, CONLIQSEDCUM, CNTSORSEDCUM;
+    WATERLAYERCOMPOUNDPROPERTY CNTSEDTGTCUM, CONLIQSEDTGTCUM, CNTSORSEDTGTCUM;
+    // Maxima since the last year end (g.m-3) and their times.
+    COMPOUNDPROPERTY MAXCONLIQWATLAY, CONSYSWATLAYATMAX, TIMMAXCONLIQWATLAY;
+    COMPOUNDPROPERTY MAXCONLIQWATNLAVG, TIMMAXCONLIQWATNLAVG;
+    int NUMYEARWARMUP = 0;
+    double STATIMPRDTGT = 0.0;
+    double ENDTIMPRDTGT = 0.0;
+    // Annual maximum in the exposure segment, kept by the exposure statistics (Zentro).
+    COMPOUNDPROPERTY PECSWANNMAX, TIMPECSWANNMAX;
+
+    // ---- Summary report ----------------------------------------------------------------
+    // 1 start of a shell step, 2 after a water step, 3 month end, 4 year end, 5 and 6 end.
+    void PRINTBALANCE(int& status);
+    // The target (percentile) year of each compound; the last simulated year when no
+    // percentile block ran.
+    int YEAPER(int cmp) const;
+    // The concentration at the target percentile (ug/L).
+    double CONLIQWATLAYPRC(int cmp) const { return read(conLiqWatLayPrc_, cmp); }
+
+    // Closes what the summary writer still has open at a normal end: the header block
+    // of <run id>.sum, and the warning file (banner or deletion). Runs once; the main
+    // program calls it at every normal end, so runs that never reach the substance
+    // phase end with a settled summary too.
+    void CLOSESUMMARY();
+
+    // ---- Exposure statistics kept by this module (model/exposure) ---------------------
+    void UPDATEMAXEXPOSURECONC(int& status);
+    void UPDATEMAXEXPOSURECNTSED(int& status);
+    void UPDATEZTOTWAEXPOSURECONC(int& status);
+    void UPDATETWAEXPOSURECNTSED(int& status);
+
+    // ---- Result lines ------------------------------------------------------------------
+    // The result variables of this module, in the order in which the status print of the
+    // substance phase reaches them.
     enum class Variable : std::size_t {
         ConSysWatLay,
         ConLiqWatLay,
@@ -73,31 +194,6 @@ class BALANCE {
         return printSwitches_[static_cast<std::size_t>(v)];
     }
 
-    // Balances and the summary report. Status codes as the substance driver passes them.
-    void UPDATECUMULATIVE(int& status);
-    void PRINTBALANCE(int& status);
-    void UPDATEWATLAYCONCUM();
-    void UPDATEAMADRFCUM();
-    void UPDATEAMAWATLAYSEDCUM();
-    void UPDATEAMADWNSEDCUM();
-    bool SUBSTANCEREMOVED() const { return false; }
-    void UPDATEMAXCON();
-    double AMAWATLAY(int cmp) const;
-    double AMASED(int cmp) const;
-
-    // Closes what the summary writer still has open at a normal end: the header block
-    // of <run id>.sum, and the warning file (banner or deletion). Runs once; the main
-    // program calls it at every normal end, so runs that never reach the substance
-    // phase end with a settled summary too.
-    void CLOSESUMMARY();
-
-    // Exposure statistics kept by this module (model/exposure).
-    void UPDATEMAXEXPOSURECONC(int& status);
-    void UPDATEMAXEXPOSURECNTSED(int& status);
-    void UPDATEZTOTWAEXPOSURECONC(int& status);
-    void UPDATETWAEXPOSURECNTSED(int& status);
-
-    // Result lines (not built yet: they read no switch and write nothing).
     void PRINTCONSYSWATLAY() { printResult(Variable::ConSysWatLay); }
     void PRINTCONLIQWATLAY() { printResult(Variable::ConLiqWatLay); }
     void PRINTCONLIQWATNLAVG() { printResult(Variable::ConLiqWatNLAvg); }
@@ -136,15 +232,133 @@ class BALANCE {
     void PRINTAMADWNSED() { printResult(Variable::AmaDwnSed); }
     void PRINTAMAERSSED() { printResult(Variable::AmaErsSed); }
     void PRINTAMAERRSED() { printResult(Variable::AmaErrSed); }
+    // Never called by the status print: "ConLiqWatAvg" is not written.
+    void PRINTCONLIQWATAVG() {}
 
   private:
-    void printResult(Variable v);
+    template <class E>
+    static constexpr std::size_t idx(E e) {
+        return static_cast<std::size_t>(e);
+    }
+    static double read(const COMPOUNDPROPERTY& p, int cmp) {
+        return p.created && cmp >= 1 && cmp <= p.nc ? p.CMP[static_cast<std::size_t>(cmp - 1)]
+                                                    : 0.0;
+    }
+
+    // balance_terms.cpp
+    void createStores();
+    void updateAmountsWater();
+    void updateAmountsSediment();
+    void updateAmountsWaterParts();
+    void updateAmountsSedimentParts();
+    void advanceWaterTerms();
+    void advanceSedimentTerms();
+    void addTerm(WatTerm t, int cmp, double increment);
+    void addTerm(SedTerm t, int cmp, double increment);
+    void checkBalances();
+    void updateVolumeError();
+    bool printed(Variable v) const { return PRINTSWITCH(v).switchRead && PRINTSWITCH(v).switchOn; }
+
+    // balance_report.cpp and its companions
+    void initialiseReport();
+    void readReportTexts();
+    void checkParentName();
+    void writeHeaderAndSubstances();
+    void createScratchTables();
+    void calendarBookkeeping();
+    void sumWaterVolumes();
+    void updateLateralMaxima();
+    void writeMonthRows();
+    void writeYearRows();
+    void writeLateralRows(int year);
+    void collectYearPeaks();
+    void writeEndTables();
+    void writePercentileBlock();
+    void writeExposureBlocks();
+    void writeProjectSummary();
     void closeHeaderBlock();
+    void sumLine(const std::string& line);
+    void sumFormat(std::string_view format, std::initializer_list<class FormatItem> items);
+    void copyTable(ScratchTable& table, bool fullWidth);
+    ScratchTable newTable(const std::string& name);
+    double lengthWaterBody() const;
+    double volumeAtDepthsOld() const;
+    double volumeNew() const;
+
+    // balance_print.cpp
+    void printResult(Variable v);
 
     Modules& modules_;
-    std::array<PrintSwitch, static_cast<std::size_t>(Variable::Count)> printSwitches_{};
+
+    // Amounts present and cumulative terms.
+    COMPOUNDPROPERTY amaWatLay_, amaLiqWatLay_, amaSorSusSol_, amaSorMph_;
+    COMPOUNDPROPERTY amaSed_, amaLiqSed_, amaSorSed_;
+    std::array<COMPOUNDPROPERTY, NumWatTerms> watCum_, watAnn_;
+    std::array<COMPOUNDPROPERTY, NumSedTerms> sedCum_, sedAnn_;
+    COMPOUNDPROPERTY amaErrWatLay_, amaErrSed_;
+    bool storesCreated_ = false;
+    bool iniWatLayPending_ = true;  // the initial water-layer mass is booked at the first step
+    double volWatLay_ = 0.0;
+
+    // Integrals and maxima.
+    bool firstWatLayConCum_ = true;
+    bool firstSedConCum_ = true;
+    bool firstMaxCon_ = true;
+
+    // Summary report.
+    bool reportInitialised_ = false;
     bool headerClosed_ = false;
     bool summaryClosed_ = false;
+    bool warningBannerWritten_ = false;
+    std::string location_, substanceName_, meteoStation_, optFloWatText_, applicationScheme_,
+        timStartText_, timEndText_;
+    // Calendar of the current shell step.
+    double curYear_ = 0.0;
+    int curMonth_ = 1;
+    int rowMonth_ = 1;
+    bool flgEndMonth_ = false;
+    bool flgEndYear_ = false;
+    int yearIndex_ = 0;
+    bool firstMonth_ = true;
+    bool firstYear_ = true;
+    // Water volumes (m3): month and year sums and the stored volumes.
+    double volPrcMon_ = 0.0, volDraMon_ = 0.0, volRunMon_ = 0.0, volUpsMon_ = 0.0, volDwnMon_ = 0.0;
+    double volPrcAnn_ = 0.0, volDraAnn_ = 0.0, volRunAnn_ = 0.0, volUpsAnn_ = 0.0, volDwnAnn_ = 0.0;
+    double volStoMon_ = 0.0, volStoMonPrv_ = 0.0, volStoAnn_ = 0.0, volStoAnnPrv_ = 0.0;
+    // Month-end and year-end snapshots: mass present, then one per term.
+    COMPOUNDPROPERTY monWatMass_, monSedMass_, annWatMass_, annSedMass_;
+    std::array<COMPOUNDPROPERTY, NumWatTerms> monWat_, annWat_;
+    std::array<COMPOUNDPROPERTY, NumSedTerms> monSed_, annSed_;
+    // Lateral-entry maxima of the year.
+    double maxVvrLiqLat_ = 0.0, maxVvrLiqLatTim_ = 0.0;
+    COMPOUNDPROPERTY maxFlmLat_, maxConLiqLat_, maxFlmErs_;
+    std::vector<double> flmLatAnnMaxTim_, conLiqLatAnnMaxTim_, maxFlmErsAnnTim_;
+    // Scratch tables.
+    std::vector<ScratchTable> balSum_, balSedSum_, annBalSum_, annBalSedSum_, perSum_, pecSwAnn_;
+    ScratchTable hydSum_, annHydSum_;
+    // Yearly peaks per compound (ug/L) with their dates, and the percentile results.
+    std::vector<std::vector<YearPeak>> target_;
+    std::vector<double> percentile_;
+    int numPrd_ = 0;
+    bool percentileReport_ = false;
+    double targetPercentile_ = 0.0;
+    COMPOUNDPROPERTY conLiqWatLayPrc_;
+    std::vector<int> yeaPer_;
+    bool yeaPerSet_ = false;
+
+    // Result lines: the printed copy of each variable in its own layout, the values and
+    // integration time of its previous print, and its switch.
+    struct Printed {
+        COMPOUNDPROPERTY perCompound;
+        WATERLAYERCOMPOUNDPROPERTY perSegment;
+        SEDIMENTWATLAYCOMPOUNDPROPERTY perLayer;
+        std::vector<double> previous;
+        double previousTime = 0.0;
+        bool first = true;
+        int32_t option = 0;
+    };
+    std::array<Printed, static_cast<std::size_t>(Variable::Count)> printed_{};
+    std::array<PrintSwitch, static_cast<std::size_t>(Variable::Count)> printSwitches_{};
 };
 
 }  // namespace limnex

@@ -53,7 +53,14 @@ TEST(RunEnd, NormalEndLeavesMarkerReportsAndNoScratchFiles) {
     ASSERT_TRUE(run.folder.exists("limnex.ok")) << result.output << run.folder.read("run1.ERR");
     EXPECT_EQ(run.folder.read("limnex.ok"), "Run succesfully terminated!\n");
     EXPECT_FALSE(run.folder.exists("run1.ERR"));
-    EXPECT_FALSE(run.folder.exists("run1.WRN"));
+    // A Soram run of one year has no percentile ranking: it warns that the exposure files
+    // take the last simulated year, and of nothing else (the balances close).
+    const auto warnings = run.folder.read("run1.WRN");
+    EXPECT_TRUE(contains(warnings,
+                         "Target year of the exposure files is the last simulated year: 2000"))
+        << warnings;
+    EXPECT_FALSE(contains(warnings, "Mass balance error")) << warnings;
+    EXPECT_FALSE(contains(warnings, "not consistent")) << warnings;
     for (const auto& name : run.folder.files()) {
         EXPECT_FALSE(name.size() > 4 && name.substr(name.size() - 4) == ".tmp") << name;
     }
@@ -110,9 +117,10 @@ TEST_P(Phases, RunOnlyThePhasesTheOptionsSelect) {
     EXPECT_EQ(contains(result.output, " Temperature simulated: "), c.temperature);
     EXPECT_EQ(contains(result.output, " Mass balance simulated: "), c.substance);
     // Every normal end closes the header block of the summary and settles the warning
-    // file (no warning: deleted), whatever ran.
+    // file, whatever ran: deleted without warnings; only the substance phase warns here (no
+    // percentile ranking in a run of one day).
     EXPECT_TRUE(contains(run.folder.read("run1.sum"), "* End of LIMNEX REPORT: Header\n"));
-    EXPECT_FALSE(run.folder.exists("run1.WRN"));
+    EXPECT_EQ(run.folder.exists("run1.WRN"), c.substance);
 }
 
 INSTANTIATE_TEST_SUITE_P(RunEnd, Phases,

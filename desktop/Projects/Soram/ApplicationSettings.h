@@ -1,0 +1,62 @@
+#pragma once
+// The user's settings: the data folder chosen on the first start (kept per user as
+// "DataPath"), and the database section of the INI file named after the program.
+
+#include <QSettings>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "QORSingleton.h"
+
+inline constexpr const char* cRegSoftwareKey = "SOFTWARE\\Modelvale\\Soram3";
+inline constexpr const char* cRegDataPath = "DataPath";
+inline constexpr const char* cIniSectionDatabase = "Database";
+inline constexpr const char* cIniVarDatabaseName = "DatabaseName";
+inline constexpr const char* cIniVarUserName = "UserName";
+inline constexpr const char* cIniVarPassword = "Password";
+inline constexpr const char* cIniDefaultError = "ERROR";
+inline constexpr const char* cErrorTemplate = "Ini file variable %1 in section %2 not found";
+inline constexpr const char* cDatabaseDir = "Database";
+
+// The folder dialog of the first start: answers the chosen folder, empty when cancelled.
+using TFolderChooser = std::function<QString(const QString& aStartFolder)>;
+
+class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
+    QOR_SINGLETON(TApplicationSettings)
+
+  public:
+    TApplicationSettings();
+
+    const QString& DataPath() const { return FDataPath; }
+    const QString& DataBasePath() const { return FDataBasePath; }
+    const QString& DatabaseName() const { return FDatabaseName; }
+    const QString& UserName() const { return FUserName; }
+    const QString& Password() const { return FPassword; }
+    const QString& AppDir() const { return FAppDir; }
+
+    // The INI file: next to the program and named after it; when the program's folder
+    // cannot be written, the user's own copy of it (made on first use, owner-only).
+    static std::unique_ptr<QSettings> GetIniFile();
+    static QString IniFilePath();
+
+    // The folder dialog (default: the platform's) and the program folder (default: the
+    // running program's); the tests replace both.
+    static void SetFolderChooser(TFolderChooser aChooser);
+    static void SetProgramFolder(const QString& aFolder);
+    static QString ProgramFolder();
+
+  protected:
+    ~TApplicationSettings() override = default;
+
+  private:
+    QString FDataPath;
+    QString FDataBasePath;
+    QString FDatabaseName;
+    QString FUserName;
+    QString FPassword;
+    QString FAppDir;
+};
+
+// The path of a special folder of the user with a trailing separator (5: documents).
+QString GetSystemDirectory(int aCSIDL_CONSTANT);

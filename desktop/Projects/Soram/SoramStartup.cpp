@@ -1,0 +1,141 @@
+#include "SoramStartup.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLocale>
+#include <memory>
+
+#include "ApplicationSettings.h"
+#include "DBVersion.h"
+#include "QORDatabaseConnection.h"
+#include "QORException.h"
+#include "QORMessageBoxes.h"
+#include "QORSaver.h"
+#include "TfrmDBUpdateLog_2.h"
+#include "TfrmDBUpdate_Unit.h"
+#include "TfrmFindInGrid_Unit.h"
+#include "TfrmProjects_Unit.h"
+#include "Utils.h"
+#include "VersionInfo.h"
+
+namespace {
+
+// The silent abort of a start that its own dialogs already explained.
+class EAbort : public Exception {
+  public:
+    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+};
+
+QString MessageOf(const std::exception& aError) {
+    if (const auto* e = dynamic_cast<const Exception*>(&aError)) return e->Message();
+    return QString::fromLocal8Bit(aError.what());
+}
+
+}  // namespace
+
+bool& ApplicationCanStart() {
+    static bool canStart = true;
+    return canStart;
+}
+
+bool CreateAllSingletonObjects() {
+    bool result = false;
+    try {
+        TApplicationSettings::CreateSingleton();
+        const TApplicationSettings* settings = TApplicationSettings::GetSingleton();
+        if (!QFileInfo::exists(settings->DatabaseName()))
+            FileCopy(settings->AppDir() + QStringLiteral("_Soram.MDB"), settings->DatabaseName());
+        QOR_ASSERT(QFileInfo::exists(settings->DatabaseName()),
+                   QStringLiteral("Database file %1 missing").arg(settings->DatabaseName()));
+        TQORDatabaseConnection::CreateSingleton();
+        TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
+        db->SetBoolTrue(cDBBoolTrue);
+        db->SetBoolFalse(cDBBoolFalse);
+        {
+            auto update = std::make_unique<TfrmDBUpdate>(std::make_shared<TQtDBUpdateDialogs>());
+            update->SetApplicationTitle(QApplication::applicationDisplayName());
+            update->SetDataBaseName(settings->DatabaseName());
+            db->SetDBUpdater([&update](TQORDatabase* aDB, int aVersion, bool aForce) {
+                return update->UpdateDB(aDB, aVersion, aForce);
+            });
+            try {
+                TQORDatabaseConnection::Connect(dtOpenODBCMSAccess, QString(),
+                                                settings->DatabaseName(), settings->UserName(),
+                                                settings->Password(), false);
+            } catch (...) {
+                db->SetDBUpdater(nullptr);
+                throw;
+            }
+            db->SetDBUpdater(nullptr);
+        }
+        YieldNow();
+        result = db->Connected();
+        if (result) {
+            TQORSaver::CreateSingleton();
+            TDBVersion::CreateSingleton();
+            // The model manager and the crop classification list join here once they exist.
+            result = true;
+        }
+    } catch (const std::exception& e) {
+        ErrorMes(QStringLiteral("Unable to start [create singleton objects]") + MessageOf(e) +
+                 QLatin1Char('"'));
+        // The application's exception box.
+        MessageDlg(MessageOf(e), mtError, mbOK);
+    }
+    return result;
+}
+
+void DestroyAllSingletonObjects() {
+    // The substance library binding, the crop classification list and the model manager
+    // come first once they exist.
+    TDBVersion::DestroySingleton();
+    TQORSaver::DestroySingleton();
+    TQORDatabaseConnection::DestroySingleton();
+    TApplicationSettings::DestroySingleton();
+    TVersionInfo::DestroySingleton();
+}
+
+void LoadDefaultSubstances() {
+    qInfo("Default substances not loaded: no substance library is bound");
+}
+
+bool StartMainWindow() {
+    try {
+        QLocale::setDefault(QLocale::c());
+        TVersionInfo::CreateSingleton();
+        QApplication::setApplicationDisplayName(QStringLiteral("%1 %2 ").arg(
+            cApplicationTitle, TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild()));
+        if (!CreateAllSingletonObjects()) throw EAbort();
+        LoadDefaultSubstances();
+        return true;
+    } catch (const std::exception& e) {
+        MessageDlg(MessageOf(e) + QStringLiteral(" exception occured"), mtInformation, mbOK);
+        ApplicationCanStart() = false;
+        if (!dynamic_cast<const EAbort*>(&e)) MessageDlg(MessageOf(e), mtError, mbOK);
+        return false;
+    }
+}
+
+int RunSoramDesk(QApplication& aApplication) {
+    aApplication.setApplicationName(QStringLiteral("SoramDesk"));
+    aApplication.setApplicationDisplayName(cApplicationTitle);
+    ApplicationCanStart() = true;
+    QLocale::setDefault(QLocale::c());
+    int exitCode = 0;
+    try {
+        // The substance library binding is made here once it exists.
+        if (StartMainWindow() && ApplicationCanStart()) {
+            TfrmFindInGrid::CreateSingleton();
+            TfrmProjects projects;
+            projects.OpenProject(QString());
+            projects.show();
+            exitCode = aApplication.exec();
+        }
+    } catch (const std::exception& e) {
+        ErrorMes(QStringLiteral("Unable to start: ") + MessageOf(e) + QLatin1Char('"'));
+        exitCode = 1;
+    }
+    TfrmFindInGrid::DestroySingleton();
+    DestroyAllSingletonObjects();
+    return exitCode;
+}

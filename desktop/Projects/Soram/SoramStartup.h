@@ -1,0 +1,31 @@
+#pragma once
+// The start and the end of SoramDesk: the singletons of the program built in order and
+// freed in reverse, the default substance import, and the program's run.
+
+#include <QString>
+
+class QApplication;
+
+inline const QString cApplicationTitle = QStringLiteral("Soram");
+// The database's texts of the Boolean values.
+inline const QString cDBBoolTrue = QStringLiteral("True");
+inline const QString cDBBoolFalse = QStringLiteral("False");
+
+// False once the main window's creation failed; the program then ends without a window.
+bool& ApplicationCanStart();
+
+// Settings, database file (copied from the template when missing), connection with the
+// schema check, saver and version reader. True when all exist and the database is open.
+// A failure shows "Unable to start [create singleton objects]" with its message.
+bool CreateAllSingletonObjects();
+// Frees every singleton CreateAllSingletonObjects made, in reverse order; those that do
+// not exist are skipped.
+void DestroyAllSingletonObjects();
+// Imports the default substance files through the substance library binding. Without a
+// bound library there is nothing to import into: the step says so in the log.
+void LoadDefaultSubstances();
+// The main window's start duties: version and title, the singletons, the default
+// substances. False (after its boxes) when the program cannot start.
+bool StartMainWindow();
+// The whole program: start, the projects window, the message loop, shutdown.
+int RunSoramDesk(QApplication& aApplication);

@@ -1,0 +1,256 @@
+// The program's start in a fresh home folder (data folder chosen, template copied, database
+// opened, projects window shown) and the projects window's create, edit, save, copy and
+// delete, checked in the database with the sqlite3 command line.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+
+#include "ApplicationSettings.h"
+#include "GeneralConstants.h"
+#include "QORDatabaseConnection.h"
+#include "SoramStartup.h"
+#include "TdciProjects_Unit.h"
+#include "TfrmProjects_Unit.h"
+#include "Utils.h"
+#include "rows/rows_database_fixture.h"
+
+namespace {
+
+class FreshHome : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(FHome.isValid());
+        FOldHome = qgetenv("HOME");
+        FOldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", FHome.path().toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (FHome.path() + QStringLiteral("/.config")).toLocal8Bit());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           FHome.path() + QStringLiteral("/.config"));
+        // The program's folder: the INI file named after the program and the template.
+        FProgram = FHome.path() + QStringLiteral("/program/");
+        ASSERT_TRUE(QDir().mkpath(FProgram));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SORAM_TEMPLATE_DB), FProgram + "_Soram.MDB"));
+        QFile::setPermissions(FProgram + "_Soram.MDB", QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SORAM_INI_FILE), IniPath()));
+        TApplicationSettings::SetProgramFolder(FProgram);
+        TApplicationSettings::SetFolderChooser([this](const QString& aStart) {
+            chooserStart = aStart;
+            return chosen;
+        });
+        SetMessageDlgHandler([this](const QString& aText, TMsgDlgType, int) {
+            shown.append(aText);
+            if (answers.empty()) return mrOk;
+            const TModalResult answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+        chosen = FHome.path() + QStringLiteral("/SoramData");
+    }
+    void TearDown() override {
+        projects.reset();
+        DestroyAllSingletonObjects();
+        SetMessageDlgHandler(nullptr);
+        TApplicationSettings::SetFolderChooser(nullptr);
+        TApplicationSettings::SetProgramFolder(QString());
+        qputenv("HOME", FOldHome);
+        if (FOldConfig.isEmpty()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", FOldConfig);
+        }
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                           QString::fromLocal8Bit(FOldHome) + QStringLiteral("/.config"));
+    }
+    QString IniPath() const {
+        return FProgram + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+               QStringLiteral(".ini");
+    }
+    QString DataPath() const {
+        return ReadRegistryKeyValue(HKEY_CURRENT_USER, QLatin1String(cRegSoftwareKey),
+                                    QLatin1String(cRegDataPath));
+    }
+    QString Database() const { return chosen + QStringLiteral("/Database/Soram.MDB"); }
+    QString Sql(const QString& aSql) const { return lfSqlite3(Database(), aSql); }
+    void Type(QLineEdit* aEdit, const QString& aText) {
+        aEdit->selectAll();
+        QTest::keyClick(aEdit, Qt::Key_Delete);
+        QTest::keyClicks(aEdit, aText);
+    }
+    void Click(QButtonGroup* aGroup, int aIndex) { aGroup->button(aIndex)->click(); }
+
+    QTemporaryDir FHome;
+    QByteArray FOldHome;
+    QByteArray FOldConfig;
+    QString FProgram;
+    QString chosen;
+    QString chooserStart;
+    QStringList shown;
+    std::deque<TModalResult> answers;
+    std::unique_ptr<TfrmProjects> projects;
+};
+
+TEST_F(FreshHome, StartsAsksForTheDataFolderCopiesTheTemplateAndShowsTheProjects) {
+    ASSERT_TRUE(StartMainWindow()) << shown.join(QStringLiteral(" | ")).toStdString();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(),
+              QStringLiteral("Soram is started for the first time. \n\r\n\rPlease select in the "
+                             "next dialog the folder where to create the Soram projects directory "
+                             "and database directory."));
+    EXPECT_EQ(chooserStart, FHome.path() + QStringLiteral("/Documents/"));
+    EXPECT_EQ(DataPath(), chosen + QStringLiteral("/"));
+    EXPECT_TRUE(QFileInfo(chosen + QStringLiteral("/Database")).isDir());
+    EXPECT_TRUE(QFileInfo::exists(Database()));
+    EXPECT_TRUE(TQORDatabaseConnection::GetSingleton()->QORDatabase()->Connected());
+    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Soram 3.3.2 "));
+    const auto* settings = TApplicationSettings::GetSingleton();
+    EXPECT_EQ(settings->DataBasePath(), chosen + QStringLiteral("/Database/"));
+    EXPECT_EQ(settings->AppDir(), FProgram);
+
+    projects = std::make_unique<TfrmProjects>();
+    projects->show();
+    EXPECT_EQ(projects->windowTitle(), QStringLiteral("Soram 3.3.2  - Projects"));
+    TSoramGrid* grid = projects->grdProjects();
+    EXPECT_EQ(grid->Cell(2, 1), QStringLiteral("<not available>"));
+    EXPECT_FALSE(projects->actCopyProjects()->isEnabled());
+    EXPECT_TRUE(projects->actInsertProjects()->isEnabled());
+
+    // Create: a soilless project with its nutrient period.
+    projects->actInsertProjects()->trigger();
+    Type(projects->edtProjectsCaption(), QStringLiteral("Tomatoes 2024"));
+    Type(projects->edtProjectsDescription(), QStringLiteral("first"));
+    Click(projects->rgrCultivationType(), 0);
+    EXPECT_TRUE(projects->gbNutrientEmission()->isEnabled());
+    Click(projects->rgrNutrientEmission(), 1);
+    ASSERT_TRUE(projects->actSaveProjects()->isEnabled());
+    projects->actSaveProjects()->trigger();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT CAPTION || '|' || DESCRIPTION || '|' || CULTIVATIONTYPE "
+                                 "|| '|' || NUTRIENTEMISSIONID FROM PROJECTS")),
+              QStringLiteral("Tomatoes 2024|first|1|3"));
+    EXPECT_EQ(grid->Cell(2, 1), QStringLiteral("Tomatoes 2024"));
+    EXPECT_EQ(grid->Cell(4, 1), cSUBSTRATE);
+
+    // Edit: soil-bound stores nutrient period 1 and clears the choice.
+    Type(projects->edtProjectsDescription(), QStringLiteral("edited"));
+    Click(projects->rgrCultivationType(), 1);
+    EXPECT_FALSE(projects->gbNutrientEmission()->isEnabled());
+    EXPECT_EQ(TfrmProjects::ItemIndex(projects->rgrNutrientEmission()), -1);
+    projects->actSaveProjects()->trigger();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT DESCRIPTION || '|' || CULTIVATIONTYPE || '|' || "
+                                 "NUTRIENTEMISSIONID FROM PROJECTS")),
+              QStringLiteral("edited|2|1"));
+    // Back to soilless: the nutrient choice is open again.
+    Click(projects->rgrCultivationType(), 0);
+    EXPECT_TRUE(projects->gbNutrientEmission()->isEnabled());
+    answers = {mrOk};
+    projects->actCancelProjects()->trigger();
+    EXPECT_EQ(TfrmProjects::ItemIndex(projects->rgrCultivationType()), 1);
+
+    // Copy: the copy is saved and selected.
+    ASSERT_TRUE(projects->actCopyProjects()->isEnabled());
+    projects->actCopyProjects()->trigger();
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("2"));
+    EXPECT_EQ(grid->RowCount(), 3);
+    EXPECT_EQ(projects->GetSelectedProject()->GetCaption(), QStringLiteral("Tomatoes 2024_copy"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT DESCRIPTION FROM PROJECTS WHERE CAPTION = "
+                                 "'Tomatoes 2024_copy'")),
+              QStringLiteral("edited"));
+
+    // Delete the copy: the binding's own question.
+    answers = {mrOk};
+    projects->actDeleteProjects()->trigger();
+    EXPECT_EQ(shown.last(), QStringLiteral("Do you really want to delete this item of Projects ?"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT CAPTION FROM PROJECTS")), QStringLiteral("Tomatoes 2024"));
+    EXPECT_EQ(grid->RowCount(), 2);
+
+    // A refused row: a repeated caption.
+    projects->actInsertProjects()->trigger();
+    Type(projects->edtProjectsCaption(), QStringLiteral("Tomatoes 2024"));
+    Click(projects->rgrCultivationType(), 2);
+    const qsizetype before = shown.size();
+    projects->actSaveProjects()->trigger();
+    EXPECT_GT(shown.size(), before);
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
+    EXPECT_TRUE(projects->actSaveProjects()->isEnabled());
+
+    // Open returns OK, Cancel returns Cancel.
+    answers = {mrNo};
+    QTimer::singleShot(0, [this] { projects->actOpen()->trigger(); });
+    EXPECT_TRUE(projects->SelectProject());
+    QTimer::singleShot(0, [this] { projects->actCancel()->trigger(); });
+    EXPECT_FALSE(projects->SelectProject());
+}
+
+TEST_F(FreshHome, ASecondStartFindsItsDataFolderAgain) {
+    ASSERT_TRUE(StartMainWindow());
+    DestroyAllSingletonObjects();
+    ASSERT_TRUE(QDir(chosen).removeRecursively());
+    shown.clear();
+    chosen = QStringLiteral("/nonexistent-should-not-be-asked");
+    ASSERT_TRUE(CreateAllSingletonObjects()) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(shown.isEmpty());
+    EXPECT_TRUE(QFileInfo(FHome.path() + QStringLiteral("/SoramData/Database/Soram.MDB")).isFile());
+}
+
+TEST_F(FreshHome, ACancelledFolderChoiceEndsTheStartWithItsBoxes) {
+    chosen.clear();
+    EXPECT_FALSE(StartMainWindow());
+    EXPECT_FALSE(ApplicationCanStart());
+    ApplicationCanStart() = true;
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[1], QStringLiteral("Unable to start [create singleton objects]No directory for "
+                                       "the Soram projects was chosen.\""));
+    EXPECT_EQ(shown[2], QStringLiteral("No directory for the Soram projects was chosen."));
+    EXPECT_EQ(shown[3], QStringLiteral("Operation aborted exception occured"));
+    EXPECT_TRUE(DataPath().isEmpty());  // nothing written
+}
+
+TEST_F(FreshHome, MissingIniFileOrKeyIsReported) {
+    ASSERT_TRUE(QFile::remove(IniPath()));
+    EXPECT_FALSE(CreateAllSingletonObjects());
+    ASSERT_GE(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral("Unable to start [create singleton objects]File \"%1\" not "
+                                       "found\"")
+                            .arg(IniPath()));
+    DestroyAllSingletonObjects();
+    {
+        QFile ini(IniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Database]\nDatabaseName=Soram.MDB\nUserName=\n");
+    }
+    shown.clear();
+    EXPECT_FALSE(CreateAllSingletonObjects());
+    ASSERT_GE(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral(
+        "Unable to start [create singleton objects]Ini file variable Password in section "
+        "Database not found")))
+        << shown[0].toStdString();
+}
+
+TEST_F(FreshHome, AReadOnlyProgramFolderUsesAnOwnerOnlyCopyOfTheIniFile) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    QFile::setPermissions(FProgram, QFile::ReadOwner | QFile::ExeOwner);
+    const QString path = TApplicationSettings::IniFilePath();
+    QFile::setPermissions(FProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(path.startsWith(FHome.path() + QStringLiteral("/.config/"))) << path.toStdString();
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOwner);
+}
+
+}  // namespace

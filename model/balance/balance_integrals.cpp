@@ -1,0 +1,183 @@
+// BALANCE: time integrals of the concentrations (the interval means of the result lines and
+// the target TWA are differences of them) and the yearly concentration maxima.
+#include <algorithm>
+#include <cmath>
+
+#include "balance/balance.h"
+#include "balance/balance_neighbours.h"
+#include "balance/balance_report_text.h"
+#include "properties/partitioning.h"
+#include "properties/sysconc.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "waterbody/hydr.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+namespace {
+
+enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
+
+constexpr double SecondsPerDay = 86400.0;
+constexpr double HalfHour = 0.5 / 24.0;
+
+double& at(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp) {
+    return p.SEGCMP[static_cast<std::size_t>(seg - 1) +
+                    static_cast<std::size_t>(cmp - 1) * static_cast<std::size_t>(p.ns)];
+}
+double& at(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int lay, int seg, int cmp) {
+    return p.LAYSEGCMP[static_cast<std::size_t>(lay - 1) +
+                       static_cast<std::size_t>(p.nl) *
+                           (static_cast<std::size_t>(seg - 1) +
+                            static_cast<std::size_t>(p.ns) * static_cast<std::size_t>(cmp - 1))];
+}
+
+}  // namespace
+
+void BALANCE::UPDATEWATLAYCONCUM() {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    auto& cofDisCalcCum = m.hydrology->COFDISCALCCUM;
+    if (firstWatLayConCum_) {
+        firstWatLayConCum_ = false;
+        const double start = m.shell->TIMSTART();
+        for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM,
+                        &cofDisCalcCum}) {
+            c.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+            p->timeStamp = start;
+        }
+        c.CREATECOMPOUNDPROPERTY(CONLIQWATNLAVGCUM);
+        CONLIQWATNLAVGCUM.timeStamp = start;
+        return;
+    }
+    auto& part = *m.partitioning;
+    auto& conc = *m.systemConcentration;
+    const double dtw = m.timer->GETDELTIMWAT();
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            at(CONSYSWATLAYCUM, seg, cmp) += dtw * part.CONSYSWATLAY(seg, cmp) / SecondsPerDay;
+            at(CONLIQWATLAYCUM, seg, cmp) += dtw * conc.CONLIQWATLAY(seg, cmp) / SecondsPerDay;
+            at(CNTSORMPHCUM, seg, cmp) += dtw * part.CNTSORMPH(seg, cmp) / SecondsPerDay;
+            at(CNTSORSUSSOLCUM, seg, cmp) += dtw * part.CNTSORSUSSOL(seg, cmp) / SecondsPerDay;
+            at(cofDisCalcCum, seg, cmp) += dtw * balnb::cofDisCalc(m, seg, cmp);
+        }
+        CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)] +=
+            dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay;
+    }
+    for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM}) {
+        p->timeStamp += dtw / SecondsPerDay;
+    }
+    CONLIQWATNLAVGCUM.timeStamp += dtw / SecondsPerDay;
+}
+
+void BALANCE::UPDATESEDCONCUM() {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    if (firstSedConCum_) {
+        firstSedConCum_ = false;
+        const double start = m.shell->TIMSTART();
+        for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM}) {
+            c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(*p);
+            p->timeStamp = start;
+        }
+        for (auto* p : {&CNTSEDTGTCUM, &CONLIQSEDTGTCUM, &CNTSORSEDTGTCUM}) {
+            c.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+            p->timeStamp = start;
+        }
+        return;
+    }
+    auto& part = *m.partitioning;
+    auto& conc = *m.systemConcentration;
+    const double dts = m.timer->GETDELTIMSED();
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const int numLay = m.sediment->GETNUMLAY();
+    const int numCmp = c.GETNUMCMP();
+    // The target layer as last refreshed, that is at the end of the previous sediment step.
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            at(CNTSEDTGTCUM, seg, cmp) += dts * balnb::cntSedTgt(m, seg, cmp) / SecondsPerDay;
+            at(CONLIQSEDTGTCUM, seg, cmp) += dts * balnb::conLiqSedTgt(m, seg, cmp) / SecondsPerDay;
+            at(CNTSORSEDTGTCUM, seg, cmp) += dts * balnb::cntSorSedTgt(m, seg, cmp) / SecondsPerDay;
+        }
+    }
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            for (int lay = 1; lay <= numLay; ++lay) {
+                at(CONSYSSEDCUM, lay, seg, cmp) +=
+                    dts * part.CONSYSSED(lay, seg, cmp) / SecondsPerDay;
+                at(CONLIQSEDCUM, lay, seg, cmp) +=
+                    dts * conc.CONLIQSED(lay, seg, cmp) / SecondsPerDay;
+                at(CNTSORSEDCUM, lay, seg, cmp) +=
+                    dts * part.CNTSORSED(lay, seg, cmp) / SecondsPerDay;
+            }
+        }
+    }
+    for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM})
+        p->timeStamp += dts / SecondsPerDay;
+    for (auto* p : {&CNTSEDTGTCUM, &CONLIQSEDTGTCUM, &CNTSORSEDTGTCUM}) {
+        p->timeStamp += dts / SecondsPerDay;
+    }
+}
+
+void BALANCE::UPDATEMAXCON() {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    SISHELLLMX& shell = *m.shell;
+    const int cp = shell.CALLINGPROGRAM;
+    if (firstMaxCon_) {
+        firstMaxCon_ = false;
+        NUMYEARWARMUP = cp == Velmor ? 5 : 0;
+        for (auto* p :
+             {&MAXCONLIQWATLAY, &CONSYSWATLAYATMAX, &TIMMAXCONLIQWATLAY, &TIMMAXCONLIQWATNLAVG}) {
+            c.CREATECOMPOUNDPROPERTY(*p);
+        }
+        // A maximum that is never exceeded keeps the start of the run as its time, not the
+        // first day of the calendar.
+        for (auto* p : {&TIMMAXCONLIQWATLAY, &TIMMAXCONLIQWATNLAVG}) {
+            std::fill(p->CMP.begin(), p->CMP.end(), shell.TIMSTART());
+        }
+        if (cp == Velmor || cp == Soram) {
+            c.CREATECOMPOUNDPROPERTY(MAXCONLIQWATNLAVG);
+            shell.RDFLOAT(STATIMPRDTGT, "StaTimPrdTgt", {}, {}, {}, true);
+            shell.RDFLOAT(ENDTIMPRDTGT, "EndTimPrdTgt", {}, {}, {}, true);
+            // The reader gives the time at the start of the day in 1900; the window is kept
+            // as day numbers, that is as days in a year of 365 days.
+            STATIMPRDTGT += 1.0;
+            ENDTIMPRDTGT += 1.0;
+        }
+    }
+    const double t = m.timer->GETTIMLMX();
+    const int yearIndex = static_cast<int>(
+        std::trunc(SISHELLLMX::GETYEAR(t - HalfHour) - SISHELLLMX::GETYEAR(shell.TIMSTART() + 1)));
+    if (yearIndex < NUMYEARWARMUP) return;
+    auto& conc = *m.systemConcentration;
+    if (cp == Marela) {
+        const double con = conc.CONLIQWATLAY(1, 1);
+        if (SISHELLLMX::GREATERTHAN(con, MAXCONLIQWATLAY.CMP[0])) {
+            MAXCONLIQWATLAY.CMP[0] = con;
+            CONSYSWATLAYATMAX.CMP[0] = m.partitioning->CONSYSWATLAY(1, 1);
+            TIMMAXCONLIQWATLAY.CMP[0] = t;
+        }
+    } else if (cp == Velmor || cp == Soram) {
+        const double dayNumber = balreport::wholeDays(t) + 1.0;
+        const double year = SISHELLLMX::GETYEAR(dayNumber);
+        const double day = SISHELLLMX::GETDAYINYEAR(dayNumber);
+        // The period counts days of a 365-day year; in a leap year it moves one day on.
+        const double shift = SISHELLLMX::LEAPYEAR(year) ? 1.0 : 0.0;
+        if (STATIMPRDTGT + shift < day && day <= ENDTIMPRDTGT + shift) {
+            for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+                const double con = conc.CONLIQWATNLAVG(cmp);
+                auto k = static_cast<std::size_t>(cmp - 1);
+                if (SISHELLLMX::GREATERTHAN(con, MAXCONLIQWATNLAVG.CMP[k])) {
+                    MAXCONLIQWATNLAVG.CMP[k] = con;
+                    TIMMAXCONLIQWATNLAVG.CMP[k] = t;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace limnex

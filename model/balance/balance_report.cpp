@@ -1,0 +1,149 @@
+// BALANCE: the summary report <run id>.sum. PRINTBALANCE is called by the substance driver
+// at fixed moments of every shell step and at the end of the run; the tables it collects
+// during the run stand in scratch tables until the end, when they are copied into the
+// report in the order the desktop program and the reader of the report expect.
+#include <cmath>
+#include <filesystem>
+
+#include "balance/balance.h"
+#include "balance/balance_report_text.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "shell/text_trim.h"
+#include "waterbody/hydr.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+using namespace balreport;
+
+void BALANCE::PRINTBALANCE(int& status) {
+    if (!reportInitialised_) initialiseReport();
+    switch (status) {
+        case 1:
+            calendarBookkeeping();
+            break;
+        case 2:
+            sumWaterVolumes();
+            updateLateralMaxima();
+            break;
+        case 3:
+            if (flgEndMonth_) writeMonthRows();
+            break;
+        case 4: {
+            const double t = modules_.timer->GETTIMLMX();
+            if (flgEndYear_ || SISHELLLMX::GREATEREQUAL(t, modules_.shell->TIMEND())) {
+                writeYearRows();
+            }
+            break;
+        }
+        case 5:
+            writeEndTables();
+            break;
+        case 6:
+            writeExposureBlocks();
+            writeProjectSummary();
+            CLOSESUMMARY();
+            break;
+        default:
+            break;
+    }
+}
+
+void BALANCE::sumLine(const std::string& line) {
+    modules_.shell->units().WriteLine(files::UnitSummary, line);
+}
+
+void BALANCE::sumFormat(std::string_view format, std::initializer_list<FormatItem> items) {
+    for (const auto& line : formatRecords(format, items)) sumLine(line);
+}
+
+ScratchTable BALANCE::newTable(const std::string& name) {
+    // A file of this name left by an older run would be mistaken for this run's table.
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
+    ScratchTable table;
+    table.name = name;
+    table.open = true;
+    return table;
+}
+
+void BALANCE::copyTable(ScratchTable& table, bool fullWidth) {
+    if (!table.open) {
+        SISHELLLMX& shell = *modules_.shell;
+        shell.ERRORRECORD.set(-2, "PrintBalance", "Table " + table.name + " could not be copied",
+                              "into the summary report; the report lacks its lines");
+        shell.PRINTWARNING(2);
+        return;
+    }
+    for (const auto& line : table.lines) {
+        sumLine(fullWidth ? padded(line, ReportLineLength) : TrimRight(line));
+    }
+    table.lines.clear();
+    table.open = false;
+}
+
+void BALANCE::closeHeaderBlock() {
+    if (headerClosed_) return;
+    headerClosed_ = true;
+    sumLine("* End of LIMNEX REPORT: Header");
+}
+
+void BALANCE::CLOSESUMMARY() {
+    if (summaryClosed_) return;
+    summaryClosed_ = true;
+    closeHeaderBlock();
+    if (!warningBannerWritten_) modules_.shell->PRINTWARNING(5);
+}
+
+double BALANCE::lengthWaterBody() const {
+    return modules_.waterLayer->Len;
+}
+
+double BALANCE::volumeAtDepthsOld() const {
+    auto& wl = *modules_.waterLayer;
+    auto& h = *modules_.hydrology;
+    double volume = 0.0;
+    for (int s = 1; s <= wl.GETNUMSEG(); ++s) {
+        const double d = h.DEPWATOLD(s);
+        volume += (d * wl.WIDWATSYS() + d * d * wl.SLOSIDWATSYS()) * wl.LENSEG(s);
+    }
+    return volume;
+}
+
+double BALANCE::volumeNew() const {
+    auto& wl = *modules_.waterLayer;
+    auto& h = *modules_.hydrology;
+    double volume = 0.0;
+    for (int s = 1; s <= wl.GETNUMSEG(); ++s) volume += h.CROSECAREANEW(s) * wl.LENSEG(s);
+    return volume;
+}
+
+void BALANCE::calendarBookkeeping() {
+    SISHELLLMX& shell = *modules_.shell;
+    const double t = modules_.timer->GETTIMLMX();
+    curYear_ = SISHELLLMX::GETYEAR(wholeDays(t) + 1.0);
+    const DATERECORD date = SISHELLLMX::GETDATE(t);
+    rowMonth_ = static_cast<int>(date.month);
+    curMonth_ = SISHELLLMX::GETMONTH(wholeDays(t + 1.0));
+    // The rows of a month (a year) follow its last hourly step.
+    const auto& last = SISHELLLMX::LEAPYEAR(curYear_) ? SISHELLLMX::LASTDAYOFMONTH366
+                                                      : SISHELLLMX::LASTDAYOFMONTH365;
+    if (shell.NUMHOURSHELL == 23) {
+        if (SISHELLLMX::EQUAL(date.dayInYear, last[static_cast<std::size_t>(curMonth_ - 1)])) {
+            flgEndMonth_ = true;
+        }
+        if (SISHELLLMX::EQUAL(date.dayInYear, last[11])) {
+            flgEndYear_ = true;
+            yearIndex_ = static_cast<int>(SISHELLLMX::GETYEAR(t) -
+                                          SISHELLLMX::GETYEAR(shell.TIMSTART() + 1.0));
+        }
+    }
+}
+
+int BALANCE::YEAPER(int cmp) const {
+    if (cmp < 1 || cmp > static_cast<int>(yeaPer_.size())) return 0;
+    return yeaPer_[static_cast<std::size_t>(cmp - 1)];
+}
+
+}  // namespace limnex

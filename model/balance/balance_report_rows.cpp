@@ -1,0 +1,338 @@
+// BALANCE: what the summary report gathers during the run: the water volumes of every water
+// step, the lateral-entry maxima, the month-end rows and the year-end rows.
+#include <cmath>
+
+#include "balance/balance.h"
+#include "balance/balance_neighbours.h"
+#include "balance/balance_report_text.h"
+#include "properties/meteo.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "waterbody/hydr.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+using namespace balreport;
+
+namespace {
+
+enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
+enum SystemKind { Pond = 1, WaterCourse = 2 };
+enum Flow { ConstantFlow = 1, VariableFlow = 2 };
+
+constexpr double PerHour = 3600000.0;  // m.s-1 to mm.hr-1, g.m-2.s-1 to mg.m-2.hr-1
+
+double& element(COMPOUNDPROPERTY& p, int cmp) {
+    return p.CMP[static_cast<std::size_t>(cmp - 1)];
+}
+
+void addRows(ScratchTable& table, std::string_view format,
+             std::initializer_list<FormatItem> items) {
+    for (auto& line : formatRecords(format, items)) table.lines.push_back(std::move(line));
+}
+
+// The compounds of the loading file, as compound numbers in list order.
+std::vector<int> loadingCompounds(COMPOUNDS& c) {
+    std::vector<int> list;
+    for (int k = 1; k <= c.GETNUMCMPSOL(); ++k) {
+        list.push_back(c.CMPSOLLST.at(static_cast<std::size_t>(k - 1)));
+    }
+    return list;
+}
+
+}  // namespace
+
+void BALANCE::sumWaterVolumes() {
+    Modules& m = modules_;
+    auto& wl = *m.waterLayer;
+    auto& h = *m.hydrology;
+    const double dt = m.timer->GETDELTIMWAT();
+    const int numSeg = wl.GETNUMSEG();
+    const int kind = h.OPTWATERSYSTEMTYPE();
+
+    double dra = 0.0;
+    if (kind == Pond) {
+        dra = dt * h.AREASURPND() * h.VVRLIQDRA(1);
+    } else {
+        for (int s = 1; s <= numSeg; ++s) dra += dt * h.WIDFLDDRA() * h.VVRLIQDRA(s) * wl.LENSEG(s);
+    }
+    h.VolDra += dra;
+    volDraMon_ += dra;
+    volDraAnn_ += dra;
+
+    // The inflow of a constant flow enters the step sum too, so that the volume check of a
+    // steady water course closes.
+    double ups = 0.0;
+    if (h.OPTFLOWAT() == ConstantFlow) {
+        ups = dt * h.QBOU(0);
+    } else if (kind == Pond) {
+        ups = dt * h.QBASPND();
+    } else if (kind == WaterCourse) {
+        ups = dt * h.QBOU(0);
+    }
+    h.VolUps += ups;
+    volUpsMon_ += ups;
+    volUpsAnn_ += ups;
+
+    const double dwn = dt * h.QBOU(numSeg);
+    h.VolDwn += dwn;
+    volDwnMon_ += dwn;
+    volDwnAnn_ += dwn;
+
+    // Precipitation on the water surface, in m3 (the weather holds the flux per second).
+    double surface = 0.0;
+    for (int s = 1; s <= numSeg; ++s) surface += h.WIDWATSYSSURTIMPLUSHLF(s) * wl.LENSEG(s);
+    const double prc = m.meteo->FLVLIQPRC() * dt * surface;
+    h.VolPrc += prc;
+    volPrcMon_ += prc;
+    volPrcAnn_ += prc;
+}
+
+void BALANCE::updateLateralMaxima() {
+    Modules& m = modules_;
+    auto& h = *m.hydrology;
+    auto& c = *m.compounds;
+    const double t = m.timer->GETTIMLMX();
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const double w = h.VVRLIQDRA(1) + h.VVRLIQRNF(1);
+    if (w > maxVvrLiqLat_) {
+        maxVvrLiqLat_ = w;
+        maxVvrLiqLatTim_ = t;
+    }
+    const std::vector<int> listed = loadingCompounds(c);
+    const bool przm = h.OPTLOA() == 4;
+    for (int i = 1; i <= c.GETNUMCMP(); ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        for (int entry : listed) {
+            if (entry != i) continue;
+            for (int s = 1; s <= numSeg; ++s) {
+                const double flux =
+                    balnb::flmDraTimPlusHlf(m, s, i) + balnb::flmRnfTimPlusHlf(m, s, i);
+                if (flux > element(maxFlmLat_, i)) {
+                    element(maxFlmLat_, i) = flux;
+                    flmLatAnnMaxTim_[k] = t;
+                }
+                if (przm) {
+                    const double ers = balnb::flmErsTimPlusHlf(m, s, i);
+                    if (ers > element(maxFlmErs_, i)) {
+                        element(maxFlmErs_, i) = ers;
+                        maxFlmErsAnnTim_[k] = t;
+                    }
+                }
+            }
+        }
+    }
+    if (w > 0.0) {
+        for (int i = 1; i <= c.GETNUMCMP(); ++i) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            for (int entry : listed) {
+                if (entry != i) continue;
+                for (int s = 1; s <= numSeg; ++s) {
+                    const double con =
+                        (balnb::flmDraTimPlusHlf(m, s, i) + balnb::flmRnfTimPlusHlf(m, s, i)) / w;
+                    if (con > element(maxConLiqLat_, i)) {
+                        element(maxConLiqLat_, i) = con;
+                        conLiqLatAnnMaxTim_[k] = t;
+                    }
+                }
+            }
+        }
+    }
+}
+
+void BALANCE::writeMonthRows() {
+    Modules& m = modules_;
+    const int numCmp = m.compounds->GETNUMCMP();
+    flgEndMonth_ = false;
+    const double t = m.timer->GETTIMLMX();
+    const int year = static_cast<int>(SISHELLLMX::GETYEAR(wholeDays(t)));
+    const std::string month = monthAbbreviation(rowMonth_);
+    volStoMon_ = volumeNew();
+    if (m.shell->CALLINGPROGRAM != Marela) {
+        addRows(hydSum_, "(2x,i4,1x,a3,3x,a15,18(1x,f10.4))",
+                {year, month, padded("BalWatLay", 15), volStoMon_ - volStoMonPrv_, volPrcMon_,
+                 volDraMon_, volRunMon_, volUpsMon_, volDwnMon_});
+    }
+
+    const char* rowFormat = "(2x,i4,3x,a3,14 (2x,f10.4))";
+    for (int i = 1; i <= numCmp; ++i) {
+        if (firstMonth_ && i == 1) element(monWatMass_, 1) = AMAINIWATLAYCUM(1);
+        auto d = [&](WatTerm term) { return WATLAYCUM(term, i) - element(monWat_[idx(term)], i); };
+        const double mass0 = element(monWatMass_, i);
+        addRows(
+            balSum_[static_cast<std::size_t>(i - 1)], rowFormat,
+            {year, month, AMAWATLAY(i) - mass0, mass0, d(WatTerm::Drf), d(WatTerm::AtmDep),
+             d(WatTerm::Dra), d(WatTerm::Rno), d(WatTerm::SedIn), d(WatTerm::SedOut),
+             d(WatTerm::Dwn), d(WatTerm::Ups), d(WatTerm::Tra), d(WatTerm::For), d(WatTerm::Vol)});
+        element(monWatMass_, i) = AMAWATLAY(i);
+        for (std::size_t k = 0; k < NumWatTerms; ++k) {
+            element(monWat_[k], i) = WATLAYCUM(static_cast<WatTerm>(k), i);
+        }
+    }
+    for (int i = 1; i <= numCmp; ++i) {
+        if (firstMonth_ && i == 1) {
+            element(monSedMass_, 1) = AMAINISEDCUM(1);
+            firstMonth_ = false;
+        }
+        auto d = [&](SedTerm term) { return SEDCUM(term, i) - element(monSed_[idx(term)], i); };
+        const double mass0 = element(monSedMass_, i);
+        addRows(balSedSum_[static_cast<std::size_t>(i - 1)], rowFormat,
+                {year, month, AMASED(i) - mass0, mass0, d(SedTerm::Ers), d(SedTerm::WatLayIn),
+                 d(SedTerm::WatLayOut), d(SedTerm::Dwn), d(SedTerm::Tra), d(SedTerm::For)});
+        element(monSedMass_, i) = AMASED(i);
+        for (std::size_t k = 0; k < NumSedTerms; ++k) {
+            element(monSed_[k], i) = SEDCUM(static_cast<SedTerm>(k), i);
+        }
+    }
+    volPrcMon_ = volUpsMon_ = volDwnMon_ = volDraMon_ = volRunMon_ = 0.0;
+    volStoMonPrv_ = volStoMon_;
+}
+
+void BALANCE::writeYearRows() {
+    Modules& m = modules_;
+    const int numCmp = m.compounds->GETNUMCMP();
+    const int cp = m.shell->CALLINGPROGRAM;
+    const double t = m.timer->GETTIMLMX();
+    const int year = static_cast<int>(SISHELLLMX::GETYEAR(wholeDays(t)));
+    flgEndYear_ = false;
+
+    volStoAnn_ = volumeNew();
+    if (cp != Marela) {
+        addRows(annHydSum_, "(2x,i4,3x,a15,18(1x,f12.4))",
+                {year, padded("BalWatLay", 15), volStoAnn_ - volStoAnnPrv_, volPrcAnn_, volDraAnn_,
+                 volRunAnn_, volUpsAnn_, volDwnAnn_});
+    }
+    volPrcAnn_ = volUpsAnn_ = volDwnAnn_ = volDraAnn_ = volRunAnn_ = 0.0;
+    volStoAnnPrv_ = volStoAnn_;
+
+    if (cp != Soram) writeLateralRows(year);
+
+    // Before the first year end the start masses are the initial masses of the parent.
+    if (firstYear_ && numCmp >= 1) {
+        element(annWatMass_, 1) = AMAINIWATLAYCUM(1);
+        element(annSedMass_, 1) = AMAINISEDCUM(1);
+    }
+    firstYear_ = false;
+    const char* rowFormat = "(2x,i4,14(2x,f10.4))";
+    for (int i = 1; i <= numCmp; ++i) {
+        auto d = [&](WatTerm term) {
+            return WATLAYANNCUM(term, i) - element(annWat_[idx(term)], i);
+        };
+        const double mass0 = element(annWatMass_, i);
+        addRows(
+            annBalSum_[static_cast<std::size_t>(i - 1)], rowFormat,
+            {year, AMAWATLAYANN(i) - mass0, mass0, d(WatTerm::Drf), d(WatTerm::AtmDep),
+             d(WatTerm::Dra), d(WatTerm::Rno), d(WatTerm::SedIn), d(WatTerm::SedOut),
+             d(WatTerm::Dwn), d(WatTerm::Ups), d(WatTerm::Tra), d(WatTerm::For), d(WatTerm::Vol)});
+        element(annWatMass_, i) = AMAWATLAYANN(i);
+        for (std::size_t k = 0; k < NumWatTerms; ++k) {
+            element(annWat_[k], i) = WATLAYANNCUM(static_cast<WatTerm>(k), i);
+        }
+    }
+    for (int i = 1; i <= numCmp; ++i) {
+        auto d = [&](SedTerm term) { return SEDANNCUM(term, i) - element(annSed_[idx(term)], i); };
+        const double mass0 = element(annSedMass_, i);
+        addRows(annBalSedSum_[static_cast<std::size_t>(i - 1)], rowFormat,
+                {year, AMASEDANN(i) - mass0, mass0, d(SedTerm::Ers), d(SedTerm::WatLayIn),
+                 d(SedTerm::WatLayOut), d(SedTerm::Dwn), d(SedTerm::Tra), d(SedTerm::For)});
+        element(annSedMass_, i) = AMASEDANN(i);
+        for (std::size_t k = 0; k < NumSedTerms; ++k) {
+            element(annSed_[k], i) = SEDANNCUM(static_cast<SedTerm>(k), i);
+        }
+    }
+
+    collectYearPeaks();
+}
+
+void BALANCE::writeLateralRows(int year) {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    const double now = m.timer->GETTIMLMX();
+    const char* waterRow = "(2x,i4,3x,8x,2x,a5,12x,a12,2x,a11,6x,a17)";
+    const char* compoundRow = "(2x,i4,3x,a8,2x,a15,2x,a12,2x,a11,6x,a17)";
+    sumFormat(waterRow, {year, "Water", valueField12(PerHour * maxVvrLiqLat_), "mm.m-2.hr-1",
+                         SISHELLLMX::DAYTOSTR(maxVvrLiqLatTim_)});
+    maxVvrLiqLat_ = 0.0;
+    maxVvrLiqLatTim_ = now;
+
+    const int optLoa = m.hydrology->OPTLOA();
+    const std::vector<int> listed = loadingCompounds(c);
+    for (int i = 1; i <= c.GETNUMCMP(); ++i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        const std::string name = TrimRight(c.CMPNAME(i));
+        for (int entry : listed) {
+            if (entry != i) continue;
+            auto rows = [&](const char* type) {
+                sumFormat(compoundRow,
+                          {year, type, name, valueField12(PerHour * element(maxFlmLat_, i)),
+                           "mg.m-2.hr-1", SISHELLLMX::DAYTOSTR(flmLatAnnMaxTim_[k])});
+                sumFormat(compoundRow,
+                          {year, type, name, valueField12(1000.0 * element(maxConLiqLat_, i)),
+                           "ug.L-1", SISHELLLMX::DAYTOSTR(conLiqLatAnnMaxTim_[k])});
+            };
+            if (optLoa == 2 || optLoa == 3) {
+                rows("Drainage");
+            } else if (optLoa == 4) {
+                rows("Runoff  ");
+                sumFormat(compoundRow,
+                          {year, "Erosion ", name, valueField12(PerHour * element(maxFlmErs_, i)),
+                           "mg.m-2.hr-1", SISHELLLMX::DAYTOSTR(maxFlmErsAnnTim_[k])});
+                element(maxFlmErs_, i) = 0.0;
+                maxFlmErsAnnTim_[k] = now;
+            }
+            element(maxFlmLat_, i) = 0.0;
+            flmLatAnnMaxTim_[k] = now;
+            element(maxConLiqLat_, i) = 0.0;
+            conLiqLatAnnMaxTim_[k] = now;
+        }
+    }
+}
+
+void BALANCE::collectYearPeaks() {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    SISHELLLMX& shell = *m.shell;
+    const int cp = shell.CALLINGPROGRAM;
+    const int numCmp = c.GETNUMCMP();
+    const double now = m.timer->GETTIMLMX();
+    if (yearIndex_ < NUMYEARWARMUP) return;
+    if (cp == Marela || cp == Velmor || cp == Soram) {
+        ++numPrd_;
+        for (int i = 1; i <= numCmp; ++i) {
+            const auto k = static_cast<std::size_t>(i - 1);
+            auto& peakStore = cp == Marela ? MAXCONLIQWATLAY : MAXCONLIQWATNLAVG;
+            auto& timeStore = cp == Marela ? TIMMAXCONLIQWATLAY : TIMMAXCONLIQWATNLAVG;
+            const std::string date = date11(c.GETCOMPOUNDPROPERTY(timeStore, i));
+            const double peak = shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(peakStore, i));
+            target_[k].push_back({peak, date});
+            if (percentileReport_) {
+                if (cp == Marela) {
+                    const double total =
+                        shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(CONSYSWATLAYATMAX, i));
+                    addRows(perSum_[k], "(2x,i2,5x,a11,9x,f30.3,1x,f30.7,1x,f30.3,1x,f30.3)",
+                            {numPrd_, date, peak, total});
+                } else {
+                    addRows(perSum_[k], "(2x,i2,5x,a11,14x,a12)", {numPrd_, date, valueText(peak)});
+                }
+            }
+            c.SETCOMPOUNDPROPERTY(peakStore, i, 0.0);
+            c.SETCOMPOUNDPROPERTY(timeStore, i, now);
+        }
+    } else if (cp == Zentro) {
+        const double startDay = SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(shell.TIMSTART()));
+        const int year = static_cast<int>(SISHELLLMX::GETYEAR(wholeDays(now)));
+        for (int i = 1; i <= numCmp; ++i) {
+            const double tmax = c.GETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i);
+            const double peak = shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i));
+            const int dayNumber = static_cast<int>(
+                SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(tmax)) + 1.0 - startDay);
+            addRows(pecSwAnn_[static_cast<std::size_t>(i - 1)], "(2x,i4,6x,a20,7x,a17,7x,i6)",
+                    {year, valueText(peak), SISHELLLMX::DAYTOSTR(tmax), dayNumber});
+            c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, 0.0);
+            c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
+        }
+    }
+}
+
+}  // namespace limnex

@@ -1,0 +1,473 @@
+// BALANCE: amounts present, cumulative mass terms and their check, and the water-volume
+// error of the water layer.
+#include <cmath>
+#include <cstdio>
+
+#include "balance/balance.h"
+#include "balance/balance_check.h"
+#include "balance/balance_neighbours.h"
+#include "integration/integral.h"
+#include "loadings/event.h"
+#include "properties/partitioning.h"
+#include "properties/sedliqflux.h"
+#include "properties/sysconc.h"
+#include "properties/transfrm.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "shell/text_trim.h"
+#include "waterbody/hydr.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+namespace {
+
+enum CallingProgram { Zentro = 1, Velmor = 2, Soram = 3, Marela = 4 };
+enum SystemKind { Pond = 1, WaterCourse = 2, ConstantSystem = 3 };
+enum Flow { ConstantFlow = 1, VariableFlow = 2 };
+enum LoadingSource { DriftOnly = 1, Korva = 2, Macro = 3, Przm = 4, SoramSource = 5 };
+
+// Share of the upstream drift load that reaches the water course as transformation product.
+constexpr double UpstreamDriftFactor = 0.8333333333333334;
+
+void setValue(COMPOUNDPROPERTY& p, int cmp, double v) {
+    p.CMP[static_cast<std::size_t>(cmp - 1)] = v;
+}
+double& element(COMPOUNDPROPERTY& p, int cmp) {
+    return p.CMP[static_cast<std::size_t>(cmp - 1)];
+}
+
+}  // namespace
+
+void BALANCE::UPDATECUMULATIVE(int& status) {
+    switch (status) {
+        case 1:
+            createStores();
+            updateAmountsWater();
+            UPDATEWATLAYCONCUM();
+            updateAmountsSediment();
+            // The initial mass of the parent in the sediment is booked at once; that of the
+            // water layer at the first water step. Their annual copies stay 0.
+            if (modules_.compounds->GETNUMCMP() >= 1) {
+                element(sedCum_[idx(SedTerm::Ini)], 1) += AMASED(1);
+            }
+            UPDATESEDCONCUM();
+            updateAmountsWaterParts();
+            updateAmountsSedimentParts();
+            balnb::refreshSedimentTarget(modules_, true, true, true);
+            break;
+        case 2: {
+            updateAmountsWater();
+            UPDATEWATLAYCONCUM();
+            advanceWaterTerms();
+            UPDATEAMADRFCUM();
+            if (printed(Variable::AmaLiqWatLay) || printed(Variable::AmaSorSusSol) ||
+                printed(Variable::AmaSorMph)) {
+                updateAmountsWaterParts();
+            }
+            if (modules_.integral->FLGSEDSTP) {
+                updateAmountsSediment();
+                UPDATESEDCONCUM();
+                advanceSedimentTerms();
+                if (printed(Variable::AmaLiqSed) || printed(Variable::AmaSorSed)) {
+                    updateAmountsSedimentParts();
+                }
+                const bool zentro = modules_.shell->CALLINGPROGRAM == Zentro;
+                balnb::refreshSedimentTarget(modules_, zentro || printed(Variable::CntSedTgt),
+                                             printed(Variable::ConLiqSedTgt),
+                                             printed(Variable::CntSorSedTgt));
+            }
+            break;
+        }
+        case 8:
+            checkBalances();
+            break;
+        case 10:
+            updateVolumeError();
+            break;
+        default:
+            break;
+    }
+}
+
+void BALANCE::createStores() {
+    if (storesCreated_) return;
+    storesCreated_ = true;
+    auto& c = *modules_.compounds;
+    for (auto* p : {&amaWatLay_, &amaLiqWatLay_, &amaSorSusSol_, &amaSorMph_, &amaSed_, &amaLiqSed_,
+                    &amaSorSed_, &amaErrWatLay_, &amaErrSed_}) {
+        c.CREATECOMPOUNDPROPERTY(*p);
+    }
+    for (auto& p : watCum_) c.CREATECOMPOUNDPROPERTY(p);
+    for (auto& p : watAnn_) c.CREATECOMPOUNDPROPERTY(p);
+    for (auto& p : sedCum_) c.CREATECOMPOUNDPROPERTY(p);
+    for (auto& p : sedAnn_) c.CREATECOMPOUNDPROPERTY(p);
+    modules_.waterLayer->CREATEWATERSYSTEMPROPERTY(modules_.hydrology->ws.VOLERRWATLAY);
+}
+
+void BALANCE::addTerm(WatTerm t, int cmp, double increment) {
+    element(watCum_[idx(t)], cmp) += increment;
+    element(watAnn_[idx(t)], cmp) += increment;
+}
+
+void BALANCE::addTerm(SedTerm t, int cmp, double increment) {
+    element(sedCum_[idx(t)], cmp) += increment;
+    element(sedAnn_[idx(t)], cmp) += increment;
+}
+
+void BALANCE::updateAmountsWater() {
+    const auto& wl = *modules_.waterLayer;
+    auto& h = *modules_.hydrology;
+    auto& part = *modules_.partitioning;
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        double mass = 0.0;
+        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
+            mass += part.CONSYSWATLAY(seg, cmp) * h.CROSECAREA(seg) * wl.LENSEG(seg);
+        }
+        setValue(amaWatLay_, cmp, mass);
+    }
+}
+
+void BALANCE::updateAmountsWaterParts() {
+    auto& wl = *modules_.waterLayer;
+    auto& h = *modules_.hydrology;
+    auto& part = *modules_.partitioning;
+    auto& conc = *modules_.systemConcentration;
+    const double conSus = wl.CONSUS();
+    const double amaMph = wl.AMAMPHWATLAY();
+    const double lenWetPer = h.LENWETPERSUR();
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        double liq = 0.0, susSol = 0.0, mph = 0.0;
+        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
+            const double volume = h.CROSECAREA(seg) * wl.LENSEG(seg);
+            liq += conc.CONLIQWATLAY(seg, cmp) * volume;
+            susSol += part.CNTSORSUSSOL(seg, cmp) * conSus * volume;
+            mph += part.CNTSORMPH(seg, cmp) * amaMph * lenWetPer * wl.LENSEG(seg);
+        }
+        setValue(amaLiqWatLay_, cmp, liq);
+        setValue(amaSorSusSol_, cmp, susSol);
+        setValue(amaSorMph_, cmp, mph);
+    }
+}
+
+void BALANCE::updateAmountsSediment() {
+    const auto& wl = *modules_.waterLayer;
+    const auto& sed = *modules_.sediment;
+    auto& h = *modules_.hydrology;
+    auto& part = *modules_.partitioning;
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        double mass = 0.0;
+        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
+            for (int lay = 1; lay <= sed.GETNUMLAY(); ++lay) {
+                mass += part.CONSYSSED(lay, seg, cmp) * h.LENPERSED(lay) * sed.THILAY(lay) *
+                        wl.LENSEG(seg);
+            }
+        }
+        setValue(amaSed_, cmp, mass);
+    }
+}
+
+void BALANCE::updateAmountsSedimentParts() {
+    const auto& wl = *modules_.waterLayer;
+    auto& sed = *modules_.sediment;
+    auto& h = *modules_.hydrology;
+    auto& part = *modules_.partitioning;
+    auto& conc = *modules_.systemConcentration;
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        double liq = 0.0, sor = 0.0;
+        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
+            for (int lay = 1; lay <= sed.GETNUMLAY(); ++lay) {
+                const double volume = h.LENPERSED(lay) * sed.THILAY(lay) * wl.LENSEG(seg);
+                liq += conc.CONLIQSED(lay, seg, cmp) * sed.THETASAT(lay) * volume;
+                sor += part.CNTSORSED(lay, seg, cmp) * sed.RHO(lay) * volume;
+            }
+        }
+        setValue(amaLiqSed_, cmp, liq);
+        setValue(amaSorSed_, cmp, sor);
+    }
+}
+
+void BALANCE::advanceWaterTerms() {
+    Modules& m = modules_;
+    auto& wl = *m.waterLayer;
+    auto& h = *m.hydrology;
+    auto& tra = *m.transformation;
+    const double dtw = m.timer->GETDELTIMWAT();
+    const int numSeg = wl.GETNUMSEG();
+    const int numCmp = m.compounds->GETNUMCMP();
+    const int cp = m.shell->CALLINGPROGRAM;
+    const bool variableFlow = h.OPTFLOWAT() == VariableFlow;
+    const int kind = h.OPTWATERSYSTEMTYPE();
+    const int optLoa = h.OPTLOA();
+    const bool upstreamProducts = cp == Zentro && kind == WaterCourse && h.OPTUPSINP() == 1;
+
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        double traSum = 0.0, forSum = 0.0, volSum = 0.0;
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double volume = h.CROSECAREATIMPLUSHLF(seg) * wl.LENSEG(seg);
+            traSum += dtw * tra.VMRTRAWAT(seg, cmp) * volume;
+            forSum += dtw * tra.VMRFORWAT(seg, cmp) * volume;
+            volSum += dtw * balnb::flmExcWatAtm(m, seg, cmp) * h.WIDWATSYSSURTIMPLUSHLF(seg) *
+                      wl.LENSEG(seg);
+        }
+        addTerm(WatTerm::Tra, cmp, -traSum);
+        addTerm(WatTerm::For, cmp, forSum);
+        addTerm(WatTerm::Vol, cmp, volSum);
+    }
+
+    // Initial mass of the parent, once, with the cross-sections after the first step.
+    if (iniWatLayPending_) {
+        iniWatLayPending_ = false;
+        double mass = 0.0;
+        const double conIni = m.partitioning->CONSYSWATINP();
+        for (int seg = 1; seg <= numSeg; ++seg) mass += conIni * wl.LENSEG(seg) * h.CROSECAREA(seg);
+        if (numCmp >= 1) element(watCum_[idx(WatTerm::Ini)], 1) += mass;
+    }
+
+    if (m.eventHandler->FLGEVTATMDEP && numCmp >= 1) {
+        double dep = 0.0;
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            dep +=
+                balnb::flmAtmDep(m, seg, 1) * h.WIDWATSYSSURTIMPLUSHLF(seg) * dtw * wl.LENSEG(seg);
+        }
+        addTerm(WatTerm::AtmDep, 1, dep);
+    }
+
+    if (variableFlow && kind != ConstantSystem) {
+        for (int cmp = 1; cmp <= numCmp; ++cmp) {
+            double dra = 0.0, rno = 0.0;
+            for (int seg = 1; seg <= numSeg; ++seg) {
+                if (kind == Pond) {
+                    dra += balnb::flmDraTimPlusHlf(m, seg, cmp) * h.AREASURPND() * dtw;
+                    rno += balnb::flmRnfTimPlusHlf(m, seg, cmp) * h.AREASURPND() * dtw;
+                } else {
+                    dra +=
+                        balnb::flmDraTimPlusHlf(m, seg, cmp) * h.WIDFLDDRA() * wl.LENSEG(seg) * dtw;
+                    rno +=
+                        balnb::flmRnfTimPlusHlf(m, seg, cmp) * h.WIDFLDRNF() * wl.LENSEG(seg) * dtw;
+                }
+            }
+            addTerm(WatTerm::Dra, cmp, dra);
+            addTerm(WatTerm::Rno, cmp, rno);
+        }
+    }
+
+    // Exchange with the sediment as the water layer books it: a negative flux enters the
+    // sediment, a positive one leaves it; zero adds to neither.
+    const double perimeter = h.LENPERSEDBOU(0);
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double f = balnb::flmSedWatLay(m, seg, cmp);
+            const double mass = f * perimeter * wl.LENSEG(seg) * dtw;
+            if (f < 0.0) addTerm(WatTerm::SedIn, cmp, mass);
+            if (f > 0.0) addTerm(WatTerm::SedOut, cmp, mass);
+        }
+    }
+
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        addTerm(WatTerm::Dwn, cmp,
+                -dtw * balnb::flmWatLay(m, numSeg, cmp) * h.CROSECAREATIMPLUSHLF(numSeg));
+    }
+
+    if (variableFlow) {
+        for (int cmp = 1; cmp <= numCmp; ++cmp) {
+            double x = 0.0;
+            if (kind != Pond && (optLoa == Macro || optLoa == Przm)) {
+                auto flux = [&](int c) {
+                    return optLoa == Macro ? balnb::flmDraTimPlusHlf(m, 1, c)
+                                           : balnb::flmRnfTimPlusHlf(m, 1, c);
+                };
+                const double area = h.AREAUPSWATCRS() * h.RATAREAUPSAPP();
+                if (tra.FRAPRTDAUWAT(1, cmp) > 0.0 && upstreamProducts) {
+                    x = area * tra.FRAPRTDAUWAT(1, cmp) * tra.FRAMETFORUPS(cmp) * flux(1) * dtw;
+                } else {
+                    x = area * flux(cmp) * dtw;
+                }
+            } else if (kind != Pond && optLoa == SoramSource) {
+                x = balnb::flmPntTimPlusHlf(m, 1, cmp) * dtw;
+            }
+            addTerm(WatTerm::Ups, cmp, x);
+        }
+    }
+}
+
+void BALANCE::UPDATEAMADRFCUM() {
+    Modules& m = modules_;
+    auto& wl = *m.waterLayer;
+    auto& h = *m.hydrology;
+    auto& tra = *m.transformation;
+    const int numSeg = wl.GETNUMSEG();
+    const int numCmp = m.compounds->GETNUMCMP();
+    if (numCmp < 1) return;
+    for (int seg = 1; seg <= numSeg; ++seg)
+        addTerm(WatTerm::Drf, 1, h.LOADRF(seg) * wl.LENSEG(seg));
+    if (m.shell->CALLINGPROGRAM == Zentro && h.OPTWATERSYSTEMTYPE() == WaterCourse &&
+        h.OPTUPSINP() == 1) {
+        for (int cmp = 2; cmp <= numCmp; ++cmp) {
+            for (int seg = 1; seg <= numSeg; ++seg) {
+                addTerm(WatTerm::Drf, cmp,
+                        h.RATAREAUPSAPP() * tra.FRAPRTDAUWAT(1, cmp) * tra.FRAMETFORUPS(cmp) *
+                            UpstreamDriftFactor * h.LOADRF(seg) * wl.LENSEG(seg));
+            }
+        }
+    }
+    // Each event's load is booked once: the balance consumes it.
+    for (int seg = 1; seg <= numSeg; ++seg) wl.SETWATERLAYERPROPERTY(h.wl.LOADRF, seg, 0.0);
+}
+
+void BALANCE::advanceSedimentTerms() {
+    Modules& m = modules_;
+    auto& wl = *m.waterLayer;
+    auto& sed = *m.sediment;
+    auto& h = *m.hydrology;
+    auto& tra = *m.transformation;
+    const double dts = m.timer->GETDELTIMSED();
+    const int numSeg = wl.GETNUMSEG();
+    const int numLay = sed.GETNUMLAY();
+    const int numCmp = m.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        double traSum = 0.0, forSum = 0.0;
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            for (int lay = 1; lay <= numLay; ++lay) {
+                const double volume = h.LENPERSED(lay) * sed.THILAY(lay) * wl.LENSEG(seg);
+                traSum += dts * tra.VMRTRASED(lay, seg, cmp) * volume;
+                forSum += dts * tra.VMRFORSED(lay, seg, cmp) * volume;
+            }
+        }
+        addTerm(SedTerm::Tra, cmp, -traSum);
+        addTerm(SedTerm::For, cmp, forSum);
+    }
+    UPDATEAMAWATLAYSEDCUM();
+    UPDATEAMADWNSEDCUM();
+    if (h.OPTFLOWAT() == VariableFlow) {
+        const int kind = h.OPTWATERSYSTEMTYPE();
+        for (int cmp = 1; cmp <= numCmp; ++cmp) {
+            double ers = 0.0;
+            for (int seg = 1; seg <= numSeg; ++seg) {
+                if (kind == Pond) {
+                    ers += balnb::flmErsTimPlusHlf(m, seg, cmp) * h.AREAERSSURPND() * dts;
+                } else if (kind == WaterCourse) {
+                    ers +=
+                        balnb::flmErsTimPlusHlf(m, seg, cmp) * h.WIDFLDERS() * wl.LENSEG(seg) * dts;
+                }
+            }
+            addTerm(SedTerm::Ers, cmp, ers);
+        }
+    }
+}
+
+void BALANCE::UPDATEAMAWATLAYSEDCUM() {
+    Modules& m = modules_;
+    auto& wl = *m.waterLayer;
+    auto& h = *m.hydrology;
+    const double dts = m.timer->GETDELTIMSED();
+    const double perimeter = h.LENPERSEDBOU(0);
+    const int numCmp = m.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
+            const double g = m.sedimentLiquidFluxes->FLMLIQSED(1, seg, cmp);
+            const double mass = g * perimeter * wl.LENSEG(seg) * dts;
+            if (g > 0.0) addTerm(SedTerm::WatLayIn, cmp, -mass);
+            if (g < 0.0) addTerm(SedTerm::WatLayOut, cmp, -mass);
+        }
+    }
+}
+
+void BALANCE::UPDATEAMADWNSEDCUM() {
+    Modules& m = modules_;
+    auto& wl = *m.waterLayer;
+    auto& h = *m.hydrology;
+    const double dts = m.timer->GETDELTIMSED();
+    const int numLay = m.sediment->GETNUMLAY();
+    const double perimeter = h.LENPERSEDBOU(numLay);
+    const int numCmp = m.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
+            addTerm(SedTerm::Dwn, cmp,
+                    -m.sedimentLiquidFluxes->FLMLIQSED(numLay, seg, cmp) * perimeter *
+                        wl.LENSEG(seg) * dts);
+        }
+    }
+}
+
+void BALANCE::checkBalances() {
+    SISHELLLMX& shell = *modules_.shell;
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    const std::string time = "At time: " + SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
+    auto warn = [&](std::string line1, std::string line3) {
+        shell.ERRORRECORD.set(-2, "UpdateCumulative", std::move(line1), time, std::move(line3));
+        shell.PRINTWARNING(2);
+    };
+    auto compartment = [&](const std::string& name, const char* where, double mass, double error,
+                           double gains) {
+        const auto relative = balcheck::relativeError(mass, error, gains);
+        if (relative && balcheck::compartmentWarned(*relative)) {
+            warn("Mass balance error of substance: " + name + " in " + where + " > 0.1%",
+                 "Difference in cumulative fluxes and mass present (%):" +
+                     FormatReal("f9.2", 100.0 * *relative));
+        }
+    };
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        const std::string name = TrimRight(modules_.compounds->CMPNAME(cmp));
+        auto w = [&](WatTerm t) { return WATLAYCUM(t, cmp); };
+        auto s = [&](SedTerm t) { return SEDCUM(t, cmp); };
+
+        const double ew = -AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::Tra) + w(WatTerm::SedIn) +
+                          w(WatTerm::SedOut) + w(WatTerm::Dwn) + w(WatTerm::Ups) + w(WatTerm::Rno) +
+                          w(WatTerm::Vol) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
+                          w(WatTerm::For);
+        setValue(amaErrWatLay_, cmp, ew);
+        compartment(name, "water layer", AMAWATLAY(cmp), ew,
+                    AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) + w(WatTerm::Ups) +
+                        w(WatTerm::Rno) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
+                        w(WatTerm::For));
+
+        const double es = -AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::Tra) + s(SedTerm::WatLayIn) +
+                          s(SedTerm::WatLayOut) + s(SedTerm::Dwn) + s(SedTerm::Ers) +
+                          s(SedTerm::For);
+        setValue(amaErrSed_, cmp, es);
+        compartment(name, "sediment layer", AMASED(cmp), es,
+                    AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::WatLayOut) + s(SedTerm::Ers) +
+                        s(SedTerm::For));
+
+        // The exchange as the two compartments booked it must agree; test a is relative to
+        // the water side, test b to the sediment side.
+        const double exw = std::fabs(w(WatTerm::SedIn) + w(WatTerm::SedOut));
+        const double exs = std::fabs(s(SedTerm::WatLayIn) + s(SedTerm::WatLayOut));
+        for (const auto& relative :
+             {balcheck::exchangeDifference(w(WatTerm::SedIn), exw, exs, exw),
+              balcheck::exchangeDifference(w(WatTerm::SedOut), exw, exs, exs)}) {
+            if (relative && balcheck::exchangeWarned(*relative)) {
+                warn("Mass fluxes between water and sediment not consistent",
+                     "Difference in cumulative of mass fluxes (%):" +
+                         FormatReal("f9.5", 100.0 * *relative));
+            }
+        }
+    }
+}
+
+void BALANCE::updateVolumeError() {
+    auto& wl = *modules_.waterLayer;
+    auto& h = *modules_.hydrology;
+    double volume = 0.0;
+    for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
+        const double d = h.DEPWATNEW(seg);
+        volume += (d * wl.WIDWATSYS() + d * d * wl.SLOSIDWATSYS()) * wl.LENSEG(seg);
+    }
+    volWatLay_ = volume;
+    const double error = (h.VolUps - h.VolDwn + h.VolDra) - (volume - h.VolPrv);
+    h.VolPrv = volume;
+    wl.SETWATERSYSTEMPROPERTY(h.ws.VOLERRWATLAY, error);
+    h.VolUps = 0.0;
+    h.VolDwn = 0.0;
+    h.VolDra = 0.0;
+    h.VolPrc = 0.0;
+    h.VolRun = 0.0;
+}
+
+}  // namespace limnex

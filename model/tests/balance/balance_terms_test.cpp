@@ -1,0 +1,61 @@
+// Cumulative mass terms of a whole run, read from the balance module after the run.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "../main/in_process_run.h"
+#include "balance/balance.h"
+
+namespace limnex {
+namespace {
+
+using e2e::withRecord;
+
+// The minimal ditch (4 x 25 m, 0.3 m deep, bottom 1 m, side slope 1) with 1 g.m-3 of the
+// substance in the water at the start and no sorption on suspended solids.
+std::string withInitialMass() {
+    std::string input = e2e::RunFolder::fixture("minimal.lmx");
+    input = withRecord(input, "ConSysWatIni", "1.0 ConSysWatIni (g.m-3) !");
+    input = withRecord(input, "KomSusSol_Sub", "0 KomSusSol_Sub (L.kg-1) !");
+    return input;
+}
+
+TEST(BalanceTerms, InitialMassOfTheWaterLayerIsBookedOnceAndNotInTheAnnualCopy) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& balance = *model.run.modules().balance;
+    // 1 g.m-3 x (0.3 x 1 + 0.3 x 0.3 x 1) m2 x 100 m.
+    EXPECT_NEAR(balance.AMAINIWATLAYCUM(1), 39.0, 1e-9);
+    EXPECT_DOUBLE_EQ(balance.WATLAYANNCUM(BALANCE::WatTerm::Ini, 1), 0.0);
+    EXPECT_DOUBLE_EQ(balance.AMAINISEDCUM(1), 0.0);
+    EXPECT_DOUBLE_EQ(balance.SEDANNCUM(BALANCE::SedTerm::Ini, 1), 0.0);
+    // The year row starts from it.
+    const auto sum = model.folder.read("run1.sum");
+    std::istringstream lines(sum);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() != 14 || w[0] != "2000") continue;  // the annual water-layer row
+        ++rows;
+        EXPECT_EQ(w[2], "39.0000") << line;
+    }
+    EXPECT_EQ(rows, 1) << sum;
+}
+
+TEST(BalanceTerms, StatusCodesOtherThanTheFourLeaveEveryStoreAlone) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    BALANCE& balance = *model.run.modules().balance;
+    const double before = balance.AMAINIWATLAYCUM(1);
+    const double transformed = balance.WATLAYCUM(BALANCE::WatTerm::Tra, 1);
+    for (int status : {3, 4, 5, 7, 20}) balance.UPDATECUMULATIVE(status);
+    EXPECT_DOUBLE_EQ(balance.AMAINIWATLAYCUM(1), before);
+    EXPECT_DOUBLE_EQ(balance.WATLAYCUM(BALANCE::WatTerm::Tra, 1), transformed);
+    EXPECT_FALSE(balance.SUBSTANCEREMOVED());
+    EXPECT_DOUBLE_EQ(balance.AMAWATLAYTOT(), 0.0);
+}
+
+}  // namespace
+}  // namespace limnex

@@ -1,0 +1,232 @@
+// The summary report <run id>.sum and the balance result lines of <run id>.out, read as the
+// desktop program and a reader of the report read them.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+
+#include "../e2e/e2e_run.h"
+
+namespace limnex::e2e {
+namespace {
+
+std::string balanceFixture(const std::string& name) {
+    std::ifstream in(std::filesystem::path(LIMNEX_TEST_DATA) / "balance" / "fixtures" / name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) result.push_back(line);
+    return result;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The minimal run over a longer weather record, ending at timEnd.
+struct BalanceRun {
+    explicit BalanceRun(const std::string& timEnd,
+                        std::vector<std::pair<std::string, std::string>> records = {},
+                        std::string extra = {}) {
+        std::string input = RunFolder::fixture("minimal.lmx");
+        input = withRecord(input, "TimEnd", timEnd);
+        for (const auto& [keyword, value] : records) input = withRecord(input, keyword, value);
+        folder.copySupportFiles();
+        folder.write("Westland.met", balanceFixture("Westland.met"));
+        folder.write("run1.lmx", input + extra);
+        result = folder.run({"run1.lmx"});
+    }
+    std::string sum() const { return folder.read("run1.sum"); }
+    RunFolder folder;
+    RunResult result;
+};
+
+// The blocks of the report as the desktop program takes them: from a line holding
+// "LIMNEX REPORT" to the next holding "End of LIMNEX REPORT".
+std::vector<std::string> blockNames(const std::string& sum) {
+    std::vector<std::string> names;
+    bool inside = false;
+    for (const auto& line : lines(sum)) {
+        if (inside) {
+            if (contains(line, "End of LIMNEX REPORT")) inside = false;
+        } else if (contains(line, "LIMNEX REPORT")) {
+            inside = true;
+            names.push_back(line.substr(line.find("LIMNEX REPORT: ") + 15));
+        }
+    }
+    EXPECT_FALSE(inside) << "a block is not closed";
+    return names;
+}
+
+// Rows of a table: lines that begin with two blanks and the year, in the order written.
+std::vector<std::vector<std::string>> rowsWith(const std::string& sum, const std::string& lead) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& line : lines(sum)) {
+        if (line.rfind(lead, 0) != 0) continue;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        rows.push_back(w);
+    }
+    return rows;
+}
+
+// Every mass-balance row closes: the change of mass equals the sum of its terms within the
+// printed rounding (0.00005 g per printed number). Water-layer rows hold the change, the
+// initial mass and 11 terms; sediment rows the change, the initial mass and 6 terms.
+void expectRowsClose(const std::string& sum) {
+    int rows = 0;
+    for (const auto& line : lines(sum)) {
+        std::istringstream in(line);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;) w.push_back(word);
+        if (w.empty() || line.rfind("  ", 0) != 0 || w[0].size() != 4) continue;
+        const std::size_t first = (w.size() > 1 && std::isalpha(w[1][0])) ? 2 : 1;
+        if (w.size() > first && w[first] == "BalWatLay") continue;
+        const std::size_t values = w.size() - first;
+        if (values != 13 && values != 8) continue;
+        ++rows;
+        const double change = std::stod(w[first]);
+        double terms = 0.0;
+        for (std::size_t k = first + 2; k < w.size(); ++k) terms += std::stod(w[k]);
+        EXPECT_NEAR(change, terms, 0.00005 * static_cast<double>(values)) << line;
+    }
+    EXPECT_GT(rows, 0);
+}
+
+TEST(SummaryReport, BlocksHeaderAndMonthlyWaterBalanceOfAnIncompleteMonth) {
+    BalanceRun run("15-Feb-2000");
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string sum = run.sum();
+    EXPECT_EQ(blockNames(sum),
+              (std::vector<std::string>{"Header", "Substance properties and substance loadings"}));
+    for (const char* line :
+         {"* Scenario                : Westland\n", "* Meteo Station           : Westland\n",
+          "* Substance               : Sub\n", "* Flow Type               : Constant\n",
+          "* Water Body Type         : Ditch\n",
+          "* Simulation Period       : 01-Jan-2000 to 15-Feb-2000\n", "* Substance  1:  Sub\n",
+          "* Molar mass (g.mol-1)           :    300.0\n",
+          "* Half-life in water (d)         :      10.00  measured at (C) : "
+          "20.0\n",
+          "* Kom sediment (coef. for sorption on organic matter)    (L.kg-1) "
+          ":     100.00\n"}) {
+        EXPECT_TRUE(contains(sum, line)) << line;
+    }
+    // Soram: no loadings summary.
+    EXPECT_FALSE(contains(sum, "* Summary for the substance loadings"));
+    // Only January is complete; February is noted under both monthly mass tables.
+    const auto months = rowsWith(sum, "  2000 ");
+    ASSERT_GE(months.size(), 1u);
+    EXPECT_EQ(months[0][1], "Jan");
+    EXPECT_EQ(months[0][2], "BalWatLay");
+    // Precipitation in January: 22.8 mm on 100 m x 1.6 m of water surface.
+    EXPECT_EQ(months[0][4], "3.6480");
+    std::size_t incomplete = 0;
+    for (const auto& line : lines(sum)) incomplete += line == "* Last month not complete";
+    EXPECT_EQ(incomplete, 2u);
+    // The annual water balance of the run's one (partial) year: January and the first half
+    // of February (11.4 mm).
+    const auto annual = rowsWith(sum, "  2000   BalWatLay");
+    ASSERT_EQ(annual.size(), 1u);
+    EXPECT_EQ(annual[0][3], "5.4720");
+}
+
+TEST(SummaryReport, TwoYearsGiveMonthRowsThatAddUpToTheirYears) {
+    BalanceRun run("31-Dec-2001");
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string sum = run.sum();
+    EXPECT_FALSE(contains(sum, "Last month not complete"));
+    const std::regex monthRow("^  (\\d{4}) (\\w{3})   BalWatLay .*");
+    std::map<std::string, double> monthly;
+    int monthRows = 0;
+    for (const auto& line : lines(sum)) {
+        std::smatch m;
+        if (!std::regex_match(line, m, monthRow)) continue;
+        ++monthRows;
+        std::istringstream words(line);
+        std::string year, month, id;
+        double delSto, prc;
+        words >> year >> month >> id >> delSto >> prc;
+        monthly[year] += prc;
+    }
+    EXPECT_EQ(monthRows, 24);
+    expectRowsClose(sum);
+    const auto annual = rowsWith(sum, "  20");
+    int years = 0;
+    for (const auto& row : annual) {
+        if (row.size() != 8 || row[1] != "BalWatLay") continue;
+        ++years;
+        EXPECT_NEAR(std::stod(row[3]), monthly[row[0]], 1e-3) << row[0];
+    }
+    EXPECT_EQ(years, 2);
+    // One row per year in each annual mass table; the next year starts from the mass the
+    // year before ended with.
+    const auto massRows = rowsWith(sum, "  200");
+    std::vector<std::vector<std::string>> annualMass;
+    for (const auto& row : massRows) {
+        if (row.size() == 14 && row[1] != "BalWatLay") annualMass.push_back(row);
+    }
+    ASSERT_EQ(annualMass.size(), 2u);
+    EXPECT_EQ(annualMass[0][0], "2000");
+    EXPECT_EQ(annualMass[1][0], "2001");
+    EXPECT_NEAR(std::stod(annualMass[1][2]),
+                std::stod(annualMass[0][2]) + std::stod(annualMass[0][1]), 1e-4);
+}
+
+TEST(SummaryReport, PercentileBlockAndProjectSummaryOfTwoYears) {
+    BalanceRun run("31-Dec-2001", {{"PercentileReport", "Yes"}}, "50 TargetPercentile (%)\n");
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string sum = run.sum();
+    EXPECT_EQ(blockNames(sum),
+              (std::vector<std::string>{"Header", "Substance properties and substance loadings",
+                                        "Target percentiles water layer", "Project_Summary"}));
+    for (const char* line :
+         {"* Concentration summary per summary period:\n",
+          "* Rank             Identifier  Percent ConLiqWatLayTgt      Year\n",
+          "     1          ConWatLay_Sub    25.00            0.00      2000\n",
+          "     2          ConWatLay_Sub    75.00            0.00      2001\n",
+          "* Start date simulation :   01-Jan-2000\n", "* End date simulation   :   31-Dec-2001\n",
+          "  01-Apr    30-Sep\n", "* Percentile summary for substance Sub\n",
+          "   1     01-Jan-2000                    < 1e-6\n",
+          "* The 50 percentile peak concentration of Sub is       < 1e-6 ug/L \n",
+          "* LIMNEX REPORT: Project_Summary\n", "* Report_type         Percentile\n",
+          "* Run_Id              run1\n", "* Location            Westland\n",
+          "* Result_Sub            < 1e-6  ug/L\n"}) {
+        EXPECT_TRUE(contains(sum, line)) << line << "\n" << sum;
+    }
+    // With a ranking there is a target year: no warning about it.
+    EXPECT_FALSE(run.folder.exists("run1.WRN")) << run.folder.read("run1.WRN");
+}
+
+TEST(SummaryReport, FirstCompoundMustBeTheParent) {
+    BalanceRun run("01-Jan-2000", {{"SubstanceName", "Captan"}});
+    EXPECT_FALSE(run.folder.exists("limnex.ok"));
+    EXPECT_EQ(run.folder.read("run1.ERR"),
+              "Fatal for compounds table, first compound must be parent\n"
+              "First compound is Sub\n"
+              "Parent is Capta\n");
+}
+
+TEST(OutputVariables, TargetStretchConcentrationAndCurrentConcentrationRows) {
+    BalanceRun run("02-Jan-2000", {},
+                   "Yes print_ConLiqWatNLAvg\nYes print_ConLiqWatLayCur\nYes print_AmaWatLay\n");
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string out = run.folder.read("run1.out");
+    EXPECT_TRUE(contains(out, "* Unit for ConLiqWatNLAvg is (g.m-3)\n"));
+    EXPECT_TRUE(contains(out, "* Unit for AmaWatLay is (g)\n"));
+    // Daily prints: the current values at the end of each day, the amounts at noon.
+    EXPECT_TRUE(contains(out, "    1.000  02-Jan-2000       ConLiqWatNLAvg_Sub "));
+    EXPECT_TRUE(contains(out, "    2.000  03-Jan-2000       ConLiqWatNLAvg_Sub "));
+    EXPECT_TRUE(contains(out, "    0.500  01-Jan-2000-12h00 AmaWatLay_Sub "));
+    EXPECT_TRUE(contains(out, "    0.000  01-Jan-2000       ConLiqWatLayCur_Sub "));
+    EXPECT_FALSE(contains(out, "    0.000  01-Jan-2000       ConLiqWatNLAvg_Sub "));
+}
+
+}  // namespace
+}  // namespace limnex::e2e
