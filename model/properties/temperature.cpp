@@ -4,6 +4,7 @@
 
 #include "properties/compound_io.h"
 #include "properties/meteo.h"
+#include "shell/sishell.h"
 
 namespace limnex {
 
@@ -78,9 +79,16 @@ bool TEMPERATURE::heatBalanceWeather() {
 }
 
 void TEMPERATURE::GETTEMPERATURESTATUS(int32_t status) {
+    // Every status that sets the water temperature ends with its check; a step's state
+    // belongs to the end of the step.
+    const auto checkState = [&](double time) {
+        m_.shell->CHECKFINITESTATE("GetTemperatureStatus", "Water temperature TemWat", TemWat.value,
+                                   "in the water body", time);
+    };
     switch (status) {
         case 1:
             UPDATETEMWAT(1);
+            checkState(propio::timShell(m_));
             UPDATETEMSEDLOC();
             break;
         case 2:
@@ -92,10 +100,12 @@ void TEMPERATURE::GETTEMPERATURESTATUS(int32_t status) {
                 UPDATEPRECIPITATION();
             }
             UPDATETEMWAT(2);
+            checkState(propio::timShell(m_) + propio::delTimShell(m_));
             UPDATETEMSEDLOC();
             break;
         case 3:
             READTEMFILE();
+            checkState(propio::timShell(m_));
             UPDATETEMSEDLOC();
             break;
         case 4:
@@ -103,6 +113,7 @@ void TEMPERATURE::GETTEMPERATURESTATUS(int32_t status) {
             break;
         case 20:
             TemWat.value = TEMWATINI();
+            checkState(propio::timShell(m_));
             UPDATETEMSEDLOC();
             reopenTemFile();
             break;

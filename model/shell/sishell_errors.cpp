@@ -116,6 +116,16 @@ void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double min
                "Variable name is: " + TrimRight(name));
 }
 
+void SISHELLLMX::CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,
+                                  std::string_view where, double time) {
+    if (std::isfinite(value)) return;
+    const char* text = std::isnan(value) ? "NaN" : (value > 0.0 ? "+Infinity" : "-Infinity");
+    FATALERROR(-1, std::string(routine),
+               std::string(quantity) + " is not a finite number (" + text + ")",
+               std::string(where) + " at " + TrimRight(DAYTOSTR(time)),
+               "The input leads to a state outside the range of numbers");
+}
+
 double SISHELLLMX::NOTZERO(double x, double tolerance) {
     notZeroTolerance_ = tolerance;
     return std::abs(x) > notZeroTolerance_ ? x : 0.0;

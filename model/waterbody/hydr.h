@@ -254,6 +254,9 @@ class HYDROLOGY {
     double surfaceWidth(double h) const;
     double perimeterSed(double z) const;
     void nextReadTime();
+    // The end of every status that sets the hydraulic state: NaN or infinity in a depth or
+    // a discharge, current or read ahead, ends the run.
+    void checkHydrologicalState(double time);
     void zeroDrainageForSoram();
     void openSources();
     void readSourceRecords();

@@ -1,6 +1,7 @@
 // HYDROLOGY: the status routine through which the main program drives the hydrology.
 #include <cmath>
 
+#include "shell/sishell.h"
 #include "waterbody/hydr.h"
 #include "waterbody/watlay_io.h"
 
@@ -43,6 +44,7 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
             UPDATELENWETPERSUR();
             PRINTHYDROLOGICALSTATE();
             SETTIMNXTRDHYDR(timStart(m_));
+            checkHydrologicalState(timShell(m_));
             break;
         }
         case 2: {
@@ -71,6 +73,7 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
             }
             UPDATELENWETPERSUR();
             nextReadTime();
+            checkHydrologicalState(timShell(m_) + delTimShell(m_));
             break;
         }
         case 3: {
@@ -84,6 +87,7 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
                 if (OPTLOA() == Przm) UPDATECROSECAREASEDERS();
             }
             nextReadTime();
+            checkHydrologicalState(timShell(m_));
             break;
         }
         case 4:
@@ -112,10 +116,34 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(int status) {
             for (int k = 0; k < headerLines && hydCursor_ < hydLines_.size(); ++k) ++hydCursor_;
             RDHYDFILE(getTimLmx(m_), 20);
             RESETHYDCUM();
+            checkHydrologicalState(timShell(m_));
             break;
         }
         default:
             break;
+    }
+}
+
+void HYDROLOGY::checkHydrologicalState(double time) {
+    struct Quantity {
+        const WATERLAYERPROPERTY& store;
+        const char* name;
+        bool boundaries;  // indexed by the boundaries 0..NumSeg, else by the segments
+    };
+    const Quantity quantities[] = {{wl.DEPWAT, "Water depth DepWat", false},
+                                   {wl.QBOU, "Discharge QBou", true},
+                                   {wl.DEPWATNEW, "Water depth DepWatNew", false},
+                                   {wl.QBOUNEW, "Discharge QBouNew", true}};
+    for (const Quantity& q : quantities) {
+        if (!q.store.created) continue;
+        for (std::size_t i = q.boundaries ? 0 : 1; i < q.store.SEG.size(); ++i) {
+            if (std::isfinite(q.store.SEG[i])) continue;
+            const std::string where =
+                std::string(q.boundaries ? "at segment boundary " : "in segment ") +
+                std::to_string(i);
+            m_.shell->CHECKFINITESTATE("GetHydrologicalStatus", q.name, q.store.SEG[i], where,
+                                       time);
+        }
     }
 }
 

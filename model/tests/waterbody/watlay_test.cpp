@@ -56,6 +56,12 @@ TEST(WaterLayer, NumSegIsTruncatedAndOneSegmentHasNoDelX) {
         run.waterLayer.GETWATERBODY();
         EXPECT_EQ(run.waterLayer.GETNUMSEG(), 10);
     }
+    {
+        TempFolder dir;
+        WaterBodyRun run(ditch("1000.5"));  // the upper limit
+        run.waterLayer.GETWATERBODY();
+        EXPECT_EQ(run.waterLayer.GETNUMSEG(), 1000);
+    }
     TempFolder dir;
     WaterBodyRun run(ditch("1"));
     run.waterLayer.GETWATERBODY();
@@ -99,6 +105,8 @@ TEST(WaterLayer, FaultsInTableWaterBody) {
          "1 1 0.1 0\n",
          "Number of dimension identifiers in WaterBody must be 6"},
         {1, good5 + "100 0.5 1 1 0.1\n", "NumSeg in table WaterBody must be >= 1"},
+        {1, good5 + "100 1001 1 1 0.1\n", "NumSeg in table WaterBody must be <= 1000"},
+        {1, good5 + "100 2147483648 1 1 0.1\n", "NumSeg in table WaterBody must be <= 1000"},
         {1, good5 + "0 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
         {1, good5 + "100 4 1\n", "Fatal while reading data row of table WaterBody"},
         {1, good5 + "-5 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
