@@ -1,13 +1,15 @@
 #pragma once
-// Event handler: turns the loading events of the input (spray drift, atmospheric
-// deposition, profile requests) into loads on the water-body segments.
-//
-// NOT BUILT YET. This class is the declared interface of the loadings subsystem: the
-// operations and flags that the substance driver and the processes use. GETEVT finds
-// no event yet, so no flag is ever raised and no load is applied; the loadings work
-// fills these members in place.
+// EVENTHANDLER: the moments at which something happens to the water body outside the
+// continuous loads. Its table holds the loading events (spray drift on a stretch of the water
+// course, dated from table Loadings or from the application lines of the soil model's loading
+// file) and the profile dates of table HorizontalProfiles. At each call it finds the events
+// that fall on the current time, raises the flags the substance phase acts on and adds the
+// drift load to the cumulative load from which the water layer takes it.
+
+#include <string>
 
 #include "shell/modules.h"
+#include "shell/sishell.h"
 
 namespace limnex {
 
@@ -15,9 +17,13 @@ class EVENTHANDLER {
   public:
     explicit EVENTHANDLER(Modules& modules) : modules_(modules) {}
 
-    // Finds the events at the current substance time and raises the flags below.
-    // Not built yet: finds nothing.
+    // Finds the events at the current substance time and raises the flags below. The first
+    // call builds and checks the event table.
     void GETEVT();
+    // Builds the event table and writes the event report "evtfil.tmp" (first call of GETEVT).
+    void GETEVTTABLE();
+    // The two console and log lines of a loading event.
+    void WRITEEVENTTOSCREEN();
 
     // Row of the event table of the latest event found (0 until the first one).
     int NUMEVT() const { return numEvt_; }
@@ -25,11 +31,28 @@ class EVENTHANDLER {
     // clears it in its ordinary water steps.
     bool EVTLOA() const { return evtLoa_; }
     void CLEAREVTLOA() { evtLoa_ = false; }
+    bool EVTDRF() const { return FLGEVTDRF; }
+    // The atmospheric-deposition flag; the first call of the run lowers it first.
+    bool EVTATMDEP();
     // Start and end distance (m) of the stretch loaded by the current event.
     double STRWATSYSLOASTA() const { return strWatSysLoaSta_; }
     double STRWATSYSLOAEND() const { return strWatSysLoaEnd_; }
-    // Cumulative spray-drift load per metre of water course since the start.
+    // Cumulative spray-drift load per metre of water course since the start (g.m-1).
     double AMALOADRFWATLAYCUM() const { return amaLoaDrfWatLayCum_; }
+    // Mass applied on the field (g.m-2) and crop cover (-) of the current application; only
+    // calling program VELMOR takes them from the events, otherwise they stay 0.
+    double AMAAPPKRVCUR() const { return amaAppKrvCur_; }
+    double FRACOVCRPCUR() const { return fraCovCrpCur_; }
+    // Event time of row i (d) and its option (1 drift, 2 drainage, 3 run-off, 4 profile,
+    // 5 soil leaching model); an index i <= 0 is taken as 1.
+    double DAYEVT(int i) const;
+    int OPTEVT(int i) const;
+    // Number of rows of the event table (loading events first, then profile dates).
+    int NUMROWS() const { return table_.numrow; }
+    // Unit of the event report, open for the whole run once the table is built (0 before).
+    int EVTFILUNIT() const { return evtFilUnit_; }
+    // Cumulative areic drift input (mg.m-2), as the screen report shows it.
+    double AMADRFAREICCUM() const { return amaDrfAreicCum_; }
 
     // Spray-drift event at the current time; cleared by the event step of the
     // water-layer integration.
@@ -40,12 +63,35 @@ class EVENTHANDLER {
     bool FLGEVTPRN = false;
 
   private:
+    void validateTable();
+    void readLoadingRow(int i, int optLoa, int& rowsRead);
+    void readApplication(int i, int option);
+    void readStretch(int i, int option);
+    void checkPeriod(int i);
+    void checkSequence(int i, const char* fileType);
+    void checkCanFire(int i);
+    void readProfileRows(int numLoadings, int numProfiles);
+    int countApplications(int optLoa);
+    void findStretch(double start, double end, int& first, int& last) const;
+    [[noreturn]] void applicationError(int i, const std::string& what);
+
     Modules& modules_;
+    INTERPOLATIONTABLE table_;
+    bool first_ = true;
+    bool firstEvtAtmDep_ = true;
+    bool filePositioned_ = false;  // drainage or run-off file at its first application line
+    int evtFilUnit_ = 0;
+    int applicationUnit_ = 0;  // loading file that holds the application lines
+    std::string applicationFile_;
     int numEvt_ = 0;
     bool evtLoa_ = false;
     double strWatSysLoaSta_ = 0.0;
     double strWatSysLoaEnd_ = 0.0;
     double amaLoaDrfWatLayCum_ = 0.0;
+    double amaDrfAreicCum_ = 0.0;
+    double amaAppKrvCur_ = 0.0;
+    double fraCovCrpCur_ = 0.0;
+    double timLastApp_ = 0.0;
 };
 
 }  // namespace limnex

@@ -134,10 +134,13 @@ void LIMNEX::phaseHydrology() {
 }
 
 void LIMNEX::closeLoadingFiles() {
-    // The units of the five loading-file readers (MACRO, PRZM, KORVA, SOBEK format and
-    // the greenhouse model, closed in that order) belong to the loading readers, which
-    // are not built yet: their openers stop the run, so no such unit is ever open here.
-    // The readers close them here, in that order, once they exist.
+    // The hydrology units of the loading files are needed in the hydrology phase only.
+    auto& files = modules_.hydrology->loadingFiles;
+    for (LoadingUnit* file : {&files.macroHydrology, &files.przmHydrology, &files.korvaHydrology,
+                              &files.sobekHydrology, &files.soramHydrology}) {
+        if (file->unit != 0) modules_.shell->units().Close(file->unit);
+        file->unit = 0;
+    }
 }
 
 void LIMNEX::phaseTemperature() {

@@ -197,6 +197,11 @@ bool FortranUnits::Backspace(int unit) {
     return true;
 }
 
+int FortranUnits::LineNumber(int unit) const {
+    const Unit* u = Find(unit);
+    return u ? static_cast<int>(u->cursor) : 0;
+}
+
 bool FortranUnits::WriteLine(int unit, std::string_view line) {
     Unit* u = Find(unit);
     if (!u || !SwitchToWriting(*u)) return false;

@@ -69,6 +69,8 @@ class FortranUnits {
     // Back one line (nothing at the first line). After a read that met the end of the file,
     // the first step back only undoes that read, as in Fortran. False when the unit is not open.
     bool Backspace(int unit);
+    // Number of the line that the last read returned (1 for the first line; 0 before any).
+    int LineNumber(int unit) const;
 
     // Writes one line. False when the unit is not open or the write failed.
     bool WriteLine(int unit, std::string_view line);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "loadings/loading_files.h"
 #include "properties/compound.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
@@ -189,8 +190,9 @@ class HYDROLOGY {
     void UPDATEFACNUMWATLAYBOU();
     double FACNUMWATLAYBOU(int i);
 
-    // ---- Loading-file services of subsystem 4 (NOT YET BUILT: each stops the run with a
-    // clear message until the loading readers replace them).
+    // ---- Loading files written by other models (their readers live in model/loadings).
+    // An opener takes a purpose code that tells which caller it serves; a record reader
+    // reads the next record of its hydrology unit.
     void OPENKORVAFILE(int& purpose);
     void OPENMACROFILE(int& purpose);
     void OPENPRZMFILE(int& purpose);
@@ -223,6 +225,8 @@ class HYDROLOGY {
 #undef LIMNEX_HYDR_LAY_ACCESSOR
 
     HydrSegmentStore wl;
+    // Units, names and first-call flags of the loading-file readers.
+    LoadingFileState loadingFiles;
     // Cumulative applied dispersion per boundary and compound: the balance adds to it, the
     // hydrology keeps its time stamp. COMPOUNDS creates it at its first use, when the
     // compound list is known.

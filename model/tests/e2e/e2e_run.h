@@ -53,6 +53,12 @@ class RunFolder {
     }
     bool exists(const std::string& name) const { return std::filesystem::exists(dir_ / name); }
     std::string read(const std::string& name) const { return readFile(dir_ / name); }
+    std::vector<std::string> lines(const std::string& name) const {
+        std::istringstream in(read(name));
+        std::vector<std::string> result;
+        for (std::string line; std::getline(in, line);) result.push_back(line);
+        return result;
+    }
     std::vector<std::string> files() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir_)) {

@@ -1,0 +1,367 @@
+// The event table and the hourly event handling: tables Loadings and HorizontalProfiles, the
+// application lines of the loading files, the event report, the flags and the drift load.
+#include "loadings/event.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/loadings/loadings_harness.h"
+
+namespace limnex::test {
+namespace {
+
+const std::filesystem::path kFixtures =
+    std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures";
+
+void copyFixture(const std::string& path, const std::string& as) {
+    std::filesystem::copy_file(kFixtures / path, as);
+}
+
+// A ditch of 30 m in three segments (boundaries at 0, 10, 20 and 30 m).
+std::string eventInput(const std::string& optLoa, const std::string& period,
+                       const std::string& optInp, const std::string& loadings,
+                       const std::string& profiles = "", const std::string& more = "",
+                       int callingProgram = 1) {
+    const bool bottom = callingProgram == 2 || callingProgram == 3;
+    return period + "Hour OptDelTimPrn\n" + optInp + " OptInp\nOffLine OptHyd\n" +
+           "DaysFromSta DateFormat\ng12.5 RealFormat\nNo PrintCumulatives\n"
+           "table compounds\nSub\nMet\nend_table\n" +
+           optLoa + " OptLoa\nSoilless OptSys\ntable Loadings\n" + loadings +
+           "end_table\ntable HorizontalProfiles\n" + profiles + "end_table\n" +
+           "table WaterBody\n" +
+           (bottom ? "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n"
+                     "(m) (-) (m) (-) (m) (m)\n30 3 1.0 1.5 0.1 0.1\n"
+                   : "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n"
+                     "(m) (-) (m) (-) (m)\n30 3 1.0 1.5 0.1\n") +
+           "end_table\nAll OptOutputDistances\nMyDitch WaterbodyID\n" + more;
+}
+
+const std::string kJanuary2001 = "01-Jan-2001 TimStart\n10-Jan-2001 TimEnd\n";
+const std::string kJanuary2000 = "01-Jan-2000 TimStart\n10-Jan-2000 TimEnd\n";
+
+class EventRun : public LoadingRun {
+  public:
+    explicit EventRun(const std::string& input, int callingProgram = 1)
+        : LoadingRun(input, callingProgram) {
+        modules.eventHandler = &events;
+        shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+        // Surface widths of 1, 2 and 3 m.
+        for (int j = 1; j <= 3; ++j)
+            waterLayer.SETWATERLAYERPROPERTY(hydrology.wl.WIDWATSYSSUR, j, j);
+        timer.SYNCHRONIZETIMLMX();
+    }
+    // The first call (at the start time), then shell steps until a loading event is found.
+    int stepsToFirstLoading(int maxSteps) {
+        events.GETEVT();
+        for (int k = 0; k <= maxSteps; ++k) {
+            if (events.FLGEVTDRF) return k;
+            shell.UPDATESHELLTIM();
+            timer.SYNCHRONIZETIMLMX();
+            events.GETEVT();
+        }
+        return -1;
+    }
+    void steps(int count) {
+        for (int k = 0; k < count; ++k) {
+            shell.UPDATESHELLTIM();
+            timer.SYNCHRONIZETIMLMX();
+            events.GETEVT();
+        }
+    }
+    std::vector<std::string> report() {
+        shell.units().Flush(events.EVTFILUNIT());
+        return readLines("evtfil.tmp");
+    }
+    std::vector<std::string> warnings() {
+        shell.units().Flush(files::UnitWarnings);
+        return readLines("run.WRN");
+    }
+    EVENTHANDLER events{modules};
+};
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+const std::string kReportHeader =
+    "* Appl.No  Date/Hour              Mass (g ai.ha-1)    Areic mean deposition (mg.m-2)";
+
+TEST(EventTable, DriftRowIsReportedOneDayAfterItsDateAndFiresOnIt) {
+    TempFolder folder;
+    EventRun run(eventInput("DriftOnly", kJanuary2001, "Daily", "05-Jan-2001 Drift 5.0 10 20\n"));
+    EXPECT_EQ(run.stepsToFirstLoading(9), 4);  // 05-Jan-2001 00:00 is the end of step 4
+    EXPECT_EQ(
+        run.report(),
+        (std::vector<std::string>{
+            kReportHeader, "    1   06-Jan-2001                 not known              5.0000"}));
+    const auto log = run.log();
+    EXPECT_TRUE(contains(log, "Event table :"));
+    EXPECT_TRUE(
+        contains(log, "* Loading on the waterbody at 06-Jan-2001; loading =     5.0000 mg.m-2"));
+    EXPECT_TRUE(contains(log, " Loading on the waterbody at 05-Jan-2001"));
+    EXPECT_TRUE(contains(log, " Cumulative substance input from spray drift is 5.000 mg/m2"));
+    // 5 mg.m-2 on segment 2 alone (10 to 20 m), 2 m wide: 0.01 g per metre of water course.
+    EXPECT_NEAR(run.events.AMALOADRFWATLAYCUM(), 0.01, 1e-15);
+    EXPECT_EQ(run.events.NUMEVT(), 1);
+    EXPECT_TRUE(run.events.EVTLOA());
+    EXPECT_EQ(run.events.STRWATSYSLOASTA(), 10.0);
+    EXPECT_EQ(run.events.STRWATSYSLOAEND(), 20.0);
+    EXPECT_DOUBLE_EQ(run.hydrology.WIDWATSYSSURAVG(), 2.0);
+}
+
+struct StretchCase {
+    std::string row;
+    double meanWidth;  // of the segments of widths 1, 2 and 3 m that the stretch covers
+};
+
+class EventStretch : public ::testing::TestWithParam<StretchCase> {};
+
+TEST_P(EventStretch, MeanWidthIsTakenOverTheSegmentsOfTheStretch) {
+    TempFolder folder;
+    EventRun run(eventInput("DriftOnly", kJanuary2001, "Daily", GetParam().row));
+    ASSERT_EQ(run.stepsToFirstLoading(9), 0);
+    EXPECT_DOUBLE_EQ(run.hydrology.WIDWATSYSSURAVG(), GetParam().meanWidth);
+    EXPECT_DOUBLE_EQ(run.events.AMALOADRFWATLAYCUM(), 0.004 * GetParam().meanWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loadings, EventStretch,
+                         ::testing::Values(StretchCase{"01-Jan-2001 D 4 0 30\n", 2.0},
+                                           StretchCase{"01-Jan-2001 D 4 10 10\n", 2.0},
+                                           StretchCase{"01-Jan-2001 D 4 5 25\n", 2.0},
+                                           StretchCase{"01-Jan-2001 D 4 20 30\n", 3.0},
+                                           StretchCase{"01-Jan-2001 D 4 0 10\n", 1.0},
+                                           StretchCase{"01-Jan-2001 D 4 9 11\n", 1.5}));
+
+TEST(EventTable, SoilLeachingApplicationsFallAt9AndCarryTheirMass) {
+    TempFolder folder;
+    EventRun run(eventInput("KORVA", kJanuary2000, "Hourly",
+                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n"));
+    copyFixture("korva/run_1.k2l", "run_1.k2l");
+    copyFixture("korva/run_2.k2l", "run_2.k2l");
+    EXPECT_EQ(run.stepsToFirstLoading(200), 4 * 24 + 9);
+    EXPECT_EQ(
+        run.report(),
+        (std::vector<std::string>{
+            kReportHeader, "    1   05-Jan-2000-09h00           1200.0000              5.0000",
+            "    2   06-Jan-2000-09h00            800.0000              2.5000"}));
+    EXPECT_EQ(run.events.DAYEVT(2), 36529.375);
+    EXPECT_EQ(run.events.OPTEVT(1), 5);
+    EXPECT_EQ(run.events.AMAAPPKRVCUR(), 0.0);  // only VELMOR takes the applied mass
+}
+
+TEST(EventTable, DrainageAndRunoffApplicationDates) {
+    TempFolder folder;
+    EventRun macro(eventInput("MACRO", kJanuary2000, "Hourly",
+                              "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "",
+                              "table Soil\ndrain_a.m2l\nend_table\n"));
+    copyFixture("macro/drain_a.m2l", "drain_a.m2l");
+    macro.events.GETEVT();
+    // 5-Jan-2000 becomes 05-Jan-2000 at 09:00.
+    EXPECT_EQ(macro.events.DAYEVT(1), 36528.375);
+    EXPECT_EQ(macro.events.OPTEVT(2), 2);
+}
+
+TEST(EventTable, RunoffApplicationsKeepTheirHour) {
+    TempFolder folder;
+    EventRun przm(eventInput("PRZM", kJanuary2000, "Hourly",
+                             "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "",
+                             "table Soil\nrunoff_a.r2l\nend_table\n"));
+    copyFixture("przm/runoff_a.r2l", "runoff_a.r2l");
+    przm.events.GETEVT();
+    EXPECT_EQ(przm.events.DAYEVT(1), 36528.5);
+    EXPECT_EQ(przm.events.DAYEVT(2), 36529.0 + 11.0 / 24.0);
+    EXPECT_EQ(przm.events.OPTEVT(1), 3);
+}
+
+TEST(EventTable, VelmorApplicationsLessThanADayApartStopTheRun) {
+    TempFolder folder;
+    EventRun run(eventInput("PRZM", kJanuary2000, "Hourly",
+                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "",
+                            "table Soil\nrunoff_a.r2l\nend_table\n", 2),
+                 2);
+    copyFixture("przm/runoff_a.r2l", "runoff_a.r2l");
+    // 05-Jan-2000 12:00 and 06-Jan-2000 11:00.
+    const auto err = run.errorOf([&] {
+        run.stepsToFirstLoading(200);
+        run.steps(200);
+    });
+    EXPECT_EQ(err, (std::vector<std::string>{"Time interval between applications < 24 h",
+                                             "Event number (row) =  2"}));
+}
+
+TEST(EventTable, ProfileDatesAreCountedAfterTheLoadings) {
+    TempFolder folder;
+    EventRun run(eventInput("SORAM", kJanuary2000, "Hourly", "", "03-Jan-2000\n04-Jan-2000\n"));
+    run.events.GETEVT();
+    EXPECT_EQ(run.events.NUMROWS(), 2);
+    EXPECT_EQ(run.events.OPTEVT(1), 4);
+    EXPECT_EQ(run.events.DAYEVT(2), 36527.0);  // 04-Jan-2000
+    EXPECT_EQ(run.report(), (std::vector<std::string>{kReportHeader}));
+}
+
+struct TableFailure {
+    std::string name;
+    std::string optLoa, loadings, profiles;
+    std::vector<std::string> err;
+};
+
+void PrintTo(const TableFailure& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EventTableFailure : public ::testing::TestWithParam<TableFailure> {};
+
+TEST_P(EventTableFailure, StopsTheRun) {
+    TempFolder folder;
+    const auto& c = GetParam();
+    EventRun run(eventInput(c.optLoa, kJanuary2001, "Daily", c.loadings, c.profiles));
+    EXPECT_EQ(run.errorOf([&] { run.events.GETEVT(); }), c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loadings, EventTableFailure,
+    ::testing::Values(
+        TableFailure{"FourWords",
+                     "DriftOnly",
+                     "05-Jan-2001 D 5 0\n",
+                     "",
+                     {"Spray  drift loading chosen - format must be: Date Loading Dosage "
+                      "Startdis Enddis",
+                      "Last row read is   1"}},
+        TableFailure{
+            "DateOnly", "DriftOnly", "05-Jan-2001\n", "", {"Illegal event found in row  1"}},
+        TableFailure{"AfterTheEnd",
+                     "DriftOnly",
+                     "10-Jan-2001 D 5 0 1\n11-Jan-2001 D 5 0 1\n",
+                     "",
+                     {"Date of loading is not in simulation period", "Last row read is   2"}},
+        TableFailure{"TwoDaysBeforeStart",
+                     "DriftOnly",
+                     "30-Dec-2000 D 5 0 1\n",
+                     "",
+                     {"Date of loading is not in simulation period", "Last row read is   1"}},
+        TableFailure{"StretchBeyondTheWaterBody",
+                     "DriftOnly",
+                     "05-Jan-2001 D 5 10 30.5\n",
+                     "",
+                     {"End of stretch of loadings in table Events  30.50 m  > length of "
+                      "waterbody",
+                      "Event number (row) =  1"}},
+        TableFailure{"NegativeLoading",
+                     "DriftOnly",
+                     "05-Jan-2001 D -5 10 20\n",
+                     "",
+                     {"Loading in table Events < 0", "Event number (row) =  1"}},
+        TableFailure{"EndBeforeStart",
+                     "DriftOnly",
+                     "05-Jan-2001 D 5 10 5\n",
+                     "",
+                     {"Distance to end of stretch of loadings in table Events < 10.00",
+                      "Event number (row) =  1"}},
+        TableFailure{"NonNumericDosage",
+                     "DriftOnly",
+                     "05-Jan-2001 D 5x 10 20\n",
+                     "",
+                     {"Fatal while reading table Loadings", "Last row read is   1",
+                      "Dosage, start and end distance must be numbers, not 5x"}},
+        TableFailure{
+            "ProfileOfTwoWords",
+            "DriftOnly",
+            "",
+            "05-Jan-2001 extra\n",
+            {"Number of words in HorizontalProfiles table must be one", "Last row read is   1"}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(EventTable, SoilLeachingDatesMustIncrease) {
+    TempFolder folder;
+    EventRun run(eventInput("KORVA", kJanuary2000, "Hourly",
+                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n"));
+    copyFixture("korva/run_1.k2l", "run_1.k2l");
+    copyFixture("korva/run_2.k2l", "run_2.k2l");
+    std::ifstream in("run_1.k2l");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string changed = text.str();
+    changed.replace(changed.find("06-Jan-2000 0.8"), 11, "05-Jan-2000");
+    std::filesystem::remove("run_1.k2l");
+    std::ofstream("run_1.k2l") << changed;
+    EXPECT_EQ(run.errorOf([&] { run.events.GETEVT(); }),
+              (std::vector<std::string>{"Loading dates must be sequential",
+                                        "Last row read is   2 (in header of *.k2l file)"}));
+}
+
+TEST(EventTable, UnreadableApplicationLineNamesTheFileAndLine) {
+    TempFolder folder;
+    EventRun run(eventInput("MACRO", kJanuary2000, "Hourly", "01-Jan-2000 L 5.0 0 30\n", "",
+                            "table Soil\ndrain_a.m2l\nend_table\n"));
+    std::ifstream in(kFixtures / "macro/drain_a.m2l");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string changed = text.str();
+    changed.replace(changed.find("#App 1 5-Jan"), 6, "#App x");
+    std::ofstream("drain_a.m2l") << changed;
+    EXPECT_EQ(run.errorOf([&] { run.events.GETEVT(); }),
+              (std::vector<std::string>{"Fatal while reading application   1 in file drain_a.m2l",
+                                        "File drain_a.m2l, line 5"}));
+}
+
+TEST(EventTable, EventsThatCanNeverFireAreWarnedWhenTheTableIsBuilt) {
+    TempFolder folder;
+    // Daily steps: the 09:00 applications of the soil leaching model fall between two steps.
+    EventRun run(eventInput("KORVA", kJanuary2000, "Daily",
+                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n"));
+    copyFixture("korva/run_1.k2l", "run_1.k2l");
+    copyFixture("korva/run_2.k2l", "run_2.k2l");
+    EXPECT_EQ(run.stepsToFirstLoading(9), -1);
+    const auto wrn = run.warnings();
+    EXPECT_TRUE(contains(wrn, "Loading event   1 at 05-Jan-2000-09h00 is never applied"));
+    EXPECT_TRUE(contains(wrn, "It does not fall at the end of a time step of the model"));
+    EXPECT_TRUE(contains(wrn, "Loading event   2 at 06-Jan-2000-09h00 is never applied"));
+}
+
+TEST(EventTable, DriftBeforeTheStartIsWarned) {
+    TempFolder folder;
+    EventRun run(eventInput("DriftOnly", kJanuary2001, "Hourly", "31-Dec-2000 D 5 0 1\n"));
+    run.events.GETEVT();
+    EXPECT_FALSE(run.events.FLGEVTDRF);
+    EXPECT_TRUE(contains(run.warnings(), "It lies before the start of the simulation"));
+}
+
+struct ScreenCase {
+    std::string dosage;
+    std::string text;
+};
+
+class EventScreen : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(EventScreen, CumulativeInputIsWrittenWithTheDigitsOfItsSize) {
+    TempFolder folder;
+    EventRun run(eventInput("DriftOnly", kJanuary2001, "Daily",
+                            "01-Jan-2001 D " + GetParam().dosage + " 0 30\n"));
+    run.events.GETEVT();
+    EXPECT_TRUE(contains(run.log(), " Cumulative substance input from spray drift is " +
+                                        GetParam().text + " mg/m2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Loadings, EventScreen,
+                         ::testing::Values(ScreenCase{"0", "0"}, ScreenCase{"0.00005", "< 1e-7"},
+                                           ScreenCase{"0.0005", "0.000500"},
+                                           ScreenCase{"0.005", "0.00500"},
+                                           ScreenCase{"0.05", "0.0500"},
+                                           ScreenCase{"12.3456", "12.346"},
+                                           ScreenCase{"1e7", "***********"}));
+
+TEST(EventHandler, AtmosphericDepositionFlagIsLoweredByItsFirstReading) {
+    TempFolder folder;
+    EventRun run(eventInput("DriftOnly", kJanuary2001, "Daily", ""));
+    run.events.FLGEVTATMDEP = true;
+    EXPECT_FALSE(run.events.EVTATMDEP());
+    run.events.FLGEVTATMDEP = true;
+    EXPECT_TRUE(run.events.EVTATMDEP());
+}
+
+}  // namespace
+}  // namespace limnex::test

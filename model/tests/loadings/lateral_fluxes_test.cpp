@@ -1,0 +1,123 @@
+// The lateral substance loads of the loading files: conversions of each source, the linear
+// rise over the water steps of a shell step, and the mean flux over a print interval.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/lmxtim.h"
+#include "tests/loadings/loadings_harness.h"
+#include "waterbody/watlayflux.h"
+
+namespace limnex::test {
+namespace {
+
+const std::filesystem::path kFixtures =
+    std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures";
+
+class LateralRun : public LoadingRun {
+  public:
+    LateralRun(const std::string& input, int callingProgram) : LoadingRun(input, callingProgram) {
+        modules.waterLayerFluxes = &fluxes;
+        modules.timer = &timer;
+    }
+    WATERLAYERFLUXES fluxes{modules};
+};
+
+TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfField) {
+    TempFolder folder;
+    LateralRun run(loadingInput("Sub\nMet\n", ""), 1);
+    std::filesystem::copy_file(kFixtures / "korva/run_1.k2l", "run_1.k2l");
+    std::filesystem::copy_file(kFixtures / "korva/run_2.k2l", "run_2.k2l");
+    run.open(&HYDROLOGY::OPENKORVAFILE, 13);
+    run.open(&HYDROLOGY::OPENKORVAFILE, 12);
+    run.fluxes.UPDATEKORVAFLUXES();  // creates only
+    EXPECT_EQ(run.fluxes.FLMDRA(1, 1), 0.0);
+    run.fluxes.UPDATEKORVAFLUXES();
+    // Hour 1: run-off 0.00864, matrix 0.01728 and bypass 0.02592 m.d-1 at 1, 2 and 3 kg.m-3.
+    const double k = 1000.0 / 86400.0;
+    EXPECT_NEAR(run.fluxes.FLMDRA(2, 1), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15);
+    EXPECT_NEAR(run.fluxes.FLMRNF(3, 2), 1 * 0.00864 * k, 1e-15);
+    EXPECT_NEAR(run.hydrology.VVRLIQDRA(1), 0.05184 / 86400, 1e-20);
+    run.fluxes.UPDATEKORVAFLUXES();
+    EXPECT_NEAR(run.fluxes.FLMDRAOLD(2, 1), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15);
+    EXPECT_NEAR(run.fluxes.FLMDRA(2, 1), (4 * 0.03456 + 6 * 0.05184) * k, 1e-15);
+}
+
+TEST(LateralFluxes, GreenhousePointSourceOverAShellStepFollowsTheLinearRise) {
+    TempFolder folder;
+    LateralRun run(loadingInput("Sub\n", "", 3), 3);
+    writeFile("run.q2l",
+              "* greenhouse\n*  Number of substances:   1\n*  Substance names:  Sub\n"
+              " 0.04 01-Jan-2000-01h00 0.0036 0.002\n 0.08 01-Jan-2000-02h00 0.0036 0.005\n");
+    run.waterLayer.SETWATERSYSTEMPROPERTY(run.hydrology.ws.AREAPNTINP, 20000.0);  // 2 ha
+    run.open(&HYDROLOGY::OPENSORAMFILE, 15);
+    run.fluxes.UPDATESORAMFLUXES();  // creates only
+    run.fluxes.UPDATESORAMFLUXES();  // 0.002 g.m-2.h-1
+    run.shell.UPDATESHELLTIM();
+    run.fluxes.UPDATESORAMFLUXES();  // 0.005 g.m-2.h-1
+    const int n = 6;
+    double input = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        if (i == 1) run.fluxes.UPDATEDELFLMLAT(n, 5);
+        run.fluxes.UPDATEFLMLAT(i, 5);
+        input += run.fluxes.FLMPNTTIMPLUSHLF(1, 1) * 3600.0 / n;
+        EXPECT_EQ(run.fluxes.FLMPNTTIMPLUSHLF(2, 1), 0.0);  // only the first segment
+    }
+    // AreaPnt x 3600 x [F_prev + (F_new - F_prev)(N - 1)/(2N)], F per m2 of greenhouse per s.
+    const double previous = 0.002 / 3600, next = 0.005 / 3600;
+    EXPECT_NEAR(input, 20000.0 * 3600.0 * (previous + (next - previous) * (n - 1) / (2.0 * n)),
+                1e-12);
+    EXPECT_NEAR(run.fluxes.FLMPNT(1, 1), 20000.0 * next, 1e-12);  // the new record at the end
+}
+
+TEST(LateralFluxes, DrainageFluxOfTheDrainageModelUsesTheSinglePrecisionFactor) {
+    TempFolder folder;
+    LateralRun run(loadingInput("Sub\n", "table Soil\ndrain.m2l\nend_table\n"), 1);
+    writeFile("drain.m2l", "* drainage\n*   Compound : Sub\n01-Jan-2000-01h00 3.6e6 7.2\n");
+    run.open(&HYDROLOGY::OPENMACROFILE, 17);
+    run.fluxes.UPDATEMACROFLUXES();
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(1), 1.0000000474974513);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMDRA(3, 1), 7.2 * 2.7777779097151425e-7);
+}
+
+TEST(LateralFluxes, RunoffModelGivesRunoffAndErosionAndTheDirectShare) {
+    TempFolder folder;
+    LateralRun run(
+        loadingInput("Met\nSub\n", "table Soil\nrunoff.r2l\nend_table\n0.5 RatInfDir (-)\n"), 1);
+    writeFile("runoff.r2l", "* run-off\n*  Chemical: Sub\n01-Jan-2000-01h00 3.6 7.2 5 1.8 1.44\n");
+    run.open(&HYDROLOGY::OPENPRZMFILE, 19);
+    run.fluxes.UPDATEPRZMFLUXES();
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(2), (3.6 + 0.5 * 1.44) / 3600000);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMRNF(2, 2), 7.2 / 3600000);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMERS(1, 2), 1.8 / 3600000);
+    EXPECT_EQ(run.fluxes.FLMRNF(2, 1), 0.0);  // a compound without a solute file
+}
+
+TEST(LateralFluxes, PrintedDrainageIsTheMeanOverThePrintIntervalPerHour) {
+    TempFolder folder;
+    LateralRun run(loadingInput("Sub\n", "table Soil\ndrain.m2l\nend_table\nYes print_FlmDra\n"),
+                   1);
+    std::string file = "* drainage\n*   Compound : Sub\n";
+    for (int h = 1; h <= 24; ++h) file += "01-Jan-2000-01h00 0.36 36\n";
+    writeFile("drain.m2l", file);
+    run.open(&HYDROLOGY::OPENMACROFILE, 17);
+    run.timer.SYNCHRONIZETIMLMX();
+    run.fluxes.PRINTFLMDRA();  // the first print: the current flux, zero
+    for (int h = 0; h < 3; ++h) {
+        run.fluxes.UPDATEMACROFLUXES();
+        run.fluxes.UPDATEFLMLATCUM();
+        run.shell.UPDATESHELLTIM();
+    }
+    run.timer.SYNCHRONIZETIMLMX();
+    run.fluxes.PRINTFLMDRA();
+    const auto out = run.out();
+    // 36 mg.m-2.h-1 (as g.m-2 per hour in the file's own unit) is 36 x 2.7777779e-7 per second,
+    // written per hour: 36 x 2.7777779097151425e-7 x 3600 = 0.0360000017.
+    ASSERT_FALSE(out.empty());
+    EXPECT_NE(std::find(out.begin(), out.end(), "* Unit for FlmDra is (g.m-2.hr-1)"), out.end());
+    EXPECT_EQ(out.back(),
+              "    0.104  01-Jan-2000-02h30 FlmDra_Sub   0.36000E-01  0.36000E-01  0.36000E-01");
+}
+
+}  // namespace
+}  // namespace limnex::test

@@ -1,0 +1,41 @@
+#pragma once
+// State of the lateral substance loads that WATERLAYERFLUXES takes from the loading files:
+// the drainage, run-off, erosion and point-source mass fluxes at their four time levels, the
+// last record's values, and the cumulative masses of their output variables.
+
+#include <vector>
+
+#include "properties/compound.h"
+
+namespace limnex {
+
+// One lateral mass flux (segments by compounds) at the levels the transport scheme uses.
+struct LateralFlux {
+    WATERLAYERCOMPOUNDPROPERTY current;      // end of the step
+    WATERLAYERCOMPOUNDPROPERTY old;          // start of the step
+    WATERLAYERCOMPOUNDPROPERTY delta;        // change per water step
+    WATERLAYERCOMPOUNDPROPERTY timPlusHalf;  // time-weighted
+};
+
+// The mean of a lateral flux over each print interval, written as an output variable.
+struct LateralFluxOutput {
+    WATERLAYERCOMPOUNDPROPERTY cumulative;  // g.m-2 of field since the start
+    WATERLAYERCOMPOUNDPROPERTY values;      // what the print writes
+    WATERLAYERCOMPOUNDPROPERTY previous;    // cumulative mass at the previous print
+    double previousStamp = 0.0;
+    bool firstPrint = true;
+    int32_t option = 0;
+};
+
+struct LateralFluxState {
+    LateralFlux drainage, runoff, erosion, pointSource;
+    // Last record's values per compound: KORVA concentrations (kg.m-3), MACRO and PRZM mass
+    // fluxes (mg.m-2.h-1) and the greenhouse loads per solute (g.m-2.h-1).
+    std::vector<double> CONLIQRUN, CONLIQDRAMIC, CONLIQDRABYP, VMRDRA, VMRRNF, VMRERS, TMPVAR;
+    bool firstKorva = true, firstMacro = true, firstPrzm = true, firstSoram = true;
+    bool firstDelta = true;
+    bool firstCumulative = true;
+    LateralFluxOutput outDra, outRnf, outErs;
+};
+
+}  // namespace limnex
