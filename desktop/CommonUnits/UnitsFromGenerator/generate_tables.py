@@ -48,6 +48,17 @@ def schema_statements():
         "BEGIN\n"
         "  DELETE FROM WATERMODELDISCHARGE WHERE WATERMODELFILESID = OLD.WATERMODELFILESID;\n"
         "END")
+    # The rows of a project tree belong to their parent: a project's assessments, an
+    # assessment's applications, mitigation and exposure periods, an application's target
+    # applications. Deleting the parent deletes them (the projects window says so).
+    for parent, key, children in (
+            ("PROJECTS", "PROJECTID", ("ASSESSMENTS",)),
+            ("ASSESSMENTS", "ASSESSMENTID", ("APPLICATIONS", "MITIGATION", "TWA")),
+            ("APPLICATIONS", "APPLICATIONID", ("TARGETAPPLICATIONS",))):
+        deletes = "".join(f"  DELETE FROM {child} WHERE {key} = OLD.{key};\n"
+                          for child in children)
+        out.append(f"CREATE TRIGGER {parent}_DELETE_DETAILS AFTER DELETE ON {parent}\n"
+                   f"BEGIN\n{deletes}END")
     out.append("CREATE TABLE SYSTABLES (TABLENAME VARCHAR(31) NOT NULL PRIMARY KEY, "
                "HIGHESTID INTEGER)")
     out.append("CREATE TABLE SYSDBINFO (DBVERSION INTEGER)")

@@ -24,6 +24,8 @@
 #include "GeneralConstants.h"
 #include "QORDatabaseConnection.h"
 #include "SoramStartup.h"
+#include "TdcAssessments_Unit.h"
+#include "TdcProjects_Unit.h"
 #include "TdciProjects_Unit.h"
 #include "TfrmProjects_Unit.h"
 #include "Utils.h"
@@ -193,6 +195,51 @@ TEST_F(FreshHome, StartsAsksForTheDataFolderCopiesTheTemplateAndShowsTheProjects
     EXPECT_TRUE(projects->SelectProject());
     QTimer::singleShot(0, [this] { projects->actCancel()->trigger(); });
     EXPECT_FALSE(projects->SelectProject());
+}
+
+TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {
+    ASSERT_TRUE(StartMainWindow());
+    {
+        TdcProjects list;
+        list.Open();
+        list.Insert();
+        TdciProjects* p = list.Item();
+        p->SetCaption(QStringLiteral("Roses"));
+        p->SetNutrientEmissionID(2);
+        ASSERT_TRUE(p->Save());
+        TdcAssessments* assessments = p->Assessments();
+        assessments->SetCultivationType(GetCultivationType(p->GetCultivationType()));
+        assessments->Open();
+        for (const char* caption : {"A1", "A2", "A3"}) {
+            assessments->Insert();
+            assessments->Item()->SetCaption(QLatin1String(caption));
+            assessments->Item()->SetCropCode(QStringLiteral("1.1.1.1"));
+            assessments->Item()->SetSubstanceGUID(QStringLiteral("{GUID-1}"));
+            ASSERT_TRUE(assessments->Item()->Save());
+        }
+        assessments->Close();
+    }
+    projects = std::make_unique<TfrmProjects>();
+    projects->show();
+    EXPECT_EQ(TfrmProjects::ItemIndex(projects->rgrCultivationType()), 0);
+    EXPECT_EQ(TfrmProjects::ItemIndex(projects->rgrNutrientEmission()), 0);
+    EXPECT_FALSE(projects->gbCultivationType()->isEnabled());
+    EXPECT_FALSE(projects->gbNutrientEmission()->isEnabled());
+    EXPECT_TRUE(projects->edtProjectsCaption()->isEnabled());
+
+    answers = {mrCancel};
+    projects->actDeleteProjects()->trigger();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Deleting this item will also delete 3 item(s) from "
+                                           "table Assessments, do you want to continue ?"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM ASSESSMENTS")), QStringLiteral("3"));
+    const qsizetype asked = shown.size();
+    answers = {mrOk};
+    projects->actDeleteProjects()->trigger();
+    EXPECT_EQ(shown.size(), asked + 1);  // asked once, not again by the binding
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM ASSESSMENTS")), QStringLiteral("0"));
 }
 
 TEST_F(FreshHome, ASecondStartFindsItsDataFolderAgain) {
