@@ -243,6 +243,8 @@ TEST(SummaryReport, VelmorEchoesTheLoadingsAndTheLateralEntriesOfEachYear) {
         "* Summary for the substance loadings\n"
         "*\n"
         "* Application pattern and deposition by drift on water surface\n"
+        // The event report's header line, copied from the event handler's file.
+        "* Appl.No  Date/Hour              Mass (g ai.ha-1)    Areic mean deposition (mg.m-2)\n"
         "*\n"
         "*\n"
         "* No lateral entries\n"
