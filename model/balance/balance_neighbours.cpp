@@ -1,8 +1,11 @@
-// Reads of the water-layer fluxes and the sediment target layer. The flux routines of the
-// water layer and the target layer of the exposure statistics are not built yet: until
-// they are, every flux reads 0 here, so the balance books no transport, loading or
-// volatilisation and the report echoes no volatilisation input.
+// Reads of the water-layer fluxes and the sediment target layer. The lateral loads are
+// read from the water-layer fluxes. The transport, exchange, volatilisation and deposition
+// fluxes and the target layer of the exposure statistics are not built yet: until they
+// are, they read 0 here, so the balance books none of them and the report echoes no
+// volatilisation input.
 #include "balance/balance_neighbours.h"
+
+#include "waterbody/watlayflux.h"
 
 namespace limnex::balnb {
 
@@ -12,17 +15,17 @@ double flmExcWatAtm(Modules&, int, int) {
 double flmAtmDep(Modules&, int, int) {
     return 0.0;
 }
-double flmDraTimPlusHlf(Modules&, int, int) {
-    return 0.0;
+double flmDraTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMDRATIMPLUSHLF(seg, cmp);
 }
-double flmRnfTimPlusHlf(Modules&, int, int) {
-    return 0.0;
+double flmRnfTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMRNFTIMPLUSHLF(seg, cmp);
 }
-double flmErsTimPlusHlf(Modules&, int, int) {
-    return 0.0;
+double flmErsTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMERSTIMPLUSHLF(seg, cmp);
 }
-double flmPntTimPlusHlf(Modules&, int, int) {
-    return 0.0;
+double flmPntTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMPNTTIMPLUSHLF(seg, cmp);
 }
 double flmSedWatLay(Modules&, int, int) {
     return 0.0;

@@ -5,6 +5,7 @@
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
 #include "balance/balance_report_text.h"
+#include "loadings/event.h"
 #include "properties/partitioning.h"
 #include "properties/transfrm.h"
 #include "shell/lmxtim.h"
@@ -170,10 +171,8 @@ void BALANCE::writeHeaderAndSubstances() {
     sumLine("* Application pattern and deposition by drift on water surface");
     // The event table as the event handler echoed it.
     auto& units = m.shell->units();
-    int eventUnit = 0;
-    for (int unit : units.OpenUnits()) {
-        if (units.FileName(unit).filename() == files::EventTmpFile) eventUnit = unit;
-    }
+    int eventUnit = m.eventHandler->EVTFILUNIT();
+    if (eventUnit != 0 && !units.IsOpen(eventUnit)) eventUnit = 0;
     bool ownUnit = false;
     if (eventUnit == 0 && std::filesystem::exists(files::EventTmpFile)) {
         if (auto free = units.FreeUnit(); free && units.OpenExisting(*free, files::EventTmpFile)) {
@@ -214,7 +213,7 @@ void BALANCE::writeHeaderAndSubstances() {
     if (optLoa != OptLoa::DriftOnly) {
         for (int k = 2; k <= c.GETNUMCMPSOL(); ++k) {
             const int cmp = c.CMPSOLLST.at(static_cast<std::size_t>(k - 1));
-            sumLine("* Soil metabolite: " + name(cmp));
+            if (cmp >= 1) sumLine("* Soil metabolite: " + name(cmp));
         }
     }
     sumLine("*");

@@ -227,7 +227,7 @@ void BALANCE::advanceWaterTerms() {
         if (numCmp >= 1) element(watCum_[idx(WatTerm::Ini)], 1) += mass;
     }
 
-    if (m.eventHandler->FLGEVTATMDEP && numCmp >= 1) {
+    if (m.eventHandler->EVTATMDEP() && numCmp >= 1) {
         double dep = 0.0;
         for (int seg = 1; seg <= numSeg; ++seg) {
             dep +=

@@ -1,11 +1,15 @@
 #pragma once
-// Numerical integration: the choice of the water and sediment time steps and the
-// explicit update of the transport equations of the water layer and the sediment.
+// Numerical integration: the choice of the water and sediment time steps and the explicit
+// update of the transport equations of the water layer and the sediment.
 //
-// NOT BUILT YET. This class is the declared interface of the integration subsystem:
-// the operations the substance driver and the clocks call, with the time levels the
-// callers rely on. The step choice below is a fixed placeholder and no concentration
-// is integrated; the integration work fills these members in place.
+// Both schemes are finite-volume schemes whose coefficients live in the store of HYDROLOGY
+// (W arrays per segment, S arrays per layer). Per compound (and per column for the
+// sediment) the process terms are filled, summed into the totals and solved, repeated as a
+// fixed-point iteration until the Freundlich sorption is consistent with the solution.
+// The inner loops work on the stores' arrays directly.
+
+#include <cstdint>
+#include <vector>
 
 #include "shell/modules.h"
 
@@ -13,37 +17,115 @@ namespace limnex {
 
 struct WATERLAYERCOMPOUNDPROPERTY;
 struct SEDIMENTWATLAYCOMPOUNDPROPERTY;
+struct WATERLAYERPROPERTY;
+
+// The calculated steps of one hour from the water and sediment limits (s): a whole number of
+// sediment steps fills the hour and a whole number of water steps each sediment step.
+// Limits below 0.01 s (or not a number) count as 0.01 s.
+void combineStepLimits(double watLimit, double sedLimit, int& numStpWat, int& numStpSed,
+                       double& delTimWat, double& delTimSed);
 
 class INTEGRAL {
   public:
     explicit INTEGRAL(Modules& modules) : modules_(modules) {}
 
-    // Chooses the water and sediment steps (s) of the coming shell step and their
-    // counts. Placeholder until the step choice is built: the 600 s water step of
-    // daily input for every shell step, and a sediment step equal to the water step.
+    // ---- Time steps ----
+    // Chooses the water and sediment steps (s) of the coming shell step and their counts.
     void SETDELTIMWAT(int& numStpWat, int& numStpSed, double& delTimWat, double& delTimSed,
                       int& numStpWatInStpSed);
-
+    // Lowers dt to the largest water step that keeps the right-hand diagonal of every
+    // segment non-negative at the hydraulic level given (discharges 0..NumSeg, depths).
+    void CALCULATEDELTIMWAT(int cmp, double& dt, WATERLAYERPROPERTY& discharge,
+                            WATERLAYERPROPERTY& depth);
+    // The largest sediment step (s, at most 3600) that keeps the right-hand diagonal of the
+    // top layer non-negative; dtsed is TIMER's own sediment step, read back while it runs.
+    void CALCULATEDELTIMSED(int cmp, double& dtsed);
     // Counts water steps across shell steps and raises FLGSEDSTP on every
     // NUMSTPWATINTIMSTPSED-th one (the count starts at 0 on the first call).
     void UPDATESEDIMENTTIMESTEP();
-
-    // One step of the water-layer concentrations (an event step while FLGEVTDRF is set)
-    // and one step of the pore-water concentrations, on the levels of SYSTEMCONCENTRATION.
-    // Not built yet: the first call creates the level it is given (zero-filled, sized to
-    // the compounds and segments); no concentration moves. The event flags are cleared
-    // as the callers rely on: FLGEVTDRF after an event step, EVTLOA after a water step.
-    void INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& conc);
-    void INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& conc);
-
     // True when a sediment step is due after the current water step.
     bool FLGSEDSTP = false;
 
+    // ---- Water layer ----
+    // One water step of every compound (the event step while FLGEVTDRF is set).
+    void INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& conc);
+    void PROCESSELEMENTS(int cmp);
+    void MATRIXELEMENTS();
+    void SOLVEDIFEQUATION(int cmp);
+
+    // ---- Sediment ----
+    // One sediment step of every compound and column; the first call converts the
+    // initial total contents into pore-water concentrations.
+    void INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& conc);
+    void SEDPROCESSELEMENTS(int seg, int cmp);
+    void SEDMATRIXELEMENTS(int seg, int cmp);
+    void SOLVEDIFEQUATIONSED(int seg, int cmp);
+    void SEDADVECTIONDISPERSIONFLUXES(int cmp, int seg);
+
+    // Bounds of the iterations that would otherwise run until they converge.
+    static constexpr int MaxIterations = 50;
+    static constexpr int MaxStepIterations = 1000;
+    static constexpr int MaxConversionIterations = 10000;
+
   private:
+    // Water-layer pieces of PROCESSELEMENTS.
+    void capacityFactors(int cmp, bool event);
+    void eventTerms(int cmp);
+    void boundaryDispersion(int cmp);
+    void transportTerms(int cmp);
+    void reactionTerms(int cmp);
+    void loadTerms(int cmp);
+    void positivityWarning(int number, const char* name, int cell, double value, bool sediment);
+    bool seepageOnDiagonal();
+    double solubility(int cmp);
+    void solubilityWarning(int cmp, int seg, double solubility);
+    void negativeWaterConcentration(int cmp, int seg);
+    // Sediment pieces.
+    void sedFirstCall();
+    void sedSeepageStep(int seg, int cmp);
+    double convertInitialContent(int lay, int seg, int cmp);
+    void negativeSedimentConcentration(int cmp, int seg, int lay);
+    // Time-step pieces.
+    void inputSteps(int& numStpWat, double& delTimWat, double& delTimSed);
+    void calculatedSteps(int& numStpWat, int& numStpSed, double& delTimWat, double& delTimSed);
+
     Modules& modules_;
-    bool firstSedStepCall_ = true;
+
+    // Water layer.
+    bool firstProcessCall_ = true;
     bool firstWatLayCall_ = true;
+    bool solubilityWarning_ = true;
+    double tolEvent_ = 1.0e-5;
+    double tolRegular_ = static_cast<double>(0.1f) * 1.0e-5;
+    double seepage0_ = 0.0;    // FLVSED(0) of the normal step
+    double cofDifSed1_ = 0.0;  // COFDIFLIQSED(1, cmp) of the normal step
+    // Capacity factors per segment (1..NumSeg) and boundary dispersion per boundary.
+    std::vector<double> facCapSusSol_, facCapSusSolOld_, facCapMph_, facCapMphOld_;
+    std::vector<double> cofFre_, cofFreOld_;
+    std::vector<double> cofDisNumBou_, cofDisNumBouOld_, cofDisCalcBou_, cofDisCalcBouOld_;
+
+    // Sediment.
+    bool firstSedProcessCall_ = true;
     bool firstSedCall_ = true;
+    // Within the iterations of one column (or compound) the old level does not change, so
+    // its sorption is evaluated in the first iteration only.
+    bool sedOldKnown_ = false;
+    bool watOldKnown_ = false;
+    std::vector<double> thetaSatLay_, rhoLay_;  // porosity and bulk density of layers 1..n
+    double tolSed_ = 0.01 * 1.0e-5;
+    std::vector<double> thetaSatBou_, valAAA_, valBBB_, valCCC_, valDDD_, facAAA_, facBBB_, facCCC_,
+        facDDD_, facFldSed_, valA_, valB_, valC_, flvSedTPlusOne_, flvSedTPlusHlf_,
+        cofDifLiqSedBou_, facCapSed_, facCapSedOld_, facCapSedBou_, facCapSedBouOld_,
+        cofDisSedNumBou_, cofDisSedNumBouOld_, cofDisSedCalcBou_, cofDisSedCalcBouOld_,
+        cofDisSedCalcBouTimPlusHlf_, ratSpgSed1_, ratSpgSed2_, conLiqSedBou_;
+
+    // Time steps.
+    bool firstDelTimWatCall_ = true;
+    bool firstDelTimSedCall_ = true;
+    double seepageStep0_ = 0.0;  // FLVSED(0) at the first step search
+    std::vector<double> stepFacCapSusSol_, stepFacCapMph_, stepCofDisNumBou_, stepCofDisCalcBou_;
+    double stepThetaSatBou0_ = 0.0, stepThetaSatBou1_ = 0.0;
+    bool firstSedStepCall_ = true;
     int numWatStepsCounted_ = 0;
 };
 

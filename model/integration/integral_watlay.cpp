@@ -1,29 +1,303 @@
-// The transport integration of the water layer and the sediment. Not built yet: see
-// integral.h for what these do until then.
+// The water-layer scheme: assembly of the totals from the component terms, the explicit
+// solution, and the Freundlich iteration of every compound with its checks.
+#include <cmath>
+#include <string>
+
 #include "integration/integral.h"
+#include "integration/integral_cells.h"
 #include "loadings/event.h"
 #include "properties/compound.h"
+#include "properties/partitioning.h"
+#include "properties/sysconc.h"
+#include "properties/temperature.h"
+#include "shell/fortran_format.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "waterbody/hydr.h"
+#include "waterbody/watlay.h"
+#include "waterbody/watlayflux.h"
 
 namespace limnex {
 
-void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& conc) {
+void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
+    COMPOUNDS& c = *modules_.compounds;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    EVENTHANDLER& events = *modules_.eventHandler;
+    const int n = modules_.waterLayer->GETNUMSEG();
+    const int numCmp = c.GETNUMCMP();
     if (firstWatLayCall_) {
         firstWatLayCall_ = false;
-        modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(conc);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(sc.ConLiqWatLayOld);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(sc.ConLiqWatLayNew);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(current);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(sc.ConLiqWatLayPrv);
+        c.CREATECOMPOUNDPROPERTY(sc.ConLiqWatAvg);
+        const double initial = modules_.partitioning->CONSYSWATINP();
+        for (int seg = 1; seg <= n; ++seg)
+            c.SETWATERLAYERCOMPOUNDPROPERTY(current, seg, 1, initial);
     }
-    auto& events = *modules_.eventHandler;
-    if (events.FLGEVTDRF) {
-        events.FLGEVTDRF = false;
-    } else {
+    const bool event = events.FLGEVTDRF;
+    const double tolerance = event ? tolEvent_ : tolRegular_;
+    // Zentro's water course keeps the drift flag for all compounds of the event step.
+    const bool keepFlag = event && modules_.shell->CALLINGPROGRAM == CallingProgram::Zentro &&
+                          modules_.hydrology->OPTWATERSYSTEMTYPE() == SystemKind::WaterCourse;
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        double* cur = cells::column(current, cmp);
+        double* old = cells::column(sc.ConLiqWatLayOld, cmp);
+        double* prv = cells::column(sc.ConLiqWatLayPrv, cmp);
+        double* next = cells::column(sc.ConLiqWatLayNew, cmp);
+        int count = 0;
+        bool converged = false;
+        while (count < MaxIterations && !converged) {
+            ++count;
+            if (count == 1) {
+                for (int k = 0; k < n; ++k) old[k] = prv[k] = cur[k];
+            } else {
+                for (int k = 0; k < n; ++k) cur[k] = next[k];
+            }
+            watOldKnown_ = count > 1;
+            PROCESSELEMENTS(cmp);
+            MATRIXELEMENTS();
+            SOLVEDIFEQUATION(cmp);
+            converged = true;
+            for (int k = 0; k < n; ++k) {
+                if (!(std::abs(next[k] - cur[k]) <= std::abs(tolerance * next[k]))) {
+                    converged = false;
+                    break;
+                }
+            }
+            if (converged)
+                for (int k = 0; k < n; ++k) cur[k] = next[k];
+        }
+        watOldKnown_ = false;
+        if (event) {
+            if (!keepFlag || cmp == numCmp) events.FLGEVTDRF = false;
+            continue;
+        }
         events.CLEAREVTLOA();
+        if (!converged) {
+            modules_.shell->FATALERROR(-1, "IntegrateConLiqWatLay",
+                                       " Number of iterations for water layer needed is greater "
+                                       "than maximum number of 50 ",
+                                       " This error should not occur - please report");
+        }
+        const double solubility = solubilityWarning_ ? this->solubility(cmp) : 0.0;
+        for (int seg = 1; seg <= n; ++seg) {
+            if (cur[seg - 1] < 0.0) negativeWaterConcentration(cmp, seg);
+            if (solubilityWarning_ && cur[seg - 1] > solubility)
+                solubilityWarning(cmp, seg, solubility);
+        }
     }
 }
 
-void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& conc) {
-    if (firstSedCall_) {
-        firstSedCall_ = false;
-        modules_.compounds->CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(conc);
+// Explicit update: the left-hand side holds only the capacity.
+void INTEGRAL::SOLVEDIFEQUATION(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = w.GETNUMSEG();
+    const double* ldd = cells::of(w, h.wl.WLDD);
+    const double* rod = cells::of(w, h.wl.WROD);
+    const double* rdd = cells::of(w, h.wl.WRDD);
+    const double* rbd = cells::of(w, h.wl.WRBD);
+    const double* rv = cells::of(w, h.wl.WRV);
+    const double* c = cells::column(sc.ConLiqWatLayOld, cmp) - 1;  // c[i] is segment i
+    double* next = cells::column(sc.ConLiqWatLayNew, cmp) - 1;
+    if (n == 1) {
+        next[1] = (1.0 / ldd[1]) * (rdd[1] * c[1] + rv[1]);
+        return;
     }
+    next[1] = (1.0 / ldd[1]) * (rdd[1] * c[1] + rbd[1] * c[2] + rv[1]);
+    for (int i = 2; i < n; ++i)
+        next[i] = (1.0 / ldd[i]) * (rod[i] * c[i - 1] + rdd[i] * c[i] + rbd[i] * c[i + 1] + rv[i]);
+    next[n] = (1.0 / ldd[n]) * (rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n]);
+}
+
+// Downward seepage (or none) takes water of the segment's own concentration out through the
+// diagonal; upward seepage brings pore water of the top layer in through the source vector.
+// The sediment-water flux of the balance and the step choice follow the same rule.
+bool INTEGRAL::seepageOnDiagonal() {
+    return !(modules_.hydrology->FLVSED(1) < 0.0);
+}
+
+void INTEGRAL::MATRIXELEMENTS() {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& s = h.wl;
+    const int n = w.GETNUMSEG();
+    auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
+    double *lod = a(s.WLOD), *ldd = a(s.WLDD), *lbd = a(s.WLBD), *rod = a(s.WROD), *rdd = a(s.WRDD),
+           *rbd = a(s.WRBD), *rv = a(s.WRV);
+    const double *lCap = a(s.WLDDCAP), *rCap = a(s.WRDDCAP), *rvDrf = a(s.WRVLOADRF);
+    if (modules_.eventHandler->FLGEVTDRF) {
+        for (int i = 1; i <= n; ++i) {
+            lod[i] = 0.0;
+            ldd[i] = lCap[i];
+            lbd[i] = 0.0;
+            rod[i] = 0.0;
+            rdd[i] = rCap[i];
+            rbd[i] = 0.0;
+            rv[i] = rvDrf[i];
+        }
+    } else {
+        const double *lTra = a(s.WLDDTRA), *rTra = a(s.WRDDTRA), *lVol = a(s.WLDDVOL),
+                     *rVol = a(s.WRDDVOL), *lSedAdv = a(s.WLDDSEDADV), *rSedAdv = a(s.WRDDSEDADV),
+                     *lSedDif = a(s.WLDDSEDDIF), *rSedDif = a(s.WRDDSEDDIF),
+                     *lAdvMin = a(s.WLDDADVXMINHLF), *rAdvMin = a(s.WRDDADVXMINHLF),
+                     *lAdvPlus = a(s.WLDDADVXPLUSHLF), *rAdvPlus = a(s.WRDDADVXPLUSHLF),
+                     *lDisMin = a(s.WLDDDISXMINHLF), *rDisMin = a(s.WRDDDISXMINHLF),
+                     *lDisPlus = a(s.WLDDDISXPLUSHLF), *rDisPlus = a(s.WRDDDISXPLUSHLF),
+                     *lOdAdv = a(s.WLODADV), *rOdAdv = a(s.WRODADV), *lOdDis = a(s.WLODDIS),
+                     *rOdDis = a(s.WRODDIS), *lBdAdv = a(s.WLBDADV), *rBdAdv = a(s.WRBDADV),
+                     *lBdDis = a(s.WLBDDIS), *rBdDis = a(s.WRBDDIS), *rvAtm = a(s.WRVLOAATMDEP),
+                     *rvDra = a(s.WRVLOADRA), *rvDraUp = a(s.WRVLOADRAUPBOU),
+                     *rvRnf = a(s.WRVLOARNF), *rvRnfUp = a(s.WRVLOARNFUPBOU), *rvVol = a(s.WRVVOL),
+                     *rvSedAdv = a(s.WRVSEDADV), *rvSedDif = a(s.WRVSEDDIF), *rvFor = a(s.WRVFOR);
+        const bool diagonal = seepageOnDiagonal();
+        const bool inflowUp = !(h.QBOUTIMPLUSHLF(0) < 0.0);
+        const bool outflowDown = !(h.QBOU(n) < 0.0);
+        for (int i = 1; i <= n; ++i) {
+            const bool first = i == 1, last = i == n;
+            // Transport across the upstream end only for outflow there (the first segment),
+            // across the downstream end only for outflow there (the last segment).
+            double l = 0.0, r = 0.0;
+            if (n == 1) {
+                l = -lAdvMin[i] + lAdvPlus[i] + lDisPlus[i];
+                r = rAdvMin[i] - rAdvPlus[i] - rDisPlus[i];
+            } else if (first) {
+                l = inflowUp ? lAdvPlus[i] + lDisPlus[i] : lAdvPlus[i] - lAdvMin[i] + lDisPlus[i];
+                r = inflowUp ? -rAdvPlus[i] - rDisPlus[i] : -rAdvPlus[i] + rAdvMin[i] - rDisPlus[i];
+            } else if (!last) {
+                l = -lAdvMin[i] + lAdvPlus[i] + lDisMin[i] + lDisPlus[i];
+                r = rAdvMin[i] - rAdvPlus[i] - rDisMin[i] - rDisPlus[i];
+            } else {
+                l = outflowDown ? -lAdvMin[i] + lAdvPlus[i] + lDisMin[i] : -lAdvMin[i] + lDisMin[i];
+                r = outflowDown ? rAdvMin[i] - rAdvPlus[i] - rDisMin[i] : rAdvMin[i] - rDisMin[i];
+            }
+            l += lCap[i] + lTra[i] + lVol[i];
+            r += rCap[i] - rTra[i] - rVol[i];
+            if (diagonal) {
+                l += lSedAdv[i];
+                r -= rSedAdv[i];
+            }
+            ldd[i] = l + lSedDif[i];
+            rdd[i] = r - rSedDif[i];
+            if (!last || n == 1) {
+                lbd[i] = lBdAdv[i] - lBdDis[i];
+                rbd[i] = -rBdAdv[i] + rBdDis[i];
+            }
+            if (!first) {
+                lod[i] = -lOdAdv[i] - lOdDis[i];
+                rod[i] = rOdAdv[i] + rOdDis[i];
+            }
+            double v =
+                rvDrf[i] + rvAtm[i] + rvDra[i] + rvDraUp[i] + rvRnf[i] + rvRnfUp[i] + rvVol[i];
+            if (!diagonal) v -= rvSedAdv[i];
+            rv[i] = v + rvSedDif[i] + rvFor[i];
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (lbd[i] > 0.0)
+            positivityWarning(1, "lbd", i, lbd[i], false);
+        else if (ldd[i] < 0.0)
+            positivityWarning(2, "ldd", i, ldd[i], false);
+        else if (lod[i] > 0.0)
+            positivityWarning(3, "lod", i, lod[i], false);
+        else if (rbd[i] < 0.0)
+            positivityWarning(4, "rbd", i, rbd[i], false);
+        else if (rdd[i] < 0.0)
+            positivityWarning(5, "rdd", i, rdd[i], false);
+        else if (rod[i] < 0.0)
+            positivityWarning(6, "rod", i, rod[i], false);
+    }
+}
+
+// One positivity warning of either scheme; only the first of the run reaches the warning
+// file, but every one marks the run as warned.
+void INTEGRAL::positivityWarning(int number, const char* name, int cell, double value,
+                                 bool sediment) {
+    static const char* const conditions[] = {"",
+                                             "(lbd =< 0) not fulfilled",
+                                             "(ldd >= 0) not fulfilled",
+                                             "(lod =< 0) not fulfilled",
+                                             "(rbd >= 0) not fulfilled",
+                                             "(rdd >= 0) not fulfilled",
+                                             "(rod >= 0) not fulfilled"};
+    SISHELLLMX& shell = *modules_.shell;
+    std::string first = "Positivity condition " + std::to_string(number) + " " + conditions[number];
+    if (sediment && number == 5) first = "Positivity condition 5 (rdd >= 0)not fulfilled";
+    const std::string second = std::string(sediment ? "At layer: " : "At segment: ") +
+                               FormatInteger("i3", cell) + " " + name + " is " +
+                               FormatReal("e9.2", value) + " at time " +
+                               SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
+    std::string third;
+    if (sediment) {
+        third = "Time step of " + FormatReal("f8.3", modules_.timer->GETDELTIMSED()) +
+                " s is too large";
+    } else if (number == 2 || number == 5) {
+        third = "Time step of " + FormatInteger("i4", std::lround(modules_.timer->GETDELTIMWAT())) +
+                "s is too large";
+    } else {
+        third = "Segment lengths of waterbody too long";
+    }
+    shell.ERRORRECORD.set(-2, sediment ? "SedMatrixElements" : "MatrixElements", first, second,
+                          third);
+    shell.PRINTWARNING(7);
+}
+
+// Solubility of the compound in water at the water temperature (g.m-3).
+double INTEGRAL::solubility(int cmp) {
+    WATERLAYERFLUXES& f = *modules_.waterLayerFluxes;
+    const double t = modules_.temperature->TEMWAT();
+    return f.SLBWATREF(cmp) *
+           std::exp(-(f.MOLENTSLB(cmp) / 8.31432) * (1.0 / t - 1.0 / f.TEMREFSLB(cmp)));
+}
+
+// The first concentration of the run above the solubility is reported; the run goes on.
+void INTEGRAL::solubilityWarning(int cmp, int seg, double solubility) {
+    SISHELLLMX& shell = *modules_.shell;
+    const double t = modules_.temperature->TEMWAT();
+    {
+        std::string name = modules_.compounds->CMPNAME(cmp);
+        name.erase(name.find_last_not_of(' ') + 1);
+        shell.ERRORRECORD.set(
+            1, "IntegrateConLiqWatLay",
+            " Concentration in water layer of " + name + " exceeds solubility of " +
+                FormatReal("e10.3", solubility) + " mg.L-1",
+            " in segment " + FormatInteger("i3", seg) + " at " +
+                SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX()) + " and temperature of " +
+                FormatReal("f5.1", t - 273.15) + " C.",
+            " This is first occurrence; check concentrations in out file for other occurrences.");
+        shell.PRINTWARNING(2);
+        solubilityWarning_ = false;
+    }
+}
+
+void INTEGRAL::negativeWaterConcentration(int cmp, int seg) {
+    SISHELLLMX& shell = *modules_.shell;
+    HYDROLOGY& h = *modules_.hydrology;
+    TIMER& timer = *modules_.timer;
+    shell.units().WriteLine(
+        files::UnitErrors,
+        "     Date        TimLmx     C   S  ConLiqWatLay DelTim LenSeg   Wrdd    WrddAdvXMinH  "
+        "WrddAdvXPlH WrddDisXMinH WrddDisXPlH WrddCap      WrddTra    WrddVol   WrddSedAdv    "
+        "WrddSedDif    Wrv       WrvVol      WrvFor   WrvSedDif");
+    const std::string date = SISHELLLMX::DAYTOSTR(timer.GETTIMLMX()).substr(0, 11);
+    std::string row = "  " + date + "  " +
+                      FormatReal("f10.4", timer.GETTIMLMX() - shell.TIMSTART()) + "  " +
+                      FormatInteger("i2", cmp) + "  " + FormatInteger("i2", seg) + "  " +
+                      FormatReal("e10.3", modules_.systemConcentration->CONLIQWATLAYOLD(seg, cmp)) +
+                      "  " + FormatReal("f6.1", timer.GETDELTIMWAT()) + "  " +
+                      FormatReal("f6.1", modules_.waterLayer->LENSEG(seg));
+    for (double v :
+         {h.WRDD(seg), h.WRDDADVXMINHLF(seg), h.WRDDADVXPLUSHLF(seg), h.WRDDDISXMINHLF(seg),
+          h.WRDDDISXPLUSHLF(seg), h.WRDDCAP(seg), h.WRDDTRA(seg), h.WRDDVOL(seg), h.WRDDSEDADV(seg),
+          h.WRDDSEDDIF(seg), h.WRV(seg), h.WRVVOL(seg), h.WRVFOR(seg), h.WRVSEDDIF(seg)})
+        row += "  " + FormatReal("e10.3", v);
+    shell.units().WriteLine(files::UnitErrors, row);
+    shell.FATALERROR(-1, "IntegrateConLiqWatLay",
+                     " Negative concentration of compound encountered in layer ",
+                     " This error should not occur - please report");
 }
 
 }  // namespace limnex

@@ -73,8 +73,10 @@ void LIMNEX::PRINTDATETOSCREEN(int code) {
         }
     }
     if (code == 23) {
-        // The kept step: the first 7 characters of its text, right-aligned in 10.
-        const std::string step = TrimBoth(floatText(keptDelTimWat_)).substr(0, 7);
+        // The kept step: the first 7 characters of its left-adjusted text of 250 (a short
+        // number keeps its trailing blanks), right-aligned in 10.
+        std::string step = TrimBoth(floatText(keptDelTimWat_));
+        step.resize(7, ' ');
         const int numSeg = modules_.waterLayer->GETNUMSEG();
         const double velocity = modules_.hydrology->VELWATFLW(numSeg) * 86400.0;
         show(" Calc. time step (wl)  :" + std::string(10 - step.size(), ' ') + step + " s" + " ; " +

@@ -49,12 +49,15 @@ void LIMNEX::OPENLIMNEXFILES() {
     auto& units = shell.units();
 
     SISHELLLMX::CREATECHARARRAY(shell.WORD, 500);
+    // The folder belongs to this run before anything in it is deleted or opened.
+    shell.LOCKWORKINGFOLDER();
     deleteMarkerOfEarlierRun();
 
     const LocalTime now = shell.wallClock().now();
-    runDay_ = FormatInteger("i2", now.day);
-    runMonth_ = FormatInteger("i2", now.month);
-    runYear_ = FormatInteger("i4", now.year);
+    // Texts of the system date: 2, 2 and 4 digits, leading zeros included.
+    runDay_ = FormatInteger("i2.2", now.day);
+    runMonth_ = FormatInteger("i2.2", now.month);
+    runYear_ = FormatInteger("i4.4", now.year);
 
     shell.SETPROJECT(TrimRight(modules_.console->GETPROJECT()));
     const std::string runId = shell.GETRUN();
@@ -197,8 +200,9 @@ void LIMNEX::LIMNEXHEADER(int code) {
                                  " minutes and " + FormatInteger("i2", seconds) + " seconds";
         if (ioMode() == 1) console.PRINTMESSAGE(text, 19);
         auto& units = shell.units();
-        units.WriteLine(files::UnitLog, "* " + TrimBoth(text));
-        units.WriteLine(files::UnitSummary, "* " + TrimBoth(text));
+        // Trailing blanks only: the text's own leading blank stays behind "* ".
+        units.WriteLine(files::UnitLog, "* " + TrimRight(text));
+        units.WriteLine(files::UnitSummary, "* " + TrimRight(text));
     }
 }
 

@@ -60,6 +60,12 @@ void LIMNEX::PRINTLIMNEXSTATUS() {
                          [&balance, routine] { (balance.*routine)(); }, onlyVelmorSoram};
     };
     using V = BALANCE::Variable;
+    const auto tem = [&temperature](TEMPERATURE::Output v, void (TEMPERATURE::*routine)()) {
+        return StatusRow{[&temperature, v] { return temperature.OUTPUT(v).printSwitchRead; },
+                         [&temperature, v] { return temperature.OUTPUT(v).printOn; },
+                         [&temperature, routine] { (temperature.*routine)(); }};
+    };
+    using T = TEMPERATURE::Output;
     const std::vector<StatusRow> rows = {
         bySwitch([&] { return hydrology.switchQBou(); }, [&] { hydrology.PRINTQBOU(); }),
         bySwitch([&] { return hydrology.switchDepWat(); }, [&] { hydrology.PRINTDEPWAT(); }),
@@ -68,15 +74,15 @@ void LIMNEX::PRINTLIMNEXSTATUS() {
         bySwitch([&] { return hydrology.switchVvrLiqRnf(); }, [&] { hydrology.PRINTVVRLIQRNF(); }),
         bySwitch([&] { return hydrology.switchVolErrWatLay(); },
                  [&] { hydrology.PRINTVOLERRWATLAY(); }),
-        always([&] { temperature.PRINTTEMWAT(); }),
-        always([&] { temperature.PRINTFLERADSHOUPW(); }),
-        always([&] { temperature.PRINTFLERADSHODOWSED(); }),
-        always([&] { temperature.PRINTFLERADLONDOW(); }),
-        always([&] { temperature.PRINTFLERADLONUPW(); }),
-        always([&] { temperature.PRINTSENSHEAFLXAIRWAT(); }),
-        always([&] { temperature.PRINTVAPHEAFLXAIRWAT(); }),
-        always([&] { temperature.PRINTSENSHEAFLXWATSED(); }),
-        always([&] { temperature.PRINTHEAFLXPRC(); }),
+        tem(T::TemWat, &TEMPERATURE::PRINTTEMWAT),
+        tem(T::FleRadShoUpw, &TEMPERATURE::PRINTFLERADSHOUPW),
+        tem(T::FleRadShoDowSed, &TEMPERATURE::PRINTFLERADSHODOWSED),
+        tem(T::FleRadLonDow, &TEMPERATURE::PRINTFLERADLONDOW),
+        tem(T::FleRadLonUpw, &TEMPERATURE::PRINTFLERADLONUPW),
+        tem(T::SensHeaFlxAirWat, &TEMPERATURE::PRINTSENSHEAFLXAIRWAT),
+        tem(T::VapHeaFlxAirWat, &TEMPERATURE::PRINTVAPHEAFLXAIRWAT),
+        tem(T::SensHeaFlxWatSed, &TEMPERATURE::PRINTSENSHEAFLXWATSED),
+        tem(T::HeaFlxPrc, &TEMPERATURE::PRINTHEAFLXPRC),
         always([&] { fluxes.PRINTFLMDRA(); }),
         always([&] { fluxes.PRINTFLMRNF(); }),
         always([&] { fluxes.PRINTFLMERS(); }),

@@ -1,8 +1,7 @@
 #include "properties/compound.h"
 
-#include <cstdio>
-
 #include "properties/compound_io.h"
+#include "shell/fortran_format.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -16,22 +15,21 @@ void COMPOUNDS::GETCOMPOUNDLIST() {
     io::getRecord(m_, "compounds", 2);
     const int32_t count = io::countRecord(m_, "compounds");
     io::getRecord(m_, "compounds", 2);
+    if (count > MaxNumCmp) {
+        io::fatal(m_, "GetCompoundList",
+                  "Number of compounds in table compounds must be <= " + std::to_string(MaxNumCmp));
+    }
     NumCmp = count;
     CREATECOMPOUND();
     for (int32_t i = 1; i <= NumCmp; ++i) {
         std::optional<std::string> line = io::nextLine(m_);
         if (!line) {
-            char where[16];
-            std::snprintf(where, sizeof where, "%2d", i);
             io::fatal(m_, "GetCompoundList", "Fatal while reading compounds table",
-                      std::string("The error occurred near line ") +
-                          (i > 99 ? std::string("**") : std::string(where)));
+                      "The error occurred near line " + FormatInteger("i2", i));
         }
         // The whole line is the name, blanks and further words included, cut to 32.
         NAME[i - 1] = text::fixed(text::chopLineEnd(*line), 32);
-        char head[32];
-        std::snprintf(head, sizeof head, "Compound %3d ", i);
-        io::writeLog(m_, std::string(head) + NAME[i - 1]);
+        io::writeLog(m_, "Compound " + FormatInteger("i3", i) + " " + NAME[i - 1]);
     }
 }
 

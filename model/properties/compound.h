@@ -75,6 +75,10 @@ inline long storeOffset(std::initializer_list<int32_t> index, std::initializer_l
 
 class COMPOUNDS {
   public:
+    // Upper limit of the rows of table compounds: every per-compound store, per segment
+    // and per layer, is sized by it.
+    static constexpr int32_t MaxNumCmp = 50;
+
     explicit COMPOUNDS(Modules& modules);
 
     // Compound list.

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "properties/compound_io.h"
+#include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
 #include "shell/shell_io.h"
 #include "shell/sishell_files.h"
@@ -232,9 +233,66 @@ void METEO::openWeatherFile() {
     opened_ = true;
 }
 
+namespace {
+
+// The physical range of each weather value as the file gives it. The missing marker counts
+// only where the quantity has a replacement for it.
+struct WeatherRange {
+    const char* name;
+    const char* unit;
+    std::optional<double> above;    // the value must be greater
+    std::optional<double> atLeast;  // the value must not be smaller
+    std::optional<double> atMost;   // the value must not be greater
+    bool missingAllowed;
+};
+
+constexpr int32_t kTemperatureColumn = 1;
+const WeatherRange kWeatherRanges[8] = {
+    {"Radiation", "kJ.m-2", std::nullopt, 0.0, std::nullopt, true},
+    {"Air temperature", "C", std::nullopt, -100.0, 100.0, false},
+    {"Relative air humidity", "-", std::nullopt, 0.0, 1.0, false},
+    {"Cloud cover", "-", std::nullopt, 0.0, 1.0, true},
+    {"Wind speed", "m.s-1", std::nullopt, 0.0, std::nullopt, false},
+    {"Air pressure", "kPa", 0.0, std::nullopt, std::nullopt, true},
+    {"Precipitation", "mm", std::nullopt, 0.0, std::nullopt, true},
+    {"Evaporation", "mm", std::nullopt, std::nullopt, std::nullopt, true},
+};
+
+std::string rangeText(const WeatherRange& r) {
+    // The limits are whole numbers.
+    const auto number = [](double x) { return std::to_string(static_cast<int>(x)); };
+    if (r.above) return "> " + number(*r.above);
+    if (r.atLeast && r.atMost) return number(*r.atLeast) + " to " + number(*r.atMost);
+    if (r.atLeast) return ">= " + number(*r.atLeast);
+    return "a finite number";
+}
+
+}  // namespace
+
+void METEO::checkWeatherRecord(const std::string& line) {
+    const bool monthly = OPTMETINP() == OptMetInp::Monthly;
+    for (int32_t k = 0; k < 8; ++k) {
+        if (monthly && k != kTemperatureColumn) continue;
+        const WeatherRange& r = kWeatherRanges[k];
+        const double v = current_.values[static_cast<std::size_t>(k)];
+        if (r.missingAllowed && io::EQUAL(v, MeteoMissing)) continue;
+        const bool inRange = std::isfinite(v) && (!r.above || v > *r.above) &&
+                             (!r.atLeast || v >= *r.atLeast) && (!r.atMost || v <= *r.atMost);
+        if (inRange) continue;
+        io::fatal(m_, "Meteo",
+                  std::string(r.name) + " in file " + fileName_ + " must be " + rangeText(r) +
+                      " (" + r.unit + "); it is " + TrimBoth(FormatReal("g12.5", v)),
+                  "Record: " + line);
+    }
+}
+
 void METEO::readNextRecord() {
     // A record that cannot be read keeps the values of the previous one.
-    if (cursor_ < records_.size()) readMetRecord(records_[cursor_++], OPTMETINP(), current_);
+    if (cursor_ < records_.size()) {
+        const std::string& line = records_[cursor_++];
+        readMetRecord(line, OPTMETINP(), current_);
+        checkWeatherRecord(line);
+    }
     const auto& v = current_.values;
     UPDATETEMAIRREF(v[1]);
     if (OPTMETINP() == OptMetInp::Monthly) return;

@@ -115,6 +115,8 @@ class METEO {
   private:
     void openWeatherFile();
     void readNextRecord();
+    // A value of the record just read outside its physical range is fatal.
+    void checkWeatherRecord(const std::string& line);
     [[noreturn]] void periodError();
     static void create(METEOPROPERTY& p);
     double readKeyword(std::optional<double>& held, std::string_view name, std::string_view unit);

@@ -109,6 +109,28 @@ double PARTITIONING::COFFRESEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
                                  CONLIQREFSED(cmp), limitFactors(true)[cmp - 1]);
 }
 
+void PARTITIONING::COFFRESUSSOLCELLS(int32_t cmp, const double* conc, int32_t n, double* out) {
+    const double k0 = propio::cntOmSusSol(m_) * KOMSUSSOL(cmp);
+    const double exponent = EXPFRESUSSOL(cmp);
+    const double cref = CONLIQREFSUSSOL(cmp);
+    const double limit = limitFactors(false)[cmp - 1];
+    for (int32_t k = 0; k < n; ++k)
+        out[k] = freundlichCoefficient(k0, exponent, conc[k], cref, limit);
+}
+
+void PARTITIONING::COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, double* out) {
+    if (static_cast<int32_t>(cntOmLayers_.size()) < n) {
+        cntOmLayers_.resize(n);
+        for (int32_t lay = 1; lay <= n; ++lay) cntOmLayers_[lay - 1] = propio::cntOm(m_, lay);
+    }
+    const double kom = KOMSED(cmp);
+    const double exponent = EXPFRESED(cmp);
+    const double cref = CONLIQREFSED(cmp);
+    const double limit = limitFactors(true)[cmp - 1];
+    for (int32_t k = 0; k < n; ++k)
+        out[k] = freundlichCoefficient(cntOmLayers_[k] * kom, exponent, conc[k], cref, limit);
+}
+
 // ---- Water layer ----
 
 void PARTITIONING::UPDATECNTSORMPH() {

@@ -31,6 +31,11 @@ class PARTITIONING {
     double COFFRESUSSOLOLD(int32_t seg, int32_t cmp);
     double COFFRESED(int32_t lay, int32_t seg, int32_t cmp);
     double COFFRESEDOLD(int32_t lay, int32_t seg, int32_t cmp);
+    // The same coefficients for n cells at once from their concentrations (element k of
+    // conc and out is cell k + 1): segments 1..n on suspended solids, or the layers 1..n of
+    // one sediment column.
+    void COFFRESUSSOLCELLS(int32_t cmp, const double* conc, int32_t n, double* out);
+    void COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, double* out);
 
     // Input per compound, in the units held (m3.g-1, -, g.m-3).
     double KOMSUSSOL(int32_t cmp);
@@ -74,6 +79,7 @@ class PARTITIONING {
     bool sedFirst_ = true;
     bool conSysSedFirst_ = true;
     std::vector<double> limitSusSol_, limitSed_;
+    std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use
 };
 
 }  // namespace limnex

@@ -5,6 +5,7 @@
 #include "properties/compound_io.h"
 #include "properties/meteo.h"
 #include "shell/shell_io.h"
+#include "shell/sishell.h"
 
 namespace limnex {
 
@@ -79,9 +80,16 @@ bool TEMPERATURE::heatBalanceWeather() {
 }
 
 void TEMPERATURE::GETTEMPERATURESTATUS(Status status) {
+    // Every status that sets the water temperature ends with its check; a step's state
+    // belongs to the end of the step.
+    const auto checkState = [&](double time) {
+        m_.shell->CHECKFINITESTATE("GetTemperatureStatus", "Water temperature TemWat", TemWat.value,
+                                   "in the water body", time);
+    };
     switch (status) {
         case Status::Initialise:
             UPDATETEMWAT(Status::Initialise);
+            checkState(io::timShell(m_));
             UPDATETEMSEDLOC();
             break;
         case Status::Advance:
@@ -93,10 +101,12 @@ void TEMPERATURE::GETTEMPERATURESTATUS(Status status) {
                 UPDATEPRECIPITATION();
             }
             UPDATETEMWAT(Status::Advance);
+            checkState(io::timShell(m_) + io::delTimShell(m_));
             UPDATETEMSEDLOC();
             break;
         case Status::ReadNext:
             READTEMFILE();
+            checkState(io::timShell(m_));
             UPDATETEMSEDLOC();
             break;
         case Status::Print:
@@ -104,6 +114,7 @@ void TEMPERATURE::GETTEMPERATURESTATUS(Status status) {
             break;
         case Status::Reinitialise:
             TemWat.value = TEMWATINI();
+            checkState(io::timShell(m_));
             UPDATETEMSEDLOC();
             reopenTemFile();
             break;

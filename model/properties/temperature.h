@@ -100,6 +100,21 @@ class TEMPERATURE {
     static void CREATETEMPERATUREPROPERTY(TEMPERATUREPROPERTY& p);
     static void DESTROYTEMPERATUREPROPERTY(TEMPERATUREPROPERTY& p);
 
+    // The output variables, for the status print, which reaches a variable's print routine
+    // only while its switch is unread or on.
+    enum class Output {
+        TemWat,
+        FleRadShoUpw,
+        FleRadShoDowSed,
+        FleRadLonDow,
+        FleRadLonUpw,
+        SensHeaFlxAirWat,
+        VapHeaFlxAirWat,
+        SensHeaFlxWatSed,
+        HeaFlxPrc
+    };
+    const TEMPERATUREPROPERTY& OUTPUT(Output variable) const;
+
   private:
     void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, io::FluxPrint& ref,
                    const char* name, const char* unit);

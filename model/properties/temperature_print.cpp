@@ -21,6 +21,30 @@ void TEMPERATURE::PRINTTEMPERATURESTATE() {
     if (due(HeaFlxPrc)) PRINTHEAFLXPRC();
 }
 
+const TEMPERATUREPROPERTY& TEMPERATURE::OUTPUT(Output variable) const {
+    switch (variable) {
+        case Output::TemWat:
+            return TemWat;
+        case Output::FleRadShoUpw:
+            return FleRadShoUpw;
+        case Output::FleRadShoDowSed:
+            return FleRadShoDowSed;
+        case Output::FleRadLonDow:
+            return FleRadLonDow;
+        case Output::FleRadLonUpw:
+            return FleRadLonUpw;
+        case Output::SensHeaFlxAirWat:
+            return SensHeaFlxAirWat;
+        case Output::VapHeaFlxAirWat:
+            return VapHeaFlxAirWat;
+        case Output::SensHeaFlxWatSed:
+            return SensHeaFlxWatSed;
+        case Output::HeaFlxPrc:
+            break;
+    }
+    return HeaFlxPrc;
+}
+
 void TEMPERATURE::PRINTTEMWAT() {
     io::printState(m_, prnTemWat_, TemWat.value, "TemWat", "(K)", TemWat.printSwitchRead,
                    TemWat.printOn);

@@ -1,7 +1,6 @@
 #include "properties/transfrm.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "properties/compound_io.h"
 #include "properties/partitioning.h"
@@ -165,11 +164,9 @@ void TRANSFORMATION::RDFRAPRTDAUSED(std::vector<double>& fractions) {
 
 namespace {
 
+// Format i2: asterisks for a number that does not fit.
 std::string rowNumber(int32_t i) {
-    if (i > 99) return "**";
-    char s[8];
-    std::snprintf(s, sizeof s, "%2d", i);
-    return s;
+    return FormatInteger("i2", i);
 }
 
 }  // namespace

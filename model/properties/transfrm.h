@@ -49,6 +49,10 @@ class TRANSFORMATION {
     double TEMREFTRAWAT(int32_t cmp);
     double TEMREFTRASED(int32_t cmp);
     double FRAMETFORUPS(int32_t cmp);
+    // The formation rates as stored, for the transport scheme's loops over whole columns
+    // (empty until the first update).
+    const WATERLAYERCOMPOUNDPROPERTY& VMRFORWATSTORE() const { return VmrForWat; }
+    const SEDIMENTWATLAYCOMPOUNDPROPERTY& VMRFORSEDSTORE() const { return VmrForSed; }
     // Mass-based formation fractions, indexed (parent, daughter); 0 before they are read.
     double FRAPRTDAUWAT(int32_t parent, int32_t daughter) const;
     double FRAPRTDAUSED(int32_t parent, int32_t daughter) const;

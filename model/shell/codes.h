@@ -78,6 +78,12 @@ enum class OptSys : int {
     SoilBound = 2,
 };
 
+// Physical dispersion between segments (record OptDis).
+enum class OptDis : int {
+    Fischer = 1,
+    Input = 2,
+};
+
 // Weather records of the weather file (record OptMetInp).
 enum class OptMetInp : int {
     Hourly = 1,

@@ -104,7 +104,11 @@ void COMPILERSPECIFIC::WARNING() {
 }
 
 std::string COMPILERSPECIFIC::GETPROJECT() const {
-    return blankPadded(arguments_.size() > 1 ? arguments_[1] : std::string(), kTextLength);
+    // Padded but never cut: the run id is the end of the argument, and a path in a deep
+    // folder is longer than the fixed text.
+    std::string argument = arguments_.size() > 1 ? arguments_[1] : std::string();
+    if (argument.size() < kTextLength) argument.resize(kTextLength, ' ');
+    return argument;
 }
 
 std::string COMPILERSPECIFIC::GETPROGRAMNAME() const {

@@ -35,7 +35,8 @@ class COMPILERSPECIFIC {
     // The warning beep (a terminal bell; nothing when not on a terminal).
     void WARNING();
 
-    // Command-line argument 1, blank-padded to 250 characters (blank when absent).
+    // Command-line argument 1, blank-padded to 250 characters (blank when absent); a longer
+    // argument is returned whole.
     std::string GETPROJECT() const;
     // Command-line argument 0, blank-padded to 250 characters.
     std::string GETPROGRAMNAME() const;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "shell/codes.h"
+#include "shell/folder_lock.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_units.h"
 #include "shell/modules.h"
@@ -95,6 +96,9 @@ class SISHELLLMX {
     static constexpr int MaxLineLength = 250;
     static constexpr int MaxRunIdLength = 32;
     static constexpr double Tolerance = 1e-9;  // of EQUAL and its companions
+    // Upper limit of the data rows of any table of the input: counted rows become array
+    // sizes and loop bounds.
+    static constexpr int MaxTableRows = 100000;
 
     explicit SISHELLLMX(Modules& modules);
     ~SISHELLLMX();
@@ -115,6 +119,10 @@ class SISHELLLMX {
     bool WARNINGSISSUED = false;
 
     // ---- Run id and file set ----
+    // Takes the exclusive lock of the working folder for the rest of the run. It comes
+    // before any file is touched: a folder in use by another run stops this one at once
+    // (LimnexStop, EarlyStop) with a message on standard output and no file written.
+    void LOCKWORKINGFOLDER();
     // The command-line argument from which GETRUN derives the run id. The main program sets it
     // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
     void SETPROJECT(std::string argument);
@@ -151,6 +159,10 @@ class SISHELLLMX {
     void CHECKFORMAXIMUM(std::string_view name, double value, double maximum);
     void CHECKFORMINIMUM(std::string_view name, double value, double minimum);
     double NOTZERO(double x, double tolerance = 1e-32);
+    // A state that became NaN or infinite ends the run: a fatal error naming the quantity,
+    // where it is (such as "in segment 3") and the model time of the state.
+    void CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,
+                          std::string_view where, double time);
 
     // ---- Input file reader (unit 20 unless another is named) ----
     // Finds the first record whose word number column equals name and leaves the unit after it
@@ -169,6 +181,7 @@ class SISHELLLMX {
                   int unit = files::UnitInput, bool required = true);
     void RDSTRING(std::string_view name, std::string& value);
     // Lines from the current position up to the first holding "end_table"; unit left after it.
+    // More than MaxTableRows lines is fatal.
     void COUNTRECORD(std::string_view name, int& count, int unit = files::UnitInput);
     void SPLITSTRING(std::string_view line);
     // Words first + 1 .. NUMWORD as one line in "limnex.tmp", left open for reading on TMPUNIT.
@@ -300,6 +313,7 @@ class SISHELLLMX {
 
     Modules& modules_;
     FortranUnits units_;
+    WorkingFolderLock folderLock_;
     std::unique_ptr<WallClock> wallClock_;
 
     // Run id

@@ -75,6 +75,8 @@ void SISHELLLMX::PRINTWARNING(int mode) {
             writeBlock(IOMODE == 1);
             break;
         case 7:
+            // Only the first reaches the file, but every one marks the run as warned.
+            WARNINGSISSUED = true;
             if (!warnOncePending_) break;
             writeBlock(false);
             warnOncePending_ = false;
@@ -112,6 +114,16 @@ void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double min
                "Input was: " + FormatReal("g15.7", value) +
                    "; the mimimum value is: " + FormatReal("g15.7", minimum),
                "Variable name is: " + TrimRight(name));
+}
+
+void SISHELLLMX::CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,
+                                  std::string_view where, double time) {
+    if (std::isfinite(value)) return;
+    const char* text = std::isnan(value) ? "NaN" : (value > 0.0 ? "+Infinity" : "-Infinity");
+    FATALERROR(-1, std::string(routine),
+               std::string(quantity) + " is not a finite number (" + text + ")",
+               std::string(where) + " at " + TrimRight(DAYTOSTR(time)),
+               "The input leads to a state outside the range of numbers");
 }
 
 double SISHELLLMX::NOTZERO(double x, double tolerance) {

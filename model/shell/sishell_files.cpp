@@ -33,9 +33,25 @@ SISHELLLMX::SISHELLLMX(Modules& modules)
 
 SISHELLLMX::~SISHELLLMX() = default;
 
+void SISHELLLMX::LOCKWORKINGFOLDER() {
+    switch (folderLock_.Take(".", std::string(files::LockFile))) {
+        case WorkingFolderLock::Result::Taken:
+            return;
+        case WorkingFolderLock::Result::Busy:
+            standardOutput(" Another run of LIMNEX is using this working folder");
+            standardOutput(" Wait for it to end, or start this run in a folder of its own");
+            throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
+                             "Working folder in use - no error file generated");
+        case WorkingFolderLock::Result::Failed:
+            standardOutput(" Cannot lock the working folder");
+            throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
+                             "Working folder cannot be locked - no error file generated");
+    }
+}
+
 void SISHELLLMX::SETPROJECT(std::string argument) {
+    // Kept whole: only the run id at its end has a length limit.
     project_ = std::move(argument);
-    if (project_.size() > 250) project_.resize(250);
     projectSet_ = true;
     runIdDone_ = false;
 }
@@ -157,12 +173,14 @@ void SISHELLLMX::CLOSEALLFILES(int code) {
         units_.Close(files::UnitMarker);
         if (IOMODE == 1) consoleClear();
         consoleCursorToLine20();
+        folderLock_.Release();
         standardOutput("End of program");
     } else {
         for (std::string_view name : {files::ShellTmpFile, files::EventTmpFile}) {
             if (fileExists(name)) DELETEFILEBYNAME(name);
         }
         consoleCursorToLine20();
+        folderLock_.Release();
         standardOutput("An error occurred - program stopped");
     }
 }

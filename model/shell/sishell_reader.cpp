@@ -156,7 +156,11 @@ void SISHELLLMX::COUNTRECORD(std::string_view name, int& count, int unit) {
                 "CountRecord", "FATAL while COUNTING records in " + std::string(name));
         }
         if (line.find("end_table") != std::string::npos) return;
-        ++count;
+        if (++count > MaxTableRows) {
+            FATALERROR(-1, "CountRecord",
+                       "Number of rows in table " + std::string(name) +
+                           " must be <= " + std::to_string(MaxTableRows));
+        }
     }
 }
 

@@ -34,7 +34,7 @@ namespace limnex {
     X(QDRA) X(QRNF) X(VVRLIQDRAREPCHA) X(VVRLIQRNFREPCHA) \
     X(VVRLIQDRA) X(VVRLIQDRAOLD) X(DELVVRLIQDRA) X(VVRLIQDRAHR) \
     X(VVRLIQRNF) X(VVRLIQRNFOLD) X(DELVVRLIQRNF) X(VVRLIQRNFHR) \
-    X(FLVWATLAYPRC) X(FLVWATLAYEVP) X(COFDISPHS) X(LOADRF) \
+    X(FLVWATLAYPRC) X(FLVWATLAYEVP) X(COFDISPHS) X(COFDISPHSOLD) X(LOADRF) \
     X(QBOUCUM) X(COFDISPHSCUM) X(VVRLIQDRACUM) X(VVRLIQRNFCUM) \
     X(WLDDCAP) X(WRDDCAP) X(WLDDTRA) X(WRDDTRA) X(WLDDVOL) X(WRDDVOL) \
     X(WLDDSEDADV) X(WRDDSEDADV) X(WLDDSEDDIF) X(WRDDSEDDIF) \
@@ -255,6 +255,9 @@ class HYDROLOGY {
     double surfaceWidth(double h) const;
     double perimeterSed(double z) const;
     void nextReadTime();
+    // The end of every status that sets the hydraulic state: NaN or infinity in a depth or
+    // a discharge, current or read ahead, ends the run.
+    void checkHydrologicalState(double time);
     void zeroDrainageForSoram();
     void openSources();
     void readSourceRecords();

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "shell/shell_io.h"
+#include "shell/sishell.h"
 #include "waterbody/hydr.h"
 
 namespace limnex {
@@ -41,6 +42,7 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
             UPDATELENWETPERSUR();
             PRINTHYDROLOGICALSTATE();
             SETTIMNXTRDHYDR(timStart(m_));
+            checkHydrologicalState(timShell(m_));
             break;
         }
         case Status::Advance: {
@@ -69,6 +71,7 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
             }
             UPDATELENWETPERSUR();
             nextReadTime();
+            checkHydrologicalState(timShell(m_) + delTimShell(m_));
             break;
         }
         case Status::ReadNext: {
@@ -82,6 +85,7 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
                 if (OPTLOA() == OptLoa::Przm) UPDATECROSECAREASEDERS();
             }
             nextReadTime();
+            checkHydrologicalState(timShell(m_));
             break;
         }
         case Status::Print:
@@ -110,10 +114,34 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
             for (int k = 0; k < headerLines && hydCursor_ < hydLines_.size(); ++k) ++hydCursor_;
             RDHYDFILE(getTimLmx(m_), 20);
             RESETHYDCUM();
+            checkHydrologicalState(timShell(m_));
             break;
         }
         default:
             break;
+    }
+}
+
+void HYDROLOGY::checkHydrologicalState(double time) {
+    struct Quantity {
+        const WATERLAYERPROPERTY& store;
+        const char* name;
+        bool boundaries;  // indexed by the boundaries 0..NumSeg, else by the segments
+    };
+    const Quantity quantities[] = {{wl.DEPWAT, "Water depth DepWat", false},
+                                   {wl.QBOU, "Discharge QBou", true},
+                                   {wl.DEPWATNEW, "Water depth DepWatNew", false},
+                                   {wl.QBOUNEW, "Discharge QBouNew", true}};
+    for (const Quantity& q : quantities) {
+        if (!q.store.created) continue;
+        for (std::size_t i = q.boundaries ? 0 : 1; i < q.store.SEG.size(); ++i) {
+            if (std::isfinite(q.store.SEG[i])) continue;
+            const std::string where =
+                std::string(q.boundaries ? "at segment boundary " : "in segment ") +
+                std::to_string(i);
+            m_.shell->CHECKFINITESTATE("GetHydrologicalStatus", q.name, q.store.SEG[i], where,
+                                       time);
+        }
     }
 }
 

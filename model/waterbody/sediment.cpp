@@ -26,7 +26,7 @@ namespace {
 
 struct HorizonRow {
     double ThiHor = 0.0;
-    int NumLay = 0;
+    double NumLay = 0.0;  // a whole number, checked against its limits before it is used
 };
 
 // Reads one horizon row; nullopt when it does not hold a real and a whole number.
@@ -34,7 +34,7 @@ std::optional<HorizonRow> parseHorizon(const std::string& line) {
     auto values = readNumbers(line, 2);
     if (values.size() < 2) return std::nullopt;
     if (values[1] != std::floor(values[1])) return std::nullopt;
-    return HorizonRow{values[0], static_cast<int>(values[1])};
+    return HorizonRow{values[0], values[1]};
 }
 
 }  // namespace
@@ -86,7 +86,13 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
         if (row->NumLay <= 0)
             fatal(m_, routine, "Number of layers in table SedimentProfile must be > 0",
                   "Last row read was: " + fmtInt(2, r));
-        N += row->NumLay;
+        // Checked one horizon at a time, so the sum can never overflow.
+        if (row->NumLay > MaxNumLay - N)
+            fatal(m_, routine,
+                  "Number of layers in table SedimentProfile must be <= " +
+                      std::to_string(MaxNumLay) + " in all",
+                  "Last row read was: " + fmtInt(2, r));
+        N += static_cast<int>(row->NumLay);
         rows.push_back(*row);
     }
 
@@ -114,7 +120,7 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
         const HorizonRow& row = rows[h - 1];
         const double Sprev = S;
         S += row.ThiHor;
-        L += row.NumLay;
+        L += static_cast<int>(row.NumLay);
         while (lay < L) {
             ++lay;
             if (lay <= N) {

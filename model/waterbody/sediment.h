@@ -22,6 +22,10 @@ struct SEDIMENTPROPERTY {
 
 class SEDIMENT {
   public:
+    // Upper limit of the number of layers of the whole profile (and so of each horizon):
+    // every per-layer store, under every segment, is sized by it.
+    static constexpr int MaxNumLay = 500;
+
     explicit SEDIMENT(Modules& m);
 
     // Profile.

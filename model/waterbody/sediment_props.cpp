@@ -228,6 +228,19 @@ double SEDIMENT::THETASAT(int lay) {
                 thetaSat_.LAY[l] =
                     1.0 - (RHO(l) / RHOOM) * CNTOM(l) - (1.0 - CNTOM(l)) * RHO(l) / RHOMIN;
             echoCalculated("ThetaSat", "(m3.m-3)", thetaSat_);
+            // Densities and contents that leave no pore space, or more than all of it, make
+            // every sediment quantity built on the porosity meaningless.
+            for (int l = 1; l <= NUMLAY; ++l) {
+                const double theta = thetaSat_.LAY[l];
+                if (!(theta > 0.0 && theta <= 1.0)) {
+                    fatal(m_, "ThetaSat",
+                          "Calculated porosity ThetaSat must be > 0 and <= 1; it is " +
+                              TrimBoth(fmt("g12.5", theta)),
+                          "at depth " + TrimBoth(fmt("g12.5", -Z_[l])) + " m (sediment layer " +
+                              std::to_string(l) + ")",
+                          "Check Rho and CntOm in table SedimentProperties");
+                }
+            }
         }
     }
     return thetaSat_.LAY.at(lay);

@@ -81,6 +81,8 @@ void WATERLAYER::GETWATERBODY() {
     // The whole model divides by the length and loops over the segments: refuse what would
     // make those divisions or loops meaningless.
     if (!(numSegRead >= 1.0)) fatal(m_, routine, "NumSeg in table WaterBody must be >= 1");
+    if (!(numSegRead < MaxNumSeg + 1.0))
+        fatal(m_, routine, "NumSeg in table WaterBody must be <= " + std::to_string(MaxNumSeg));
     NumSeg = static_cast<int>(numSegRead);
     if (!(Len > 0.0)) fatal(m_, routine, "Len in table WaterBody must be > 0");
 

@@ -35,6 +35,10 @@ struct WATERSYSTEMPROPERTY {
 
 class WATERLAYER {
   public:
+    // Upper limit of NumSeg: every per-segment store, and every per-layer store under the
+    // segments, is sized by it.
+    static constexpr int MaxNumSeg = 1000;
+
     explicit WATERLAYER(Modules& m);
 
     // Water body and segmentation.

@@ -3,14 +3,16 @@
 // atmospheric deposition, lateral inflow from the loading files, advection and
 // dispersion across the segment boundaries, exchange with the sediment).
 //
-// The lateral loads from the loading files are built (watlayflux_lateral.cpp); the other
-// operations are still the declared interface that the substance driver and the status print
-// call, and do nothing yet.
+// Volatilisation, dispersion, the boundary fluxes and the sediment-water exchange
+// (watlayflux_*.cpp) and the lateral loads from the loading files (watlayflux_lateral.cpp) are
+// built. The atmospheric deposition is not built yet: UPDATEFLMATMDEP does nothing.
 
 #include <vector>
 
+#include "properties/compound.h"
 #include "shell/codes.h"
 #include "shell/modules.h"
+#include "waterbody/watlay.h"
 #include "waterbody/watlayflux_lateral.h"
 
 namespace limnex {
@@ -19,8 +21,24 @@ class WATERLAYERFLUXES {
   public:
     explicit WATERLAYERFLUXES(Modules& modules) : modules_(modules) {}
 
-    void UPDATEFLMEXCWATATM();
+    // ---- Volatilisation ----
+    void UPDATECOFHENRY();
     void UPDATECOFTRFLIQ();
+    void UPDATEFLMEXCWATATM();
+    // Per-compound properties, read on first use and held in the units named.
+    double PREVAPREF(int cmp);  // Pa
+    double TEMREFVAP(int cmp);  // K
+    double MOLENTVAP(int cmp);  // J.mol-1
+    double SLBWATREF(int cmp);  // g.m-3
+    double TEMREFSLB(int cmp);  // K
+    double MOLENTSLB(int cmp);  // J.mol-1
+    double CONAIR();            // g.m-3
+    double COFEXCLIQ(int cmp);  // m.s-1
+    double COFEXCGAS(int cmp);  // m.s-1
+    double COFHENRY(int seg, int cmp);
+    double COFTRFLIQ(int seg, int cmp);     // m.s-1
+    double FLMEXCWATATM(int seg, int cmp);  // g.m-2.s-1, negative out of the water
+
     void UPDATEFLMATMDEP();
     // Lateral mass fluxes from the loading files of the active source.
     void UPDATEKORVAFLUXES();
@@ -30,11 +48,24 @@ class WATERLAYERFLUXES {
     void UPDATEDELFLMLAT(int n, OptLoa optLoa);
     void UPDATEFLMLAT(int i, OptLoa optLoa);
     void UPDATEFLMLATCUM();
-    // Dispersion and the fluxes across the boundaries and with the sediment.
+
+    // ---- Dispersion and the fluxes across the boundaries and with the sediment ----
+    OptDis OPTDIS();
+    double COFDISPHSINP();  // m2.d-1, as read
     void UPDATECOFDISPHSOLD();
     void UPDATECOFDISPHS();
+    void UPDATEVELSHRWAT();
+    void UPDATEVELSHRWATOLD();
+    double VELSHRWAT(int seg);     // m.s-1
+    double VELSHRWATOLD(int seg);  // m.s-1
     void UPDATEFLMWATLAY();
     void UPDATEFLMSEDWATLAY();
+    double FLMWATLAY(int bou, int cmp);                // g.m-2.s-1, 0 at boundary 0
+    double COFDISCALCBOUTIMPLUSHLF(int bou, int cmp);  // m2.s-1
+    double COFDISNUM(int bou, int cmp);                // m2.s-1, never written
+    double COFDISCALC(int bou, int cmp);               // m2.s-1, never written
+    double FLMSEDWATLAY(int seg, int cmp);             // g.m-2.s-1, positive into the water
+
     // Result lines of the drainage, runoff and erosion mass fluxes.
     void PRINTFLMDRA();
     void PRINTFLMRNF();
@@ -70,14 +101,35 @@ class WATERLAYERFLUXES {
         return lateralValue(lateral_.pointSource.timPlusHalf, seg, cmp);
     }
 
+    // Stores the transport integration reads and writes per segment in its inner loops
+    // (segment fastest). The applied dispersion coefficient of boundary i is element i.
+    WATERLAYERCOMPOUNDPROPERTY CofHenry, CofTrfLiq, CofDisCalcBouTimPlusHlf;
+
   private:
     double lateralValue(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp);
     void setLateral(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp, double value);
     std::vector<LateralFlux*> lateralSource(OptLoa optLoa, bool& firstSegmentOnly);
     void printLateral(LateralFluxOutput& out, WATERLAYERCOMPOUNDPROPERTY& flux, const char* name);
 
-    Modules& modules_;
     LateralFluxState lateral_;
+    struct Property {
+        COMPOUNDPROPERTY p;
+        bool read = false;
+    };
+    double property(Property& prop, int cmp, const char* name, const char* unit, double minimum,
+                    double maximum, double scale, double offset);
+    void updateCofDisPhs(bool old);
+    void updateVelShrWat(WATERLAYERPROPERTY& store, bool old);
+
+    Modules& modules_;
+    Property preVapRef_, temRefVap_, molEntVap_, slbWatRef_, temRefSlb_, molEntSlb_;
+    WATERSYSTEMPROPERTY conAir_, cofDisPhsInp_;
+    bool conAirRead_ = false;
+    COMPOUNDPROPERTY cofExcLiq_, cofExcGas_;
+    WATERLAYERCOMPOUNDPROPERTY FlmExcWatAtm, FlmWatLay, FlmSedWatLay, CofDisNum, CofDisCalc;
+    WATERLAYERPROPERTY VelShrWat, VelShrWatOld;
+    int optDis_ = 0;  // 0 until read
+    bool firstCofDisPhs_ = true, firstCofDisPhsOld_ = true;
 };
 
 }  // namespace limnex

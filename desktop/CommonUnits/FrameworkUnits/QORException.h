@@ -48,3 +48,25 @@ class EDatabaseError : public Exception {
     do {                                                                      \
         if (!(condition)) throw EAssertionFailed((text), __FILE__, __LINE__); \
     } while (false)
+
+// A value outside the range its type allows (a word index, a quotient that must fit 32
+// bits).
+class ERangeError : public Exception {
+  public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("ERangeError"); }
+};
+
+// A text that does not convert to the number asked for.
+class EConvertError : public Exception {
+  public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("EConvertError"); }
+};
+
+// A file that could not be opened or read.
+class EInOutError : public Exception {
+  public:
+    using Exception::Exception;
+    QString ClassName() const override { return QStringLiteral("EInOutError"); }
+};

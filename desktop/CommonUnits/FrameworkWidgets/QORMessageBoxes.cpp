@@ -3,13 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
-namespace {
+#include "ScreenText.h"
 
-QString ScreenText(QString aText) {
-    aText.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-    aText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return aText;
-}
+namespace {
 
 QMessageBox::Icon IconOf(TMsgDlgType aType) {
     switch (aType) {

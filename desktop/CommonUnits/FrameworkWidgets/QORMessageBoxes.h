@@ -3,7 +3,7 @@
 
 #include "QORDialogs.h"
 
-// Shows aMessage modally with aButtons; "\r" and "\n\r" are line breaks on screen.
+// Shows aMessage modally with aButtons; "\r", "\r\n" and "\n\r" are line breaks on screen.
 TModalResult ShowMessageBox(const QString& aMessage, TMsgDlgType aType, int aButtons);
 // Makes ShowMessageBox the answer of MessageDlg; the program does this first thing.
 void InstallMessageBoxes();

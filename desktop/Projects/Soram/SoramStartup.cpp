@@ -11,6 +11,7 @@
 #include "QORException.h"
 #include "QORMessageBoxes.h"
 #include "QORSaver.h"
+#include "TDTG_unit.h"
 #include "TfrmDBUpdateLog_2.h"
 #include "TfrmDBUpdate_Unit.h"
 #include "TfrmFindInGrid_Unit.h"
@@ -73,8 +74,8 @@ bool CreateAllSingletonObjects() {
         if (result) {
             TQORSaver::CreateSingleton();
             TDBVersion::CreateSingleton();
-            // The model manager and the crop classification list join here once they exist.
-            result = true;
+            // The model manager joins here before the crop list once it exists.
+            result = CreateDTG_List();
         }
     } catch (const std::exception& e) {
         ErrorMes(QStringLiteral("Unable to start [create singleton objects]") + MessageOf(e) +
@@ -86,8 +87,9 @@ bool CreateAllSingletonObjects() {
 }
 
 void DestroyAllSingletonObjects() {
-    // The substance library binding, the crop classification list and the model manager
-    // come first once they exist.
+    // The substance library binding comes first and the model manager after the crop list
+    // once they exist.
+    RemoveDTG_List();
     TDBVersion::DestroySingleton();
     TQORSaver::DestroySingleton();
     TQORDatabaseConnection::DestroySingleton();

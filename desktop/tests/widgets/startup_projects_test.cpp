@@ -24,6 +24,7 @@
 #include "GeneralConstants.h"
 #include "QORDatabaseConnection.h"
 #include "SoramStartup.h"
+#include "TDTG_unit.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
 #include "TdciProjects_Unit.h"
@@ -244,7 +245,11 @@ TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {
 
 TEST_F(FreshHome, ASecondStartFindsItsDataFolderAgain) {
     ASSERT_TRUE(StartMainWindow());
+    // The crop classification is read at the start and freed at the end.
+    ASSERT_NE(DTG_List(), nullptr);
+    EXPECT_EQ(DTG_List()->size(), 3u);
     DestroyAllSingletonObjects();
+    EXPECT_EQ(DTG_List(), nullptr);
     ASSERT_TRUE(QDir(chosen).removeRecursively());
     shown.clear();
     chosen = QStringLiteral("/nonexistent-should-not-be-asked");

@@ -230,3 +230,37 @@ TEST(OutputVariables, TargetStretchConcentrationAndCurrentConcentrationRows) {
 
 }  // namespace
 }  // namespace limnex::e2e
+
+namespace limnex::e2e {
+namespace {
+
+TEST(SummaryReport, VelmorEchoesTheLoadingsAndTheLateralEntriesOfEachYear) {
+    BalanceRun run("31-Jan-2000", {{"CallingProgram", "VELMOR"}});
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string sum = run.sum();
+    const std::string block =
+        "*\n"
+        "* Summary for the substance loadings\n"
+        "*\n"
+        "* Application pattern and deposition by drift on water surface\n"
+        // The event report's header line, copied from the event handler's file.
+        "* Appl.No  Date/Hour              Mass (g ai.ha-1)    Areic mean deposition (mg.m-2)\n"
+        "*\n"
+        "*\n"
+        "* No lateral entries\n"
+        "*\n"
+        "*\n"
+        "\n"
+        "* Maximum hourly fluxes from lateral entries\n"
+        "* Year   Type      Water/Substance      Flux                       Date\n"
+        // No drain or runoff water in the year: the time keeps its start value.
+        "  2000             Water            < 1e-6        mm.m-2.hr-1      01-Jan-1900      \n"
+        "\n"
+        "\n"
+        "* End of LIMNEX REPORT: Substance properties and substance loadings\n";
+    EXPECT_TRUE(contains(sum, block)) << sum;
+    EXPECT_FALSE(contains(sum, "* Application Scheme"));
+}
+
+}  // namespace
+}  // namespace limnex::e2e

@@ -31,6 +31,24 @@ TEST(CommandLine, ExtensionIsCaseSensitive) {
     EXPECT_EQ(folder.files(), std::vector<std::string>{"run1.LMX"});
 }
 
+// The desktop passes the full path of the input file; a deep data folder makes it longer
+// than any fixed text. Only the run id at its end counts.
+TEST(CommandLine, InputPathOfAnyLengthIsAccepted) {
+    RunFolder folder;
+    folder.copySupportFiles();
+    folder.write("run1.lmx", RunFolder::fixture("minimal.lmx"));
+    for (const std::size_t depth : {240u, 250u, 251u, 1000u}) {
+        std::string path = folder.path().string() + "/";
+        while (path.size() + std::string("/run1.lmx").size() < depth) path += "d/";
+        path.resize(depth - std::string("/run1.lmx").size(), 'd');
+        path += "/run1.lmx";
+        ASSERT_EQ(path.size(), depth);
+        const auto result = folder.run({path});
+        EXPECT_TRUE(folder.exists("limnex.ok")) << depth << "\n" << result.output;
+        EXPECT_FALSE(folder.exists("run1.ERR")) << depth;
+    }
+}
+
 TEST(CommandLine, MissingInputFileWritesNoFile) {
     RunFolder folder;
     const auto result = folder.run({"run1.lmx"});

@@ -94,7 +94,7 @@ TEST(RunEnd, NormalEndLeavesMarkerReportsAndNoScratchFiles) {
     EXPECT_LT(open, close);
     for (const char* name : {"run1.log", "run1.sum"}) {
         const auto text = run.folder.read(name);
-        EXPECT_TRUE(contains(text, "* The run time was ")) << name;
+        EXPECT_TRUE(contains(text, "*  The run time was ")) << name;
         EXPECT_TRUE(contains(text, " minutes and ")) << name;
     }
 }

@@ -74,7 +74,7 @@ TEST(Startup, StdOutModeInACommentTurnsTheDisplayOff) {
     EXPECT_FALSE(contains(result.output, "Working directory")) << result.output;
     EXPECT_FALSE(contains(result.output, "simulated")) << result.output;
     EXPECT_FALSE(contains(result.output, "The run time was")) << result.output;
-    EXPECT_TRUE(contains(folder.read("run1.log"), "* The run time was "));
+    EXPECT_TRUE(contains(folder.read("run1.log"), "*  The run time was "));
 }
 
 TEST(Startup, ResultFileThatCannotBeMadeStopsTheRun) {

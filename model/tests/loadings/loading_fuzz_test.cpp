@@ -14,16 +14,6 @@
 namespace limnex::test {
 namespace {
 
-const std::filesystem::path kFixtures =
-    std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures";
-
-std::string fixture(const std::string& path) {
-    std::ifstream in(kFixtures / path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The damaged copies of a file: cut at points spread over it, bytes replaced, long lines.
 std::vector<std::string> damaged(const std::string& text, unsigned seed) {
     std::vector<std::string> cases;

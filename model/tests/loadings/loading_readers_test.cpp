@@ -11,16 +11,6 @@
 namespace limnex::test {
 namespace {
 
-const std::filesystem::path kFixtures =
-    std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures";
-
-std::string fixture(const std::string& path) {
-    std::ifstream in(kFixtures / path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 void copyFixture(const std::string& path, const std::string& as) {
     writeFile(as, fixture(path));
 }

@@ -2,7 +2,9 @@
 // The water-body run of the waterbody tests with the compound list added: enough to open the
 // loading files, match their substances and read their records in-process.
 
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "properties/compound.h"
@@ -41,5 +43,14 @@ class LoadingRun : public WaterBodyRun {
 
     COMPOUNDS compounds{modules};
 };
+
+// The text of a checked-in loading fixture.
+inline std::string fixture(const std::string& path) {
+    std::ifstream in(std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / path,
+                     std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace limnex::test

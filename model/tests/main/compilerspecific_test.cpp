@@ -52,6 +52,9 @@ TEST(CompilerSpecific, CommandLineTextsAreBlankPaddedTo250) {
     EXPECT_EQ(c.console.GETPROJECT(), "data/run1.lmx" + std::string(237, ' '));
     EXPECT_EQ(c.console.GETPROGRAMNAME().substr(0, 14), "/opt/LIMNEX_M ");
     EXPECT_EQ(c.console.GETPROGRAMNAME().size(), 250u);
+    const std::string deep = "/data/" + std::string(300, 'd') + "/run1.lmx";
+    c.console.SETARGUMENTS({"LIMNEX_M", deep});
+    EXPECT_EQ(c.console.GETPROJECT(), deep);
     EXPECT_EQ(c.console.WORKINGDIRECTORY().size(), 250u);
     EXPECT_EQ(c.console.WORKINGDIRECTORY().find_first_not_of(' '), 0u);
 }

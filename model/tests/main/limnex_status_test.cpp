@@ -82,3 +82,35 @@ TEST(WeatherFluxes, CopiedIntoEverySegment) {
 
 }  // namespace
 }  // namespace limnex
+
+namespace limnex {
+namespace {
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A temperature variable switched off is reached once, to read its switch, and never again;
+// one switched on prints at every print time.
+TEST(StatusPrint, TemperatureRowsFollowTheirSwitch) {
+    auto input = e2e::withRecord(e2e::RunFolder::fixture("minimal.lmx"), "OptDelTimPrn", "Hour");
+    input = e2e::withRecord(input, "TimEnd", "02-Jan-2000");
+    input += "No               print_FleRadShoUpw\nYes              print_TemWat\n";
+    testing::InProcessRun model(input);
+    ASSERT_EQ(model.start(), "");
+    const auto log = model.folder.read("run1.log");
+    EXPECT_EQ(count(log, "print_FleRadShoUpw"), 1u) << log;
+    const auto out = model.folder.read("run1.out");
+    EXPECT_EQ(count(out, "FleRadShoUpw"), 0u);
+    // 48 hourly prints over two days (the print at the start writes only the unit line).
+    std::size_t values = 0;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("*", 0) != 0 && line.find(" TemWat ") != std::string::npos) ++values;
+    EXPECT_EQ(values, 48u) << out;
+}
+
+}  // namespace
+}  // namespace limnex

@@ -17,7 +17,8 @@ std::string sedimentInput(const std::string& extra = "") {
            "table horizon DispersionLength\nhor LenDisSedLiq\n(m)\n1 0.1\n2 0.1\nend_table\n"
            "8.64e-5 CofDifWatRef_SUB (m2.d-1)\n"
            "0 KomSed_SUB (L.kg-1)\n1 ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n"
-           "0.5 ConWatSpg (g.m-3)\n" +
+           "0.5 ConWatSpg (g.m-3)\n"
+           "Input OptTimStp\n600 TimStpWat (s)\n600 TimStpSed (s)\n" +
            extra;
 }
 

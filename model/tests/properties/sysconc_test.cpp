@@ -53,7 +53,7 @@ namespace {
 
 TEST(ConcentrationLevels, ExchangeAveragesSumTheWaterStepsAndResetAfterASedimentStep) {
     PropsRun run("table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n" +
-                 waterBodyInput());
+                 waterBodyInput() + "Input OptTimStp\n600 TimStpWat (s)\n1800 TimStpSed (s)\n");
     run.compounds.GETCOMPOUNDLIST();
     run.buildWaterBody();
     run.timer.GETNUMTIMSTPWAT();

@@ -180,16 +180,20 @@ TEST_F(ShellFilesTest, WarningBlocksAndEndBanner) {
     EXPECT_EQ(readLines("run1.log"), banner);
 }
 
-TEST_F(ShellFilesTest, OnceOnlyWarningsLeaveNoWarningFile) {
+// Only the first once-only warning is written, but it marks the run as warned: the warning
+// file stays and the banner is written.
+TEST_F(ShellFilesTest, OnceOnlyWarningsAreWrittenOnceAndKeepTheWarningFile) {
     SISHELLLMX& shell = start({"x"});
     shell.ERRORRECORD.set(-2, "Test", "Once");
     shell.PRINTWARNING(7);
     shell.PRINTWARNING(7);
     flush();
     EXPECT_EQ(readLines("run1.WRN").size(), 3u);
+    EXPECT_TRUE(shell.WARNINGSISSUED);
     shell.PRINTWARNING(5);
-    EXPECT_FALSE(exists("run1.WRN"));
-    EXPECT_FALSE(shell.WARNINGSISSUED);
+    EXPECT_TRUE(exists("run1.WRN"));
+    flush();
+    EXPECT_EQ(readLines("run1.sum").size(), 5u);
 }
 
 TEST_F(ShellFilesTest, NotZero) {

@@ -159,6 +159,23 @@ TEST_F(ShellReaderTest, CountsTableRowsUpToEndTable) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(ShellReaderTest, TableRowsHaveAnUpperLimit) {
+    std::vector<std::string> lines = {"table Big"};
+    lines.insert(lines.end(), SISHELLLMX::MaxTableRows, "1 2");
+    lines.push_back("end_table");
+    SISHELLLMX& shell = start(lines);
+    int count = 0;
+    shell.GETRECORD("Big", 2);
+    shell.COUNTRECORD("Big", count);
+    EXPECT_EQ(count, 100000);
+
+    lines.insert(lines.begin() + 1, "1 2");
+    SISHELLLMX& more = start(lines);
+    more.GETRECORD("Big", 2);
+    EXPECT_EQ(expectStop([&] { more.COUNTRECORD("Big", count); }),
+              (Lines{"Number of rows in table Big must be <= 100000"}));
+}
+
 TEST_F(ShellReaderTest, TableWithoutEndIsFatal) {
     SISHELLLMX& shell = start({"table compounds", "CmpA"});
     int count = 0;

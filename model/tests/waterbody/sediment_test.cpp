@@ -68,6 +68,14 @@ TEST(Sediment, OneLayerAndAllOutput) {
               "   1    -0.1000    -0.0500                0.1000      1       Yes");
 }
 
+TEST(Sediment, ProfileOfTheMostLayers) {
+    TempFolder dir;
+    WaterBodyRun run(profile("0.01 250\n0.04 250\n"));
+    run.sediment.GETSEDIMENTPROFILE();
+    EXPECT_EQ(run.sediment.GETNUMLAY(), 500);
+    EXPECT_NEAR(run.sediment.ZBOU(500), -0.05, 1e-12);
+}
+
 struct ProfileFault {
     std::string input;
     std::vector<std::string> message;
@@ -87,6 +95,15 @@ TEST(Sediment, FaultsInTableSedimentProfile) {
          {"Number of layers in table SedimentProfile must be > 0", "Last row read was:  1"}},
         {profile("0.01 -1\n"),
          {"Number of layers in table SedimentProfile must be > 0", "Last row read was:  1"}},
+        {profile("0.01 501\n"),
+         {"Number of layers in table SedimentProfile must be <= 500 in all",
+          "Last row read was:  1"}},
+        {profile("0.01 250\n0.04 250\n0.05 1\n"),
+         {"Number of layers in table SedimentProfile must be <= 500 in all",
+          "Last row read was:  3"}},
+        {profile("0.01 4294967296\n"),
+         {"Number of layers in table SedimentProfile must be <= 500 in all",
+          "Last row read was:  1"}},
         {profile("0.01 2\n", "None OutputDepths\n", "ThiHor NumLay Extra\n(m)\n"),
          {"Number of columns in table SedimentProfile must be 2"}},
         {profile("0.01 2\n", "None OutputDepths\n", "thiHor NumLay\n(m)\n"),
@@ -128,6 +145,21 @@ TEST(Sediment, CalculatedPorosityAndDiffusion) {
     const auto log = run.log();
     EXPECT_EQ(log.back(),
               "         CofDifRel                (-) -0.40000E-01  0.55882         (calculated)");
+}
+
+TEST(Sediment, CalculatedPorosityOutsideZeroToOneIsFatal) {
+    TempFolder dir;
+    // Horizon 2 holds only organic matter at a bulk density above its own density:
+    // 1 - 2000000 / 1400000 = -0.42857. Its first layer has its node at 0.02 m.
+    WaterBodyRun run(properties("Calculate",
+                                "table horizon SedimentProperties\nhor Rho CntOm\n"
+                                "(kg.m-3) (kg.kg-1)\n1 800 0.09\n2 2000 1.0\nend_table\n"));
+    run.sediment.GETSEDIMENTPROFILE();
+    EXPECT_EQ(run.errorOf([&] { run.sediment.THETASAT(1); }),
+              (std::vector<std::string>{
+                  "Calculated porosity ThetaSat must be > 0 and <= 1; it is -0.42857",
+                  "at depth 0.20000E-01 m (sediment layer 3)",
+                  "Check Rho and CntOm in table SedimentProperties"}));
 }
 
 TEST(Sediment, InterpolatedAndHorizonTables) {

@@ -56,6 +56,12 @@ TEST(WaterLayer, NumSegIsTruncatedAndOneSegmentHasNoDelX) {
         run.waterLayer.GETWATERBODY();
         EXPECT_EQ(run.waterLayer.GETNUMSEG(), 10);
     }
+    {
+        TempFolder dir;
+        WaterBodyRun run(ditch("1000.5"));  // the upper limit
+        run.waterLayer.GETWATERBODY();
+        EXPECT_EQ(run.waterLayer.GETNUMSEG(), 1000);
+    }
     TempFolder dir;
     WaterBodyRun run(ditch("1"));
     run.waterLayer.GETWATERBODY();
@@ -104,6 +110,10 @@ TEST(WaterLayer, FaultsInTableWaterBody) {
          "Number of dimension identifiers in WaterBody must be 6"},
         {CallingProgram::Zentro, good5 + "100 0.5 1 1 0.1\n",
          "NumSeg in table WaterBody must be >= 1"},
+        {CallingProgram::Zentro, good5 + "100 1001 1 1 0.1\n",
+         "NumSeg in table WaterBody must be <= 1000"},
+        {CallingProgram::Zentro, good5 + "100 2147483648 1 1 0.1\n",
+         "NumSeg in table WaterBody must be <= 1000"},
         {CallingProgram::Zentro, good5 + "0 4 1 1 0.1\n", "Len in table WaterBody must be > 0"},
         {CallingProgram::Zentro, good5 + "100 4 1\n",
          "Fatal while reading data row of table WaterBody"},

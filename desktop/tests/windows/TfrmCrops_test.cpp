@@ -1,0 +1,171 @@
+// The crops window over the template's crop classification.
+#include "TfrmCrops.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "QORDialogs.h"
+#include "TDTG_unit.h"
+#include "datamodel/DataModelFixture.h"
+
+namespace {
+
+const QString cSoilBoundRefusal = QStringLiteral(
+    "This crop cannot be selected because: \r\n\r\nThis crop is not relevant for the "
+    "groundwater assessment or surface water assessment of soil bound cultivation in "
+    "greenhouses in the Netherlands.");
+const QString cSubstrateRefusal = QStringLiteral(
+    "This crop cannot be selected because: \r\n\r\nThis crop is not relevant for the surface "
+    "water assessment of substrate cultivation in greenhouses in the Netherlands.");
+
+class CropsWindowTest : public DataModelTest {
+  protected:
+    void SetUp() override {
+        DataModelTest::SetUp();
+        ASSERT_TRUE(CreateDTG_List());
+        FPreviousHandler =
+            SetMessageDlgHandler([this](const QString& aText, TMsgDlgType aType, int aButtons) {
+                EXPECT_EQ(aType, mtError);
+                EXPECT_EQ(aButtons, int(mbOK));
+                FMessages << aText;
+                return mrOk;
+            });
+    }
+    void TearDown() override {
+        SetMessageDlgHandler(FPreviousHandler);
+        RemoveDTG_List();
+        DataModelTest::TearDown();
+    }
+
+    // The node whose caption begins with "<code>. ".
+    static QTreeWidgetItem* Node(const TfrmCrops& aForm, const QString& aCode) {
+        const auto found = aForm.TreeViewCrop()->findItems(
+            aCode + QStringLiteral(". "), Qt::MatchStartsWith | Qt::MatchRecursive);
+        return found.size() == 1 ? found.first() : nullptr;
+    }
+    static int Image(const QTreeWidgetItem* aNode) {
+        return aNode->data(0, TfrmCrops::cImageRole).toInt();
+    }
+    // What a click on the node does: the tree's current node changes, or is refused.
+    static void Click(TfrmCrops& aForm, QTreeWidgetItem* aNode) {
+        aForm.TreeViewCrop()->setCurrentItem(aNode);
+    }
+
+    QStringList FMessages;
+    TMessageDlgHandler FPreviousHandler;
+};
+
+TEST_F(CropsWindowTest, ShowsTheTreeWithTheCurrentCropSelected) {
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.setSelectedCropCode(QStringLiteral("1.1.1.2"));
+    form.show();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Crops"));
+    QTreeWidget* tree = form.TreeViewCrop();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), QStringLiteral("DTG"));
+    EXPECT_EQ(Image(root), TfrmCrops::niGroup);
+    EXPECT_TRUE(root->isExpanded());
+    ASSERT_EQ(root->childCount(), 3);
+    EXPECT_EQ(root->child(0)->text(0), QStringLiteral("1. Vegetables"));
+    EXPECT_EQ(tree->indentation(), 19);
+
+    QTreeWidgetItem* cherry = Node(form, QStringLiteral("1.1.1.2"));
+    ASSERT_NE(cherry, nullptr);
+    EXPECT_EQ(tree->currentItem(), cherry);
+    EXPECT_TRUE(cherry->parent()->isExpanded());
+    EXPECT_EQ(form.edtSelectedCrop()->text(), QStringLiteral("1.1.1.2: Tomato, cherry"));
+    EXPECT_TRUE(form.edtSelectedCrop()->isReadOnly());
+    EXPECT_TRUE(FMessages.isEmpty());
+}
+
+TEST_F(CropsWindowTest, NodeImagesFollowAvailabilityFitAndChildren) {
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.show();
+    EXPECT_EQ(Image(Node(form, QStringLiteral("1.1.1.2"))), TfrmCrops::niSelectable);
+    EXPECT_EQ(Image(Node(form, QStringLiteral("1.2.1.1"))), TfrmCrops::niNotSelectable);
+    EXPECT_EQ(Image(Node(form, QStringLiteral("1.1"))), TfrmCrops::niGroup);
+    // Roses: no subgroups, so no child node, but the placeholder keeps the group image.
+    QTreeWidgetItem* roses = Node(form, QStringLiteral("2.1"));
+    ASSERT_NE(roses, nullptr);
+    EXPECT_EQ(roses->childCount(), 0);
+    EXPECT_EQ(Image(roses), TfrmCrops::niGroup);
+    // A subgroup without crops shows no child node either.
+    QTreeWidgetItem* spray = Node(form, QStringLiteral("2.2.1"));
+    ASSERT_NE(spray, nullptr);
+    EXPECT_EQ(spray->childCount(), 0);
+    EXPECT_EQ(Node(form, QStringLiteral("2.1.0")), nullptr);
+}
+
+TEST_F(CropsWindowTest, RefusesCropsOfAnotherCultivationType) {
+    TfrmCrops form;
+    form.setCultivationType(3);
+    form.setSelectedCropCode(QStringLiteral("1.2.1.1"));
+    form.show();
+    QTreeWidgetItem* lettuce = Node(form, QStringLiteral("1.2.1.1"));
+    // Cultivation type 3 counts as 2: a crop of type 2 is selectable, one of type 1 is not.
+    Click(form, Node(form, QStringLiteral("1.1.1.2")));
+    EXPECT_EQ(FMessages, QStringList{cSoilBoundRefusal});
+    EXPECT_EQ(form.TreeViewCrop()->currentItem(), lettuce);
+    EXPECT_EQ(form.selectedCropCode(), QStringLiteral("1.2.1.1"));
+    Click(form, Node(form, QStringLiteral("1.1.1.1")));
+    EXPECT_EQ(form.selectedCropCode(), QStringLiteral("1.1.1.1"));
+    EXPECT_EQ(form.edtSelectedCrop()->text(), QStringLiteral("1.1.1.1: Tomato, round"));
+}
+
+TEST_F(CropsWindowTest, SubstrateProjectsGetTheirOwnRefusal) {
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.show();
+    Click(form, Node(form, QStringLiteral("1.2.1.1")));
+    EXPECT_EQ(FMessages, QStringList{cSubstrateRefusal});
+    EXPECT_EQ(form.selectedCropCode(), QString());
+}
+
+TEST_F(CropsWindowTest, GroupsWithChildNodesAndTheRootAreRefusedSilently) {
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.setSelectedCropCode(QStringLiteral("1.1.2.1"));
+    form.show();
+    QTreeWidgetItem* cucumber = Node(form, QStringLiteral("1.1.2.1"));
+    Click(form, Node(form, QStringLiteral("1.1")));
+    EXPECT_EQ(form.TreeViewCrop()->currentItem(), cucumber);
+    Click(form, form.TreeViewCrop()->topLevelItem(0));
+    EXPECT_EQ(form.TreeViewCrop()->currentItem(), cucumber);
+    EXPECT_EQ(form.selectedCropCode(), QStringLiteral("1.1.2.1"));
+    EXPECT_TRUE(FMessages.isEmpty());
+}
+
+TEST_F(CropsWindowTest, AGroupWithoutChildNodesIsChosenByItsShortCode) {
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.show();
+    Click(form, Node(form, QStringLiteral("2.1")));
+    EXPECT_EQ(form.selectedCropCode(), QStringLiteral("2.1"));
+    EXPECT_EQ(form.edtSelectedCrop()->text(), QStringLiteral("2.1: Roses"));
+    // Spray chrysanthemum (2.2.1, no crops) is of type 2 only.
+    form.setCultivationType(2);
+    Click(form, Node(form, QStringLiteral("2.2.1")));
+    EXPECT_EQ(form.selectedCropCode(), QStringLiteral("2.2.1"));
+    EXPECT_TRUE(FMessages.isEmpty());
+}
+
+TEST_F(CropsWindowTest, OkHandsBackTheChosenCode) {
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.setSelectedCropCode(QStringLiteral("1.1.1.1"));
+    QTimer::singleShot(0, [&form] {
+        form.TreeViewCrop()->setCurrentItem(Node(form, QStringLiteral("1.1.3.1")));
+        form.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(form.exec(), QDialog::Accepted);
+    EXPECT_EQ(form.selectedCropCode(), QStringLiteral("1.1.3.1"));
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+// The lateral fluxes of the loading files at the time-weighted level; the atmospheric
+// deposition is not built yet (see integral_loads.h).
+#include "integration/integral_loads.h"
+
+#include "loadings/event.h"
+#include "waterbody/watlayflux.h"
+
+namespace limnex::loads {
+
+double drainage(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMDRATIMPLUSHLF(seg, cmp);
+}
+double runoff(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMRNFTIMPLUSHLF(seg, cmp);
+}
+double pointSource(Modules& m, int cmp) {
+    return m.waterLayerFluxes->FLMPNTTIMPLUSHLF(1, cmp);
+}
+double deposition(Modules&, int, int) {
+    return 0.0;
+}
+double erosion(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMERSTIMPLUSHLF(seg, cmp);
+}
+bool depositionActive(Modules& m) {
+    return m.eventHandler->EVTATMDEP();
+}
+
+}  // namespace limnex::loads

@@ -1,0 +1,243 @@
+// The sediment scheme: assembly of the totals of one column, the explicit solution, the
+// Freundlich iteration of every column with its checks, and the conversion of the initial
+// total contents into pore-water concentrations.
+#include <cmath>
+#include <string>
+
+#include "integration/integral.h"
+#include "integration/integral_cells.h"
+#include "properties/compound.h"
+#include "properties/partitioning.h"
+#include "properties/sysconc.h"
+#include "shell/fortran_format.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "waterbody/hydr.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
+    COMPOUNDS& c = *modules_.compounds;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    const int numLay = modules_.sediment->GETNUMLAY();
+    const int numCmp = c.GETNUMCMP();
+    if (firstSedCall_) {
+        firstSedCall_ = false;
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(sc.ConLiqSedOld);
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(sc.ConLiqSedNew);
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(sc.ConLiqSedPrv);
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(current);
+        for (int cmp = 1; cmp <= numCmp; ++cmp) {
+            for (int seg = 1; seg <= numSeg; ++seg) {
+                double* cur = cells::column(current, seg, cmp);
+                double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
+                for (int lay = 1; lay <= numLay; ++lay) {
+                    const double pore = convertInitialContent(lay, seg, cmp);
+                    prv[lay - 1] = cur[lay - 1];
+                    cur[lay - 1] = pore;
+                }
+            }
+        }
+    }
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            double* cur = cells::column(current, seg, cmp);
+            double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
+            double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
+            double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+            int count = 0;
+            bool converged = false;
+            while (count < MaxIterations && !converged) {
+                ++count;
+                if (count == 1) {
+                    for (int k = 0; k < numLay; ++k) old[k] = cur[k];
+                } else {
+                    for (int k = 0; k < numLay; ++k) cur[k] = next[k];
+                }
+                sedOldKnown_ = count > 1;
+                SEDPROCESSELEMENTS(seg, cmp);
+                SEDMATRIXELEMENTS(seg, cmp);
+                SOLVEDIFEQUATIONSED(seg, cmp);
+                converged = true;
+                for (int k = 0; k < numLay; ++k) {
+                    if (!(std::abs(next[k] - cur[k]) <= std::abs(tolSed_ * next[k]))) {
+                        converged = false;
+                        break;
+                    }
+                }
+                if (converged)
+                    for (int k = 0; k < numLay; ++k) prv[k] = cur[k] = next[k];
+            }
+            sedOldKnown_ = false;
+            if (!converged) {
+                modules_.shell->FATALERROR(
+                    -1, "IntegrateConLiqSed",
+                    " Number of iterations for sediment needed is greater than maximum number of "
+                    "50 ",
+                    " This error should not occur - please report",
+                    " in sediment column under water layer segment " + FormatInteger("i3", seg));
+            }
+            for (int lay = 1; lay <= numLay; ++lay)
+                if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
+        }
+    }
+}
+
+// Pore-water concentration of a layer from its total content, by fixed-point iteration on
+// the Freundlich coefficient.
+double INTEGRAL::convertInitialContent(int lay, int seg, int cmp) {
+    PARTITIONING& p = *modules_.partitioning;
+    SEDIMENT& sed = *modules_.sediment;
+    const double total = p.CONSYSSED(lay, seg, cmp);
+    const double exponent = p.EXPFRESED(cmp);
+    const double linear = sed.CNTOM(lay) * p.KOMSED(cmp);
+    double c = total;
+    for (int pass = 1; pass <= MaxConversionIterations; ++pass) {
+        const double c0 = c;
+        const double kd =
+            SISHELLLMX::EQUAL(exponent, 1.0)
+                ? linear
+                : linear * std::pow(p.CONLIQREFSED(cmp), 1.0 - exponent) *
+                      std::pow(std::max(c0, PARTITIONING::CONLIQFREMIN()), exponent - 1.0);
+        c = total / (sed.THETASAT(lay) + sed.RHO(lay) * kd);
+        if (std::abs(c - c0) < std::max(1e-4 * std::abs(c), 1e-30)) return c;
+    }
+    modules_.shell->FATALERROR(
+        -1, "IntegrateConLiqSed",
+        " The initial pore-water concentration does not converge in sediment layer " +
+            FormatInteger("i3", lay),
+        " under water layer segment " + FormatInteger("i3", seg),
+        " after " + std::to_string(MaxConversionIterations) + " iterations");
+}
+
+void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = sed.GETNUMLAY();
+    const double* ldd = cells::of(sed, h.sd.SLDD);
+    const double* rod = cells::of(sed, h.sd.SROD);
+    const double* rdd = cells::of(sed, h.sd.SRDD);
+    const double* rbd = cells::of(sed, h.sd.SRBD);
+    const double* rv = cells::of(sed, h.sd.SRV);
+    const double* c = cells::column(sc.ConLiqSedOld, seg, cmp) - 1;  // c[l] is layer l
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp) - 1;
+    if (n == 1) {
+        next[1] = (1.0 / ldd[1]) * (rdd[1] * c[1] + rv[1]);
+        return;
+    }
+    next[1] = (1.0 / ldd[1]) * (rdd[1] * c[1] + rbd[1] * c[2] + rv[1]);
+    for (int l = 2; l < n; ++l)
+        next[l] = (1.0 / ldd[l]) * (rod[l] * c[l - 1] + rdd[l] * c[l] + rbd[l] * c[l + 1] + rv[l]);
+    next[n] = (1.0 / ldd[n]) * (rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n]);
+}
+
+void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    auto& s = h.sd;
+    const int n = sed.GETNUMLAY();
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    double *lod = a(s.SLOD), *ldd = a(s.SLDD), *lbd = a(s.SLBD), *rod = a(s.SROD), *rdd = a(s.SRDD),
+           *rbd = a(s.SRBD), *rv = a(s.SRV);
+    const double *lAdvPlus = a(s.SLDDADVZPLUSHLF), *rAdvPlus = a(s.SRDDADVZPLUSHLF),
+                 *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
+                 *lDisPlus = a(s.SLDDDISZPLUSHLF), *rDisPlus = a(s.SRDDDISZPLUSHLF),
+                 *lDisMin = a(s.SLDDDISZMINHLF), *rDisMin = a(s.SRDDDISZMINHLF),
+                 *lCap = a(s.SLDDCAP), *rCap = a(s.SRDDCAP), *lTra = a(s.SLDDTRA),
+                 *rTra = a(s.SRDDTRA), *lAdv = a(s.SLDDADV), *rAdv = a(s.SRDDADV),
+                 *lOdAdv = a(s.SLODADV), *rOdAdv = a(s.SRODADV), *lOdDis = a(s.SLODDIS),
+                 *rOdDis = a(s.SRODDIS), *lBdAdv = a(s.SLBDADV), *rBdAdv = a(s.SRBDADV),
+                 *lBdDis = a(s.SLBDDIS), *rBdDis = a(s.SRBDDIS), *rvAdv = a(s.SRVADV),
+                 *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
+    const double thetaS = h.FACTHETASED();
+    const bool downward = !(h.FLWWATSPG() < 0.0);
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
+    const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
+
+    // Top layer: the exchange with the water layer.
+    lbd[1] = lBdAdv[1] - lBdDis[1];
+    rbd[1] = -rBdAdv[1] + rBdDis[1];
+    ldd[1] = lAdvPlus[1] + lDisPlus[1] + lDisMin[1] + lCap[1] + lTra[1];
+    rdd[1] = -rAdvPlus[1] - rDisPlus[1] - rDisMin[1] + rCap[1] - rTra[1];
+    if (downward) {
+        rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) + cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) +
+                rvErs[1] + rvFor[1];
+    } else {
+        if (!marela) {
+            ldd[1] -= lAdvMin[1];
+            rdd[1] += rAdvMin[1];
+        }
+        rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
+    }
+    for (int l = 2; l <= n; ++l) {
+        lod[l] = -lOdAdv[l] - lOdDis[l];
+        ldd[l] = lAdvPlus[l] + lDisPlus[l] - lAdvMin[l] + lDisMin[l] + lCap[l] + lTra[l];
+        lbd[l] = lBdAdv[l] - lBdDis[l];
+        rod[l] = rOdAdv[l] + rOdDis[l];
+        rdd[l] = -rAdvPlus[l] - rDisPlus[l] + rAdvMin[l] - rDisMin[l] + rCap[l] - rTra[l];
+        rbd[l] = -rBdAdv[l] + rBdDis[l];
+        rv[l] = rvErs[l] + rvFor[l];
+    }
+    // Bottom layer: seepage leaves through the bottom, or enters with ConWatSpg.
+    lod[n] = -lOdAdv[n] - lOdDis[n];
+    rod[n] = rOdAdv[n] + rOdDis[n];
+    if (downward) {
+        ldd[n] = lAdv[n] - lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n];
+        rdd[n] = -rAdv[n] + rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
+        rv[n] = rvErs[n] + rvFor[n];
+    } else {
+        ldd[n] = -lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n];
+        rdd[n] = rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
+        rv[n] = rvAdv[n] + rvErs[n] + rvFor[n];
+    }
+    for (int l = 1; l <= n; ++l) {
+        if (lbd[l] > 0.0)
+            positivityWarning(1, "lbd", l, lbd[l], true);
+        else if (ldd[l] < 0.0)
+            positivityWarning(2, "ldd", l, ldd[l], true);
+        else if (lod[l] > 0.0)
+            positivityWarning(3, "lod", l, lod[l], true);
+        else if (rbd[l] < 0.0)
+            positivityWarning(4, "rbd", l, rbd[l], true);
+        else if (rdd[l] < 0.0)
+            positivityWarning(5, "rdd", l, rdd[l], true);
+        else if (rod[l] < 0.0)
+            positivityWarning(6, "rod", l, rod[l], true);
+    }
+}
+
+void INTEGRAL::negativeSedimentConcentration(int cmp, int seg, int lay) {
+    SISHELLLMX& shell = *modules_.shell;
+    HYDROLOGY& h = *modules_.hydrology;
+    TIMER& timer = *modules_.timer;
+    shell.units().WriteLine(
+        files::UnitErrors,
+        "     Date        TimLmx     C   L   S  ConLiqSed DelTimSed  ThiLay   Srdd   SrddAdvZPlH "
+        "SrddDisZMinH SrddDisZPlH        SrddCap    SrddTra    Srv         SrvFor    SrvDis");
+    const std::string date = SISHELLLMX::DAYTOSTR(timer.GETTIMLMX()).substr(0, 11);
+    std::string row =
+        "  " + date + "  " + FormatReal("f10.4", timer.GETTIMLMX() - shell.TIMSTART()) + "  " +
+        FormatInteger("i2", cmp) + "  " + FormatInteger("i2", lay) + "  " +
+        FormatInteger("i2", seg) + "  " +
+        FormatReal("e10.3", modules_.systemConcentration->CONLIQSEDOLD(lay, seg, cmp)) + "  " +
+        FormatReal("f6.1", timer.GETDELTIMSED()) + "  " +
+        FormatReal("f8.5", modules_.sediment->THILAY(lay));
+    for (double v :
+         {h.SRDD(lay), h.SRDDADVZPLUSHLF(lay), h.SRDDDISZMINHLF(lay), h.SRDDDISZPLUSHLF(lay),
+          h.SRDDCAP(lay), h.SRDDTRA(lay), h.SRV(lay), h.SRVFOR(lay), h.SRVDIS(lay)})
+        row += "  " + FormatReal("e10.3", v);
+    shell.units().WriteLine(files::UnitErrors, row);
+    shell.FATALERROR(-1, "IntegrateConLiqSed",
+                     " Negative concentration of compound encountered in sediment layer " +
+                         FormatInteger("i3", lay),
+                     " under water layer segment " + FormatInteger("i3", seg),
+                     " This error should not occur - please report");
+}
+
+}  // namespace limnex

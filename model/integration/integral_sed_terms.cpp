@@ -1,0 +1,304 @@
+// Component terms of the sediment scheme for the column under one segment and one compound:
+// capacity, transformation, advection by seepage, dispersion and diffusion, the exchange with
+// the water layer, seepage water entering the bottom layer, formation and eroded soil.
+#include <cmath>
+
+#include "integration/integral.h"
+#include "integration/integral_cells.h"
+#include "integration/integral_loads.h"
+#include "properties/compound.h"
+#include "properties/partitioning.h"
+#include "properties/sedliqflux.h"
+#include "properties/sysconc.h"
+#include "properties/transfrm.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "waterbody/hydr.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+namespace {
+double weightedMean(double a, double wa, double b, double wb) {
+    return SISHELLLMX::WEIGHTEDMEAN(a, wa, b, wb);
+}
+}  // namespace
+
+// Geometry, porosity and the seepage of the moment, fixed for the run.
+void INTEGRAL::sedFirstCall() {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    const int n = sed.GETNUMLAY();
+    if (n < 2) {
+        modules_.shell->FATALERROR(-1, "SedProcessElements",
+                                   " The sediment profile needs at least two layers",
+                                   " Increase NumLay in table SedimentProfile");
+    }
+    for (auto* v : {&thetaSatBou_,
+                    &valAAA_,
+                    &valBBB_,
+                    &valCCC_,
+                    &valDDD_,
+                    &facAAA_,
+                    &facBBB_,
+                    &facCCC_,
+                    &facDDD_,
+                    &facFldSed_,
+                    &valA_,
+                    &valB_,
+                    &valC_,
+                    &flvSedTPlusOne_,
+                    &flvSedTPlusHlf_,
+                    &cofDifLiqSedBou_,
+                    &facCapSed_,
+                    &facCapSedOld_,
+                    &facCapSedBou_,
+                    &facCapSedBouOld_,
+                    &cofDisSedNumBou_,
+                    &cofDisSedNumBouOld_,
+                    &cofDisSedCalcBou_,
+                    &cofDisSedCalcBouOld_,
+                    &cofDisSedCalcBouTimPlusHlf_,
+                    &ratSpgSed1_,
+                    &ratSpgSed2_,
+                    &conLiqSedBou_,
+                    &thetaSatLay_,
+                    &rhoLay_})
+        v->assign(n + 1, 0.0);
+    for (int l = 1; l <= n; ++l) {
+        thetaSatLay_[l] = sed.THETASAT(l);
+        rhoLay_[l] = sed.RHO(l);
+    }
+#define LIMNEX_CREATE_LAY(name) \
+    if (!h.sd.name.created) sed.CREATESEDIMENTPROPERTY(h.sd.name);
+    LIMNEX_HYDR_LAYER_QUANTITIES(LIMNEX_CREATE_LAY)
+#undef LIMNEX_CREATE_LAY
+    if (!pore.CofDisSedPhsBou.created) sed.CREATESEDIMENTPROPERTY(pore.CofDisSedPhsBou);
+    if (!pore.FacSedAdvDisBou.created) sed.CREATESEDIMENTPROPERTY(pore.FacSedAdvDisBou);
+    const double thetaS = h.FACTHETASED();
+    const double betaS = h.FACBETASED();
+    const double W = h.WIDFLDDRA();
+    double* F = h.sd.FACNUMSEDBOU.LAY.data();
+    for (int b = 1; b <= n - 1; ++b) F[b] = betaS * sed.THILAY(b) / (sed.Z(b) - sed.Z(b + 1));
+    F[n] = F[n - 1];
+    for (int b = 1; b <= n - 1; ++b)
+        thetaSatBou_[b] =
+            weightedMean(sed.THETASAT(b), sed.THILAY(b), sed.THETASAT(b + 1), sed.THILAY(b + 1));
+    thetaSatBou_[0] = sed.THETASAT(1);
+    thetaSatBou_[n] = thetaSatBou_[n - 1];
+    auto H = [&](int l, int k) {
+        return sed.THILAY(l) * 0.5 * (sed.THILAY(k) + sed.THILAY(l)) * h.LENPERSED(l);
+    };
+    for (int l = 1; l <= n - 1; ++l) {
+        valAAA_[l] = h.LENPERSEDBOU(l) * thetaSatBou_[l] * (1.0 - thetaS) / H(l, l + 1);
+        valCCC_[l] = h.LENPERSEDBOU(l) * thetaSatBou_[l] * thetaS / H(l, l + 1);
+    }
+    for (int l = 2; l <= n; ++l) {
+        valBBB_[l] = h.LENPERSEDBOU(l - 1) * thetaSatBou_[l - 1] * (1.0 - thetaS) / H(l, l - 1);
+        valDDD_[l] = h.LENPERSEDBOU(l - 1) * thetaSatBou_[l - 1] * thetaS / H(l, l - 1);
+    }
+    for (int l = 1; l <= n; ++l) facFldSed_[l] = W / (sed.THILAY(l) * h.LENPERSED(l));
+    double* facAdvDis = pore.FacSedAdvDisBou.LAY.data();
+    double* cofDisPhs = pore.CofDisSedPhsBou.LAY.data();
+    for (int b = 1; b <= n - 1; ++b) {
+        valA_[b] = W / (h.LENPERSEDBOU(b) + h.LENPERSEDBOU(b));
+        valB_[b] = (1.0 - (F[b] + F[b])) * (-sed.DELZ(b) * 1.0);
+        valC_[b] = (1.0 - (thetaS + thetaS)) * W / h.LENPERSEDBOU(b);
+        facAdvDis[b] = 1.0;
+        flvSedTPlusOne_[b] = h.FLVSED(b);
+        flvSedTPlusHlf_[b] = thetaS * h.FLVSED(b) + (1.0 - thetaS) * flvSedTPlusOne_[b];
+        cofDisPhs[b] = pore.LENDISSEDLIQ(b) *
+                       std::abs(W * h.FLVSED(b) / (h.LENPERSEDBOU(b) * thetaSatBou_[b]));
+    }
+    flvSedTPlusOne_[n] = flvSedTPlusOne_[n - 1];
+    flvSedTPlusHlf_[n] = flvSedTPlusHlf_[n - 1];
+}
+
+void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    if (firstSedProcessCall_) {
+        firstSedProcessCall_ = false;
+        sedFirstCall();
+    }
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    if (seg == 1) {
+        for (int l = 1; l <= n; ++l) {
+            facAAA_[l] = valAAA_[l] * dt;
+            facBBB_[l] = valBBB_[l] * dt;
+            facCCC_[l] = valCCC_[l] * dt;
+            facDDD_[l] = valDDD_[l] * dt;
+        }
+        // The diffusion coefficients depend on the compound and the layer only.
+        for (int b = 1; b <= n - 1; ++b)
+            cofDifLiqSedBou_[b] = weightedMean(pore.COFDIFLIQSED(b, cmp), sed.THILAY(b),
+                                               pore.COFDIFLIQSED(b + 1, cmp), sed.THILAY(b + 1));
+        cofDifLiqSedBou_[0] = pore.COFDIFLIQSED(1, cmp);
+        cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
+    }
+    // Capacity: pore water plus sorbed, per unit of pore-water concentration.
+    modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSed, seg, cmp), n,
+                                          facCapSed_.data() + 1);
+    for (int l = 1; l <= n; ++l) facCapSed_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSed_[l];
+    if (!sedOldKnown_) {
+        modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSedOld, seg, cmp), n,
+                                              facCapSedOld_.data() + 1);
+        for (int l = 1; l <= n; ++l)
+            facCapSedOld_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSedOld_[l];
+    }
+    if (SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0)) sedSeepageStep(seg, cmp);
+
+    auto& s = h.sd;
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    const double* F = a(s.FACNUMSEDBOU);
+    const double* A = a(pore.FacSedAdvDisBou);
+    const double k = modules_.transformation->COFRATTRASED(cmp);
+    const double d1 = sed.THILAY(1);
+    const double T = h.LENPERSEDBOU(0) * thetaSatBou_[0] * cofDifLiqSedBou_[0] /
+                     (d1 * d1 * 0.5 * h.LENPERSED(1));
+    auto D = [&](int b) { return cofDisSedCalcBouTimPlusHlf_[b] + cofDifLiqSedBou_[b]; };
+    struct Side {
+        const double* rate;
+        const double *fBelow, *fAbove;
+        const double* cap;
+        double weight;
+        double *ddAdvPlus, *bdAdv, *odAdv, *ddAdvMin, *ddAdv, *ddDisPlus, *bdDis, *odDis, *ddDisMin,
+            *ddCap, *ddTra;
+    };
+    const Side sides[2] = {
+        {ratSpgSed1_.data(), facAAA_.data(), facBBB_.data(), facCapSed_.data(), 1.0 - thetaS,
+         a(s.SLDDADVZPLUSHLF), a(s.SLBDADV), a(s.SLODADV), a(s.SLDDADVZMINHLF), a(s.SLDDADV),
+         a(s.SLDDDISZPLUSHLF), a(s.SLBDDIS), a(s.SLODDIS), a(s.SLDDDISZMINHLF), a(s.SLDDCAP),
+         a(s.SLDDTRA)},
+        {ratSpgSed2_.data(), facCCC_.data(), facDDD_.data(), facCapSedOld_.data(), thetaS,
+         a(s.SRDDADVZPLUSHLF), a(s.SRBDADV), a(s.SRODADV), a(s.SRDDADVZMINHLF), a(s.SRDDADV),
+         a(s.SRDDDISZPLUSHLF), a(s.SRBDDIS), a(s.SRODDIS), a(s.SRDDDISZMINHLF), a(s.SRDDCAP),
+         a(s.SRDDTRA)}};
+    for (int side = 0; side < 2; ++side) {
+        const Side& x = sides[side];
+        const double* R = x.rate;
+        for (int l = 1; l <= n; ++l) {
+            if (l < n) {
+                x.ddAdvPlus[l] = R[l] * (1.0 - F[l]) * A[l];
+                x.bdAdv[l] = R[l] * F[l] * A[l];
+                x.ddDisPlus[l] = x.fBelow[l] * D(l);
+                x.bdDis[l] = x.fBelow[l] * D(l);
+            }
+            if (l == 1) {
+                // The new-level outflow through the interface carries no switch factor.
+                x.ddAdvMin[1] = side == 0 ? R[1] : R[1] * A[1];
+                x.ddDisMin[1] = T * x.weight * dt;
+            } else {
+                x.odAdv[l] = R[l] * (1.0 - F[l - 1]) * A[l - 1];
+                x.ddAdvMin[l] = R[l] * F[l - 1] * A[l - 1];
+                x.odDis[l] = x.fAbove[l] * D(l - 1);
+                x.ddDisMin[l] = x.fAbove[l] * D(l - 1);
+            }
+            if (l == n) x.ddAdv[n] = R[n];
+            x.ddCap[l] = x.cap[l];
+            x.ddTra[l] = x.cap[l] * k * x.weight * dt;
+        }
+    }
+    double* rvAdv = a(s.SRVADV);
+    rvAdv[1] = h.WIDFLDDRA() * flvSedTPlusHlf_[1] * dt / (d1 * h.LENPERSED(1));
+    a(s.SRVDIS)[1] = T * dt;
+    rvAdv[n] = pore.CONWATSPG() * h.WIDFLDDRA() * flvSedTPlusHlf_[n] * thetaS * dt /
+               (sed.THILAY(n) * h.LENPERSED(n));
+
+    // Formation and eroded soil.
+    double* rvFor = a(s.SRVFOR);
+    const auto& formation = modules_.transformation->VMRFORSEDSTORE();
+    const double* vmrFor =
+        formation.created
+            ? cells::column(const_cast<SEDIMENTWATLAYCOMPOUNDPROPERTY&>(formation), seg, cmp)
+            : nullptr;
+    for (int l = 1; l <= n; ++l) rvFor[l] = (vmrFor ? vmrFor[l - 1] : 0.0) * dt;
+    double* rvErs = a(s.SRVLOAERS);
+    if (h.OPTFLOWAT() == OptFloWat::Constant) {
+        for (int l = 1; l <= n; ++l) rvErs[l] = 0.0;
+        return;
+    }
+    const SystemKind type = h.OPTWATERSYSTEMTYPE();
+    if (type == SystemKind::Constant) return;
+    const OptLoa loa = h.OPTLOA();
+    if (loa == OptLoa::Macro) {
+        for (int l = 1; l <= n; ++l) rvErs[l] = 0.0;
+    } else if (loa == OptLoa::Przm) {
+        const int eroded = h.GETNUMLAYERS();
+        const double load =
+            type == SystemKind::Pond
+                ? loads::erosion(modules_, seg, cmp) *
+                      (h.AREAERSSURPND() / modules_.waterLayer->Len) / h.CROSECAREASEDERS() * dt
+                : loads::erosion(modules_, seg, cmp) * h.WIDFLDERS() * dt / h.CROSECAREASEDERS();
+        for (int l = 1; l <= n; ++l) rvErs[l] = l > eroded ? 0.0 : load;
+    }
+}
+
+// Boundary capacities, the numerical and applied dispersion, the advection-dispersion switch
+// and the seepage rates, when seepage crosses the interface.
+void INTEGRAL::sedSeepageStep(int seg, int cmp) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    const double* A = pore.FacSedAdvDisBou.LAY.data();
+    for (int b = 1; b <= n - 1; ++b) {
+        facCapSedBou_[b] =
+            weightedMean(facCapSed_[b], sed.THILAY(b), facCapSed_[b + 1], sed.THILAY(b + 1));
+        facCapSedBouOld_[b] =
+            weightedMean(facCapSedOld_[b], sed.THILAY(b), facCapSedOld_[b + 1], sed.THILAY(b + 1));
+        const double q = h.FLVSED(b);
+        cofDisSedNumBou_[b] =
+            valA_[b] * q * (valB_[b] + dt * valC_[b] * q / facCapSedBou_[b]) * A[b];
+        cofDisSedNumBouOld_[b] =
+            valA_[b] * q * (valB_[b] + dt * valC_[b] * q / facCapSedBouOld_[b]) * A[b];
+    }
+    SEDADVECTIONDISPERSIONFLUXES(cmp, seg);
+    const double* cofDisPhs = pore.CofDisSedPhsBou.LAY.data();
+    for (int b = 1; b <= n - 1; ++b) {
+        cofDisSedCalcBou_[b] = cofDisPhs[b] - cofDisSedNumBou_[b];
+        cofDisSedCalcBouOld_[b] = cofDisPhs[b] - cofDisSedNumBouOld_[b];
+        cofDisSedCalcBouTimPlusHlf_[b] =
+            thetaS * cofDisSedCalcBouOld_[b] + (1.0 - thetaS) * cofDisSedCalcBou_[b];
+    }
+    for (int l = 1; l <= n; ++l) {
+        ratSpgSed1_[l] = facFldSed_[l] * flvSedTPlusHlf_[l] * (1.0 - thetaS) * dt;
+        ratSpgSed2_[l] = facFldSed_[l] * flvSedTPlusHlf_[l] * thetaS * dt;
+    }
+}
+
+// Switches dispersion and advection off at a boundary where the seepage flows towards higher
+// concentrations and the concentration one dispersion length upstream is still positive.
+void INTEGRAL::SEDADVECTIONDISPERSIONFLUXES(int cmp, int seg) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    const int n = sed.GETNUMLAY();
+    const double* c = cells::column(modules_.systemConcentration->ConLiqSed, seg, cmp) - 1;
+    const double* F = h.sd.FACNUMSEDBOU.LAY.data();
+    double* cofDisPhs = pore.CofDisSedPhsBou.LAY.data();
+    double* A = pore.FacSedAdvDisBou.LAY.data();
+    for (int b = 1; b <= n - 1; ++b) conLiqSedBou_[b] = (1.0 - F[b]) * c[b] + F[b] * c[b + 1];
+    for (int b = 1; b <= n - 1; ++b) {
+        const double q = h.FLVSED(b);
+        const double g = (c[b + 1] - c[b]) / (-sed.DELZ(b));
+        const double up = conLiqSedBou_[b] - pore.LENDISSEDLIQ(b) * g;
+        const double down = conLiqSedBou_[b] + pore.LENDISSEDLIQ(b) * g;
+        if ((q > 0.0 && g > 0.0 && up > 0.0) || (q < 0.0 && g < 0.0 && down > 0.0)) {
+            cofDisPhs[b] = 0.0;
+            A[b] = 0.0;
+        } else {
+            A[b] = 1.0;
+        }
+    }
+}
+
+}  // namespace limnex

@@ -1,0 +1,324 @@
+// Component terms of the water-layer scheme for one compound: capacity, the drift load of an
+// event step, transformation and formation, volatilisation, exchange with the sediment,
+// advection and dispersion with the correction for numerical dispersion, and the loads.
+#include "integration/integral.h"
+#include "integration/integral_cells.h"
+#include "integration/integral_loads.h"
+#include "loadings/event.h"
+#include "properties/compound.h"
+#include "properties/partitioning.h"
+#include "properties/sedliqflux.h"
+#include "properties/sysconc.h"
+#include "properties/transfrm.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "waterbody/hydr.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
+#include "waterbody/watlayflux.h"
+
+namespace limnex {
+
+void INTEGRAL::PROCESSELEMENTS(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    const int n = w.GETNUMSEG();
+    if (firstProcessCall_) {
+        firstProcessCall_ = false;
+        for (auto* v :
+             {&facCapSusSol_, &facCapSusSolOld_, &facCapMph_, &facCapMphOld_, &cofFre_, &cofFreOld_,
+              &cofDisNumBou_, &cofDisNumBouOld_, &cofDisCalcBou_, &cofDisCalcBouOld_})
+            v->assign(n + 1, 0.0);
+        modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(
+            modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf);
+        modules_.hydrology->UPDATEFACNUMWATLAYBOU();
+    }
+    if (modules_.eventHandler->FLGEVTDRF) {
+        capacityFactors(cmp, true);
+        eventTerms(cmp);
+        return;
+    }
+    seepage0_ = modules_.hydrology->FLVSED(0);
+    cofDifSed1_ = modules_.sedimentLiquidFluxes->COFDIFLIQSED(1, cmp);
+    capacityFactors(cmp, false);
+    boundaryDispersion(cmp);
+    transportTerms(cmp);
+    reactionTerms(cmp);
+    loadTerms(cmp);
+}
+
+// Sorbed capacity per unit of dissolved capacity, at the current iterate and the old level.
+void INTEGRAL::capacityFactors(int cmp, bool event) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = w.GETNUMSEG();
+    modules_.partitioning->COFFRESUSSOLCELLS(cmp, cells::column(sc.ConLiqWatLay, cmp), n,
+                                             cofFre_.data() + 1);
+    if (!watOldKnown_)
+        modules_.partitioning->COFFRESUSSOLCELLS(cmp, cells::column(sc.ConLiqWatLayOld, cmp), n,
+                                                 cofFreOld_.data() + 1);
+    const double conSus = w.CONSUS();
+    const double mph = modules_.partitioning->COFSORMPH(cmp) * w.AMAMPHWATLAY() * h.LENWETPERSUR();
+    const double* area = cells::of(w, h.wl.CROSECAREA);
+    const double* areaOld = event ? area : cells::of(w, h.wl.CROSECAREAOLD);
+    for (int i = 1; i <= n; ++i) {
+        facCapSusSol_[i] = conSus * cofFre_[i];
+        facCapSusSolOld_[i] = conSus * cofFreOld_[i];
+        facCapMph_[i] = mph / area[i];
+        facCapMphOld_[i] = mph / areaOld[i];
+    }
+}
+
+// The drift load of an event mixes into the storage of each segment at unchanged hydraulics.
+void INTEGRAL::eventTerms(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    const int n = w.GETNUMSEG();
+    double* lCap = cells::of(w, h.wl.WLDDCAP);
+    double* rCap = cells::of(w, h.wl.WRDDCAP);
+    double* rvDrf = cells::of(w, h.wl.WRVLOADRF);
+    const double* area = cells::of(w, h.wl.CROSECAREA);
+    const double* loadRf = cells::of(w, h.wl.LOADRF);
+    double share = 0.0;  // of the parent's load, for a product formed upstream
+    if (modules_.eventHandler->EVTLOA()) {
+        if (cmp == 1) {
+            share = 1.0;
+        } else {
+            const SystemKind type = h.OPTWATERSYSTEMTYPE();
+            const int upstream = h.OPTUPSINP();
+            const double fraction = modules_.transformation->FRAPRTDAUWAT(1, cmp);
+            if (modules_.shell->CALLINGPROGRAM == CallingProgram::Zentro &&
+                type == SystemKind::WaterCourse && upstream == 1 && fraction > 0.0)
+                share = h.RATAREAUPSAPP() * fraction * modules_.transformation->FRAMETFORUPS(cmp) *
+                        0.8333333333333334;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        lCap[i] = (1.0 + facCapSusSol_[i] + facCapMph_[i]) * area[i];
+        rCap[i] = (1.0 + facCapSusSolOld_[i] + facCapMphOld_[i]) * area[i];
+        rvDrf[i] = share == 1.0 ? loadRf[i] : share * loadRf[i];
+    }
+}
+
+// Applied dispersion at the inner boundaries: the physical coefficient minus the numerical
+// dispersion of the weighted explicit scheme, at the current and the old level.
+void INTEGRAL::boundaryDispersion(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    const int n = w.GETNUMSEG();
+    const double theta = h.FACTHETAWATLAY();
+    const double dt = modules_.timer->GETDELTIMWAT();
+    const double expFre = modules_.partitioning->EXPFRESUSSOL(cmp);
+    auto& s = h.wl;
+    const double *q = cells::of(w, s.QBOU), *qOld = cells::of(w, s.QBOUOLD),
+                 *aBou = cells::of(w, s.CROSECAREABOU), *aBouOld = cells::of(w, s.CROSECAREABOUOLD),
+                 *disPhs = cells::of(w, s.COFDISPHS), *disPhsOld = cells::of(w, s.COFDISPHSOLD),
+                 *alpha = cells::of(w, s.FACNUMWATLAYBOU);
+    double* applied = cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
+    auto numerical = [&](double u, int i, double f, double m) {
+        return 0.5 * u *
+               ((1.0 - 2.0 * alpha[i]) * w.DELX_[i] +
+                (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
+    };
+    for (int i = 1; i <= n - 1; ++i) {
+        cofDisNumBou_[i] = numerical(q[i] / aBou[i], i, facCapSusSol_[i], facCapMph_[i]);
+        cofDisCalcBou_[i] = disPhs[i] - cofDisNumBou_[i];
+        cofDisNumBouOld_[i] =
+            numerical(qOld[i] / aBouOld[i], i, facCapSusSolOld_[i], facCapMphOld_[i]);
+        cofDisCalcBouOld_[i] = disPhsOld[i] - cofDisNumBouOld_[i];
+        applied[i] = theta * cofDisCalcBouOld_[i] + (1.0 - theta) * cofDisCalcBou_[i];
+    }
+}
+
+void INTEGRAL::transportTerms(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& s = h.wl;
+    const int n = w.GETNUMSEG();
+    const double theta = h.FACTHETAWATLAY();
+    const double dt = modules_.timer->GETDELTIMWAT();
+    const double* Q = cells::of(w, s.QBOUTIMPLUSHLF);
+    const double* alpha = cells::of(w, s.FACNUMWATLAYBOU);
+    const double* aBou = cells::of(w, s.CROSECAREABOUTIMPLUSHLF);
+    const double* L = w.LENSEG_.data();
+    const double* applied =
+        cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
+    struct Side {
+        double weight;
+        const double* F;
+        double *ddAdvPlus, *bdAdv, *odAdv, *ddAdvMin, *ddDisPlus, *bdDis, *odDis, *ddDisMin;
+    };
+    auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
+    const Side sides[2] = {{1.0 - theta, facCapSusSol_.data(), a(s.WLDDADVXPLUSHLF), a(s.WLBDADV),
+                            a(s.WLODADV), a(s.WLDDADVXMINHLF), a(s.WLDDDISXPLUSHLF), a(s.WLBDDIS),
+                            a(s.WLODDIS), a(s.WLDDDISXMINHLF)},
+                           {theta, facCapSusSolOld_.data(), a(s.WRDDADVXPLUSHLF), a(s.WRBDADV),
+                            a(s.WRODADV), a(s.WRDDADVXMINHLF), a(s.WRDDDISXPLUSHLF), a(s.WRBDDIS),
+                            a(s.WRODDIS), a(s.WRDDDISXMINHLF)}};
+    if (n == 1) {
+        for (const Side& side : sides) {
+            side.ddAdvPlus[1] = Q[1] / L[1] * side.weight * dt * (1.0 + side.F[1]);
+            side.ddAdvMin[1] = side.ddDisPlus[1] = side.ddDisMin[1] = 0.0;
+        }
+        return;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const bool first = i == 1, last = i == n;
+        const double dPlus = last ? 0.0 : 2.0 * aBou[i] * applied[i] / (L[i] * (L[i + 1] + L[i]));
+        const double dMin =
+            first ? 0.0 : 2.0 * aBou[i - 1] * applied[i - 1] / (L[i] * (L[i] + L[i - 1]));
+        for (const Side& side : sides) {
+            const double wt = side.weight;
+            const double* F = side.F;
+            side.ddAdvPlus[i] =
+                Q[i] / L[i] * wt * (last ? 1.0 : 1.0 - alpha[i]) * dt * (1.0 + F[i]);
+            if (!last) {
+                side.bdAdv[i] = Q[i] / L[i] * wt * alpha[i] * dt * (1.0 + F[i + 1]);
+                side.ddDisPlus[i] = dPlus * wt * dt * (1.0 + F[i]);
+                side.bdDis[i] = dPlus * wt * dt * (1.0 + F[i + 1]);
+            }
+            if (first) {
+                side.ddAdvMin[i] = Q[0] / L[1] * wt * dt * (1.0 + F[1]);
+            } else {
+                side.odAdv[i] = Q[i - 1] / L[i] * wt * (1.0 - alpha[i - 1]) * dt * (1.0 + F[i - 1]);
+                side.ddAdvMin[i] = Q[i - 1] / L[i] * wt * alpha[i - 1] * dt * (1.0 + F[i]);
+                side.odDis[i] = dMin * wt * dt * (1.0 + F[i - 1]);
+                side.ddDisMin[i] = dMin * wt * dt * (1.0 + F[i]);
+            }
+        }
+    }
+}
+
+// Capacity, transformation, volatilisation and uptake from the air, exchange with the top sediment
+// layer by seepage and diffusion, and formation from parent compounds.
+void INTEGRAL::reactionTerms(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    WATERLAYERFLUXES& f = *modules_.waterLayerFluxes;
+    SEDIMENT& sed = *modules_.sediment;
+    auto& s = h.wl;
+    const int n = w.GETNUMSEG();
+    const double theta = h.FACTHETAWATLAY();
+    const double dt = modules_.timer->GETDELTIMWAT();
+    const double k = modules_.transformation->COFRATTRAWAT(cmp);
+    const double conAir = f.CONAIR();
+    const bool volatile_ = f.PREVAPREF(cmp) != 0.0;
+    const double seepage = h.WIDFLDDRA() * seepage0_;
+    const double g = 2.0 * sed.THETASAT(1) * cofDifSed1_ * h.LENPERSEDBOU(0) / sed.THILAY(1);
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    if (!f.CofTrfLiq.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofTrfLiq);
+    if (!f.CofHenry.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofHenry);
+    const double* trf = cells::column(f.CofTrfLiq, cmp) - 1;
+    const double* henry = cells::column(f.CofHenry, cmp) - 1;
+    const double* area = cells::of(w, s.CROSECAREATIMPLUSHLF);
+    const double* width = cells::of(w, s.WIDWATSYSSURTIMPLUSHLF);
+    const double* conSed =
+        cells::column(modules_.systemConcentration->ConLiqSed, 1, cmp);  // layer 1 of segment 1
+    const int conSedStride = modules_.systemConcentration->ConLiqSed.nl;
+    const auto& formation = modules_.transformation->VMRFORWATSTORE();
+    const double* vmrFor = formation.created
+                               ? formation.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * n - 1
+                               : nullptr;
+    auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
+    double *lCap = a(s.WLDDCAP), *rCap = a(s.WRDDCAP), *rvDrf = a(s.WRVLOADRF);
+    const double *areaCur = a(s.CROSECAREA), *areaOld = a(s.CROSECAREAOLD);
+    double *lTra = a(s.WLDDTRA), *rTra = a(s.WRDDTRA), *lVol = a(s.WLDDVOL), *rVol = a(s.WRDDVOL),
+           *lSedAdv = a(s.WLDDSEDADV), *rSedAdv = a(s.WRDDSEDADV), *lSedDif = a(s.WLDDSEDDIF),
+           *rSedDif = a(s.WRDDSEDDIF), *rvVol = a(s.WRVVOL), *rvFor = a(s.WRVFOR),
+           *rvSedAdv = a(s.WRVSEDADV), *rvSedDif = a(s.WRVSEDDIF);
+    for (int i = 1; i <= n; ++i) {
+        // Storage of the segment; the drift load enters only in event steps.
+        lCap[i] = (1.0 + facCapSusSol_[i] + facCapMph_[i]) * areaCur[i];
+        rCap[i] = (1.0 + facCapSusSolOld_[i] + facCapMphOld_[i]) * areaOld[i];
+        rvDrf[i] = 0.0;
+        lTra[i] = (1.0 + facCapSusSol_[i] + facCapMph_[i]) * k * area[i] * (1.0 - theta) * dt;
+        rTra[i] = (1.0 + facCapSusSolOld_[i] + facCapMphOld_[i]) * k * area[i] * theta * dt;
+        lVol[i] = trf[i] * width[i] * (1.0 - theta) * dt;
+        rVol[i] = trf[i] * width[i] * theta * dt;
+        lSedAdv[i] = seepage * (1.0 - theta) * dt;
+        rSedAdv[i] = seepage * theta * dt;
+        lSedDif[i] = g * (1.0 - theta) * dt;
+        rSedDif[i] = g * theta * dt;
+        rvVol[i] = volatile_ ? trf[i] * (conAir / henry[i]) * dt * width[i] : 0.0;
+        rvFor[i] = (vmrFor ? vmrFor[i] : 0.0) * area[i] * dt;
+        const double cSed1 = conSed[static_cast<std::size_t>(i - 1) * conSedStride];
+        rvSedAdv[i] = marela ? 0.0 : seepage * dt * cSed1;
+        rvSedDif[i] = g * dt * cSed1;
+    }
+}
+
+// Deposition, drainage, run-off, the greenhouse point source and the input of the treated
+// upstream catchment, by flow option, loading source and system kind.
+void INTEGRAL::loadTerms(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& s = h.wl;
+    const int n = w.GETNUMSEG();
+    const double dt = modules_.timer->GETDELTIMWAT();
+    const double* width = cells::of(w, s.WIDWATSYSSURTIMPLUSHLF);
+    double *atm = cells::of(w, s.WRVLOAATMDEP), *dra = cells::of(w, s.WRVLOADRA),
+           *draUp = cells::of(w, s.WRVLOADRAUPBOU), *rnf = cells::of(w, s.WRVLOARNF),
+           *rnfUp = cells::of(w, s.WRVLOARNFUPBOU);
+    const bool deposition = cmp == 1 && loads::depositionActive(modules_);
+    for (int i = 1; i <= n; ++i)
+        atm[i] = deposition ? loads::deposition(modules_, i, 1) * width[i] * dt : 0.0;
+    if (h.OPTFLOWAT() == OptFloWat::Constant) {
+        for (int i = 1; i <= n; ++i) dra[i] = rnf[i] = 0.0;
+        return;
+    }
+    const OptLoa loa = h.OPTLOA();
+    const SystemKind type = h.OPTWATERSYSTEMTYPE();
+    if (type == SystemKind::Constant || loa == OptLoa::DriftOnly) return;
+    const double len = w.Len;
+    // Drainage or run-off of the treated part of the upstream catchment into segment 1.
+    auto upstream = [&](double* up, double (*flux)(Modules&, int, int)) {
+        if (h.OPTUPSINP() != 1) {
+            for (int i = 1; i <= n; ++i) up[i] = 0.0;
+            return;
+        }
+        const double area = h.AREAUPSWATCRS() * h.RATAREAUPSAPP();
+        up[1] = area * flux(modules_, 1, cmp) * dt / w.LENSEG(1);
+        const double fraction = modules_.transformation->FRAPRTDAUWAT(1, cmp);
+        if (fraction > 0.0)
+            up[1] += area * fraction * modules_.transformation->FRAMETFORUPS(cmp) *
+                     flux(modules_, 1, 1) * dt / w.LENSEG(1);
+        for (int i = 2; i <= n; ++i) up[i] = 0.0;
+    };
+    if (type == SystemKind::Pond) {  // pond: the flux on the pond's surface, spread over its length
+        const double areaPnd = h.AREASURPND();
+        for (int i = 1; i <= n; ++i) {
+            if (loa == OptLoa::Korva) {
+                dra[i] = loads::drainage(modules_, 1, cmp) * areaPnd * dt / len;
+                draUp[i] = 0.0;
+                rnf[i] = loads::runoff(modules_, 1, cmp) * areaPnd * dt / len;
+                rnfUp[i] = 0.0;
+            } else if (loa == OptLoa::Macro) {
+                dra[i] = loads::drainage(modules_, i, cmp) * areaPnd * dt / len;
+                draUp[i] = 0.0;
+            } else if (loa == OptLoa::Przm) {
+                rnf[i] = loads::runoff(modules_, i, cmp) * areaPnd * dt / len;
+                rnfUp[i] = 0.0;
+            }
+        }
+        return;
+    }
+    // Water course: the flux of the field strip along each segment.
+    const double widDra = h.WIDFLDDRA();
+    if (isAnyOf(loa, OptLoa::Korva, OptLoa::Macro, OptLoa::Soram)) {
+        for (int i = 1; i <= n; ++i) dra[i] = loads::drainage(modules_, i, cmp) * widDra * dt;
+    }
+    if (loa == OptLoa::Korva) {
+        for (int i = 1; i <= n; ++i) draUp[i] = 0.0;
+    } else if (loa == OptLoa::Macro) {
+        upstream(draUp, loads::drainage);
+    } else if (loa == OptLoa::Przm) {
+        const double widRnf = h.WIDFLDRNF();
+        for (int i = 1; i <= n; ++i) rnf[i] = loads::runoff(modules_, i, cmp) * widRnf * dt;
+        upstream(rnfUp, loads::runoff);
+    } else if (loa == OptLoa::Soram) {
+        draUp[1] = loads::pointSource(modules_, cmp) * dt / w.LENSEG(1);
+        for (int i = 2; i <= n; ++i) draUp[i] = 0.0;
+    }
+}
+
+}  // namespace limnex

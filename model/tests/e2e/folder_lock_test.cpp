@@ -1,0 +1,86 @@
+// One run per working folder: a run started while another one holds the folder is refused
+// at once and leaves every file of the folder as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <map>
+
+#include "e2e_run.h"
+
+namespace limnex::e2e {
+namespace {
+
+// Holds the folder's lock as a running model would.
+class HeldFolder {
+  public:
+    explicit HeldFolder(const std::filesystem::path& dir)
+        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
+            throw std::runtime_error("cannot lock the test folder");
+    }
+    ~HeldFolder() { ::close(fd_); }
+    HeldFolder(const HeldFolder&) = delete;
+    HeldFolder& operator=(const HeldFolder&) = delete;
+
+  private:
+    int fd_;
+};
+
+std::map<std::string, std::string> snapshot(const RunFolder& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& name : folder.files()) files[name] = folder.read(name);
+    return files;
+}
+
+// The folder in the middle of a run of run1: its files as far as they are written, its
+// scratch files, and the marker of an earlier run of another id.
+void fillAsDuringARun(const RunFolder& folder) {
+    folder.copySupportFiles();
+    folder.write("run1.lmx", RunFolder::fixture("minimal.lmx"));
+    folder.write("run2.lmx", RunFolder::fixture("minimal.lmx"));
+    folder.write("run1.out", "results so far\n");
+    folder.write("run1.log", "log so far\n");
+    folder.write("run1.ERR", "");
+    folder.write("MeteoDat.tmp", "weather\n");
+    folder.write("WatTem.tmp", "temperatures\n");
+    folder.write("limnex.tmp", "words\n");
+    folder.write("limnex.ok", "Run succesfully terminated!\n");
+}
+
+class FolderLock : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FolderLock, SecondRunIsRefusedAndTouchesNothing) {
+    RunFolder folder;
+    fillAsDuringARun(folder);
+    const auto before = snapshot(folder);
+    HeldFolder first(folder.path());
+
+    const auto result = folder.run({GetParam()});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_NE(result.output.find(" Another run of LIMNEX is using this working folder"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("Working folder in use - no error file generated"),
+              std::string::npos);
+    EXPECT_EQ(snapshot(folder), before);
+}
+
+// The same id would truncate the first run's files; another id would share its scratch
+// files and marker.
+INSTANTIATE_TEST_SUITE_P(RunIds, FolderLock, ::testing::Values("run1.lmx", "run2.lmx"));
+
+TEST(FolderLockEnd, RunReleasesTheFolderAtItsEnd) {
+    RunFolder folder;
+    folder.copySupportFiles();
+    folder.write("run1.lmx", RunFolder::fixture("minimal.lmx"));
+    auto result = folder.run({"run1.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output;
+    // Nothing of the lock is left behind, and the folder can be locked again.
+    EXPECT_FALSE(folder.exists("limnex.lock"));
+    EXPECT_NO_THROW(HeldFolder again(folder.path()));
+}
+
+}  // namespace
+}  // namespace limnex::e2e

@@ -1,0 +1,132 @@
+#pragma once
+// A water body whose hydraulics the test sets directly, with the modules the transport
+// schemes read, for driving the integration step by step.
+
+#include <sstream>
+#include <string>
+
+#include "../properties/props_fixture.h"
+#include "waterbody/watlayflux.h"
+
+namespace limnex::test {
+
+struct SchemeSetup {
+    int numSeg = 20;
+    double len = 20.0;          // m
+    double timStpWat = 600.0;   // s
+    double timStpSed = 600.0;   // s
+    double cofDisPhsInp = 0.0;  // m2.d-1
+    double conSus = 0.0;        // g.m-3
+    double komSusSol = 0.0;     // L.kg-1
+    double expFreSusSol = 1.0;
+    std::string sedimentProfile = "0.01 2\n0.04 2\n";  // ThiHor NumLay rows
+    double cofDifWatRef = 0.0;                         // m2.d-1
+    double thetaSat = 0.5;
+    double komSed = 0.0;  // L.kg-1
+    double expFreSed = 1.0;
+    double preVapRef = 0.0;  // Pa
+    double molEntVap = 0.0;  // kJ.mol-1
+    double slbWatRef = 1e9;  // mg.L-1
+    double molEntSlb = 0.0;  // kJ.mol-1
+    std::string extra;
+};
+
+inline std::string schemeInput(const SchemeSetup& s) {
+    auto num = [](double v) {
+        std::ostringstream text;
+        text.precision(17);
+        text << v;
+        return text.str();
+    };
+    return "table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n"
+           "Ditch WaterbodyID\ng12.5 RealFormat\n"
+           "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) "
+           "(m) (-) (m) (m)\n" +
+           num(s.len) + " " + std::to_string(s.numSeg) + " 1.0 0.0 0.1 0.1\nend_table\n" +
+           "table SedimentProfile\nThiHor NumLay\n(m)\n" + s.sedimentProfile + "end_table\n" +
+           "None OutputDepths\nAll OptOutputDistances\n"
+           "Input OptSedProperties\n"
+           "table interpolate SedimentProperties\nz Rho CntOm ThetaSat CofDifRel\n"
+           "(kg.m-3) (kg.kg-1) (m3.m-3) (-)\n0.0 800 0.05 " +
+           num(s.thetaSat) + " 1.0\nend_table\n" +
+           "table interpolate DispersionLength\nz LenDisSedLiq\n(m)\n0.0 0.01\nend_table\n" +
+           num(s.cofDifWatRef) + " CofDifWatRef_SUB (m2.d-1)\n" + num(s.komSed) +
+           " KomSed_SUB (L.kg-1)\n" + num(s.expFreSed) +
+           " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n0 ConWatSpg (g.m-3)\n" +
+           "Input OptTimStp\n" + num(s.timStpWat) + " TimStpWat (s)\n" + num(s.timStpSed) +
+           " TimStpSed (s)\n" + "Input OptDis\n" + num(s.cofDisPhsInp) +
+           " CofDisPhsInp (m2.d-1)\n" + num(s.conSus) + " ConSus (g.m-3)\n" +
+           "0.1 CntOmSusSol (kg.kg-1)\n0 AmaMphWatLay (g.m-2)\n" + num(s.komSusSol) +
+           " KomSusSol_SUB (L.kg-1)\n" + num(s.expFreSusSol) +
+           " ExpFreSusSol_SUB (-)\n1 ConLiqRefSusSol_SUB (mg.L-1)\n0 CofSorMph_SUB (L.kg-1)\n"
+           "0 ConSysWatIni (g.m-3)\n0 ConAir (kg.m-3)\nConstant OptFloWat\nWaterCourse "
+           "OptWaterSystemType\nDriftOnly OptLoa\n"
+           "300 MolMas_SUB (g.mol-1)\n" +
+           num(s.preVapRef) + " PreVapRef_SUB (Pa)\n20 TemRefVap_SUB (C)\n" + num(s.molEntVap) +
+           " MolEntVap_SUB (kJ.mol-1)\n" + num(s.slbWatRef) +
+           " SlbWatRef_SUB (mg.L-1)\n20 TemRefSlb_SUB (C)\n" + num(s.molEntSlb) +
+           " MolEntSlb_SUB (kJ.mol-1)\n10 TemWatIni (C)\n" + s.extra;
+}
+
+// Uniform flow: every segment has cross-section area (m2) and every boundary discharge q
+// (m3.s-1), at the old, current and time-weighted levels.
+class SchemeRun {
+  public:
+    explicit SchemeRun(const SchemeSetup& setup) : run(schemeInput(setup)) {
+        run.m.waterLayerFluxes = &fluxes;
+        run.conc.INTEGRATECONLIQWATLAY = [this](WATERLAYERCOMPOUNDPROPERTY& c) {
+            run.integral.INTEGRATECONLIQWATLAY(c);
+        };
+        run.conc.INTEGRATECONLIQSED = [this](SEDIMENTWATLAYCOMPOUNDPROPERTY& c) {
+            run.integral.INTEGRATECONLIQSED(c);
+        };
+        run.shell.CALLINGPROGRAM = CallingProgram::Soram;
+        run.compounds.GETCOMPOUNDLIST();
+        run.buildWaterBody();
+        run.timer.GETNUMTIMSTPWAT();
+    }
+
+    void hydraulics(double area, double q, double width = 1.0) {
+        WATERLAYER& w = run.waterLayer;
+        HYDROLOGY& h = run.hydrology;
+        auto& s = h.wl;
+        for (WATERLAYERPROPERTY* p :
+             {&s.CROSECAREA, &s.CROSECAREAOLD, &s.CROSECAREATIMPLUSHLF, &s.CROSECAREABOU,
+              &s.CROSECAREABOUOLD, &s.CROSECAREABOUTIMPLUSHLF, &s.WIDWATSYSSURTIMPLUSHLF,
+              &s.WIDWATSYSSUR, &s.WIDWATSYSSUROLD, &s.QBOU, &s.QBOUOLD, &s.QBOUTIMPLUSHLF,
+              &s.DEPWAT, &s.DEPWATOLD}) {
+            w.CREATEWATERLAYERPROPERTY(*p);
+            for (int i = 0; i <= w.GETNUMSEG(); ++i) w.SETWATERLAYERPROPERTY(*p, i, area);
+        }
+        for (WATERLAYERPROPERTY* p :
+             {&s.WIDWATSYSSURTIMPLUSHLF, &s.WIDWATSYSSUR, &s.WIDWATSYSSUROLD})
+            for (int i = 0; i <= w.GETNUMSEG(); ++i) w.SETWATERLAYERPROPERTY(*p, i, width);
+        for (WATERLAYERPROPERTY* p : {&s.QBOU, &s.QBOUOLD, &s.QBOUTIMPLUSHLF})
+            for (int i = 0; i <= w.GETNUMSEG(); ++i) w.SETWATERLAYERPROPERTY(*p, i, q);
+        SEDIMENT& sed = run.sediment;
+        for (SEDIMENTPROPERTY* p : {&h.sd.FLVSED, &h.sd.LENPERSEDBOU, &h.sd.LENPERSED}) {
+            sed.CREATESEDIMENTPROPERTY(*p);
+            for (int b = 0; b <= sed.GETNUMLAY(); ++b)
+                sed.SETSEDIMENTPROPERTY(*p, b, p == &h.sd.FLVSED ? 0.0 : 1.0);
+        }
+        fluxes.UPDATECOFDISPHSOLD();
+        fluxes.UPDATECOFDISPHS();
+        run.fluxes.UPDATECOFDIFLIQSED();
+    }
+
+    // The first call of each scheme (which creates the levels), then the given
+    // concentrations as the current level.
+    void startWater() {
+        run.compounds.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed);
+        run.conc.UPDATECONLIQWATLAY();
+    }
+    void setWater(int seg, double c) {
+        run.compounds.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 1, c);
+    }
+    double water(int seg) { return run.conc.CONLIQWATLAY(seg, 1); }
+
+    PropsRun run;
+    WATERLAYERFLUXES fluxes{run.m};
+};
+
+}  // namespace limnex::test

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scheme_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+SchemeSetup diffusionColumn() {
+    SchemeSetup setup;
+    setup.numSeg = 1;
+    setup.len = 1.0;
+    setup.timStpWat = 300.0;
+    setup.timStpSed = 300.0;
+    setup.sedimentProfile = "0.1 100\n";  // layers of 1 mm
+    setup.cofDifWatRef = 8.64e-5;         // 1e-9 m2.s-1 in the pore water
+    setup.extra = "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n";
+    return setup;
+}
+
+// The water above the sediment seen by the sediment step, at the start and end levels.
+void waterAbove(SchemeRun& s, double c) {
+    COMPOUNDS& comp = s.run.compounds;
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv}) {
+        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+        comp.SETWATERLAYERCOMPOUNDPROPERTY(*p, 1, 1, c);
+    }
+}
+
+// Diffusion from water of constant concentration into a clean half-space:
+// c(z, t) = Cw erfc(z / (2 sqrt(D t))) at the layer centres.
+TEST(SedimentScheme, DiffusionIntoTheSedimentFollowsTheErfcProfile) {
+    SchemeRun s(diffusionColumn());
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    waterAbove(s, 1.0);
+    s.run.conc.UPDATECONLIQSED();  // first call: the clean column, a step of the current length
+    const int steps = 1440;        // 5 days
+    for (int step = 1; step < steps; ++step) s.run.conc.UPDATECONLIQSED();
+    const double D = 1e-9, t = steps * 300.0;
+    double worst = 0.0;
+    for (int lay = 1; lay <= 100; ++lay) {
+        const double z = (lay - 0.5) * 0.001;
+        worst = std::max(worst, std::abs(s.run.conc.CONLIQSED(lay, 1, 1) -
+                                         std::erfc(z / (2.0 * std::sqrt(D * t)))));
+    }
+    EXPECT_LT(worst, 0.02);
+    EXPECT_GT(s.run.conc.CONLIQSED(10, 1, 1), 0.5);  // the front reached 1 cm
+}
+
+// Linear sorption in the sediment: the initial total content becomes the pore-water
+// concentration Csys / (theta + rho Kd), Kd = CntOm x KomSed.
+TEST(SedimentScheme, InitialContentBecomesPoreWaterConcentration) {
+    SchemeSetup setup = diffusionColumn();
+    setup.cofDifWatRef = 0.0;
+    setup.komSed = 10.0;  // L.kg-1
+    setup.extra = "table interpolate CntSysSedIni (mg.kg-1)\n0.0 2.0\nend_table\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    waterAbove(s, 0.0);
+    s.run.conc.UPDATECONLIQSED();
+    // Csys = 2 mg.kg-1 x 800 kg.m-3 = 1.6 g.m-3; Kd = 0.05 x 10e-6 m3.g-1; rho 8e5 g.m-3.
+    const double expected = 1.6 / (0.5 + 8.0e5 * 0.05 * 10.0e-6);
+    EXPECT_NEAR(s.run.conc.CONLIQSED(1, 1, 1), expected, 1e-12);
+    EXPECT_NEAR(s.run.conc.CONLIQSED(100, 1, 1), expected, 1e-12);
+}
+
+}  // namespace
+}  // namespace limnex::test

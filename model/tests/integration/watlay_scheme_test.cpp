@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "scheme_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+// At Courant number 1 without physical dispersion the corrected central scheme is the exact
+// upwind shift: a block moves one segment per step and leaves at the downstream end.
+TEST(WaterLayerScheme, BlockMovesOneSegmentPerStepAtCourantNumberOne) {
+    SchemeSetup setup;  // 20 segments of 1 m, 600 s steps
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 1.0 / 600.0);  // u dt / dx = 1
+    s.startWater();
+    for (int seg = 5; seg <= 8; ++seg) s.setWater(seg, 3.0);
+    for (int step = 1; step <= 14; ++step) {
+        s.run.conc.UPDATECONLIQWATLAY();
+        for (int seg = 1; seg <= 20; ++seg) {
+            const bool inBlock = seg >= 5 + step && seg <= 8 + step;
+            EXPECT_NEAR(s.water(seg), inBlock ? 3.0 : 0.0, 1e-12)
+                << "step " << step << " segment " << seg;
+        }
+    }
+}
+
+// Advection and dispersion of a Gaussian pulse against the analytic solution
+// c = M / sqrt(4 pi D t) exp(-(x - x0 - u t)^2 / (4 D t)), started at t0 = 50 s.
+TEST(WaterLayerScheme, PulseFollowsTheAnalyticGaussian) {
+    SchemeSetup setup;
+    setup.numSeg = 400;
+    setup.len = 400.0;
+    setup.timStpWat = 0.25;
+    setup.timStpSed = 0.25;
+    const double D = 1.0;  // m2.s-1
+    setup.cofDisPhsInp = D * 86400.0;
+    SchemeRun s(setup);
+    const double u = 0.1;
+    s.hydraulics(1.0, u);
+    s.startWater();
+    const double x0 = 100.0, t0 = 50.0, mass = 100.0;
+    auto analytic = [&](double x, double t) {
+        const double spread = 4.0 * D * t;
+        const double centre = x0 + u * t;
+        return mass / std::sqrt(M_PI * spread) * std::exp(-(x - centre) * (x - centre) / spread);
+    };
+    for (int seg = 1; seg <= 400; ++seg) s.setWater(seg, analytic(seg - 0.5, t0));
+    const int steps = 800;  // 200 s
+    for (int step = 0; step < steps; ++step) s.run.conc.UPDATECONLIQWATLAY();
+    const double t1 = t0 + steps * 0.25;
+    const double peak = analytic(x0 + u * t1, t1);
+    double worst = 0.0;
+    for (int seg = 1; seg <= 400; ++seg)
+        worst = std::max(worst, std::abs(s.water(seg) - analytic(seg - 0.5, t1)));
+    EXPECT_LT(worst, 0.02 * peak);
+}
+
+}  // namespace
+}  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+// Mass per metre in segment seg with Freundlich sorption to suspended solids:
+// c (1 + ConSus K0 (c / cref)^(N - 1)) A, K0 = CntOmSusSol x KomSusSol.
+double totalMass(SchemeRun& s, const SchemeSetup& setup, int n) {
+    const double k0 = 0.1 * setup.komSusSol * 1e-6;
+    double m = 0.0;
+    for (int seg = 1; seg <= n; ++seg) {
+        const double c = s.water(seg);
+        m += c * (1.0 + setup.conSus * k0 * std::pow(c, setup.expFreSusSol - 1.0));
+    }
+    return m;
+}
+
+// Dispersion in a closed reach with Freundlich sorption: the iteration makes the storage
+// consistent with the new concentrations, so the sorbed and dissolved mass is conserved.
+TEST(WaterLayerFreundlich, ConvergesAndConservesTheMass) {
+    SchemeSetup setup;
+    setup.numSeg = 10;
+    setup.len = 10.0;
+    setup.cofDisPhsInp = 0.0005 * 86400.0;  // m2.s-1
+    setup.conSus = 50.0;
+    setup.komSusSol = 100.0;
+    setup.expFreSusSol = 0.7;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.startWater();
+    for (int seg = 1; seg <= 10; ++seg) s.setWater(seg, seg <= 3 ? 2.0 : 0.5);
+    const double before = totalMass(s, setup, 10);
+    for (int step = 0; step < 20; ++step) s.run.conc.UPDATECONLIQWATLAY();
+    EXPECT_NEAR(totalMass(s, setup, 10), before, 1e-5 * before);
+    // The front has moved: the first segment lost, the fourth gained.
+    EXPECT_LT(s.water(1), 2.0 - 1e-3);
+    EXPECT_GT(s.water(4), 0.5 + 1e-3);
+}
+
+// Strong sorption with a small Freundlich exponent, reached by a sharp front: the fixed
+// point iteration cannot settle within its bound and the run stops.
+TEST(WaterLayerFreundlich, NonConvergingIterationStopsTheRun) {
+    SchemeSetup setup;
+    setup.numSeg = 4;
+    setup.len = 4.0;
+    setup.conSus = 1000.0;
+    setup.komSusSol = 100000.0;
+    setup.expFreSusSol = 0.1;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.5 / 600.0);
+    s.startWater();
+    s.setWater(1, 100.0);
+    const std::string err = s.run.errorOf([&] {
+        for (int step = 0; step < 5; ++step) s.run.conc.UPDATECONLIQWATLAY();
+    });
+    EXPECT_NE(err.find(" Number of iterations for water layer needed is greater than maximum "
+                       "number of 50"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::test

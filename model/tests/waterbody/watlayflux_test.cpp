@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "../integration/scheme_fixture.h"
+
+namespace limnex::test {
+namespace {
+
+// Expected values worked out from the formulas (python3): T = 283.15 K, references at
+// 293.15 K, PreVapRef 0.01 Pa, MolEntVap 95 kJ.mol-1, SlbWatRef 1 mg.L-1, MolEntSlb
+// 27 kJ.mol-1, molar mass 300 g.mol-1.
+TEST(Volatilisation, HenryTransferAndFluxAtTheWaterTemperature) {
+    SchemeSetup setup;
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    setup.preVapRef = 0.01;
+    setup.molEntVap = 95.0;
+    setup.slbWatRef = 1.0;
+    setup.molEntSlb = 27.0;
+    setup.extra = "Daily OptMetInp\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.temperature.UPDATETEMWAT(Status::Initialise);
+    WATERLAYERFLUXES& f = s.fluxes;
+    f.UPDATECOFTRFLIQ();
+    s.startWater();
+    s.setWater(2, 2.0);
+    f.UPDATEFLMEXCWATATM();
+    for (int seg = 1; seg <= 2; ++seg) {
+        EXPECT_NEAR(f.COFHENRY(seg, 1), 0.0004757299312146692, 1e-15);
+        EXPECT_NEAR(f.COFTRFLIQ(seg, 1), 9.286925641279055e-07, 1e-18);
+    }
+    EXPECT_EQ(f.FLMEXCWATATM(1, 1), 0.0);
+    EXPECT_NEAR(f.FLMEXCWATATM(2, 1), -1.857385128255811e-06, 1e-18);
+}
+
+TEST(Volatilisation, NonVolatileCompoundHasNoTransferAndNoFlux) {
+    SchemeSetup setup;
+    setup.extra = "Daily OptMetInp\n";
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.temperature.UPDATETEMWAT(Status::Initialise);
+    s.startWater();
+    s.setWater(1, 2.0);
+    s.fluxes.UPDATECOFTRFLIQ();
+    s.fluxes.UPDATEFLMEXCWATATM();
+    EXPECT_EQ(s.fluxes.COFHENRY(1, 1), 0.0);
+    EXPECT_EQ(s.fluxes.COFTRFLIQ(1, 1), 0.0);
+    EXPECT_EQ(s.fluxes.FLMEXCWATATM(1, 1), 0.0);
+}
+
+struct ExchangeCase {
+    double seepage;  // m.s-1, positive downward
+    CallingProgram callingProgram;
+    double flux;  // g.m-2.s-1, positive into the water
+};
+
+class SedimentWaterExchange : public ::testing::TestWithParam<ExchangeCase> {};
+
+// Drained width 10 m over a perimeter of 2 m, porosity 0.5, pore-water diffusion 1e-9 m2.s-1
+// over half of a top layer of 0.005 m; water 2 g.m-3, pore water 3 g.m-3.
+TEST_P(SedimentWaterExchange, SeepageAndDiffusionAcrossTheInterface) {
+    SchemeSetup setup;
+    setup.numSeg = 1;
+    setup.len = 1.0;
+    setup.cofDifWatRef = 8.64e-5;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.shell.CALLINGPROGRAM = GetParam().callingProgram;
+    HYDROLOGY& h = s.run.hydrology;
+    s.run.sediment.SETSEDIMENTPROPERTY(h.sd.FLVSED, 0, GetParam().seepage);
+    s.run.sediment.SETSEDIMENTPROPERTY(h.sd.LENPERSEDBOU, 0, 2.0);
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, 10.0);
+    s.startWater();
+    s.setWater(1, 2.0);
+    s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(s.run.conc.ConLiqSed, 1, 1, 1, 3.0);
+    s.fluxes.UPDATEFLMSEDWATLAY();
+    EXPECT_NEAR(s.fluxes.FLMSEDWATLAY(1, 1), GetParam().flux, 1e-18);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fluxes, SedimentWaterExchange,
+                         ::testing::Values(ExchangeCase{1e-6, CallingProgram::Soram, -9.8e-06},
+                                           ExchangeCase{-1e-6, CallingProgram::Soram, 1.52e-05},
+                                           ExchangeCase{-1e-6, CallingProgram::Marela, 2.0e-07},
+                                           ExchangeCase{0.0, CallingProgram::Marela, 2.0e-07}));
+
+}  // namespace
+}  // namespace limnex::test
