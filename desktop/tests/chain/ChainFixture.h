@@ -255,3 +255,7 @@ class ChainTest : public DataModelTest {
     std::unique_ptr<TModelManager> FManager;
     TdcProjects FProjects;
 };
+
+inline void PrintTo(const QString& aText, std::ostream* aStream) {
+    *aStream << '"' << aText.toStdString() << '"';
+}

@@ -56,6 +56,8 @@ TEST_P(ChainPerType, OneAssessmentRunsItsChain) {
 }
 
 const QString cLimnexHeader = QStringLiteral("LIMNEX");
+const QString cLimnexSubstanceBlock =
+    QStringLiteral("* LIMNEX REPORT: Substance properties and substance loadings@\r\n");
 
 INSTANTIATE_TEST_SUITE_P(
     CultivationTypes, ChainPerType,
@@ -79,5 +81,97 @@ INSTANTIATE_TEST_SUITE_P(
                                  {QStringLiteral("KORVA")},
                                  {QStringLiteral("KORVA")},
                                  QStringLiteral("* KORVA REPORT: Mass balance (g.m-2)@\r\n")}));
+
+// One soilless project whose assessments fail in each way a check or a model can fail; the
+// others still run and keep their results.
+TEST_F(ManagerRunTest, FailuresStayWithTheirAssessment) {
+    QStringList incomplete = CompoundInfo(QStringLiteral("{I}"), QStringLiteral("Inc"));
+    incomplete.append(QStringLiteral("IncompleteMetabs=Yes"));
+    incomplete.removeAll(QStringLiteral("IncompleteMetabs=No"));
+    FLibrary.AddSubstance(QStringLiteral("{I}"), incomplete);
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 1, 2);
+    const int projectID = project->GetPROJECTID();
+    const int good1 =
+        MakeAssessment(project, QStringLiteral("Good1"), QStringLiteral("{P}"), {1}, 2);
+    const int missing =
+        MakeAssessment(project, QStringLiteral("Missing"), QStringLiteral("{X}"), {1}, 2);
+    const int none = MakeAssessment(project, QStringLiteral("None"), QStringLiteral("{P}"), {}, 2);
+    const int notComplete =
+        MakeAssessment(project, QStringLiteral("Inc"), QStringLiteral("{I}"), {1}, 2);
+    const int failing =
+        MakeAssessment(project, QStringLiteral("Failing"), QStringLiteral("{P}"), {1}, 2);
+    const int good2 =
+        MakeAssessment(project, QStringLiteral("Good2"), QStringLiteral("{P}"), {1}, 2);
+    // A percentile above 100 makes LIMNEX_M stop with an error file.
+    Sql(QStringLiteral("update ASSESSMENTS set PERCENTILESOILLESS=150 where ASSESSMENTID=%1")
+            .arg(failing));
+    // Results of an earlier run must not survive a failed check.
+    Sql(QStringLiteral("update ASSESSMENTS set VALIDRESULTS='True', ASSESSMENTREPORT='old' where "
+                       "ASSESSMENTID=%1")
+            .arg(missing));
+    FManager->SetCultivationType(1);
+
+    EXPECT_FALSE(FManager->runProject(project));
+
+    const QString limnexError = QStringLiteral(
+        "running model LIMNEX failed: \"Error in model: LIMNEX\",\"FATAL: value > maximum\","
+        "\"The maximum value is:     100.0000000\",\"Variable name is: TargetPercentile\"");
+    const struct {
+        int ID;
+        QString Error;
+        QString Valid;
+    } expected[] = {
+        {good1, QString(), QStringLiteral("True")},
+        {missing, QStringLiteral("[ERROR]Substance not found: {X}"), QStringLiteral("False")},
+        {none, QStringLiteral("[ERROR]\r\nAssessment %1 has no applications.").arg(none),
+         QStringLiteral("False")},
+        {notComplete,
+         QStringLiteral("[ERROR]Substance is not complete or has invalid option(s): Inc"),
+         QStringLiteral("False")},
+        {failing, limnexError, QStringLiteral("False")},
+        {good2, QString(), QStringLiteral("True")},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.ID);
+        EXPECT_EQ(Column(e.ID, "ERRORMESSAGE"), e.Error);
+        EXPECT_EQ(Column(e.ID, "VALIDRESULTS"), e.Valid);
+    }
+    // A failed check leaves no report and starts no model; the data folder is not made.
+    EXPECT_EQ(Column(missing, "ASSESSMENTREPORT"), QString());
+    EXPECT_FALSE(QFileInfo::exists(DataFolder(projectID, missing)));
+    EXPECT_FALSE(QFileInfo::exists(DataFolder(projectID, none)));
+    // The failing run keeps the reports of the models before LIMNEX, and LIMNEX's own blocks.
+    EXPECT_EQ(ReportHeaders(Column(failing, "ASSESSMENTREPORT")),
+              QStringList({QStringLiteral("HYDROVAN MODEL (also referred to as WATERMODEL)"),
+                           QStringLiteral("SUBSTANCE"), QStringLiteral("LIMNEX")}));
+    EXPECT_FALSE(
+        QFileInfo::exists(DataFolder(projectID, failing) + QStringLiteral("/LIMNEX/limnex.ok")));
+    // With FContinueOnError no box is shown and the library shows no error list.
+    EXPECT_TRUE(FLibrary.FShownErrors.isEmpty());
+}
+
+// A run starts from an empty data folder: a marker or result left by an earlier run cannot pass.
+TEST_F(ManagerRunTest, StaleFilesOfAnEarlierRunAreRemoved) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 3, 1);
+    const int id = MakeAssessment(project, QStringLiteral("A"), QStringLiteral("{P}"), {1}, 5);
+    const QString korva = DataFolder(project->GetPROJECTID(), id) + QStringLiteral("/KORVA/");
+    QDir().mkpath(korva);
+    SaveModelLines(korva + QStringLiteral("stale.txt"), {QStringLiteral("old")});
+    FManager->SetCultivationType(3);
+    // KORVA fails on a template whose drainage is missing; the earlier run's marker is gone.
+    Sql(QStringLiteral(
+        "update SCENARIOS_KORVA set KORVA_DATA=replace(KORVA_DATA, 'FlxDra', 'Flx')"));
+    SaveModelLines(korva + QStringLiteral("korva.ok"), {QStringLiteral("old")});
+
+    EXPECT_FALSE(FManager->runProject(project));
+
+    EXPECT_FALSE(QFileInfo::exists(korva + QStringLiteral("stale.txt")));
+    EXPECT_FALSE(QFileInfo::exists(korva + QStringLiteral("korva.ok")));
+    EXPECT_EQ(
+        Column(id, "ERRORMESSAGE"),
+        QStringLiteral(
+            "running model KORVA failed: \"Error in model: KORVA\",\"Keyword FlxDra not found\""));
+    EXPECT_EQ(Column(id, "VALIDRESULTS"), QStringLiteral("False"));
+}
 
 }  // namespace
