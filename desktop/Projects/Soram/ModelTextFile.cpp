@@ -85,24 +85,6 @@ QString FindFileNoCase(const QString& aFolder, const QString& aName) {
     return QString();
 }
 
-QString CommaText(const QStringList& aItems) {
-    QStringList out;
-    for (const QString& item : aItems) {
-        bool quote = false;
-        for (const QChar c : item) {
-            if (c.unicode() <= ' ' || c == QLatin1Char('"') || c == QLatin1Char(',')) quote = true;
-        }
-        if (quote) {
-            QString inner = item;
-            inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            out.append(QLatin1Char('"') + inner + QLatin1Char('"'));
-        } else {
-            out.append(item);
-        }
-    }
-    return out.join(QLatin1Char(','));
-}
-
 bool IsPlainFileName(const QString& aName) {
     if (aName.trimmed().isEmpty()) return false;
     if (aName.contains(QLatin1Char('/')) || aName.contains(QLatin1Char('\\'))) return false;

@@ -21,9 +21,6 @@ QStringList SplitTextLines(const QString& aText);
 bool CopyModelTextFile(const QString& aSource, const QString& aTarget);
 // The file aName in aFolder, found without regard to case; empty when there is none.
 QString FindFileNoCase(const QString& aFolder, const QString& aName);
-// Items joined by ","; an item that holds a blank, a control character, a double quote or a
-// comma is enclosed in double quotes with inner double quotes doubled.
-QString CommaText(const QStringList& aItems);
 // A file or folder name taken from database or user text is usable as one name inside its
 // folder: not empty, no separator, not "." or "..", no ".." inside.
 bool IsPlainFileName(const QString& aName);

@@ -17,6 +17,7 @@
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
 #include "Utils.h"
+#include "VoxaSubstanceLibrary.h"
 
 namespace {
 

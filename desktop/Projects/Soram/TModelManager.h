@@ -28,8 +28,9 @@ class TModelManager {
     TModelManager& operator=(const TModelManager&) = delete;
 
     // The projects folder is "Projects" below the data path of the user's settings (asked
-    // for when missing), the models folder "models" beside the program.
-    static void CreateSingleton(TSubstanceLibrary* aLibrary);
+    // for when missing), the models folder "models" beside the program. Without a library
+    // the substance library binding is read.
+    static void CreateSingleton(TSubstanceLibrary* aLibrary = nullptr);
     static TModelManager* GetSingleton();
     static void DestroySingleton();
     static QString ClassName() { return QStringLiteral("TModelManager"); }

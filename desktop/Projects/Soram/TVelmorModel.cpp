@@ -7,6 +7,7 @@
 #include "ExecuteAndWait.h"
 #include "ModelTextFile.h"
 #include "QORException.h"
+#include "TVOXAList.h"
 #include "TdciAssessments_Unit.h"
 #include "Utils.h"
 

@@ -110,12 +110,22 @@ class GoldenFilesTest : public ChainTest {
     }
 };
 
-TEST_F(GoldenFilesTest, LimnexInputOfSoillessAssessment) {
+TEST_F(GoldenFilesTest, InputsOfSoillessAssessment) {
     TdciProjects* project = MakeProject(QStringLiteral("P"), 1, 2);
-    TdciAssessments* a = MakeGoldenAssessment(project, {1});
+    // A water-model file name with blanks, and an end-of-pipe removal for the parent only.
+    Sql(QStringLiteral("update WATERMODELFILES set XMLFILENAME='glass house 1.xml'"));
+    TdciAssessments* a = MakeGoldenAssessment(project, {1, 2});
+    Sql(QStringLiteral("insert into MITIGATION values (60, %1, 'Sub', '{G1}', 0.75)")
+            .arg(a->GetASSESSMENTID()));
     FManager->SetCultivationType(1);
 
     ASSERT_TRUE(FManager->createAssessmentInput(a));
+
+    ExpectFile(a->DataDir() + QStringLiteral("/WATERMODEL/input.xml"),
+               QStringLiteral("expected_input.xml"), a->DataDir());
+    ExpectFile(a->DataDir() + QStringLiteral("/SUBSTANCE/") +
+                   QString::number(a->GetASSESSMENTID()) + QStringLiteral("_sub.inp"),
+               QStringLiteral("expected_sub.inp"));
 
     const QString limnex = a->DataDir() + QStringLiteral("/LIMNEX/");
     ExpectFile(limnex + QString::number(a->GetASSESSMENTID()) + QStringLiteral(".lmx"),
@@ -128,6 +138,30 @@ TEST_F(GoldenFilesTest, LimnexInputOfSoillessAssessment) {
     // Only input files: no model ran.
     EXPECT_FALSE(QFileInfo::exists(limnex + QStringLiteral("run_") +
                                    QString::number(a->GetASSESSMENTID()) + QStringLiteral(".sh")));
+}
+
+TEST_F(GoldenFilesTest, InputsOfSoilBoundAssessment) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    TdciAssessments* a = MakeGoldenAssessment(project, {5, 6, 7});
+    FManager->SetCultivationType(2);
+
+    ASSERT_TRUE(FManager->createAssessmentInput(a));
+
+    const QString id = QString::number(a->GetASSESSMENTID());
+    ExpectFile(a->DataDir() + QStringLiteral("/KORVA/") + id + QStringLiteral(".krv"),
+               QStringLiteral("expected_soilbound.krv"));
+    EXPECT_EQ(LoadModelLines(a->DataDir() + QStringLiteral("/KORVA/Westland.met")),
+              QStringList({"* weather"}));
+    EXPECT_EQ(LoadModelLines(a->DataDir() + QStringLiteral("/KORVA/Westland.bot")),
+              QStringList({"* bottom"}));
+    // The LIMNEX input of a soil-bound assessment: its system and the fixed percentile.
+    const QStringList lmx =
+        LoadModelLines(a->DataDir() + QStringLiteral("/LIMNEX/") + id + QStringLiteral(".lmx"));
+    EXPECT_TRUE(lmx.contains(QStringLiteral(
+        "Soil_bound     OptSys          ! Greenhouse system [Soilles, Soil_bound]")));
+    EXPECT_TRUE(lmx.contains(QStringLiteral(
+        "90        TargetPercentile (%) ! Target percentile year to select [0,100]")));
+    EXPECT_TRUE(QFileInfo::exists(a->DataDir() + QStringLiteral("/LIMNEX/Westland_D.s2l")));
 }
 
 }  // namespace
