@@ -293,3 +293,27 @@ TEST_F(ZentroExposure, RowsOfWindowsLongerThanTheRunAreFixedRows) {
 
 }  // namespace
 }  // namespace limnex::e2e
+
+namespace limnex::e2e {
+namespace {
+
+// The greenhouse example that the README's run command uses.
+TEST(GreenhouseExample, RunsTheChainAndWritesTheResultsTheReadmeNames) {
+    RunFolder folder;
+    const auto examples = std::filesystem::path(LIMNEX_TEST_DATA).parent_path() / "examples";
+    for (const char* name : {"greenhouse.lmx", "greenhouse.q2l", "Westland_C.s2l", "Westland.met"})
+        std::filesystem::copy_file(examples / name, folder.path() / name);
+    const auto result = folder.run({"greenhouse.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+    const auto xpo = folder.lines("greenhouse_1.xpo");
+    ASSERT_GT(xpo.size(), 16u + 30u * 24u);
+    EXPECT_EQ(words(xpo[0]).back(), "2000");
+    EXPECT_EQ(xpo[15],
+              "*Time     Date              ConWatTgt       TWA-1d       TWA-7d      TWA-28d");
+    const std::string sum = folder.read("greenhouse.sum");
+    EXPECT_NE(sum.find("* Results for substance: Sub\nFish "), std::string::npos);
+    EXPECT_NE(sum.find("* Targets:\n* Fish "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::e2e
