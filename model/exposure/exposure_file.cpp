@@ -17,8 +17,6 @@
 namespace limnex {
 
 namespace {
-constexpr int kVelmor = 2;
-constexpr int kSoram = 3;
 constexpr std::size_t kFileNameLength = 32;
 constexpr std::size_t kValuesPerLine = 11;
 constexpr std::size_t kValueWidth = 13;
@@ -99,7 +97,7 @@ std::string EXPOSURE::twaHead(double period) {
 
 void EXPOSURE::writeExposureHeader(int unit, int cmp, int year) {
     auto& units = modules_.shell->units();
-    const int cp = modules_.shell->CALLINGPROGRAM;
+    const CallingProgram cp = modules_.shell->CALLINGPROGRAM;
     const std::string dashes = "* " + std::string(80, '-');
     units.Write(unit,
                 "(\"* Table: Exposure concentrations of substance \",a,\" in the water layer in "
@@ -111,10 +109,10 @@ void EXPOSURE::writeExposureHeader(int unit, int cmp, int year) {
     units.WriteLine(unit,
                     "* All concentrations concern the average of the 100 m evaluation part of the "
                     "water course ");
-    if (cp == kVelmor) {
+    if (cp == CallingProgram::Velmor) {
         units.WriteLine(unit, "* (between 200 to 300 m from the upstream edge).");
         units.WriteLine(unit, "* Concentrations are expressed in ug/L.");
-    } else if (cp == kSoram) {
+    } else if (cp == CallingProgram::Soram) {
         units.WriteLine(unit,
                         "* The target year is defined as the year in which the max. concentration "
                         "in water is closest ");

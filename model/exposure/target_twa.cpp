@@ -17,8 +17,6 @@
 namespace limnex {
 
 namespace {
-constexpr int kVelmor = 2;
-constexpr int kSoram = 3;
 constexpr const char* kRecordFormat = "(f9.3,1x,a17,1x,11(1x,g12.4))";
 
 // Slots of the history that a period of p days reaches back: 24 p + 1, truncated.
@@ -33,8 +31,8 @@ std::string EXPOSURE::expconName(int cmp) {
 
 void EXPOSURE::UPDATETGTEXPCON() {
     Modules& m = modules_;
-    const int cp = m.shell->CALLINGPROGRAM;
-    if (cp != kVelmor && cp != kSoram) return;
+    const CallingProgram cp = m.shell->CALLINGPROGRAM;
+    if (!isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram)) return;
     auto& c = *m.compounds;
     auto& wl = *m.waterLayer;
     auto& h = *m.hydrology;
