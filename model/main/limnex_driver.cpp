@@ -212,6 +212,9 @@ void LIMNEX::advanceShellStep() {
         call("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
     }
 
+    call("SYSTEMCONCENTRATION.CHECKFINITESTATE",
+         [&] { sysConc.CHECKFINITESTATE(timer.GETTIMLMX()); });
+
     // E. Statistics of the shell step.
     call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
     if (callingProgram() == 2 || callingProgram() == 3) {
