@@ -212,8 +212,8 @@ void LIMNEX::advanceShellStep() {
         call("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
     }
 
-    call("SYSTEMCONCENTRATION.CHECKFINITESTATE",
-         [&] { sysConc.CHECKFINITESTATE(timer.GETTIMLMX()); });
+    // Not one of the model's traced calls: a guard on the state the step left.
+    sysConc.CHECKFINITESTATE(timer.GETTIMLMX());
 
     // E. Statistics of the shell step.
     call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
