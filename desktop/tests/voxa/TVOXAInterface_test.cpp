@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -374,6 +375,20 @@ TEST_F(VoxaBinding, TheLibrarysWindowAddsASubstanceWithAnAttributeAndAMetabolite
                                   true, false, metabolites);
     ASSERT_EQ(metabolites.Texts(), QStringList{cPestoxM2});
     EXPECT_EQ(metabolites.Objects(0)->Values("FraPrtDau"), QStringLiteral("0.5"));
+}
+
+// The stand-in's temperature conversion (never called by the program): a vapour pressure
+// of 100 Pa at 20 C with 95 kJ/mol, at 30 C: 100 * exp(95000 / 8.314 * (1/293.15 - 1/303.15)).
+TEST(VoxaStandIn, VanTHoffTemperatureConversion) {
+    QLibrary library(cStandIn);
+    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    const auto convert =
+        reinterpret_cast<TVOXAVanTHoffTempConversion>(library.resolve("VanTHoffTempConversion"));
+    ASSERT_NE(convert, nullptr);
+    EXPECT_NEAR(convert(100.0, 20.0, 30.0, 95.0), 361.74825850609113, 1e-9);
+    EXPECT_NEAR(convert(100.0, 30.0, 20.0, 95.0), 100.0 * 100.0 / 361.74825850609113, 1e-9);
+    EXPECT_DOUBLE_EQ(convert(7.5, 20.0, 20.0, 95.0), 7.5);
+    library.unload();
 }
 
 TEST(VoxaVersion, AnswersWithoutTheInterfaceAndFreesTheTemporaryRegistry) {
