@@ -63,13 +63,24 @@ void WriteRegistryKeyValue(TRegistryRoot aRootKey, const QString& aKey, const QS
 
 bool HKCUVarExists(const QString& aSoftwareKey, const QString& aVarName, bool aMustExist) {
     QOR_ASSERT(!aVarName.isEmpty(), QStringLiteral("HKCUVarExists: empty variable name"));
-    auto settings = OpenHive(HKEY_CURRENT_USER);
-    const bool exists = settings->contains(GroupOf(aSoftwareKey) + QLatin1Char('/') + aVarName);
+    const bool exists = RegistryVarExists(HKEY_CURRENT_USER, aSoftwareKey, aVarName);
     if (!exists && aMustExist) {
         throw Exception(QStringLiteral("Key\\Variable: HKEY_CURRENT_USER\\%1\\%2 not found")
                             .arg(aSoftwareKey, aVarName));
     }
     return exists;
+}
+
+bool RegistryVarExists(TRegistryRoot aRootKey, const QString& aKey, const QString& ident) {
+    auto settings = OpenHive(aRootKey);
+    return settings->contains(GroupOf(aKey) + QLatin1Char('/') + ident);
+}
+
+void DeleteRegistryKeyValue(TRegistryRoot aRootKey, const QString& aKey, const QString& ident) {
+    auto settings = OpenHive(aRootKey);
+    if (!settings->isWritable()) return;
+    settings->remove(GroupOf(aKey) + QLatin1Char('/') + ident);
+    settings->sync();
 }
 
 int GetMonthNr(const QString& monthStr) {

@@ -25,6 +25,10 @@ QString ReadRegistryKeyValue(TRegistryRoot aRootKey, const QString& aKey, const 
 void WriteRegistryKeyValue(TRegistryRoot aRootKey, const QString& aKey, const QString& ident,
                            bool aCancreate, const QString& aValue);
 bool HKCUVarExists(const QString& aSoftwareKey, const QString& aVarName, bool aMustExist);
+// True when the key aKey of the hive holds a value named ident.
+bool RegistryVarExists(TRegistryRoot aRootKey, const QString& aKey, const QString& ident);
+// Removes the value ident of key aKey; a missing value or key is no error.
+void DeleteRegistryKeyValue(TRegistryRoot aRootKey, const QString& aKey, const QString& ident);
 
 // 1 to 12 for "Jan" to "Dec" in any letter case; raises "invalid month: %s" otherwise.
 int GetMonthNr(const QString& monthStr);

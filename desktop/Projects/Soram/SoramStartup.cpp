@@ -1,6 +1,7 @@
 #include "SoramStartup.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "QORMessageBoxes.h"
 #include "QORSaver.h"
 #include "TDTG_unit.h"
+#include "TVOXAInterface.h"
 #include "TfrmDBUpdateLog_2.h"
 #include "TfrmDBUpdate_Unit.h"
 #include "TfrmFindInGrid_Unit.h"
@@ -87,8 +89,9 @@ bool CreateAllSingletonObjects() {
 }
 
 void DestroyAllSingletonObjects() {
-    // The substance library binding comes first and the model manager after the crop list
-    // once they exist.
+    // The substance library is ended and unloaded before the database closes. The model
+    // manager joins after the crop list once it exists.
+    TVOXAInterface::DestroySingleton();
     RemoveDTG_List();
     TDBVersion::DestroySingleton();
     TQORSaver::DestroySingleton();
@@ -98,7 +101,18 @@ void DestroyAllSingletonObjects() {
 }
 
 void LoadDefaultSubstances() {
-    qInfo("Default substances not loaded: no substance library is bound");
+    try {
+        TVOXAInterface* voxa = TVOXAInterface::GetSingleton();
+        if (!voxa->VOXADBConnected()) return;
+        const QString folder = TApplicationSettings::ProgramFolder();
+        voxa->ImportSubstances(folder + QStringLiteral("Substances.csv"), QStringLiteral(","),
+                               QStringLiteral("."), QStringLiteral("\""), true, true);
+        voxa->ImportMetabolites(folder + QStringLiteral("Metabolites.csv"), QStringLiteral(","),
+                                QStringLiteral("."), QStringLiteral("\""), true);
+    } catch (const std::exception& e) {
+        ErrorMes(QStringLiteral("Unable to load default substances ") + MessageOf(e) +
+                 QLatin1Char('"'));
+    }
 }
 
 bool StartMainWindow() {
@@ -125,7 +139,11 @@ int RunSoramDesk(QApplication& aApplication) {
     QLocale::setDefault(QLocale::c());
     int exitCode = 0;
     try {
-        // The substance library binding is made here once it exists.
+        // The substance library is found, loaded and started before any window exists.
+        TVOXAInterface::SetFileChooser([](const QString& aFilter) {
+            return QFileDialog::getOpenFileName(nullptr, QString(), QString(), aFilter);
+        });
+        TVOXAInterface::CreateSingleton(QStringLiteral("."));
         if (StartMainWindow() && ApplicationCanStart()) {
             TfrmFindInGrid::CreateSingleton();
             TfrmProjects projects;

@@ -21,8 +21,9 @@ bool CreateAllSingletonObjects();
 // Frees every singleton CreateAllSingletonObjects made, in reverse order; those that do
 // not exist are skipped.
 void DestroyAllSingletonObjects();
-// Imports the default substance files through the substance library binding. Without a
-// bound library there is nothing to import into: the step says so in the log.
+// Imports the default substance files of the program folder into the substance library
+// when its database is open; a failure shows "Unable to load default substances " and the
+// start goes on.
 void LoadDefaultSubstances();
 // The main window's start duties: version and title, the singletons, the default
 // substances. False (after its boxes) when the program cannot start.

@@ -1,0 +1,79 @@
+// A substance library that lacks one of the 27 functions (GetMetabolitesList): the
+// binding must refuse it by name. Every other function does nothing.
+
+#define EXPORT extern "C" __attribute__((visibility("default")))
+
+EXPORT bool Create(const char*) {
+    return true;
+}
+EXPORT void Destroy() {}
+EXPORT void OpenUI(const char*, bool) {}
+EXPORT bool SetModelVersions(const char*) {
+    return true;
+}
+EXPORT bool SetCompartments(const char*) {
+    return true;
+}
+EXPORT bool GetSubstancesGUIDList(char*, int*) {
+    return true;
+}
+EXPORT bool GetSubstanceInfoListByGUID(const char*, bool, char*, int*) {
+    return true;
+}
+EXPORT bool GetSubstanceCodeByGUID(const char*, char*, int*) {
+    return true;
+}
+EXPORT bool GetGUIDBySubstanceCode(const char*, char*, int*) {
+    return true;
+}
+EXPORT bool EnsureUniqueSubstCode(const char*, char*, int*) {
+    return true;
+}
+EXPORT bool GetSubstanceChecksumByGUID(const char*, char*, int*) {
+    return true;
+}
+EXPORT bool GetMetabolitesGUIDList(const char*, int, char*, int*) {
+    return true;
+}
+EXPORT bool GetMetaboliteInfoListByGUID(const char*, const char*, int, bool, char*, int*) {
+    return true;
+}
+EXPORT bool Version(char*, int*) {
+    return true;
+}
+EXPORT bool GetLastError(char*, int*) {
+    return true;
+}
+EXPORT bool IncompleteAttributeName(char*, int*) {
+    return true;
+}
+EXPORT bool IncompleteMetabsAttributeName(char*, int*) {
+    return true;
+}
+EXPORT bool ChecksumName(char*, int*) {
+    return true;
+}
+EXPORT double VanTHoffTempConversion(double aValue, double, double, double) {
+    return aValue;
+}
+EXPORT bool ShowSubstanceErrorMessages(const char*) {
+    return false;
+}
+EXPORT int ImportSubstances(const char*, const char*, const char*, const char*, bool, bool) {
+    return 0;
+}
+EXPORT int ImportMetabolites(const char*, const char*, const char*, const char*, bool) {
+    return 0;
+}
+EXPORT bool BooleanToStr(bool, char*, int*) {
+    return true;
+}
+EXPORT bool StrToBoolean(const char*) {
+    return false;
+}
+EXPORT bool BoolTrue(char*, int*) {
+    return true;
+}
+EXPORT bool BoolFalse(char*, int*) {
+    return true;
+}
