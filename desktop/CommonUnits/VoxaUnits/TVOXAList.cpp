@@ -62,8 +62,10 @@ QStringList SplitDelimitedText(const QString& aText, QChar aDelimiter) {
 QString CommaText(const QStringList& aItems) {
     QStringList parts;
     for (const QString& item : aItems) {
-        if (item.contains(QLatin1Char(' ')) || item.contains(QLatin1Char(',')) ||
-            item.contains(QLatin1Char('"'))) {
+        bool quote = false;
+        for (const QChar c : item)
+            quote = quote || c.unicode() <= ' ' || c == QLatin1Char(',') || c == QLatin1Char('"');
+        if (quote) {
             QString quoted = item;
             quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
             parts.append(QLatin1Char('"') + quoted + QLatin1Char('"'));

@@ -48,6 +48,6 @@ class TVOXAList {
 
 // The items of aText split as delimited text (see TVOXAList::SetDelimitedText).
 QStringList SplitDelimitedText(const QString& aText, QChar aDelimiter);
-// The items joined by commas; an item that holds a blank, a comma or a double quote is
-// enclosed in double quotes with its inner double quotes doubled.
+// The items joined by commas; an item that holds a blank, a control character, a comma or a
+// double quote is enclosed in double quotes with its inner double quotes doubled.
 QString CommaText(const QStringList& aItems);

@@ -64,6 +64,10 @@ QString TApplicationSettings::ProgramFolder() {
     return WithDelimiter(QFileInfo(PathToRunningExe()).path());
 }
 
+QString TApplicationSettings::SelectFolder(const QString& aStartFolder) {
+    return ChooseFolder(aStartFolder);
+}
+
 QString TApplicationSettings::IniFilePath() {
     const QString program = QFileInfo(PathToRunningExe()).completeBaseName();
     const QString name =

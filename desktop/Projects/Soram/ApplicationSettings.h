@@ -45,6 +45,8 @@ class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
     static void SetFolderChooser(TFolderChooser aChooser);
     static void SetProgramFolder(const QString& aFolder);
     static QString ProgramFolder();
+    // The folder dialog (or the tests' chooser): the chosen folder, empty when cancelled.
+    static QString SelectFolder(const QString& aStartFolder);
 
   protected:
     ~TApplicationSettings() override = default;

@@ -13,6 +13,7 @@
 #include "QORMessageBoxes.h"
 #include "QORSaver.h"
 #include "TDTG_unit.h"
+#include "TModelManager.h"
 #include "TVOXAInterface.h"
 #include "TfrmDBUpdateLog_2.h"
 #include "TfrmDBUpdate_Unit.h"
@@ -76,7 +77,7 @@ bool CreateAllSingletonObjects() {
         if (result) {
             TQORSaver::CreateSingleton();
             TDBVersion::CreateSingleton();
-            // The model manager joins here before the crop list once it exists.
+            TModelManager::CreateSingleton();
             result = CreateDTG_List();
         }
     } catch (const std::exception& e) {
@@ -89,10 +90,10 @@ bool CreateAllSingletonObjects() {
 }
 
 void DestroyAllSingletonObjects() {
-    // The substance library is ended and unloaded before the database closes. The model
-    // manager joins after the crop list once it exists.
+    // The substance library is ended and unloaded before the database closes.
     TVOXAInterface::DestroySingleton();
     RemoveDTG_List();
+    TModelManager::DestroySingleton();
     TDBVersion::DestroySingleton();
     TQORSaver::DestroySingleton();
     TQORDatabaseConnection::DestroySingleton();

@@ -59,6 +59,8 @@ TEST(VoxaListCommaText, QuotesItemsWithBlanksCommasOrQuotes) {
     EXPECT_EQ(CommaText({}), QString());
     EXPECT_EQ(CommaText({"A1", "B 2", "C,3", "say \"x\"", ""}),
               QStringLiteral("A1,\"B 2\",\"C,3\",\"say \"\"x\"\"\","));
+    // A control character is quoted like a blank (an error file's tab).
+    EXPECT_EQ(CommaText({"a\tb", "c"}), QStringLiteral("\"a\tb\",c"));
 }
 
 }  // namespace

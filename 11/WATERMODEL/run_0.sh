@@ -1,0 +1,2 @@
+#!/bin/sh
+'/tmp/soramdesk_tests-iNZEeF/models/WATERMODEL/WaterModelSoram' 'input.xml'

@@ -1,0 +1,313 @@
+#include "TModelManager.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+
+#include "ApplicationSettings.h"
+#include "QORFormat.h"
+#include "QORSingleton.h"
+#include "TCollectionGenerator_Unit.h"
+#include "TVelmorModelHydrovan.h"
+#include "TVelmorModelKorva.h"
+#include "TVelmorModelLimnex.h"
+#include "TVelmorModelSubstraat.h"
+#include "TdcApplications_Unit.h"
+#include "TdcAssessments_Unit.h"
+#include "TdcProjects_Unit.h"
+#include "Utils.h"
+#include "VoxaSubstanceLibrary.h"
+
+namespace {
+
+TModelManager*& Instance() {
+    static TModelManager* instance = nullptr;
+    return instance;
+}
+
+QString WithDelimiter(const QString& aPath) {
+    return aPath.endsWith(QLatin1Char('/')) ? aPath : aPath + QLatin1Char('/');
+}
+
+}  // namespace
+
+TModelManager::TModelManager(const QString& aDataPath, const QString& aModelPath,
+                             TSubstanceLibrary* aLibrary)
+    : FVelmorDataPath(WithDelimiter(aDataPath)),
+      FVelmorModelPath(WithDelimiter(aModelPath)),
+      FLibrary(aLibrary) {
+    QDir().mkpath(FVelmorDataPath);
+    QDir().mkpath(FVelmorModelPath);
+    TdciAssessments::ProjectDir = [this](int aProjectID, bool aTrailing) {
+        return getProjectDir(aProjectID, aTrailing);
+    };
+}
+
+TModelManager::~TModelManager() {
+    TdciAssessments::ProjectDir = nullptr;
+}
+
+void TModelManager::CreateSingleton(TSubstanceLibrary* aLibrary) {
+    if (Instance()) throw Exception(QString::fromLatin1(cSingletonAlreadyExists).arg(ClassName()));
+    const QString key = QLatin1String(cRegSoftwareKey);
+    const QString value = QLatin1String(cRegDataPath);
+    if (!HKCUVarExists(key, value, false)) {
+        ErrorMes(
+            QStringLiteral("Unable to find the Soram projects directory in the registry, "
+                           "please select a new one...."));
+        const QString chosen = TApplicationSettings::SelectFolder(QStringLiteral("/SoramProjects"));
+        if (chosen.trimmed().isEmpty())
+            throw Exception(QStringLiteral("No directory to export the Soram projects was chosen"));
+        WriteRegistryKeyValue(HKEY_CURRENT_USER, key, value, true,
+                              WithDelimiter(QDir(chosen).absolutePath()));
+    }
+    const QString dataPath = ReadRegistryKeyValue(HKEY_CURRENT_USER, key, value);
+    if (dataPath.isEmpty())
+        throw Exception(QStringLiteral("No value found in registry for ") + key);
+    Instance() = new TModelManager(
+        WithDelimiter(dataPath) + QStringLiteral("Projects/"),
+        TApplicationSettings::ProgramFolder() + QStringLiteral("models/"), aLibrary);
+}
+
+TModelManager* TModelManager::GetSingleton() {
+    if (!Instance())
+        throw Exception(QString::fromLatin1(cSingletonNotCreatedErrorMsg).arg(ClassName()));
+    return Instance();
+}
+
+void TModelManager::DestroySingleton() {
+    delete Instance();
+    Instance() = nullptr;
+}
+
+void TModelManager::SetCultivationType(int aValue) {
+    if (aValue >= 1 && aValue <= 3) {
+        FCultivationType = std::uint8_t(aValue);
+        return;
+    }
+    FCultivationType = 4;
+    throw Exception(
+        QStringLiteral("Unknown cultivationtype, %1").arg(QStringLiteral("SetCultivationType")));
+}
+
+void TModelManager::InitModelList() {
+    FModelList.clear();
+    switch (FCultivationType) {
+        case 1: {
+            FModelList.push_back(
+                std::make_unique<TVelmorModelHydrovan>(FVelmorModelPath, FLibrary));
+            auto substrate = std::make_unique<TVelmorModelSubstraat>(FVelmorModelPath, FLibrary);
+            substrate->FHydrovanDir = QStringLiteral("WATERMODEL");
+            FModelList.push_back(std::move(substrate));
+            auto limnex = std::make_unique<TVelmorModelLimnex>(FVelmorModelPath, FLibrary);
+            limnex->FSubstrateDir = QStringLiteral("SUBSTANCE");
+            limnex->SetCultivationType(1);
+            FModelList.push_back(std::move(limnex));
+            break;
+        }
+        case 2: {
+            auto korva =
+                std::make_unique<TVelmorModelKorva>(FVelmorModelPath, FLibrary, FVelmorDataPath);
+            korva->SetCultivationType(2);
+            FModelList.push_back(std::move(korva));
+            auto limnex = std::make_unique<TVelmorModelLimnex>(FVelmorModelPath, FLibrary);
+            limnex->FKorvaDir = QStringLiteral("KORVA");
+            limnex->SetCultivationType(2);
+            FModelList.push_back(std::move(limnex));
+            break;
+        }
+        case 3: {
+            auto korva =
+                std::make_unique<TVelmorModelKorva>(FVelmorModelPath, FLibrary, FVelmorDataPath);
+            korva->SetCultivationType(3);
+            FModelList.push_back(std::move(korva));
+            break;
+        }
+        default:
+            throw Exception(
+                QStringLiteral("Unknown cultivationtype, %1").arg(QStringLiteral("InitModelList")));
+    }
+}
+
+bool TModelManager::runProject(TdciProjects* aProject) {
+    if (!aProject) return false;
+    InitModelList();
+    const int projectID = aProject->GetPROJECTID();
+    createProjectDir(projectID);
+    TdcAssessments* assessments = aProject->Assessments();
+    assessments->Open();
+    bool result = true;
+    for (int i = 0; i < assessments->Count(); ++i) {
+        TdciAssessments* assessment = assessments->ItemAt(i);
+        const int id = assessment->GetASSESSMENTID();
+        if (OnAssessmentUpdate) OnAssessmentUpdate(id);
+        if (assessment->GetSelectedForExecution()) {
+            if (!doAssessment(projectID, assessment)) result = false;
+            if (OnAssessmentUpdate) OnAssessmentUpdate(id);
+        }
+    }
+    assessments->Close();
+    return result;
+}
+
+bool TModelManager::doAssessment(int aProjectID, TdciAssessments* aAssessment) {
+    if (!aAssessment) return true;
+    aAssessment->SetDataDir(aProjectID);
+    SetRunErrorMessage(aAssessment, QString());
+    SetRunAssessmentReport(aAssessment, QString());
+    SetRunValidResults(aAssessment, false);
+    if (FModelList.empty()) return true;
+    SetRunErrorMessage(aAssessment, QString());
+    bool good = checkSubstance(aAssessment->GetSubstanceGUID());
+    if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
+    if (good) {
+        good = CheckApplications(aAssessment);
+        if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
+    }
+    if (good) {
+        good = createAssessmentDir(aAssessment->DataDir(), true);
+        if (!good)
+            SetRunErrorMessage(aAssessment,
+                               QStringLiteral("Cannot create assessment directory: %1.")
+                                   .arg(aAssessment->DataDir()));
+    }
+    if (good) {
+        SetRunAssessmentReport(aAssessment, QString());
+        SetRunValidResults(aAssessment, false);
+        for (const auto& model : FModelList) {
+            if (!model->runModel(aAssessment, true)) {
+                SetRunErrorMessage(
+                    aAssessment,
+                    QStringLiteral("running model %1 failed: ").arg(model->ModelName()) +
+                        aAssessment->GetErrorMessage());
+                good = false;
+                break;
+            }
+        }
+        SetRunValidResults(aAssessment, good);
+    }
+    aAssessment->Save();
+    return good;
+}
+
+bool TModelManager::createAssessmentInput(TdciAssessments* aAssessment) {
+    if (!aAssessment) return false;
+    const int projectID = aAssessment->GetProjectID();
+    bool good = createProjectDir(projectID);
+    if (good) {
+        aAssessment->SetDataDir(projectID);
+        good = createAssessmentDir(aAssessment->DataDir(), false);
+    }
+    if (good) good = checkSubstance(aAssessment->GetSubstanceGUID());
+    InitModelList();
+    if (!good) return false;
+    for (const auto& model : FModelList)
+        if (!model->runModel(aAssessment, false)) return false;
+    return true;
+}
+
+void TModelManager::createSummary(TdciProjects* aProject, QStringList* aSummary) {
+    if (!aProject) return;
+    TdcAssessments* assessments = aProject->Assessments();
+    assessments->Open();
+    for (int i = 0; i < assessments->Count(); ++i) {
+        TdciAssessments* assessment = assessments->ItemAt(i);
+        if (!assessment->GetValidResults()) continue;
+        assessment->SetDataDir(aProject->GetPROJECTID());
+        SetRunErrorMessage(assessment, QString());
+        SetRunAssessmentReport(assessment, QString());
+        for (const auto& model : FModelList) model->getSummaryOutput(assessment, aSummary);
+        assessment->Save();
+    }
+    assessments->Close();
+}
+
+bool TModelManager::createProjectDir(int aProjectID) {
+    const QString dir = getProjectDir(aProjectID, false);
+    if (!QFileInfo::exists(dir)) QDir().mkpath(dir);
+    return QFileInfo(dir).isDir();
+}
+
+bool TModelManager::createAssessmentDir(const QString& aDir, bool doRemove) {
+    // A folder that cannot be emptied fails the run: nothing of an earlier run may pass.
+    if (doRemove && QFileInfo::exists(aDir) && !RemoveDirectory(aDir, FVelmorDataPath))
+        return false;
+    QThread::msleep(2);
+    if (!QFileInfo::exists(aDir)) QDir().mkdir(aDir);
+    QThread::msleep(2);
+    return QFileInfo(aDir).isDir();
+}
+
+QString TModelManager::getProjectDir(int aProjectID, bool bInclude) const {
+    return FVelmorDataPath + QString::number(aProjectID) +
+           (bInclude ? QStringLiteral("/") : QString());
+}
+
+void TModelManager::ReportFailedCheck() {
+    if (!FContinueOnError) ErrorMes(Ferror);
+}
+
+bool TModelManager::checkSubstance(const QString& aSubstanceGUID) {
+    Ferror.clear();
+    const QStringList info = FLibrary->SubstanceInfo(aSubstanceGUID);
+    if (info.isEmpty()) {
+        Ferror = QStringLiteral("Substance not found: %1").arg(aSubstanceGUID);
+        ReportFailedCheck();
+        return false;
+    }
+    const QString yes = FLibrary->BooleanTrue();
+    if (InfoValue(info, FLibrary->IncompleteAttributeName()) == yes ||
+        InfoValue(info, FLibrary->IncompleteMetabsAttributeName()) == yes) {
+        if (!FContinueOnError) FLibrary->ShowSubstanceErrorMessages(aSubstanceGUID);
+        Ferror = QStringLiteral("Substance is not complete or has invalid option(s): %1")
+                     .arg(InfoValue(info, QStringLiteral("SubstanceCode")));
+        return false;
+    }
+    return true;
+}
+
+bool TModelManager::CheckApplications(TdciAssessments* aAssessment) {
+    TdcApplications* applications = aAssessment->Applications();
+    applications->Open();
+    const int id = aAssessment->GetASSESSMENTID();
+    if (applications->Count() == 0) {
+        applications->Close();
+        Ferror += QStringLiteral("\r\nAssessment %1 has no applications.").arg(id);
+        ReportFailedCheck();
+        return false;
+    }
+    applications->Close();
+    const int projectID = aAssessment->GetProjectID();
+    if (SoillessWithReusedFilterWater(projectID) && aAssessment->GetEnableInterval()) {
+        if (PlaceApplications && PlaceApplications(aAssessment, getNutrientEmissionID(projectID),
+                                                   getHydrovanID(aAssessment->GetCropCode())))
+            return true;
+        applications->Open();
+        applications->SortOnApplicationDate(true);
+        bool allValid = true;
+        for (int i = 0; i < applications->Count(); ++i) {
+            const TdciApplications* application = applications->ItemAt(i);
+            if (application->GetValidApplication()) continue;
+            Ferror += QStringLiteral(
+                          "\r\nAssessment %1 has a target application with the following "
+                          "date %2 that is not valid")
+                          .arg(id)
+                          .arg(KorvaModelDateToStr(application->GetApplicationDate()));
+            allValid = false;
+        }
+        applications->Close();
+        if (!allValid) ReportFailedCheck();
+        return allValid;
+    }
+    return true;
+}
+
+TVelmorModel* TModelManager::getModel(int aIndex) const {
+    if (aIndex < 0 || aIndex >= int(FModelList.size())) return nullptr;
+    return FModelList[std::size_t(aIndex)].get();
+}
+
+int TModelManager::getNrOfModels() const {
+    return int(FModelList.size());
+}

@@ -1,0 +1,78 @@
+#pragma once
+// Runs the selected assessments of a project through the model chain of the project's
+// cultivation type: clears their results, checks the substance and the applications,
+// recreates each assessment's data folder, runs the chain's models one after the other and
+// stores the outcome (error message, report text, valid-results flag) in the assessment.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "TVelmorModel.h"
+
+class TdciAssessments;
+class TdciProjects;
+
+using TAssessmentUpdateEvent = std::function<void(int aAssessmentID)>;
+
+class TModelManager {
+  public:
+    // aDataPath: the folder of the projects, aModelPath: the folder of the model programs, both
+    // with a trailing separator; both are created when missing. The library is not owned.
+    TModelManager(const QString& aDataPath, const QString& aModelPath, TSubstanceLibrary* aLibrary);
+    ~TModelManager();
+    TModelManager(const TModelManager&) = delete;
+    TModelManager& operator=(const TModelManager&) = delete;
+
+    // The projects folder is "Projects" below the data path of the user's settings (asked
+    // for when missing), the models folder "models" beside the program. Without a library
+    // the substance library binding is read.
+    static void CreateSingleton(TSubstanceLibrary* aLibrary = nullptr);
+    static TModelManager* GetSingleton();
+    static void DestroySingleton();
+    static QString ClassName() { return QStringLiteral("TModelManager"); }
+
+    void SetCultivationType(int aValue);
+    std::uint8_t CultivationType() const { return FCultivationType; }
+    void InitModelList();
+    bool runProject(TdciProjects* aProject);
+    bool doAssessment(int aProjectID, TdciAssessments* aAssessment);
+    bool createAssessmentInput(TdciAssessments* aAssessment);
+    void createSummary(TdciProjects* aProject, QStringList* aSummary);
+    bool createProjectDir(int aProjectID);
+    bool createAssessmentDir(const QString& aDir, bool doRemove);
+    QString getProjectDir(int aProjectID, bool bInclude) const;
+    bool checkSubstance(const QString& aSubstanceGUID);
+    bool CheckApplications(TdciAssessments* aAssessment);
+    TVelmorModel* getModel(int aIndex) const;
+    int getNrOfModels() const;
+
+    const QString& VelmorDataPath() const { return FVelmorDataPath; }
+    const QString& VelmorModelPath() const { return FVelmorModelPath; }
+    const QString& LastError() const { return Ferror; }
+    bool ContinueOnError() const { return FContinueOnError; }
+    void SetContinueOnError(bool aValue) { FContinueOnError = aValue; }
+    TSubstanceLibrary* Library() const { return FLibrary; }
+    void SetLibrary(TSubstanceLibrary* aLibrary) { FLibrary = aLibrary; }
+
+    TAssessmentUpdateEvent OnAssessmentUpdate;
+    // Places the applications of an assessment of a project with reused filter water against
+    // the greenhouse's discharge days and saves them; true when every placement is valid.
+    // Default: the application checker window, created for the call and released after it.
+    std::function<bool(TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID)>
+        PlaceApplications;
+
+  private:
+    void ReportFailedCheck();
+
+    QString FVelmorDataPath;
+    QString FVelmorModelPath;
+    std::vector<std::unique_ptr<TVelmorModel>> FModelList;
+    bool FContinueOnError = false;
+    QString Ferror;
+    std::uint8_t FCultivationType = 4;
+    TSubstanceLibrary* FLibrary = nullptr;
+};

@@ -1,0 +1,190 @@
+// Stand-in for the soil leaching model (run as "Korvamodel <path>/<id>.krv" in its folder).
+// It reads the input file and keeps, per compound, a daily mass balance of the soil store
+// per m2 of field:
+//
+//   an application of D kg.ha-1 on its day and month of every simulated year adds 0.1 D g.m-2
+//   to the parent; each day transformed = S (1 - exp(-ln 2 / DT50Ref)),
+//   leached = (S - transformed) * FraLeaDay, S -= transformed + leached, and each relation
+//   of table FraPrtDau forms f * transformed * MolMas(daughter) / MolMas(parent) of the daughter,
+//
+// so that applied + formed = transformed + leached + S_end. The leached mass leaves with the
+// matrix drainage FlxDra (m.d-1). For the last simulated year it writes one loading file per
+// compound (<id>_<i>.k2l, hourly), its report (<id>.sum), the scenario files <SolvarID>.bfo
+// and <SolvarID>.swe when they are not there yet, and the marker korva.ok. A failure writes
+// <id>.err and no marker.
+#include <cmath>
+#include <iostream>
+#include <map>
+
+#include "../common/standin_io.h"
+
+using namespace standin;
+
+namespace {
+
+struct Compound {
+    std::string name;
+    double molMas = 0, dt50 = 0;
+    double store = 0, applied = 0, formed = 0, transformed = 0, leached = 0;
+    std::map<long, double> leachedPerDay;  // g.m-2.d-1 of the last year
+};
+
+std::string baseName(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    return name.substr(0, name.find_last_of('.'));
+}
+
+bool exists(const std::string& path) {
+    return bool(std::ifstream(path));
+}
+
+int run(const std::string& inputPath, const std::string& id) {
+    const auto input = readLines(inputPath);
+    const long start = parseDate(required(input, "TimStart"));
+    const long end = parseDate(required(input, "TimEnd"));
+    const std::string solvar = required(input, "SolvarID");
+    if (solvar.find('/') != std::string::npos || solvar.find("..") != std::string::npos)
+        throw std::runtime_error("Invalid SolvarID " + solvar);
+    const double flxDra = number(required(input, "FlxDra"), "FlxDra");
+    const double fraLea = number(required(input, "FraLeaDay"), "FraLeaDay");
+
+    std::vector<Compound> compounds;
+    for (const auto& row : table(input, "compounds")) {
+        Compound c;
+        c.name = row[0];
+        c.molMas = number(required(input, "MolMas_" + c.name), "MolMas_" + c.name);
+        c.dt50 = number(required(input, "DT50Ref_" + c.name), "DT50Ref_" + c.name);
+        if (c.dt50 <= 0) throw std::runtime_error("DT50Ref_" + c.name + " must be positive");
+        compounds.push_back(c);
+    }
+    if (compounds.empty()) throw std::runtime_error("No compounds in the input file");
+    auto index = [&](const std::string& name) {
+        for (std::size_t i = 0; i < compounds.size(); ++i)
+            if (compounds[i].name == name) return i;
+        throw std::runtime_error("Unknown compound " + name + " in table FraPrtDau");
+    };
+    struct Relation {
+        std::size_t parent, daughter;
+        double fraction;
+    };
+    std::vector<Relation> relations;
+    for (const auto& row : table(input, "FraPrtDau")) {
+        if (row.size() < 4 || row[2] != "->") throw std::runtime_error("Bad FraPrtDau row");
+        relations.push_back({index(row[1]), index(row[3]), number(row[0], "FraPrtDau")});
+    }
+    struct Application {
+        std::string dayMonth;
+        double dose;
+    };
+    std::vector<Application> applications;
+    for (const auto& row : table(input, "Applications")) {
+        if (row.size() < 3) throw std::runtime_error("Application row with too few fields");
+        applications.push_back({row[0], number(row[2], "dosage") * 0.1});
+    }
+
+    int endYear, m, d;
+    civil(end, endYear, m, d);
+    const long lastYear = dayNumber(endYear, 1, 1);
+    std::vector<std::string> applicationLines;
+    const double k = std::log(2.0);
+    for (long day = start; day <= end; ++day) {
+        int y;
+        civil(day, y, m, d);
+        for (const auto& a : applications) {
+            if (parseDate(a.dayMonth, y) != day) continue;
+            compounds[0].store += a.dose;
+            compounds[0].applied += a.dose;
+            if (day >= lastYear)
+                applicationLines.push_back("*Application  " +
+                                           std::to_string(applicationLines.size() + 1) + "  " +
+                                           date(day) + "  " + fmt("%.4f", a.dose * 10.0) + "  0.0");
+        }
+        std::vector<double> transformed(compounds.size());
+        for (std::size_t i = 0; i < compounds.size(); ++i) {
+            Compound& c = compounds[i];
+            transformed[i] = c.store * (1.0 - std::exp(-k / c.dt50));
+            const double leached = (c.store - transformed[i]) * fraLea;
+            c.store -= transformed[i] + leached;
+            c.transformed += transformed[i];
+            c.leached += leached;
+            if (day >= lastYear) c.leachedPerDay[day] = leached;
+        }
+        for (const auto& r : relations) {
+            const double formed = r.fraction * transformed[r.parent] *
+                                  compounds[r.daughter].molMas / compounds[r.parent].molMas;
+            compounds[r.daughter].store += formed;
+            compounds[r.daughter].formed += formed;
+        }
+    }
+
+    for (std::size_t i = 0; i < compounds.size(); ++i) {
+        const Compound& c = compounds[i];
+        std::vector<std::string> k2l{
+            "* Loading file of the soil leaching stand-in, run " + id,
+            "*  Number of substances:   " + std::to_string(compounds.size())};
+        if (i == 0) {
+            k2l.push_back("*  NumApp    " + std::to_string(applicationLines.size()));
+            k2l.push_back("* No   Date         Dosage (kg.ha-1)  Unused");
+            k2l.insert(k2l.end(), applicationLines.begin(), applicationLines.end());
+        }
+        k2l.push_back("* Drain flux and concentration data for substance " + c.name);
+        k2l.push_back("* Time  Date  Q1 Q2 Q3 (m.d-1)  ConRun ConMic ConByp (g.m-3)");
+        for (long day = lastYear; day <= end; ++day) {
+            const double conc = flxDra > 0 ? c.leachedPerDay.at(day) / flxDra : 0.0;
+            for (int h = 1; h <= 24; ++h) {
+                k2l.push_back("  " + fmt("%.4f", double(day - lastYear) + h / 24.0) + "  " +
+                              dateHour(h == 24 ? day + 1 : day, h % 24) + "  0.0  " +
+                              fmt("%.6e", flxDra) + "  0.0  0.0  " + fmt("%.6e", conc) + "  0.0");
+            }
+        }
+        writeLines(id + "_" + std::to_string(i + 1) + ".k2l", k2l);
+    }
+
+    const bool cached = exists(solvar + ".bfo") && exists(solvar + ".swe");
+    if (!exists(solvar + ".bfo"))
+        writeLines(solvar + ".bfo",
+                   {"* Scenario " + solvar + ": matrix drainage (m.d-1)", fmt("%.6e", flxDra)});
+    if (!exists(solvar + ".swe"))
+        writeLines(solvar + ".swe",
+                   {"* Scenario " + solvar + ": leached fraction per day", fmt("%.6e", fraLea)});
+
+    std::vector<std::string> sum{
+        "Soil leaching stand-in, run " + id,
+        std::string("Scenario files ") + (cached ? "from the cache" : "made"),
+        "* KORVA REPORT: Mass balance (g.m-2)",
+        "Compound  Applied  Formed  Transformed  Leached  InSoil"};
+    double drained = 0.0;
+    for (const auto& c : compounds) {
+        sum.push_back(c.name + "  " + fmt("%.6e", c.applied) + "  " + fmt("%.6e", c.formed) + "  " +
+                      fmt("%.6e", c.transformed) + "  " + fmt("%.6e", c.leached) + "  " +
+                      fmt("%.6e", c.store));
+    }
+    drained = flxDra * double(end - start + 1);
+    sum.push_back("* End of KORVA REPORT: Mass balance");
+    sum.push_back("Balance closes per compound");
+    sum.push_back("Drainage");
+    sum.push_back("* KORVA REPORT: Drainage (m)");
+    sum.push_back("Matrix drainage  " + fmt("%.6e", drained));
+    sum.push_back("Ditch 1 summary");
+    sum.push_back("Drained water to the ditch  " + fmt("%.6e", drained));
+    writeLines(id + ".sum", sum);
+    writeLines("korva.ok", {"Soil leaching stand-in run terminated"});
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: Korvamodel <input file>\n";
+        return 2;
+    }
+    const std::string id = baseName(argv[1]);
+    try {
+        return run(argv[1], id);
+    } catch (const std::exception& e) {
+        writeLines(id + ".err", {"* Soil leaching stand-in", e.what()});
+        std::cerr << "Korvamodel: " << e.what() << "\n";
+        return 0;
+    }
+}

@@ -1,0 +1,123 @@
+// Stand-in for the substrate emission model (run as "EmissionCore <id>" in its folder). It
+// reads <id>_sub.inp and the water flux file named there (WatFluxFile, <name>.wat) and keeps
+// the parent substance's mass in the recirculated nutrient solution, per m2 of greenhouse:
+//
+//   an application of D kg.ha-1 brings 0.1 D g.m-2; the fractions on the crop and to air
+//   (table Applications) leave, the rest enters the solution (mass M);
+//   each hour with a discharge q (m3.m-2.h-1) emits e = M * min(1, q / VolSol), M -= e,
+//
+// so that applied = crop + air + emitted + M_end. The stand-in forms no metabolites: their
+// loads are 0. It writes the loading file <id>_sub.q2l (hourly, one record per line of the
+// flux file), its report <id>_sub.sum and the hourly result file <id>_sub.soram. Any failure
+// writes <id>.err and ends with status 1.
+#include <algorithm>
+#include <iostream>
+
+#include "../common/standin_io.h"
+
+using namespace standin;
+
+namespace {
+
+struct Application {
+    double time;  // days since 1 January 1900
+    double toSolution, toCrop, toAir;
+};
+
+int run(const std::string& id) {
+    const auto input = readLines(id + "_sub.inp");
+    const std::string flux = required(input, "WatFluxFile");
+    if (flux.find('/') != std::string::npos || flux.find("..") != std::string::npos)
+        throw std::runtime_error("The flux file must lie in the run folder: " + flux);
+    const double volSol = number(required(input, "VolSol"), "VolSol");
+    std::vector<std::string> compounds;
+    for (const auto& row : table(input, "compounds")) compounds.push_back(row[0]);
+    if (compounds.empty()) throw std::runtime_error("No compounds in " + id + "_sub.inp");
+
+    std::vector<Application> applications;
+    for (const auto& row : table(input, "Applications")) {
+        if (row.size() < 4) throw std::runtime_error("Application row with too few fields");
+        const double dose = number(row[3], "dosage") * 0.1;
+        const double crop = row.size() >= 6 ? number(row[4], "interception") : 0.0;
+        const double air = row.size() >= 6 ? number(row[5], "fraction to air") : 0.0;
+        applications.push_back(
+            {double(parseDate(row[0])), dose * (1.0 - crop - air), dose * crop, dose * air});
+    }
+    std::sort(applications.begin(), applications.end(),
+              [](const Application& a, const Application& b) { return a.time < b.time; });
+
+    // The flux file: from its header line "WatFlxDat" on, date, time and flux per line.
+    const auto wat = readLines(flux + ".wat");
+    std::size_t first = 0;
+    while (first < wat.size() && (words(wat[first]).empty() || words(wat[first])[0] != "WatFlxDat"))
+        ++first;
+    if (first == wat.size()) throw std::runtime_error("No water flux table in " + flux + ".wat");
+
+    std::vector<std::string> q2l{"* Emission of the greenhouse (substrate emission stand-in)",
+                                 "*  Number of substances:   " + std::to_string(compounds.size()),
+                                 "*  Substance name:  " + compounds[0]};
+    if (compounds.size() > 1) {
+        std::string names = "*  Substance names:  ";
+        for (std::size_t i = 1; i < compounds.size(); ++i) names += " " + compounds[i];
+        q2l.push_back(names);
+    }
+    q2l.push_back("* Time Date Water(m3.m-2.h-1) Loads(g.m-2.h-1)");
+    std::vector<std::string> soram{
+        "* Emission per hour (substrate emission stand-in)",
+        "Time Date WatFlx(m3.m-2.h-1) Emission(g.m-2.h-1) Solution(g.m-2)"};
+
+    double mass = 0.0, applied = 0.0, toCrop = 0.0, toAir = 0.0, emitted = 0.0;
+    std::size_t next = 0;
+    for (std::size_t i = first + 1; i < wat.size(); ++i) {
+        const auto w = words(wat[i]);
+        if (w.size() < 3) continue;
+        const double hour = std::stod(w[0].substr(12, 2));
+        const double time = double(parseDate(w[0])) + hour / 24.0;
+        const double q = number(w[2], "water flux");
+        for (; next < applications.size() && applications[next].time < time; ++next) {
+            const auto& a = applications[next];
+            mass += a.toSolution;
+            applied += a.toSolution + a.toCrop + a.toAir;
+            toCrop += a.toCrop;
+            toAir += a.toAir;
+        }
+        const double e = mass * std::min(1.0, q / volSol);
+        mass -= e;
+        emitted += e;
+        std::string record =
+            "  " + w[1] + "  " + w[0] + "  " + fmt("%.8e", q) + "  " + fmt("%.8e", e);
+        for (std::size_t c = 1; c < compounds.size(); ++c) record += "  0.0";
+        q2l.push_back(record);
+        soram.push_back(w[1] + "  " + w[0] + "  " + fmt("%.8e", q) + "  " + fmt("%.8e", e) + "  " +
+                        fmt("%.8e", mass));
+    }
+    writeLines(id + "_sub.q2l", q2l);
+    writeLines(id + "_sub.soram", soram);
+    writeLines(id + "_sub.sum",
+               {"Substrate emission stand-in, run " + id,
+                "* SUBSTANCE EMISSION MODEL REPORT: Mass balance of " + compounds[0] + " (g.m-2)",
+                "Applied              " + fmt("%.6e", applied),
+                "On the crop          " + fmt("%.6e", toCrop),
+                "To air               " + fmt("%.6e", toAir),
+                "Emitted              " + fmt("%.6e", emitted),
+                "In the solution      " + fmt("%.6e", mass),
+                "* End of SUBSTANCE EMISSION MODEL REPORT: Mass balance", "End of run"});
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: EmissionCore <id>\n";
+        return 2;
+    }
+    const std::string id = argv[1];
+    try {
+        return run(id);
+    } catch (const std::exception& e) {
+        writeLines(id + ".err", {"* Substrate emission stand-in", e.what()});
+        std::cerr << "EmissionCore: " << e.what() << "\n";
+        return 1;
+    }
+}
