@@ -1,9 +1,11 @@
 // Reads of the water-layer fluxes and the sediment target layer, each converted to what the
 // balance books: the fluxes in g.m-2.s-1 with the sign of their module (volatilisation and
 // the sediment exchange positive into the water, the boundary flux positive downstream),
-// the applied dispersion in m2.s-1. The target layer of the exposure statistics is not
-// built yet: until it is, it reads 0 here.
+// the applied dispersion in m2.s-1. The atmospheric deposition is not built yet: until it
+// is, it reads 0 here.
 #include "balance/balance_neighbours.h"
+
+#include "balance/balance.h"
 
 #include "waterbody/watlayflux.h"
 
@@ -53,15 +55,19 @@ double temRefSlb(Modules& m, int cmp) {
     return m.waterLayerFluxes->TEMREFSLB(cmp);
 }
 
-double cntSedTgt(Modules&, int, int) {
-    return 0.0;
+double cntSedTgt(Modules& m, int seg, int cmp) {
+    return m.balance->CNTSEDTGT(seg, cmp);
 }
-double conLiqSedTgt(Modules&, int, int) {
-    return 0.0;
+double conLiqSedTgt(Modules& m, int seg, int cmp) {
+    return m.balance->CONLIQSEDTGT(seg, cmp);
 }
-double cntSorSedTgt(Modules&, int, int) {
-    return 0.0;
+double cntSorSedTgt(Modules& m, int seg, int cmp) {
+    return m.balance->CNTSORSEDTGT(seg, cmp);
 }
-void refreshSedimentTarget(Modules&, bool, bool, bool) {}
+void refreshSedimentTarget(Modules& m, bool content, bool liquid, bool sorbed) {
+    if (content) m.balance->UPDATECNTSEDTGT();
+    if (liquid) m.balance->UPDATECONLIQSEDTGT();
+    if (sorbed) m.balance->UPDATECNTSORSEDTGT();
+}
 
 }  // namespace limnex::balnb
