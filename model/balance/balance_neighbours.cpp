@@ -1,12 +1,10 @@
 // Reads of the water-layer fluxes and the sediment target layer, each converted to what the
 // balance books: the fluxes in g.m-2.s-1 with the sign of their module (volatilisation and
 // the sediment exchange positive into the water, the boundary flux positive downstream),
-// the applied dispersion in m2.s-1. The atmospheric deposition is not built yet: until it
-// is, it reads 0 here.
+// the applied dispersion in m2.s-1.
 #include "balance/balance_neighbours.h"
 
 #include "balance/balance.h"
-
 #include "waterbody/watlayflux.h"
 
 namespace limnex::balnb {
@@ -14,8 +12,8 @@ namespace limnex::balnb {
 double flmExcWatAtm(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMEXCWATATM(seg, cmp);
 }
-double flmAtmDep(Modules&, int, int) {
-    return 0.0;
+double flmAtmDep(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMATMDEP(seg, cmp);
 }
 double flmDraTimPlusHlf(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMDRATIMPLUSHLF(seg, cmp);

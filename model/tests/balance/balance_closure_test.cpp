@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -206,6 +207,47 @@ TEST(BalanceVolumes, ConstantFlowEntersAtTheUpstreamEnd) {
         EXPECT_NE(line.find("0.0000      39.0000      39.0000"), std::string::npos) << line;
     }
     EXPECT_TRUE(found);
+}
+
+// A VELMOR run fed by a soil leaching model's file: applications of 1.2 kg.ha-1 at 05-Jan-2000
+// 09:00 and 0.8 kg.ha-1 a day later, in still water. Each deposits for the 24 hourly shell
+// steps after it: 0.001 Pa lies in the class of 0.221 % of the applied mass a day, reduced
+// by exp(-0.05446 (5.6 - 1)) for the 5.6 m from the crop edge to the centre of the ditch,
+// onto the 1.6 m wide surface of the 100 m ditch.
+TEST(BalanceTerms, AtmosphericDepositionIsBookedAsItEntersTheWater) {
+    std::string input = ditch(join({StillWater,
+                                    NoDiffusion,
+                                    NoDecay,
+                                    NoSorption,
+                                    {{"0", "ConSysWatIni (g.m-3)"},
+                                     {"VELMOR", "CallingProgram"},
+                                     {"KORVA", "OptLoa"},
+                                     {"07-Jan-2000", "TimEnd"},
+                                     {"0.001", "PreVapRef_Sub (Pa)"},
+                                     {"0", "MolEntVap_Sub (kJ.mol-1)"},
+                                     {"2e9", "SlbWatRef_Sub (mg.L-1)"},
+                                     {"5", "XCrpWatSysTop (m)"}}}));
+    const std::string empty = "table Loadings\nend_table\n";
+    input.replace(input.find(empty), empty.size(),
+                  "table Loadings\n01-Jan-2000 L 0 0 100\n01-Jan-2000 L 0 0 100\nend_table\n");
+    testing::InProcessRun model(input);
+    const auto korva = std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / "korva";
+    for (const char* name : {"run1_1.k2l", "run1_2.k2l"})
+        std::filesystem::copy_file(korva / "run_1.k2l", model.folder.path() / name);
+    std::string weather = model.folder.read("Westland.met");
+    for (int day = 3; day <= 8; ++day)
+        weather +=
+            "Westland 2000 1 " + std::to_string(day) + " 2400 4.5 0.86 0.7 4.0 101.3 2.1 0.2\n";
+    model.folder.write("Westland.met", weather);
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    const double perSecond = 0.01 / 86400.0 * 0.221 * std::exp(-0.05446 * 4.6);
+    const double deposited = (0.12 + 0.08) * perSecond * 86400.0 * 1.6 * 100.0;  // 0.0118 g
+    EXPECT_NEAR(b.WATLAYCUM(W::AtmDep, 1), deposited, 2e-6 * deposited);
+    EXPECT_LE(std::fabs(waterError(b)), 1e-9 * deposited);
+    const std::string warnings =
+        model.folder.exists("run1.WRN") ? model.folder.read("run1.WRN") : "";
+    EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
 }
 
 }  // namespace
