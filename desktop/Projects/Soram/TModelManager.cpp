@@ -138,14 +138,25 @@ bool TModelManager::runProject(TdciProjects* aProject) {
     TdcAssessments* assessments = aProject->Assessments();
     assessments->Open();
     bool result = true;
-    for (int i = 0; i < assessments->Count(); ++i) {
-        TdciAssessments* assessment = assessments->ItemAt(i);
-        const int id = assessment->GetASSESSMENTID();
-        if (OnAssessmentUpdate) OnAssessmentUpdate(id);
-        if (assessment->GetSelectedForExecution()) {
-            if (!doAssessment(projectID, assessment)) result = false;
+    try {
+        for (int i = 0; i < assessments->Count(); ++i) {
+            TdciAssessments* assessment = assessments->ItemAt(i);
+            const int id = assessment->GetASSESSMENTID();
             if (OnAssessmentUpdate) OnAssessmentUpdate(id);
+            if (assessment->GetSelectedForExecution()) {
+                if (!doAssessment(projectID, assessment)) result = false;
+                if (OnAssessmentUpdate) OnAssessmentUpdate(id);
+            }
         }
+    } catch (...) {
+        // The run ends here: the unsaved results of the assessment in progress are dropped so
+        // that the list can be closed and opened again.
+        for (int i = 0; i < assessments->Count(); ++i) {
+            TdciAssessments* assessment = assessments->ItemAt(i);
+            if (assessment->ItemState() == isEdited) assessment->CancelChanges();
+        }
+        assessments->Close();
+        throw;
     }
     assessments->Close();
     return result;
