@@ -16,6 +16,7 @@
 #include "TdcApplications_Unit.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
+#include "TfrmApplicationChecker.h"
 #include "Utils.h"
 #include "VoxaSubstanceLibrary.h"
 
@@ -41,6 +42,13 @@ TModelManager::TModelManager(const QString& aDataPath, const QString& aModelPath
     QDir().mkpath(FVelmorModelPath);
     TdciAssessments::ProjectDir = [this](int aProjectID, bool aTrailing) {
         return getProjectDir(aProjectID, aTrailing);
+    };
+    PlaceApplications = [](TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID) {
+        TfrmApplicationChecker checker;
+        checker.SetNutrientEmissionID(aNutrientEmissionID);
+        checker.SetHydrovanID(aHydrovanID);
+        checker.SetCurrentAssessment(aAssessment);
+        return checker.CheckAndSaveDischargeGrid();
     };
 }
 
