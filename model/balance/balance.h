@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "balance/balance_percentile.h"
+#include "exposure/balance_exposure.h"
 #include "properties/compound.h"
 #include "shell/modules.h"
 
@@ -139,6 +140,18 @@ class BALANCE {
     void UPDATEMAXEXPOSURECNTSED(int& status);
     void UPDATEZTOTWAEXPOSURECONC(int& status);
     void UPDATETWAEXPOSURECNTSED(int& status);
+    // Global maxima of the exposure segment: dissolved concentration (g.m-3) and content of
+    // the sediment target layer (g.g-1); 0 before a maximum was stored.
+    double CONLIQWATLAYGLBMAX(int cmp) const;
+    double CNTSEDGLBMAX(int cmp) const;
+    // Sediment target layer: recomputed from the current sediment state by the updates,
+    // read per segment and compound (0 before the first update).
+    void UPDATECNTSEDTGT();
+    void UPDATECONLIQSEDTGT();
+    void UPDATECNTSORSEDTGT();
+    double CNTSEDTGT(int seg, int cmp);
+    double CONLIQSEDTGT(int seg, int cmp);
+    double CNTSORSEDTGT(int seg, int cmp);
 
     // ---- Result lines ------------------------------------------------------------------
     // The result variables of this module, in the order in which the status print of the
@@ -288,6 +301,12 @@ class BALANCE {
     // balance_print.cpp
     void printResult(Variable v);
 
+    // model/exposure
+    void initialisePeakTables(bool water);
+    void writePeakTable(bool water);
+    void trackTwa(bool water, int status);
+    void writeTwaTable(bool water);
+
     Modules& modules_;
 
     // Amounts present and cumulative terms.
@@ -335,6 +354,9 @@ class BALANCE {
     std::vector<double> flmLatAnnMaxTim_, conLiqLatAnnMaxTim_, maxFlmErsAnnTim_;
     // Scratch tables.
     std::vector<ScratchTable> balSum_, balSedSum_, annBalSum_, annBalSedSum_, perSum_, pecSwAnn_;
+    // Peak and moving-window tables of the exposure segment (ZENTRO), per compound.
+    std::vector<ScratchTable> pecSw_, pecSed_;
+    BalanceExposure exposure_;
     ScratchTable hydSum_, annHydSum_;
     // Yearly peaks per compound (ug/L) with their dates, and the percentile results.
     std::vector<std::vector<YearPeak>> target_;

@@ -5,6 +5,8 @@
 // volatilisation input.
 #include "balance/balance_neighbours.h"
 
+#include "balance/balance.h"
+
 #include "waterbody/watlayflux.h"
 
 namespace limnex::balnb {
@@ -50,15 +52,19 @@ double temRefSlb(Modules&, int) {
     return 0.0;
 }
 
-double cntSedTgt(Modules&, int, int) {
-    return 0.0;
+double cntSedTgt(Modules& m, int seg, int cmp) {
+    return m.balance->CNTSEDTGT(seg, cmp);
 }
-double conLiqSedTgt(Modules&, int, int) {
-    return 0.0;
+double conLiqSedTgt(Modules& m, int seg, int cmp) {
+    return m.balance->CONLIQSEDTGT(seg, cmp);
 }
-double cntSorSedTgt(Modules&, int, int) {
-    return 0.0;
+double cntSorSedTgt(Modules& m, int seg, int cmp) {
+    return m.balance->CNTSORSEDTGT(seg, cmp);
 }
-void refreshSedimentTarget(Modules&, bool, bool, bool) {}
+void refreshSedimentTarget(Modules& m, bool content, bool liquid, bool sorbed) {
+    if (content) m.balance->UPDATECNTSEDTGT();
+    if (liquid) m.balance->UPDATECONLIQSEDTGT();
+    if (sorbed) m.balance->UPDATECNTSORSEDTGT();
+}
 
 }  // namespace limnex::balnb

@@ -245,6 +245,8 @@ void BALANCE::writeExposureBlocks() {
         sumLine(separator(80));
         sumLine("* LIMNEX REPORT: Exposure in Waterbody");
         for (auto& table : pecSwAnn_) copyTable(table, false);
+        for (auto& table : pecSw_) copyTable(table, false);
+        for (auto& table : pecSed_) copyTable(table, false);
         shell.PRINTWARNING(5);
         warningBannerWritten_ = true;
         sumFormat("(/,\"* End of LIMNEX REPORT: Exposure in Waterbody\")", {});

@@ -1,12 +1,19 @@
 #pragma once
-// Exposure statistics: time-weighted average concentrations per target and the
-// exposure files <run id>_<n>.xpo.
+// EXPOSURE: the exposure statistics of the calling programs VELMOR and SORAM. The input
+// table "Targets" names organisms, each with the period of its time-weighted average (TWA)
+// and a time window within the year; every substance step the concentration averaged over
+// the target stretch and its TWA per target go to one hourly table per compound
+// ("expcon<n>.tmp"); at the end of the run the rows of each compound's target year become
+// the exposure file <run id>_<n>.xpo and the maximum TWA per target within its window goes
+// to "twa.tmp" for the summary report.
 //
-// NOT BUILT YET. This class is the declared interface of the exposure subsystem: the
-// operations the substance driver calls. They do nothing yet; the exposure work fills
-// them in place.
+// Concentrations are in g.m-3 inside the model and in ug/L in the files written at the end.
+
+#include <string>
+#include <vector>
 
 #include "shell/modules.h"
+#include "shell/sishell.h"
 
 namespace limnex {
 
@@ -14,17 +21,58 @@ class EXPOSURE {
   public:
     explicit EXPOSURE(Modules& modules) : modules_(modules) {}
 
-    // Reads the input table "Targets" (calling programs VELMOR and SORAM).
+    // Reads the input table "Targets", echoes it to the log and writes the opening lines of
+    // the TWA report block to the scratch file of the targets (calling programs 2 and 3).
     void GETTGTTABLE();
-    // Target-stretch and whole-water-body mean concentrations (VELMOR and SORAM).
+    int GETNUMTGT() const { return numTgt_; }
+    // Target t (1-based): name (12 characters, blank-padded), TWA period (d), and the start
+    // and end of its time window as model times of which only day and month count.
+    const std::string& TGTNAM(int t) const { return tgtNam_.at(static_cast<std::size_t>(t - 1)); }
+    double TGTPERIOD(int t) const { return tgtTab_.Y(1, t); }
+    double TGTSTART(int t) const { return tgtTab_.Y(2, t); }
+    double TGTEND(int t) const { return tgtTab_.Y(3, t); }
+    // Unit of the scratch file of the targets; 0 before the table was read.
+    int FILTGT() const { return filTgt_; }
+
+    // Volume-weighted mean dissolved concentrations over all segments and over the target
+    // stretch, per compound (calling programs 2 and 3 only).
     void UPDATETGTEXPCON();
-    // Time-weighted averages per target and their maxima.
+    // Status 2: the TWA of every target per compound, one record in the hourly table.
     void UPDATENLTWAEXPOSURECONC(int& status);
-    // Writes <run id>_<n>.xpo, one per compound.
+    // End of the run: the exposure files and "twa.tmp"; deletes the hourly tables.
     void OUTPUTEXPOSURETWA();
 
+    // Name of compound n's hourly table: expcon<n>.tmp.
+    static std::string expconName(int cmp);
+    // Name of compound n's exposure file: <run id>_<n>.xpo, cut to 32 characters.
+    static std::string exposureFileName(const std::string& runId, int cmp);
+    // Column head of a target of period p days: "TWA-<T>d" right-aligned in 13 columns, T the
+    // whole number nearest to p.
+    static std::string twaHead(double period);
+
   private:
+    void readTargetRow(int i);
+    void setUpTargetTwa();
+    void writeExposureHeader(int unit, int cmp, int year);
+    void copyTargetYear(int cmp, int unit, int twaUnit);
+
     Modules& modules_;
+
+    // Targets table.
+    int numTgt_ = 0;
+    std::vector<std::string> tgtNam_;
+    INTERPOLATIONTABLE tgtTab_;
+    int filTgt_ = 0;
+
+    // History of the time integral of the target-stretch concentration per compound: a ring
+    // of numHrMax_ slots, newest at ringHead_; slots not yet reached hold 0.
+    bool twaFirst_ = true;
+    int numHrMax_ = 1;
+    std::size_t ringHead_ = 0;
+    std::vector<double> conLiqWatLayCumExp_;  // compound-major: numHrMax_ slots per compound
+    std::vector<double> conLiqWatLayTgtTwa_;  // per target, compound being processed
+    std::vector<int> filExpTmp_;
+    std::vector<std::string> expConFile_;
 };
 
 }  // namespace limnex

@@ -1,0 +1,319 @@
+// Whole runs of the exposure statistics: a SORAM run over two years with its exposure file,
+// its TWA block in the summary report and its maxima, and a ZENTRO run with its block
+// "Exposure in Waterbody".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "../e2e/e2e_run.h"
+
+namespace limnex::e2e {
+namespace {
+
+const std::filesystem::path kFixtures =
+    std::filesystem::path(LIMNEX_TEST_DATA) / "exposure" / "fixtures";
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> result;
+    for (std::string w; in >> w;) result.push_back(w);
+    return result;
+}
+
+bool startsWithNumber(const std::string& line) {
+    const auto w = words(line);
+    if (w.empty()) return false;
+    char* end = nullptr;
+    std::strtod(w[0].c_str(), &end);
+    return end != w[0].c_str() && *end == '\0';
+}
+
+// A run folder with the fixtures and the weather file, run once per test suite.
+struct FixtureRun {
+    explicit FixtureRun(const std::string& input) : id(input.substr(0, input.find('.'))) {
+        for (const auto& name : {input, std::string("Westland.met")})
+            std::filesystem::copy_file(kFixtures / name, folder.path() / name);
+        result = folder.run({input});
+    }
+    std::string id;
+    RunFolder folder;
+    RunResult result;
+};
+
+// ---- SORAM over two years ----------------------------------------------------------------
+
+class SoramExposure : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { run_ = std::make_unique<FixtureRun>("soram.lmx"); }
+    static void TearDownTestSuite() { run_.reset(); }
+    static FixtureRun& run() { return *run_; }
+    static std::vector<std::string> dataRows() {
+        std::vector<std::string> rows;
+        for (const auto& line : run().folder.lines("soram_1.xpo"))
+            if (startsWithNumber(line)) rows.push_back(line);
+        return rows;
+    }
+    static std::unique_ptr<FixtureRun> run_;
+};
+std::unique_ptr<FixtureRun> SoramExposure::run_;
+
+TEST_F(SoramExposure, RunEndsNormallyAndLeavesNoScratchFile) {
+    ASSERT_TRUE(run().folder.exists("limnex.ok"))
+        << run().result.output << run().folder.read("soram.ERR");
+    for (const auto& name : run().folder.files())
+        EXPECT_NE(std::filesystem::path(name).extension(), ".tmp") << name;
+}
+
+TEST_F(SoramExposure, FirstLineNamesTheSubstanceAndTheTargetYear) {
+    const auto lines = run().folder.lines("soram_1.xpo");
+    ASSERT_FALSE(lines.empty());
+    const auto w = words(lines[0]);
+    ASSERT_GE(w.size(), 7u);
+    EXPECT_EQ(w[6], "Sub");
+    // 90th percentile of two yearly peaks lies above both ranks: the year of the higher peak,
+    // 2001, whose spray (8 mg.m-2) is larger than that of 2000 (5 mg.m-2).
+    EXPECT_EQ(w.back(), "2001");
+    EXPECT_EQ(lines[0],
+              "* Table: Exposure concentrations of substance Sub in the water layer in the "
+              "target year 2001");
+}
+
+TEST_F(SoramExposure, DataRowsCoverEveryHourOfTheTargetYearOnly) {
+    const auto rows = dataRows();
+    ASSERT_EQ(rows.size(), 365u * 24u);
+    for (const auto& row : rows) {
+        const auto w = words(row);
+        ASSERT_EQ(w.size(), 5u) << row;  // Time, date, ConWatTgt and two targets
+        EXPECT_EQ(w[1].substr(7, 4), "2001") << row;
+    }
+    // 2000 is a leap year: 1 January 2001 0:00 lies 366 days after the start.
+    EXPECT_EQ(words(rows.front())[0], "366.000");
+    EXPECT_EQ(words(rows.back())[0], "730.958");  // 366 + 365 - 1/24
+    const auto lines = run().folder.lines("soram_1.xpo");
+    EXPECT_EQ(lines[14], "*" + std::string(41, ' ') + " Fish         Algae       ");
+    EXPECT_EQ(lines[15], "*Time     Date              ConWatTgt       TWA-1d       TWA-4d");
+}
+
+TEST_F(SoramExposure, DayTwaIsTheMeanOfTheLastDayOfConcentrations) {
+    // Away from the spray the concentration decays smoothly, so the mean of the 24 hourly
+    // end values of the previous day agrees with the time integral to well within 0.5%.
+    const auto rows = dataRows();
+    std::vector<double> conc, twa1;
+    for (const auto& row : rows) {
+        const auto w = words(row);
+        conc.push_back(std::stod(w[2]));
+        twa1.push_back(std::stod(w[3]));
+    }
+    const std::size_t august = (31 + 28 + 31 + 30 + 31 + 30 + 31) * 24;  // 1 Aug 2001 0:00
+    for (std::size_t k = august; k < august + 240; k += 37) {
+        double sum = 0.5 * (conc[k] + conc[k - 24]);
+        for (std::size_t j = k - 23; j < k; ++j) sum += conc[j];
+        EXPECT_NEAR(twa1[k], sum / 24.0, 5e-3 * twa1[k]) << rows[k];
+    }
+}
+
+TEST_F(SoramExposure, TargetsBlockGivesEachWindowAsWords11And14) {
+    const auto sum = run().folder.lines("soram.sum");
+    const auto at = std::find(sum.begin(), sum.end(), "* Targets:");
+    ASSERT_NE(at, sum.end());
+    ASSERT_EQ(std::prev(at)->rfind("* LIMNEX REPORT: Time weighted average", 0), 0u);
+    const auto fish = words(*(at + 1));
+    const auto algae = words(*(at + 2));
+    ASSERT_GE(fish.size(), 14u);
+    ASSERT_GE(algae.size(), 14u);
+    EXPECT_EQ(fish[1], "Fish");
+    EXPECT_EQ(fish[10], "01-Mar");
+    EXPECT_EQ(fish[13], "30-Sep");
+    EXPECT_EQ(algae[10], "01-Apr");
+    EXPECT_EQ(algae[13], "31-Oct");
+    EXPECT_EQ(*(at + 1),
+              "* Fish         TWA period:   1.0 d Time window Start date:  01-Mar  End date:  "
+              "30-Sep");
+}
+
+TEST_F(SoramExposure, MaximumTwaPerTargetIsTheMaximumOfTheRowsOfItsWindow) {
+    // Windows: Fish 1 March up to (not including) 30 September, Algae 1 April to 31 October.
+    const std::map<std::string, int> month = {{"Jan", 1}, {"Feb", 2},  {"Mar", 3},  {"Apr", 4},
+                                              {"May", 5}, {"Jun", 6},  {"Jul", 7},  {"Aug", 8},
+                                              {"Sep", 9}, {"Oct", 10}, {"Nov", 11}, {"Dec", 12}};
+    auto inWindow = [&](const std::string& date, int m0, int d0, int m1, int d1) {
+        const int m = month.at(date.substr(3, 3));
+        const int d = std::stoi(date.substr(0, 2));
+        const int key = m * 100 + d;
+        return key >= m0 * 100 + d0 && key < m1 * 100 + d1;
+    };
+    double fishMax = 0, algaeMax = 0;
+    std::string fishTime, algaeTime;
+    for (const auto& row : dataRows()) {
+        const auto w = words(row);
+        const double fish = std::stod(w[3]), algae = std::stod(w[4]);
+        if (inWindow(w[1], 3, 1, 9, 30) && fish > fishMax) fishMax = fish, fishTime = w[0];
+        if (inWindow(w[1], 4, 1, 10, 31) && algae > algaeMax) algaeMax = algae, algaeTime = w[0];
+    }
+    ASSERT_GT(fishMax, 1.0);
+    const auto sum = run().folder.lines("soram.sum");
+    const auto at = std::find(sum.begin(), sum.end(), "* Results for substance: Sub");
+    ASSERT_NE(at, sum.end());
+    const auto fishRow = words(*(at + 1));
+    const auto algaeRow = words(*(at + 2));
+    ASSERT_EQ(fishRow.size(), 4u) << *(at + 1);
+    ASSERT_EQ(algaeRow.size(), 4u) << *(at + 2);
+    EXPECT_EQ(fishRow[0], "Fish");
+    EXPECT_EQ(fishRow[1], "1.00");
+    EXPECT_NEAR(std::stod(fishRow[3]), fishMax, 1e-3 * fishMax);
+    EXPECT_NEAR(std::stod(algaeRow[3]), algaeMax, 1e-3 * algaeMax);
+    // The date is the start of the TWA period: the row's time minus the period. The spray
+    // of 10 June 2001 gives both maxima within a few days after it.
+    EXPECT_EQ(fishRow[2].substr(3, 8), "Jun-2001");
+    EXPECT_EQ(algaeRow[2].substr(3, 8), "Jun-2001");
+    const double fishStart = std::stod(fishTime) - 1.0;  // days after 1 January 2000
+    EXPECT_EQ(std::stoi(fishRow[2].substr(0, 2)),
+              static_cast<int>(std::floor(fishStart + 1e-9)) - (366 + 31 + 28 + 31 + 30 + 31) + 1);
+}
+
+// ---- Errors of the targets table -----------------------------------------------------------
+
+struct TargetsCase {
+    const char* name;
+    const char* rows;
+    const char* expected;  // a line of the error file
+};
+
+class TargetsTable : public ::testing::TestWithParam<TargetsCase> {};
+
+TEST_P(TargetsTable, BadRowStopsTheRun) {
+    RunFolder folder;
+    std::filesystem::copy_file(kFixtures / "Westland.met", folder.path() / "Westland.met");
+    std::string input = RunFolder::fixture("minimal.lmx");
+    const std::string empty = "table Targets\nend_table\n";
+    ASSERT_NE(input.find(empty), std::string::npos);
+    input.replace(input.find(empty), empty.size(),
+                  std::string("table Targets\n") + GetParam().rows + "end_table\n");
+    folder.write("run.lmx", input);
+    folder.run({"run.lmx"});
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    const std::string error = folder.read("run.ERR");
+    EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exposure, TargetsTable,
+    ::testing::Values(
+        TargetsCase{"ZeroPeriod", "Fish 0 01-Mar 30-Sep\n",
+                    "The TWA period of target Fish must be positive and at least one shell step"},
+        TargetsCase{"NegativePeriod", "Fish 7 01-Mar 30-Sep\nAlgae -2 01-Apr 31-Oct\n",
+                    "The TWA period of target Algae must be positive"},
+        TargetsCase{"ShorterThanAnHour", "Fish 0.02 01-Mar 30-Sep\n",
+                    "must be positive and at least one shell step: 0.02"},
+        TargetsCase{"ThreeWords", "Fish 7 01-Mar\n",
+                    "For target table format must be: Target Period Start date End date"},
+        TargetsCase{"PeriodNotANumber", "Fish seven 01-Mar 30-Sep\n", "Last row read is  1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- ZENTRO ------------------------------------------------------------------------------
+
+class ZentroExposure : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { run_ = std::make_unique<FixtureRun>("zentro.lmx"); }
+    static void TearDownTestSuite() { run_.reset(); }
+    static FixtureRun& run() { return *run_; }
+    static std::vector<std::string> block() {
+        const auto sum = run().folder.lines("zentro.sum");
+        const auto from =
+            std::find(sum.begin(), sum.end(), "* LIMNEX REPORT: Exposure in Waterbody");
+        const auto to = std::find(from, sum.end(), "* End of LIMNEX REPORT: Exposure in Waterbody");
+        return {from, to};
+    }
+    // Day N and the maximum TWA of the rows whose label starts with prefix.
+    static std::vector<std::pair<int, double>> twaRows(const std::string& prefix) {
+        std::vector<std::pair<int, double>> rows;
+        for (const auto& line : block()) {
+            if (line.rfind(prefix, 0) != 0) continue;
+            const auto w = words(line);
+            const std::string label = w[0];
+            const int days = std::stoi(label.substr(prefix.size()));
+            if (w[1] != "-") rows.emplace_back(days, std::stod(w[1]));
+        }
+        return rows;
+    }
+    static std::unique_ptr<FixtureRun> run_;
+};
+std::unique_ptr<FixtureRun> ZentroExposure::run_;
+
+TEST_F(ZentroExposure, BlockHoldsTheAnnualPeakAndMovingWindowTablesInOrder) {
+    ASSERT_TRUE(run().folder.exists("limnex.ok")) << run().folder.read("zentro.ERR");
+    const auto lines = block();
+    ASSERT_FALSE(lines.empty());
+    const std::vector<std::string> titles = {
+        "* Table: Annual maximum exposure concentrations in water layer of substance: Sub",
+        "* Table: PEC in water layer of substance: Sub",
+        "* Table: Maximum Time Weighted Averaged Exposure Concentrations substance: Sub",
+        "* Table: PEC in sediment of substance: Sub",
+        "* Table: Maximum Time Weighted Averaged Exposure Content substance: Sub"};
+    auto next = lines.begin();
+    for (const auto& title : titles) {
+        next = std::find(next, lines.end(), title);
+        EXPECT_NE(next, lines.end()) << title;
+    }
+    for (const auto& name : run().folder.files())
+        EXPECT_NE(std::filesystem::path(name).extension(), ".tmp") << name;
+}
+
+TEST_F(ZentroExposure, LongerWindowNeverExceedsAShorterWindowThatDividesIt) {
+    // The substance is present from the first hour, so no hour has a zero mean and every
+    // window of the run is evaluated: an N-day window is the union of N/M windows of M
+    // days, so its average cannot exceed the largest of theirs.
+    for (const std::string prefix : {"TWAECsw_", "TWAECsed_"}) {
+        const auto rows = twaRows(prefix);
+        ASSERT_EQ(rows.size(), 4u) << prefix;  // 1, 2, 4 and 7 days fit into twelve days
+        for (const auto& [n, twaN] : rows) {
+            for (const auto& [m, twaM] : rows) {
+                if (m < n && n % m == 0) EXPECT_LE(twaN, twaM) << prefix << n << " vs " << m;
+            }
+        }
+    }
+}
+
+TEST_F(ZentroExposure, RowsOfWindowsLongerThanTheRunAreFixedRows) {
+    const auto lines = block();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "TWAECsw_14_days              -                -                     -"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "TWAECsed_100_days            -                  -                    -"),
+              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "PECsw_100_days                     -                  -"),
+              lines.end());
+}
+
+}  // namespace
+}  // namespace limnex::e2e
+
+namespace limnex::e2e {
+namespace {
+
+// The greenhouse example that the README's run command uses.
+TEST(GreenhouseExample, RunsTheChainAndWritesTheResultsTheReadmeNames) {
+    RunFolder folder;
+    const auto examples = std::filesystem::path(LIMNEX_TEST_DATA).parent_path() / "examples";
+    for (const char* name : {"greenhouse.lmx", "greenhouse.q2l", "Westland_C.s2l", "Westland.met"})
+        std::filesystem::copy_file(examples / name, folder.path() / name);
+    const auto result = folder.run({"greenhouse.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+    const auto xpo = folder.lines("greenhouse_1.xpo");
+    ASSERT_GT(xpo.size(), 16u + 30u * 24u);
+    EXPECT_EQ(words(xpo[0]).back(), "2000");
+    EXPECT_EQ(xpo[15],
+              "*Time     Date              ConWatTgt       TWA-1d       TWA-7d      TWA-28d");
+    const std::string sum = folder.read("greenhouse.sum");
+    EXPECT_NE(sum.find("* Results for substance: Sub\nFish "), std::string::npos);
+    EXPECT_NE(sum.find("* Targets:\n* Fish "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace limnex::e2e

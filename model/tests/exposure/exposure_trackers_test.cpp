@@ -1,0 +1,148 @@
+// The moving-window TWA tracker, the peak recorder and the names and column heads of the
+// exposure files.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "exposure/balance_exposure.h"
+#include "exposure/exposure.h"
+
+namespace limnex {
+namespace {
+
+constexpr double kStart = 36524.0;  // 1 January 2000 0:00
+constexpr std::size_t kDay = 0, kTwoDays = 1, kWeek = 3, kHundredDays = 9;
+
+// Feeds one compound hour by hour: hour h (1-based) has the mean means[h - 1].
+MovingWindowTwa track(const std::vector<double>& means) {
+    MovingWindowTwa twa;
+    twa.initialise(1);
+    for (std::size_t h = 1; h <= means.size(); ++h) {
+        twa.sample({means[h - 1]});
+        twa.closeHour(kStart + static_cast<double>(h) / 24.0, kStart);
+    }
+    return twa;
+}
+
+TEST(MovingWindowTwa, RunShorterThanADayEvaluatesNoWindow) {
+    const auto twa = track(std::vector<double>(23, 1.0));
+    for (std::size_t w = 0; w < NumExposureWindows; ++w) EXPECT_EQ(twa.dayNr(1, w), 0);
+}
+
+TEST(MovingWindowTwa, WindowIsEvaluatedOnlyWhileItsOldestHourIsPositive) {
+    // Hours 1 to 10 hold 2.4, later hours 0: the day windows ending at hours 24 to 33 all
+    // average 24 / 24 = 1; the first keeps the maximum; from hour 34 none is evaluated.
+    std::vector<double> means(60, 0.0);
+    for (int h = 0; h < 10; ++h) means[static_cast<std::size_t>(h)] = 2.4;
+    const auto twa = track(means);
+    EXPECT_NEAR(twa.twaMax(1, kDay), 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kDay), kStart + 1.0);
+    // The window ends at midnight after the first day: the day ordinal counts the day after.
+    EXPECT_EQ(twa.dayNr(1, kDay), 2);
+    // The two-day window of hours 1 to 48 averages 24 / 48; so do those ending up to hour 57.
+    EXPECT_NEAR(twa.twaMax(1, kTwoDays), 0.5, 1e-12);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kTwoDays), kStart + 2.0);
+    EXPECT_EQ(twa.dayNr(1, kWeek), 0);
+}
+
+TEST(MovingWindowTwa, LateArrivalCountsOnlyWindowsAfterIt) {
+    // Zero up to hour 5, then 1: the first day window is that of hours 6 to 29.
+    std::vector<double> means(40, 1.0);
+    for (int h = 0; h < 5; ++h) means[static_cast<std::size_t>(h)] = 0.0;
+    const auto twa = track(means);
+    EXPECT_NEAR(twa.twaMax(1, kDay), 1.0, 1e-12);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kDay), kStart + 29.0 / 24.0);
+    EXPECT_EQ(twa.dayNr(1, kDay), 2);  // ends at 05:00 on the second day
+}
+
+TEST(MovingWindowTwa, RisingSeriesPeaksInTheLastWindow) {
+    // Hour h holds h: the day window ending at hour 48 averages 25..48 = 36.5, the two-day
+    // window 1..48 = 24.5.
+    std::vector<double> means;
+    for (int h = 1; h <= 48; ++h) means.push_back(h);
+    const auto twa = track(means);
+    EXPECT_NEAR(twa.twaMax(1, kDay), 36.5, 1e-12);
+    EXPECT_NEAR(twa.twaMax(1, kTwoDays), 24.5, 1e-12);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kTwoDays), kStart + 2.0);
+    EXPECT_EQ(twa.dayNr(1, kWeek), 0);
+}
+
+TEST(MovingWindowTwa, HundredDayWindowNeedsTwoThousandFourHundredHours) {
+    EXPECT_EQ(track(std::vector<double>(2399, 1.0)).dayNr(1, kHundredDays), 0);
+    const auto twa = track(std::vector<double>(2400, 1.0));
+    EXPECT_NEAR(twa.twaMax(1, kHundredDays), 1.0, 1e-12);
+    EXPECT_EQ(twa.dayNr(1, kHundredDays), 101);
+}
+
+TEST(MovingWindowTwa, HourlyMeanIsThePlainMeanOfItsSamplesPerCompound) {
+    MovingWindowTwa twa;
+    twa.initialise(2);
+    for (int h = 1; h <= 24; ++h) {
+        // Three samples per hour: compound 1 gets 1, 2, 6 (mean 3), compound 2 gets 0, 0, 3.
+        twa.sample({1.0, 0.0});
+        twa.sample({2.0, 0.0});
+        twa.sample({6.0, 3.0});
+        twa.closeHour(kStart + h / 24.0, kStart);
+    }
+    EXPECT_NEAR(twa.twaMax(1, kDay), 3.0, 1e-12);
+    EXPECT_NEAR(twa.twaMax(2, kDay), 1.0, 1e-12);
+}
+
+TEST(PeakRecorder, HigherPeakDiscardsTheValuesCapturedAfterTheLowerOne) {
+    PeakRecorder peak;
+    peak.initialise(1, kStart);
+    auto at = [](int hour) { return kStart + hour / 24.0; };
+    peak.update(1, at(1), 0.5);
+    peak.update(1, at(10), 5.0);
+    peak.update(1, at(34), 3.0);  // one day after the peak
+    EXPECT_DOUBLE_EQ(peak.afterMax(1, kDay), 3.0);
+    peak.update(1, at(40), 6.0);
+    EXPECT_DOUBLE_EQ(peak.afterMax(1, kDay), 0.0);
+    peak.update(1, at(64), 2.0);  // one day after the new peak
+    peak.update(1, at(88), 1.0);  // two days after
+    peak.update(1, at(90), 6.0);  // an equal peak later keeps the first one
+    EXPECT_DOUBLE_EQ(peak.globalMax(1), 6.0);
+    EXPECT_DOUBLE_EQ(peak.timeOfMax(1), at(40));
+    EXPECT_DOUBLE_EQ(peak.afterMax(1, kDay), 2.0);
+    EXPECT_DOUBLE_EQ(peak.afterMax(1, kTwoDays), 1.0);
+    EXPECT_DOUBLE_EQ(peak.afterMax(1, 2), 0.0);  // four days: not reached
+}
+
+TEST(PeakRecorder, ValueNeverAboveZeroKeepsTheFirstTime) {
+    PeakRecorder peak;
+    EXPECT_DOUBLE_EQ(peak.globalMax(1), 0.0);  // before any call
+    peak.initialise(2, kStart + 1.0 / 24.0);
+    peak.update(2, kStart + 1.0 / 24.0, 0.0);
+    peak.update(2, kStart + 2.0 / 24.0, 0.0);
+    EXPECT_DOUBLE_EQ(peak.globalMax(2), 0.0);
+    EXPECT_DOUBLE_EQ(peak.timeOfMax(2), kStart + 1.0 / 24.0);
+}
+
+struct HeadCase {
+    double period;
+    const char* head;
+};
+
+class TwaHead : public ::testing::TestWithParam<HeadCase> {};
+
+TEST_P(TwaHead, IsTheNearestWholeDayRightAlignedInThirteenColumns) {
+    EXPECT_EQ(EXPOSURE::twaHead(GetParam().period), GetParam().head);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exposure, TwaHead,
+    ::testing::Values(HeadCase{7, "       TWA-7d"}, HeadCase{28, "      TWA-28d"},
+                      HeadCase{100, "     TWA-100d"}, HeadCase{2.5, "       TWA-3d"},
+                      HeadCase{9.6, "      TWA-10d"}, HeadCase{0.4, "       TWA-0d"}));
+
+TEST(ExposureFileName, RunIdUnderscoreNumberCutToThirtyTwoCharacters) {
+    EXPECT_EQ(EXPOSURE::exposureFileName("ditch1", 3), "ditch1_3.xpo");
+    EXPECT_EQ(EXPOSURE::exposureFileName("ditch1  ", 12), "ditch1_12.xpo");
+    const std::string longId(30, 'r');
+    EXPECT_EQ(EXPOSURE::exposureFileName(longId, 5), longId + "_5");
+    EXPECT_EQ(EXPOSURE::expconName(3), "expcon3.tmp");
+    EXPECT_EQ(EXPOSURE::expconName(12), "expcon12.tmp");
+}
+
+}  // namespace
+}  // namespace limnex
