@@ -1,5 +1,5 @@
-// The lateral fluxes of the loading files at the time-weighted level; the atmospheric
-// deposition is not built yet (see integral_loads.h).
+// The lateral fluxes of the loading files at the time-weighted level and the atmospheric
+// deposition.
 #include "integration/integral_loads.h"
 
 #include "loadings/event.h"
@@ -16,8 +16,8 @@ double runoff(Modules& m, int seg, int cmp) {
 double pointSource(Modules& m, int cmp) {
     return m.waterLayerFluxes->FLMPNTTIMPLUSHLF(1, cmp);
 }
-double deposition(Modules&, int, int) {
-    return 0.0;
+double deposition(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMATMDEP(seg, cmp);
 }
 double erosion(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMERSTIMPLUSHLF(seg, cmp);

@@ -1,7 +1,7 @@
 #pragma once
 // The lateral mass fluxes that the load terms of the water-layer and sediment schemes read,
-// from the loading files and the atmospheric deposition. The deposition flux is not built
-// yet: until it is, it is 0 here. This is the one place that connects them.
+// from the loading files and the atmospheric deposition. This is the one place that connects
+// them.
 
 #include "shell/modules.h"
 

@@ -73,6 +73,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             }
             sedOldKnown_ = false;
             if (!converged) {
+                sc.CHECKFINITESTATE(modules_.timer->GETTIMLMX());
                 modules_.shell->FATALERROR(
                     -1, "IntegrateConLiqSed",
                     " Number of iterations for sediment needed is greater than maximum number of "

@@ -76,6 +76,8 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
         }
         events.CLEAREVTLOA();
         if (!converged) {
+            // A state outside the range of numbers never converges: name it instead.
+            sc.CHECKFINITESTATE(modules_.timer->GETTIMLMX());
             modules_.shell->FATALERROR(-1, "IntegrateConLiqWatLay",
                                        " Number of iterations for water layer needed is greater "
                                        "than maximum number of 50 ",

@@ -212,6 +212,9 @@ void LIMNEX::advanceShellStep() {
         call("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
     }
 
+    // Not one of the model's traced calls: a guard on the state the step left.
+    sysConc.CHECKFINITESTATE(timer.GETTIMLMX());
+
     // E. Statistics of the shell step.
     call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
     if (callingProgram() == 2 || callingProgram() == 3) {

@@ -40,6 +40,9 @@ class SYSTEMCONCENTRATION {
     double CONLIQSEDNEW(int32_t lay, int32_t seg, int32_t cmp);
     double CONLIQSEDPRV(int32_t lay, int32_t seg, int32_t cmp);
     double CONLIQWATAVG(int32_t cmp);
+    // Ends the run with a fatal error when a dissolved concentration of the water layer or of
+    // the sediment became NaN or infinite; time is the model time of the state (d).
+    void CHECKFINITESTATE(double time);
     double CONLIQWATNLAVG(int32_t cmp);
 
     // The integration of the water layer and of the sediment (numerical integration

@@ -3,9 +3,8 @@
 // atmospheric deposition, lateral inflow from the loading files, advection and
 // dispersion across the segment boundaries, exchange with the sediment).
 //
-// Volatilisation, dispersion, the boundary fluxes and the sediment-water exchange
-// (watlayflux_*.cpp) and the lateral loads from the loading files (watlayflux_lateral.cpp) are
-// built. The atmospheric deposition is not built yet: UPDATEFLMATMDEP does nothing.
+// Volatilisation, deposition, dispersion, the boundary fluxes and the sediment-water exchange
+// are in watlayflux_*.cpp, the lateral loads from the loading files in watlayflux_lateral.cpp.
 
 #include <vector>
 
@@ -38,7 +37,12 @@ class WATERLAYERFLUXES {
     double COFTRFLIQ(int seg, int cmp);     // m.s-1
     double FLMEXCWATATM(int seg, int cmp);  // g.m-2.s-1, negative out of the water
 
+    // ---- Atmospheric deposition ----
+    // Recomputes the deposition of every compound from the current application; the driver
+    // calls it once per shell step while the event handler's deposition flag is raised.
     void UPDATEFLMATMDEP();
+    double FLMATMDEP(int seg, int cmp);  // g.m-2.s-1 of water surface, the same in every segment
+
     // Lateral mass fluxes from the loading files of the active source.
     void UPDATEKORVAFLUXES();
     void UPDATEMACROFLUXES();
@@ -127,6 +131,10 @@ class WATERLAYERFLUXES {
     COMPOUNDPROPERTY cofExcLiq_, cofExcGas_;
     WATERLAYERCOMPOUNDPROPERTY FlmExcWatAtm, FlmWatLay, FlmSedWatLay, CofDisNum, CofDisCalc;
     WATERLAYERPROPERTY VelShrWat, VelShrWatOld;
+    WATERLAYERCOMPOUNDPROPERTY FlmAtmDep;
+    std::vector<double> preVapAtmDep_;  // Pa at 20 C, by compound
+    double fraAtmDepCum24h_ = 0.0;
+    bool firstAtmDep_ = true;
     int optDis_ = 0;
     bool firstCofDisPhs_ = true, firstCofDisPhsOld_ = true;
 };

@@ -10,23 +10,6 @@
 namespace limnex {
 namespace {
 
-// The input with the value of a record replaced, its unit text kept.
-std::string withValue(const std::string& input, const std::string& keyword,
-                      const std::string& value) {
-    std::istringstream in(input);
-    std::string line, result;
-    while (std::getline(in, line)) {
-        std::istringstream words(line);
-        std::string first, second, rest;
-        words >> first >> second;
-        std::getline(words, rest);
-        if (!line.empty() && line[0] != '*' && second == keyword)
-            line = value + " " + second + rest;
-        result += line + "\n";
-    }
-    return result;
-}
-
 // Still water, no sorption, no volatilisation, no diffusion into the sediment and equal
 // half-lives without temperature dependence: every cell decays on its own by the factor
 // (1 - k dt) per step, k = ln 2 / DT50.
@@ -43,7 +26,7 @@ TEST(ClosedSystem, FirstOrderDecayFollowsTheDiscreteSolution) {
                                          {"DT50SedRef_Sub", "10"},
                                          {"MolEntTraWat_Sub", "0"},
                                          {"MolEntTraSed_Sub", "0"}})
-        input = withValue(input, keyword, value);
+        input = testing::withValue(input, keyword, value);
     const std::string sedIni = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
     input.replace(input.find(sedIni), sedIni.size(),
                   "table interpolate CntSysSedIni (mg.kg-1)\n0.00  1.0\n");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/loadings/loadings_harness.h"
+#include "waterbody/watlayflux.h"
 
 namespace limnex::test {
 namespace {
@@ -361,6 +362,83 @@ TEST(EventHandler, AtmosphericDepositionFlagIsLoweredByItsFirstReading) {
     EXPECT_FALSE(run.events.EVTATMDEP());
     run.events.FLGEVTATMDEP = true;
     EXPECT_TRUE(run.events.EVTATMDEP());
+}
+
+// Deposition after the first application of a VELMOR run: 1.2 kg.ha-1 (0.12 g.m-2) on a
+// crop cover of 0.5. The crop edge lies XCrpWatSysTop + 0.65 m from the centre of the ditch
+// (bottom width 1 m, side slope 1.5, bottom depth 0.1 m). Fluxes worked out by hand from the
+// vapour pressure at 20 C and the class shares (python3).
+struct DepositionCase {
+    double preVapRef;      // Pa
+    double temRefVap;      // C
+    double molEntVap;      // kJ.mol-1
+    double xCrpWatSysTop;  // m
+    double flux;           // g.m-2.s-1
+};
+
+class Deposition : public ::testing::TestWithParam<DepositionCase> {};
+
+std::string depositionRecords(const std::string& sub, const std::string& met,
+                              const std::string& more) {
+    auto records = [](const std::string& name, const std::string& values) {
+        std::istringstream in(values);
+        std::string p, t, h;
+        in >> p >> t >> h;
+        return p + " PreVapRef_" + name + " (Pa)\n" + t + " TemRefVap_" + name + " (C)\n" + h +
+               " MolEntVap_" + name + " (kJ.mol-1)\n";
+    };
+    return records("Sub", sub) + records("Met", met) + more;
+}
+
+std::vector<double> depositionAfterFirstApplication(const std::string& records) {
+    EventRun run(eventInput("KORVA", kJanuary2000, "Hourly",
+                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "", records, 2),
+                 2);
+    copyFixture("korva/run_1.k2l", "run_1.k2l");
+    copyFixture("korva/run_2.k2l", "run_2.k2l");
+    run.stepsToFirstLoading(200);
+    EXPECT_TRUE(run.events.FLGEVTATMDEP);
+    WATERLAYERFLUXES fluxes(run.modules);
+    run.modules.waterLayerFluxes = &fluxes;
+    fluxes.UPDATEFLMATMDEP();
+    for (int seg = 2; seg <= 3; ++seg)
+        for (int cmp = 1; cmp <= 2; ++cmp)
+            EXPECT_EQ(fluxes.FLMATMDEP(seg, cmp), fluxes.FLMATMDEP(1, cmp));
+    return {fluxes.FLMATMDEP(1, 1), fluxes.FLMATMDEP(1, 2)};
+}
+
+TEST_P(Deposition, FluxOfTheVapourPressureClass) {
+    TempFolder folder;
+    const auto& c = GetParam();
+    std::ostringstream sub;
+    sub.precision(17);
+    sub << c.preVapRef << ' ' << c.temRefVap << ' ' << c.molEntVap;
+    const auto flux = depositionAfterFirstApplication(depositionRecords(
+        sub.str(), "0 20 0",
+        std::to_string(c.xCrpWatSysTop) + " XCrpWatSysTop (m)\n0.3 FraAtmDepCum24h (-)\n"));
+    EXPECT_NEAR(flux[0], c.flux, 1e-12 * c.flux);
+    EXPECT_EQ(flux[1], 0.0);  // a vapour pressure of 0 receives nothing
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loadings, Deposition,
+    ::testing::Values(DepositionCase{5e-6, 20, 0, 0.35, 0.0},
+                      DepositionCase{5e-5, 20, 0, 0.35, 6.180555555555555e-10},
+                      DepositionCase{0.001, 20, 0, 10.35, 1.78050419978782e-09},
+                      // 0.012 Pa at 25 C is 0.00624 Pa at 20 C.
+                      DepositionCase{0.012, 25, 95, 10.35, 1.252798203923104e-08},
+                      DepositionCase{0.008, 20, 0, 0.35, 2.159722222222222e-08},
+                      // Within 1e-9 Pa of a class limit belongs to the higher class.
+                      DepositionCase{0.0049999995, 20, 0, 0.35, 2.159722222222222e-08},
+                      DepositionCase{0.02, 20, 0, 0.35, 4.166666666666666e-07}));
+
+TEST(Deposition, OnlyTheFirstCompoundsVapourPressureReadsTheDepositedFraction) {
+    TempFolder folder;
+    // No FraAtmDepCum24h record: reading it would stop the run.
+    const auto flux = depositionAfterFirstApplication(
+        depositionRecords("0.001 20 0", "0.5 20 0", "0.35 XCrpWatSysTop (m)\n"));
+    EXPECT_NEAR(flux[0], 0.01 / 86400 * 0.12 * 0.221, 1e-22);
+    EXPECT_EQ(flux[1], 0.0);
 }
 
 }  // namespace

@@ -28,6 +28,23 @@ class InFolder {
     std::filesystem::path previous_;
 };
 
+// The input with the value of a record replaced, its unit text kept.
+inline std::string withValue(const std::string& input, const std::string& keyword,
+                             const std::string& value) {
+    std::istringstream in(input);
+    std::string line, result;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string first, second, rest;
+        words >> first >> second;
+        std::getline(words, rest);
+        if (!line.empty() && line[0] != '*' && second == keyword)
+            line = value + " " + second + rest;
+        result += line + "\n";
+    }
+    return result;
+}
+
 struct InProcessRun {
     explicit InProcessRun(const std::string& input)
         : run({"LIMNEX_M", "run1.lmx"}, console, false) {
