@@ -6,12 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTableWidget>
 #include <QTextStream>
+#include <QTimer>
 
+#include "ApplicationSettings.h"
 #include "CommonVOXAConstants.h"
+#include "SoramStartup.h"
 #include "TVOXARegistry.h"
 #include "support/ExceptionText.h"
 #include "support/VoxaTestLibrary.h"
@@ -20,6 +28,7 @@ namespace {
 
 const QString cStandIn = QStringLiteral(VOXA_STANDIN_LIBRARY);
 const QString cWithoutFunction = QStringLiteral(VOXA_WITHOUT_FUNCTION_LIBRARY);
+const QString cBadBuffers = QStringLiteral(VOXA_BAD_BUFFERS_LIBRARY);
 const QString cDataDir = QStringLiteral(SORAM_DATA_DIR) + QLatin1Char('/');
 const QString cPestox = QStringLiteral("{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A01}");
 const QString cPestoxM1 = QStringLiteral("{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A02}");
@@ -264,6 +273,122 @@ TEST_F(VoxaBinding, CompletenessFollowsTheModelsOfTheSession) {
     EXPECT_EQ(substances.Objects(3)->Values(QStringLiteral("Name")), QStringLiteral("Thin"));
     // Only the required attributes: no model attribute among them.
     EXPECT_EQ(substances.Objects(0)->Values(QLatin1String(cVOXA_MolMass)), QString());
+}
+
+TEST_F(VoxaBinding, AResultThatStillDoesNotFitIsAProgrammingError) {
+    home.SetUserLibrary(cBadBuffers);
+    TVOXAInterface::CreateSingleton(QStringLiteral("."));
+    TVOXAList list;
+    // Asked for 3911 after 3901, then still too small.
+    const QString tooSmall = MessageOf([&] { Voxa()->GetSubstancesGUIDList(false, false, list); });
+    EXPECT_TRUE(tooSmall.startsWith(
+        QStringLiteral("Substance library result does not fit 3911 characters")))
+        << tooSmall.toStdString();
+    // A size that does not grow is no size to retry with.
+    const QString shrunk =
+        MessageOf([&] { Voxa()->GetSubstanceChecksumByGUID(QStringLiteral("{X}")); });
+    EXPECT_TRUE(shrunk.startsWith(
+        QStringLiteral("Substance library asked for a result buffer of 5 characters")))
+        << shrunk.toStdString();
+}
+
+TEST_F(VoxaBinding, TheDefaultSubstancesAreImportedFromTheProgramFolder) {
+    TVOXAInterface::CreateSingleton(QStringLiteral("."));
+    TApplicationSettings::SetProgramFolder(cDataDir);
+    LoadDefaultSubstances();
+    TVOXAList list;
+    Voxa()->GetSubstancesGUIDList(false, false, list);
+    EXPECT_EQ(list.Texts(), (QStringList{cPestox, cPestoxM1, cPestoxM2}));
+    Voxa()->GetMetaboliteGUIDList(cPestoxM1, cVOXA_CompartmentIDSoil, false, false, list);
+    EXPECT_EQ(list.Texts(), QStringList{cPestoxM2});
+    EXPECT_TRUE(home.shown.isEmpty());
+    // Without the files the start goes on after the box.
+    TApplicationSettings::SetProgramFolder(home.Path());
+    LoadDefaultSubstances();
+    TApplicationSettings::SetProgramFolder(QString());
+    EXPECT_EQ(home.shown, QStringList{"Unable to load default substances TVOXAInterface."
+                                      "ImportSubstances : File \"" +
+                                      home.Path() + "/Substances.csv\" does not exist.\""});
+}
+
+template <class T>
+T* Child(QWidget* aParent, int aIndex = 0) {
+    const QList<T*> children = aParent->findChildren<T*>();
+    return aIndex < children.size() ? children[aIndex] : nullptr;
+}
+
+QPushButton* Button(QWidget* aParent, const QString& aText) {
+    for (QPushButton* button : aParent->findChildren<QPushButton*>()) {
+        if (button->text() == aText) return button;
+    }
+    return nullptr;
+}
+
+void SetCell(QTableWidget* aTable, int aRow, int aColumn, const QString& aText) {
+    aTable->setItem(aRow, aColumn, new QTableWidgetItem(aText));
+}
+
+TEST_F(VoxaBinding, TheLibrarysWindowAddsASubstanceWithAnAttributeAndAMetabolite) {
+    CreateWithDefaults();
+    bool defaultReadOnly = false;
+    QString problem;
+    QTimer::singleShot(0, [&] {
+        QWidget* editor = QApplication::activeModalWidget();
+        if (!editor) {
+            problem = "no window";
+            return;
+        }
+        auto* code = Child<QLineEdit>(editor);
+        auto* attributes = Child<QTableWidget>(editor, 0);
+        auto* metabolites = Child<QTableWidget>(editor, 1);
+        if (!code || !attributes || !metabolites || !Button(editor, "New substance")) {
+            problem = "widgets missing";
+            editor->close();
+            return;
+        }
+        defaultReadOnly = code->isReadOnly();
+        Button(editor, "New substance")->click();
+        code->setText("Fresh");
+        SetCell(attributes, 0, 1, "Fresh one");  // the row of "Name"
+        Button(editor, "Add attribute")->click();
+        SetCell(attributes, 1, 0, "MolMass");
+        SetCell(attributes, 1, 1, "250,5");
+        Button(editor, "Add metabolite")->click();
+        SetCell(metabolites, 0, 0, "PestoxM2");
+        SetCell(metabolites, 0, 1, "4");
+        SetCell(metabolites, 0, 2, "0.5");
+        Button(editor, "Save")->click();
+        editor->close();
+    });
+    Voxa()->OpenUI(cPestox, false);
+    ASSERT_EQ(problem, QString());
+    EXPECT_TRUE(defaultReadOnly);
+    TVOXAList substances;
+    Voxa()->GetSubstancesGUIDList(true, false, substances);
+    ASSERT_EQ(substances.Count(), 4);
+    const TVOXAList* fresh = substances.Objects(3);
+    EXPECT_EQ(fresh->Values("SubstanceCode"), QStringLiteral("Fresh"));
+    EXPECT_EQ(fresh->Values("Name"), QStringLiteral("Fresh one"));
+    EXPECT_EQ(fresh->Values("MolMass"), QStringLiteral("250.5"));
+    TVOXAList metabolites;
+    Voxa()->GetMetaboliteGUIDList(substances.Strings(3), cVOXA_CompartmentIDRecirculationWater,
+                                  true, false, metabolites);
+    ASSERT_EQ(metabolites.Texts(), QStringList{cPestoxM2});
+    EXPECT_EQ(metabolites.Objects(0)->Values("FraPrtDau"), QStringLiteral("0.5"));
+}
+
+// The stand-in's temperature conversion (never called by the program): a vapour pressure
+// of 100 Pa at 20 C with 95 kJ/mol, at 30 C: 100 * exp(95000 / 8.314 * (1/293.15 - 1/303.15)).
+TEST(VoxaStandIn, VanTHoffTemperatureConversion) {
+    QLibrary library(cStandIn);
+    ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    const auto convert =
+        reinterpret_cast<TVOXAVanTHoffTempConversion>(library.resolve("VanTHoffTempConversion"));
+    ASSERT_NE(convert, nullptr);
+    EXPECT_NEAR(convert(100.0, 20.0, 30.0, 95.0), 361.74825850609113, 1e-9);
+    EXPECT_NEAR(convert(100.0, 30.0, 20.0, 95.0), 100.0 * 100.0 / 361.74825850609113, 1e-9);
+    EXPECT_DOUBLE_EQ(convert(7.5, 20.0, 20.0, 95.0), 7.5);
+    library.unload();
 }
 
 TEST(VoxaVersion, AnswersWithoutTheInterfaceAndFreesTheTemporaryRegistry) {

@@ -1,5 +1,7 @@
-// A substance library that lacks one of the 27 functions (GetMetabolitesList): the
-// binding must refuse it by name. Every other function does nothing.
+// Two faulty substance libraries for the binding's refusals. Built as it stands, the
+// library lacks one of the 27 functions (GetMetabolitesList). Built with
+// VOXA_BAD_BUFFERS it has all of them, but its GUID list never fits the buffer and its
+// checksum asks for a smaller buffer than it was given. Every other function does nothing.
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -14,8 +16,14 @@ EXPORT bool SetModelVersions(const char*) {
 EXPORT bool SetCompartments(const char*) {
     return true;
 }
-EXPORT bool GetSubstancesGUIDList(char*, int*) {
+EXPORT bool GetSubstancesGUIDList(char*, int* aSize) {
+#ifdef VOXA_BAD_BUFFERS
+    *aSize += 10;
+    return false;
+#else
+    (void)aSize;
     return true;
+#endif
 }
 EXPORT bool GetSubstanceInfoListByGUID(const char*, bool, char*, int*) {
     return true;
@@ -29,9 +37,20 @@ EXPORT bool GetGUIDBySubstanceCode(const char*, char*, int*) {
 EXPORT bool EnsureUniqueSubstCode(const char*, char*, int*) {
     return true;
 }
-EXPORT bool GetSubstanceChecksumByGUID(const char*, char*, int*) {
+EXPORT bool GetSubstanceChecksumByGUID(const char*, char*, int* aSize) {
+#ifdef VOXA_BAD_BUFFERS
+    *aSize = 5;
+    return false;
+#else
+    (void)aSize;
+    return true;
+#endif
+}
+#ifdef VOXA_BAD_BUFFERS
+EXPORT bool GetMetabolitesList(const char*, int, char*, int*) {
     return true;
 }
+#endif
 EXPORT bool GetMetabolitesGUIDList(const char*, int, char*, int*) {
     return true;
 }
