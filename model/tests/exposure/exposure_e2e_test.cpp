@@ -278,6 +278,42 @@ TEST_F(ZentroExposure, LongerWindowNeverExceedsAShorterWindowThatDividesIt) {
     }
 }
 
+TEST_F(ZentroExposure, PeakTableRowsFollowTheGlobalMaximum) {
+    const auto lines = block();
+    auto row = [&](const std::string& label) {
+        for (const auto& line : lines)
+            if (line.rfind(label, 0) == 0) return words(line);
+        return std::vector<std::string>{};
+    };
+    const auto peak = row("Global max");
+    const auto total = row("(incl. suspend.solids");
+    const auto day1 = row("PECsw_1_day");
+    const auto days2 = row("PECsw_2 days");
+    ASSERT_EQ(peak.size(), 5u);
+    ASSERT_EQ(total.size(), 5u);
+    ASSERT_EQ(day1.size(), 4u);
+    ASSERT_EQ(days2.size(), 5u);
+    // The second spray (8 January) gives the maximum; the rows after it carry the dates and
+    // day ordinals one and two days later.
+    EXPECT_EQ(peak[3], "08-Jan-2000");
+    EXPECT_EQ(peak[4], "8");
+    EXPECT_EQ(day1[2], "09-Jan-2000");
+    EXPECT_EQ(day1[3], "9");
+    EXPECT_EQ(days2[3], "10-Jan-2000");
+    EXPECT_EQ(days2[4], "10");
+    // With the sorbed part: c (1 + ConSus CntOm KomSusSol (c / ConLiqRef)^(N - 1)) with
+    // ConSus 15 g.m-3, CntOm 0.09, KomSusSol 100 L.kg-1 = 1e-4 m3.g-1, ConLiqRef 1 g.m-3,
+    // N 0.9; the values are in ug/L.
+    const double c = std::stod(peak[2]);
+    const double expected = c * (1.0 + 15.0 * 0.09 * 1e-4 * std::pow(c / 1000.0, -0.1));
+    EXPECT_NEAR(std::stod(total[2]), expected, 0.006);
+    EXPECT_GT(expected - c, 0.003);
+    // No moving-window average exceeds the peak of the hourly values.
+    const auto twa = twaRows("TWAECsw_");
+    ASSERT_FALSE(twa.empty());
+    for (const auto& [n, value] : twa) EXPECT_LE(value, c) << n;
+}
+
 TEST_F(ZentroExposure, RowsOfWindowsLongerThanTheRunAreFixedRows) {
     const auto lines = block();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -310,6 +346,19 @@ TEST(GreenhouseExample, RunsTheChainAndWritesTheResultsTheReadmeNames) {
     EXPECT_EQ(words(xpo[0]).back(), "2000");
     EXPECT_EQ(xpo[15],
               "*Time     Date              ConWatTgt       TWA-1d       TWA-7d      TWA-28d");
+    // In the first day the history holds nothing before the start: each TWA is the time
+    // integral since the start divided by the target's period (1, 7 and 28 days).
+    int checked = 0;
+    for (const auto& line : xpo) {
+        if (!startsWithNumber(line)) continue;
+        const auto w = words(line);
+        ASSERT_EQ(w.size(), 6u) << line;
+        const double day = std::stod(w[3]);
+        EXPECT_NEAR(std::stod(w[4]) * 7.0, day, 2e-3 * day) << line;
+        EXPECT_NEAR(std::stod(w[5]) * 28.0, day, 2e-3 * day) << line;
+        if (++checked == 23) break;
+    }
+    EXPECT_EQ(checked, 23);
     const std::string sum = folder.read("greenhouse.sum");
     EXPECT_NE(sum.find("* Results for substance: Sub\nFish "), std::string::npos);
     EXPECT_NE(sum.find("* Targets:\n* Fish "), std::string::npos);
