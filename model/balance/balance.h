@@ -260,6 +260,7 @@ class BALANCE {
 
     // balance_terms.cpp
     void createStores();
+    void rememberInitialWaterLayer();
     void updateAmountsWater();
     void updateAmountsSediment();
     void updateAmountsWaterParts();
@@ -317,6 +318,8 @@ class BALANCE {
     COMPOUNDPROPERTY amaErrWatLay_, amaErrSed_;
     bool storesCreated_ = false;
     bool iniWatLayPending_ = true;  // the initial water-layer mass is booked at the first step
+    // Total concentration of the parent per segment (index seg - 1) in the initial state.
+    std::vector<double> conSysWatLayIni_;
     double volWatLay_ = 0.0;
 
     // Integrals and maxima.

@@ -1,21 +1,19 @@
-// Reads of the water-layer fluxes and the sediment target layer. The lateral loads are
-// read from the water-layer fluxes. The transport, exchange, volatilisation and deposition
-// fluxes and the target layer of the exposure statistics are not built yet: until they
-// are, they read 0 here, so the balance books none of them and the report echoes no
-// volatilisation input.
+// Reads of the water-layer fluxes and the sediment target layer, each converted to what the
+// balance books: the fluxes in g.m-2.s-1 with the sign of their module (volatilisation and
+// the sediment exchange positive into the water, the boundary flux positive downstream),
+// the applied dispersion in m2.s-1.
 #include "balance/balance_neighbours.h"
 
 #include "balance/balance.h"
-
 #include "waterbody/watlayflux.h"
 
 namespace limnex::balnb {
 
-double flmExcWatAtm(Modules&, int, int) {
-    return 0.0;
+double flmExcWatAtm(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMEXCWATATM(seg, cmp);
 }
-double flmAtmDep(Modules&, int, int) {
-    return 0.0;
+double flmAtmDep(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMATMDEP(seg, cmp);
 }
 double flmDraTimPlusHlf(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMDRATIMPLUSHLF(seg, cmp);
@@ -29,27 +27,30 @@ double flmErsTimPlusHlf(Modules& m, int seg, int cmp) {
 double flmPntTimPlusHlf(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMPNTTIMPLUSHLF(seg, cmp);
 }
-double flmSedWatLay(Modules&, int, int) {
-    return 0.0;
+double flmSedWatLay(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMSEDWATLAY(seg, cmp);
 }
-double flmWatLay(Modules&, int, int) {
-    return 0.0;
+double flmWatLay(Modules& m, int bou, int cmp) {
+    return m.waterLayerFluxes->FLMWATLAY(bou, cmp);
 }
-double cofDisCalc(Modules&, int, int) {
-    return 0.0;
+// The dispersion the transport applied at the downstream boundary of the segment in the
+// last water step (the separately kept applied coefficient is never written).
+double cofDisCalc(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->COFDISCALCBOUTIMPLUSHLF(seg, cmp);
 }
 
-double preVapRef(Modules&, int) {
-    return 0.0;
+double preVapRef(Modules& m, int cmp) {
+    return m.waterLayerFluxes->PREVAPREF(cmp);
 }
-double temRefVap(Modules&, int) {
-    return 0.0;
+double temRefVap(Modules& m, int cmp) {
+    return m.waterLayerFluxes->TEMREFVAP(cmp);
 }
-double slbWatRef(Modules&, int) {
-    return 0.0;
+// The module holds the solubility in g.m-3, which is the same number in mg.L-1.
+double slbWatRef(Modules& m, int cmp) {
+    return m.waterLayerFluxes->SLBWATREF(cmp);
 }
-double temRefSlb(Modules&, int) {
-    return 0.0;
+double temRefSlb(Modules& m, int cmp) {
+    return m.waterLayerFluxes->TEMREFSLB(cmp);
 }
 
 double cntSedTgt(Modules& m, int seg, int cmp) {

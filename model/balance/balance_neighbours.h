@@ -15,7 +15,8 @@ double flmRnfTimPlusHlf(Modules& m, int seg, int cmp);
 double flmErsTimPlusHlf(Modules& m, int seg, int cmp);
 double flmPntTimPlusHlf(Modules& m, int seg, int cmp);
 double flmSedWatLay(Modules& m, int seg, int cmp);
-double flmWatLay(Modules& m, int seg, int cmp);
+// The boundary flux is read at boundary bou, the downstream boundary of segment bou.
+double flmWatLay(Modules& m, int bou, int cmp);
 double cofDisCalc(Modules& m, int seg, int cmp);
 
 // Volatilisation inputs per compound: vapour pressure (Pa), solubility (mg.L-1) and their

@@ -44,6 +44,7 @@ void BALANCE::UPDATECUMULATIVE(int& status) {
     switch (status) {
         case 1:
             createStores();
+            rememberInitialWaterLayer();
             updateAmountsWater();
             UPDATEWATLAYCONCUM();
             updateAmountsSediment();
@@ -104,6 +105,16 @@ void BALANCE::createStores() {
     for (auto& p : sedCum_) c.CREATECOMPOUNDPROPERTY(p);
     for (auto& p : sedAnn_) c.CREATECOMPOUNDPROPERTY(p);
     modules_.waterLayer->CREATEWATERSYSTEMPROPERTY(modules_.hydrology->ws.VOLERRWATLAY);
+}
+
+void BALANCE::rememberInitialWaterLayer() {
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    conSysWatLayIni_.assign(static_cast<std::size_t>(numSeg), 0.0);
+    if (modules_.compounds->GETNUMCMP() < 1) return;
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        conSysWatLayIni_[static_cast<std::size_t>(seg - 1)] =
+            modules_.partitioning->CONSYSWATLAY(seg, 1);
+    }
 }
 
 void BALANCE::addTerm(WatTerm t, int cmp, double increment) {
@@ -220,12 +231,17 @@ void BALANCE::advanceWaterTerms() {
         addTerm(WatTerm::Vol, cmp, volSum);
     }
 
-    // Initial mass of the parent, once, with the cross-sections after the first step.
+    // Initial mass of the parent, once, with the cross-sections after the first step. The
+    // initial state holds the input concentration dissolved, plus what sorbs to it, so the
+    // mass is taken from that state's total concentration, not from the input value.
     if (iniWatLayPending_) {
         iniWatLayPending_ = false;
         double mass = 0.0;
-        const double conIni = m.partitioning->CONSYSWATINP();
-        for (int seg = 1; seg <= numSeg; ++seg) mass += conIni * wl.LENSEG(seg) * h.CROSECAREA(seg);
+        for (int seg = 1; seg <= numSeg && seg <= static_cast<int>(conSysWatLayIni_.size());
+             ++seg) {
+            mass += conSysWatLayIni_[static_cast<std::size_t>(seg - 1)] * wl.LENSEG(seg) *
+                    h.CROSECAREA(seg);
+        }
         if (numCmp >= 1) element(watCum_[idx(WatTerm::Ini)], 1) += mass;
     }
 

@@ -242,6 +242,8 @@ class HYDROLOGY {
     int numSubSteps = 0;     // sub-steps of the current shell step
 
   private:
+    // Constant flow: the input velocity at every segment and boundary, times its area.
+    void setConstantDischarge();
     double segValue(WATERLAYERPROPERTY& p, int i);
     double sysValue(WATERSYSTEMPROPERTY& p);
     double layValue(SEDIMENTPROPERTY& p, int lay);

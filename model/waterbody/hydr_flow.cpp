@@ -59,10 +59,7 @@ void HYDROLOGY::UPDATEWATERFLOW() {
                 setSeg(wl.DEPWATNEW, i, ws.DEPWATINP.value);
             }
             UPDATECROSECAREA();
-            for (int i = 0; i <= N; ++i) {
-                setSeg(wl.VELWATFLW, i, VELWATFLWBAS() / 86400.0);
-                setSeg(wl.QBOU, i, VELWATFLW(i) * CROSECAREA(i));
-            }
+            setConstantDischarge();
             UPDATEWIDWATSYSSUR();
             UPDATECROSECAREANEW();
             UPDATELENPERSED();
@@ -185,10 +182,7 @@ void HYDROLOGY::UPDATEWATERFLOW() {
     const double dt = DELTIMHYD;
     if (cp == Velmor) setSys(ws.QBOUUPSWATCRS, QBASWATCRSINP());
     if (constantFlow) {
-        for (int i = 0; i <= N; ++i) {
-            setSeg(wl.VELWATFLW, i, VELWATFLWBAS() / 86400.0);
-            setSeg(wl.QBOU, i, VELWATFLW(i) * CROSECAREA(i));
-        }
+        setConstantDischarge();
         UPDATEWIDWATSYSSUR();
         return;
     }
@@ -262,6 +256,17 @@ void HYDROLOGY::UPDATEWATERFLOW() {
             }
         }
         for (int i = 1; i <= N; ++i) setSeg(wl.VELWATFLW, i, QBOU(i) / CROSECAREA(i));
+    }
+}
+
+// Constant flow: every segment and boundary flows at the input velocity. The water course
+// has one depth, so the upstream end (boundary 0, which has no segment of its own and no
+// area) carries the discharge of the first segment's cross-section.
+void HYDROLOGY::setConstantDischarge() {
+    const int N = wlm().GETNUMSEG();
+    for (int i = 0; i <= N; ++i) {
+        setSeg(wl.VELWATFLW, i, VELWATFLWBAS() / 86400.0);
+        setSeg(wl.QBOU, i, VELWATFLW(i) * CROSECAREA(i == 0 ? 1 : i));
     }
 }
 

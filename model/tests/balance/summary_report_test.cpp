@@ -2,6 +2,8 @@
 // desktop program and a reader of the report read them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -33,9 +35,12 @@ bool contains(const std::string& text, const std::string& part) {
 struct BalanceRun {
     explicit BalanceRun(const std::string& timEnd,
                         std::vector<std::pair<std::string, std::string>> records = {},
-                        std::string extra = {}) {
+                        std::string extra = {},
+                        std::vector<std::pair<std::string, std::string>> replacements = {}) {
         std::string input = RunFolder::fixture("minimal.lmx");
         input = withRecord(input, "TimEnd", timEnd);
+        for (const auto& [text, by] : replacements)
+            input.replace(input.find(text), text.size(), by);
         for (const auto& [keyword, value] : records) input = withRecord(input, keyword, value);
         folder.copySupportFiles();
         folder.write("Westland.met", balanceFixture("Westland.met"));
@@ -177,6 +182,76 @@ TEST(SummaryReport, TwoYearsGiveMonthRowsThatAddUpToTheirYears) {
     EXPECT_EQ(annualMass[1][0], "2001");
     EXPECT_NEAR(std::stod(annualMass[1][2]),
                 std::stod(annualMass[0][2]) + std::stod(annualMass[0][1]), 1e-4);
+}
+
+// Two years in which the sediment (1 mg.kg-1 at the start, slowly decaying) feeds the
+// flowing water: every month moves mass between the compartments and out of the ditch.
+// Sorption is linear: with a Freundlich isotherm the iteration ends within its tolerance and
+// the stored mass drifts from the booked terms by more than the printed rounding over a year.
+TEST(SummaryReport, MassBalanceRowsOfTwoYearsCloseAndFollowOnEachOther) {
+    const std::string sedIni = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
+    BalanceRun run("31-Dec-2001",
+                   {{"DT50SedRef_Sub", "1000 DT50SedRef_Sub (d) !"},
+                    {"ExpFreSusSol_Sub", "1.0 ExpFreSusSol_Sub (-) !"},
+                    {"ExpFreSed_Sub", "1.0 ExpFreSed_Sub (-) !"}},
+                   "", {{sedIni, "table interpolate CntSysSedIni (mg.kg-1)\n0.00  1.0\n"}});
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string sum = run.sum();
+    expectRowsClose(sum);
+    // Rows of the water-layer (13 numbers) and sediment (8 numbers) tables: monthly rows
+    // carry the month after the year.
+    struct Row {
+        std::string year;
+        bool monthly;
+        std::vector<double> v;  // change, initial mass, terms
+    };
+    std::map<std::size_t, std::vector<Row>> tables;
+    for (const auto& w : rowsWith(sum, "  200")) {
+        if (w.size() < 2 || w[1] == "BalWatLay" || w[2] == "BalWatLay") continue;
+        const bool monthly = std::isalpha(static_cast<unsigned char>(w[1][0])) != 0;
+        Row row{w[0], monthly, {}};
+        for (std::size_t k = monthly ? 2 : 1; k < w.size(); ++k) row.v.push_back(std::stod(w[k]));
+        tables[row.v.size()].push_back(row);
+    }
+    ASSERT_EQ(tables.size(), 2u);
+    for (const auto& [values, rows] : tables) {
+        std::vector<const Row*> months;
+        std::map<std::string, const Row*> years;
+        for (const auto& row : rows) {
+            if (row.monthly)
+                months.push_back(&row);
+            else
+                years[row.year] = &row;
+        }
+        ASSERT_EQ(months.size(), 24u) << values;
+        ASSERT_EQ(years.size(), 2u) << values;
+        // The next month starts from the mass this month ended with, across the year end,
+        // within the rounding of the three printed numbers.
+        const double rounding = 3 * 0.00005 + 1e-9;
+        for (std::size_t k = 0; k + 1 < months.size(); ++k) {
+            EXPECT_NEAR(months[k + 1]->v[1], months[k]->v[1] + months[k]->v[0], rounding)
+                << values << " month " << k + 2;
+        }
+        // A year's row holds the sum of its months and starts where its January starts.
+        for (std::size_t y = 0; y < 2; ++y) {
+            const Row& year = *years[y == 0 ? "2000" : "2001"];
+            EXPECT_NEAR(year.v[1], months[12 * y]->v[1], 1e-9);
+            for (std::size_t c = 0; c < year.v.size(); ++c) {
+                if (c == 1) continue;
+                double total = 0.0;
+                for (std::size_t m = 0; m < 12; ++m) total += months[12 * y + m]->v[c];
+                EXPECT_NEAR(year.v[c], total, 13 * 0.00005) << values << " column " << c;
+            }
+        }
+        EXPECT_NEAR(years["2001"]->v[1], years["2000"]->v[1] + years["2000"]->v[0], rounding);
+        // Mass moved every month: the sediment released substance into the water.
+        for (const Row* month : months) {
+            const double exchange = values == 13 ? month->v[7] : month->v[3];
+            EXPECT_GT(std::fabs(exchange), 0.05) << values;
+        }
+    }
+    EXPECT_FALSE(run.folder.exists("run1.WRN") &&
+                 contains(run.folder.read("run1.WRN"), "Mass balance error"));
 }
 
 TEST(SummaryReport, PercentileBlockAndProjectSummaryOfTwoYears) {

@@ -29,7 +29,8 @@ TEST(Hydrology, ConstantFlowGeometry) {
         EXPECT_DOUBLE_EQ(h.WIDWATSYSSUR(i), 7.0);
         EXPECT_DOUBLE_EQ(h.QBOU(i), 0.01 * 8.0);
     }
-    EXPECT_EQ(h.QBOU(0), 0.0);  // boundary 0 holds no depth
+    // The upstream end lets in what flows through the first segment.
+    EXPECT_DOUBLE_EQ(h.QBOU(0), 0.01 * 8.0);
     EXPECT_NEAR(h.LENWETPERSUR(), 1.0 + 4.0 * std::sqrt(3.25), 1e-12);
     EXPECT_DOUBLE_EQ(h.TIMNXTRDHYDR(), run.shell.TIMSTART());
 
