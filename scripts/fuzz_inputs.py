@@ -53,7 +53,7 @@ def build_sanitized():
                     "-DSORAM_BUILD_DESKTOP=OFF", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
                     "-DCMAKE_CXX_FLAGS=" + flags, "-DCMAKE_EXE_LINKER_FLAGS=" + flags],
                    check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", str(build), "-j4", "--target", "LIMNEX_M"], check=True)
+    subprocess.run(["cmake", "--build", str(build), "-j3", "--target", "LIMNEX_M"], check=True)
     return build / "model" / "main" / "LIMNEX_M"
 
 

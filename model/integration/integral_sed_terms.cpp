@@ -1,6 +1,7 @@
 // Component terms of the sediment scheme for the column under one segment and one compound:
 // capacity, transformation, advection by seepage, dispersion and diffusion, the exchange with
 // the water layer, seepage water entering the bottom layer, formation and eroded soil.
+#include <algorithm>
 #include <cmath>
 
 #include "integration/integral.h"
@@ -147,10 +148,18 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
                                           facCapSed_.data() + 1);
     for (int l = 1; l <= n; ++l) facCapSed_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSed_[l];
     if (!sedOldKnown_) {
-        modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSedOld, seg, cmp), n,
-                                              facCapSedOld_.data() + 1);
-        for (int l = 1; l <= n; ++l)
-            facCapSedOld_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSedOld_[l];
+        // The first pass of a step starts from the old level: its capacity is the one just
+        // computed, and the powers of the Freundlich terms need not be evaluated twice.
+        const double* cur = cells::column(sc.ConLiqSed, seg, cmp);
+        const double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
+        if (std::equal(cur, cur + n, old)) {
+            std::copy(facCapSed_.begin() + 1, facCapSed_.begin() + 1 + n,
+                      facCapSedOld_.begin() + 1);
+        } else {
+            modules_.partitioning->COFFRESEDCELLS(cmp, old, n, facCapSedOld_.data() + 1);
+            for (int l = 1; l <= n; ++l)
+                facCapSedOld_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSedOld_[l];
+        }
     }
     if (SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0)) sedSeepageStep(seg, cmp);
 

@@ -16,6 +16,7 @@
 #include "TdcApplications_Unit.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
+#include "TfrmApplicationChecker.h"
 #include "Utils.h"
 #include "VoxaSubstanceLibrary.h"
 
@@ -41,6 +42,13 @@ TModelManager::TModelManager(const QString& aDataPath, const QString& aModelPath
     QDir().mkpath(FVelmorModelPath);
     TdciAssessments::ProjectDir = [this](int aProjectID, bool aTrailing) {
         return getProjectDir(aProjectID, aTrailing);
+    };
+    PlaceApplications = [](TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID) {
+        TfrmApplicationChecker checker;
+        checker.SetNutrientEmissionID(aNutrientEmissionID);
+        checker.SetHydrovanID(aHydrovanID);
+        checker.SetCurrentAssessment(aAssessment);
+        return checker.CheckAndSaveDischargeGrid();
     };
 }
 
@@ -138,14 +146,25 @@ bool TModelManager::runProject(TdciProjects* aProject) {
     TdcAssessments* assessments = aProject->Assessments();
     assessments->Open();
     bool result = true;
-    for (int i = 0; i < assessments->Count(); ++i) {
-        TdciAssessments* assessment = assessments->ItemAt(i);
-        const int id = assessment->GetASSESSMENTID();
-        if (OnAssessmentUpdate) OnAssessmentUpdate(id);
-        if (assessment->GetSelectedForExecution()) {
-            if (!doAssessment(projectID, assessment)) result = false;
+    try {
+        for (int i = 0; i < assessments->Count(); ++i) {
+            TdciAssessments* assessment = assessments->ItemAt(i);
+            const int id = assessment->GetASSESSMENTID();
             if (OnAssessmentUpdate) OnAssessmentUpdate(id);
+            if (assessment->GetSelectedForExecution()) {
+                if (!doAssessment(projectID, assessment)) result = false;
+                if (OnAssessmentUpdate) OnAssessmentUpdate(id);
+            }
         }
+    } catch (...) {
+        // The run ends here: the unsaved results of the assessment in progress are dropped so
+        // that the list can be closed and opened again.
+        for (int i = 0; i < assessments->Count(); ++i) {
+            TdciAssessments* assessment = assessments->ItemAt(i);
+            if (assessment->ItemState() == isEdited) assessment->CancelChanges();
+        }
+        assessments->Close();
+        throw;
     }
     assessments->Close();
     return result;

@@ -383,8 +383,10 @@ bool TVelmorModelKorva::createInputFiles(bool /*doExecute*/) {
     TKorvaScenarioRow scenario;
     const int scenarioID = FCultivationType == 2 ? 1 : 2;
     if (!FindCropScenario(cropCode, crop) || !FindKorvaScenario(scenarioID, scenario)) {
+        // The run fails here with this message; started without its input the model would
+        // fail later and the message would be lost.
         Refuse(QStringLiteral("KORVA scenario not found for cropcode %1").arg(cropCode));
-        return true;
+        return false;
     }
     for (const QString& name : {scenario.Caption, scenario.MeteoFileName, scenario.BotFileName}) {
         if (!IsPlainFileName(name)) {

@@ -263,8 +263,10 @@ bool TVelmorModelLimnex::createInputFiles(bool /*doExecute*/) {
     TCropScenarioRow crop;
     TLimnexScenarioRow scenario;
     if (!FindCropScenario(cropCode, crop) || !FindLimnexScenario(scenarioID, scenario)) {
+        // The run fails here with this message; started without its input the model would
+        // fail later and the message would be lost.
         Refuse(QStringLiteral("LIMNEX scenario not found for cropcode %1").arg(cropCode));
-        return true;
+        return false;
     }
     if (!IsPlainFileName(scenario.MeteoFileName)) {
         Refuse(QStringLiteral("Invalid meteo file name in LIMNEX scenario: %1")

@@ -261,8 +261,10 @@ bool TVelmorModelSubstraat::createInputFiles(bool /*doExecute*/) {
     QString data;
     if (!FindCropScenario(cropCode, crop) ||
         !FindSubstrateScenario(crop.Scenario_Substrate_ID, data)) {
+        // The run fails here with this message; started without its input the model would
+        // fail later and the message would be lost.
         Refuse(QStringLiteral("SUBSTRATE scenario not found for cropcode %1").arg(cropCode));
-        return true;
+        return false;
     }
     const QString flux = removespaces(getHydrovanFileName());
     QStringList lines;

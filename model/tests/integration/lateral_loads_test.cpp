@@ -52,7 +52,7 @@ constexpr double Area = 0.39;
 // of 144 steps.
 TEST(LateralLoads, SprayDriftRaisesTheLoadedStretchByLoadOverVolume) {
     std::string input = stillWater();
-    input = testing::withValue(input, "PreVapRef_Sub", "0");
+    input = testing::withValue(input, "PreVapRef_Sub", "0") + "Yes print_ConLiqWatLayCur\n";
     testing::InProcessRun model(withLoadings(input, "02-Jan-2000 D 5.0 0 50\n"));
     ASSERT_EQ(model.start(), "");
     SYSTEMCONCENTRATION& c = *model.run.modules().systemConcentration;
@@ -61,6 +61,15 @@ TEST(LateralLoads, SprayDriftRaisesTheLoadedStretchByLoadOverVolume) {
     EXPECT_NEAR(c.CONLIQWATLAY(2, 1), loaded, 1e-12 * loaded);
     EXPECT_EQ(c.CONLIQWATLAY(3, 1), 0.0);
     EXPECT_EQ(c.CONLIQWATLAY(4, 1), 0.0);
+    // 5 mg.m-2 over 1.6 m x 50 m is 400 mg, on the console and in the result rows.
+    EXPECT_NE(model.console.str().find("Mass in water layer : 400.00  mg"), std::string::npos)
+        << model.console.str();
+    const std::string out = model.folder.read("run1.out");
+    EXPECT_NE(
+        out.find("03-Jan-2000       ConLiqWatLayCur_Sub    0.2051E-01   0.2051E-01   0.0000E+00   "
+                 "0.0000E+00"),
+        std::string::npos)
+        << out;
 }
 
 // A VELMOR run fed by a soil leaching model's file: applications of 1.2 kg.ha-1 at 05-Jan-2000

@@ -1,0 +1,363 @@
+#include "TfrmApplicationChecker.h"
+
+#include <QDate>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "QORDatabaseConnection.h"
+#include "QORFormat.h"
+#include "TdcApplications_Unit.h"
+#include "TdcTargetApplications_Unit.h"
+#include "TdcWaterModelDischarge_Unit.h"
+#include "TdcWaterModelFiles_Unit.h"
+#include "TdciAssessments_Unit.h"
+#include "TfrmInformation_Unit.h"
+#include "Utils.h"
+
+namespace {
+
+constexpr int cColumns = 8;
+constexpr int cRows = 366;
+
+QDate DateOf(TDateTime aDate) {
+    return DateTimeToQDateTime(aDate).date();
+}
+
+// Day (row) aRow of the year 2001.
+QDate RowDate(int aRow) {
+    return QDate(2001, 1, 1).addDays(aRow - 1);
+}
+
+// The nearest free row within aInterval days, the earlier at equal distance; 0 for none.
+template <class TFree>
+int FindDate(int aRow, int aInterval, TFree aFree) {
+    for (int i = 1; i <= aInterval; ++i) {
+        if (aRow - i > 0 && aFree(aRow - i)) return aRow - i;
+        if (aRow + i < cRows && aFree(aRow + i)) return aRow + i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+TfrmApplicationChecker::TfrmApplicationChecker(QWidget* aParent) : QDialog(aParent) {
+    setWindowTitle(QStringLiteral("Check applications and discharges"));
+    auto* layout = new QVBoxLayout(this);
+    auto* browse = new QGroupBox(QStringLiteral(" Browse discharges: "), this);
+    auto* browseLayout = new QVBoxLayout(browse);
+    FGrid = new QTableWidget(browse);
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FGrid->verticalHeader()->setVisible(false);
+    FGrid->verticalHeader()->setDefaultSectionSize(18);
+    browseLayout->addWidget(FGrid);
+    layout->addWidget(browse);
+
+    auto* applications = new QGroupBox(QStringLiteral(" Applications: "), this);
+    auto* buttons = new QHBoxLayout(applications);
+    const struct {
+        const char* Caption;
+        int From;
+        int Step;
+    } moves[] = {{"First", 0, 1}, {"Prev", -1, -1}, {"Next", -1, 1}, {"Last", cRows, -1}};
+    for (const auto& m : moves) {
+        auto* button = new QPushButton(QString::fromLatin1(m.Caption), applications);
+        const int from = m.From;
+        const int step = m.Step;
+        connect(button, &QPushButton::clicked, this,
+                [this, from, step] { SelectApplicationRow(from, step); });
+        buttons->addWidget(button);
+    }
+    auto* info = new QPushButton(QStringLiteral("Information"), applications);
+    connect(info, &QPushButton::clicked, this, [] {
+        ShowInformation(
+            QStringLiteral("The 'Check applications' screen is provided to help choosing a "
+                           "suitable application date.\r\n"
+                           "The diagram visualizes discharge dates and suitable \r\n(where "
+                           "necessary: adjusted) application "
+                           "dates.\r\nChanges in the target application date should be made in the "
+                           "Application screen."));
+    });
+    buttons->addWidget(info);
+    layout->addWidget(applications);
+
+    FNoSolution = new QGroupBox(this);
+    auto* noSolutionLayout = new QVBoxLayout(FNoSolution);
+    auto* memo = new QLabel(
+        QStringLiteral("No solution found for one or \nmore of your target \napplication "
+                       "dates. You may \ntry an alternative \napplication target date \nand/or "
+                       "search interval."),
+        FNoSolution);
+    memo->setStyleSheet(QStringLiteral("color: red"));
+    noSolutionLayout->addWidget(memo);
+    FNoSolution->hide();
+    layout->addWidget(FNoSolution);
+
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    connect(close, &QPushButton::clicked, this, &QDialog::hide);
+    layout->addWidget(close);
+}
+
+int TfrmApplicationChecker::DayRow(TDateTime aDate) {
+    const QDate d = DateOf(aDate);
+    const int day = d.month() == 2 && d.day() == 29 ? 28 : d.day();
+    return QDate(2001, d.month(), day).dayOfYear();
+}
+
+void TfrmApplicationChecker::SetSelectedDate(TDateTime aValue) {
+    FSelectedDate = aValue;
+    if (FGrid->rowCount() == cRows) FGrid->selectRow(DayRow(aValue));
+}
+
+void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithApps) {
+    QOR_ASSERT(aGrid.ColCount() == cColumns,
+               QORFormat(QStringLiteral("%s: nr of expected grid columns = %d, recieved %d "),
+                         {QStringLiteral("FillDischargeGrid"), cColumns, aGrid.ColCount()}));
+    QOR_ASSERT(aGrid.RowCount() == cRows,
+               QORFormat(QStringLiteral("%s: nr of expected grid row = %d, recieved %d "),
+                         {QStringLiteral("FillDischargeGrid"), cRows, aGrid.RowCount()}));
+    for (int r = 1; r < cRows; ++r)
+        aGrid.Cell(0, r) = RowDate(r).toString(QStringLiteral("dd-MM "));
+
+    TdcWaterModelFiles files;
+    files.SetFilter(TrsdWaterModelFiles::NameHydrovanID() + QStringLiteral("=%d"), {FHydrovanID});
+    files.SetFilter(TrsdWaterModelFiles::NameNutrientEmissionID() + QStringLiteral("=%d"),
+                    {FNutrientEmissionID});
+    files.Open();
+    if (!files.Eof()) {
+        TdcWaterModelDischarge* discharges = files.Item()->WaterModelDischarge();
+        discharges->Open();
+        discharges->SortOnDischargeDate(true);
+        int id = 0, month = 0, day = 0;
+        try {
+            for (int i = 0; i < discharges->Count(); ++i) {
+                const TdciWaterModelDischarge* discharge = discharges->ItemAt(i);
+                id = discharge->GetWATERMODELDISCHARGEID();
+                const QDate d = DateOf(discharge->GetDischargeDate());
+                month = d.month();
+                day = d.day();
+                const int column = d.year() - 1999;
+                // Days outside the seven simulated years have no column.
+                if (column < 1 || column > 7) continue;
+                aGrid.Cell(column, DayRow(discharge->GetDischargeDate())) =
+                    QStringLiteral("Discharge");
+            }
+        } catch (const std::exception& e) {
+            ErrorMes(QORFormat(QStringLiteral("ID: %d , month: %d, day: %d "), {id, month, day}) +
+                     QString::fromUtf8(e.what()) + QLatin1Char('"'));
+        }
+        discharges->Close();
+    }
+    files.Close();
+
+    // The N - 1 days before a discharge are blocked.
+    const int interval = FCurrentAssessment->GetInterval();
+    for (int c = 1; c < cColumns; ++c) {
+        for (int r = 1; r < cRows; ++r) {
+            if (!aGrid.Cell(c, r).contains(QLatin1Char('D'))) continue;
+            for (int k = 1; k <= interval - 1 && r - k > 0; ++k) {
+                if (!aGrid.Cell(c, r - k).contains(QLatin1Char('D')))
+                    aGrid.Cell(c, r - k) = QStringLiteral("X");
+            }
+        }
+    }
+    if (!aFillWithApps) return;
+
+    TdcApplications* applications = FCurrentAssessment->Applications();
+    applications->Open();
+    applications->SortOnApplicationDate(true);
+    for (int n = 1; n <= applications->Count(); ++n) {
+        const TdciApplications* a = applications->ItemAt(n - 1);
+        const int row = DayRow(a->GetApplicationDate());
+        aGrid.Cell(0, row) = QORFormat(QStringLiteral("%s (%d)"), {aGrid.Cell(0, row), n});
+        for (int c = 1; c < cColumns; ++c) {
+            QString& cell = aGrid.Cell(c, row);
+            if (!cell.contains(QLatin1Char('D')) && cell != QStringLiteral("X") &&
+                !cell.contains(QLatin1Char('0'))) {
+                cell = QStringLiteral("0");
+                continue;
+            }
+            cell = QStringLiteral("1");
+            const int found = FindDate(row, a->GetSearchInterval(), [&](int r) {
+                const QString& t = aGrid.Cell(c, r);
+                for (const char* s : {"D", "A", "0", "1", "2", "3"})
+                    if (t.contains(QLatin1String(s))) return false;
+                return t != QStringLiteral("X");
+            });
+            if (found > 0) {
+                aGrid.Cell(c, found) = QORFormat(QStringLiteral("A (%d)"), {n});
+                cell = QStringLiteral("2");
+            }
+        }
+    }
+    applications->Close();
+}
+
+bool TfrmApplicationChecker::CheckAndSaveDischargeGrid() {
+    TDayTable grid;
+    FillDischargeGrid(grid, false);
+    TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
+    TdcApplications* applications = FCurrentAssessment->Applications();
+    applications->Open();
+    applications->SortOnApplicationDate(true);
+    try {
+        db->StartTransaction(xilReadCommitted);
+        for (int i = 0; i < applications->Count(); ++i) {
+            db->ExecuteDirect(QStringLiteral("DELETE * FROM TARGETAPPLICATIONS WHERE ") +
+                              QORFormat(QStringLiteral("APPLICATIONID = %d "),
+                                        {applications->ItemAt(i)->GetAPPLICATIONID()}));
+        }
+        db->Commit();
+    } catch (const std::exception& e) {
+        db->Rollback();
+        ErrorMes(QString::fromUtf8(e.what()));
+    }
+    if (applications->Count() > 0) {
+        TdcTargetApplications targets;
+        targets.Open();
+        targets.SetBulkIDs(QStringLiteral("TARGETAPPLICATIONS"), applications->Count() * 7);
+        try {
+            db->StartTransaction(xilReadCommitted);
+            for (int i = 0; i < applications->Count(); ++i) {
+                const TdciApplications* a = applications->ItemAt(i);
+                const QDate own = DateOf(a->GetApplicationDate());
+                const int d = DayRow(a->GetApplicationDate());
+                for (int y = 1; y <= 7; ++y) {
+                    const int id = targets.GetNewID(QStringLiteral("TARGETAPPLICATIONS"));
+                    const int year = 1999 + y;
+                    QDate date(year, own.month(), own.day());
+                    if (!date.isValid()) date = QDate(year, own.month(), 28);
+                    bool valid = true;
+                    QString& cell = grid.Cell(y, d);
+                    if (!cell.contains(QLatin1Char('D')) && cell != QStringLiteral("X") &&
+                        !cell.contains(QLatin1Char('A'))) {
+                        cell = QStringLiteral("A");
+                    } else {
+                        cell = QStringLiteral("A_E");
+                        const int f = FindDate(d, a->GetSearchInterval(), [&](int r) {
+                            const QString& t = grid.Cell(y, r);
+                            return !t.contains(QLatin1Char('D')) && !t.contains(QLatin1Char('A')) &&
+                                   t != QStringLiteral("X");
+                        });
+                        if (f > 0) {
+                            date = date.addDays(f - d);
+                            grid.Cell(y, f) = QStringLiteral("A_S");
+                            cell = QStringLiteral("A_ES");
+                        } else {
+                            valid = false;
+                        }
+                    }
+                    if (date.month() == 2 && date.day() == 29) date = QDate(year, 2, 28);
+                    db->ExecuteDirect(
+                        QStringLiteral(
+                            "INSERT INTO TARGETAPPLICATIONS (TargetApplicationID, ApplicationID, "
+                            "ApplicationDate,  Valid) VALUES ") +
+                        QORFormat(QStringLiteral("( %d , %d, %s, %s ); "),
+                                  {id, a->GetAPPLICATIONID(),
+                                   db->ServerDateTimeToStr(
+                                       QDateTimeToDateTime(QDateTime(date, QTime(0, 0)))),
+                                   db->ServerBooleanToStr(valid)}));
+                }
+            }
+            db->Commit();
+        } catch (const std::exception& e) {
+            db->Rollback();
+            ErrorMes(QString::fromUtf8(e.what()));
+        }
+        targets.BulkIDsCancel();
+        targets.Close();
+    }
+    applications->Close();
+    bool allValid = true;
+    UpdateApplications(allValid);
+    return allValid;
+}
+
+bool TfrmApplicationChecker::UpdateApplications(bool& aAllValid) {
+    aAllValid = true;
+    TdcApplications* applications = FCurrentAssessment->Applications();
+    applications->Open();
+    for (int i = 0; i < applications->Count(); ++i) {
+        TdciApplications* a = applications->ItemAt(i);
+        TdcTargetApplications* targets = a->TargetApplications();
+        targets->Open();
+        bool valid = true;
+        for (int t = 0; t < targets->Count() && valid; ++t) valid = targets->ItemAt(t)->GetValid();
+        targets->Close();
+        if (!valid) aAllValid = false;
+        a->SetSkipIsLockedCheck(true);
+        a->SetValidApplication(valid);
+        a->Save();
+    }
+    applications->Close();
+    return aAllValid;
+}
+
+void TfrmApplicationChecker::Refresh() {
+    FGrid->clear();
+    FGrid->setColumnCount(cColumns);
+    FGrid->setRowCount(cRows);
+    FGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("date (Applic. Nr)")));
+    FGrid->setColumnWidth(0, 120);
+    for (int c = 1; c < cColumns; ++c)
+        FGrid->setItem(0, c, new QTableWidgetItem(QString::number(1999 + c)));
+    ColumHeaderError.assign(cColumns, false);
+    TDayTable table;
+    FillDischargeGrid(table, true);
+    FNoSolution->hide();
+    for (int c = 0; c < cColumns; ++c) {
+        for (int r = 1; r < cRows; ++r) {
+            const QString text = table.Cell(c, r);
+            auto* item = new QTableWidgetItem(text);
+            if (c == 0 && text.contains(QLatin1Char('('))) {
+                item->setBackground(Qt::yellow);
+                bool noSolution = false;
+                for (int y = 1; y < cColumns; ++y)
+                    noSolution = noSolution || table.Cell(y, r) == QStringLiteral("1");
+                item->setForeground(noSolution ? Qt::red : Qt::darkGreen);
+            } else if (c > 0 && !text.isEmpty()) {
+                if (text.contains(QLatin1Char('D')) || text == QStringLiteral("1") ||
+                    text == QStringLiteral("2")) {
+                    item->setBackground(Qt::gray);
+                    item->setForeground(Qt::white);
+                } else if (text == QStringLiteral("X")) {
+                    item->setBackground(Qt::lightGray);
+                    item->setForeground(Qt::lightGray);
+                } else if (text.contains(QLatin1Char('('))) {
+                    item->setForeground(Qt::darkGreen);
+                }
+                if (!text.contains(QLatin1Char('(')) && text.contains(QLatin1Char('1')))
+                    ColumHeaderError[c] = true;
+            }
+            FGrid->setItem(r, c, item);
+        }
+        if (c > 0 && ColumHeaderError[c]) {
+            FGrid->item(0, c)->setForeground(Qt::red);
+            FNoSolution->show();
+        }
+    }
+    FGrid->selectRow(DayRow(FSelectedDate));
+}
+
+void TfrmApplicationChecker::SelectApplicationRow(int aFrom, int aStep) {
+    int from = aFrom;
+    if (from < 0) from = FGrid->currentRow();
+    for (int r = from + aStep; r >= 1 && r < cRows; r += aStep) {
+        const QTableWidgetItem* item = FGrid->item(r, 0);
+        if (item && item->text().contains(QLatin1Char('('))) {
+            FGrid->setCurrentCell(r, 0);
+            FGrid->selectRow(r);
+            return;
+        }
+    }
+}
+
+void TfrmApplicationChecker::showEvent(QShowEvent* aEvent) {
+    QDialog::showEvent(aEvent);
+    Refresh();
+}
