@@ -20,7 +20,6 @@ namespace {
 
 using enum CallingProgram;
 
-constexpr double SecondsPerDay = 86400.0;
 constexpr double HalfHour = 0.5 / 24.0;
 
 double& at(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp) {

@@ -23,7 +23,7 @@
 namespace limnex {
 
 namespace {
-constexpr double Hour = 3600.0;  // s
+constexpr double Hour = SecondsPerHour;  // s
 // Whole number of steps of length step in span; a quotient within 1e-9 of a whole number
 // counts as that number, so a step that divides the span is never taken once more.
 int stepsCovering(double span, double step) {

@@ -75,7 +75,7 @@ void EVENTHANDLER::GETEVT() {
         }
         WRITEEVENTTOSCREEN();
     }
-    if (SISHELLLMX::GREATEREQUAL(timer.GETTIMLMX() - timLastApp_ - 1.0 + 1.0 / 24.0, 1e-4))
+    if (SISHELLLMX::GREATEREQUAL(timer.GETTIMLMX() - timLastApp_ - 1.0 + HourInDays, 1e-4))
         FLGEVTATMDEP = false;
 }
 

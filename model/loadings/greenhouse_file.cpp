@@ -104,7 +104,7 @@ void HYDROLOGY::RDSORAMRECORD() {
                     !read);
     checkRecordClock(m_, state, file.name, recordTim);
     setSys(ws.VVRLIQPNTOLD, VVRLIQPNT());
-    setSys(ws.VVRLIQPNT, q / 3600.0);
+    setSys(ws.VVRLIQPNT, q / SecondsPerHour);
 }
 
 }  // namespace limnex

@@ -84,12 +84,7 @@ int LIMNEX::ioMode() const {
 
 void LIMNEX::setShellStepFromInput() {
     auto& shell = *modules_.shell;
-    const OptInp optInp = shell.OPTHYDINP();
-    if (optInp == OptInp::Daily) {
-        shell.SETDELTIMSHELL(1.0);
-    } else if (optInp == OptInp::Hourly) {
-        shell.SETDELTIMSHELL(kHour);
-    }
+    shell.SETDELTIMSHELL(shell.DELTIMSHELLINP());
 }
 
 void LIMNEX::phaseHydrology() {
@@ -154,7 +149,7 @@ void LIMNEX::phaseTemperature() {
     call("SISHELLLMX.RESETSHELLTIM", [&] { shell.RESETSHELLTIM(); });
     call("SISHELLLMX.RESETSHELLTIMPRN", [&] { shell.RESETSHELLTIMPRN(); });
     call("TIMER.SYNCHRONIZETIMLMX", [&] { modules_.timer->SYNCHRONIZETIMLMX(); });
-    shell.SETDELTIMSHELL(kHour);
+    shell.SETDELTIMSHELL(HourInDays);
 
     // Marela's weather may already be open from the hydrology phase; status 20 falls
     // back to a full initialisation when it is not.

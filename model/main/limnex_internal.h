@@ -10,6 +10,4 @@ namespace limnex::mainprog {
 using limnex::TrimBoth;
 using limnex::TrimRight;
 
-inline constexpr double kHour = 1.0 / 24.0;
-
 }  // namespace limnex::mainprog

@@ -114,7 +114,7 @@ void METEO::GETMETEOSTATUS(Status status) {
             const double now = io::timShell(m_);
             switch (OPTMETINP()) {
                 case OptMetInp::Hourly:
-                    timNxtRdMet_ = now + 1.0 / 24.0;
+                    timNxtRdMet_ = now + HourInDays;
                     break;
                 case OptMetInp::Daily:
                     timNxtRdMet_ = now + 1.0;
@@ -321,7 +321,8 @@ void METEO::UPDATEFLERADSHODOW(double value) {
         FleRadShoDow.value = CALCULATEFLERADSHODOW();
     } else {
         // kJ.m-2 per day or per hour to W.m-2
-        FleRadShoDow.value = value * 1000.0 / (OPTMETINP() == OptMetInp::Daily ? 86400.0 : 3600.0);
+        FleRadShoDow.value =
+            value * 1000.0 / (OPTMETINP() == OptMetInp::Daily ? SecondsPerDay : SecondsPerHour);
     }
 }
 
@@ -364,13 +365,17 @@ void METEO::UPDATEPREVAPAIR(double value) {
 void METEO::UPDATEFLVLIQPRC(double value) {
     if (!FlvLiqPrc.created) create(FlvLiqPrc);
     FlvLiqPrc.value =
-        missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? 86400.0 : 3600.0);
+        missing(value)
+            ? 0.0
+            : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? SecondsPerDay : SecondsPerHour);
 }
 
 void METEO::UPDATEFLVLIQEVP(double value) {
     if (!FlvLiqEvp.created) create(FlvLiqEvp);
     FlvLiqEvp.value =
-        missing(value) ? 0.0 : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? 86400.0 : 3600.0);
+        missing(value)
+            ? 0.0
+            : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? SecondsPerDay : SecondsPerHour);
 }
 
 double METEO::CALCULATEFLERADSHODOW() {

@@ -127,7 +127,7 @@ void TEMPERATURE::READTEMFILE() {
     const double now = io::timShell(m_);
     if (io::optHydInp(m_) == OptInp::Hourly) {
         TemWat.value = readTemRecord();
-        timNxtRdWatTem_ = now + 1.0 / 24.0;
+        timNxtRdWatTem_ = now + HourInDays;
         return;
     }
     // A daily step takes the mean temperature of its own day's hourly records.

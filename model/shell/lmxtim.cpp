@@ -14,8 +14,7 @@ int TIMER::GETNUMTIMSTPWAT() {
 double TIMER::GETDELTIMWAT() const {
     auto& shell = *modules_.shell;
     // A hydrology-only run never chooses water steps: its balance terms use the shell step.
-    if (shell.OPTHYD() == OptHyd::Only)
-        return shell.OPTHYDINP() == OptInp::Hourly ? 3600.0 : 86400.0;
+    if (shell.OPTHYD() == OptHyd::Only) return shell.DELTIMSHELLINP() * SecondsPerDay;
     return delTimWat_;
 }
 

@@ -21,6 +21,7 @@
 #include "shell/modules.h"
 #include "shell/sishell_error.h"
 #include "shell/sishell_files.h"
+#include "shell/time_units.h"
 
 namespace limnex {
 
@@ -234,6 +235,8 @@ class SISHELLLMX {
     // ---- Shell clock and print times ----
     void RDTIMERS();
     void SETDELTIMSHELL(double step);
+    // The shell step (d) that the step of the hydrological input (OptInp) sets.
+    double DELTIMSHELLINP() { return shellStepOf(OPTHYDINP()); }
     void UPDATESHELLTIM();
     void SETTIMNXTPRN();
     void RESETSHELLTIM();

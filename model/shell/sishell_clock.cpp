@@ -10,7 +10,6 @@ namespace limnex {
 
 namespace {
 
-constexpr double hourStep = 1.0 / 24.0;
 constexpr double tenMinuteStep = 1.0 / 144.0;
 
 enum PrintOption { Hour = 1, Day, Decade, Month, Year, Automatic, Other };
@@ -62,7 +61,7 @@ void SISHELLLMX::RDTIMERS() {
     const std::string recommend = "We recommend to start at January 1 of any year";
     switch (optDelTimPrn_) {
         case Hour:
-            interval = hourStep;
+            interval = HourInDays;
             break;
         case Day:
             interval = 1.0;
@@ -116,7 +115,7 @@ void SISHELLLMX::UPDATESHELLTIM() {
     timShell_ += delTimShell_;
     // Repeated addition of 1/24 or 1/144 drifts: once per day the clock is set to the exact
     // whole day.
-    const bool hourly = delTimShell_ == hourStep;
+    const bool hourly = delTimShell_ == HourInDays;
     const bool tenMinutes = delTimShell_ == tenMinuteStep;
     if (!hourly && !tenMinutes) return;
     if (!shellCountStarted_) {
@@ -166,7 +165,7 @@ double SISHELLLMX::printPeriodAt(double time) const {
 void SISHELLLMX::SETTIMNXTPRN() {
     delTimPrn_ = printPeriodAt(timNxtPrn_);
     timNxtPrn_ += delTimPrn_;
-    if (delTimPrn_ != hourStep) return;
+    if (delTimPrn_ != HourInDays) return;
     if (!printCountStarted_) {
         printCountStarted_ = true;
         printDayBase_ = timStart_;

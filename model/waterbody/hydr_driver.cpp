@@ -10,7 +10,6 @@ namespace limnex {
 using namespace io;
 
 namespace {
-constexpr double kHour = 1.0 / 24.0;
 
 // Sub-steps of a shell step. A step that divides the shell step gives exactly that many
 // sub-steps (60 s in an hour gives 60, although 3600 s / 60 s in doubles lies just below 60);
@@ -150,7 +149,7 @@ void HYDROLOGY::nextReadTime() {
     if (inp == OptInp::Daily)
         SETTIMNXTRDHYDR(timShell(m_) + 1.0);
     else if (inp == OptInp::Hourly)
-        SETTIMNXTRDHYDR(timShell(m_) + kHour);
+        SETTIMNXTRDHYDR(timShell(m_) + HourInDays);
 }
 
 // In SORAM runs the greenhouse water arrives as a point inflow, never as drainage.

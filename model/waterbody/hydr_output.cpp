@@ -68,13 +68,13 @@ void HYDROLOGY::PRINTQBOU() {
 void HYDROLOGY::PRINTVVRLIQDRA() {
     printIntervalMean(wl.VVRLIQDRACUM, printVvrLiqDra_, prevVvrLiqDraCum_, prevStampVvrLiqDra_,
                       firstPrintVvrLiqDra_, swVvrLiqDra_, "VvrLiqDra", "(m.hr-1)", 1.0,
-                      wl.VVRLIQDRA, 3600.0, 1.0 / 24.0);
+                      wl.VVRLIQDRA, SecondsPerHour, HourInDays);
 }
 
 void HYDROLOGY::PRINTVVRLIQRNF() {
     printIntervalMean(wl.VVRLIQRNFCUM, printVvrLiqRnf_, prevVvrLiqRnfCum_, prevStampVvrLiqRnf_,
                       firstPrintVvrLiqRnf_, swVvrLiqRnf_, "VvrLiqRnf", "(m.hr-1)", 1.0,
-                      wl.VVRLIQRNF, 3600.0, 1.0 / 24.0);
+                      wl.VVRLIQRNF, SecondsPerHour, HourInDays);
 }
 
 void HYDROLOGY::PRINTDEPWATREPCHA() {

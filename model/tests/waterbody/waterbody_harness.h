@@ -105,7 +105,7 @@ class WaterBodyRun {
         shell.CALLINGPROGRAM = callingProgram;
         testing::OpenRunFiles(shell);
         shell.RDTIMERS();
-        shell.SETDELTIMSHELL(shell.OPTHYDINP() == OptInp::Daily ? 1.0 : 1.0 / 24.0);
+        shell.SETDELTIMSHELL(shell.DELTIMSHELLINP());
     }
 
     // Runs a routine that must stop the run and returns the lines of the error file.
