@@ -1,2 +1,0 @@
-#!/bin/sh
-'/tmp/soramdesk_tests-iNZEeF/models/SUBSTANCE/EmissionCore' '0'

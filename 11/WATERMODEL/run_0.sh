@@ -1,2 +1,0 @@
-#!/bin/sh
-'/tmp/soramdesk_tests-iNZEeF/models/WATERMODEL/WaterModelSoram' 'input.xml'
