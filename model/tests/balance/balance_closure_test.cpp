@@ -231,14 +231,7 @@ TEST(BalanceTerms, AtmosphericDepositionIsBookedAsItEntersTheWater) {
     input.replace(input.find(empty), empty.size(),
                   "table Loadings\n01-Jan-2000 L 0 0 100\n01-Jan-2000 L 0 0 100\nend_table\n");
     testing::InProcessRun model(input);
-    const auto korva = std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / "korva";
-    for (const char* name : {"run1_1.k2l", "run1_2.k2l"})
-        std::filesystem::copy_file(korva / "run_1.k2l", model.folder.path() / name);
-    std::string weather = model.folder.read("Westland.met");
-    for (int day = 3; day <= 8; ++day)
-        weather +=
-            "Westland 2000 1 " + std::to_string(day) + " 2400 4.5 0.86 0.7 4.0 101.3 2.1 0.2\n";
-    model.folder.write("Westland.met", weather);
+    testing::addKorvaLoadingsAndWeather(model);
     ASSERT_EQ(model.start(), "");
     const BALANCE& b = *model.run.modules().balance;
     const double perSecond = 0.01 / 86400.0 * 0.221 * std::exp(-0.05446 * 4.6);

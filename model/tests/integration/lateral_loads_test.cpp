@@ -90,15 +90,7 @@ TEST(LateralLoads, DepositionAfterAnApplicationRaisesTheWaterByLoadOverVolume) {
         input = testing::withValue(input, keyword, value);
     testing::InProcessRun model(
         withLoadings(input, "01-Jan-2000 L 0 0 100\n01-Jan-2000 L 0 0 100\n"));
-    const auto korva = std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / "korva";
-    // One file per loading row; both of the applied substance.
-    for (const char* name : {"run1_1.k2l", "run1_2.k2l"})
-        std::filesystem::copy_file(korva / "run_1.k2l", model.folder.path() / name);
-    std::string weather = model.folder.read("Westland.met");
-    for (int day = 3; day <= 8; ++day)
-        weather +=
-            "Westland 2000 1 " + std::to_string(day) + " 2400 4.5 0.86 0.7 4.0 101.3 2.1 0.2\n";
-    model.folder.write("Westland.met", weather);
+    testing::addKorvaLoadingsAndWeather(model);
     ASSERT_EQ(model.start(), "");
     const double perPercentDay = 0.01 / 86400.0 * 0.221 * std::exp(-0.05446 * 4.6);
     const double load = (24 * 0.12 + 24 * 0.08) * perPercentDay * Width * 3600.0;

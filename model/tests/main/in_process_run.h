@@ -67,4 +67,17 @@ struct InProcessRun {
     LIMNEX run;
 };
 
+// Two soil-leaching loading files (both of the applied substance) and six more days of
+// weather, so that a run with two loading rows can deposit what volatilises after them.
+inline void addKorvaLoadingsAndWeather(InProcessRun& model) {
+    const auto korva = std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / "korva";
+    for (const char* name : {"run1_1.k2l", "run1_2.k2l"})
+        std::filesystem::copy_file(korva / "run_1.k2l", model.folder.path() / name);
+    std::string weather = model.folder.read("Westland.met");
+    for (int day = 3; day <= 8; ++day)
+        weather +=
+            "Westland 2000 1 " + std::to_string(day) + " 2400 4.5 0.86 0.7 4.0 101.3 2.1 0.2\n";
+    model.folder.write("Westland.met", weather);
+}
+
 }  // namespace limnex::testing
