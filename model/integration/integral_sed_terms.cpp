@@ -144,8 +144,8 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
         cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
     }
     // Capacity: pore water plus sorbed, per unit of pore-water concentration.
-    modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSed, seg, cmp), n,
-                                          facCapSed_.data() + 1);
+    modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
+                                           facCapSed_.data() + 1);
     for (int l = 1; l <= n; ++l) facCapSed_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSed_[l];
     if (!sedOldKnown_) {
         // The first pass of a step starts from the old level: its capacity is the one just
