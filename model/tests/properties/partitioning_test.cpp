@@ -149,7 +149,7 @@ TEST(PartitioningState, SedimentCoefficientFollowsEveryNewConcentration) {
     for (double conc : {2.0, 4.0, 2.0, 0.0, 2.0}) {
         c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, 2, 1, 1, conc);
         run.partitioning.UPDATEPARTITIONINGSEDIMENT();
-        const double k = k0 * std::pow(conc > 0.0 ? conc : 1.0e-15, -0.1);
+        const double k = k0 * std::pow(conc > 0.0 ? conc : 1.0e-15, 0.9 - 1.0);
         EXPECT_NEAR(run.partitioning.COFFRESED(2, 1, 1), k, 1e-15 * k) << conc;
         EXPECT_NEAR(run.partitioning.CNTSORSED(2, 1, 1), k * conc, 1e-15 * k) << conc;
     }
@@ -158,7 +158,7 @@ TEST(PartitioningState, SedimentCoefficientFollowsEveryNewConcentration) {
         const double column[2] = {0.0, conc};
         double out[2];
         run.partitioning.COFFRESEDCOLUMN(1, 1, column, 2, out);
-        EXPECT_NEAR(out[1], k0 * std::pow(conc, -0.1), 1e-15) << conc;
+        EXPECT_NEAR(out[1], k0 * std::pow(conc, 0.9 - 1.0), 1e-15 * k0) << conc;
     }
 }
 
