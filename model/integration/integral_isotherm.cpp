@@ -5,10 +5,13 @@
 namespace limnex {
 
 namespace {
-// Newton converges quadratically from an estimate within the iteration's tolerance: two or
-// three steps reach rounding; the bound only stops a sequence that rounding keeps moving.
+// Newton converges quadratically: for g(c) = a c + B c^N the error after a step is at most
+// |N - 1| / (2 c) times the square of the step before (a > 0 only helps), so once a step
+// moves a cell by less than 1e-8 of its value, what is left lies below rounding. From an
+// estimate within the iteration's tolerance that takes one or two steps; the bound only
+// stops a sequence that something else keeps moving.
 constexpr int MaxNewtonSteps = 8;
-constexpr double RelativeRounding = 4.0e-16;
+constexpr double LastStep = 1.0e-8;
 }  // namespace
 
 void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, const double* mass,
@@ -35,7 +38,7 @@ void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, cons
             }
             // The isotherm's mass has the sign of the concentration: never cross zero.
             if (c[i] > 0.0 && mass[i] > 0.0 && next <= 0.0) next = 0.5 * c[i];
-            if (std::abs(next - c[i]) <= RelativeRounding * std::abs(next))
+            if (std::abs(next - c[i]) <= LastStep * std::abs(next))
                 open[i] = 0.0;
             else
                 anyOpen = true;
