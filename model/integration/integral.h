@@ -123,7 +123,7 @@ class INTEGRAL {
         cofDisSedNumBou_, cofDisSedNumBouOld_, cofDisSedCalcBou_, cofDisSedCalcBouOld_,
         cofDisSedCalcBouTimPlusHlf_, ratSpgSed1_, ratSpgSed2_, conLiqSedBou_;
 
-    // Scratch space of the isotherm step: linear and sorbing capacity, mass, then its own.
+    // Scratch space of the isotherm step: linear and sorbing capacity, then its own.
     std::vector<double> isoCells_, isoWork_;
 
     // Time steps.

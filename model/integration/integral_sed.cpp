@@ -97,17 +97,13 @@ void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
     const double exponent = p.EXPFRESED(cmp);
     if (SISHELLLMX::EQUAL(exponent, 1.0)) return;  // linear: the solution holds the mass
     SEDIMENT& sed = *modules_.sediment;
-    const int n = sed.GETNUMLAY();
-    const double* capacity = cells::of(sed, modules_.hydrology->sd.SLDDCAP) + 1;
-    double* next = cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp);
-    isoCells_.resize(static_cast<std::size_t>(n));
-    double* mass = isoCells_.data();
-    for (int k = 0; k < n; ++k) mass[k] = capacity[k] * next[k];
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     holdMassOnIsotherm(
-        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, mass, exponent,
-        PARTITIONING::CONLIQFREMIN(),
-        [&](const double* c, int cells, double* k) { p.COFFRESEDCELLS(cmp, c, cells, k); }, next,
-        isoWork_);
+        sed.GETNUMLAY(), thetaSatLay_.data() + 1, rhoLay_.data() + 1,
+        cells::of(sed, modules_.hydrology->sd.SLDDCAP) + 1, cells::column(sc.ConLiqSed, seg, cmp),
+        exponent, PARTITIONING::CONLIQFREMIN(),
+        [&](const double* c, int cells, double* k) { p.COFFRESEDCELLS(cmp, c, cells, k); },
+        cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
 }
 
 // Pore-water concentration of a layer from its total content, by fixed-point iteration on

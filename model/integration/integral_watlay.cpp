@@ -103,24 +103,22 @@ void INTEGRAL::holdWaterMassOnIsotherm(int cmp) {
     if (SISHELLLMX::EQUAL(exponent, 1.0)) return;  // linear: the solution holds the mass
     WATERLAYER& w = *modules_.waterLayer;
     HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = w.GETNUMSEG();
     const double* area = cells::of(w, h.wl.CROSECAREA) + 1;
-    const double* capacity = cells::of(w, h.wl.WLDDCAP) + 1;
-    double* next = cells::column(modules_.systemConcentration->ConLiqWatLayNew, cmp);
     const double conSus = w.CONSUS();
-    isoCells_.resize(3 * static_cast<std::size_t>(n));
+    isoCells_.resize(2 * static_cast<std::size_t>(n));
     double* linear = isoCells_.data();
     double* sorbing = linear + n;
-    double* mass = sorbing + n;
     for (int k = 0; k < n; ++k) {
         linear[k] = (1.0 + facCapMph_[k + 1]) * area[k];
         sorbing[k] = conSus * area[k];
-        mass[k] = capacity[k] * next[k];
     }
     holdMassOnIsotherm(
-        n, linear, sorbing, mass, exponent, PARTITIONING::CONLIQFREMIN(),
-        [&](const double* c, int cells, double* k) { p.COFFRESUSSOLCELLS(cmp, c, cells, k); }, next,
-        isoWork_);
+        n, linear, sorbing, cells::of(w, h.wl.WLDDCAP) + 1, cells::column(sc.ConLiqWatLay, cmp),
+        exponent, PARTITIONING::CONLIQFREMIN(),
+        [&](const double* c, int cells, double* k) { p.COFFRESUSSOLCELLS(cmp, c, cells, k); },
+        cells::column(sc.ConLiqWatLayNew, cmp), isoWork_);
 }
 
 // Explicit update: the left-hand side holds only the capacity.

@@ -20,18 +20,29 @@ FreundlichCells freundlich(double k0, double exponent, double cref) {
     };
 }
 
+// The last pass of an iteration that stopped 1e-5 away from the root: the capacity of that
+// estimate and the solution it gave, whose product is the scheme's mass.
+struct LastPass {
+    double capacity, solution;
+};
+LastPass lastPass(double linear, double sorbing, double k0, double exponent, double mass,
+                  double estimate) {
+    const double capacity = linear + sorbing * k0 * std::pow(estimate, exponent - 1.0);
+    return {capacity, mass / capacity};
+}
+
 // c + 2 sqrt(c) = 8 has the root sqrt(c) = 2 (x^2 + 2x - 8 = 0), c = 4; with exponent 1.5,
-// 3 c + 0.5 c^1.5 = 16 has c = 4 (12 + 4). Both start 1e-5 away, as an iteration that stopped
-// within its tolerance leaves them.
+// 3 c + 0.5 c^1.5 = 16 has c = 4 (12 + 4).
 TEST(Isotherm, ConcentrationHoldsTheMassToRounding) {
     struct Case {
-        double linear, sorbing, k0, exponent, mass, start;
+        double linear, sorbing, k0, exponent, mass, estimate;
     };
     for (const Case& t :
          {Case{1.0, 1.0, 2.0, 0.5, 8.0, 4.00004}, Case{3.0, 1.0, 0.5, 1.5, 16.0, 3.99996}}) {
-        double c = t.start;
+        const LastPass pass = lastPass(t.linear, t.sorbing, t.k0, t.exponent, t.mass, t.estimate);
+        double c = pass.solution;
         std::vector<double> work;
-        holdMassOnIsotherm(1, &t.linear, &t.sorbing, &t.mass, t.exponent, Limit,
+        holdMassOnIsotherm(1, &t.linear, &t.sorbing, &pass.capacity, &t.estimate, t.exponent, Limit,
                            freundlich(t.k0, t.exponent, 1.0), &c, work);
         EXPECT_NEAR(c, 4.0, 4e-15) << t.exponent;
     }
@@ -45,11 +56,13 @@ TEST(Isotherm, CellsBelowTheLimitAndWithoutMassStayOnTheirLine) {
     const double below = 2e-16;
     const double kBelow = k0 * std::pow(Limit, exponent - 1.0);  // 31.62...
     const std::vector<double> linear = {1.0, 1.0, 1.0}, sorbing = {1.0, 1.0, 1.0};
-    const std::vector<double> mass = {below * (1.0 + kBelow), 0.0, 8.008};
-    std::vector<double> c = {below * 1.00001, 0.0, 8.0};
+    const std::vector<double> estimate = {below * 1.00001, 0.0, 8.0};
+    const LastPass third = lastPass(1.0, 1.0, k0, exponent, 8.008, estimate[2]);
+    const std::vector<double> capacity = {1.0 + kBelow, 1.0 + kBelow, third.capacity};
+    std::vector<double> c = {below, 0.0, third.solution};
     std::vector<double> work;
-    holdMassOnIsotherm(3, linear.data(), sorbing.data(), mass.data(), exponent, Limit,
-                       freundlich(k0, exponent, 1.0), c.data(), work);
+    holdMassOnIsotherm(3, linear.data(), sorbing.data(), capacity.data(), estimate.data(), exponent,
+                       Limit, freundlich(k0, exponent, 1.0), c.data(), work);
     EXPECT_NEAR(c[0], below, 1e-30);
     EXPECT_EQ(c[1], 0.0);
     const double x = (-1e-3 + std::sqrt(1e-6 + 4.0 * 8.008)) / 2.0;
