@@ -163,11 +163,12 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     }
     const bool seepage = SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0);
     if (seepage) sedSeepageStep(seg, cmp);
+    sedCapacityOnly_ = sedOldKnown_ && !seepage;
 
     auto& s = h.sd;
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
     const double k = modules_.transformation->COFRATTRASED(cmp);
-    if (sedOldKnown_ && !seepage) {
+    if (sedCapacityOnly_) {
         // A later pass over the same column: without seepage only the capacity of the new
         // level has moved since the first pass, and every other term stands.
         double* ddCap = a(s.SLDDCAP);

@@ -121,6 +121,11 @@ class COMPOUNDS {
     double GETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t lay,
                                              int32_t seg, int32_t cmp);
 
+    // The layers 1..nl of the column under segment seg of compound cmp, for an inner loop:
+    // range-checked once, as the accessors check a cell, and created when still empty.
+    double* SEDIMENTWATLAYCOMPOUNDCOLUMN(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t seg,
+                                         int32_t cmp);
+
     void SETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp, double value);
     void SETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg, int32_t cmp,
                                        double value);

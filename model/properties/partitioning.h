@@ -56,6 +56,8 @@ class PARTITIONING {
     double CNTSORSUSSOL(int32_t seg, int32_t cmp);
     double CONSYSSED(int32_t lay, int32_t seg, int32_t cmp);
     double CNTSORSED(int32_t lay, int32_t seg, int32_t cmp);
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& CONSYSSEDSTORE() { return ConSysSed; }
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& CNTSORSEDSTORE() { return CntSorSed; }
 
   private:
     // A per-compound input read on first use; conversion multiplies the value as read.
