@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "scheme_fixture.h"
 
@@ -23,6 +24,38 @@ TEST(WaterLayerScheme, BlockMovesOneSegmentPerStepAtCourantNumberOne) {
                 << "step " << step << " segment " << seg;
         }
     }
+}
+
+// Below Courant number 1 the corrected central scheme is the Lax-Wendroff scheme, whose
+// coefficient of the downstream neighbour, -C (1 - C) / 2, is negative where the physical
+// dispersion is small (the segments are "too long"). Clean water entering a reach that
+// still holds substance (an emission that stopped) then gives the first segment
+// c1 - C (c1 + c2) / 2 + C^2 (c2 - c1) / 2 = -0.12 at C = 0.6 with c1 = 0 and c2 = 1: a
+// real negative concentration, which stops the run with its diagnostic row.
+TEST(WaterLayerScheme, TrailingEdgeUndershootBelowCourantNumberOneStopsTheRun) {
+    SchemeSetup setup;
+    setup.numSeg = 4;
+    setup.len = 4.0;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.6 / 600.0);  // u dt / dx = 0.6
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.startWater();
+    for (int seg = 2; seg <= 4; ++seg) s.setWater(seg, 1.0);
+    const std::string err = s.run.errorOf([&] { s.run.conc.UPDATECONLIQWATLAY(); });
+    EXPECT_NEAR(s.water(1), -0.6 * 0.4 / 2.0, 1e-12);
+    EXPECT_NE(err.find("     Date        TimLmx     C   S  ConLiqWatLay DelTim LenSeg   Wrdd"),
+              std::string::npos)
+        << err;
+    // Compound 1, segment 1, old concentration 0, step 600 s, segment 1 m.
+    EXPECT_NE(err.find("   1   1   0.000E+00   600.0     1.0"), std::string::npos) << err;
+    EXPECT_NE(err.find(" Negative concentration of compound encountered in layer"),
+              std::string::npos)
+        << err;
+    s.run.shell.units().Flush(files::UnitWarnings);
+    const std::string warnings = readFile(s.run.folder() / "run.WRN");
+    EXPECT_NE(warnings.find("Positivity condition 4 (rbd >= 0) not fulfilled"), std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("Segment lengths of waterbody too long"), std::string::npos);
 }
 
 // Advection and dispersion of a Gaussian pulse against the analytic solution
