@@ -89,6 +89,7 @@ class PropsRun {
         m.waterLayer = &waterLayer;
         m.sediment = &sediment;
         m.hydrology = &hydrology;
+        timer.SETSTEPCHOOSER(integral.STEPCHOOSER());
 
         testing::OpenRunFiles(shell);
     }
