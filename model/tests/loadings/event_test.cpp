@@ -48,7 +48,6 @@ class EventRun : public LoadingRun {
     explicit EventRun(const std::string& input,
                       CallingProgram callingProgram = CallingProgram::Zentro)
         : LoadingRun(input, callingProgram) {
-        modules.eventHandler = &events;
         shell.units().OpenNew(files::UnitWarnings, "run.WRN");
         // Surface widths of 1, 2 and 3 m.
         for (int j = 1; j <= 3; ++j)
@@ -81,7 +80,6 @@ class EventRun : public LoadingRun {
         shell.units().Flush(files::UnitWarnings);
         return readLines("run.WRN");
     }
-    EVENTHANDLER events{modules};
 };
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -400,8 +398,7 @@ std::vector<double> depositionAfterFirstApplication(const std::string& records) 
     copyFixture("korva/run_2.k2l", "run_2.k2l");
     run.stepsToFirstLoading(200);
     EXPECT_TRUE(run.events.FLGEVTATMDEP);
-    WATERLAYERFLUXES fluxes(run.modules);
-    run.modules.waterLayerFluxes = &fluxes;
+    WATERLAYERFLUXES& fluxes = *run.modules.waterLayerFluxes;
     fluxes.UPDATEFLMATMDEP();
     for (int seg = 2; seg <= 3; ++seg)
         for (int cmp = 1; cmp <= 2; ++cmp)
