@@ -102,15 +102,18 @@ void BALANCE::UPDATESEDCONCUM() {
             at(CNTSORSEDTGTCUM, seg, cmp) += dts * balnb::cntSorSedTgt(m, seg, cmp) / SecondsPerDay;
         }
     }
-    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+    for (int cmp = 1; numLay >= 1 && cmp <= numCmp; ++cmp) {
         for (int seg = 1; seg <= numSeg; ++seg) {
-            for (int lay = 1; lay <= numLay; ++lay) {
-                at(CONSYSSEDCUM, lay, seg, cmp) +=
-                    dts * part.CONSYSSED(lay, seg, cmp) / SecondsPerDay;
-                at(CONLIQSEDCUM, lay, seg, cmp) +=
-                    dts * conc.CONLIQSED(lay, seg, cmp) / SecondsPerDay;
-                at(CNTSORSEDCUM, lay, seg, cmp) +=
-                    dts * part.CNTSORSED(lay, seg, cmp) / SecondsPerDay;
+            const double* sys = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CONSYSSEDSTORE(), seg, cmp);
+            const double* liq = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(conc.ConLiqSed, seg, cmp);
+            const double* sor = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CNTSORSEDSTORE(), seg, cmp);
+            double* sysCum = &at(CONSYSSEDCUM, 1, seg, cmp);
+            double* liqCum = &at(CONLIQSEDCUM, 1, seg, cmp);
+            double* sorCum = &at(CNTSORSEDCUM, 1, seg, cmp);
+            for (int l = 0; l < numLay; ++l) {
+                sysCum[l] += dts * sys[l] / SecondsPerDay;
+                liqCum[l] += dts * liq[l] / SecondsPerDay;
+                sorCum[l] += dts * sor[l] / SecondsPerDay;
             }
         }
     }

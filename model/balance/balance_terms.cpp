@@ -167,14 +167,23 @@ void BALANCE::updateAmountsSediment() {
     const auto& sed = *modules_.sediment;
     auto& h = *modules_.hydrology;
     auto& part = *modules_.partitioning;
-    const int numCmp = modules_.compounds->GETNUMCMP();
+    auto& c = *modules_.compounds;
+    const int numCmp = c.GETNUMCMP();
+    const int numSeg = wl.GETNUMSEG();
+    const int numLay = sed.GETNUMLAY();
+    // Wetted perimeter times thickness per layer, for the inner loop.
+    std::vector<double> perimeter(numLay + 1), thickness(numLay + 1);
+    for (int lay = 1; lay <= numLay; ++lay) {
+        perimeter[lay] = h.LENPERSED(lay);
+        thickness[lay] = sed.THILAY(lay);
+    }
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double mass = 0.0;
-        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
-            for (int lay = 1; lay <= sed.GETNUMLAY(); ++lay) {
-                mass += part.CONSYSSED(lay, seg, cmp) * h.LENPERSED(lay) * sed.THILAY(lay) *
-                        wl.LENSEG(seg);
-            }
+        for (int seg = 1; numLay >= 1 && seg <= numSeg; ++seg) {
+            const double* sys = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CONSYSSEDSTORE(), seg, cmp) - 1;
+            const double length = wl.LENSEG(seg);
+            for (int lay = 1; lay <= numLay; ++lay)
+                mass += sys[lay] * perimeter[lay] * thickness[lay] * length;
         }
         setValue(amaSed_, cmp, mass);
     }
@@ -344,13 +353,24 @@ void BALANCE::advanceSedimentTerms() {
     const int numSeg = wl.GETNUMSEG();
     const int numLay = sed.GETNUMLAY();
     const int numCmp = m.compounds->GETNUMCMP();
+    auto& c = *m.compounds;
+    std::vector<double> perimeter(numLay + 1), thickness(numLay + 1);
+    for (int lay = 1; lay <= numLay; ++lay) {
+        perimeter[lay] = h.LENPERSED(lay);
+        thickness[lay] = sed.THILAY(lay);
+    }
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double traSum = 0.0, forSum = 0.0;
-        for (int seg = 1; seg <= numSeg; ++seg) {
+        for (int seg = 1; numLay >= 1 && seg <= numSeg; ++seg) {
+            const double* vmrTra =
+                c.SEDIMENTWATLAYCOMPOUNDCOLUMN(tra.VMRTRASEDSTORE(), seg, cmp) - 1;
+            const double* vmrFor =
+                c.SEDIMENTWATLAYCOMPOUNDCOLUMN(tra.VMRFORSEDSTORE(), seg, cmp) - 1;
+            const double length = wl.LENSEG(seg);
             for (int lay = 1; lay <= numLay; ++lay) {
-                const double volume = h.LENPERSED(lay) * sed.THILAY(lay) * wl.LENSEG(seg);
-                traSum += dts * tra.VMRTRASED(lay, seg, cmp) * volume;
-                forSum += dts * tra.VMRFORSED(lay, seg, cmp) * volume;
+                const double volume = perimeter[lay] * thickness[lay] * length;
+                traSum += dts * vmrTra[lay] * volume;
+                forSum += dts * vmrFor[lay] * volume;
             }
         }
         addTerm(SedTerm::Tra, cmp, -traSum);

@@ -118,6 +118,11 @@ class INTEGRAL {
     // Within the iterations of one column (or compound) the old level does not change, so
     // its sorption is evaluated in the first iteration only.
     bool sedOldKnown_ = false;
+    // Set when SEDPROCESSELEMENTS refreshed only the capacity terms (a later pass without
+    // seepage): the matrix then changes on its left diagonal only, and the right-hand side
+    // of the solution (sedRhs_, layers 1..n) stands.
+    bool sedCapacityOnly_ = false;
+    std::vector<double> sedRhs_;
     bool watOldKnown_ = false;
     std::vector<double> thetaSatLay_, rhoLay_;  // porosity and bulk density of layers 1..n
     double tolSed_ = 0.01 * 1.0e-5;

@@ -18,14 +18,4 @@ inline double* of(const SEDIMENT& s, SEDIMENTPROPERTY& p) {
     if (!p.created) s.CREATESEDIMENTPROPERTY(p);
     return p.LAY.data();
 }
-// The values of compound cmp: element k is segment k + 1.
-inline double* column(WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
-    return p.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * p.ns;
-}
-// The column under segment seg of compound cmp: element k is layer k + 1.
-inline double* column(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int seg, int cmp) {
-    return p.LAYSEGCMP.data() +
-           (static_cast<std::size_t>(cmp - 1) * p.ns + static_cast<std::size_t>(seg - 1)) * p.nl;
-}
-
 }  // namespace limnex::cells

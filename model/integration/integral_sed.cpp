@@ -120,20 +120,28 @@ void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = sed.GETNUMLAY();
     const double* ldd = cells::of(sed, h.sd.SLDD);
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp) - 1;
+    if (sedCapacityOnly_ && static_cast<int>(sedRhs_.size()) == n + 1) {
+        for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * sedRhs_[l];
+        return;
+    }
     const double* rod = cells::of(sed, h.sd.SROD);
     const double* rdd = cells::of(sed, h.sd.SRDD);
     const double* rbd = cells::of(sed, h.sd.SRBD);
     const double* rv = cells::of(sed, h.sd.SRV);
     const double* c = cells::column(sc.ConLiqSedOld, seg, cmp) - 1;  // c[l] is layer l
-    double* next = cells::column(sc.ConLiqSedNew, seg, cmp) - 1;
+    // The right-hand side at the old level, kept for later passes over the column.
+    sedRhs_.resize(n + 1);
+    double* rhs = sedRhs_.data();
     if (n == 1) {
-        next[1] = (1.0 / ldd[1]) * (rdd[1] * c[1] + rv[1]);
-        return;
+        rhs[1] = rdd[1] * c[1] + rv[1];
+    } else {
+        rhs[1] = rdd[1] * c[1] + rbd[1] * c[2] + rv[1];
+        for (int l = 2; l < n; ++l)
+            rhs[l] = rod[l] * c[l - 1] + rdd[l] * c[l] + rbd[l] * c[l + 1] + rv[l];
+        rhs[n] = rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n];
     }
-    next[1] = (1.0 / ldd[1]) * (rdd[1] * c[1] + rbd[1] * c[2] + rv[1]);
-    for (int l = 2; l < n; ++l)
-        next[l] = (1.0 / ldd[l]) * (rod[l] * c[l - 1] + rdd[l] * c[l] + rbd[l] * c[l + 1] + rv[l]);
-    next[n] = (1.0 / ldd[n]) * (rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n]);
+    for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * rhs[l];
 }
 
 void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
@@ -155,47 +163,49 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
                  *rOdDis = a(s.SRODDIS), *lBdAdv = a(s.SLBDADV), *rBdAdv = a(s.SRBDADV),
                  *lBdDis = a(s.SLBDDIS), *rBdDis = a(s.SRBDDIS), *rvAdv = a(s.SRVADV),
                  *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
-    const double thetaS = h.FACTHETASED();
     const bool downward = !(h.FLWWATSPG() < 0.0);
     const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
-    const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
-    const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
-
-    // Top layer: the exchange with the water layer.
-    lbd[1] = lBdAdv[1] - lBdDis[1];
-    rbd[1] = -rBdAdv[1] + rBdDis[1];
+    // The left diagonal holds the capacity of the new level: the only part of the matrix a
+    // later pass over the column without seepage changes.
     ldd[1] = lAdvPlus[1] + lDisPlus[1] + lDisMin[1] + lCap[1] + lTra[1];
-    rdd[1] = -rAdvPlus[1] - rDisPlus[1] - rDisMin[1] + rCap[1] - rTra[1];
-    if (downward) {
-        rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) + cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) +
-                rvErs[1] + rvFor[1];
-    } else {
-        if (!marela) {
-            ldd[1] -= lAdvMin[1];
-            rdd[1] += rAdvMin[1];
-        }
-        rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
-    }
-    for (int l = 2; l <= n; ++l) {
-        lod[l] = -lOdAdv[l] - lOdDis[l];
+    if (!downward && !marela) ldd[1] -= lAdvMin[1];
+    for (int l = 2; l < n; ++l)
         ldd[l] = lAdvPlus[l] + lDisPlus[l] - lAdvMin[l] + lDisMin[l] + lCap[l] + lTra[l];
-        lbd[l] = lBdAdv[l] - lBdDis[l];
-        rod[l] = rOdAdv[l] + rOdDis[l];
-        rdd[l] = -rAdvPlus[l] - rDisPlus[l] + rAdvMin[l] - rDisMin[l] + rCap[l] - rTra[l];
-        rbd[l] = -rBdAdv[l] + rBdDis[l];
-        rv[l] = rvErs[l] + rvFor[l];
-    }
-    // Bottom layer: seepage leaves through the bottom, or enters with ConWatSpg.
-    lod[n] = -lOdAdv[n] - lOdDis[n];
-    rod[n] = rOdAdv[n] + rOdDis[n];
-    if (downward) {
-        ldd[n] = lAdv[n] - lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n];
-        rdd[n] = -rAdv[n] + rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
-        rv[n] = rvErs[n] + rvFor[n];
-    } else {
-        ldd[n] = -lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n];
-        rdd[n] = rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
-        rv[n] = rvAdv[n] + rvErs[n] + rvFor[n];
+    ldd[n] = downward ? lAdv[n] - lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n]
+                      : -lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n];
+    if (!sedCapacityOnly_) {
+        const double thetaS = h.FACTHETASED();
+        const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
+        const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
+        // Top layer: the exchange with the water layer.
+        lbd[1] = lBdAdv[1] - lBdDis[1];
+        rbd[1] = -rBdAdv[1] + rBdDis[1];
+        rdd[1] = -rAdvPlus[1] - rDisPlus[1] - rDisMin[1] + rCap[1] - rTra[1];
+        if (downward) {
+            rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
+                    cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[1] + rvFor[1];
+        } else {
+            if (!marela) rdd[1] += rAdvMin[1];
+            rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
+        }
+        for (int l = 2; l <= n; ++l) {
+            lod[l] = -lOdAdv[l] - lOdDis[l];
+            lbd[l] = lBdAdv[l] - lBdDis[l];
+            rod[l] = rOdAdv[l] + rOdDis[l];
+            rdd[l] = -rAdvPlus[l] - rDisPlus[l] + rAdvMin[l] - rDisMin[l] + rCap[l] - rTra[l];
+            rbd[l] = -rBdAdv[l] + rBdDis[l];
+            rv[l] = rvErs[l] + rvFor[l];
+        }
+        // Bottom layer: seepage leaves through the bottom, or enters with ConWatSpg.
+        lod[n] = -lOdAdv[n] - lOdDis[n];
+        rod[n] = rOdAdv[n] + rOdDis[n];
+        if (downward) {
+            rdd[n] = -rAdv[n] + rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
+            rv[n] = rvErs[n] + rvFor[n];
+        } else {
+            rdd[n] = rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
+            rv[n] = rvAdv[n] + rvErs[n] + rvFor[n];
+        }
     }
     for (int l = 1; l <= n; ++l) {
         if (lbd[l] > 0.0)

@@ -144,8 +144,8 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
         cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
     }
     // Capacity: pore water plus sorbed, per unit of pore-water concentration.
-    modules_.partitioning->COFFRESEDCELLS(cmp, cells::column(sc.ConLiqSed, seg, cmp), n,
-                                          facCapSed_.data() + 1);
+    modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
+                                           facCapSed_.data() + 1);
     for (int l = 1; l <= n; ++l) facCapSed_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSed_[l];
     if (!sedOldKnown_) {
         // The first pass of a step starts from the old level: its capacity is the one just
@@ -161,13 +161,27 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
                 facCapSedOld_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSedOld_[l];
         }
     }
-    if (SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0)) sedSeepageStep(seg, cmp);
+    const bool seepage = SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0);
+    if (seepage) sedSeepageStep(seg, cmp);
+    sedCapacityOnly_ = sedOldKnown_ && !seepage;
 
     auto& s = h.sd;
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    const double k = modules_.transformation->COFRATTRASED(cmp);
+    if (sedCapacityOnly_) {
+        // A later pass over the same column: without seepage only the capacity of the new
+        // level has moved since the first pass, and every other term stands.
+        double* ddCap = a(s.SLDDCAP);
+        double* ddTra = a(s.SLDDTRA);
+        const double weight = 1.0 - thetaS;
+        for (int l = 1; l <= n; ++l) {
+            ddCap[l] = facCapSed_[l];
+            ddTra[l] = facCapSed_[l] * k * weight * dt;
+        }
+        return;
+    }
     const double* F = a(s.FACNUMSEDBOU);
     const double* A = a(pore.FacSedAdvDisBou);
-    const double k = modules_.transformation->COFRATTRASED(cmp);
     const double d1 = sed.THILAY(1);
     const double T = h.LENPERSEDBOU(0) * thetaSatBou_[0] * cofDifLiqSedBou_[0] /
                      (d1 * d1 * 0.5 * h.LENPERSED(1));
@@ -189,27 +203,33 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
          a(s.SRDDADVZPLUSHLF), a(s.SRBDADV), a(s.SRODADV), a(s.SRDDADVZMINHLF), a(s.SRDDADV),
          a(s.SRDDDISZPLUSHLF), a(s.SRBDDIS), a(s.SRODDIS), a(s.SRDDDISZMINHLF), a(s.SRDDCAP),
          a(s.SRDDTRA)}};
+    // One short loop per kind of term keeps the pointers of each in registers.
     for (int side = 0; side < 2; ++side) {
         const Side& x = sides[side];
         const double* R = x.rate;
+        for (int l = 1; l < n; ++l) {
+            x.ddAdvPlus[l] = R[l] * (1.0 - F[l]) * A[l];
+            x.bdAdv[l] = R[l] * F[l] * A[l];
+        }
+        for (int l = 1; l < n; ++l) {
+            const double d = D(l);
+            x.ddDisPlus[l] = x.fBelow[l] * d;
+            x.bdDis[l] = x.fBelow[l] * d;
+        }
+        // The new-level outflow through the interface carries no switch factor.
+        x.ddAdvMin[1] = side == 0 ? R[1] : R[1] * A[1];
+        x.ddDisMin[1] = T * x.weight * dt;
+        for (int l = 2; l <= n; ++l) {
+            x.odAdv[l] = R[l] * (1.0 - F[l - 1]) * A[l - 1];
+            x.ddAdvMin[l] = R[l] * F[l - 1] * A[l - 1];
+        }
+        for (int l = 2; l <= n; ++l) {
+            const double d = D(l - 1);
+            x.odDis[l] = x.fAbove[l] * d;
+            x.ddDisMin[l] = x.fAbove[l] * d;
+        }
+        x.ddAdv[n] = R[n];
         for (int l = 1; l <= n; ++l) {
-            if (l < n) {
-                x.ddAdvPlus[l] = R[l] * (1.0 - F[l]) * A[l];
-                x.bdAdv[l] = R[l] * F[l] * A[l];
-                x.ddDisPlus[l] = x.fBelow[l] * D(l);
-                x.bdDis[l] = x.fBelow[l] * D(l);
-            }
-            if (l == 1) {
-                // The new-level outflow through the interface carries no switch factor.
-                x.ddAdvMin[1] = side == 0 ? R[1] : R[1] * A[1];
-                x.ddDisMin[1] = T * x.weight * dt;
-            } else {
-                x.odAdv[l] = R[l] * (1.0 - F[l - 1]) * A[l - 1];
-                x.ddAdvMin[l] = R[l] * F[l - 1] * A[l - 1];
-                x.odDis[l] = x.fAbove[l] * D(l - 1);
-                x.ddDisMin[l] = x.fAbove[l] * D(l - 1);
-            }
-            if (l == n) x.ddAdv[n] = R[n];
             x.ddCap[l] = x.cap[l];
             x.ddTra[l] = x.cap[l] * k * x.weight * dt;
         }

@@ -150,6 +150,13 @@ double COMPOUNDS::GETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPER
     return p.LAYSEGCMP[k];
 }
 
+double* COMPOUNDS::SEDIMENTWATLAYCOMPOUNDCOLUMN(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t seg,
+                                                int32_t cmp) {
+    if (!p.created) CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(p);
+    if (storeOffset({1, seg, cmp}, {p.nl, p.ns, p.nc}) < 0) indexError("LAYSEGCMP");
+    return cells::column(p, seg, cmp);
+}
+
 void COMPOUNDS::SETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp, double value) {
     const long k = storeOffset({cmp}, {p.nc});
     if (k < 0) indexError("CMP");

@@ -30,6 +30,20 @@ inline long storeOffset(std::initializer_list<int32_t> index, std::initializer_l
     return offset;
 }
 
+// Direct access to the values of one compound for the inner loops (the range-checked
+// accessors stay at the module boundaries); the store must be created.
+namespace cells {
+// The values of compound cmp: element k is segment k + 1.
+inline double* column(WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
+    return p.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * p.ns;
+}
+// The column under segment seg of compound cmp: element k is layer k + 1.
+inline double* column(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int seg, int cmp) {
+    return p.LAYSEGCMP.data() +
+           (static_cast<std::size_t>(cmp - 1) * p.ns + static_cast<std::size_t>(seg - 1)) * p.nl;
+}
+}  // namespace cells
+
 class COMPOUNDS {
   public:
     // Upper limit of the rows of table compounds: every per-compound store, per segment
@@ -63,6 +77,11 @@ class COMPOUNDS {
     double GETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay, int32_t cmp);
     double GETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t lay,
                                              int32_t seg, int32_t cmp);
+
+    // The layers 1..nl of the column under segment seg of compound cmp, for an inner loop:
+    // range-checked once, as the accessors check a cell, and created when still empty.
+    double* SEDIMENTWATLAYCOMPOUNDCOLUMN(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int32_t seg,
+                                         int32_t cmp);
 
     void SETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp, double value);
     void SETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg, int32_t cmp,

@@ -1,6 +1,7 @@
 #include "properties/partitioning.h"
 
 #include <cmath>
+#include <limits>
 
 #include "properties/compound_io.h"
 #include "properties/sysconc.h"
@@ -97,9 +98,9 @@ double PARTITIONING::COFFRESUSSOLOLD(int32_t seg, int32_t cmp) {
 
 double PARTITIONING::COFFRESED(int32_t lay, int32_t seg, int32_t cmp) {
     const double k0 = propio::cntOm(m_, lay) * KOMSED(cmp);
-    return freundlichCoefficient(k0, EXPFRESED(cmp),
-                                 m_.systemConcentration->CONLIQSED(lay, seg, cmp),
-                                 CONLIQREFSED(cmp), limitFactors(true)[cmp - 1]);
+    const double c = m_.systemConcentration->CONLIQSED(lay, seg, cmp);
+    if (sedimentLinear(cmp)) return k0;
+    return sedimentCoefficient(k0, cmp, sedimentCell(lay, seg, cmp), c);
 }
 
 double PARTITIONING::COFFRESEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
@@ -129,6 +130,63 @@ void PARTITIONING::COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, do
     const double limit = limitFactors(true)[cmp - 1];
     for (int32_t k = 0; k < n; ++k)
         out[k] = freundlichCoefficient(cntOmLayers_[k] * kom, exponent, conc[k], cref, limit);
+}
+
+void PARTITIONING::COFFRESEDCOLUMN(int32_t cmp, int32_t seg, const double* conc, int32_t n,
+                                   double* out) {
+    if (static_cast<int32_t>(cntOmLayers_.size()) < n) {
+        cntOmLayers_.resize(n);
+        for (int32_t lay = 1; lay <= n; ++lay) cntOmLayers_[lay - 1] = propio::cntOm(m_, lay);
+    }
+    const double kom = KOMSED(cmp);
+    if (sedimentLinear(cmp)) {
+        for (int32_t k = 0; k < n; ++k) out[k] = cntOmLayers_[k] * kom;
+        return;
+    }
+    const std::size_t first = sedimentCell(1, seg, cmp);
+    for (int32_t k = 0; k < n; ++k)
+        out[k] = sedimentCoefficient(cntOmLayers_[k] * kom, cmp, first + k, conc[k]);
+}
+
+bool PARTITIONING::sedimentLinear(int32_t cmp) {
+    if (static_cast<int32_t>(sedLinear_.size()) != m_.compounds->GETNUMCMP()) {
+        const int32_t numCmp = m_.compounds->GETNUMCMP();
+        sedLinear_.resize(numCmp);
+        sedExponent_.resize(numCmp);
+        sedRef_.resize(numCmp);
+        for (int32_t i = 1; i <= numCmp; ++i) {
+            sedExponent_[i - 1] = EXPFRESED(i);
+            sedRef_[i - 1] = CONLIQREFSED(i);
+            sedLinear_[i - 1] = io::EQUAL(sedExponent_[i - 1], 1.0);
+        }
+    }
+    return sedLinear_[cmp - 1] != 0;
+}
+
+std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
+    const int32_t numLay = propio::numLay(m_);
+    const std::size_t cells =
+        static_cast<std::size_t>(numLay) * propio::numSeg(m_) * m_.compounds->GETNUMCMP();
+    if (sedPowerConc_.size() != cells) {
+        // No concentration equals NaN, so every cell is evaluated on its first use.
+        sedPowerConc_.assign(cells, std::numeric_limits<double>::quiet_NaN());
+        sedPower_.assign(cells, 0.0);
+    }
+    return (static_cast<std::size_t>(cmp - 1) * propio::numSeg(m_) + (seg - 1)) * numLay +
+           (lay - 1);
+}
+
+// The non-linear coefficient of one cell, as freundlichCoefficient. A column is evaluated at
+// the same concentrations up to three times per sediment step (numerical dispersion, first
+// pass of the scheme, sorbed content), so the power of the last concentration of every cell
+// is kept: the result is the same to the bit, without the pow.
+double PARTITIONING::sedimentCoefficient(double k0, int32_t cmp, std::size_t cell, double c) {
+    if (!(c > CONLIQFREMIN())) return k0 * limitFactors(true)[cmp - 1];
+    if (!(sedPowerConc_[cell] == c)) {
+        sedPowerConc_[cell] = c;
+        sedPower_[cell] = std::pow(c / sedRef_[cmp - 1], sedExponent_[cmp - 1] - 1.0);
+    }
+    return k0 * sedPower_[cell];
 }
 
 // ---- Water layer ----
@@ -190,15 +248,27 @@ void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
     }
     const int32_t numSeg = propio::numSeg(m_);
     const int32_t numLay = propio::numLay(m_);
-    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+    const int32_t numCmp = c.GETNUMCMP();
+    if (numSeg < 1 || numLay < 1 || numCmp < 1) return;
+    // The stores hold every cell: the inner loops work on their columns.
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& conLiq = m_.systemConcentration->ConLiqSed;
+    c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(conLiq, numLay, numSeg, numCmp);
+    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, numLay, numSeg, numCmp, 0.0);
+    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, numLay, numSeg, numCmp, 0.0);
+    std::vector<double> thetaSat(numLay), rho(numLay), kf(numLay);
+    for (int32_t lay = 1; lay <= numLay; ++lay) {
+        thetaSat[lay - 1] = propio::thetaSat(m_, lay);
+        rho[lay - 1] = propio::rho(m_, lay);
+    }
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            for (int32_t lay = 1; lay <= numLay; ++lay) {
-                const double cLiq = m_.systemConcentration->CONLIQSED(lay, seg, cmp);
-                const double sorbed = COFFRESED(lay, seg, cmp) * cLiq;
-                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, lay, seg, cmp, sorbed);
-                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(
-                    ConSysSed, lay, seg, cmp,
-                    propio::thetaSat(m_, lay) * cLiq + propio::rho(m_, lay) * sorbed);
+            const double* cLiq = cells::column(conLiq, seg, cmp);
+            double* sorbed = cells::column(CntSorSed, seg, cmp);
+            double* system = cells::column(ConSysSed, seg, cmp);
+            COFFRESEDCOLUMN(cmp, seg, cLiq, numLay, kf.data());
+            for (int32_t k = 0; k < numLay; ++k) {
+                sorbed[k] = kf[k] * cLiq[k];
+                system[k] = thetaSat[k] * cLiq[k] + rho[k] * sorbed[k];
             }
         }
     }

@@ -36,6 +36,8 @@ class PARTITIONING {
     // one sediment column.
     void COFFRESUSSOLCELLS(int32_t cmp, const double* conc, int32_t n, double* out);
     void COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, double* out);
+    // COFFRESEDCELLS of layers 1..n of the column under segment seg.
+    void COFFRESEDCOLUMN(int32_t cmp, int32_t seg, const double* conc, int32_t n, double* out);
 
     // Input per compound, in the units held (m3.g-1, -, g.m-3).
     double KOMSUSSOL(int32_t cmp);
@@ -54,6 +56,8 @@ class PARTITIONING {
     double CNTSORSUSSOL(int32_t seg, int32_t cmp);
     double CONSYSSED(int32_t lay, int32_t seg, int32_t cmp);
     double CNTSORSED(int32_t lay, int32_t seg, int32_t cmp);
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& CONSYSSEDSTORE() { return ConSysSed; }
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& CNTSORSEDSTORE() { return CntSorSed; }
 
   private:
     // A per-compound input read on first use; conversion multiplies the value as read.
@@ -65,6 +69,11 @@ class PARTITIONING {
                      double minimum, double maximum, double conversion);
     // Limit factors (CONLIQFREMIN / cref)^(N - 1) per compound, filled on first use.
     const std::vector<double>& limitFactors(bool sediment);
+    // Sediment sorption per compound: linear (exponent 1), with exponent and reference.
+    bool sedimentLinear(int32_t cmp);
+    // Position of a sediment cell in the stores (sizes the remembered powers on first use).
+    std::size_t sedimentCell(int32_t lay, int32_t seg, int32_t cmp);
+    double sedimentCoefficient(double k0, int32_t cmp, std::size_t cell, double c);
 
     Modules& m_;
     Parameter komSusSol_, expFreSusSol_, conLiqRefSusSol_, cofSorMph_, komSed_, expFreSed_,
@@ -79,6 +88,10 @@ class PARTITIONING {
     bool sedFirst_ = true;
     bool conSysSedFirst_ = true;
     std::vector<double> limitSusSol_, limitSed_;
+    std::vector<char> sedLinear_;
+    std::vector<double> sedExponent_, sedRef_;
+    // Per sediment cell the last concentration evaluated and its power (c / cref)^(N - 1).
+    std::vector<double> sedPowerConc_, sedPower_;
     std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use
 };
 

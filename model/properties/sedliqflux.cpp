@@ -1,6 +1,7 @@
 #include "properties/sedliqflux.h"
 
 #include <cmath>
+#include <vector>
 
 #include "properties/compound_io.h"
 #include "properties/partitioning.h"
@@ -83,20 +84,33 @@ void SEDIMENTLIQUIDFLUXES::UPDATECOFDISSEDNUM() {
     PARTITIONING& part = *m_.partitioning;
     const int32_t numSeg = propio::numSeg(m_);
     const int32_t numLay = propio::numLay(m_);
+    const int32_t numCmp = c.GETNUMCMP();
+    if (numSeg < 1 || numLay < 2 || numCmp < 1) return;
     const double dtWat = io::delTimWat(m_);
     const double theta = propio::facThetaWatLay(m_);
-    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+    // The stores hold every cell: the inner loops work on their columns.
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& conLiq = m_.systemConcentration->ConLiqSed;
+    c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(conLiq, numLay, numSeg, numCmp);
+    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CofDisSedNum, numLay - 1, numSeg, numCmp, 0.0);
+    // Per boundary: porosity, bulk density, seepage velocity and the spatial term.
+    const int32_t nb = numLay - 1;
+    std::vector<double> thetaSat(nb), rho(nb), v(nb), v2(nb), space(nb), kf(nb);
+    for (int32_t lay = 1; lay <= nb; ++lay) {
+        const int32_t k = lay - 1;
+        thetaSat[k] = propio::thetaSat(m_, lay);
+        rho[k] = propio::rho(m_, lay);
+        v[k] = widthRatio(lay) * propio::flvSed(m_, lay);
+        v2[k] = (1.0 - 2.0 * theta) * v[k];
+        space[k] = (1.0 - 2.0 * propio::facNumSedBou(m_, lay)) * propio::delZ(m_, lay);
+    }
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        const double exponent = part.EXPFRESED(cmp);
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            for (int32_t lay = 1; lay <= numLay - 1; ++lay) {
-                const double capacity =
-                    propio::thetaSat(m_, lay) +
-                    propio::rho(m_, lay) * part.COFFRESED(lay, seg, cmp) * part.EXPFRESED(cmp);
-                const double v = widthRatio(lay) * propio::flvSed(m_, lay);
-                const double value =
-                    v / 2.0 *
-                    ((1.0 - 2.0 * propio::facNumSedBou(m_, lay)) * propio::delZ(m_, lay) +
-                     (1.0 - 2.0 * theta) * v / capacity * dtWat);
-                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CofDisSedNum, lay, seg, cmp, value);
+            part.COFFRESEDCOLUMN(cmp, seg, cells::column(conLiq, seg, cmp), nb, kf.data());
+            double* out = cells::column(CofDisSedNum, seg, cmp);
+            for (int32_t k = 0; k < nb; ++k) {
+                const double capacity = thetaSat[k] + rho[k] * kf[k] * exponent;
+                out[k] = v[k] / 2.0 * (space[k] + v2[k] / capacity * dtWat);
             }
         }
     }
@@ -114,46 +128,54 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
     if (numLay < 2) return;
     SYSTEMCONCENTRATION& conc = *m_.systemConcentration;
     const int32_t numSeg = propio::numSeg(m_);
+    const int32_t numCmp = c.GETNUMCMP();
+    if (numSeg < 1 || numCmp < 1) return;
     const bool marela = io::callingProgram(m_) == CallingProgram::Marela;
-    for (int32_t seg = 1; seg <= numSeg; ++seg) {
-        for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
-            auto C = [&](int32_t k) { return conc.CONLIQSED(k, seg, cmp); };
-            for (int32_t lay = 1; lay <= numLay; ++lay) {
-                double flux;
-                if (lay == 1) {
-                    // The water-sediment interface.
-                    const double cw = conc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
-                    const double q = propio::flvSed(m_, 0);
-                    double advective;
-                    if (q >= 0.0) {
-                        advective = -widthRatio(0) * q * cw;
-                    } else if (marela) {
-                        advective = 0.0;
-                    } else {
-                        advective = -widthRatio(0) * q * C(1);
-                    }
-                    const double diffusive = propio::thetaSat(m_, 1) * COFDIFLIQSED(1, cmp) *
-                                             (cw - C(1)) / (0.5 * propio::delZ(m_, 1));
-                    flux = advective + diffusive;
-                } else if (lay == numLay) {
-                    // The bottom: seepage only.
-                    const double q = propio::flvSed(m_, lay);
-                    const double cb = q >= 0.0 ? CONWATSPG() : C(lay);
-                    flux = widthRatio(lay) * q * cb;
-                } else {
-                    const double dc = C(lay) - C(lay + 1);
-                    const double dz = propio::delZ(m_, lay);
-                    const double thiA = propio::thiLay(m_, lay);
-                    const double thiB = propio::thiLay(m_, lay + 1);
-                    const double mean = (C(lay) * thiA + C(lay + 1) * thiB) / (thiA + thiB);
-                    const double advective = widthRatio(lay) * propio::flvSed(m_, lay) * mean;
-                    const double dispersive = COFDISLIQSED(lay) * dc / dz;
-                    const double diffusive = COFDIFLIQSED(lay, cmp) * dc / dz;
-                    const double numerical = COFDISSEDNUM(lay, seg, cmp) * dc / dz;
-                    flux = advective + dispersive + diffusive + numerical;
-                }
-                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, lay, seg, cmp, flux);
+    c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, numLay, numSeg, numCmp);
+    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, numLay, numSeg, numCmp, 0.0);
+    // Per layer and boundary: the seepage term, thickness, distance and dispersion.
+    std::vector<double> seepage(numLay + 1), thi(numLay + 1), dz(numLay + 1), cofDis(numLay + 1);
+    for (int32_t lay = 1; lay <= numLay; ++lay) {
+        seepage[lay] = widthRatio(lay) * propio::flvSed(m_, lay);
+        cofDis[lay] = COFDISLIQSED(lay);
+        thi[lay] = propio::thiLay(m_, lay);
+        if (lay < numLay) dz[lay] = propio::delZ(m_, lay);
+    }
+    const double q0 = propio::flvSed(m_, 0);
+    const double ratio0 = widthRatio(0);
+    const double thetaSat1 = propio::thetaSat(m_, 1);
+    const double qBottom = propio::flvSed(m_, numLay);
+    const double ratioBottom = widthRatio(numLay);
+    const double conWatSpg = qBottom >= 0.0 ? CONWATSPG() : 0.0;
+    std::vector<double> cofDif(numLay + 1);
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int32_t lay = 1; lay <= numLay; ++lay) cofDif[lay] = COFDIFLIQSED(lay, cmp);
+        for (int32_t seg = 1; seg <= numSeg; ++seg) {
+            const double* C = cells::column(conc.ConLiqSed, seg, cmp) - 1;  // C[l] is layer l
+            const double* num = cells::column(CofDisSedNum, seg, cmp) - 1;
+            double* flux = cells::column(FlmLiqSed, seg, cmp) - 1;
+            // The water-sediment interface.
+            const double cw = conc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
+            double advective;
+            if (q0 >= 0.0) {
+                advective = -ratio0 * q0 * cw;
+            } else if (marela) {
+                advective = 0.0;
+            } else {
+                advective = -ratio0 * q0 * C[1];
             }
+            const double diffusive = thetaSat1 * cofDif[1] * (cw - C[1]) / (0.5 * dz[1]);
+            flux[1] = advective + diffusive;
+            for (int32_t lay = 2; lay < numLay; ++lay) {
+                const double dc = C[lay] - C[lay + 1];
+                const double thiA = thi[lay];
+                const double thiB = thi[lay + 1];
+                const double mean = (C[lay] * thiA + C[lay + 1] * thiB) / (thiA + thiB);
+                flux[lay] = seepage[lay] * mean + cofDis[lay] * dc / dz[lay] +
+                            cofDif[lay] * dc / dz[lay] + num[lay] * dc / dz[lay];
+            }
+            // The bottom: seepage only.
+            flux[numLay] = ratioBottom * qBottom * (qBottom >= 0.0 ? conWatSpg : C[numLay]);
         }
     }
 }

@@ -86,23 +86,27 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
     const int32_t numSeg = propio::numSeg(m_);
     const int32_t numLay = propio::numLay(m_);
     if (io::flgFirstWatStp(m_)) {
-        // Every layer has the water temperature, so one coefficient serves all layers.
+        // Every layer has the water temperature, so one coefficient serves all layers: that
+        // of the bottom layer.
         for (int32_t i = 1; i <= numCmp; ++i) {
-            double f = 0.0;
-            for (int32_t seg = 1; seg <= numSeg; ++seg)
-                for (int32_t lay = 1; lay <= numLay; ++lay)
-                    f = arrheniusFactor(propio::temSed(m_, lay),
-                                        c.GETCOMPOUNDPROPERTY(TemRefTraSed, i),
-                                        c.GETCOMPOUNDPROPERTY(MolEntTraSed, i));
+            const double f = numSeg >= 1 && numLay >= 1
+                                 ? arrheniusFactor(propio::temSed(m_, numLay),
+                                                   c.GETCOMPOUNDPROPERTY(TemRefTraSed, i),
+                                                   c.GETCOMPOUNDPROPERTY(MolEntTraSed, i))
+                                 : 0.0;
             c.SETCOMPOUNDPROPERTY(CofRatTraSed, i, f * c.GETCOMPOUNDPROPERTY(CofRatTraSedRef, i));
         }
     }
-    for (int32_t cmp = 1; cmp <= numCmp; ++cmp)
-        for (int32_t seg = 1; seg <= numSeg; ++seg)
-            for (int32_t lay = 1; lay <= numLay; ++lay)
-                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(
-                    VmrTraSed, lay, seg, cmp,
-                    COFRATTRASED(cmp) * m_.partitioning->CONSYSSED(lay, seg, cmp));
+    if (numLay < 1) return;
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        const double k = COFRATTRASED(cmp);
+        for (int32_t seg = 1; seg <= numSeg; ++seg) {
+            const double* total =
+                c.SEDIMENTWATLAYCOMPOUNDCOLUMN(m_.partitioning->CONSYSSEDSTORE(), seg, cmp);
+            double* rate = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(VmrTraSed, seg, cmp);
+            for (int32_t l = 0; l < numLay; ++l) rate[l] = k * total[l];
+        }
+    }
 }
 
 // ---- Formation of daughters ----

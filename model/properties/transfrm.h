@@ -53,6 +53,8 @@ class TRANSFORMATION {
     // (empty until the first update).
     const WATERLAYERCOMPOUNDPROPERTY& VMRFORWATSTORE() const { return VmrForWat; }
     const SEDIMENTWATLAYCOMPOUNDPROPERTY& VMRFORSEDSTORE() const { return VmrForSed; }
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& VMRTRASEDSTORE() { return VmrTraSed; }
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& VMRFORSEDSTORE() { return VmrForSed; }
     // Mass-based formation fractions, indexed (parent, daughter); 0 before they are read.
     double FRAPRTDAUWAT(int32_t parent, int32_t daughter) const;
     double FRAPRTDAUSED(int32_t parent, int32_t daughter) const;

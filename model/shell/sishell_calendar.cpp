@@ -62,6 +62,12 @@ std::string twoDigits(int value) {
 }  // namespace
 
 bool SISHELLLMX::LEAPYEAR(double year) {
+    // The calendar walks every year from 1900 on each call: a whole year is tested with
+    // integer remainders, which are the floating-point ones exactly.
+    if (year == std::trunc(year) && std::abs(year) < 1.0e9) {
+        const long y = static_cast<long>(year);
+        return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    }
     return (EQUAL(std::fmod(year, 4.0), 0.0) && NOTEQUAL(std::fmod(year, 100.0), 0.0)) ||
            EQUAL(std::fmod(year, 400.0), 0.0);
 }

@@ -136,5 +136,31 @@ TEST(PartitioningState, SedimentTotalOfPoreWaterAndSorbed) {
     EXPECT_DOUBLE_EQ(run.partitioning.CONSYSSED(1, 1, 1), 0.0);
 }
 
+// The power of every cell is kept between calls: a changed concentration, in the store or
+// handed to COFFRESEDCOLUMN, must give the coefficient of the new value.
+TEST(PartitioningState, SedimentCoefficientFollowsEveryNewConcentration) {
+    PropsRun run(sorptionInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.partitioning.UPDATECONSYSSED();
+    COMPOUNDS& c = run.compounds;
+    c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed);
+    const double k0 = 0.05 * 20.0e-6;  // CntOm x KomSed of layer 2
+    for (double conc : {2.0, 4.0, 2.0, 0.0, 2.0}) {
+        c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, 2, 1, 1, conc);
+        run.partitioning.UPDATEPARTITIONINGSEDIMENT();
+        const double k = k0 * std::pow(conc > 0.0 ? conc : 1.0e-15, 0.9 - 1.0);
+        EXPECT_NEAR(run.partitioning.COFFRESED(2, 1, 1), k, 1e-15 * k) << conc;
+        EXPECT_NEAR(run.partitioning.CNTSORSED(2, 1, 1), k * conc, 1e-15 * k) << conc;
+    }
+    // The column form: layer 2 of the column at 8, then at 0.5.
+    for (double conc : {8.0, 0.5}) {
+        const double column[2] = {0.0, conc};
+        double out[2];
+        run.partitioning.COFFRESEDCOLUMN(1, 1, column, 2, out);
+        EXPECT_NEAR(out[1], k0 * std::pow(conc, 0.9 - 1.0), 1e-15 * k0) << conc;
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test
