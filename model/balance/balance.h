@@ -270,6 +270,7 @@ class BALANCE {
     void addTerm(WatTerm t, int cmp, double increment);
     void addTerm(SedTerm t, int cmp, double increment);
     void checkBalances();
+    void checkFiniteMasses();
     void updateVolumeError();
     bool printed(Variable v) const { return PRINTSWITCH(v).switchRead && PRINTSWITCH(v).switchOn; }
 

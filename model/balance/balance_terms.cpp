@@ -55,6 +55,7 @@ void BALANCE::UPDATECUMULATIVE(int& status) {
             updateAmountsWaterParts();
             updateAmountsSedimentParts();
             balnb::refreshSedimentTarget(modules_, true, true, true);
+            checkFiniteMasses();
             break;
         case 2: {
             updateAmountsWater();
@@ -77,10 +78,12 @@ void BALANCE::UPDATECUMULATIVE(int& status) {
                                              printed(Variable::ConLiqSedTgt),
                                              printed(Variable::CntSorSedTgt));
             }
+            checkFiniteMasses();
             break;
         }
         case 8:
             checkBalances();
+            checkFiniteMasses();
             break;
         case 10:
             updateVolumeError();
@@ -482,6 +485,50 @@ void BALANCE::checkBalances() {
                          FormatReal("f9.5", 100.0 * *relative));
             }
         }
+    }
+}
+
+// A mass beyond the range of numbers (a huge concentration times a volume, or a term that
+// grew without bound) stops the run before it reaches the summary or the result lines.
+void BALANCE::checkFiniteMasses() {
+    static constexpr std::array<const char*, NumWatTerms> watNames = {
+        "AmaTraWatLay",   "AmaForWatLay",    "AmaVolWatLay", "AmaIniWatLay",
+        "AmaDrfWatLay",   "AmaAtmDepWatLay", "AmaDraWatLay", "AmaRnoWatLay",
+        "AmaSedInWatLay", "AmaSedOutWatLay", "AmaDwnWatLay", "AmaUpsWatLay"};
+    static constexpr std::array<const char*, NumSedTerms> sedNames = {
+        "AmaTraSed", "AmaForSed", "AmaWatLayInSed", "AmaWatLayOutSed",
+        "AmaDwnSed", "AmaErsSed", "AmaIniSed"};
+    static constexpr const char* InWater = "in the water layer";
+    static constexpr const char* InSediment = "in the sediment";
+    const double time = modules_.timer->GETTIMLMX();
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        auto check = [&](const char* kind, const char* name, const COMPOUNDPROPERTY& p,
+                         const char* where) {
+            const double value = read(p, cmp);
+            if (std::isfinite(value)) return;
+            modules_.shell->CHECKFINITESTATE("UpdateCumulative",
+                                             std::string(kind) + " " + name + " of " +
+                                                 TrimRight(modules_.compounds->CMPNAME(cmp)),
+                                             value, where, time);
+        };
+        check("Mass present", "AmaWatLay", amaWatLay_, InWater);
+        check("Mass present", "AmaLiqWatLay", amaLiqWatLay_, InWater);
+        check("Mass present", "AmaSorSusSol", amaSorSusSol_, InWater);
+        check("Mass present", "AmaSorMph", amaSorMph_, InWater);
+        check("Mass present", "AmaSed", amaSed_, InSediment);
+        check("Mass present", "AmaLiqSed", amaLiqSed_, InSediment);
+        check("Mass present", "AmaSorSed", amaSorSed_, InSediment);
+        for (std::size_t t = 0; t < NumWatTerms; ++t) {
+            check("Cumulative mass", watNames[t], watCum_[t], InWater);
+            check("Cumulative mass", watNames[t], watAnn_[t], InWater);
+        }
+        for (std::size_t t = 0; t < NumSedTerms; ++t) {
+            check("Cumulative mass", sedNames[t], sedCum_[t], InSediment);
+            check("Cumulative mass", sedNames[t], sedAnn_[t], InSediment);
+        }
+        check("Mass balance error", "AmaErrWatLay", amaErrWatLay_, InWater);
+        check("Mass balance error", "AmaErrSed", amaErrSed_, InSediment);
     }
 }
 

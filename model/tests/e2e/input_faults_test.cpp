@@ -82,6 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"temwatini_1e308.lmx",
                   "Water temperature TemWat is not a finite number (NaN)\n"
                   "in the water body at 01-Jan-2000-01h00\n"},
+        // A finite but huge initial concentration gives masses beyond the range of numbers.
+        FaultCase{"consyswatini_1e308.lmx",
+                  "Mass present AmaWatLay of Sub is not a finite number (+Infinity)\n"
+                  "in the water layer at 01-Jan-2000\n"},
         FaultCase{"porosity_negative.lmx",
                   "Calculated porosity ThetaSat must be > 0 and <= 1; it is -0.42857\n"
                   "at depth 0.25000E-02 m (sediment layer 1)\n"}),

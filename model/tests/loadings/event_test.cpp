@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "tests/loadings/loadings_harness.h"
@@ -391,22 +392,41 @@ std::string depositionRecords(const std::string& sub, const std::string& met,
     return records("Sub", sub) + records("Met", met) + more;
 }
 
-std::vector<double> depositionAfterFirstApplication(const std::string& records) {
-    EventRun run(eventInput("KORVA", kJanuary2000, "Hourly",
-                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "", records,
-                            CallingProgram::Velmor),
-                 CallingProgram::Velmor);
+// The flux of each compound in the first segment; every segment receives the same. Without
+// the metabolite the run holds the applied substance alone.
+std::vector<double> depositionAfterFirstApplication(const std::string& records,
+                                                    bool withMetabolite = true) {
+    std::string input = eventInput("KORVA", kJanuary2000, "Hourly",
+                                   "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "", records,
+                                   CallingProgram::Velmor);
+    if (!withMetabolite) {
+        const std::string both = "table compounds\nSub\nMet\nend_table\n";
+        input.replace(input.find(both), both.size(), "table compounds\nSub\nend_table\n");
+    }
+    EventRun run(input, CallingProgram::Velmor);
     copyFixture("korva/run_1.k2l", "run_1.k2l");
     copyFixture("korva/run_2.k2l", "run_2.k2l");
+    if (!withMetabolite) {
+        std::ifstream in("run_1.k2l");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string two = "Number of substances:   2";
+        text.replace(text.find(two), two.size(), "Number of substances:   1");
+        std::ofstream("run_1.k2l") << text;
+    }
     run.stepsToFirstLoading(200);
     EXPECT_TRUE(run.events.FLGEVTATMDEP);
     WATERLAYERFLUXES fluxes(run.modules);
     run.modules.waterLayerFluxes = &fluxes;
     fluxes.UPDATEFLMATMDEP();
-    for (int seg = 2; seg <= 3; ++seg)
-        for (int cmp = 1; cmp <= 2; ++cmp)
+    const int numCmp = run.modules.compounds->GETNUMCMP();
+    EXPECT_EQ(numCmp, withMetabolite ? 2 : 1);
+    std::vector<double> flux;
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int seg = 2; seg <= 3; ++seg)
             EXPECT_EQ(fluxes.FLMATMDEP(seg, cmp), fluxes.FLMATMDEP(1, cmp));
-    return {fluxes.FLMATMDEP(1, 1), fluxes.FLMATMDEP(1, 2)};
+        flux.push_back(fluxes.FLMATMDEP(1, cmp));
+    }
+    return flux;
 }
 
 TEST_P(Deposition, FluxOfTheVapourPressureClass) {
@@ -418,6 +438,7 @@ TEST_P(Deposition, FluxOfTheVapourPressureClass) {
     const auto flux = depositionAfterFirstApplication(depositionRecords(
         sub.str(), "0 20 0",
         std::to_string(c.xCrpWatSysTop) + " XCrpWatSysTop (m)\n0.3 FraAtmDepCum24h (-)\n"));
+    ASSERT_EQ(flux.size(), 2u);
     EXPECT_NEAR(flux[0], c.flux, 1e-12 * c.flux);
     EXPECT_EQ(flux[1], 0.0);  // a vapour pressure of 0 receives nothing
 }
@@ -426,21 +447,42 @@ INSTANTIATE_TEST_SUITE_P(
     Loadings, Deposition,
     ::testing::Values(DepositionCase{5e-6, 20, 0, 0.35, 0.0},
                       DepositionCase{5e-5, 20, 0, 0.35, 6.180555555555555e-10},
+                      DepositionCase{1.2e-5, 20, 0, 0.35, 6.180555555555555e-10},
                       DepositionCase{0.001, 20, 0, 10.35, 1.78050419978782e-09},
                       // 0.012 Pa at 25 C is 0.00624 Pa at 20 C.
                       DepositionCase{0.012, 25, 95, 10.35, 1.252798203923104e-08},
                       DepositionCase{0.008, 20, 0, 0.35, 2.159722222222222e-08},
                       // Within 1e-9 Pa of a class limit belongs to the higher class.
                       DepositionCase{0.0049999995, 20, 0, 0.35, 2.159722222222222e-08},
-                      DepositionCase{0.02, 20, 0, 0.35, 4.166666666666666e-07}));
+                      DepositionCase{0.02, 20, 0, 0.35, 4.166666666666666e-07},
+                      // Close to a class limit once brought to 20 C (x 0.5201462 from 25 C
+                      // with 95 kJ.mol-1): 1.925e-4 Pa is 1.00128e-4 Pa, 1.92e-4 Pa is
+                      // 0.99868e-4 Pa, 0.0194 Pa is 0.0100908 Pa, 0.019 Pa is 0.0098828 Pa.
+                      DepositionCase{1.925e-4, 25, 95, 0.35, 3.0694444444444444e-09},
+                      DepositionCase{1.92e-4, 25, 95, 0.35, 6.180555555555555e-10},
+                      DepositionCase{0.0194, 25, 95, 0.35, 4.166666666666666e-07},
+                      DepositionCase{0.019, 25, 95, 0.35, 2.159722222222222e-08}));
 
 TEST(Deposition, OnlyTheFirstCompoundsVapourPressureReadsTheDepositedFraction) {
     TempFolder folder;
     // No FraAtmDepCum24h record: reading it would stop the run.
     const auto flux = depositionAfterFirstApplication(
         depositionRecords("0.001 20 0", "0.5 20 0", "0.35 XCrpWatSysTop (m)\n"));
+    ASSERT_EQ(flux.size(), 2u);
     EXPECT_NEAR(flux[0], 0.01 / 86400 * 0.12 * 0.221, 1e-22);
     EXPECT_EQ(flux[1], 0.0);
+}
+
+// A run of the applied substance alone: its vapour pressure (0.0194 Pa at 25 C, 0.0100908 Pa
+// at 20 C) reads the deposited fraction, 0.3 of 0.12 g.m-2 in a day.
+TEST(Deposition, ARunWithOneCompoundReadsTheDepositedFraction) {
+    TempFolder folder;
+    const auto flux = depositionAfterFirstApplication(
+        "0.0194 PreVapRef_Sub (Pa)\n25 TemRefVap_Sub (C)\n95 MolEntVap_Sub (kJ.mol-1)\n"
+        "0.35 XCrpWatSysTop (m)\n0.3 FraAtmDepCum24h (-)\n",
+        false);
+    ASSERT_EQ(flux.size(), 1u);
+    EXPECT_NEAR(flux[0], 0.3 * 0.12 / 86400, 1e-18);
 }
 
 }  // namespace

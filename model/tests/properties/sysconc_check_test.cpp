@@ -54,6 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
         NonFiniteCase{true, 4, 2, Inf,
                       "Concentration in the pore water ConLiqSed of SUB is not a finite number "
                       "(+Infinity)\nin layer 4 of segment 2 at 01-Jan-2000-12h00\n"
+                      "The input leads to a state outside the range of numbers\n"},
+        // The bottom layer of the last segment is the last value the check reaches.
+        NonFiniteCase{true, 4, 3, Nan,
+                      "Concentration in the pore water ConLiqSed of SUB is not a finite number "
+                      "(NaN)\nin layer 4 of segment 3 at 01-Jan-2000-12h00\n"
+                      "The input leads to a state outside the range of numbers\n"},
+        NonFiniteCase{true, 1, 1, -Inf,
+                      "Concentration in the pore water ConLiqSed of SUB is not a finite number "
+                      "(-Infinity)\nin layer 1 of segment 1 at 01-Jan-2000-12h00\n"
                       "The input leads to a state outside the range of numbers\n"}));
 
 // The Freundlich iteration of a state outside the range of numbers never converges; the run
