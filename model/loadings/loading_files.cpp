@@ -7,6 +7,7 @@
 #include "properties/compound.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
+#include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
 
@@ -22,8 +23,9 @@ bool isComment(std::string_view line) {
 }
 
 bool readLine(Modules& m, int unit, std::string& line) {
-    if (m.shell->units().ReadLine(unit, line) != ReadStatus::Ok) return false;
-    if (line.size() > LineLength) line.resize(LineLength);
+    auto next = io::nextLine(m, unit);
+    if (!next) return false;
+    line = std::move(*next);
     return true;
 }
 
@@ -53,11 +55,7 @@ bool headerSearch(Modules& m, int unit, std::string_view marker) {
 }
 
 int openExisting(Modules& m, const std::string& routine, const std::string& name) {
-    auto& shell = *m.shell;
-    const int unit = shell.FREEFIL();
-    if (!shell.units().OpenExisting(unit, TrimRight(name)))
-        shell.FATALERROR(-1, routine, "Cannot find file " + TrimRight(name) + " with status old");
-    return unit;
+    return io::openOldFile(m, routine, TrimRight(name));
 }
 
 void checkFileName(Modules& m, const std::string& routine, const std::string& name,

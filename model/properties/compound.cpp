@@ -28,7 +28,7 @@ void COMPOUNDS::GETCOMPOUNDLIST() {
                       "The error occurred near line " + FormatInteger("i2", i));
         }
         // The whole line is the name, blanks and further words included, cut to 32.
-        NAME[i - 1] = text::fixed(text::chopLineEnd(*line), 32);
+        NAME[i - 1] = text::fixed(*line, 32);
         io::writeLog(m_, "Compound " + FormatInteger("i3", i) + " " + NAME[i - 1]);
     }
 }

@@ -1,7 +1,6 @@
 #include "properties/meteo.h"
 
 #include <cmath>
-#include <fstream>
 
 #include "properties/compound_io.h"
 #include "shell/fortran_format.h"
@@ -107,7 +106,7 @@ void METEO::GETMETEOSTATUS(Status status) {
         case Status::Initialise:
             if (!opened_) openWeatherFile();
             timNxtRdMet_ = io::timStart(m_);
-            cursor_ = 0;
+            io::rewind(m_, scratchUnit_);
             break;
         case Status::Advance: {
             readNextRecord();
@@ -134,7 +133,7 @@ void METEO::GETMETEOSTATUS(Status status) {
         case Status::Reinitialise:
             if (opened_) {
                 timNxtRdMet_ = io::timStart(m_);
-                cursor_ = 0;
+                io::rewind(m_, scratchUnit_);
                 RESETMETEOCUM();
                 // A later phase prints its own intervals from its start.
                 for (io::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
@@ -167,15 +166,15 @@ void METEO::openWeatherFile() {
                   "The name may not hold a folder separator or ..");
     }
     fileName_ = station_ + ".met";
+    weatherUnit_ = io::openOldFile(m_, "Meteo", fileName_);
 
-    std::ifstream in(fileName_, std::ios::binary);
-    if (!in) io::fatal(m_, "Meteo", "Cannot find file " + fileName_ + " with status old");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(text::chopLineEnd(line));
-
-    std::size_t first = 0;
-    while (first < lines.size() && !lines[first].empty() && lines[first][0] == '*') ++first;
-    if (first >= lines.size()) io::fatal(m_, "Meteo", "Error while reading file " + fileName_);
+    // Comment lines may only precede the first record.
+    for (;;) {
+        const auto line = io::nextLine(m_, weatherUnit_);
+        if (!line) io::fatal(m_, "Meteo", "Error while reading file " + fileName_);
+        if (line->empty() || line->front() != '*') break;
+    }
+    io::backspace(m_, weatherUnit_);
 
     const OptMetInp opt = OPTMETINP();
     const DATERECORD start = io::getDate(m_, io::timStart(m_));
@@ -198,11 +197,13 @@ void METEO::openWeatherFile() {
     };
 
     // The record of the first day (hourly: its hour 1).
-    std::size_t k = first;
-    for (;; ++k) {
-        if (k >= lines.size()) periodError();
+    std::size_t recordsRead = 0;
+    for (;;) {
+        const auto line = io::nextLine(m_, weatherUnit_);
+        if (!line) periodError();
+        ++recordsRead;
         MetRecord r;
-        if (!readMetRecord(lines[k], opt, r)) periodError();
+        if (!readMetRecord(*line, opt, r)) periodError();
         if (isDay(r, start, 1)) {
             if (opt == OptMetInp::Monthly) UPDATETEMAIRREF(r.values[1]);
             break;
@@ -210,26 +211,23 @@ void METEO::openWeatherFile() {
     }
     // Hourly data start with the record before hour 1 of the first day: the first read at
     // the start time takes it. A file that has none lacks data of the period.
-    const std::size_t back = opt == OptMetInp::Hourly ? 1 : 0;
-    if (k < first + back) periodError();
-    k -= back;
+    const std::size_t back = opt == OptMetInp::Hourly ? 2 : 1;
+    if (recordsRead < back) periodError();
+    for (std::size_t k = 0; k < back; ++k) io::backspace(m_, weatherUnit_);
 
-    records_.clear();
-    bool complete = false;
-    for (; k < lines.size(); ++k) {
-        records_.push_back(TrimRight(text::cut(lines[k], 250)));
+    // The scratch file is written only once the whole period was found.
+    std::vector<std::string> records;
+    for (;;) {
+        const auto line = io::nextLine(m_, weatherUnit_);
+        if (!line)
+            io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
+        records.push_back(TrimRight(*line));
         MetRecord r;
-        if (readMetRecord(records_.back(), opt, r) && isDay(r, last, 24)) {
-            complete = true;
-            break;
-        }
+        if (readMetRecord(records.back(), opt, r) && isDay(r, last, 24)) break;
     }
-    if (!complete) {
-        io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
-    }
-
-    std::ofstream tmp(std::string(files::MeteoTmpFile), std::ios::trunc);
-    for (const std::string& line : records_) tmp << line << '\n';
+    scratchUnit_ = io::openScratchFile(m_, std::string(files::MeteoTmpFile));
+    for (const std::string& record : records) io::writeLine(m_, scratchUnit_, record);
+    io::rewind(m_, scratchUnit_);
     opened_ = true;
 }
 
@@ -288,10 +286,9 @@ void METEO::checkWeatherRecord(const std::string& line) {
 
 void METEO::readNextRecord() {
     // A record that cannot be read keeps the values of the previous one.
-    if (cursor_ < records_.size()) {
-        const std::string& line = records_[cursor_++];
-        readMetRecord(line, OPTMETINP(), current_);
-        checkWeatherRecord(line);
+    if (const auto line = io::nextLine(m_, scratchUnit_)) {
+        readMetRecord(*line, OPTMETINP(), current_);
+        checkWeatherRecord(*line);
     }
     const auto& v = current_.values;
     UPDATETEMAIRREF(v[1]);

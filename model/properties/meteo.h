@@ -135,9 +135,9 @@ class METEO {
 
     std::string station_;
     std::string fileName_;
-    bool opened_ = false;               // the weather file was copied to the scratch file
-    std::vector<std::string> records_;  // the lines of "MeteoDat.tmp"
-    std::size_t cursor_ = 0;
+    bool opened_ = false;  // the weather file was copied to the scratch file
+    int weatherUnit_ = 0;  // <station>.met, open to the end of the run
+    int scratchUnit_ = 0;  // "MeteoDat.tmp": the records of the simulated period
     MetRecord current_;
 
     io::FluxPrint prnFlvLiqPrc_, prnFlvLiqEvp_, prnFleRadShoDow_;

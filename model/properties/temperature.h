@@ -142,10 +142,8 @@ class TEMPERATURE {
 
     // Temperature file.
     double timNxtRdWatTem_ = 0.0;
-    std::ofstream scratch_;              // "WatTem.tmp" while the temperature phase runs
-    std::string temFileName_;            // <run id>.tem
-    std::vector<std::string> temLines_;  // the stored file, read back
-    std::size_t temCursor_ = 0;
+    std::ofstream scratch_;    // "WatTem.tmp" while the temperature phase runs
+    std::string temFileName_;  // <run id>.tem, read back on unit 27
 
     io::StatePrint prnTemWat_;
     io::FluxPrint prnFleRadShoUpw_, prnFleRadShoDowSed_, prnFleRadLonDow_, prnFleRadLonUpw_,

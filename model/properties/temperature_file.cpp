@@ -90,28 +90,26 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
     }
 }
 
-// Start of the substance phase: read the stored file and stand after its four header lines.
+// Start of the substance phase: open the stored file on unit 27 and stand after its four
+// header lines.
 void TEMPERATURE::reopenTemFile() {
     temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
-    temLines_.clear();
-    temCursor_ = 0;
-    std::ifstream in(temFileName_, std::ios::binary);
-    for (std::string line; in && std::getline(in, line);)
-        temLines_.push_back(text::chopLineEnd(line));
-    if (temLines_.size() < 4) {
-        io::fatal(m_, "ReadTemFile", "No records found in file " + temFileName_);
+    const bool opened = io::openOldFile(m_, files::UnitTemperature, temFileName_);
+    for (int line = 0; line < 4; ++line) {
+        if (!opened || !io::nextLine(m_, files::UnitTemperature))
+            io::fatal(m_, "ReadTemFile", "No records found in file " + temFileName_);
     }
-    temCursor_ = 4;
     timNxtRdWatTem_ = io::timStart(m_);
 }
 
 // The water temperature (word 3) of the next record.
 double TEMPERATURE::readTemRecord() {
-    if (temCursor_ >= temLines_.size()) {
+    const auto line = io::nextLine(m_, files::UnitTemperature);
+    if (!line) {
         io::fatal(m_, "ReadTemFile", "Too few records in file " + temFileName_,
                   "No water temperature for " + TrimRight(io::dayToStr(m_, io::timShell(m_))));
     }
-    const std::vector<std::string> words = io::split(m_, temLines_[temCursor_++]);
+    const std::vector<std::string> words = io::split(m_, *line);
     if (words.size() < 2) {
         io::fatal(m_, "ReadTemFile", " error reading water temperature on date ");
     }

@@ -49,10 +49,7 @@ int countRecord(Modules& m, std::string_view name) {
 }
 
 std::optional<std::string> nextLine(Modules& m) {
-    std::string line;
-    if (shell(m).units().ReadLine(files::UnitInput, line) != ReadStatus::Ok) return std::nullopt;
-    if (line.size() > SISHELLLMX::MaxLineLength) line.resize(SISHELLLMX::MaxLineLength);
-    return line;
+    return nextLine(m, files::UnitInput);
 }
 
 void backspace(Modules& m) {
@@ -112,6 +109,58 @@ double tableInterpolation(Modules& m, const std::vector<double>& x, const std::v
     const double value = sh.TABLEINTERPOLATION(table, at, mode, 1);
     sh.DESTROYTABLE(table);
     return value;
+}
+
+// ---- The run's other files ----
+
+int openOldFile(Modules& m, std::string_view routine, const std::string& name) {
+    auto& sh = shell(m);
+    const int unit = sh.FREEFIL();
+    if (!sh.units().OpenExisting(unit, name))
+        sh.FATALERROR(-1, std::string(routine), "Cannot find file " + name + " with status old");
+    return unit;
+}
+
+bool openOldFile(Modules& m, int unit, const std::string& name) {
+    return shell(m).units().OpenExisting(unit, name);
+}
+
+int openScratchFile(Modules& m, const std::string& name) {
+    auto& sh = shell(m);
+    const int unit = sh.FREEFIL();
+    sh.OPENAFTERDELETE(unit, name);
+    return unit;
+}
+
+bool isOpen(Modules& m, int unit) {
+    return shell(m).units().IsOpen(unit);
+}
+
+void close(Modules& m, int unit) {
+    shell(m).units().Close(unit);
+}
+
+std::optional<std::string> nextLine(Modules& m, int unit) {
+    std::string line;
+    if (shell(m).units().ReadLine(unit, line) != ReadStatus::Ok) return std::nullopt;
+    if (line.size() > SISHELLLMX::MaxLineLength) line.resize(SISHELLLMX::MaxLineLength);
+    return line;
+}
+
+ReadStatus readList(Modules& m, int unit, std::span<const ListTarget> targets) {
+    return shell(m).units().ReadList(unit, targets);
+}
+
+void writeLine(Modules& m, int unit, std::string_view line) {
+    shell(m).units().WriteLine(unit, line);
+}
+
+void rewind(Modules& m, int unit) {
+    shell(m).units().Rewind(unit);
+}
+
+void backspace(Modules& m, int unit) {
+    shell(m).units().Backspace(unit);
 }
 
 // ---- Output ----

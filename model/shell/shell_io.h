@@ -4,11 +4,13 @@
 // only here. Comparisons use the shell's tolerance.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "shell/codes.h"
+#include "shell/fortran_read.h"
 #include "shell/modules.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
@@ -44,6 +46,29 @@ std::vector<double> readNumbers(std::string_view line, std::size_t n);
 // the end rows hold beyond the ends.
 double tableInterpolation(Modules& m, const std::vector<double>& x, const std::vector<double>& y,
                           double at, int mode);
+
+// ---- The run's other files, on units of the shell's unit table ----
+// Every file the model reads goes through here, so one set of line rules holds for all:
+// LF and CR LF line ends read the same, a last line without a line end still counts, and a
+// line is cut to the 250 characters of the model's line buffer.
+// Opens the existing file on a free unit and returns the unit; a file that cannot be read
+// is fatal ("Cannot find file <name> with status old").
+int openOldFile(Modules& m, std::string_view routine, const std::string& name);
+// Opens the existing file on the unit (closing what was open there); false when it cannot
+// be read.
+bool openOldFile(Modules& m, int unit, const std::string& name);
+// Makes the file empty and opens it for writing on a free unit.
+int openScratchFile(Modules& m, const std::string& name);
+bool isOpen(Modules& m, int unit);
+void close(Modules& m, int unit);
+// The next line of the unit; nullopt at the end of the file.
+std::optional<std::string> nextLine(Modules& m, int unit);
+// One list-directed read of the variables, continuing over line ends until all are filled;
+// the rest of the last line read is skipped.
+ReadStatus readList(Modules& m, int unit, std::span<const ListTarget> targets);
+void writeLine(Modules& m, int unit, std::string_view line);
+void rewind(Modules& m, int unit);
+void backspace(Modules& m, int unit);
 
 // ---- Output files and number texts ----
 void writeLog(Modules& m, std::string_view line);

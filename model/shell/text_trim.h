@@ -34,10 +34,5 @@ inline std::string fixed(std::string_view s, std::size_t n) {
     r.resize(n, ' ');
     return r;
 }
-// A line as read from a file, without a carriage return left by a CR LF line end.
-inline std::string chopLineEnd(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
-    return std::string(s);
-}
 
 }  // namespace limnex::text

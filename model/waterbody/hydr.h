@@ -260,6 +260,7 @@ class HYDROLOGY {
     // The end of every status that sets the hydraulic state: NaN or infinity in a depth or
     // a discharge, current or read ahead, ends the run.
     void checkHydrologicalState(double time);
+    void openHydrologyFile();
     void zeroDrainageForSoram();
     void openSources();
     void readSourceRecords();
@@ -319,9 +320,7 @@ class HYDROLOGY {
     double seepageStored_ = 0.0;
     std::ofstream hydOut_;
     std::string hydScratchName_;
-    std::vector<std::string> hydLines_;
-    std::size_t hydCursor_ = 0;
-    bool hydOpenForReading_ = false;
+    bool hydReading_ = false;  // unit 26 holds <run id>.hyd for reading
     std::vector<double> qBouBuffer_;
 
     // Cumulatives.

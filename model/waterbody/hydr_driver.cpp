@@ -3,6 +3,7 @@
 
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
+#include "shell/sishell_files.h"
 #include "waterbody/hydr.h"
 
 namespace limnex {
@@ -93,24 +94,14 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
             break;
         case Status::Reinitialise: {
             if (OPTFLOWAT() == OptFloWat::Constant) break;
-            CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
-            SETTIMNXTRDHYDR(timStart(m_));
-            if (!hydOpenForReading_) {
-                const std::string name = hydrologyFile(m_);
-                std::ifstream in(name);
-                if (!in)
-                    fatal(m_, "GetHydrologicalStatus", "Cannot open hydrology file " + name,
-                          "Run the hydrology first (OptHyd OnLine or Only)");
-                hydLines_.clear();
-                for (std::string line; std::getline(in, line);) {
-                    if (!line.empty() && line.back() == '\r') line.pop_back();
-                    hydLines_.push_back(line);
-                }
-                hydOpenForReading_ = true;
+            if (!hydReading_) {
+                CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
+                openHydrologyFile();
             }
-            hydCursor_ = 0;
+            SETTIMNXTRDHYDR(timStart(m_));
+            rewind(m_, files::UnitHydrology);
             const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
-            for (int k = 0; k < headerLines && hydCursor_ < hydLines_.size(); ++k) ++hydCursor_;
+            for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
             RDHYDFILE(getTimLmx(m_), 20);
             RESETHYDCUM();
             checkHydrologicalState(timShell(m_));
@@ -119,6 +110,15 @@ void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
         default:
             break;
     }
+}
+
+// The stored <run id>.hyd on unit 26, open from the first phase that replays it to the end.
+void HYDROLOGY::openHydrologyFile() {
+    const std::string name = hydrologyFile(m_);
+    if (!openOldFile(m_, files::UnitHydrology, name))
+        fatal(m_, "GetHydrologicalStatus", "Cannot open hydrology file " + name,
+              "Run the hydrology first (OptHyd OnLine or Only)");
+    hydReading_ = true;
 }
 
 void HYDROLOGY::checkHydrologicalState(double time) {

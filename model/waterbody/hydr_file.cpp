@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "shell/shell_io.h"
+#include "shell/sishell_files.h"
 #include "waterbody/hydr.h"
 
 namespace limnex {
@@ -141,28 +142,12 @@ void HYDROLOGY::RDHYDRECORD(double t, int mode) {
               "The error occurred at Tim = " + fmt("f8.2", t),
               "Try remove hyd file " + hydrologyFile(m_));
     };
-    std::vector<std::string> items;
-    while (items.size() < numbers + 2) {
-        if (hydCursor_ >= hydLines_.size()) readError();
-        std::string line = hydLines_[hydCursor_++];
-        for (char& c : line)
-            if (c == ',' || c == '\t') c = ' ';
-        std::size_t pos = 0;
-        while (items.size() < numbers + 2) {
-            const auto b = line.find_first_not_of(' ', pos);
-            if (b == std::string::npos) break;
-            const auto e = line.find(' ', b);
-            items.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
-            pos = e == std::string::npos ? line.size() : e;
-        }
-    }
-    std::vector<double> v;
-    if (readNumbers(items[0], 1).empty()) readError();
-    for (std::size_t k = 2; k < items.size(); ++k) {
-        auto x = readNumbers(items[k], 1);
-        if (x.empty()) readError();
-        v.push_back(x[0]);
-    }
+    double time = 0.0;
+    std::string date;
+    std::vector<double> v(numbers, 0.0);
+    std::vector<ListTarget> targets{&time, &date};
+    for (double& value : v) targets.emplace_back(&value);
+    if (readList(m_, files::UnitHydrology, targets) != ReadStatus::Ok) readError();
 
     if (cp == Velmor || cp == Soram) {
         setSys(ws.QBOUUPSWATCRS, v[0]);

@@ -2,6 +2,7 @@
 // Runs the built LIMNEX_M as a process in a temporary folder of its own, on copies of
 // the checked-in fixtures, and reads back what the run left there.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -28,6 +29,7 @@ class RunFolder {
     }
     ~RunFolder() {
         std::error_code error;
+        keepForComparison();
         std::filesystem::remove_all(dir_, error);
     }
     RunFolder(const RunFolder&) = delete;
@@ -85,6 +87,26 @@ class RunFolder {
     }
 
   private:
+    // With LIMNEX_KEEP_RUNS set to a folder, each run folder is kept there under the test's
+    // name before it is removed, so that the outputs of two builds can be compared file by file.
+    void keepForComparison() const {
+        const char* keep = std::getenv("LIMNEX_KEEP_RUNS");
+        if (keep == nullptr || *keep == '\0') return;
+        static int serial = 0;
+        const auto& unitTest = *::testing::UnitTest::GetInstance();
+        std::string name = "run";
+        if (const auto* test = unitTest.current_test_info())
+            name = std::string(test->test_suite_name()) + "." + test->name();
+        else if (const auto* suite = unitTest.current_test_suite())
+            name = suite->name();
+        for (char& ch : name)
+            if (ch == '/') ch = '_';
+        const auto target = std::filesystem::path(keep) / (name + "." + std::to_string(++serial));
+        std::error_code error;
+        std::filesystem::create_directories(target, error);
+        std::filesystem::copy(dir_, target, std::filesystem::copy_options::recursive, error);
+    }
+
     static std::string readFile(const std::filesystem::path& file) {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;

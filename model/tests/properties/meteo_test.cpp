@@ -60,38 +60,49 @@ const std::string DailyMet =
     "Bilt 2000  1  3  100 14 0.6 0.6 1 100.0 0.0 0.0\n"
     "Bilt 2000  1  4  100 14 0.6 0.6 1 100.0 0.0 0.0\n";
 
+// The file as written, with CR LF line ends, and without the last line end: the run's unit
+// table reads all three alike.
+std::vector<std::string> lineEndVariants(const std::string& text) {
+    std::string crlf;
+    for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return {text, crlf, text.substr(0, text.size() - 1)};
+}
+
 TEST(Meteo, DailyFileIsCopiedForTheSimulatedPeriodAndConverted) {
-    PropsRun run(DailyInput);
-    writeFile("Bilt.met", DailyMet);
-    run.shell.RDTIMERS();
-    run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(Status::Initialise);
-    EXPECT_EQ(readFile("MeteoDat.tmp"),
-              "Bilt 2000  1  1  864 10 0.8 -99.9 3 -99.9 8.64 -99.9\n"
-              "Bilt 2000  1  2  432 12 0.9 0.4 2 101.3 -99.9 1.0\n"
-              "Bilt 2000  1  3  100 14 0.6 0.6 1 100.0 0.0 0.0\n");
-    EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART());
+    for (const std::string& met : lineEndVariants(DailyMet)) {
+        SCOPED_TRACE(met);
+        PropsRun run(DailyInput);
+        writeFile("Bilt.met", met);
+        run.shell.RDTIMERS();
+        run.shell.SETDELTIMSHELL(1.0);
+        run.meteo.GETMETEOSTATUS(Status::Initialise);
+        EXPECT_EQ(readFile("MeteoDat.tmp"),
+                  "Bilt 2000  1  1  864 10 0.8 -99.9 3 -99.9 8.64 -99.9\n"
+                  "Bilt 2000  1  2  432 12 0.9 0.4 2 101.3 -99.9 1.0\n"
+                  "Bilt 2000  1  3  100 14 0.6 0.6 1 100.0 0.0 0.0\n");
+        EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART());
 
-    run.meteo.GETMETEOSTATUS(Status::Advance);
-    const METEO& w = run.meteo;
-    EXPECT_NEAR(w.FLERADSHODOW(), 10.0, 1e-12);  // 864 kJ.m-2.d-1
-    EXPECT_NEAR(w.TEMAIRREF(), 283.15, 1e-12);   // 10 C
-    EXPECT_DOUBLE_EQ(w.FRAHUMAIRREF(), 0.8);
-    EXPECT_DOUBLE_EQ(w.FRACLDCOV(), 0.5);       // missing cloud
-    EXPECT_DOUBLE_EQ(w.PREVAPAIR(), 101325.0);  // missing pressure
-    EXPECT_NEAR(w.FLVLIQPRC(), 1.0e-7, 1e-20);  // 8.64 mm.d-1
-    EXPECT_DOUBLE_EQ(w.FLVLIQEVP(), 0.0);       // missing evaporation
-    EXPECT_DOUBLE_EQ(w.FRACLDCOVMIDLOW(), 1.0);
-    EXPECT_DOUBLE_EQ(w.VELWNDOBS(), 3.0);
-    EXPECT_NEAR(w.VELWNDREF(), 3.0 * std::log(10.0 / 0.03) / std::log(2.0 / 0.03), 1e-12);
-    EXPECT_NEAR(w.VELWNDREF(), 4.150, 5e-4);
-    EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 1.0);
+        run.meteo.GETMETEOSTATUS(Status::Advance);
+        const METEO& w = run.meteo;
+        EXPECT_NEAR(w.FLERADSHODOW(), 10.0, 1e-12);  // 864 kJ.m-2.d-1
+        EXPECT_NEAR(w.TEMAIRREF(), 283.15, 1e-12);   // 10 C
+        EXPECT_DOUBLE_EQ(w.FRAHUMAIRREF(), 0.8);
+        EXPECT_DOUBLE_EQ(w.FRACLDCOV(), 0.5);       // missing cloud
+        EXPECT_DOUBLE_EQ(w.PREVAPAIR(), 101325.0);  // missing pressure
+        EXPECT_NEAR(w.FLVLIQPRC(), 1.0e-7, 1e-20);  // 8.64 mm.d-1
+        EXPECT_DOUBLE_EQ(w.FLVLIQEVP(), 0.0);       // missing evaporation
+        EXPECT_DOUBLE_EQ(w.FRACLDCOVMIDLOW(), 1.0);
+        EXPECT_DOUBLE_EQ(w.VELWNDOBS(), 3.0);
+        EXPECT_NEAR(w.VELWNDREF(), 3.0 * std::log(10.0 / 0.03) / std::log(2.0 / 0.03), 1e-12);
+        EXPECT_NEAR(w.VELWNDREF(), 4.150, 5e-4);
+        EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 1.0);
 
-    run.shell.UPDATESHELLTIM();
-    run.meteo.GETMETEOSTATUS(Status::Advance);
-    EXPECT_NEAR(w.FLERADSHODOW(), 5.0, 1e-12);
-    EXPECT_NEAR(w.PREVAPAIR(), 101300.0, 1e-9);  // 101.3 kPa
-    EXPECT_DOUBLE_EQ(w.FLVLIQPRC(), 0.0);        // missing precipitation
+        run.shell.UPDATESHELLTIM();
+        run.meteo.GETMETEOSTATUS(Status::Advance);
+        EXPECT_NEAR(w.FLERADSHODOW(), 5.0, 1e-12);
+        EXPECT_NEAR(w.PREVAPAIR(), 101300.0, 1e-9);  // 101.3 kPa
+        EXPECT_DOUBLE_EQ(w.FLVLIQPRC(), 0.0);        // missing precipitation
+    }
 }
 
 TEST(Meteo, LaterPhaseRestartsAtTheFirstRecord) {

@@ -170,6 +170,22 @@ TEST(TemperatureFileDaily, ADailyStepTakesTheMeanOfItsOwnDay) {
     EXPECT_DOUBLE_EQ(run.temperature.TIMNXTRDWATTEM(), run.shell.TIMSTART() + 1.0);
 }
 
+// The stored file is read through the run's unit table: CR LF line ends read as LF.
+TEST(TemperatureFileCrLf, RecordsWithCrLfLineEndsReadAsLf) {
+    const std::string dashes = "*" + std::string(80, '-') + "\r\n";
+    PropsRun run(temperatureInput("Hourly"));
+    writeFile("run.tem", dashes + "*h\r\n*u\r\n" + dashes +
+                             "    0.042 01-Jan-2000-01h00      283.2500\r\n"
+                             "    0.083 01-Jan-2000-02h00      283.5000\r\n");
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
+    run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
+    EXPECT_DOUBLE_EQ(run.temperature.TEMWAT(), 283.25);
+    run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
+    EXPECT_DOUBLE_EQ(run.temperature.TEMWAT(), 283.5);
+}
+
 TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
     const std::string header =
         "*" + std::string(80, '-') + "\n*h\n*u\n*" + std::string(80, '-') + "\n";

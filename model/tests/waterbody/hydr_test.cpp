@@ -205,6 +205,34 @@ TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
     }
 }
 
+// The stored file is read through the run's unit table: CR LF line ends read as LF, and a
+// later phase starts again at the first record.
+TEST(Hydrology, ReplayReadsCrLfLinesAndRestartsAtTheFirstRecord) {
+    TempFolder dir;
+    {
+        WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
+        run.sediment.GETSEDIMENTPROFILE();
+        run.hydrologyPhase();
+    }
+    const auto lines = readLines("run.hyd");
+    const auto recs = records(lines, 2);
+    {
+        std::ofstream crlf("run.hyd", std::ios::binary);
+        for (const auto& line : lines) crlf << line << "\r\n";
+    }
+    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), CallingProgram::Velmor);
+    run.sediment.GETSEDIMENTPROFILE();
+    auto& h = run.hydrology;
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    for (int phase = 0; phase < 2; ++phase) {
+        h.GETHYDROLOGICALSTATUS(Status::Reinitialise);
+        EXPECT_DOUBLE_EQ(h.QBOUUPSWATCRS(), recs[0][0]) << phase;
+        EXPECT_DOUBLE_EQ(h.DEPWATCREWATCRS(), recs[0][2]) << phase;
+        h.GETHYDROLOGICALSTATUS(Status::ReadNext);
+        EXPECT_DOUBLE_EQ(h.DEPWATCREWATCRS(), recs[1][2]) << phase;
+    }
+}
+
 TEST(Hydrology, ShortHydrologyFileIsAReadError) {
     TempFolder dir;
     {
