@@ -102,7 +102,7 @@ void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
         sed.GETNUMLAY(), thetaSatLay_.data() + 1, rhoLay_.data() + 1,
         cells::of(sed, modules_.hydrology->sd.SLDDCAP) + 1, cells::column(sc.ConLiqSed, seg, cmp),
         exponent, PARTITIONING::CONLIQFREMIN(),
-        [&](const double* c, int cells, double* k) { p.COFFRESEDCELLS(cmp, c, cells, k); },
+        [&](const double* c, int cells, double* k) { p.COFFRESEDCOLUMN(cmp, seg, c, cells, k); },
         cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
 }
 
