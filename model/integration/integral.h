@@ -80,6 +80,10 @@ class INTEGRAL {
     double solubility(int cmp);
     void solubilityWarning(int cmp, int seg, double solubility);
     void negativeWaterConcentration(int cmp, int seg);
+    // Moves the accepted solution of compound cmp (or of one sediment column) onto the
+    // isotherm at the mass the scheme computed for it.
+    void holdWaterMassOnIsotherm(int cmp);
+    void holdSedimentMassOnIsotherm(int seg, int cmp);
     // Sediment pieces.
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
@@ -123,6 +127,9 @@ class INTEGRAL {
         cofDifLiqSedBou_, facCapSed_, facCapSedOld_, facCapSedBou_, facCapSedBouOld_,
         cofDisSedNumBou_, cofDisSedNumBouOld_, cofDisSedCalcBou_, cofDisSedCalcBouOld_,
         cofDisSedCalcBouTimPlusHlf_, ratSpgSed1_, ratSpgSed2_, conLiqSedBou_;
+
+    // Scratch space of the isotherm step: linear and sorbing capacity, then its own.
+    std::vector<double> isoCells_, isoWork_;
 
     // Time steps.
     bool firstDelTimWatCall_ = true;

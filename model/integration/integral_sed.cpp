@@ -6,6 +6,7 @@
 
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
+#include "integration/integral_isotherm.h"
 #include "properties/compound.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
@@ -68,8 +69,10 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                         break;
                     }
                 }
-                if (converged)
+                if (converged) {
+                    holdSedimentMassOnIsotherm(seg, cmp);
                     for (int k = 0; k < numLay; ++k) prv[k] = cur[k] = next[k];
+                }
             }
             sedOldKnown_ = false;
             if (!converged) {
@@ -85,6 +88,22 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
         }
     }
+}
+
+// The content of layer l at pore-water concentration c is (THETASAT + RHO K(c)) c, as the
+// capacity of the last pass has it.
+void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
+    PARTITIONING& p = *modules_.partitioning;
+    const double exponent = p.EXPFRESED(cmp);
+    if (SISHELLLMX::EQUAL(exponent, 1.0)) return;  // linear: the solution holds the mass
+    SEDIMENT& sed = *modules_.sediment;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    holdMassOnIsotherm(
+        sed.GETNUMLAY(), thetaSatLay_.data() + 1, rhoLay_.data() + 1,
+        cells::of(sed, modules_.hydrology->sd.SLDDCAP) + 1, cells::column(sc.ConLiqSed, seg, cmp),
+        exponent, PARTITIONING::CONLIQFREMIN(),
+        [&](const double* c, int cells, double* k) { p.COFFRESEDCELLS(cmp, c, cells, k); },
+        cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
 }
 
 // Pore-water concentration of a layer from its total content, by fixed-point iteration on

@@ -5,6 +5,7 @@
 
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
+#include "integration/integral_isotherm.h"
 #include "loadings/event.h"
 #include "properties/compound.h"
 #include "properties/partitioning.h"
@@ -66,8 +67,10 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                     break;
                 }
             }
-            if (converged)
+            if (converged) {
+                holdWaterMassOnIsotherm(cmp);
                 for (int k = 0; k < n; ++k) cur[k] = next[k];
+            }
         }
         watOldKnown_ = false;
         if (event) {
@@ -90,6 +93,32 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                 solubilityWarning(cmp, seg, solubility);
         }
     }
+}
+
+// The storage of segment i at concentration c is ((1 + M) + ConSus K(c)) A c, with M the
+// macrophyte factor and A the current cross-section, as the capacity of the last pass has it.
+void INTEGRAL::holdWaterMassOnIsotherm(int cmp) {
+    PARTITIONING& p = *modules_.partitioning;
+    const double exponent = p.EXPFRESUSSOL(cmp);
+    if (SISHELLLMX::EQUAL(exponent, 1.0)) return;  // linear: the solution holds the mass
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = w.GETNUMSEG();
+    const double* area = cells::of(w, h.wl.CROSECAREA) + 1;
+    const double conSus = w.CONSUS();
+    isoCells_.resize(2 * static_cast<std::size_t>(n));
+    double* linear = isoCells_.data();
+    double* sorbing = linear + n;
+    for (int k = 0; k < n; ++k) {
+        linear[k] = (1.0 + facCapMph_[k + 1]) * area[k];
+        sorbing[k] = conSus * area[k];
+    }
+    holdMassOnIsotherm(
+        n, linear, sorbing, cells::of(w, h.wl.WLDDCAP) + 1, cells::column(sc.ConLiqWatLay, cmp),
+        exponent, PARTITIONING::CONLIQFREMIN(),
+        [&](const double* c, int cells, double* k) { p.COFFRESUSSOLCELLS(cmp, c, cells, k); },
+        cells::column(sc.ConLiqWatLayNew, cmp), isoWork_);
 }
 
 // Explicit update: the left-hand side holds only the capacity.

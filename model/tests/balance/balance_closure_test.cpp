@@ -128,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
                     W::Ini}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Freundlich sorption (exponent 0.9) to suspended solids and sediment, with all processes
+// and 1 mg.kg-1 in the sediment at the start: the iteration ends within its tolerance, and
+// the concentration it keeps must hold the mass the scheme moved, so that the stored masses
+// and the booked terms still agree to 1e-9 of what entered.
+TEST(BalanceClosureFreundlich, StoredAndBookedMassesAgree) {
+    std::string input = ditch({{"0.9", "ExpFreSusSol_Sub (-)"}, {"0.9", "ExpFreSed_Sub (-)"}});
+    const std::string sedIni = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
+    input.replace(input.find(sedIni), sedIni.size(),
+                  "table interpolate CntSysSedIni (mg.kg-1)\n0.00  1.0\n");
+    testing::InProcessRun model(input);
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    const double entered = b.AMAINIWATLAYCUM(1) + b.SEDCUM(S::Ini, 1);
+    ASSERT_GT(b.SEDCUM(S::Ini, 1), 1.0);
+    // Both compartments exchanged and changed.
+    EXPECT_GT(std::fabs(b.SEDCUM(S::WatLayIn, 1) + b.SEDCUM(S::WatLayOut, 1)), 1e-3);
+    EXPECT_LE(std::fabs(waterError(b)), 1e-9 * entered) << waterError(b);
+    EXPECT_LE(std::fabs(sedimentError(b)), 1e-9 * entered) << sedimentError(b);
+}
+
 // One segment of 100 m that only flows (u = 100 m.d-1): each 600 s step the segment loses
 // the fraction x = u dt / L of its mass across the downstream end.
 TEST(BalanceTerms, OutflowOfOneSegmentFollowsTheExplicitUpwindSolution) {

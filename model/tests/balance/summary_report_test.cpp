@@ -186,14 +186,18 @@ TEST(SummaryReport, TwoYearsGiveMonthRowsThatAddUpToTheirYears) {
 
 // Two years in which the sediment (1 mg.kg-1 at the start, slowly decaying) feeds the
 // flowing water: every month moves mass between the compartments and out of the ditch.
-// Sorption is linear: with a Freundlich isotherm the iteration ends within its tolerance and
-// the stored mass drifts from the booked terms by more than the printed rounding over a year.
-TEST(SummaryReport, MassBalanceRowsOfTwoYearsCloseAndFollowOnEachOther) {
+// With linear sorption and with a Freundlich isotherm (exponent 0.9), whose iteration ends
+// within its tolerance: the stored mass must still follow the booked terms, or it drifts
+// from them by more than the printed rounding over a year.
+class SummaryReportSorption : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SummaryReportSorption, MassBalanceRowsOfTwoYearsCloseAndFollowOnEachOther) {
     const std::string sedIni = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
+    const std::string exponent = GetParam();
     BalanceRun run("31-Dec-2001",
                    {{"DT50SedRef_Sub", "1000 DT50SedRef_Sub (d) !"},
-                    {"ExpFreSusSol_Sub", "1.0 ExpFreSusSol_Sub (-) !"},
-                    {"ExpFreSed_Sub", "1.0 ExpFreSed_Sub (-) !"}},
+                    {"ExpFreSusSol_Sub", exponent + " ExpFreSusSol_Sub (-) !"},
+                    {"ExpFreSed_Sub", exponent + " ExpFreSed_Sub (-) !"}},
                    "", {{sedIni, "table interpolate CntSysSedIni (mg.kg-1)\n0.00  1.0\n"}});
     ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
     const std::string sum = run.sum();
@@ -253,6 +257,11 @@ TEST(SummaryReport, MassBalanceRowsOfTwoYearsCloseAndFollowOnEachOther) {
     EXPECT_FALSE(run.folder.exists("run1.WRN") &&
                  contains(run.folder.read("run1.WRN"), "Mass balance error"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Exponent, SummaryReportSorption, ::testing::Values("1.0", "0.9"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "Linear" : "Freundlich");
+                         });
 
 TEST(SummaryReport, PercentileBlockAndProjectSummaryOfTwoYears) {
     BalanceRun run("31-Dec-2001", {{"PercentileReport", "Yes"}}, "50 TargetPercentile (%)\n");

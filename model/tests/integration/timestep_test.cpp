@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 #include "scheme_fixture.h"
 
 namespace limnex::test {
@@ -106,6 +109,76 @@ TEST(SedimentStepFlag, RisesEveryNthWaterStep) {
         flags += s.run.integral.FLGSEDSTP ? '1' : '0';
     }
     EXPECT_EQ(flags, "001001001");
+}
+
+// The water limit is the step at which the right-hand diagonal of the explicit scheme reaches
+// zero. 20 segments of 1 m, 0.5 m deep and 1 m wide (A = 0.5 m2), Q = 0.005 m3.s-1 (u = 0.01
+// m.s-1) and D = 432 m2.d-1 = 0.005 m2.s-1. With central weights each boundary costs the
+// diagonal A Dc dt / L^2 of dispersion, Dc = D + u^2 dt / 2 (the correction for the numerical
+// dispersion of the explicit step), and the first segment also Q dt / (2 L) of outflow:
+// its limit solves u^2 dt^2 / 2 + (D + u L / 2) dt - L^2 = 0, 73.205 s. The second segment
+// takes the upstream coefficient as the first segment's search left it, D + u^2 73.205 / 2,
+// and solves u^2 dt^2 / 2 + (D + Dc1) dt - L^2 = 0: 60.020 s, the smallest of all (the inner
+// segments further down tend to (sqrt(D^2 + u^2 L^2) - D) / u^2 = 61.8 s). A smaller step
+// given is kept.
+TEST(WaterStepLimit, KeepsTheRightHandDiagonalOfEverySegmentNonNegative) {
+    SchemeSetup setup;
+    setup.numSeg = 20;
+    setup.len = 20.0;
+    setup.cofDisPhsInp = 432.0;
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.005);
+    s.startWater();
+    HYDROLOGY& h = s.run.hydrology;
+    double dt = 3600.0;
+    s.run.integral.CALCULATEDELTIMWAT(1, dt, h.wl.QBOU, h.wl.DEPWAT);
+    const double D = 0.005, u = 0.01, L = 1.0;
+    auto root = [&](double b) {  // of u^2 x^2 / 2 + b x - L^2
+        return (-b + std::sqrt(b * b + 2.0 * u * u * L * L)) / (u * u);
+    };
+    const double first = root(D + 0.5 * u * L);               // 73.205 s
+    const double second = root(D + D + 0.5 * u * u * first);  // 60.020 s
+    EXPECT_NEAR(dt, second, 1e-3);
+    double smaller = 50.0;
+    s.run.integral.CALCULATEDELTIMWAT(1, smaller, h.wl.QBOU, h.wl.DEPWAT);
+    EXPECT_EQ(smaller, 50.0);
+}
+
+// One segment of 100 m, 0.5 m deep, with Q = 0.05 m3.s-1 and sorption to suspended solids:
+// the segment loses Q dt (1 + F) of its storage A L (1 + F), so the limit is A L / Q = 1000 s
+// whatever the sorption.
+TEST(WaterStepLimit, OneSegmentIsFlushedOncePerStep) {
+    SchemeSetup setup;
+    setup.numSeg = 1;
+    setup.len = 100.0;
+    setup.conSus = 50.0;
+    setup.komSusSol = 1000.0;
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.05);
+    s.startWater();
+    HYDROLOGY& h = s.run.hydrology;
+    double dt = 3600.0;
+    s.run.integral.CALCULATEDELTIMWAT(1, dt, h.wl.QBOU, h.wl.DEPWAT);
+    EXPECT_NEAR(dt, 1000.0, 1e-6);
+}
+
+// The sediment limit: the top layer (0.005 m, porosity 0.5, capacity 0.5 + 800e3 g.m-3 x 0.05
+// x 1e-6 m3.g-1 = 0.54) diffuses into the layer below (conductance 0.5 D / (0.005 x 0.005))
+// and into the water over half its thickness (0.5 D / (0.5 x 0.005 x 0.005)); with
+// D = 8.64e-4 m2.d-1 = 1e-8 m2.s-1 the rates are 2e-4 and 4e-4 s-1, so the limit is
+// 0.54 / 6e-4 = 900 s. A ten times slower diffusion allows more than the hour: 3600 s.
+TEST(SedimentStepLimit, TopLayerKeepsItsRightHandDiagonalNonNegative) {
+    for (const auto& [cofDif, expected] : {std::pair{8.64e-4, 900.0}, std::pair{8.64e-5, 3600.0}}) {
+        SchemeSetup setup;
+        setup.komSed = 1.0;
+        setup.cofDifWatRef = cofDif;
+        SchemeRun s(setup);
+        s.hydraulics(0.5, 0.0);
+        s.startWater();
+        double dtsed = 0.0;
+        s.run.integral.CALCULATEDELTIMSED(1, dtsed);
+        EXPECT_NEAR(dtsed, expected, 1e-9 * expected) << cofDif;
+    }
 }
 
 }  // namespace

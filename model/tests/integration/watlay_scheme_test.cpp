@@ -90,7 +90,7 @@ TEST(WaterLayerFreundlich, ConvergesAndConservesTheMass) {
     for (int seg = 1; seg <= 10; ++seg) s.setWater(seg, seg <= 3 ? 2.0 : 0.5);
     const double before = totalMass(s, setup, 10);
     for (int step = 0; step < 20; ++step) s.run.conc.UPDATECONLIQWATLAY();
-    EXPECT_NEAR(totalMass(s, setup, 10), before, 1e-5 * before);
+    EXPECT_NEAR(totalMass(s, setup, 10), before, 1e-13 * before);
     // The front has moved: the first segment lost, the fourth gained.
     EXPECT_LT(s.water(1), 2.0 - 1e-3);
     EXPECT_GT(s.water(4), 0.5 + 1e-3);

@@ -1,0 +1,73 @@
+// Moving an accepted solution onto the Freundlich isotherm at a given mass.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "integration/integral_isotherm.h"
+
+namespace limnex {
+namespace {
+
+constexpr double Limit = 1e-15;
+
+// K(c) = k0 (c / cref)^(N - 1), constant k0 (Limit / cref)^(N - 1) at or below Limit.
+FreundlichCells freundlich(double k0, double exponent, double cref) {
+    return [=](const double* c, int n, double* k) {
+        for (int i = 0; i < n; ++i)
+            k[i] = k0 * std::pow(std::max(c[i], Limit) / cref, exponent - 1.0);
+    };
+}
+
+// The last pass of an iteration that stopped 1e-5 away from the root: the capacity of that
+// estimate and the solution it gave, whose product is the scheme's mass.
+struct LastPass {
+    double capacity, solution;
+};
+LastPass lastPass(double linear, double sorbing, double k0, double exponent, double mass,
+                  double estimate) {
+    const double capacity = linear + sorbing * k0 * std::pow(estimate, exponent - 1.0);
+    return {capacity, mass / capacity};
+}
+
+// c + 2 sqrt(c) = 8 has the root sqrt(c) = 2 (x^2 + 2x - 8 = 0), c = 4; with exponent 1.5,
+// 3 c + 0.5 c^1.5 = 16 has c = 4 (12 + 4).
+TEST(Isotherm, ConcentrationHoldsTheMassToRounding) {
+    struct Case {
+        double linear, sorbing, k0, exponent, mass, estimate;
+    };
+    for (const Case& t :
+         {Case{1.0, 1.0, 2.0, 0.5, 8.0, 4.00004}, Case{3.0, 1.0, 0.5, 1.5, 16.0, 3.99996}}) {
+        const LastPass pass = lastPass(t.linear, t.sorbing, t.k0, t.exponent, t.mass, t.estimate);
+        double c = pass.solution;
+        std::vector<double> work;
+        holdMassOnIsotherm(1, &t.linear, &t.sorbing, &pass.capacity, &t.estimate, t.exponent, Limit,
+                           freundlich(t.k0, t.exponent, 1.0), &c, work);
+        EXPECT_NEAR(c, 4.0, 4e-15) << t.exponent;
+    }
+}
+
+// Several cells at once. Below the concentration limit the coefficient is constant and the
+// mass linear in c: mass = c (1 + K(limit)) gives c back. A cell without mass stays at 0. The
+// third holds c + 1e-3 sqrt(c) = 8.008: x^2 + 1e-3 x - 8.008 = 0 for x = sqrt(c).
+TEST(Isotherm, CellsBelowTheLimitAndWithoutMassStayOnTheirLine) {
+    const double k0 = 1e-3, exponent = 0.5;
+    const double below = 2e-16;
+    const double kBelow = k0 * std::pow(Limit, exponent - 1.0);  // 31.62...
+    const std::vector<double> linear = {1.0, 1.0, 1.0}, sorbing = {1.0, 1.0, 1.0};
+    const std::vector<double> estimate = {below * 1.00001, 0.0, 8.0};
+    const LastPass third = lastPass(1.0, 1.0, k0, exponent, 8.008, estimate[2]);
+    const std::vector<double> capacity = {1.0 + kBelow, 1.0 + kBelow, third.capacity};
+    std::vector<double> c = {below, 0.0, third.solution};
+    std::vector<double> work;
+    holdMassOnIsotherm(3, linear.data(), sorbing.data(), capacity.data(), estimate.data(), exponent,
+                       Limit, freundlich(k0, exponent, 1.0), c.data(), work);
+    EXPECT_NEAR(c[0], below, 1e-30);
+    EXPECT_EQ(c[1], 0.0);
+    const double x = (-1e-3 + std::sqrt(1e-6 + 4.0 * 8.008)) / 2.0;
+    EXPECT_NEAR(c[2], x * x, 1e-14 * x * x);
+}
+
+}  // namespace
+}  // namespace limnex
