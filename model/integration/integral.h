@@ -118,6 +118,7 @@ class INTEGRAL {
     // seepage): the matrix then changes on its left diagonal only, and the right-hand side
     // of the solution (sedRhs_, layers 1..n) stands.
     bool sedCapacityOnly_ = false;
+    bool sedOtherSuspect_ = false;  // a sediment check other than ldd < 0 holds
     std::vector<double> sedRhs_;
     bool watOldKnown_ = false;
     std::vector<double> thetaSatLay_, rhoLay_;  // porosity and bulk density of layers 1..n

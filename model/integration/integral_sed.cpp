@@ -102,7 +102,7 @@ void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
         sed.GETNUMLAY(), thetaSatLay_.data() + 1, rhoLay_.data() + 1,
         cells::of(sed, modules_.hydrology->sd.SLDDCAP) + 1, cells::column(sc.ConLiqSed, seg, cmp),
         exponent, PARTITIONING::CONLIQFREMIN(),
-        [&](const double* c, int cells, double* k) { p.COFFRESEDCELLS(cmp, c, cells, k); },
+        [&](const double* c, int cells, double* k) { p.COFFRESEDCOLUMN(cmp, seg, c, cells, k); },
         cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
 }
 
@@ -226,7 +226,17 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
             rv[n] = rvAdv[n] + rvErs[n] + rvFor[n];
         }
     }
-    for (int l = 1; l <= n; ++l) {
+    // A warning is rare: a branch-free scan decides whether the checks need walking. A
+    // later pass has only its left diagonal to scan; the rest is as the first pass found it.
+    if (!sedCapacityOnly_) {
+        sedOtherSuspect_ = false;
+        for (int l = 1; l <= n; ++l)
+            sedOtherSuspect_ |=
+                (lbd[l] > 0.0) | (lod[l] > 0.0) | (rbd[l] < 0.0) | (rdd[l] < 0.0) | (rod[l] < 0.0);
+    }
+    bool suspect = sedOtherSuspect_;
+    for (int l = 1; l <= n; ++l) suspect |= ldd[l] < 0.0;
+    for (int l = 1; suspect && l <= n; ++l) {
         if (lbd[l] > 0.0)
             positivityWarning(1, "lbd", l, lbd[l], true);
         else if (ldd[l] < 0.0)

@@ -129,7 +129,8 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     const int n = sed.GETNUMLAY();
     const double dt = modules_.timer->GETDELTIMSED();
     const double thetaS = h.FACTHETASED();
-    if (seg == 1) {
+    if (seg == 1 && !sedOldKnown_) {
+        // Once per step and compound: later passes over the column find them in place.
         for (int l = 1; l <= n; ++l) {
             facAAA_[l] = valAAA_[l] * dt;
             facBBB_[l] = valBBB_[l] * dt;

@@ -149,31 +149,31 @@ void PARTITIONING::COFFRESEDCOLUMN(int32_t cmp, int32_t seg, const double* conc,
 }
 
 bool PARTITIONING::sedimentLinear(int32_t cmp) {
-    if (static_cast<int32_t>(sedLinear_.size()) != m_.compounds->GETNUMCMP()) {
-        const int32_t numCmp = m_.compounds->GETNUMCMP();
-        sedLinear_.resize(numCmp);
-        sedExponent_.resize(numCmp);
-        sedRef_.resize(numCmp);
+    const int32_t numCmp = m_.compounds->GETNUMCMP();
+    if (static_cast<int32_t>(sedSorption_.size()) != numCmp) {
+        sedSorption_.resize(numCmp);
         for (int32_t i = 1; i <= numCmp; ++i) {
-            sedExponent_[i - 1] = EXPFRESED(i);
-            sedRef_[i - 1] = CONLIQREFSED(i);
-            sedLinear_[i - 1] = io::EQUAL(sedExponent_[i - 1], 1.0);
+            SedimentSorption& s = sedSorption_[i - 1];
+            s.exponent = EXPFRESED(i);
+            s.power = s.exponent - 1.0;
+            s.ref = CONLIQREFSED(i);
+            s.limit = limitFactors(true)[i - 1];
+            s.linear = io::EQUAL(s.exponent, 1.0);
         }
     }
-    return sedLinear_[cmp - 1] != 0;
+    return sedSorption_[cmp - 1].linear;
 }
 
 std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
-    const int32_t numLay = propio::numLay(m_);
-    const std::size_t cells =
-        static_cast<std::size_t>(numLay) * propio::numSeg(m_) * m_.compounds->GETNUMCMP();
+    const std::size_t numLay = propio::numLay(m_);
+    const std::size_t numSeg = propio::numSeg(m_);
+    const std::size_t cells = numLay * numSeg * m_.compounds->GETNUMCMP();
     if (sedPowerConc_.size() != cells) {
         // No concentration equals NaN, so every cell is evaluated on its first use.
         sedPowerConc_.assign(cells, std::numeric_limits<double>::quiet_NaN());
         sedPower_.assign(cells, 0.0);
     }
-    return (static_cast<std::size_t>(cmp - 1) * propio::numSeg(m_) + (seg - 1)) * numLay +
-           (lay - 1);
+    return (static_cast<std::size_t>(cmp - 1) * numSeg + (seg - 1)) * numLay + (lay - 1);
 }
 
 // The non-linear coefficient of one cell, as freundlichCoefficient. A column is evaluated at
@@ -181,10 +181,11 @@ std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
 // pass of the scheme, sorbed content), so the power of the last concentration of every cell
 // is kept: the result is the same to the bit, without the pow.
 double PARTITIONING::sedimentCoefficient(double k0, int32_t cmp, std::size_t cell, double c) {
-    if (!(c > CONLIQFREMIN())) return k0 * limitFactors(true)[cmp - 1];
+    const SedimentSorption& s = sedSorption_[cmp - 1];
+    if (!(c > CONLIQFREMIN())) return k0 * s.limit;
     if (!(sedPowerConc_[cell] == c)) {
         sedPowerConc_[cell] = c;
-        sedPower_[cell] = std::pow(c / sedRef_[cmp - 1], sedExponent_[cmp - 1] - 1.0);
+        sedPower_[cell] = std::pow(c / s.ref, s.power);
     }
     return k0 * sedPower_[cell];
 }

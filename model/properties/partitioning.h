@@ -69,7 +69,7 @@ class PARTITIONING {
                      double minimum, double maximum, double conversion);
     // Limit factors (CONLIQFREMIN / cref)^(N - 1) per compound, filled on first use.
     const std::vector<double>& limitFactors(bool sediment);
-    // Sediment sorption per compound: linear (exponent 1), with exponent and reference.
+    // Sediment sorption per compound (linear when the exponent is 1), read on first use.
     bool sedimentLinear(int32_t cmp);
     // Position of a sediment cell in the stores (sizes the remembered powers on first use).
     std::size_t sedimentCell(int32_t lay, int32_t seg, int32_t cmp);
@@ -88,8 +88,11 @@ class PARTITIONING {
     bool sedFirst_ = true;
     bool conSysSedFirst_ = true;
     std::vector<double> limitSusSol_, limitSed_;
-    std::vector<char> sedLinear_;
-    std::vector<double> sedExponent_, sedRef_;
+    struct SedimentSorption {
+        bool linear = false;
+        double exponent = 1.0, power = 0.0, ref = 1.0, limit = 1.0;
+    };
+    std::vector<SedimentSorption> sedSorption_;
     // Per sediment cell the last concentration evaluated and its power (c / cref)^(N - 1).
     std::vector<double> sedPowerConc_, sedPower_;
     std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use

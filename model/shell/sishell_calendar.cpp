@@ -30,15 +30,33 @@ int monthLength(double year, std::size_t index) {
                                       : SISHELLLMX::MONTHLENGTH365[index];
 }
 
+// Days from 1 January 1900 to 1 January of a whole year from 1900 on: the sum of the year
+// lengths in between, counted instead of walked (the sum is a whole number, exact either way).
+double daysBefore(long year) {
+    auto leapYearsUpTo = [](long y) { return y / 4 - y / 100 + y / 400; };
+    return static_cast<double>(365 * (year - 1900) + leapYearsUpTo(year - 1) - leapYearsUpTo(1899));
+}
+
 // Year of a time by walking from 1900. Strict: the year of the day that ends at the time
 // (a time at 0:00 belongs to the day before). Inclusive: the year that contains the time.
 double walkYear(double time, bool inclusive) {
+    auto before = [&](double total) {
+        return inclusive ? SISHELLLMX::LESSEQUAL(total, time) : SISHELLLMX::LESSTHAN(total, time);
+    };
     double year = 1899.0;
     double total = 0.0;
+    // The walk passes every year that ends well before the time: start it a year short of that.
+    if (time > 1200.0 && time < 1.0e9) {
+        const long skip = 1900 + static_cast<long>((time - 800.0) / 366.0);
+        if (before(daysBefore(skip))) {
+            year = static_cast<double>(skip - 1);
+            total = daysBefore(skip);
+        }
+    }
     do {
         year += 1.0;
         total += yearLength(year);
-    } while (inclusive ? SISHELLLMX::LESSEQUAL(total, time) : SISHELLLMX::LESSTHAN(total, time));
+    } while (before(total));
     return year;
 }
 
@@ -74,7 +92,12 @@ bool SISHELLLMX::LEAPYEAR(double year) {
 
 double SISHELLLMX::GETDAYNUMBER(const DATERECORD& date) {
     double days = 0.0;
-    for (double year = 1900.0; year < date.year; year += 1.0) days += yearLength(year);
+    if (date.year > 1900.0 && date.year < 1.0e7) {
+        // The years 1900 up to the one before date.year, counted.
+        days = daysBefore(static_cast<long>(std::ceil(date.year)));
+    } else {
+        for (double year = 1900.0; year < date.year; year += 1.0) days += yearLength(year);
+    }
     return days + firstDays(date.year)[monthIndex(date.month)] + date.day - 1.0;
 }
 
