@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "loadings/loading_files.h"
-#include "properties/compound.h"
+#include "shell/compound_stores.h"
 #include "shell/codes.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
