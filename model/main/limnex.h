@@ -109,6 +109,7 @@ class LIMNEX {
     void initialiseCompounds();
     void advanceShellStep();
     void finishCompounds();
+    void printEventProfiles();
     void openSubstanceLoadingFile();
     void readSubstanceLoadingRecord();
     void writeHeaderLines(int unit);
