@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/lmxtim.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -33,6 +34,13 @@ class INTEGRAL {
     // Chooses the water and sediment steps (s) of the coming shell step and their counts.
     void SETDELTIMWAT(int& numStpWat, int& numStpSed, double& delTimWat, double& delTimSed,
                       int& numStpWatInStpSed);
+    // SETDELTIMWAT as the step chooser the run hands to TIMER.
+    TIMER::StepChooser STEPCHOOSER() {
+        return [this](int& numStpWat, int& numStpSed, double& delTimWat, double& delTimSed,
+                      int& numStpWatInStpSed) {
+            SETDELTIMWAT(numStpWat, numStpSed, delTimWat, delTimSed, numStpWatInStpSed);
+        };
+    }
     // Lowers dt to the largest water step that keeps the right-hand diagonal of every
     // segment non-negative at the hydraulic level given (discharges 0..NumSeg, depths).
     void CALCULATEDELTIMWAT(int cmp, double& dt, WATERLAYERPROPERTY& discharge,

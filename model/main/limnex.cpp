@@ -43,16 +43,13 @@ LIMNEX::~LIMNEX() = default;
 
 void LIMNEX::RUN() {
     auto& shell = *modules_.shell;
-    auto& hydrology = *modules_.hydrology;
 
     // Start-up.
     call("LIMNEX.SETMODELSTAMP", [&] { SETMODELSTAMP(); });
     call("LIMNEX.OPENLIMNEXFILES", [&] { OPENLIMNEXFILES(); });
     setShellStepFromInput();
     call("LIMNEX.PRINTDATETOSCREEN(1)", [&] { PRINTDATETOSCREEN(1); });
-    call("SEDIMENT.GETSEDIMENTPROFILE", [&] { modules_.sediment->GETSEDIMENTPROFILE(); });
-    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", hydrology, &HYDROLOGY::GETHYDROLOGICALSTATUS,
-               Status::Initialise);
+    startWaterBody();
 
     // The options are asked again before each phase test; each answer is the one
     // fixed at its first reading.
@@ -68,6 +65,12 @@ void LIMNEX::RUN() {
     call("BALANCE.CLOSESUMMARY", [&] { modules_.balance->CLOSESUMMARY(); });
     call("LIMNEX.LIMNEXHEADER(5)", [&] { LIMNEXHEADER(5); });
     call("SISHELLLMX.CLOSEALLFILES(0)", [&] { shell.CLOSEALLFILES(0); });
+}
+
+void LIMNEX::startWaterBody() {
+    call("SEDIMENT.GETSEDIMENTPROFILE", [&] { modules_.sediment->GETSEDIMENTPROFILE(); });
+    statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", *modules_.hydrology,
+               &HYDROLOGY::GETHYDROLOGICALSTATUS, Status::Initialise);
 }
 
 void LIMNEX::ENDAFTERSTOP(const LimnexStop& stop) {

@@ -39,6 +39,14 @@ class LIMNEX {
     // The end of a run stopped by an error or a refused command line.
     void ENDAFTERSTOP(const LimnexStop& stop);
 
+    // The steps of RUN after the files are open and the shell step is set: the water body
+    // of start-up, then the hydrology (A), water-temperature (B) and substance (C) phases.
+    // Public so that tests drive the program's own loops on a run they opened themselves.
+    void startWaterBody();
+    void phaseHydrology();
+    void phaseTemperature();
+    void phaseSubstance();
+
     // Start-up, model header and run-time report.
     void SETMODELSTAMP();
     void OPENLIMNEXFILES();
@@ -95,15 +103,13 @@ class LIMNEX {
         });
     }
 
-    void phaseHydrology();
-    void phaseTemperature();
-    void phaseSubstance();
     void closeLoadingFiles();
     void setShellStepFromInput();
 
     void initialiseCompounds();
     void advanceShellStep();
     void finishCompounds();
+    void printEventProfiles();
     void openSubstanceLoadingFile();
     void readSubstanceLoadingRecord();
     void writeHeaderLines(int unit);

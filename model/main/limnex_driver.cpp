@@ -24,13 +24,18 @@ void LIMNEX::GETCOMPOUNDSTATUS(Status status) {
             finishCompounds();
             break;
         case Status::Profiles:
-            call("LIMNEX.PRINTHORIZONTALPROFILE", [&] { PRINTHORIZONTALPROFILE(); });
-            call("LIMNEX.PRINTVERTICALPROFILE", [&] { PRINTVERTICALPROFILE(); });
-            modules_.eventHandler->FLGEVTPRN = false;
+            printEventProfiles();
             break;
         default:
             break;
     }
+}
+
+// The profiles that an event asked for; the event's print request is then served.
+void LIMNEX::printEventProfiles() {
+    call("LIMNEX.PRINTHORIZONTALPROFILE", [&] { PRINTHORIZONTALPROFILE(); });
+    call("LIMNEX.PRINTVERTICALPROFILE", [&] { PRINTVERTICALPROFILE(); });
+    modules_.eventHandler->FLGEVTPRN = false;
 }
 
 void LIMNEX::openSubstanceLoadingFile() {

@@ -68,7 +68,8 @@ struct LIMNEX::Owned {
         m.integral = &integral;
         m.balance = &balance;
         m.exposure = &exposure;
-        // The concentration levels are advanced by the integration.
+        // The steps and the concentration levels are chosen and advanced by the integration.
+        timer.SETSTEPCHOOSER(integral.STEPCHOOSER());
         systemConcentration.INTEGRATECONLIQWATLAY = [this](WATERLAYERCOMPOUNDPROPERTY& conc) {
             integral.INTEGRATECONLIQWATLAY(conc);
         };

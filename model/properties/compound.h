@@ -1,8 +1,8 @@
 #pragma once
 // The compound list of a run and the generic store in which every module keeps its
-// per-compound quantities. The property objects belong to the module that owns the
-// quantity; COMPOUNDS only knows their four layouts and how to create, read, write,
-// free and print them.
+// per-compound quantities. The property objects (shell/compound_stores.h) belong to the
+// module that owns the quantity; COMPOUNDS only knows their four layouts and how to create,
+// read, write, free and print them.
 
 #include <cstdint>
 #include <optional>
@@ -10,53 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/compound_stores.h"
 #include "shell/modules.h"
 
 namespace limnex {
-
-// One value per compound.
-struct COMPOUNDPROPERTY {
-    std::vector<double> CMP;
-    int32_t nc = 0;
-    bool created = false;
-    bool printOn = false;
-    bool printSwitchRead = false;
-    double timeStamp = 0.0;  // integration time of a cumulative store; its owner keeps it
-};
-
-// One value per segment and compound, SEGCMP(seg, cmp), segment fastest.
-struct WATERLAYERCOMPOUNDPROPERTY {
-    std::vector<double> SEGCMP;
-    double timeStamp = 0.0;
-    int32_t ns = 0;
-    int32_t nc = 0;
-    bool created = false;
-    bool printOn = false;
-    bool printSwitchRead = false;
-};
-
-// One value per sediment layer and compound, LAYCMP(lay, cmp), layer fastest.
-struct SEDIMENTCOMPOUNDPROPERTY {
-    std::vector<double> LAYCMP;
-    double timeStamp = 0.0;
-    int32_t nl = 0;
-    int32_t nc = 0;
-    bool created = false;
-    bool printOn = false;
-    bool printSwitchRead = false;
-};
-
-// One value per layer, segment and compound, LAYSEGCMP(lay, seg, cmp), layer fastest.
-struct SEDIMENTWATLAYCOMPOUNDPROPERTY {
-    std::vector<double> LAYSEGCMP;
-    double timeStamp = 0.0;
-    int32_t nl = 0;
-    int32_t ns = 0;
-    int32_t nc = 0;
-    bool created = false;
-    bool printOn = false;
-    bool printSwitchRead = false;
-};
 
 // Flat position of a 1-based index tuple, or -1 when an index lies outside its bound.
 // The first index varies fastest, as in the stores' storage.

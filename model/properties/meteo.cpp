@@ -104,51 +104,64 @@ double METEO::FACCLDB2() {
 void METEO::GETMETEOSTATUS(Status status) {
     switch (status) {
         case Status::Initialise:
-            if (!opened_) openWeatherFile();
-            timNxtRdMet_ = io::timStart(m_);
-            io::rewind(m_, scratchUnit_);
+            initialiseWeather();
             break;
-        case Status::Advance: {
-            readNextRecord();
-            const double now = io::timShell(m_);
-            switch (OPTMETINP()) {
-                case OptMetInp::Hourly:
-                    timNxtRdMet_ = now + HourInDays;
-                    break;
-                case OptMetInp::Daily:
-                    timNxtRdMet_ = now + 1.0;
-                    break;
-                default: {
-                    const DATERECORD d = io::getDate(m_, now);
-                    timNxtRdMet_ = now + io::monthLength(m_, static_cast<int32_t>(d.year),
-                                                         static_cast<int32_t>(d.month));
-                    break;
-                }
-            }
+        case Status::Advance:
+            advanceWeather();
             break;
-        }
         case Status::Print:
             PRINTMETEOSTATE();
             break;
         case Status::Reinitialise:
-            if (opened_) {
-                timNxtRdMet_ = io::timStart(m_);
-                io::rewind(m_, scratchUnit_);
-                RESETMETEOCUM();
-                // A later phase prints its own intervals from its start.
-                for (io::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
-                    *r = io::FluxPrint{};
-                for (io::StatePrint* r :
-                     {&prnTemAirRef_, &prnFraHumAirRef_, &prnVelWndObs_, &prnVelWndRef_,
-                      &prnFraCldCov_, &prnFraCldCovMidLow_, &prnPreVapAir_})
-                    *r = io::StatePrint{};
-            } else {
-                GETMETEOSTATUS(Status::Initialise);
-            }
+            restartWeather();
             break;
         default:
             break;
     }
+}
+
+// The first phase that needs the weather copies the simulated period; every phase starts
+// at its first record.
+void METEO::initialiseWeather() {
+    if (!opened_) openWeatherFile();
+    timNxtRdMet_ = io::timStart(m_);
+    io::rewind(m_, scratchUnit_);
+}
+
+// The record of the current step, and the time the next one is due.
+void METEO::advanceWeather() {
+    readNextRecord();
+    const double now = io::timShell(m_);
+    switch (OPTMETINP()) {
+        case OptMetInp::Hourly:
+            timNxtRdMet_ = now + HourInDays;
+            break;
+        case OptMetInp::Daily:
+            timNxtRdMet_ = now + 1.0;
+            break;
+        default: {
+            const DATERECORD d = io::getDate(m_, now);
+            timNxtRdMet_ = now + io::monthLength(m_, static_cast<int32_t>(d.year),
+                                                 static_cast<int32_t>(d.month));
+            break;
+        }
+    }
+}
+
+// A later phase starts again at the first record, with its sums and print intervals anew.
+void METEO::restartWeather() {
+    if (!opened_) {
+        initialiseWeather();
+        return;
+    }
+    timNxtRdMet_ = io::timStart(m_);
+    io::rewind(m_, scratchUnit_);
+    RESETMETEOCUM();
+    for (io::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
+        *r = io::FluxPrint{};
+    for (io::StatePrint* r : {&prnTemAirRef_, &prnFraHumAirRef_, &prnVelWndObs_, &prnVelWndRef_,
+                              &prnFraCldCov_, &prnFraCldCovMidLow_, &prnPreVapAir_})
+        *r = io::StatePrint{};
 }
 
 [[noreturn]] void METEO::periodError() {

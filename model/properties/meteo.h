@@ -114,6 +114,9 @@ class METEO {
 
   private:
     void openWeatherFile();
+    void initialiseWeather();
+    void advanceWeather();
+    void restartWeather();
     void readNextRecord();
     // A value of the record just read outside its physical range is fatal.
     void checkWeatherRecord(const std::string& line);

@@ -1,13 +1,14 @@
 #include "shell/lmxtim.h"
 
-#include "integration/integral.h"
+#include <stdexcept>
+
 #include "shell/sishell.h"
 
 namespace limnex {
 
 int TIMER::GETNUMTIMSTPWAT() {
-    modules_.integral->SETDELTIMWAT(numTimStpWat_, numTimStpSed_, delTimWat_, delTimSed_,
-                                    numStpWatInTimStpSed_);
+    if (!chooseSteps_) throw std::logic_error("TIMER: no step chooser was handed in");
+    chooseSteps_(numTimStpWat_, numTimStpSed_, delTimWat_, delTimSed_, numStpWatInTimStpSed_);
     return numTimStpWat_;
 }
 

@@ -2,7 +2,10 @@
 // TIMER: the clock of the substance computation and the water and sediment steps.
 // The shell clock moves in shell steps of an hour or a day; within one shell step the
 // substance state moves in water steps and the sediment in whole multiples of them.
-// The steps are chosen by the integration (INTEGRAL::SETDELTIMWAT); TIMER keeps them.
+// The steps are chosen by the integration, which hands its chooser in when the run is wired
+// (the clock does not depend on the transport scheme); TIMER keeps them.
+
+#include <functional>
 
 #include "shell/modules.h"
 
@@ -11,6 +14,11 @@ namespace limnex {
 class TIMER {
   public:
     explicit TIMER(Modules& modules) : modules_(modules) {}
+
+    // Chooses the water and sediment steps (s) of the coming shell step and their counts.
+    using StepChooser = std::function<void(int& numStpWat, int& numStpSed, double& delTimWat,
+                                           double& delTimSed, int& numStpWatInStpSed)>;
+    void SETSTEPCHOOSER(StepChooser chooser) { chooseSteps_ = std::move(chooser); }
 
     // Chooses the steps of the coming shell step and returns the number of water steps.
     int GETNUMTIMSTPWAT();
@@ -35,6 +43,7 @@ class TIMER {
 
   private:
     Modules& modules_;
+    StepChooser chooseSteps_;
     double timLmx_ = -1.0;
     double delTimWat_ = 0.0;
     double delTimSed_ = 0.0;

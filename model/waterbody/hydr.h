@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "loadings/loading_files.h"
-#include "properties/compound.h"
+#include "shell/compound_stores.h"
 #include "shell/codes.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
@@ -243,6 +243,23 @@ class HYDROLOGY {
     int numSubSteps = 0;     // sub-steps of the current shell step
 
   private:
+    // The flow by system kind: the first call of UPDATEWATERFLOW initialises, later calls
+    // advance one sub-step.
+    void initialiseWaterFlow();
+    void initialiseConstantFlow();
+    void initialisePond();
+    void initialiseWaterCourse();
+    void initialiseZentroCourse();
+    void initialiseWeirCourse();
+    void stepPond();
+    void stepMarelaPond();
+    void stepCrestPond();
+    void stepWaterCourse();
+    void stepWeirCourse();
+    void stepZentroCourse();
+    void setLateralDischarges();
+    void routeZentroCourse(bool hourlyLateral);
+    void routeCourseDischarges(bool hourlyLateral);
     // Constant flow: the input velocity at every segment and boundary, times its area.
     void setConstantDischarge();
     double segValue(WATERLAYERPROPERTY& p, int i);
@@ -260,6 +277,12 @@ class HYDROLOGY {
     // The end of every status that sets the hydraulic state: NaN or infinity in a depth or
     // a discharge, current or read ahead, ends the run.
     void checkHydrologicalState(double time);
+    // The statuses of GETHYDROLOGICALSTATUS.
+    void initialiseHydrology();
+    void advanceShellStep();
+    void readNextHydrologyRecord();
+    void printAtPrintMoment();
+    void restartHydrologyFile();
     void openHydrologyFile();
     void zeroDrainageForSoram();
     void openSources();

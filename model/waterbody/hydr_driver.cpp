@@ -29,87 +29,108 @@ int subStepCount(double shellSeconds, double& step) {
 
 void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
     switch (status) {
-        case Status::Initialise: {
-            synchronizeTimLmx(m_);
-            wlm().GETWATERBODY();
-            SETDELTIMHYD(DELTIMHYD);
-            if (OPTFLOWAT() == OptFloWat::Variable) openSources();
-            if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
-            UPDATEWATERFLOW();
-            UPDATEQCREHR();
-            UPDATECUMWATBAL();
-            UPDATEHYDCUM();
-            UPDATELENWETPERSUR();
-            PRINTHYDROLOGICALSTATE();
-            SETTIMNXTRDHYDR(timStart(m_));
-            checkHydrologicalState(timShell(m_));
+        case Status::Initialise:
+            initialiseHydrology();
             break;
-        }
-        case Status::Advance: {
-            synchronizeTimLmx(m_);
-            if (OPTFLOWAT() == OptFloWat::Variable) readSourceRecords();
-            SETDELTIMHYD(DELTIMHYD);
-            numSubSteps = subStepCount(delTimShell(m_) * 86400.0, DELTIMHYD);
-            const OptLoa source = OPTLOA();
-            SETDELVVRLIQLAT(numSubSteps, source);
-            const CallingProgram cp = callingProgram(m_);
-            if (cp == CallingProgram::Velmor || cp == CallingProgram::Soram) {
-                if (cp == CallingProgram::Soram) zeroDrainageForSoram();
-                for (int k = 1; k <= numSubSteps; ++k) {
-                    UPDATEWATERFLOW();
-                    UPDATEHYDCUM();
-                }
-                UPDATEQCREHR();
-                UPDATEDEPWAT();
-                UPDATECUMWATBAL();
-            } else {
-                for (int k = 1; k <= numSubSteps; ++k) {
-                    UPDATEVVRLIQLAT(k, source);
-                    UPDATEWATERFLOW();
-                    UPDATEHYDCUM();
-                }
-            }
-            UPDATELENWETPERSUR();
-            nextReadTime();
-            checkHydrologicalState(timShell(m_) + delTimShell(m_));
+        case Status::Advance:
+            advanceShellStep();
             break;
-        }
-        case Status::ReadNext: {
-            synchronizeTimLmx(m_);
-            UPDATECROSECAREA();
-            UPDATEWIDWATSYSSUR();
-            UPDATELENPERSED();
-            UPDATELENPERSEDBOU();
-            if (OPTFLOWAT() == OptFloWat::Variable) {
-                RDHYDFILE(getTimLmx(m_), 2);
-                if (OPTLOA() == OptLoa::Przm) UPDATECROSECAREASEDERS();
-            }
-            nextReadTime();
-            checkHydrologicalState(timShell(m_));
+        case Status::ReadNext:
+            readNextHydrologyRecord();
             break;
-        }
         case Status::Print:
-            synchronizeTimLmx(m_);
-            PRINTHYDROLOGICALSTATE();
+            printAtPrintMoment();
             break;
-        case Status::Reinitialise: {
-            if (OPTFLOWAT() == OptFloWat::Constant) break;
-            if (!hydReading_) {
-                CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
-                openHydrologyFile();
-            }
-            SETTIMNXTRDHYDR(timStart(m_));
-            rewind(m_, files::UnitHydrology);
-            const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
-            for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
-            RDHYDFILE(getTimLmx(m_), 20);
-            RESETHYDCUM();
-            checkHydrologicalState(timShell(m_));
+        case Status::Reinitialise:
+            restartHydrologyFile();
             break;
-        }
         default:
             break;
     }
+}
+
+// Start-up, in every run: the water body, the sources of the lateral inflow and the
+// initial flow.
+void HYDROLOGY::initialiseHydrology() {
+    synchronizeTimLmx(m_);
+    wlm().GETWATERBODY();
+    SETDELTIMHYD(DELTIMHYD);
+    if (OPTFLOWAT() == OptFloWat::Variable) openSources();
+    if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
+    UPDATEWATERFLOW();
+    UPDATEQCREHR();
+    UPDATECUMWATBAL();
+    UPDATEHYDCUM();
+    UPDATELENWETPERSUR();
+    PRINTHYDROLOGICALSTATE();
+    SETTIMNXTRDHYDR(timStart(m_));
+    checkHydrologicalState(timShell(m_));
+}
+
+// The hydrology phase: one shell step in hydrology sub-steps.
+void HYDROLOGY::advanceShellStep() {
+    synchronizeTimLmx(m_);
+    if (OPTFLOWAT() == OptFloWat::Variable) readSourceRecords();
+    SETDELTIMHYD(DELTIMHYD);
+    numSubSteps = subStepCount(delTimShell(m_) * 86400.0, DELTIMHYD);
+    const OptLoa source = OPTLOA();
+    SETDELVVRLIQLAT(numSubSteps, source);
+    const CallingProgram cp = callingProgram(m_);
+    if (cp == CallingProgram::Velmor || cp == CallingProgram::Soram) {
+        if (cp == CallingProgram::Soram) zeroDrainageForSoram();
+        for (int k = 1; k <= numSubSteps; ++k) {
+            UPDATEWATERFLOW();
+            UPDATEHYDCUM();
+        }
+        UPDATEQCREHR();
+        UPDATEDEPWAT();
+        UPDATECUMWATBAL();
+    } else {
+        for (int k = 1; k <= numSubSteps; ++k) {
+            UPDATEVVRLIQLAT(k, source);
+            UPDATEWATERFLOW();
+            UPDATEHYDCUM();
+        }
+    }
+    UPDATELENWETPERSUR();
+    nextReadTime();
+    checkHydrologicalState(timShell(m_) + delTimShell(m_));
+}
+
+// The later phases: the geometry of the current depth and the next stored record.
+void HYDROLOGY::readNextHydrologyRecord() {
+    synchronizeTimLmx(m_);
+    UPDATECROSECAREA();
+    UPDATEWIDWATSYSSUR();
+    UPDATELENPERSED();
+    UPDATELENPERSEDBOU();
+    if (OPTFLOWAT() == OptFloWat::Variable) {
+        RDHYDFILE(getTimLmx(m_), 2);
+        if (OPTLOA() == OptLoa::Przm) UPDATECROSECAREASEDERS();
+    }
+    nextReadTime();
+    checkHydrologicalState(timShell(m_));
+}
+
+void HYDROLOGY::printAtPrintMoment() {
+    synchronizeTimLmx(m_);
+    PRINTHYDROLOGICALSTATE();
+}
+
+// Start of a later phase: the stored file from its first record.
+void HYDROLOGY::restartHydrologyFile() {
+    if (OPTFLOWAT() == OptFloWat::Constant) return;
+    if (!hydReading_) {
+        CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
+        openHydrologyFile();
+    }
+    SETTIMNXTRDHYDR(timStart(m_));
+    rewind(m_, files::UnitHydrology);
+    const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
+    for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
+    RDHYDFILE(getTimLmx(m_), 20);
+    RESETHYDCUM();
+    checkHydrologicalState(timShell(m_));
 }
 
 // The stored <run id>.hyd on unit 26, open from the first phase that replays it to the end.

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "properties/compound.h"
+#include "shell/compound_stores.h"
 #include "shell/codes.h"
 #include "shell/modules.h"
 #include "waterbody/watlay.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "properties/compound.h"
+#include "shell/compound_stores.h"
 
 namespace limnex {
 

@@ -73,13 +73,6 @@ inline std::string schemeInput(const SchemeSetup& s) {
 class SchemeRun {
   public:
     explicit SchemeRun(const SchemeSetup& setup) : run(schemeInput(setup)) {
-        run.m.waterLayerFluxes = &fluxes;
-        run.conc.INTEGRATECONLIQWATLAY = [this](WATERLAYERCOMPOUNDPROPERTY& c) {
-            run.integral.INTEGRATECONLIQWATLAY(c);
-        };
-        run.conc.INTEGRATECONLIQSED = [this](SEDIMENTWATLAYCOMPOUNDPROPERTY& c) {
-            run.integral.INTEGRATECONLIQSED(c);
-        };
         run.shell.CALLINGPROGRAM = CallingProgram::Soram;
         run.compounds.GETCOMPOUNDLIST();
         run.buildWaterBody();
@@ -126,7 +119,7 @@ class SchemeRun {
     double water(int seg) { return run.conc.CONLIQWATLAY(seg, 1); }
 
     PropsRun run;
-    WATERLAYERFLUXES fluxes{run.m};
+    WATERLAYERFLUXES& fluxes = *run.m.waterLayerFluxes;
 };
 
 }  // namespace limnex::test

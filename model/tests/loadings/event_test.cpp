@@ -49,7 +49,6 @@ class EventRun : public LoadingRun {
     explicit EventRun(const std::string& input,
                       CallingProgram callingProgram = CallingProgram::Zentro)
         : LoadingRun(input, callingProgram) {
-        modules.eventHandler = &events;
         shell.units().OpenNew(files::UnitWarnings, "run.WRN");
         // Surface widths of 1, 2 and 3 m.
         for (int j = 1; j <= 3; ++j)
@@ -82,7 +81,6 @@ class EventRun : public LoadingRun {
         shell.units().Flush(files::UnitWarnings);
         return readLines("run.WRN");
     }
-    EVENTHANDLER events{modules};
 };
 
 bool contains(const std::vector<std::string>& lines, const std::string& line) {
@@ -415,8 +413,7 @@ std::vector<double> depositionAfterFirstApplication(const std::string& records,
     }
     run.stepsToFirstLoading(200);
     EXPECT_TRUE(run.events.FLGEVTATMDEP);
-    WATERLAYERFLUXES fluxes(run.modules);
-    run.modules.waterLayerFluxes = &fluxes;
+    WATERLAYERFLUXES& fluxes = *run.modules.waterLayerFluxes;
     fluxes.UPDATEFLMATMDEP();
     const int numCmp = run.modules.compounds->GETNUMCMP();
     EXPECT_EQ(numCmp, withMetabolite ? 2 : 1);

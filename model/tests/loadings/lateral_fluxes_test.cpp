@@ -17,11 +17,8 @@ const std::filesystem::path kFixtures =
 class LateralRun : public LoadingRun {
   public:
     LateralRun(const std::string& input, CallingProgram callingProgram)
-        : LoadingRun(input, callingProgram) {
-        modules.waterLayerFluxes = &fluxes;
-        modules.timer = &timer;
-    }
-    WATERLAYERFLUXES fluxes{modules};
+        : LoadingRun(input, callingProgram) {}
+    WATERLAYERFLUXES& fluxes = waterLayerFluxes;
 };
 
 TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfField) {

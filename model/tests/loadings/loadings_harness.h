@@ -35,13 +35,10 @@ class LoadingRun : public WaterBodyRun {
     explicit LoadingRun(const std::string& input,
                         CallingProgram callingProgram = CallingProgram::Zentro)
         : WaterBodyRun(input, callingProgram) {
-        modules.compounds = &compounds;
         compounds.GETCOMPOUNDLIST();
         waterLayer.GETWATERBODY();
     }
     void open(void (HYDROLOGY::*opener)(int&), int code) { (hydrology.*opener)(code); }
-
-    COMPOUNDS compounds{modules};
 };
 
 // The text of a checked-in loading fixture.

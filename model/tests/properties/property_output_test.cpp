@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "props_fixture.h"
+#include "tests/main/in_process_run.h"
 
 namespace limnex::test {
 namespace {
@@ -14,52 +15,70 @@ std::vector<std::string> outLines(PropsRun& run, std::size_t offset = 0) {
     return lines;
 }
 
-const std::string Weather =
-    "Bilt MeteoStation\nDaily OptMetInp\n01-Jan-2000 TimStart\n03-Jan-2000 TimEnd\n"
-    "Day OptDelTimPrn\n10 MetLvlRef (m)\n10 MetLvlObs (m)\n"
-    "DaysFromSta DateFormat\nf10.3 RealFormat\n"
-    "Yes print_FlvLiqPrc\nYes print_TemAirRef\nNo print_FraCldCov\n";
-
-const std::string WeatherFile =
-    "Bilt 2000 1 1 0 7 0.8 0.5 1 101.3 8.64 0\n"
-    "Bilt 2000 1 2 0 17 0.8 0.5 1 101.3 17.28 0\n"
-    "Bilt 2000 1 3 0 10 0.8 0.5 1 101.3 0 0\n";
-
-// Daily steps with a print at the end of each day, as the main program runs them.
-void runDays(PropsRun& run, int days) {
-    run.shell.RDTIMERS();
-    run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(Status::Initialise);
-    for (int d = 0; d < days; ++d) {
-        run.meteo.GETMETEOSTATUS(Status::Advance);
-        run.meteo.UPDATEMETEOCUM();
-        run.shell.UPDATESHELLTIM();
-        run.meteo.GETMETEOSTATUS(Status::Print);
-        run.shell.SETTIMNXTPRN();
+// The temperature-only run of the fixture over two days with daily weather and a print at the
+// end of each day. The whole program runs in-process: its own hydrology and temperature phases
+// step the weather hourly, as in every run.
+class WeatherRun {
+  public:
+    explicit WeatherRun(const std::string& printCumulatives) : model(input(printCumulatives)) {
+        model.folder.write("Bilt.met",
+                           "Bilt 2000 1 1 0 7 0.8 0.5 1 101.3 8.64 0\n"
+                           "Bilt 2000 1 2 0 17 0.8 0.5 1 101.3 17.28 0\n"
+                           "Bilt 2000 1 3 0 10 0.8 0.5 1 101.3 0 0\n");
+        const std::string stop = model.start();
+        EXPECT_EQ(stop, "");
     }
-}
+    // The result lines of the weather quantities.
+    std::vector<std::string> weatherLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(out());
+        for (std::string line; std::getline(in, line);)
+            if (line.find("FlvLiqPrc") != std::string::npos ||
+                line.find("TemAirRef") != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    }
+    std::string out() const { return model.folder.read("run1.out"); }
+
+  private:
+    static std::string input(const std::string& printCumulatives) {
+        std::string text = readFile(std::filesystem::path(LIMNEX_TEST_DATA) / "properties" /
+                                    "fixtures" / "opttem.lmx");
+        for (const auto& [keyword, value] : std::vector<std::pair<std::string, std::string>>{
+                 {"OptMetInp", "Daily"},
+                 {"TimEnd", "03-Jan-2000"},
+                 {"OptDelTimPrn", "Day"},
+                 {"RealFormat", "f10.3"},
+                 {"MetLvlObs", "10"},
+                 {"PrintCumulatives", printCumulatives},
+                 {"print_TemWat", "No"},
+                 {"print_FleRadShoUpw", "No"}})
+            text = testing::withValue(text, keyword, value);
+        return text + "Yes print_FlvLiqPrc\nYes print_TemAirRef\nNo print_FraCldCov\n";
+    }
+    mutable testing::InProcessRun model;
+};
 
 TEST(WeatherOutput, IntervalMeansOfFluxesAndMeansOfStates) {
-    PropsRun run(Weather + "No PrintCumulatives\n");
-    writeFile("Bilt.met", WeatherFile);
-    runDays(run, 2);
-    const std::vector<std::string> l = outLines(run);
-    ASSERT_EQ(l.size(), 8u) << run.out();
+    WeatherRun run("No");
+    const std::vector<std::string> l = run.weatherLines();
+    ASSERT_EQ(l.size(), 12u) << run.out();
     EXPECT_EQ(l[0], "* Unit for FlvLiqPrc is (m3.m-2.d-1)");
     // First print: the current flux; printed per day.
     EXPECT_EQ(l[1], "    0.500  01-Jan-2000-12h00 FlvLiqPrc      0.009");
     EXPECT_EQ(l[2], "* Unit for TemAirRef is (K)");
     EXPECT_EQ(l[3], "    0.500  01-Jan-2000-12h00 TemAirRef    280.150");
-    // Second print: the mean flux of the day, the mean of the two temperatures.
+    // Later prints: the mean flux of the day, the mean of the temperatures at the two print
+    // moments (7 and 17 C, then 17 and 10 C).
     EXPECT_EQ(l[5], "    1.500  02-Jan-2000-12h00 FlvLiqPrc      0.017");
     EXPECT_EQ(l[7], "    1.500  02-Jan-2000-12h00 TemAirRef    285.150");
+    EXPECT_EQ(l[9], "    2.500  03-Jan-2000-12h00 FlvLiqPrc      0.000");
+    EXPECT_EQ(l[11], "    2.500  03-Jan-2000-12h00 TemAirRef    286.650");
     EXPECT_EQ(run.out().find("FraCldCov"), std::string::npos);
 }
 
 TEST(WeatherOutput, CumulativeFluxesStartAtZero) {
-    PropsRun run(Weather + "Yes PrintCumulatives\n");
-    writeFile("Bilt.met", WeatherFile);
-    runDays(run, 2);
+    WeatherRun run("Yes");
     const std::string out = run.out();
     EXPECT_NE(out.find("* Unit for FlvLiqPrc is (m3.m-2)\n    0.500  01-Jan-2000-12h00 "
                        "FlvLiqPrc      0.000\n"),

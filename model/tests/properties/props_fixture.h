@@ -14,22 +14,9 @@
 #include <sstream>
 #include <string>
 
-#include "integration/integral.h"
-#include "loadings/event.h"
-#include "properties/compound.h"
-#include "properties/meteo.h"
-#include "properties/partitioning.h"
-#include "properties/sedliqflux.h"
-#include "properties/sysconc.h"
-#include "properties/temperature.h"
-#include "properties/transfrm.h"
-#include "shell/lmxtim.h"
-#include "shell/modules.h"
 #include "shell/sishell.h"
 #include "tests/support/run_files.h"
-#include "waterbody/hydr.h"
-#include "waterbody/sediment.h"
-#include "waterbody/watlay.h"
+#include "tests/support/whole_run.h"
 
 namespace limnex::test {
 
@@ -62,34 +49,10 @@ inline std::string waterBodyInput() {
            "None OutputDepths\n";
 }
 
-class PropsRun {
+class PropsRun : public testing::WholeRun {
   public:
     // input: the text of run.lmx (without the run-control records the fixture adds itself).
-    explicit PropsRun(const std::string& input) {
-        static int counter = 0;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("limnex_props_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
-        writeFile("run.lmx", input);
-
-        m.shell = &shell;
-        m.timer = &timer;
-        m.eventHandler = &events;
-        m.integral = &integral;
-        m.meteo = &meteo;
-        m.temperature = &temperature;
-        m.compounds = &compounds;
-        m.systemConcentration = &conc;
-        m.partitioning = &partitioning;
-        m.sedimentLiquidFluxes = &fluxes;
-        m.transformation = &transformation;
-        m.waterLayer = &waterLayer;
-        m.sediment = &sediment;
-        m.hydrology = &hydrology;
-
+    explicit PropsRun(const std::string& input) : folder_(enterFreshFolder(input, previous_)) {
         testing::OpenRunFiles(shell);
     }
 
@@ -134,25 +97,28 @@ class PropsRun {
         waterLayer.SETWATERSYSTEMPROPERTY(hydrology.ws.DEPWATINP, depth);
     }
 
-    Modules m;
-    SISHELLLMX shell{m};
-    TIMER timer{m};
-    EVENTHANDLER events{m};
-    INTEGRAL integral{m};
-    METEO meteo{m};
-    TEMPERATURE temperature{m};
-    COMPOUNDS compounds{m};
-    SYSTEMCONCENTRATION conc{m};
-    PARTITIONING partitioning{m};
-    SEDIMENTLIQUIDFLUXES fluxes{m};
-    TRANSFORMATION transformation{m};
-    WATERLAYER waterLayer{m};
-    SEDIMENT sediment{m};
-    HYDROLOGY hydrology{m};
-
   private:
-    std::filesystem::path folder_;
+    // Makes a fresh temporary folder the working folder and writes the input there.
+    static std::filesystem::path enterFreshFolder(const std::string& input,
+                                                  std::filesystem::path& previous) {
+        static int counter = 0;
+        auto folder =
+            std::filesystem::temp_directory_path() /
+            ("limnex_props_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        previous = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+        writeFile("run.lmx", input);
+        return folder;
+    }
+
     std::filesystem::path previous_;
+    std::filesystem::path folder_;
+
+  public:
+    Modules& m = modules;
+    SEDIMENTLIQUIDFLUXES& fluxes = sedimentLiquidFluxes;
 };
 
 }  // namespace limnex::test

@@ -40,6 +40,7 @@ TEST(ConcentrationLevels, ReadBeforeWrittenAreZero) {
     EXPECT_DOUBLE_EQ(run.conc.CONLIQWATLAYPRV(3, 2), 0.0);
     EXPECT_DOUBLE_EQ(run.conc.CONLIQWATAVG(2), 0.0);
     // No integration connected: a step cannot silently do nothing.
+    run.conc.INTEGRATECONLIQSED = nullptr;
     EXPECT_NE(run.errorOf([&] { run.conc.UPDATECONLIQSED(); })
                   .find("No integration of the sediment available"),
               std::string::npos);

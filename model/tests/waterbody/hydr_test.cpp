@@ -46,7 +46,6 @@ TEST(Hydrology, ConstantFlowGeometry) {
 TEST(Hydrology, ConstantFlowRunEndsWithoutHydrologyRecords) {
     TempFolder dir;
     WaterBodyRun run(constantFlow("Yes print_QBou\nYes print_DepWat\n"));
-    run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
     EXPECT_FALSE(std::filesystem::exists("run.hyd"));
     EXPECT_FALSE(std::filesystem::exists("run.hyd.part"));
@@ -131,7 +130,6 @@ TEST(Hydrology, WeirCourseWritesRecordsThatFollowTheWeirLaw) {
     WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
     // Start-up opens <run id>.hyd emptied on unit 26; the phase's file replaces it.
     run.shell.units().OpenNew(files::UnitHydrology, "run.hyd");
-    run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
     EXPECT_FALSE(run.shell.units().IsOpen(files::UnitHydrology));
     ASSERT_TRUE(std::filesystem::exists("run.hyd"));
@@ -161,7 +159,6 @@ TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
     TempFolder dir;
     {
         WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
-        run.sediment.GETSEDIMENTPROFILE();
         run.hydrologyPhase();
     }
     const auto recs = records(readLines("run.hyd"), 2);
@@ -237,7 +234,6 @@ TEST(Hydrology, ShortHydrologyFileIsAReadError) {
     TempFolder dir;
     {
         WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
-        run.sediment.GETSEDIMENTPROFILE();
         run.hydrologyPhase();
     }
     auto lines = readLines("run.hyd");
@@ -278,7 +274,6 @@ std::string zentroPond(const std::string& defPer = "0.1") {
 TEST(Hydrology, ZentroPondStartsAtTheSteadyHeadOverItsCrest) {
     TempFolder dir;
     WaterBodyRun run(zentroPond());
-    run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
     const double q = 43.2 / 86400.0;
     const double head = std::pow(q / (1.7 * 0.2), 2.0 / 3.0);
@@ -460,7 +455,6 @@ std::string zentroCourse(const std::string& optHyd, const std::string& numSeg,
 TEST(Hydrology, ZentroCourseFollowsTheBackwaterCurve) {
     TempFolder dir;
     WaterBodyRun run(zentroCourse("Only", "98"));
-    run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
     auto& h = run.hydrology;
     const double hc = 0.5 + std::pow(0.1 / 1.7, 2.0 / 3.0);
@@ -499,7 +493,6 @@ TEST(Hydrology, EveryOutputVariableOfAHydrologyOnlyRunWritesItsRows) {
     WaterBodyRun run(constantFlow(
         "Yes print_VelWatFlw\nYes print_VvrLiqDra\nYes print_VvrLiqRnf\nYes print_VolErrWatLay\n"
         "Yes print_DepWatRepCha\nNo print_QBou\n"));
-    run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
     const auto out = run.out();
     auto rows = [&](const std::string& name) {
@@ -556,7 +549,6 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
     for (const auto& c : cases) {
         TempFolder dir;
         WaterBodyRun run(c.input, c.callingProgram);
-        run.sediment.GETSEDIMENTPROFILE();
         EXPECT_EQ(run.errorOf([&] { run.hydrologyPhase(); }), c.message);
     }
 }
@@ -576,13 +568,18 @@ TEST(Hydrology, ErosionWiderThanRunoffIsFatal) {
 
 TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {
     TempFolder dir;
+    // Weather without rain and evaporation: only the seepage moves the water.
+    std::ofstream("Pondside.met") << "Pondside 1999 12 31 2500 4.0 0.85 0.6 3.5 101.3 0 0\n"
+                                     "Pondside 2000 1 1 2600 5.0 0.84 0.6 3.8 101.3 0 0\n"
+                                     "Pondside 2000 1 2 2400 4.5 0.86 0.7 4.0 101.2 0 0\n";
     WaterBodyRun run(baseInput("Only") + waterBody(50, "1", 1.0, 1.0, 0.1) + kSedimentProfile +
                          "Variable OptFloWat\nPond OptWaterSystemType\nDriftOnly OptLoa\n"
                          "0.5 AreaSurPndInp (ha)\n0 QBasPndInp (m3.d-1)\n0.5 HgtCrePnd (m)\n"
                          "0.8 DepWatIni (m)\n1.0 DepPnd (m)\n0.0864 CofRatSpgInp (d-1)\n"
-                         "1.0 DepWatSpgMin (m)\n",
+                         "1.0 DepWatSpgMin (m)\nPondside MeteoStation\nDaily OptMetInp\n"
+                         "1 TimZone (-)\n52.0 LocLat (Degrees)\n4.3 LocLong (Degrees)\n"
+                         "10 MetLvlRef (m)\n2 MetLvlObs (m)\n",
                      CallingProgram::Marela);
-    run.sediment.GETSEDIMENTPROFILE();
     run.hydrologyPhase();
     auto& h = run.hydrology;
     EXPECT_DOUBLE_EQ(h.DEPWAT(1), 0.8);
@@ -632,8 +629,7 @@ TEST(Hydrology, AppliedDispersionIsPrintedAsItsIntervalMean) {
     std::string input = constantFlow("Yes print_CofDisCalc\n");
     input.replace(input.find("table compounds\n"), 16, "table compounds\nSub1\n");
     WaterBodyRun run(input);
-    COMPOUNDS compounds(run.modules);
-    run.modules.compounds = &compounds;
+    COMPOUNDS& compounds = run.compounds;
     compounds.GETCOMPOUNDLIST();
     run.sediment.GETSEDIMENTPROFILE();
     auto& h = run.hydrology;

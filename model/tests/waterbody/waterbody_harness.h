@@ -14,16 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "properties/compound.h"
-#include "properties/meteo.h"
 #include "shell/fortran_units.h"
-#include "shell/lmxtim.h"
-#include "shell/modules.h"
-#include "shell/sishell.h"
 #include "tests/support/run_files.h"
-#include "waterbody/hydr.h"
-#include "waterbody/sediment.h"
-#include "waterbody/watlay.h"
+#include "tests/support/whole_run.h"
 
 namespace limnex::test {
 
@@ -66,6 +59,7 @@ inline std::string baseInput(const std::string& optHyd = "Only",
            "DaysFromSta   DateFormat\n"
            "g12.5         RealFormat\n"
            "No            PrintCumulatives\n"
+           "No            OptDelOutFiles\n"
            "table compounds\n" +
            compounds +
            "end_table\n"
@@ -91,17 +85,13 @@ inline const std::string kSedimentProfile =
     "end_table\n"
     "None OutputDepths\n";
 
-class WaterBodyRun {
+// The whole run object of the program on an input text. The harness opens the run's files
+// itself (the inputs of these tests carry no calling program); the phase is the program's own.
+class WaterBodyRun : public testing::WholeRun {
   public:
     explicit WaterBodyRun(const std::string& input,
                           CallingProgram callingProgram = CallingProgram::Zentro) {
         std::ofstream("run.lmx") << input;
-        modules.shell = &shell;
-        modules.timer = &timer;
-        modules.waterLayer = &waterLayer;
-        modules.sediment = &sediment;
-        modules.hydrology = &hydrology;
-        modules.meteo = &meteo;
         shell.CALLINGPROGRAM = callingProgram;
         testing::OpenRunFiles(shell);
         shell.RDTIMERS();
@@ -124,31 +114,11 @@ class WaterBodyRun {
         return readLines("run.out");
     }
 
-    // The hydrology phase as the main program runs it (status 1 at start-up, then one
-    // status 2 and one record per shell step, status 4 at the print times).
+    // The water body of start-up and the hydrology phase, as the main program runs them.
     void hydrologyPhase() {
-        hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
-        hydrology.WRITEHYDFILE();
-        do {
-            hydrology.GETHYDROLOGICALSTATUS(Status::Advance);
-            shell.UPDATESHELLTIM();
-            if (SISHELLLMX::EQUAL(shell.TIMSHELL(), shell.TIMNXTPRN())) {
-                hydrology.GETHYDROLOGICALSTATUS(Status::Print);
-                shell.SETTIMNXTPRN();
-            }
-            hydrology.WRITEHYDFILE();
-        } while (shell.TIMSHELL() < shell.TIMEND() &&
-                 !SISHELLLMX::EQUAL(shell.TIMSHELL(), shell.TIMEND()));
-        hydrology.CLOSEHYDFILE();
+        program.startWaterBody();
+        program.phaseHydrology();
     }
-
-    Modules modules;
-    SISHELLLMX shell{modules};
-    TIMER timer{modules};
-    WATERLAYER waterLayer{modules};
-    SEDIMENT sediment{modules};
-    HYDROLOGY hydrology{modules};
-    METEO meteo{modules};
 };
 
 }  // namespace limnex::test
