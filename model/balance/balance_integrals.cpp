@@ -2,6 +2,9 @@
 // the target TWA are differences of them) and the yearly concentration maxima.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
@@ -10,6 +13,7 @@
 #include "properties/sysconc.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
+#include "shell/text_trim.h"
 #include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -31,6 +35,37 @@ double& at(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int lay, int seg, int cmp) {
                        static_cast<std::size_t>(p.nl) *
                            (static_cast<std::size_t>(seg - 1) +
                             static_cast<std::size_t>(p.ns) * static_cast<std::size_t>(cmp - 1))];
+}
+
+// An integral beyond the range of numbers (a concentration near the largest number times the
+// step) stops the run, naming the segment (and layer), before a mean of it is printed.
+void checkFinite(Modules& m, const std::vector<double>& values, const char* routine,
+                 const std::string& name, auto where) {
+    const auto bad =
+        std::find_if_not(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+    if (bad == values.end()) return;
+    const auto [cmp, place] = where(static_cast<std::size_t>(bad - values.begin()));
+    m.shell->CHECKFINITESTATE(
+        routine, "Time integral of " + name + " of " + TrimRight(m.compounds->CMPNAME(cmp)), *bad,
+        place, m.timer->GETTIMLMX());
+}
+
+void checkFinite(Modules& m, const WATERLAYERCOMPOUNDPROPERTY& p, const char* routine,
+                 const std::string& name) {
+    const auto ns = static_cast<std::size_t>(p.ns);
+    checkFinite(m, p.SEGCMP, routine, name, [&](std::size_t k) {
+        return std::pair{static_cast<int>(k / ns) + 1, "in segment " + std::to_string(k % ns + 1)};
+    });
+}
+
+void checkFinite(Modules& m, const SEDIMENTWATLAYCOMPOUNDPROPERTY& p, const char* routine,
+                 const std::string& name) {
+    const auto nl = static_cast<std::size_t>(p.nl), ns = static_cast<std::size_t>(p.ns);
+    checkFinite(m, p.LAYSEGCMP, routine, name, [&](std::size_t k) {
+        return std::pair{static_cast<int>(k / (nl * ns)) + 1,
+                         "in layer " + std::to_string(k % nl + 1) + " of segment " +
+                             std::to_string(k / nl % ns + 1)};
+    });
 }
 
 }  // namespace
@@ -70,6 +105,15 @@ void BALANCE::UPDATEWATLAYCONCUM() {
         p->timeStamp += dtw / SecondsPerDay;
     }
     CONLIQWATNLAVGCUM.timeStamp += dtw / SecondsPerDay;
+    const char* routine = "UpdateWatLayConCum";
+    for (const auto& [store, name] :
+         {std::pair{&CONSYSWATLAYCUM, "ConSysWatLay"}, std::pair{&CONLIQWATLAYCUM, "ConLiqWatLay"},
+          std::pair{&CNTSORMPHCUM, "CntSorMph"}, std::pair{&CNTSORSUSSOLCUM, "CntSorSusSol"},
+          std::pair{&cofDisCalcCum, "CofDisCalc"}})
+        checkFinite(m, *store, routine, name);
+    checkFinite(m, CONLIQWATNLAVGCUM.CMP, routine, "ConLiqWatNLAvg", [](std::size_t k) {
+        return std::pair{static_cast<int>(k) + 1, std::string("in the water layer")};
+    });
 }
 
 void BALANCE::UPDATESEDCONCUM() {
@@ -122,6 +166,15 @@ void BALANCE::UPDATESEDCONCUM() {
     for (auto* p : {&CNTSEDTGTCUM, &CONLIQSEDTGTCUM, &CNTSORSEDTGTCUM}) {
         p->timeStamp += dts / SecondsPerDay;
     }
+    const char* routine = "UpdateSedConCum";
+    for (const auto& [store, name] :
+         {std::pair{&CONSYSSEDCUM, "ConSysSed"}, std::pair{&CONLIQSEDCUM, "ConLiqSed"},
+          std::pair{&CNTSORSEDCUM, "CntSorSed"}})
+        checkFinite(m, *store, routine, name);
+    for (const auto& [store, name] :
+         {std::pair{&CNTSEDTGTCUM, "CntSedTgt"}, std::pair{&CONLIQSEDTGTCUM, "ConLiqSedTgt"},
+          std::pair{&CNTSORSEDTGTCUM, "CntSorSedTgt"}})
+        checkFinite(m, *store, routine, name);
 }
 
 void BALANCE::UPDATEMAXCON() {

@@ -5,6 +5,12 @@
 
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
+#include "properties/compound.h"
+#include "properties/sysconc.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "shell/text_trim.h"
+#include "waterbody/sediment.h"
 
 namespace limnex {
 namespace {
@@ -55,6 +61,23 @@ TEST(BalanceTerms, StatusCodesOtherThanTheFourLeaveEveryStoreAlone) {
     EXPECT_DOUBLE_EQ(balance.WATLAYCUM(BALANCE::WatTerm::Tra, 1), transformed);
     EXPECT_FALSE(balance.SUBSTANCEREMOVED());
     EXPECT_DOUBLE_EQ(balance.AMAWATLAYTOT(), 0.0);
+}
+
+// A time integral beyond the range of numbers stops the run naming the integral, the layer and
+// the segment (the minimal ditch has 4 segments and 4 layers).
+TEST(BalanceIntegrals, ANonFiniteIntegralNamesItsLayerAndSegment) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    ASSERT_EQ(m.sediment->GETNUMLAY(), 4);
+    m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.systemConcentration->ConLiqSed, 3, 4, 1,
+                                                   1e308);
+    const std::string time = SISHELLLMX::DAYTOSTR(m.timer->GETTIMLMX());
+    EXPECT_THROW(m.balance->UPDATESEDCONCUM(), LimnexStop);
+    const ErrorRecord& e = m.shell->ERRORRECORD;
+    EXPECT_EQ(e.routine, "UpdateSedConCum");
+    EXPECT_EQ(e.line[0], "Time integral of ConLiqSed of Sub is not a finite number (+Infinity)");
+    EXPECT_EQ(e.line[1], "in layer 3 of segment 4 at " + TrimRight(time));
 }
 
 }  // namespace

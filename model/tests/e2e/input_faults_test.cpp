@@ -86,6 +86,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"consyswatini_1e308.lmx",
                   "Mass present AmaWatLay of Sub is not a finite number (+Infinity)\n"
                   "in the water layer at 01-Jan-2000\n"},
+        // Finite masses, but a concentration times the step leaves the range of numbers.
+        FaultCase{"consyswatini_2e306.lmx",
+                  "Time integral of ConSysWatLay of Sub is not a finite number (+Infinity)\n"
+                  "in segment 1 at 01-Jan-2000-00h30\n"},
         FaultCase{"porosity_negative.lmx",
                   "Calculated porosity ThetaSat must be > 0 and <= 1; it is -0.42857\n"
                   "at depth 0.25000E-02 m (sediment layer 1)\n"}),
