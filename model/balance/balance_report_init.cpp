@@ -150,7 +150,7 @@ void BALANCE::writeHeaderAndSubstances() {
             sumLine("* Metabolite formed in water: " + name(i) + " -> " + name(j) +
                     f("f6.2", tra.FRAPRTDAUWAT(i, j)));
             if (i == 1 && cp == Zentro && h.OPTWATERSYSTEMTYPE() == WaterCourse &&
-                h.OPTUPSINP() == 1) {
+                h.OPTUPSINP() == OptUpsInp::Yes) {
                 sumLine("* Correction Factor formation of water metabolite " + name(j) + " : " +
                         f("f7.4", tra.FRAMETFORUPS(j)));
                 sumLine("* in upstream catchment, location:  " + TrimRight(location_));

@@ -225,7 +225,8 @@ void BALANCE::advanceWaterTerms() {
     const bool variableFlow = h.OPTFLOWAT() == OptFloWat::Variable;
     const SystemKind kind = h.OPTWATERSYSTEMTYPE();
     const OptLoa optLoa = h.OPTLOA();
-    const bool upstreamProducts = cp == Zentro && kind == WaterCourse && h.OPTUPSINP() == 1;
+    const bool upstreamProducts =
+        cp == Zentro && kind == WaterCourse && h.OPTUPSINP() == OptUpsInp::Yes;
 
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double traSum = 0.0, forSum = 0.0, volSum = 0.0;
@@ -333,7 +334,7 @@ void BALANCE::UPDATEAMADRFCUM() {
     for (int seg = 1; seg <= numSeg; ++seg)
         addTerm(WatTerm::Drf, 1, h.LOADRF(seg) * wl.LENSEG(seg));
     if (m.shell->CALLINGPROGRAM == Zentro && h.OPTWATERSYSTEMTYPE() == WaterCourse &&
-        h.OPTUPSINP() == 1) {
+        h.OPTUPSINP() == OptUpsInp::Yes) {
         for (int cmp = 2; cmp <= numCmp; ++cmp) {
             for (int seg = 1; seg <= numSeg; ++seg) {
                 addTerm(WatTerm::Drf, cmp,

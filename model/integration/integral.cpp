@@ -41,7 +41,7 @@ void INTEGRAL::SETDELTIMWAT(int& numStpWat, int& numStpSed, double& delTimWat, d
         delTimWat = 600.0;
         numStpWat = 144;
         delTimSed = delTimWat;
-    } else if (shell.OPTTIMSTP() == 1) {
+    } else if (shell.OPTTIMSTP() == OptTimStp::Input) {
         inputSteps(numStpWat, delTimWat, delTimSed);
     } else {
         calculatedSteps(numStpWat, numStpSed, delTimWat, delTimSed);

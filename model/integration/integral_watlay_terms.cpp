@@ -85,10 +85,10 @@ void INTEGRAL::eventTerms(int cmp) {
             share = 1.0;
         } else {
             const SystemKind type = h.OPTWATERSYSTEMTYPE();
-            const int upstream = h.OPTUPSINP();
+            const OptUpsInp upstream = h.OPTUPSINP();
             const double fraction = modules_.transformation->FRAPRTDAUWAT(1, cmp);
             if (modules_.shell->CALLINGPROGRAM == CallingProgram::Zentro &&
-                type == SystemKind::WaterCourse && upstream == 1 && fraction > 0.0)
+                type == SystemKind::WaterCourse && upstream == OptUpsInp::Yes && fraction > 0.0)
                 share = h.RATAREAUPSAPP() * fraction * modules_.transformation->FRAMETFORUPS(cmp) *
                         0.8333333333333334;
         }
@@ -272,7 +272,7 @@ void INTEGRAL::loadTerms(int cmp) {
     const double len = w.Len;
     // Drainage or run-off of the treated part of the upstream catchment into segment 1.
     auto upstream = [&](double* up, double (*flux)(Modules&, int, int)) {
-        if (h.OPTUPSINP() != 1) {
+        if (h.OPTUPSINP() != OptUpsInp::Yes) {
             for (int i = 1; i <= n; ++i) up[i] = 0.0;
             return;
         }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 #include "shell/shell_io.h"
 
@@ -55,7 +56,7 @@ double temSed(Modules& m, int32_t lay);
 void setTemSed(Modules& m, int32_t lay, double value);  // creates the property on first use
 void setLoadRf(Modules& m, int32_t seg, double value);
 SystemKind optWaterSystemType(Modules& m);
-int32_t optUpsInp(Modules& m);
+OptUpsInp optUpsInp(Modules& m);
 
 // ---- Events (EVENTHANDLER) ----
 int32_t numEvt(Modules& m);

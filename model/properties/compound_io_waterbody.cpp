@@ -139,7 +139,7 @@ void setLoadRf(Modules& m, int32_t seg, double value) {
 SystemKind optWaterSystemType(Modules& m) {
     return m.hydrology->OPTWATERSYSTEMTYPE();
 }
-int32_t optUpsInp(Modules& m) {
+OptUpsInp optUpsInp(Modules& m) {
     return m.hydrology->OPTUPSINP();
 }
 

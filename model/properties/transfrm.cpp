@@ -48,7 +48,7 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
         // Products formed in the treated upstream catchment (a water course fed upstream).
         if (io::callingProgram(m_) == CallingProgram::Zentro &&
             propio::optWaterSystemType(m_) == SystemKind::WaterCourse &&
-            propio::optUpsInp(m_) == 1) {
+            propio::optUpsInp(m_) == OptUpsInp::Yes) {
             upstreamMask_.assign(numCmp, false);
             for (int32_t i = 1; i <= numCmp; ++i) upstreamMask_[i - 1] = FRAPRTDAUWAT(1, i) > 0.0;
             c.RDCOMPOUNDPROPERTY(FraMetForUps, "FraMetForUps", "(-)", 0.0, 1.0, &upstreamMask_);

@@ -91,6 +91,24 @@ enum class OptMetInp : int {
     Monthly = 3,
 };
 
+// Substance and products entering with the upstream inflow (record OptUpsInp).
+enum class OptUpsInp : int {
+    Yes = 1,
+    No = 2,
+};
+
+// Water and sediment steps (record OptTimStp): as read from the input or calculated.
+enum class OptTimStp : int {
+    Input = 1,
+    Calc = 2,
+};
+
+// Properties of the sediment layers (record OptSedProperties).
+enum class OptSedProperties : int {
+    Calculate = 1,
+    Input = 2,
+};
+
 // Whether code is one of codes: isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram).
 template <typename Code, typename... Codes>
 constexpr bool isAnyOf(Code code, Codes... codes) {

@@ -296,7 +296,7 @@ class SISHELLLMX {
     bool OPTDELOUTPUT();
     bool EXPOSUREREPORT();
     bool PERCENTILEREPORT();
-    int OPTTIMSTP();
+    OptTimStp OPTTIMSTP();
     bool PRINTCUMULATIVES();
 
   private:
@@ -359,7 +359,7 @@ class SISHELLLMX {
     std::optional<bool> optDelOutput_;
     std::optional<bool> exposureReport_;
     std::optional<bool> percentileReport_;
-    std::optional<int> optTimStp_;
+    std::optional<OptTimStp> optTimStp_;
     std::optional<bool> printCumulatives_;
     bool optDelOutputAsked_ = false;
 };

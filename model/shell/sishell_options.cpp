@@ -113,11 +113,11 @@ bool SISHELLLMX::PERCENTILEREPORT() {
     return *percentileReport_;
 }
 
-int SISHELLLMX::OPTTIMSTP() {
+OptTimStp SISHELLLMX::OPTTIMSTP() {
     if (!optTimStp_) {
         int code = 0;
         RDOPTION("OptTimStp", "Input Calc", code);
-        optTimStp_ = code;
+        optTimStp_ = static_cast<OptTimStp>(code);
     }
     return *optTimStp_;
 }

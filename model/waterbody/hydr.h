@@ -97,7 +97,7 @@ class HYDROLOGY {
     SystemKind OPTWATERSYSTEMTYPE();
     OptLoa OPTLOA();
     OptSys OPTSYS();
-    int OPTUPSINP();
+    OptUpsInp OPTUPSINP();
     void SETDELTIMHYD(double& step);
     double GETDELTIMHYD() const { return DELTIMHYD; }
     double QBASWATCRSINP();

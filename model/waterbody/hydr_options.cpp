@@ -26,8 +26,8 @@ OptLoa HYDROLOGY::OPTLOA() {
 OptSys HYDROLOGY::OPTSYS() {
     return static_cast<OptSys>(readOption(optSys_, "OptSys", "Soilless Soil_bound"));
 }
-int HYDROLOGY::OPTUPSINP() {
-    return readOption(optUpsInp_, "OptUpsInp", "Yes No");
+OptUpsInp HYDROLOGY::OPTUPSINP() {
+    return static_cast<OptUpsInp>(readOption(optUpsInp_, "OptUpsInp", "Yes No"));
 }
 
 void HYDROLOGY::SETDELTIMHYD(double& step) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -65,7 +66,7 @@ class SEDIMENT {
     double RHO(int lay);
     double THETASAT(int lay);
     double COFDIFREL(int lay);
-    int OPTSEDPROPERTIES();
+    OptSedProperties OPTSEDPROPERTIES();
 
     static constexpr double RHOOM = 1400000.0;   // g.m-3, organic matter
     static constexpr double RHOMIN = 2650000.0;  // g.m-3, mineral matter
@@ -94,7 +95,7 @@ class SEDIMENT {
     SEDIMENTPROPERTY cntOm_, rho_, thetaSat_, cofDifRel_;
     bool firstCntOm_ = true, firstRho_ = true, firstThetaSat_ = true, firstCofDifRel_ = true;
     bool firstOpt_ = true;
-    int optSedProperties_ = 0;
+    OptSedProperties optSedProperties_ = OptSedProperties::Calculate;
 };
 
 }  // namespace limnex

@@ -200,10 +200,11 @@ double SEDIMENT::RHO(int lay) {
     return rho_.LAY.at(lay);
 }
 
-int SEDIMENT::OPTSEDPROPERTIES() {
+OptSedProperties SEDIMENT::OPTSEDPROPERTIES() {
     if (firstOpt_) {
         firstOpt_ = false;
-        optSedProperties_ = rdOption(m_, "OptSedProperties", "Calculate Input");
+        optSedProperties_ =
+            static_cast<OptSedProperties>(rdOption(m_, "OptSedProperties", "Calculate Input"));
     }
     return optSedProperties_;
 }
@@ -220,7 +221,7 @@ double SEDIMENT::THETASAT(int lay) {
     if (firstThetaSat_) {
         firstThetaSat_ = false;
         CREATESEDIMENTPROPERTY(thetaSat_);
-        if (OPTSEDPROPERTIES() == 2) {
+        if (OPTSEDPROPERTIES() == OptSedProperties::Input) {
             RDSEDIMENTPROPERTIES(thetaSat_, "SedimentProperties", "ThetaSat", "(m3.m-3)", 3, 0.0,
                                  std::nullopt, 0.001, 0.999);
         } else {
@@ -250,7 +251,7 @@ double SEDIMENT::COFDIFREL(int lay) {
     if (firstCofDifRel_) {
         firstCofDifRel_ = false;
         CREATESEDIMENTPROPERTY(cofDifRel_);
-        if (OPTSEDPROPERTIES() == 2) {
+        if (OPTSEDPROPERTIES() == OptSedProperties::Input) {
             RDSEDIMENTPROPERTIES(cofDifRel_, "SedimentProperties", "CofDifRel", "(-)", 4, 0.0,
                                  std::nullopt, 0.0, 1.0);
         } else {

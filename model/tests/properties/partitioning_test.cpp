@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "props_fixture.h"
 
@@ -160,6 +162,29 @@ TEST(PartitioningState, SedimentCoefficientFollowsEveryNewConcentration) {
         run.partitioning.COFFRESEDCOLUMN(1, 1, column, 2, out);
         EXPECT_NEAR(out[1], k0 * std::pow(conc, 0.9 - 1.0), 1e-15 * k0) << conc;
     }
+}
+
+// Each compound's column uses that compound's exponent and reference, and an exponent within
+// 1e-9 of 1 is linear: the coefficient is K0 at every concentration.
+TEST(PartitioningState, SedimentColumnUsesTheSorptionOfItsCompound) {
+    std::string input = sorptionInput();
+    for (auto [from, to] : {std::pair{"0.9 ExpFreSed_SUB", "1.0000000005 ExpFreSed_SUB"},
+                            std::pair{"0.9 ExpFreSed_MET", "0.8 ExpFreSed_MET"},
+                            std::pair{"1 ConLiqRefSed_MET", "2 ConLiqRefSed_MET"}})
+        input.replace(input.find(from), std::string(from).size(), to);
+    PropsRun run(input);
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    const double k0 = 0.05 * 20.0e-6;  // CntOm x KomSed of both compounds
+    const double column[4] = {1.0e6, 4.0, 0.5, 0.0};
+    double out[4];
+    run.partitioning.COFFRESEDCOLUMN(1, 2, column, 4, out);
+    for (double k : out) EXPECT_DOUBLE_EQ(k, k0);
+    run.partitioning.COFFRESEDCOLUMN(2, 3, column, 4, out);
+    // K0 (c / 2)^(0.8 - 1), at the limit 1e-15 for the empty layer.
+    const double expected[4] = {k0 * 0.0724779663677696, k0 * 0.8705505632961241,
+                                k0 * 1.3195079107728942, k0 * 1148.6983549970332};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[k], expected[k], 1e-12 * expected[k]) << k;
 }
 
 }  // namespace

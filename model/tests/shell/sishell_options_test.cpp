@@ -54,7 +54,7 @@ TEST_F(ShellOptionsTest, AnswersAreHeldForTheRun) {
     EXPECT_EQ(shell.OPTHYD(), OptHyd::Stationary);
     EXPECT_EQ(shell.OPTTEM(), OptTem::Only);
     EXPECT_EQ(shell.OPTHYDINP(), OptInp::Hourly);
-    EXPECT_EQ(shell.OPTTIMSTP(), 2);
+    EXPECT_EQ(shell.OPTTIMSTP(), OptTimStp::Calc);
     EXPECT_FALSE(shell.EXPOSUREREPORT());
     EXPECT_TRUE(shell.PERCENTILEREPORT());
     EXPECT_FALSE(shell.OPTDELOUTPUT());

@@ -44,6 +44,9 @@ TEST(RepresentativeChannel, UniformDepthFroudeNumberAndBackwaterCurve) {
     } cases[] = {
         {100, 300, 0.376733205890069, 0.46226076517417},
         {1800, 2000, 0.247251858274014, 0.46226076517417},
+        // Downstream end 1985 m from the weir: between the last two points of the stretch
+        // continued at uniform depth, the last of which lies at the channel end.
+        {15, 2000, 0.247251858274014, 0.247251858274014},
     };
     for (const Case& c : cases) {
         TempFolder dir;
@@ -195,6 +198,29 @@ TEST(WeirReach, FirstStepsOfTheStorageEquation) {
         for (int i = 1; i <= 4; ++i)
             expectClose(h.DEPWATNEW(i), depths[i - 1], "DepWatNew " + std::to_string(i));
     }
+}
+
+// The hourly crest discharge: inflow plus lateral drainage over the reach of L = 200 m minus
+// the storage change of the trapezium (bottom 1.0 m, side slope 1.0) at the mean depth
+// (depth at the weir - 0.1 m) over the hour. The first call keeps the crest height 0.3 m as
+// the depth before; two steps later the weir depth is 0.357450295991483 m, a storage change
+// of 0.0837309508975851 m2.
+TEST(WeirReach, HourlyCrestDischargeFromTheStorageChange) {
+    TempFolder dir;
+    WaterBodyRun run(weirReach("KORVA"), CallingProgram::Velmor);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.waterLayer.GETWATERBODY();
+    HYDROLOGY& h = run.hydrology;
+    for (int i = 1; i <= 4; ++i) run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, i, 1e-6);
+    h.UPDATEWATERFLOW();
+    h.UPDATEQCREHR();
+    h.UPDATEWATERFLOW();
+    h.UPDATEWATERFLOW();
+    h.UPDATEQCREHR();
+    expectClose(h.DEPWATCREWATCRS(), 0.357450295991483, "depth at the weir");
+    expectClose(h.QCREWATCRSHR(), 0.1 + 200.0 * h.QDRA(1) - 0.004651719494310284,
+                "hourly crest discharge");
+    EXPECT_GT(h.QDRA(1), 0.0);
 }
 
 // The initial volume of the water layer: the trapezium areas of the new depths (0.13125 to
