@@ -128,8 +128,8 @@ class INTEGRAL {
     // seepage): the matrix then changes on its left diagonal only, and the right-hand side
     // of the solution (sedRhs_, layers 1..n) stands.
     bool sedCapacityOnly_ = false;
-    bool sedOtherSuspect_ = false;  // a sediment check other than ldd < 0 holds
-    bool sedSeepage_ = false;       // the last SEDPROCESSELEMENTS had seepage
+    bool sedOtherSuspect_ = false;   // a sediment check other than ldd < 0 holds
+    bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
     // f: the left diagonal holds f x capacity (capacity and transformation terms).
     double sedDiagonalPerCapacity_ = 1.0;
