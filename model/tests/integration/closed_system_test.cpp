@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../main/in_process_run.h"
 #include "properties/sysconc.h"
@@ -10,26 +13,33 @@
 namespace limnex {
 namespace {
 
+using Values = std::vector<std::pair<std::string, std::string>>;
+
+// Still water without volatilisation and diffusion into the sediment, decay without
+// temperature dependence, the given values on top and the given initial sediment content
+// (mg.kg-1).
+std::string closedSystem(const Values& values, const std::string& sedimentContent) {
+    std::string input = e2e::RunFolder::fixture("minimal.lmx");
+    Values all = {{"VelWatFlwBas", "0"},    {"QBasWatCrsInp", "0"},    {"KomSusSol_Sub", "0"},
+                  {"PreVapRef_Sub", "0"},   {"CofDifWatRef_Sub", "0"}, {"MolEntTraWat_Sub", "0"},
+                  {"MolEntTraSed_Sub", "0"}};
+    all.insert(all.end(), values.begin(), values.end());
+    for (const auto& [keyword, value] : all) input = testing::withValue(input, keyword, value);
+    const std::string sedIni = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
+    input.replace(input.find(sedIni), sedIni.size(),
+                  "table interpolate CntSysSedIni (mg.kg-1)\n0.00  " + sedimentContent + "\n");
+    return input;
+}
+
 // Still water, no sorption, no volatilisation, no diffusion into the sediment and equal
 // half-lives without temperature dependence: every cell decays on its own by the factor
 // (1 - k dt) per step, k = ln 2 / DT50.
 TEST(ClosedSystem, FirstOrderDecayFollowsTheDiscreteSolution) {
-    std::string input = e2e::RunFolder::fixture("minimal.lmx");
-    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"VelWatFlwBas", "0"},
-                                         {"QBasWatCrsInp", "0"},
-                                         {"ConSysWatIni", "2.0"},
-                                         {"KomSusSol_Sub", "0"},
-                                         {"KomSed_Sub", "0"},
-                                         {"PreVapRef_Sub", "0"},
-                                         {"CofDifWatRef_Sub", "0"},
-                                         {"DT50WatRef_Sub", "10"},
-                                         {"DT50SedRef_Sub", "10"},
-                                         {"MolEntTraWat_Sub", "0"},
-                                         {"MolEntTraSed_Sub", "0"}})
-        input = testing::withValue(input, keyword, value);
-    const std::string sedIni = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
-    input.replace(input.find(sedIni), sedIni.size(),
-                  "table interpolate CntSysSedIni (mg.kg-1)\n0.00  1.0\n");
+    const std::string input = closedSystem({{"ConSysWatIni", "2.0"},
+                                            {"KomSed_Sub", "0"},
+                                            {"DT50WatRef_Sub", "10"},
+                                            {"DT50SedRef_Sub", "10"}},
+                                           "1.0");
     testing::InProcessRun model(input);
     ASSERT_EQ(model.start(), "");
     Modules& m = model.run.modules();
@@ -53,24 +63,13 @@ TEST(ClosedSystem, FirstOrderDecayFollowsTheDiscreteSolution) {
 // iteration (1e-7 of the concentration); an iteration that stops before its root loses
 // that precision.
 TEST(ClosedSystem, FreundlichSedimentContentFollowsTheDiscreteSolution) {
-    std::string input = e2e::RunFolder::fixture("minimal.lmx");
-    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"VelWatFlwBas", "0"},
-                                         {"QBasWatCrsInp", "0"},
-                                         {"ConSysWatIni", "0"},
-                                         {"KomSusSol_Sub", "0"},
-                                         {"KomSed_Sub", "1000"},
-                                         {"ExpFreSed_Sub", "0.6"},
-                                         {"ConLiqRefSed_Sub", "0.5"},
-                                         {"PreVapRef_Sub", "0"},
-                                         {"CofDifWatRef_Sub", "0"},
-                                         {"DT50WatRef_Sub", "10"},
-                                         {"DT50SedRef_Sub", "2"},
-                                         {"MolEntTraWat_Sub", "0"},
-                                         {"MolEntTraSed_Sub", "0"}})
-        input = testing::withValue(input, keyword, value);
-    const std::string sedIni = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
-    input.replace(input.find(sedIni), sedIni.size(),
-                  "table interpolate CntSysSedIni (mg.kg-1)\n0.00  3.0\n");
+    const std::string input = closedSystem({{"ConSysWatIni", "0"},
+                                            {"KomSed_Sub", "1000"},
+                                            {"ExpFreSed_Sub", "0.6"},
+                                            {"ConLiqRefSed_Sub", "0.5"},
+                                            {"DT50WatRef_Sub", "10"},
+                                            {"DT50SedRef_Sub", "2"}},
+                                           "3.0");
     testing::InProcessRun model(input);
     ASSERT_EQ(model.start(), "");
     Modules& m = model.run.modules();
