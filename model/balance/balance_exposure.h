@@ -1,13 +1,13 @@
 #pragma once
 // State of the exposure statistics that BALANCE keeps: the sediment target layer, the peak
 // recorders of the exposure segment and the moving-window TWA trackers (calling program
-// ZENTRO). The routines that drive them are members of BALANCE (model/exposure).
+// ZENTRO). The routines that drive them are members of BALANCE (balance_exposure.cpp).
 
 #include <array>
 #include <cstddef>
 #include <vector>
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
 
 namespace limnex {
 

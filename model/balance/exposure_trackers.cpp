@@ -2,7 +2,7 @@
 // their values in model units; the tables convert them when they are written.
 #include <cmath>
 
-#include "exposure/balance_exposure.h"
+#include "balance/balance_exposure.h"
 #include "shell/sishell.h"
 
 namespace limnex {

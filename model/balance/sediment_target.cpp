@@ -2,9 +2,9 @@
 // every segment, made of whole numerical layers. Its content, pore-water concentration and
 // sorbed content are averages over those layers, each weighted as its quantity demands.
 #include "balance/balance.h"
+#include "hydrology/hydr.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 

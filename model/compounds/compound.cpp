@@ -1,8 +1,9 @@
-#include "properties/compound.h"
+#include "compounds/compound.h"
 
-#include "properties/compound_io.h"
 #include "shell/fortran_format.h"
 #include "shell/shell_io.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
 
 namespace limnex {
 
@@ -77,10 +78,10 @@ void COMPOUNDS::RDCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, std::string_view name,
 // ---- Property store ----
 
 int32_t COMPOUNDS::numSeg() const {
-    return std::max(0, propio::numSeg(m_));
+    return m_.waterLayer ? std::max(0, m_.waterLayer->GETNUMSEG()) : 0;
 }
 int32_t COMPOUNDS::numLay() const {
-    return std::max(0, propio::numLay(m_));
+    return m_.sediment ? std::max(0, m_.sediment->GETNUMLAY()) : 0;
 }
 
 void COMPOUNDS::indexError(const char* array) {

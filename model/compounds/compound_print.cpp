@@ -3,10 +3,11 @@
 
 #include <cmath>
 
-#include "properties/compound.h"
-#include "properties/compound_io.h"
+#include "compounds/compound.h"
 #include "shell/fortran_format.h"
 #include "shell/shell_io.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
 
 namespace limnex {
 
@@ -23,6 +24,21 @@ std::string labelField(const std::string& label) {
     std::size_t lead = s.find_first_not_of(' ');
     if (lead == std::string::npos) return s;
     return s.substr(lead) + std::string(lead, ' ');
+}
+
+// The segments and the sediment layers chosen for output, in the order of the input.
+std::vector<int32_t> outputSegments(Modules& m) {
+    std::vector<int32_t> list;
+    for (int k = 1; k <= m.waterLayer->GETNUMOUTPUTNODES(); ++k)
+        list.push_back(m.waterLayer->GETOUTPUTSTATUS(k));
+    return list;
+}
+
+std::vector<int32_t> outputLayers(Modules& m) {
+    std::vector<int32_t> list;
+    for (int k = 1; k <= m.sediment->GETNUMOUTPUTSEDIMENTNODES(); ++k)
+        list.push_back(m.sediment->GETOUTPUTSEDIMENTSTATUS(k));
+    return list;
 }
 
 }  // namespace
@@ -109,7 +125,7 @@ void COMPOUNDS::PRINTWATERLAYERCOMPOUNDPROPERTY(double time, WATERLAYERCOMPOUNDP
     // With the current-value marker a row at the start time itself is written too.
     if (!(later || (current && io::EQUAL(t, start))) || !p.printOn) return;
     const std::string format = rowFormat(m_, "1x,400(1x,");
-    const std::vector<int32_t> segments = propio::outputSegments(m_);
+    const std::vector<int32_t> segments = outputSegments(m_);
     for (int32_t cmp = 1; cmp <= NumCmp; ++cmp) {
         std::vector<FormatItem> items = rowHead(m_, t, rowLabel(name, cmp));
         for (int32_t seg : segments) {
@@ -129,7 +145,7 @@ void COMPOUNDS::PRINTSEDIMENTCOMPOUNDPROPERTY(double time, SEDIMENTCOMPOUNDPROPE
     const double start = io::timStart(m_);
     if (!(t - start > 0 && !io::EQUAL(t, start)) || !p.printOn) return;
     const std::string format = rowFormat(m_, "1x,400(1x,");
-    const std::vector<int32_t> layers = propio::outputLayers(m_);
+    const std::vector<int32_t> layers = outputLayers(m_);
     for (int32_t cmp = 1; cmp <= NumCmp; ++cmp) {
         std::vector<FormatItem> items = rowHead(m_, t, rowLabel(name, cmp));
         for (int32_t lay : layers) {
@@ -150,8 +166,8 @@ void COMPOUNDS::PRINTSEDIMENTWATLAYCOMPOUNDPROPERTY(double time, SEDIMENTWATLAYC
     const double start = io::timStart(m_);
     if (!(t - start > 0 && !io::EQUAL(t, start)) || !p.printOn) return;
     const std::string format = rowFormat(m_, "1x,i4,1x,400(1x,");
-    const std::vector<int32_t> segments = propio::outputSegments(m_);
-    const std::vector<int32_t> layers = propio::outputLayers(m_);
+    const std::vector<int32_t> segments = outputSegments(m_);
+    const std::vector<int32_t> layers = outputLayers(m_);
     for (int32_t cmp = 1; cmp <= NumCmp; ++cmp) {
         const std::string label = rowLabel(name, cmp);
         for (int32_t seg : segments) {

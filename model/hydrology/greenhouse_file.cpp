@@ -1,11 +1,11 @@
 // HYDROLOGY: the greenhouse loading file <run id>.q2l, read on two units: the hydrology side
 // takes the greenhouse's water discharge per step, the substance side the solute names.
-#include "loadings/loading_files.h"
-#include "properties/compound.h"
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
 #include "shell/fortran_format.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

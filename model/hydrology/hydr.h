@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "loadings/loading_files.h"
-#include "shell/compound_stores.h"
+#include "hydrology/loading_files.h"
 #include "shell/codes.h"
+#include "shell/compound_stores.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -191,7 +191,7 @@ class HYDROLOGY {
     void UPDATEFACNUMWATLAYBOU();
     double FACNUMWATLAYBOU(int i);
 
-    // ---- Loading files written by other models (their readers live in model/loadings).
+    // ---- Loading files written by other models (their readers live in this folder).
     // An opener takes a purpose code that tells which caller it serves; a record reader
     // reads the next record of its hydrology unit.
     void OPENKORVAFILE(int& purpose);

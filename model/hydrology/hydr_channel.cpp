@@ -1,8 +1,8 @@
 // HYDROLOGY: representative channel with its backwater curve, and the weir reach.
 #include <cmath>
 
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -1,6 +1,6 @@
 // HYDROLOGY: cumulative discharge and inflow stores, and the water-balance volumes.
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -1,10 +1,10 @@
 // HYDROLOGY: the status routine through which the main program drives the hydrology.
 #include <cmath>
 
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
 #include "shell/sishell_files.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

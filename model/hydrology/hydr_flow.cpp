@@ -3,8 +3,8 @@
 // sub-step. Each kind (and, within it, each calling program) has a member of its own.
 #include <cmath>
 
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

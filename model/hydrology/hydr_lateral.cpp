@@ -1,5 +1,5 @@
 // HYDROLOGY: lateral drainage and run-off fluxes spread over the hydrology sub-steps.
-#include "waterbody/hydr.h"
+#include "hydrology/hydr.h"
 
 namespace limnex {
 

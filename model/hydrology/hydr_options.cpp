@@ -1,8 +1,8 @@
 // HYDROLOGY: options, the hydrology time step and the parameters that read themselves.
 #include <cmath>
 
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -1,8 +1,8 @@
 // HYDROLOGY: output variables of the hydrology.
-#include "properties/compound.h"
-#include "properties/meteo.h"
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
+#include "weather/meteo.h"
 
 namespace limnex {
 

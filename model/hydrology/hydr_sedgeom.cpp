@@ -1,8 +1,8 @@
 // HYDROLOGY: sediment perimeters, erosion and target layers, and the seepage flux.
 #include <cmath>
 
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -1,8 +1,8 @@
 // HYDROLOGY: store access, trapezium geometry and the water-step advance of the state.
 #include <cmath>
 
+#include "hydrology/hydr.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -1,11 +1,11 @@
 // HYDROLOGY: the soil leaching model's loading files <run id>_<i>.k2l, one per substance.
 // File 1 also carries the solute count, the water fluxes and the application lines.
-#include "loadings/loading_files.h"
-#include "properties/compound.h"
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
 #include "shell/fortran_format.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -1,10 +1,10 @@
 // Conventions shared by the readers of the loading files.
-#include "loadings/loading_files.h"
+#include "hydrology/loading_files.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
 #include "shell/shell_io.h"

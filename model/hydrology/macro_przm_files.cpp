@@ -1,13 +1,13 @@
 // HYDROLOGY: the drainage model's (.m2l) and the run-off model's (.r2l) loading files, one per
 // substance, named by the rows of input table Soil. The file of row 1 is also the hydrology
 // file. Both kinds are read alike; what differs is held in a FileKind.
-#include "loadings/loading_files.h"
-#include "properties/compound.h"
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
 #include "shell/fortran_format.h"
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

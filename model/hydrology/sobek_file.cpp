@@ -1,10 +1,10 @@
 // HYDROLOGY: the discharge file in SOBEK format (<FilSOBEK>.s2l), one upstream discharge per
 // shell step, read in the hydrology phase of the greenhouse chain.
-#include "loadings/loading_files.h"
+#include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
 #include "shell/fortran_format.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -8,11 +8,11 @@
 
 #include <vector>
 
-#include "shell/compound_stores.h"
+#include "integration/watlayflux_lateral.h"
 #include "shell/codes.h"
+#include "shell/compound_stores.h"
 #include "shell/modules.h"
 #include "waterbody/watlay.h"
-#include "waterbody/watlayflux_lateral.h"
 
 namespace limnex {
 

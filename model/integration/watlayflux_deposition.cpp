@@ -3,12 +3,12 @@
 // crop cover and the distance from the crop edge to the water.
 #include <cmath>
 
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
+#include "integration/watlayflux.h"
 #include "loadings/event.h"
-#include "properties/compound.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

@@ -3,12 +3,12 @@
 // boundary of every segment for the mass balance.
 #include <algorithm>
 
+#include "hydrology/hydr.h"
+#include "integration/watlayflux.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

@@ -5,14 +5,14 @@
 // interval.
 #include <string>
 
-#include "loadings/loading_files.h"
-#include "properties/compound.h"
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
+#include "integration/watlayflux.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

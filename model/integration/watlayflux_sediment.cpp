@@ -1,11 +1,11 @@
 // Exchange of substance between the top sediment layer and the water layer, by seepage and
 // by diffusion over half the top layer, for the mass balance.
+#include "hydrology/hydr.h"
+#include "integration/watlayflux.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
 #include "shell/shell_io.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

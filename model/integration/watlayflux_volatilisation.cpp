@@ -3,10 +3,10 @@
 // exchange flux per m2 of water surface.
 #include <cmath>
 
+#include "integration/watlayflux.h"
 #include "properties/sysconc.h"
 #include "properties/temperature.h"
 #include "shell/sishell.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

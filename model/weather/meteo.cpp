@@ -1,8 +1,7 @@
-#include "properties/meteo.h"
+#include "weather/meteo.h"
 
 #include <cmath>
 
-#include "properties/compound_io.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
 #include "shell/shell_io.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "properties/compound_io.h"
+#include "shell/codes.h"
 #include "shell/modules.h"
 #include "shell/shell_io.h"
 

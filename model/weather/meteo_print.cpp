@@ -1,9 +1,8 @@
 // Weather output: the fluxes as interval means (or cumulative amounts), the states as the
 // mean of this and the previous print moment.
 
-#include "properties/compound_io.h"
-#include "properties/meteo.h"
 #include "shell/shell_io.h"
+#include "weather/meteo.h"
 
 namespace limnex {
 
