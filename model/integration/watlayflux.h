@@ -6,6 +6,8 @@
 // Volatilisation, deposition, dispersion, the boundary fluxes and the sediment-water exchange
 // are in watlayflux_*.cpp, the lateral loads from the loading files in watlayflux_lateral.cpp.
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "integration/watlayflux_lateral.h"
@@ -113,6 +115,9 @@ class WATERLAYERFLUXES {
     double lateralValue(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp);
     void setLateral(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp, double value);
     std::vector<LateralFlux*> lateralSource(OptLoa optLoa, bool& firstSegmentOnly);
+    void nextLateralLevel(
+        std::initializer_list<std::pair<LateralFlux*, const std::vector<double>*>> fluxes,
+        double perHour);
     void printLateral(LateralFluxOutput& out, WATERLAYERCOMPOUNDPROPERTY& flux, const char* name);
 
     LateralFluxState lateral_;

@@ -86,6 +86,26 @@ bool hasSolute(Modules& m, int cmp) {
         if (c == cmp) return true;
     return false;
 }
+
+// The next record of the file of every solute, read in the order of forSolutes; fields(record,
+// c) takes the fields after the date for compound c + 1.
+template <class Fields>
+void readSoluteRecords(Modules& m, const std::vector<int>& units,
+                       const std::vector<std::string>& names, std::string_view extension,
+                       bool timeField, Fields fields) {
+    forSolutes(m, [&](int cmp, int i) {
+        const auto k = static_cast<std::size_t>(i - 1);
+        SubstanceRecord record(m, units[k], names[k], extension, timeField);
+        fields(record, static_cast<std::size_t>(cmp - 1));
+        record.done();
+    });
+}
+
+// One value for every segment of a water-layer quantity.
+void setEverySegment(Modules& m, WATERLAYERPROPERTY& p, double value) {
+    for (int seg = 1; seg <= m.waterLayer->GETNUMSEG(); ++seg)
+        m.waterLayer->SETWATERLAYERPROPERTY(p, seg, value);
+}
 }  // namespace
 
 double WATERLAYERFLUXES::lateralValue(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp) {
@@ -122,15 +142,12 @@ void WATERLAYERFLUXES::UPDATEKORVAFLUXES() {
         for (int cmp = 1; cmp <= numCmp; ++cmp) record.number(at(s.CONLIQRUN, cmp));
         record.done();
     } else {
-        forSolutes(m, [&](int cmp, int i) {
-            const auto k = static_cast<std::size_t>(i - 1);
-            SubstanceRecord record(m, files.FILKRV[k], files.FILKRVNAM[k], "k2l", true);
-            record.number(qRun).number(qMic).number(qByp);
-            record.number(at(s.CONLIQRUN, cmp))
-                .number(at(s.CONLIQDRAMIC, cmp))
-                .number(at(s.CONLIQDRABYP, cmp));
-            record.done();
-        });
+        readSoluteRecords(
+            m, files.FILKRV, files.FILKRVNAM, "k2l", true,
+            [&](SubstanceRecord& record, std::size_t c) {
+                record.number(qRun).number(qMic).number(qByp);
+                record.number(s.CONLIQRUN[c]).number(s.CONLIQDRAMIC[c]).number(s.CONLIQDRABYP[c]);
+            });
     }
     const double k = kPerDayToKgPerGram;
     if (cp != Soram) {
@@ -139,9 +156,7 @@ void WATERLAYERFLUXES::UPDATEKORVAFLUXES() {
                 for (int seg = 1; seg <= numSeg; ++seg)
                     setLateral(s.drainage.old, seg, cmp,
                                lateralValue(s.drainage.current, seg, cmp));
-        for (int seg = 1; seg <= numSeg; ++seg)
-            m.waterLayer->SETWATERLAYERPROPERTY(hydrology.wl.VVRLIQDRA, seg,
-                                                (qRun + qMic + qByp) / 86400.0);
+        setEverySegment(m, hydrology.wl.VVRLIQDRA, (qRun + qMic + qByp) / 86400.0);
         for (int cmp = 1; cmp <= numCmp; ++cmp) {
             if (!hasSolute(m, cmp)) continue;
             for (int seg = 1; seg <= numSeg; ++seg) {
@@ -163,62 +178,56 @@ void WATERLAYERFLUXES::UPDATEKORVAFLUXES() {
 }
 
 void WATERLAYERFLUXES::UPDATEMACROFLUXES() {
-    auto& m = modules_;
     auto& s = lateral_;
-    auto& hydrology = *m.hydrology;
+    auto& hydrology = *modules_.hydrology;
     auto& files = hydrology.loadingFiles;
-    const int numSeg = m.waterLayer->GETNUMSEG();
     if (s.firstMacro) {
         s.firstMacro = false;
-        create(m, {&s.drainage.current, &s.drainage.old});
-        s.VMRDRA.assign(static_cast<std::size_t>(m.compounds->GETNUMCMP()), 0.0);
+        create(modules_, {&s.drainage.current, &s.drainage.old});
+        s.VMRDRA.assign(static_cast<std::size_t>(modules_.compounds->GETNUMCMP()), 0.0);
     }
     double q = 0.0;
-    forSolutes(m, [&](int cmp, int i) {
-        const auto k = static_cast<std::size_t>(i - 1);
-        SubstanceRecord record(m, files.FILMCR[k], files.FILMCRNAM[k], "m2l", false);
-        record.number(q).number(s.VMRDRA[static_cast<std::size_t>(cmp - 1)]).done();
-    });
-    for (int seg = 1; seg <= numSeg; ++seg)
-        m.waterLayer->SETWATERLAYERPROPERTY(hydrology.wl.VVRLIQDRA, seg, q * kMacroPerHour);
-    forSolutes(m, [&](int cmp, int) {
-        for (int seg = 1; seg <= numSeg; ++seg) {
-            setLateral(s.drainage.old, seg, cmp, lateralValue(s.drainage.current, seg, cmp));
-            setLateral(s.drainage.current, seg, cmp,
-                       s.VMRDRA[static_cast<std::size_t>(cmp - 1)] * kMacroPerHour);
-        }
-    });
+    readSoluteRecords(
+        modules_, files.FILMCR, files.FILMCRNAM, "m2l", false,
+        [&](SubstanceRecord& record, std::size_t c) { record.number(q).number(s.VMRDRA[c]); });
+    setEverySegment(modules_, hydrology.wl.VVRLIQDRA, q * kMacroPerHour);
+    nextLateralLevel({{&s.drainage, &s.VMRDRA}}, kMacroPerHour);
 }
 
 void WATERLAYERFLUXES::UPDATEPRZMFLUXES() {
-    auto& m = modules_;
     auto& s = lateral_;
-    auto& hydrology = *m.hydrology;
+    auto& hydrology = *modules_.hydrology;
     auto& files = hydrology.loadingFiles;
-    const int numSeg = m.waterLayer->GETNUMSEG();
     if (s.firstPrzm) {
         s.firstPrzm = false;
-        create(m, {&s.runoff.current, &s.runoff.old, &s.erosion.current, &s.erosion.old});
-        s.VMRRNF.assign(static_cast<std::size_t>(m.compounds->GETNUMCMP()), 0.0);
-        s.VMRERS.assign(static_cast<std::size_t>(m.compounds->GETNUMCMP()), 0.0);
+        create(modules_, {&s.runoff.current, &s.runoff.old, &s.erosion.current, &s.erosion.old});
+        s.VMRRNF.assign(static_cast<std::size_t>(modules_.compounds->GETNUMCMP()), 0.0);
+        s.VMRERS.assign(static_cast<std::size_t>(modules_.compounds->GETNUMCMP()), 0.0);
     }
     double q1 = 0.0, q5 = 0.0;
-    forSolutes(m, [&](int cmp, int i) {
-        const auto k = static_cast<std::size_t>(i - 1);
-        const auto c = static_cast<std::size_t>(cmp - 1);
-        SubstanceRecord record(m, files.FILPZM[k], files.FILPZMNAM[k], "r2l", false);
-        record.number(q1).number(s.VMRRNF[c]).skip().number(s.VMRERS[c]).number(q5).done();
-    });
-    const double runoff = q1 / 3600000.0 + q5 / 3600000.0 * hydrology.RATINFDIR();
-    for (int seg = 1; seg <= numSeg; ++seg)
-        m.waterLayer->SETWATERLAYERPROPERTY(hydrology.wl.VVRLIQRNF, seg, runoff);
-    forSolutes(m, [&](int cmp, int) {
+    readSoluteRecords(
+        modules_, files.FILPZM, files.FILPZMNAM, "r2l", false,
+        [&](SubstanceRecord& record, std::size_t c) {
+            record.number(q1).number(s.VMRRNF[c]).skip().number(s.VMRERS[c]).number(q5);
+        });
+    setEverySegment(modules_, hydrology.wl.VVRLIQRNF,
+                    q1 / 3600000.0 + q5 / 3600000.0 * hydrology.RATINFDIR());
+    nextLateralLevel({{&s.runoff, &s.VMRRNF}, {&s.erosion, &s.VMRERS}}, kPrzmPerHour);
+}
+
+// Every segment of each flux moves one level on: its current value becomes the old one and
+// the record's value of the compound (mg.m-2.h-1) times perHour the current one.
+void WATERLAYERFLUXES::nextLateralLevel(
+    std::initializer_list<std::pair<LateralFlux*, const std::vector<double>*>> fluxes,
+    double perHour) {
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    forSolutes(modules_, [&](int cmp, int) {
         const auto c = static_cast<std::size_t>(cmp - 1);
         for (int seg = 1; seg <= numSeg; ++seg) {
-            setLateral(s.runoff.old, seg, cmp, lateralValue(s.runoff.current, seg, cmp));
-            setLateral(s.erosion.old, seg, cmp, lateralValue(s.erosion.current, seg, cmp));
-            setLateral(s.runoff.current, seg, cmp, s.VMRRNF[c] * kPrzmPerHour);
-            setLateral(s.erosion.current, seg, cmp, s.VMRERS[c] * kPrzmPerHour);
+            for (const auto& [flux, values] : fluxes) {
+                setLateral(flux->old, seg, cmp, lateralValue(flux->current, seg, cmp));
+                setLateral(flux->current, seg, cmp, (*values)[c] * perHour);
+            }
         }
     });
 }
