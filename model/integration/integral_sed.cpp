@@ -223,7 +223,9 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
             rv[n] = rvErs[n] + rvFor[n];
         } else {
             rdd[n] = rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
-            rv[n] = rvAdv[n] + rvErs[n] + rvFor[n];
+            // The inflow term carries the sign of the (upward, negative) seepage: the water
+            // entering from below brings its substance in.
+            rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
         }
     }
     // A warning is rare: a branch-free scan decides whether the checks need walking. A

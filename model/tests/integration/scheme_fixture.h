@@ -27,6 +27,7 @@ struct SchemeSetup {
     double thetaSat = 0.5;
     double komSed = 0.0;  // L.kg-1
     double expFreSed = 1.0;
+    double conWatSpg = 0.0;  // g.m-3
     double preVapRef = 0.0;  // Pa
     double molEntVap = 0.0;  // kJ.mol-1
     double slbWatRef = 1e9;  // mg.L-1
@@ -56,7 +57,8 @@ inline std::string schemeInput(const SchemeSetup& s) {
            "table interpolate DispersionLength\nz LenDisSedLiq\n(m)\n0.0 0.01\nend_table\n" +
            num(s.cofDifWatRef) + " CofDifWatRef_SUB (m2.d-1)\n" + num(s.komSed) +
            " KomSed_SUB (L.kg-1)\n" + num(s.expFreSed) +
-           " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n0 ConWatSpg (g.m-3)\n" +
+           " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n" + num(s.conWatSpg) +
+           " ConWatSpg (g.m-3)\n" +
            "Input OptTimStp\n" + num(s.timStpWat) + " TimStpWat (s)\n" + num(s.timStpSed) +
            " TimStpSed (s)\n" + "Input OptDis\n" + num(s.cofDisPhsInp) +
            " CofDisPhsInp (m2.d-1)\n" + num(s.conSus) + " ConSus (g.m-3)\n" +
