@@ -4,16 +4,16 @@
 #include <cmath>
 #include <string>
 
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_isotherm.h"
-#include "properties/compound.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 

@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_loads.h"
-#include "properties/compound.h"
 #include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 
