@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../properties/props_fixture.h"
-#include "waterbody/watlayflux.h"
+#include "integration/watlayflux.h"
 
 namespace limnex::test {
 
@@ -19,11 +19,15 @@ struct SchemeSetup {
     double conSus = 0.0;        // g.m-3
     double komSusSol = 0.0;     // L.kg-1
     double expFreSusSol = 1.0;
+    double amaMph = 0.0;                               // g.m-2
+    double cofSorMph = 0.0;                            // L.kg-1
+    double widWatSys = 1.0;                            // m
     std::string sedimentProfile = "0.01 2\n0.04 2\n";  // ThiHor NumLay rows
     double cofDifWatRef = 0.0;                         // m2.d-1
     double thetaSat = 0.5;
     double komSed = 0.0;  // L.kg-1
     double expFreSed = 1.0;
+    double conWatSpg = 0.0;  // g.m-3
     double preVapRef = 0.0;  // Pa
     double molEntVap = 0.0;  // kJ.mol-1
     double slbWatRef = 1e9;  // mg.L-1
@@ -42,8 +46,9 @@ inline std::string schemeInput(const SchemeSetup& s) {
            "Ditch WaterbodyID\ng12.5 RealFormat\n"
            "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) "
            "(m) (-) (m) (m)\n" +
-           num(s.len) + " " + std::to_string(s.numSeg) + " 1.0 0.0 0.1 0.1\nend_table\n" +
-           "table SedimentProfile\nThiHor NumLay\n(m)\n" + s.sedimentProfile + "end_table\n" +
+           num(s.len) + " " + std::to_string(s.numSeg) + " " + num(s.widWatSys) +
+           " 0.0 0.1 0.1\nend_table\n" + "table SedimentProfile\nThiHor NumLay\n(m)\n" +
+           s.sedimentProfile + "end_table\n" +
            "None OutputDepths\nAll OptOutputDistances\n"
            "Input OptSedProperties\n"
            "table interpolate SedimentProperties\nz Rho CntOm ThetaSat CofDifRel\n"
@@ -52,13 +57,15 @@ inline std::string schemeInput(const SchemeSetup& s) {
            "table interpolate DispersionLength\nz LenDisSedLiq\n(m)\n0.0 0.01\nend_table\n" +
            num(s.cofDifWatRef) + " CofDifWatRef_SUB (m2.d-1)\n" + num(s.komSed) +
            " KomSed_SUB (L.kg-1)\n" + num(s.expFreSed) +
-           " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n0 ConWatSpg (g.m-3)\n" +
+           " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n" + num(s.conWatSpg) +
+           " ConWatSpg (g.m-3)\n" +
            "Input OptTimStp\n" + num(s.timStpWat) + " TimStpWat (s)\n" + num(s.timStpSed) +
            " TimStpSed (s)\n" + "Input OptDis\n" + num(s.cofDisPhsInp) +
            " CofDisPhsInp (m2.d-1)\n" + num(s.conSus) + " ConSus (g.m-3)\n" +
-           "0.1 CntOmSusSol (kg.kg-1)\n0 AmaMphWatLay (g.m-2)\n" + num(s.komSusSol) +
-           " KomSusSol_SUB (L.kg-1)\n" + num(s.expFreSusSol) +
-           " ExpFreSusSol_SUB (-)\n1 ConLiqRefSusSol_SUB (mg.L-1)\n0 CofSorMph_SUB (L.kg-1)\n"
+           "0.1 CntOmSusSol (kg.kg-1)\n" + num(s.amaMph) + " AmaMphWatLay (g.m-2)\n" +
+           num(s.komSusSol) + " KomSusSol_SUB (L.kg-1)\n" + num(s.expFreSusSol) +
+           " ExpFreSusSol_SUB (-)\n1 ConLiqRefSusSol_SUB (mg.L-1)\n" + num(s.cofSorMph) +
+           " CofSorMph_SUB (L.kg-1)\n"
            "0 ConSysWatIni (g.m-3)\n0 ConAir (kg.m-3)\nConstant OptFloWat\nWaterCourse "
            "OptWaterSystemType\nDriftOnly OptLoa\n"
            "300 MolMas_SUB (g.mol-1)\n" +

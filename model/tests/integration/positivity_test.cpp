@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "scheme_fixture.h"
+
+// The positivity checks after the assembly of either scheme: the first failing condition of a
+// cell is reported, only the first report of the run reaches the warning file, and every
+// report marks the run as warned.
+
+namespace limnex::test {
+namespace {
+
+const std::string openLine = " ###### Warning " + std::string(56, '#');
+const std::string closeLine = " " + std::string(71, '#');
+
+// A run at 01-Jan-2000 10h00 with its warning and summary files open; every cell of both
+// schemes holds a capacity of 1 on both sides and nothing else.
+struct CheckedRun {
+    explicit CheckedRun(double timStpWat = 600.0, double timStpSed = 600.0)
+        : s([&] {
+              SchemeSetup setup;
+              setup.numSeg = 3;
+              setup.len = 3.0;
+              setup.timStpWat = timStpWat;
+              setup.timStpSed = timStpSed;
+              setup.extra =
+                  "01-Jan-2000 TimStart\n31-Dec-2000 TimEnd\nDay OptDelTimPrn\n1 "
+                  "DelTimPrn (d)\n";
+              return setup;
+          }()) {
+        SISHELLLMX& shell = s.run.shell;
+        shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+        shell.units().OpenNew(files::UnitSummary, "run.sum");
+        shell.RDTIMERS();
+        shell.SETDELTIMSHELL(1.0 / 24.0);
+        for (int hour = 0; hour < 10; ++hour) shell.UPDATESHELLTIM();
+        s.run.timer.SYNCHRONIZETIMLMX();
+        s.hydraulics(1.0, 0.0);
+        HYDROLOGY& h = s.run.hydrology;
+        for (int i = 1; i <= 3; ++i) {
+            water(h.wl.WLDDCAP, i, 1.0);
+            water(h.wl.WRDDCAP, i, 1.0);
+        }
+        for (int l = 1; l <= s.run.sediment.GETNUMLAY(); ++l) {
+            sediment(h.sd.SLDDCAP, l, 1.0);
+            sediment(h.sd.SRDDCAP, l, 1.0);
+        }
+    }
+    void water(WATERLAYERPROPERTY& p, int i, double v) {
+        if (!p.created) s.run.waterLayer.CREATEWATERLAYERPROPERTY(p);
+        s.run.waterLayer.SETWATERLAYERPROPERTY(p, i, v);
+    }
+    void sediment(SEDIMENTPROPERTY& p, int l, double v) {
+        if (!p.created) s.run.sediment.CREATESEDIMENTPROPERTY(p);
+        s.run.sediment.SETSEDIMENTPROPERTY(p, l, v);
+    }
+    std::string warnings() {
+        s.run.shell.units().Flush(files::UnitWarnings);
+        return readFile(s.run.folder() / "run.WRN");
+    }
+    SchemeRun s;
+};
+
+struct Failure {
+    const char* name;
+    double timStp;  // s, water or sediment step of the run
+    void (*set)(CheckedRun&);
+    const char* lines;  // the three lines of the warning
+};
+
+class WaterPositivity : public ::testing::TestWithParam<Failure> {};
+
+// The three lines of the first failure, framed, are the whole warning file.
+TEST_P(WaterPositivity, FirstFailingConditionIsReported) {
+    CheckedRun run(GetParam().timStp);
+    GetParam().set(run);
+    run.s.run.integral.MATRIXELEMENTS();
+    EXPECT_EQ(run.warnings(), openLine + "\n" + GetParam().lines + closeLine + "\n");
+    EXPECT_TRUE(run.s.run.shell.WARNINGSISSUED);
+}
+
+HYDROLOGY& hyd(CheckedRun& r) {
+    return r.s.run.hydrology;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Integral, WaterPositivity,
+    ::testing::Values(
+        Failure{"lbd", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WLBDADV, 2, 0.5); },
+                "Positivity condition 1 (lbd =< 0) not fulfilled\n"
+                "At segment:   2 lbd is  0.50E+00 at time 01-Jan-2000-10h00\n"
+                "Segment lengths of waterbody too long\n"},
+        // 12.5 s is written rounded away from zero.
+        Failure{"ldd", 12.5, [](CheckedRun& r) { r.water(hyd(r).wl.WLDDCAP, 1, -2.0); },
+                "Positivity condition 2 (ldd >= 0) not fulfilled\n"
+                "At segment:   1 ldd is -0.20E+01 at time 01-Jan-2000-10h00\n"
+                "Time step of   13s is too large\n"},
+        Failure{"lod", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WLODDIS, 3, -0.25); },
+                "Positivity condition 3 (lod =< 0) not fulfilled\n"
+                "At segment:   3 lod is  0.25E+00 at time 01-Jan-2000-10h00\n"
+                "Segment lengths of waterbody too long\n"},
+        Failure{"rbd", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WRBDADV, 1, 0.75); },
+                "Positivity condition 4 (rbd >= 0) not fulfilled\n"
+                "At segment:   1 rbd is -0.75E+00 at time 01-Jan-2000-10h00\n"
+                "Segment lengths of waterbody too long\n"},
+        // An inner segment losing 1.5 of its capacity 1 across its downstream boundary.
+        Failure{"rdd", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WRDDADVXPLUSHLF, 2, 1.5); },
+                "Positivity condition 5 (rdd >= 0) not fulfilled\n"
+                "At segment:   2 rdd is -0.50E+00 at time 01-Jan-2000-10h00\n"
+                "Time step of  600s is too large\n"},
+        Failure{"rod", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WRODADV, 3, -0.3); },
+                "Positivity condition 6 (rod >= 0) not fulfilled\n"
+                "At segment:   3 rod is -0.30E+00 at time 01-Jan-2000-10h00\n"
+                "Segment lengths of waterbody too long\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class SedimentPositivity : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(SedimentPositivity, FirstFailingConditionIsReported) {
+    CheckedRun run(GetParam().timStp, GetParam().timStp);
+    GetParam().set(run);
+    run.s.run.integral.SEDMATRIXELEMENTS(1, 1);
+    EXPECT_EQ(run.warnings(), openLine + "\n" + GetParam().lines + closeLine + "\n");
+    EXPECT_TRUE(run.s.run.shell.WARNINGSISSUED);
+}
+
+// The sediment column has four layers; the time step is written with three decimals.
+INSTANTIATE_TEST_SUITE_P(
+    Integral, SedimentPositivity,
+    ::testing::Values(
+        Failure{"lbd", 600, [](CheckedRun& r) { r.sediment(hyd(r).sd.SLBDADV, 2, 0.5); },
+                "Positivity condition 1 (lbd =< 0) not fulfilled\n"
+                "At layer:   2 lbd is  0.50E+00 at time 01-Jan-2000-10h00\n"
+                "Time step of  600.000 s is too large\n"},
+        Failure{"ldd", 0.25, [](CheckedRun& r) { r.sediment(hyd(r).sd.SLDDCAP, 1, -2.0); },
+                "Positivity condition 2 (ldd >= 0) not fulfilled\n"
+                "At layer:   1 ldd is -0.20E+01 at time 01-Jan-2000-10h00\n"
+                "Time step of    0.250 s is too large\n"},
+        Failure{"lod", 600, [](CheckedRun& r) { r.sediment(hyd(r).sd.SLODDIS, 3, -0.25); },
+                "Positivity condition 3 (lod =< 0) not fulfilled\n"
+                "At layer:   3 lod is  0.25E+00 at time 01-Jan-2000-10h00\n"
+                "Time step of  600.000 s is too large\n"},
+        Failure{"rbd", 600, [](CheckedRun& r) { r.sediment(hyd(r).sd.SRBDADV, 1, 0.75); },
+                "Positivity condition 4 (rbd >= 0) not fulfilled\n"
+                "At layer:   1 rbd is -0.75E+00 at time 01-Jan-2000-10h00\n"
+                "Time step of  600.000 s is too large\n"},
+        // The bottom layer transforming 1.5 of its capacity 1; no blank before "not".
+        Failure{"rdd", 600, [](CheckedRun& r) { r.sediment(hyd(r).sd.SRDDTRA, 4, 1.5); },
+                "Positivity condition 5 (rdd >= 0)not fulfilled\n"
+                "At layer:   4 rdd is -0.50E+00 at time 01-Jan-2000-10h00\n"
+                "Time step of  600.000 s is too large\n"},
+        Failure{"rod", 600, [](CheckedRun& r) { r.sediment(hyd(r).sd.SRODADV, 3, -0.3); },
+                "Positivity condition 6 (rod >= 0) not fulfilled\n"
+                "At layer:   3 rod is -0.30E+00 at time 01-Jan-2000-10h00\n"
+                "Time step of  600.000 s is too large\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A segment failing two conditions reports the first only; later failures, in the same call
+// or in a later call of either scheme, reach the file no more, but the run stays marked as
+// warned: at the end the warning file is kept and the log says so.
+TEST(Positivity, OnlyTheFirstOfTheRunIsWrittenYetTheRunIsWarned) {
+    CheckedRun run;
+    HYDROLOGY& h = run.s.run.hydrology;
+    run.water(h.wl.WRBDADV, 1, 0.75);         // condition 4 in segment 1
+    run.water(h.wl.WRDDADVXPLUSHLF, 1, 2.0);  // and condition 5 there
+    run.water(h.wl.WRDDADVXPLUSHLF, 2, 1.5);  // condition 5 in segment 2
+    run.s.run.integral.MATRIXELEMENTS();
+    run.sediment(h.sd.SRDDTRA, 4, 1.5);
+    run.s.run.integral.SEDMATRIXELEMENTS(1, 1);
+    EXPECT_EQ(run.warnings(), openLine +
+                                  "\nPositivity condition 4 (rbd >= 0) not fulfilled\n"
+                                  "At segment:   1 rbd is -0.75E+00 at time 01-Jan-2000-10h00\n"
+                                  "Segment lengths of waterbody too long\n" +
+                                  closeLine + "\n");
+    SISHELLLMX& shell = run.s.run.shell;
+    EXPECT_TRUE(shell.WARNINGSISSUED);
+    shell.PRINTWARNING(5);
+    shell.units().Close(files::UnitWarnings);
+    EXPECT_TRUE(std::filesystem::exists(run.s.run.folder() / "run.WRN"));
+    EXPECT_NE(run.s.run.log().find(closeLine +
+                                   "\n ### Warning(s) during simulaton. See runID.WRN file for "
+                                   "warning(s). ###\n" +
+                                   closeLine),
+              std::string::npos);
+}
+
+// Cells whose totals meet every condition write nothing, and a run without warnings loses
+// its warning file at the end.
+TEST(Positivity, SoundTotalsWarnNothing) {
+    CheckedRun run;
+    run.s.run.integral.MATRIXELEMENTS();
+    run.s.run.integral.SEDMATRIXELEMENTS(1, 1);
+    EXPECT_EQ(run.warnings(), "");
+    SISHELLLMX& shell = run.s.run.shell;
+    EXPECT_FALSE(shell.WARNINGSISSUED);
+    shell.PRINTWARNING(5);
+    EXPECT_FALSE(std::filesystem::exists(run.s.run.folder() / "run.WRN"));
+}
+
+}  // namespace
+}  // namespace limnex::test
