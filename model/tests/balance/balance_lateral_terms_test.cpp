@@ -9,8 +9,8 @@
 
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
+#include "compounds/compound.h"
 #include "integration/integral.h"
-#include "properties/compound.h"
 #include "properties/partitioning.h"
 
 namespace limnex {
