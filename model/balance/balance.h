@@ -2,8 +2,8 @@
 // BALANCE: the mass and water balances of the substance phase and everything written from
 // them: the cumulative mass terms per compound and their check, the concentration time
 // integrals behind the interval means, the summary report <run id>.sum and the balance
-// family of result lines in <run id>.out. The exposure statistics kept by this module
-// live in model/exposure.
+// family of result lines in <run id>.out, and the exposure statistics kept by this module
+// (balance_exposure.cpp, sediment_target.cpp).
 //
 // Masses are in g, volumes in m3, times in days since 1900 unless a name says otherwise.
 // Compounds are numbered 1..NumCmp, segments 1..NumSeg, sediment layers 1..NumLay.
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "balance/balance_exposure.h"
 #include "balance/balance_percentile.h"
-#include "exposure/balance_exposure.h"
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -135,7 +135,7 @@ class BALANCE {
     // phase end with a settled summary too.
     void CLOSESUMMARY();
 
-    // ---- Exposure statistics kept by this module (model/exposure) ---------------------
+    // ---- Exposure statistics kept by this module (balance_exposure.cpp) ---------------
     void UPDATEMAXEXPOSURECONC(int& status);
     void UPDATEMAXEXPOSURECNTSED(int& status);
     void UPDATEZTOTWAEXPOSURECONC(int& status);
@@ -303,7 +303,7 @@ class BALANCE {
     // balance_print.cpp
     void printResult(Variable v);
 
-    // model/exposure
+    // balance_exposure.cpp
     void initialisePeakTables(bool water);
     void writePeakTable(bool water);
     void trackTwa(bool water, int status);

@@ -9,12 +9,12 @@
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
 #include "balance/balance_report_text.h"
+#include "hydrology/hydr.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 

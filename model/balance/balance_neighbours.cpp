@@ -5,7 +5,7 @@
 #include "balance/balance_neighbours.h"
 
 #include "balance/balance.h"
-#include "waterbody/watlayflux.h"
+#include "integration/watlayflux.h"
 
 namespace limnex::balnb {
 

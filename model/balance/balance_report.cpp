@@ -7,10 +7,10 @@
 
 #include "balance/balance.h"
 #include "balance/balance_report_text.h"
+#include "hydrology/hydr.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
 
 namespace limnex {

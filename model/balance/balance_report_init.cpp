@@ -5,12 +5,12 @@
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
 #include "balance/balance_report_text.h"
+#include "hydrology/hydr.h"
 #include "loadings/event.h"
 #include "properties/partitioning.h"
 #include "properties/transfrm.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
 
 namespace limnex {

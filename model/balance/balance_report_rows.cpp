@@ -5,11 +5,11 @@
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
 #include "balance/balance_report_text.h"
-#include "properties/meteo.h"
+#include "hydrology/hydr.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
+#include "weather/meteo.h"
 
 namespace limnex {
 

@@ -6,6 +6,7 @@
 #include "balance/balance.h"
 #include "balance/balance_check.h"
 #include "balance/balance_neighbours.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "loadings/event.h"
 #include "properties/partitioning.h"
@@ -15,7 +16,6 @@
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 

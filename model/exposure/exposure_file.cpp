@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "balance/balance.h"
+#include "compounds/compound.h"
 #include "exposure/exposure.h"
-#include "properties/compound.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
 #include "shell/sishell.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "balance/balance.h"
+#include "compounds/compound.h"
 #include "exposure/exposure.h"
-#include "properties/compound.h"
+#include "hydrology/hydr.h"
 #include "properties/sysconc.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
 
 namespace limnex {

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
+#include "integration/watlayflux.h"
 #include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
@@ -15,10 +17,8 @@
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

@@ -2,7 +2,7 @@
 // Direct access to the arrays of the stores for the inner loops of the schemes: the
 // range-checked accessors stay at the module boundaries.
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 

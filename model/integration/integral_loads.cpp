@@ -2,8 +2,8 @@
 // deposition.
 #include "integration/integral_loads.h"
 
+#include "integration/watlayflux.h"
 #include "loadings/event.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex::loads {
 

@@ -3,20 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_isotherm.h"
+#include "integration/watlayflux.h"
 #include "loadings/event.h"
-#include "properties/compound.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

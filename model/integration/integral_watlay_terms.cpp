@@ -1,21 +1,21 @@
 // Component terms of the water-layer scheme for one compound: capacity, the drift load of an
 // event step, transformation and formation, volatilisation, exchange with the sediment,
 // advection and dispersion with the correction for numerical dispersion, and the loads.
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_loads.h"
+#include "integration/watlayflux.h"
 #include "loadings/event.h"
-#include "properties/compound.h"
 #include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex {
 

@@ -2,6 +2,7 @@
 // accessors and the screen report of a loading event.
 #include <cmath>
 
+#include "hydrology/hydr.h"
 #include "loadings/event.h"
 #include "shell/compilerspecific.h"
 #include "shell/fortran_format.h"
@@ -9,7 +10,6 @@
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
 
 namespace limnex {

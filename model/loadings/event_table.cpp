@@ -3,14 +3,14 @@
 // loading file; echoed to the log and to the event report "evtfil.tmp".
 #include <cmath>
 
+#include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
 #include "loadings/event.h"
-#include "loadings/loading_files.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
 #include "shell/text_trim.h"
-#include "waterbody/hydr.h"
 
 namespace limnex {
 

@@ -5,12 +5,13 @@
 #include <ostream>
 
 #include "balance/balance.h"
+#include "compounds/compound.h"
 #include "exposure/exposure.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
+#include "integration/watlayflux.h"
 #include "loadings/event.h"
 #include "main/limnex.h"
-#include "properties/compound.h"
-#include "properties/meteo.h"
 #include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
@@ -19,10 +20,9 @@
 #include "shell/compilerspecific.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
-#include "waterbody/watlayflux.h"
+#include "weather/meteo.h"
 
 namespace limnex {
 

@@ -18,8 +18,6 @@ namespace limnex::propio {
 int32_t numSeg(Modules& m);
 int32_t numLay(Modules& m);
 double xBou(Modules& m, int32_t i);
-std::vector<int32_t> outputSegments(Modules& m);
-std::vector<int32_t> outputLayers(Modules& m);
 double conSus(Modules& m);
 double cntOmSusSol(Modules& m);
 double amaMphWatLay(Modules& m);

@@ -1,7 +1,7 @@
 // The water body, sediment profile and hydrology as the properties modules use them.
 
+#include "hydrology/hydr.h"
 #include "properties/compound_io.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 
@@ -15,20 +15,6 @@ int32_t numLay(Modules& m) {
 }
 double xBou(Modules& m, int32_t i) {
     return m.waterLayer->XBOU(i);
-}
-
-std::vector<int32_t> outputSegments(Modules& m) {
-    std::vector<int32_t> list;
-    for (int k = 1; k <= m.waterLayer->GETNUMOUTPUTNODES(); ++k)
-        list.push_back(m.waterLayer->GETOUTPUTSTATUS(k));
-    return list;
-}
-
-std::vector<int32_t> outputLayers(Modules& m) {
-    std::vector<int32_t> list;
-    for (int k = 1; k <= m.sediment->GETNUMOUTPUTSEDIMENTNODES(); ++k)
-        list.push_back(m.sediment->GETOUTPUTSEDIMENTSTATUS(k));
-    return list;
 }
 
 double conSus(Modules& m) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
 

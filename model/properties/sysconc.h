@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "shell/modules.h"
 
 namespace limnex {

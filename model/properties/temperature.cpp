@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "properties/compound_io.h"
-#include "properties/meteo.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
+#include "weather/meteo.h"
 
 namespace limnex {
 

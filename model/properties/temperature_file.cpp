@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "properties/compound_io.h"
-#include "properties/meteo.h"
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
 #include "shell/shell_io.h"
 #include "shell/sishell_files.h"
+#include "weather/meteo.h"
 
 namespace limnex {
 

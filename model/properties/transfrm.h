@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "shell/modules.h"
 
 namespace limnex {

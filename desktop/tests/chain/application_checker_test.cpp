@@ -1,6 +1,8 @@
 // The application checker places the applications of an assessment with reused filter water
 // against the discharge days of 2000 to 2006 and stores the target applications.
 
+#include <QTableWidget>
+
 #include "ChainFixture.h"
 #include "TfrmApplicationChecker.h"
 
@@ -87,6 +89,27 @@ TEST_F(ApplicationCheckerTest, TheDisplayMarksKeptMovedAndUnsolvedDays) {
     EXPECT_TRUE(MessageOf([&] { checker.FillDischargeGrid(wrong, false); })
                     .startsWith(QStringLiteral(
                         "FillDischargeGrid: nr of expected grid columns = 8, recieved 7 ")));
+}
+
+TEST_F(ApplicationCheckerTest, TheGridColoursAnApplicationDayByWhetherItWasPlaced) {
+    TfrmApplicationChecker checker;
+    checker.SetHydrovanID(1);
+    checker.SetNutrientEmissionID(3);
+    checker.SetCurrentAssessment(Assessment());
+    checker.Refresh();
+    auto* grid = checker.findChild<QTableWidget*>();
+    ASSERT_NE(grid, nullptr);
+    const int feb27 = 58, mar9 = 68;
+    // 9 March has no solution in 2000: red; 27 February is placed in every year: green.
+    ASSERT_NE(grid->item(mar9, 0), nullptr);
+    EXPECT_EQ(grid->item(mar9, 0)->text(), QStringLiteral("09-03  (2)"));
+    EXPECT_EQ(grid->item(mar9, 0)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(grid->item(mar9, 0)->background().color(), QColor(Qt::yellow));
+    ASSERT_NE(grid->item(feb27, 0), nullptr);
+    EXPECT_EQ(grid->item(feb27, 0)->foreground().color(), QColor(Qt::darkGreen));
+    // Only the year without a solution has a red header.
+    EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(grid->item(0, 5)->foreground().style(), Qt::NoBrush);
 }
 
 TEST_F(ApplicationCheckerTest, TheManagerRefusesAnAssessmentWithAnUnplacedApplication) {

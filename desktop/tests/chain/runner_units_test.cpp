@@ -147,6 +147,43 @@ TEST_F(ChainUnitTest, KorvaReportTakesTheLinesAroundItsMarkers) {
                   "* End of KORVA REPORT: Drainage@\r\ntotal@\r\n@\r\n"));
 }
 
+// A neighbouring line outside the file is not taken: the line before a marker on the
+// first line, the line after a closing marker or a ditch summary on the last line.
+struct TKorvaReportCase {
+    QStringList Lines;
+    const char* Report;  // after the header line
+};
+
+class ChainUnitKorvaReport : public ChainUnitTest,
+                             public ::testing::WithParamInterface<TKorvaReportCase> {};
+
+TEST_P(ChainUnitKorvaReport, NeighboursOutsideTheFileAreNotTaken) {
+    TdciAssessments* a = Assessment();
+    TVelmorModelKorva korva(FModels, &FLibrary, FDataPath);
+    korva.SetCurrentAssessment(a);
+    ASSERT_TRUE(korva.createModelDir(false));
+    SaveModelLines(a->DataDir() + QStringLiteral("/KORVA/") +
+                       QString::number(a->GetASSESSMENTID()) + QStringLiteral(".sum"),
+                   GetParam().Lines);
+
+    EXPECT_FALSE(korva.checkOutput());
+
+    EXPECT_EQ(a->GetAssessmentReport(), QStringLiteral("@Summary output of model: KORVA@") +
+                                            QString::fromLatin1(GetParam().Report));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChainUnitKorvaReport,
+    ::testing::Values(
+        // The first line is the one before the marker; the closing marker is the last line.
+        TKorvaReportCase{{"head", "* KORVA REPORT: A", "x", "* End of KORVA REPORT: A"},
+                         "head@\r\n* KORVA REPORT: A@\r\nx@\r\n* End of KORVA REPORT: A@\r\n"
+                         "@\r\n"},
+        // The ditch summary is the last line.
+        TKorvaReportCase{{"* KORVA REPORT: Drainage", "b", "Ditch 1 summary"},
+                         "* KORVA REPORT: Drainage@\r\nb@\r\n"
+                         "* End of KORVA REPORT: Drainage@\r\n@\r\n"}));
+
 TEST_F(ChainUnitTest, PreparingKeepsTheFolderAndStartsNothing) {
     TdciAssessments* a = Assessment();
     TVelmorModelKorva korva(FModels, &FLibrary, FDataPath);

@@ -292,6 +292,17 @@ TEST_F(VoxaBinding, AResultThatStillDoesNotFitIsAProgrammingError) {
         << shrunk.toStdString();
 }
 
+TEST_F(VoxaBinding, AResultOfUpTo64MiBIsGranted) {
+    home.SetUserLibrary(cBadBuffers);
+    TVOXAInterface::CreateSingleton(QStringLiteral("."));
+    // 64 x 1024 x 1024 = 67108864 characters are granted, 67108865 are not.
+    EXPECT_EQ(Voxa()->IncompleteAttributeName(), QStringLiteral("Big"));
+    const QString tooLarge = MessageOf([&] { Voxa()->IncompleteMetabsAttributeName(); });
+    EXPECT_TRUE(tooLarge.startsWith(
+        QStringLiteral("Substance library asked for a result buffer of 67108865 characters")))
+        << tooLarge.toStdString();
+}
+
 TEST_F(VoxaBinding, TheDefaultSubstancesAreImportedFromTheProgramFolder) {
     TVOXAInterface::CreateSingleton(QStringLiteral("."));
     TApplicationSettings::SetProgramFolder(cDataDir);

@@ -1,7 +1,9 @@
 // Two faulty substance libraries for the binding's refusals. Built as it stands, the
 // library lacks one of the 27 functions (GetMetabolitesList). Built with
-// VOXA_BAD_BUFFERS it has all of them, but its GUID list never fits the buffer and its
-// checksum asks for a smaller buffer than it was given. Every other function does nothing.
+// VOXA_BAD_BUFFERS it has all of them, but its GUID list never fits the buffer, its
+// checksum asks for a smaller buffer than it was given, and the two incomplete-attribute
+// names ask for the largest buffer the program grants and for one character more. Every
+// other function does nothing.
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -63,12 +65,31 @@ EXPORT bool Version(char*, int*) {
 EXPORT bool GetLastError(char*, int*) {
     return true;
 }
+#ifdef VOXA_BAD_BUFFERS
+// The largest result the program takes (64 MiB), and one character more.
+constexpr int cLargest = 64 * 1024 * 1024;
+EXPORT bool IncompleteAttributeName(char* aBuffer, int* aSize) {
+    if (*aSize < cLargest) {
+        *aSize = cLargest;
+        return false;
+    }
+    aBuffer[0] = 'B';
+    aBuffer[1] = 'i';
+    aBuffer[2] = 'g';
+    return true;
+}
+EXPORT bool IncompleteMetabsAttributeName(char*, int* aSize) {
+    *aSize = cLargest + 1;
+    return false;
+}
+#else
 EXPORT bool IncompleteAttributeName(char*, int*) {
     return true;
 }
 EXPORT bool IncompleteMetabsAttributeName(char*, int*) {
     return true;
 }
+#endif
 EXPORT bool ChecksumName(char*, int*) {
     return true;
 }

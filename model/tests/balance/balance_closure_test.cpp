@@ -11,7 +11,7 @@
 
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
-#include "waterbody/hydr.h"
+#include "hydrology/hydr.h"
 #include "waterbody/watlay.h"
 
 namespace limnex {

@@ -5,7 +5,7 @@
 
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "properties/sysconc.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "exposure/balance_exposure.h"
+#include "balance/balance_exposure.h"
 #include "exposure/exposure.h"
 
 namespace limnex {

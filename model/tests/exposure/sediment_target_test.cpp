@@ -8,10 +8,10 @@
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
-#include "properties/compound.h"
+#include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
-#include "waterbody/hydr.h"
 #include "waterbody/sediment.h"
 
 namespace limnex {

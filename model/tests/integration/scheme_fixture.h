@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../properties/props_fixture.h"
-#include "waterbody/watlayflux.h"
+#include "integration/watlayflux.h"
 
 namespace limnex::test {
 

@@ -9,8 +9,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "integration/watlayflux.h"
 #include "tests/loadings/loadings_harness.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex::test {
 namespace {

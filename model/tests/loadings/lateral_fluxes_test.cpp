@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "integration/watlayflux.h"
 #include "shell/lmxtim.h"
 #include "tests/loadings/loadings_harness.h"
-#include "waterbody/watlayflux.h"
 
 namespace limnex::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "properties/compound.h"
+#include "compounds/compound.h"
 #include "tests/waterbody/waterbody_harness.h"
 
 namespace limnex::test {

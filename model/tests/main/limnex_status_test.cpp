@@ -3,11 +3,11 @@
 
 #include <sstream>
 
+#include "hydrology/hydr.h"
 #include "in_process_run.h"
 #include "loadings/event.h"
-#include "properties/meteo.h"
-#include "waterbody/hydr.h"
 #include "waterbody/watlay.h"
+#include "weather/meteo.h"
 
 namespace limnex {
 namespace {

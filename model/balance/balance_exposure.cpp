@@ -1,0 +1,358 @@
+// BALANCE: the exposure statistics of the last segment for the calling program ZENTRO. The
+// peak recorders follow the dissolved concentration in the water layer and the content of
+// the sediment target layer under it; the moving-window trackers keep their highest TWA.
+// At the end of the run each writes its table into the compound's PECsw or PECSed table,
+// which the summary report copies into its block "Exposure in Waterbody".
+#include <cmath>
+#include <string>
+
+#include "balance/balance.h"
+#include "balance/balance_report_text.h"
+#include "hydrology/hydr.h"
+#include "properties/partitioning.h"
+#include "properties/sysconc.h"
+#include "shell/lmxtim.h"
+#include "shell/sishell.h"
+#include "shell/text_trim.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+using namespace balreport;
+
+namespace {
+const std::string kMicro = "\xB5";  // the micro sign in Latin-1
+
+void add(ScratchTable& table, std::string_view format, std::initializer_list<FormatItem> items) {
+    for (auto& line : formatRecords(format, items)) table.lines.push_back(std::move(line));
+}
+void add(ScratchTable& table, std::string line) {
+    table.lines.push_back(std::move(line));
+}
+
+// The end of a shell step can fall a rounding error short of a whole hour or day.
+double snapped(double t) {
+    const double hours = std::round(t * 24.0);
+    return SISHELLLMX::EQUAL(t, hours / 24.0) ? hours / 24.0 : t;
+}
+
+double dayNumber(double t) {
+    return SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(t));
+}
+
+struct WindowRow {
+    const char* label;  // value-row label, padded to the row's label width
+    int dashBlanks;     // blanks between the label and the first "-" of the dash row
+    const char* dashLabel;
+};
+
+// Rows after the global maximum, water and sediment.
+constexpr WindowRow kPecSwRows[] = {
+    {"PECsw_1_day   ", 21, "PECsw_1_day"},   {"PECsw_2 days  ", 27, "PECsw"},
+    {"PECsw_4_days  ", 20, "PECsw_4_days"},  {"PECsw_7_days  ", 21, "PECsw_7_days"},
+    {"PECsw_14_days ", 21, "PECsw_14_days"}, {"PECsw_21_days ", 21, "PECsw_21_days"},
+    {"PECsw_28_days ", 21, "PECsw_28_days"}, {"PECsw_42_days ", 21, "PECsw_42_days"},
+    {"PECsw_50_days ", 21, "PECsw_50_days"}, {"PECsw_100_days", 21, "PECsw_100_days"}};
+constexpr WindowRow kPecSedRows[] = {
+    {"PECsed_1_day   ", 13, "PECsed_1_day"},   {"PECsed_2_days  ", 13, "PECsed_2_days"},
+    {"PECsed_4_days  ", 13, "PECsed_4_days"},  {"PECsed_7_days  ", 13, "PECsed_7_days"},
+    {"PECsed_14_days ", 13, "PECsed_14_days"}, {"PECsed_21_days ", 13, "PECsed_21_days"},
+    {"PECsed_28_days ", 13, "PECsed_28_days"}, {"PECsed_42_days ", 13, "PECsed_42_days"},
+    {"PECsed_50_days ", 13, "PECsed_50_days"}, {"PECsed_100_days", 13, "PECsed_100_days"}};
+
+std::string pecSedDashRow(std::size_t w) {
+    const WindowRow& row = kPecSedRows[w];
+    const int second = w == 0 ? 20 : 18;
+    const int third = w <= 1 ? 19 : 21;
+    return std::string(row.dashLabel) + std::string(static_cast<std::size_t>(row.dashBlanks), ' ') +
+           "-" + std::string(static_cast<std::size_t>(second), ' ') + "-" +
+           std::string(static_cast<std::size_t>(third), ' ') + "- ";
+}
+std::string pecSwDashRow(std::size_t w) {
+    const WindowRow& row = kPecSwRows[w];
+    return std::string(row.dashLabel) + std::string(static_cast<std::size_t>(row.dashBlanks), ' ') +
+           "-" + std::string(18, ' ') + "- ";
+}
+
+// Moving-window rows: the label and its blanks fill 23 (water) or 24 (sediment) columns.
+constexpr const char* kTwaSwLabels[] = {
+    "TWAECsw_1_day ",  "TWAECsw_2_days",  "TWAECsw_4_days",  "TWAECsw_7_days",  "TWAECsw_14_days",
+    "TWAECsw_21_days", "TWAECsw_28_days", "TWAECsw_42_days", "TWAECsw_50_days", "TWAECsw_100_days"};
+constexpr const char* kTwaSedLabels[] = {"TWAECsed_1_day ",  "TWAECsed_2_days",  "TWAECsed_4_days",
+                                         "TWAECsed_7_days",  "TWAECsed_14_days", "TWAECsed_21_days",
+                                         "TWAECsed_28_days", "TWAECsed_42_days", "TWAECsed_50_days",
+                                         "TWAECsed_100_days"};
+constexpr const char* kTwaSwFixed[] = {
+    "TWAECsw_1_day               -                -                     - ",
+    "TWAECsw_2_days               -                -                     - ",
+    "TWAECsw_4_days               -                -                     - ",
+    "TWAECsw_7_days               -                -                     - ",
+    "TWAECsw_14_days              -                -                     - ",
+    "TWAECsw_21_days              -                -                     - ",
+    "TWAECsw_28_days              -                -                     - ",
+    "TWAECsw_42_days              -                -                     - ",
+    "TWAECsw_50_days              -                -                     - ",
+    "TWAECsw_100_days             -                -                     - "};
+constexpr const char* kTwaSedFixed[] = {
+    "TWAECsed_1_days              -                  -                    - ",
+    "TWAECsed_2_days              -                  -                    - ",
+    "TWAECsed_4_days              -                  -                    - ",
+    "TWAECsed_7_days              -                  -                    - ",
+    "TWAECsed_14_days             -                  -                    - ",
+    "TWAECsed_21_days             -                  -                    - ",
+    "TWAECsed_28_days             -                  -                    - ",
+    "TWAECsed_42_days             -                  -                    - ",
+    "TWAECsed_50_days             -                  -                    - ",
+    "TWAECsed_100_days            -                  -                    - "};
+
+std::string rightAligned12(double x) {
+    std::string text = valueText(x);
+    if (text.size() > 12) text.resize(12);
+    return std::string(12 - text.size(), ' ') + text;
+}
+}  // namespace
+
+double BALANCE::CONLIQWATLAYGLBMAX(int cmp) const {
+    return exposure_.waterPeak.globalMax(cmp);
+}
+
+double BALANCE::CNTSEDGLBMAX(int cmp) const {
+    return exposure_.sedimentPeak.globalMax(cmp);
+}
+
+void BALANCE::initialisePeakTables(bool water) {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    auto& wl = *m.waterLayer;
+    const int numCmp = c.GETNUMCMP();
+    exposure_.segExp = wl.GETNUMSEG();
+    const int seg = exposure_.segExp;
+    auto& tables = water ? pecSw_ : pecSed_;
+    tables.clear();
+    for (int i = 1; i <= numCmp; ++i)
+        tables.push_back(newTable(schemeA(water ? "PECsw" : "PECSed", i)));
+    const std::string dashes = separator(80);
+    const std::string from = FormatReal("f8.2", wl.XBOU(seg - 1));
+    const std::string to = FormatReal("f8.2", wl.XBOU(seg));
+    for (int i = 1; i <= numCmp; ++i) {
+        ScratchTable& t = tables[static_cast<std::size_t>(i - 1)];
+        const std::string name = TrimRight(c.CMPNAME(i));
+        if (water) {
+            if (i == 1) {
+                add(t, "");
+                add(t, "");
+                add(t, "* Tables: Maximum exposure concentrations in water layer");
+                add(t, "* In segment from " + from + " to " + TrimRight(to) + " m in water body");
+                add(t,
+                    "* Actual concentrations PECsw as well as PECsed refer to momentary "
+                    "concentrations");
+                add(t, "* occurring 1, 2 etc days after the global maximum concentration.");
+                add(t,
+                    "* The Time Weighted Average Exposure Concentrations (TWAEC) have been "
+                    "calculated");
+                add(t,
+                    "* for a moving time frame and have been allocated to the last day of the "
+                    "period considered");
+            }
+            add(t, "");
+            add(t, "");
+            add(t, "* Table: PEC in water layer of substance: " + name);
+            add(t, dashes);
+            add(t, "*                       Concentration        Date                 Daynr");
+            add(t, "*" + std::string(25, ' ') + kMicro + "g.L-1");
+            add(t, dashes);
+        } else {
+            if (i == 1) {
+                add(t, "* Tables: Maximum exposure content in sediment");
+                add(t, std::string(80, '-'));
+                add(t, "* In the top " + FormatReal("f8.2", 100.0 * m.hydrology->THILAYTGT()) +
+                           " cm sediment located under ");
+                add(t, "* the water body segment from " + from + " to " + to + "m, ");
+                add(t,
+                    "* the content is expressed as " + kMicro + "g substance per kg dry sediment.");
+            }
+            add(t, "");
+            add(t, "");
+            add(t, "* Table: PEC in sediment of substance: " + name);
+            add(t, dashes);
+            add(t, "*                         Content             Date                Daynr");
+            add(t, "*" + std::string(25, ' ') + kMicro + "g.kg-1");
+            add(t, dashes);
+        }
+    }
+}
+
+void BALANCE::UPDATEMAXEXPOSURECONC(int& status) {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    auto& peak = exposure_.waterPeak;
+    const double now = snapped(m.timer->GETTIMLMX());
+    if (!peak.initialised()) {
+        initialisePeakTables(true);
+        peak.initialise(c.GETNUMCMP(), now);
+        if (TIMPECSWANNMAX.created) {
+            for (int i = 1; i <= c.GETNUMCMP(); ++i) c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
+        }
+    }
+    if (status == 2) {
+        for (int i = 1; i <= c.GETNUMCMP(); ++i) {
+            const double conc = m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i);
+            if (PECSWANNMAX.created && conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
+                c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, conc);
+                c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
+            }
+            peak.update(i, now, conc);
+        }
+    } else if (status == 5) {
+        writePeakTable(true);
+    }
+}
+
+void BALANCE::UPDATEMAXEXPOSURECNTSED(int& status) {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    auto& peak = exposure_.sedimentPeak;
+    const double now = snapped(m.timer->GETTIMLMX());
+    if (!peak.initialised()) {
+        initialisePeakTables(false);
+        peak.initialise(c.GETNUMCMP(), now);
+    }
+    if (status == 2) {
+        for (int i = 1; i <= c.GETNUMCMP(); ++i) {
+            peak.update(i, now, CNTSEDTGT(exposure_.segExp, i));
+        }
+    } else if (status == 5) {
+        writePeakTable(false);
+    }
+}
+
+void BALANCE::writePeakTable(bool water) {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    auto& part = *m.partitioning;
+    auto& wl = *m.waterLayer;
+    SISHELLLMX& shell = *m.shell;
+    const PeakRecorder& peak = water ? exposure_.waterPeak : exposure_.sedimentPeak;
+    const double factor = water ? 1000.0 : 1e9;
+    const double startDay = dayNumber(shell.TIMSTART());
+    for (int i = 1; i <= c.GETNUMCMP(); ++i) {
+        ScratchTable& t = (water ? pecSw_ : pecSed_)[static_cast<std::size_t>(i - 1)];
+        const double when = peak.timeOfMax(i);
+        const std::string date = SISHELLLMX::DAYTOSTR(when);
+        const int dayNr = static_cast<int>(dayNumber(when) + 1.0 - startDay);
+        const double cmax = peak.globalMax(i);
+        if (water) {
+            add(t, "(\"Global max\",13x,a12,4x,a17,7x,i6)",
+                {rightAligned12(factor * cmax), date, dayNr});
+            const double ratio =
+                std::max(cmax, PARTITIONING::CONLIQFREMIN()) / part.CONLIQREFSUSSOL(i);
+            const double total = cmax * (1.0 + wl.CONSUS() * wl.CNTOMSUSSOL() * part.KOMSUSSOL(i) *
+                                                   std::pow(ratio, part.EXPFRESUSSOL(i) - 1.0));
+            add(t, "(\"(incl. suspend.solids\",2x,a12,4x,a17,7x,i6,\")\")",
+                {rightAligned12(factor * total), date, dayNr});
+        } else {
+            add(t, "(\"Global max\",14x,a12,4x,a17,7x,i6)",
+                {rightAligned12(factor * cmax), date, dayNr});
+        }
+        // Whole days from the day of the maximum to the end of the simulated period.
+        const int daysLeft = static_cast<int>(dayNumber(shell.TIMEND()) + 1.0 - dayNumber(when));
+        for (std::size_t w = 0; w < NumExposureWindows; ++w) {
+            const int n = ExposureWindowDays[w];
+            if (daysLeft + 1 > n) {
+                const std::string label = water ? kPecSwRows[w].label : kPecSedRows[w].label;
+                add(t, "(a,9x,a12,4x,a17,7x,i6)",
+                    {label, rightAligned12(factor * peak.afterMax(i, w)),
+                     SISHELLLMX::DAYTOSTR(when + n), dayNr + n});
+            } else {
+                add(t, water ? pecSwDashRow(w) : pecSedDashRow(w));
+            }
+        }
+        add(t, separator(80));
+        const std::string legend =
+            water ? "* Legend: - in table means PECsw is later than end of simulated period: "
+                  : "* Legend: - in table means PECsed is later than end of simulated period: ";
+        add(t, legend + "  " + TrimRight(timEndText_));
+        if (water) {
+            add(t, "");
+            add(t, "");
+        }
+    }
+}
+
+void BALANCE::UPDATEZTOTWAEXPOSURECONC(int& status) {
+    trackTwa(true, status);
+}
+
+void BALANCE::UPDATETWAEXPOSURECNTSED(int& status) {
+    trackTwa(false, status);
+}
+
+// Status 1 samples the quantity of every compound in the exposure segment, 2 closes the
+// hour, 5 writes the table.
+void BALANCE::trackTwa(bool water, int status) {
+    Modules& m = modules_;
+    auto& tracker = water ? exposure_.waterTwa : exposure_.sedimentTwa;
+    const int numCmp = m.compounds->GETNUMCMP();
+    if (!tracker.initialised()) {
+        tracker.initialise(numCmp);
+        exposure_.segExp = m.waterLayer->GETNUMSEG();
+    }
+    if (status == 1) {
+        std::vector<double> values(static_cast<std::size_t>(numCmp));
+        for (int i = 1; i <= numCmp; ++i) {
+            values[static_cast<std::size_t>(i - 1)] =
+                water ? m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i)
+                      : CNTSEDTGT(exposure_.segExp, i);
+        }
+        tracker.sample(values);
+    } else if (status == 2) {
+        tracker.closeHour(snapped(m.timer->GETTIMLMX()), m.shell->TIMSTART());
+    } else if (status == 5) {
+        writeTwaTable(water);
+    }
+}
+
+void BALANCE::writeTwaTable(bool water) {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    auto& tables = water ? pecSw_ : pecSed_;
+    const MovingWindowTwa& tracker = water ? exposure_.waterTwa : exposure_.sedimentTwa;
+    const double factor = water ? 1000.0 : 1e9;
+    const int numCmp = std::min(c.GETNUMCMP(), static_cast<int>(tables.size()));
+    for (int i = 1; i <= numCmp; ++i) {
+        ScratchTable& t = tables[static_cast<std::size_t>(i - 1)];
+        const std::string name = TrimRight(c.CMPNAME(i));
+        if (water) {
+            add(t, "* Table: Maximum Time Weighted Averaged Exposure Concentrations substance: " +
+                       name);
+            add(t, separator(80));
+            add(t, "*                       Concentration        Date                 Daynr");
+            add(t, "*" + std::string(25, ' ') + kMicro + "g.L-1  ");
+        } else {
+            add(t, "");
+            add(t, "");
+            add(t, "* Table: Maximum Time Weighted Averaged Exposure Content substance: " + name);
+            add(t, separator(80));
+            add(t, "*                         Content             Date                Daynr");
+            add(t, "*" + std::string(26, ' ') + kMicro + "g.kg-1");
+        }
+        add(t, separator(80));
+        for (std::size_t w = 0; w < NumExposureWindows; ++w) {
+            if (tracker.dayNr(i, w) == 0) {
+                add(t, water ? kTwaSwFixed[w] : kTwaSedFixed[w]);
+                continue;
+            }
+            const std::string label = water ? kTwaSwLabels[w] : kTwaSedLabels[w];
+            const std::size_t width = water ? 23 : 24;
+            add(t, "(a,a12,4x,a17,7x,i6)",
+                {label + std::string(width - label.size(), ' '),
+                 rightAligned12(factor * tracker.twaMax(i, w)),
+                 SISHELLLMX::DAYTOSTR(tracker.dateTwa(i, w)), tracker.dayNr(i, w)});
+        }
+        add(t, separator(80));
+        add(t, "");
+        add(t, "");
+    }
+}
+
+}  // namespace limnex

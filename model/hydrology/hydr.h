@@ -1,0 +1,389 @@
+#pragma once
+// HYDROLOGY: the hydraulic state of the water layer and its driver. At start-up it builds
+// the water body and the initial flow; in the hydrology phase it computes the flow in
+// sub-steps and writes <run id>.hyd; in the later phases it replays that file. It also
+// holds the lateral water fluxes, the sediment-side geometry, the water-balance volumes and
+// the coefficient store of the transport schemes.
+//
+// Per-segment quantities are WATERLAYERPROPERTY records in `wl` (index 0..NumSeg), scalars
+// WATERSYSTEMPROPERTY records in `ws`, per-layer quantities SEDIMENTPROPERTY records in
+// `sd`. Other modules write them through WATERLAYER/SEDIMENT set operations and read them
+// through the accessor of the same name (HYDROLOGY::DEPWAT(i) reads wl.DEPWAT).
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "hydrology/loading_files.h"
+#include "shell/codes.h"
+#include "shell/compound_stores.h"
+#include "shell/modules.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
+
+namespace limnex {
+
+// clang-format off
+// Per-segment (and per-boundary) quantities.
+#define LIMNEX_HYDR_SEGMENT_QUANTITIES(X) \
+    X(QBOU) X(QBOUOLD) X(QBOUNEW) X(DELQBOU) X(QBOUTIMPLUSHLF) \
+    X(DEPWAT) X(DEPWATOLD) X(DEPWATNEW) X(DELDEPWAT) \
+    X(CROSECAREA) X(CROSECAREAOLD) X(CROSECAREANEW) X(CROSECAREATIMPLUSHLF) \
+    X(CROSECAREABOU) X(CROSECAREABOUOLD) X(CROSECAREABOUTIMPLUSHLF) \
+    X(WIDWATSYSSUR) X(WIDWATSYSSUROLD) X(WIDWATSYSSURTIMPLUSHLF) X(VELWATFLW) \
+    X(QDRA) X(QRNF) X(VVRLIQDRAREPCHA) X(VVRLIQRNFREPCHA) \
+    X(VVRLIQDRA) X(VVRLIQDRAOLD) X(DELVVRLIQDRA) X(VVRLIQDRAHR) \
+    X(VVRLIQRNF) X(VVRLIQRNFOLD) X(DELVVRLIQRNF) X(VVRLIQRNFHR) \
+    X(FLVWATLAYPRC) X(FLVWATLAYEVP) X(COFDISPHS) X(COFDISPHSOLD) X(LOADRF) \
+    X(QBOUCUM) X(COFDISPHSCUM) X(VVRLIQDRACUM) X(VVRLIQRNFCUM) \
+    X(WLDDCAP) X(WRDDCAP) X(WLDDTRA) X(WRDDTRA) X(WLDDVOL) X(WRDDVOL) \
+    X(WLDDSEDADV) X(WRDDSEDADV) X(WLDDSEDDIF) X(WRDDSEDDIF) \
+    X(WLDDADVXMINHLF) X(WRDDADVXMINHLF) X(WLDDADVXPLUSHLF) X(WRDDADVXPLUSHLF) \
+    X(WLDDDISXMINHLF) X(WRDDDISXMINHLF) X(WLDDDISXPLUSHLF) X(WRDDDISXPLUSHLF) \
+    X(WLODADV) X(WRODADV) X(WLODDIS) X(WRODDIS) X(WLBDADV) X(WRBDADV) X(WLBDDIS) X(WRBDDIS) \
+    X(WRVLOADRF) X(WRVLOAATMDEP) X(WRVLOADRA) X(WRVLOADRAUPBOU) X(WRVLOARNF) \
+    X(WRVLOARNFUPBOU) X(WRVVOL) X(WRVSEDADV) X(WRVSEDDIF) X(WRVFOR) \
+    X(WLOD) X(WLDD) X(WLBD) X(WROD) X(WRDD) X(WRBD) X(WRV)
+
+// Scalars whose accessor returns the stored value.
+#define LIMNEX_HYDR_SCALAR_QUANTITIES(X) \
+    X(VELWATFLWBAS) X(AREASURPNDINP) X(AREASURPND) X(QBASPNDINP) X(QBASPND) \
+    X(HGTCREPND) X(WIDCREPND) X(DEPWATCREPND) X(AREAERSSURPNDINP) X(AREAERSSURPND) \
+    X(DEPWATINI) X(DEPPND) X(COFRATSPGINP) X(COFRATSPG) X(DEPWATSPGMIN) X(FLWWATSPG) \
+    X(QLATLENSYS) X(WIDFLDDRA) X(WIDFLDRNF) X(WIDFLDERS) X(AREAPNTINP) \
+    X(QBOUUPSWATCRS) X(QBOUUPSWATCRSINP) X(QBOUUPSWATCRSINPOLD) X(VVRLIQPNT) X(VVRLIQPNTOLD) \
+    X(QCREWATCRS) X(QCREWATCRSHR) X(DEPWATCREWATCRS) X(DEPWATLAG) \
+    X(DEPWATREPCHA) X(DEPWATREPCHAUNI) X(NUMFRO) X(DEPWATREPCHAUPS) X(DEPWATREPCHADOS) \
+    X(QREPCHA) X(THILAYWATCRETOP) X(DEPWATCRE) X(CROSECAREASEDERS) X(THILAYERS) X(THILAYTGT) \
+    X(VOLERRWATLAY) X(WIDWATSYSSURAVG) X(COFDISFIS) X(DEPWATINP)
+
+// Per-layer quantities of the sediment column.
+#define LIMNEX_HYDR_LAYER_QUANTITIES(X) \
+    X(LENPERSEDBOU) X(LENPERSED) X(FLVSED) X(TEMSED) X(FACNUMSEDBOU) \
+    X(SLDDCAP) X(SRDDCAP) X(SLDDTRA) X(SRDDTRA) X(SLDDADV) X(SRDDADV) \
+    X(SLDDADVZMINHLF) X(SRDDADVZMINHLF) X(SLDDADVZPLUSHLF) X(SRDDADVZPLUSHLF) \
+    X(SLDDDISZMINHLF) X(SRDDDISZMINHLF) X(SLDDDISZPLUSHLF) X(SRDDDISZPLUSHLF) \
+    X(SLODADV) X(SRODADV) X(SLODDIS) X(SRODDIS) X(SLBDADV) X(SRBDADV) X(SLBDDIS) X(SRBDDIS) \
+    X(SRVADV) X(SRVDIS) X(SRVLOAERS) X(SRVFOR) \
+    X(SLOD) X(SLDD) X(SLBD) X(SROD) X(SRDD) X(SRBD) X(SRV)
+// clang-format on
+
+#define LIMNEX_HYDR_DECLARE_SEG(n) WATERLAYERPROPERTY n;
+#define LIMNEX_HYDR_DECLARE_SYS(n) WATERSYSTEMPROPERTY n;
+#define LIMNEX_HYDR_DECLARE_LAY(n) SEDIMENTPROPERTY n;
+struct HydrSegmentStore {
+    LIMNEX_HYDR_SEGMENT_QUANTITIES(LIMNEX_HYDR_DECLARE_SEG)
+    WATERLAYERPROPERTY FACNUMWATLAYBOU;
+};
+struct HydrScalarStore {
+    LIMNEX_HYDR_SCALAR_QUANTITIES(LIMNEX_HYDR_DECLARE_SYS)
+};
+struct HydrLayerStore {
+    LIMNEX_HYDR_LAYER_QUANTITIES(LIMNEX_HYDR_DECLARE_LAY)
+};
+#undef LIMNEX_HYDR_DECLARE_SEG
+#undef LIMNEX_HYDR_DECLARE_SYS
+#undef LIMNEX_HYDR_DECLARE_LAY
+
+class HYDROLOGY {
+  public:
+    explicit HYDROLOGY(Modules& m);
+
+    // ---- Driver (status 1 initialise, 2 shell step, 3 next record, 4 print, 20 restart).
+    void GETHYDROLOGICALSTATUS(Status status);
+
+    // ---- Options and parameters.
+    OptFloWat OPTFLOWAT();
+    SystemKind OPTWATERSYSTEMTYPE();
+    OptLoa OPTLOA();
+    OptSys OPTSYS();
+    OptUpsInp OPTUPSINP();
+    void SETDELTIMHYD(double& step);
+    double GETDELTIMHYD() const { return DELTIMHYD; }
+    double QBASWATCRSINP();
+    double AREAUPSWATCRS();
+    double RATAREAUPSAPP();
+    double XCRPWATSYSTOP();
+    double XCRPWATSYSCEN();
+    double DSTWEIWATCRS();
+    double QBASREPCHA();
+    double AREAUPSTRREPCHA();
+    double WIDCREREPCHA();
+    double HGTCREREPCHA();
+    double WIDBOTREPCHA();
+    double SLOSIDREPCHA();
+    double SLOBOTREPCHA();
+    double COFRGHREF();
+    double COFVELHEA();
+    double LENREPCHA();
+    double RATINFDIR();
+    double DEPWATDEFPER();
+    double FACTHETAWATLAY() const { return 1.0; }
+    double FACBETAWATLAY() const { return 0.5; }
+    double FACTHETASED() const { return 1.0; }
+    double FACBETASED() const { return 0.5; }
+
+    // ---- Hydraulic state (the accessors are generated below).
+    void UPDATECROSECAREA();
+    void UPDATECROSECAREAOLD();
+    void UPDATECROSECAREANEW();
+    void UPDATECROSECAREABOU();
+    void UPDATECROSECAREABOUOLD();
+    void UPDATEWIDWATSYSSUR();
+    void UPDATEWIDWATSYSSUROLD();
+    void UPDATELENWETPERSUR();
+    double LENWETPERSUR() const { return lenWetPerSur_; }
+    void UPDATEDELDEPWAT(int n);
+    void UPDATEDELQBOU(int n);
+    void UPDATEWATERSYSTEM();
+
+    // ---- Representative channel, backwater curve and weir.
+    void UPDATEREPRESENTATIVECHANNEL();
+    void CALCUNIFLOWDEPTH();
+    void CHECKSUBCRITFLOW();
+    void CALCBCKWATCURVEDIRSTEP();
+    double RGHMAN(double h);
+    void UPDATEDEPWATCRE();
+    void UPDATEQCREWATCRS();
+    void UPDATEDEPWAT();
+    void UPDATEQBOU();
+    void UPDATEQCREHR();
+
+    // ---- Lateral inflows and read times.
+    void SETDELVVRLIQLAT(int n, OptLoa source);
+    void UPDATEVVRLIQLAT(int k, OptLoa source);
+    double TIMNXTRDHYDR() const { return timNxtRdHydr_; }
+    void SETTIMNXTRDHYDR(double t) { timNxtRdHydr_ = t; }
+
+    // ---- Sediment-side geometry and seepage.
+    void UPDATELENPERSEDBOU();
+    void UPDATELENPERSED();
+    void UPDATECROSECAREASEDERS();
+    int GETNUMLAYERS();
+    int GETNUMLAYTGT();
+    void UPDATEFLVSED();
+
+    // ---- Flow, hydrology file and cumulatives.
+    void UPDATEWATERFLOW();
+    void WRITEHYDFILE();
+    void RDHYDFILE(double t, int mode);
+    void RDHYDRECORD(double t, int mode);
+    // Ends the hydrology phase: the records written so far become <run id>.hyd. Until then
+    // they stand in a scratch file, so a stopped run never leaves a file that looks whole.
+    void CLOSEHYDFILE();
+    void UPDATEHYDCUM();
+    void RESETHYDCUM();
+    void UPDATECUMWATBAL();
+
+    // ---- Output variables.
+    void PRINTDEPWAT();
+    void PRINTVELWATFLW();
+    void PRINTQBOU();
+    void PRINTVVRLIQDRA();
+    void PRINTVVRLIQRNF();
+    void PRINTDEPWATREPCHA();
+    void PRINTFLWWATSPG();
+    void PRINTVOLERRWATLAY();
+    void PRINTCOFDISCALC();
+    void PRINTHYDROLOGICALSTATE();
+
+    // ---- Coefficient store of the transport schemes.
+    void UPDATEFACNUMWATLAYBOU();
+    double FACNUMWATLAYBOU(int i);
+
+    // ---- Loading files written by other models (their readers live in this folder).
+    // An opener takes a purpose code that tells which caller it serves; a record reader
+    // reads the next record of its hydrology unit.
+    void OPENKORVAFILE(int& purpose);
+    void OPENMACROFILE(int& purpose);
+    void OPENPRZMFILE(int& purpose);
+    void OPENSORAMFILE(int& purpose);
+    void OPENSOBEKFILE();
+    void RDKORVARECORD();
+    void RDMACRORECORD();
+    void RDPRZMRECORD();
+    void RDSOBEKRECORD();
+    void RDSORAMRECORD();
+
+    // ---- Accessors of the stores.
+#define LIMNEX_HYDR_SEG_ACCESSOR(n) \
+    double n(int i) {               \
+        return segValue(wl.n, i);   \
+    }
+#define LIMNEX_HYDR_SYS_ACCESSOR(n) \
+    double n() {                    \
+        return sysValue(ws.n);      \
+    }
+#define LIMNEX_HYDR_LAY_ACCESSOR(n) \
+    double n(int lay) {             \
+        return layValue(sd.n, lay); \
+    }
+    LIMNEX_HYDR_SEGMENT_QUANTITIES(LIMNEX_HYDR_SEG_ACCESSOR)
+    LIMNEX_HYDR_SCALAR_QUANTITIES(LIMNEX_HYDR_SYS_ACCESSOR)
+    LIMNEX_HYDR_LAYER_QUANTITIES(LIMNEX_HYDR_LAY_ACCESSOR)
+#undef LIMNEX_HYDR_SEG_ACCESSOR
+#undef LIMNEX_HYDR_SYS_ACCESSOR
+#undef LIMNEX_HYDR_LAY_ACCESSOR
+
+    HydrSegmentStore wl;
+    // Units, names and first-call flags of the loading-file readers.
+    LoadingFileState loadingFiles;
+    // Cumulative applied dispersion per boundary and compound: the balance adds to it, the
+    // hydrology keeps its time stamp. COMPOUNDS creates it at its first use, when the
+    // compound list is known.
+    WATERLAYERCOMPOUNDPROPERTY COFDISCALCCUM;
+    HydrScalarStore ws;
+    HydrLayerStore sd;
+
+    // Water-balance volumes (m3), shared directly with the balance.
+    double VolIni = 0.0, VolPrv = 0.0, VolUps = 0.0, VolDwn = 0.0, VolDra = 0.0, VolPrc = 0.0,
+           VolRun = 0.0;
+
+    double DELTIMHYD = 0.0;  // hydrology sub-step (s)
+    int numSubSteps = 0;     // sub-steps of the current shell step
+
+  private:
+    // The flow by system kind: the first call of UPDATEWATERFLOW initialises, later calls
+    // advance one sub-step.
+    void initialiseWaterFlow();
+    void initialiseConstantFlow();
+    void initialisePond();
+    void initialiseWaterCourse();
+    void initialiseZentroCourse();
+    void initialiseWeirCourse();
+    void stepPond();
+    void stepMarelaPond();
+    void stepCrestPond();
+    void stepWaterCourse();
+    void stepWeirCourse();
+    void stepZentroCourse();
+    void setLateralDischarges();
+    void routeZentroCourse(bool hourlyLateral);
+    void routeCourseDischarges(bool hourlyLateral);
+    // Constant flow: the input velocity at every segment and boundary, times its area.
+    void setConstantDischarge();
+    double segValue(WATERLAYERPROPERTY& p, int i);
+    double sysValue(WATERSYSTEMPROPERTY& p);
+    double layValue(SEDIMENTPROPERTY& p, int lay);
+    void setSeg(WATERLAYERPROPERTY& p, int i, double v);
+    void setSys(WATERSYSTEMPROPERTY& p, double v);
+    double readParameter(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword, const char* unit,
+                         double minimum, double maximum);
+    int readOption(int& value, const char* keyword, const char* options);
+    double area(double h) const;
+    double surfaceWidth(double h) const;
+    double perimeterSed(double z) const;
+    void nextReadTime();
+    // The end of every status that sets the hydraulic state: NaN or infinity in a depth or
+    // a discharge, current or read ahead, ends the run.
+    void checkHydrologicalState(double time);
+    // The statuses of GETHYDROLOGICALSTATUS.
+    void initialiseHydrology();
+    void advanceShellStep();
+    void readNextHydrologyRecord();
+    void printAtPrintMoment();
+    void restartHydrologyFile();
+    void openHydrologyFile();
+    void zeroDrainageForSoram();
+    void openSources();
+    void readSourceRecords();
+    void writeHydHeader();
+    void writeHydRecord(const std::vector<double>& values, const char* descriptor,
+                        const char* lastDescriptor = nullptr);
+    void printIntervalMean(WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& buffer,
+                           WATERLAYERPROPERTY& prevCum, double& prevStamp, bool& first, int& sw,
+                           const char* name, const char* unit, double rateScale,
+                           WATERLAYERPROPERTY& current, double currentScale, double meanScale);
+    void closeRepresentativeCurve(int n);
+    WATERLAYER& wlm();
+    SEDIMENT& sdm();
+
+    Modules& m_;
+
+    // Options with their first-call flags (0 = not read yet).
+    int optFloWat_ = 0, optWaterSystemType_ = 0, optLoa_ = 0, optSys_ = 0, optUpsInp_ = 0;
+    bool firstSetDelTimHyd_ = true;
+    WATERSYSTEMPROPERTY timStpHyd_;
+
+    // Self-reading parameters.
+    WATERSYSTEMPROPERTY qBasWatCrsInp_, areaUpsWatCrsInp_, ratAreaUpsApp_, xCrpWatSysTop_,
+        dstWeiWatCrs_, qBasRepCha_, areaUpStrRepCha_, widCreRepCha_, hgtCreRepCha_, widBotRepCha_,
+        sloSidRepCha_, sloBotRepCha_, cofRghRef_, cofVelHea_, lenRepCha_, ratInfDir_, widCreWatCrs_,
+        hgtCreWatCrs_, sloBotWatCrs_, flwWatSpgInp_;
+    bool firstQBasWatCrsInp_ = true, firstAreaUpsWatCrs_ = true, firstRatAreaUpsApp_ = true,
+         firstXCrpWatSysTop_ = true, firstXCrpWatSysCen_ = true, firstDstWeiWatCrs_ = true,
+         firstQBasRepCha_ = true, firstAreaUpStrRepCha_ = true, firstWidCreRepCha_ = true,
+         firstHgtCreRepCha_ = true, firstWidBotRepCha_ = true, firstSloSidRepCha_ = true,
+         firstSloBotRepCha_ = true, firstCofRghRef_ = true, firstCofVelHea_ = true,
+         firstLenRepCha_ = true, firstRatInfDir_ = true;
+    double xCrpWatSysCen_ = 0.0;
+
+    // State of the flow routines.
+    bool firstWaterFlow_ = true;
+    bool firstDepWatCre_ = true;
+    bool firstUpdateDepWat_ = true;
+    bool firstQCreWatCrs_ = true;
+    bool firstQCreHr_ = true;
+    double depWatCrePrev_ = 0.0;
+    double lenWetPerSur_ = 0.0;
+    double LENWETPERDEF = 0.0;
+    double rghManPrev_ = 0.0;
+    bool firstSetDelVvrLiqLat_ = true;
+    double timNxtRdHydr_ = 0.0;
+
+    // Representative-channel profile (1-based, 10000 points).
+    std::vector<double> XBCKWATSTP, DEPWATREPCHASTP, HLPXBCKWATREPCHA;
+
+    // Sediment geometry and seepage.
+    bool firstNumLayErs_ = true, firstNumLayTgt_ = true, firstFlvSed_ = true;
+    int numLayErs_ = 0, numLayTgt_ = 0;
+
+    // Hydrology file.
+    bool firstWriteHyd_ = true;
+    double seepageStored_ = 0.0;
+    std::ofstream hydOut_;
+    std::string hydScratchName_;
+    bool hydReading_ = false;  // unit 26 holds <run id>.hyd for reading
+    std::vector<double> qBouBuffer_;
+
+    // Cumulatives.
+    bool firstHydCum_ = true;
+    bool firstCumWatBal_ = true;
+
+    // Print routines: buffers and previous cumulative totals.
+    WATERLAYERPROPERTY printDepWat_, printVelWatFlw_, printQBou_, printVvrLiqDra_, printVvrLiqRnf_,
+        prevQBouCum_, prevVvrLiqDraCum_, prevVvrLiqRnfCum_;
+    WATERSYSTEMPROPERTY printFlwWatSpg_;
+    WATERLAYERCOMPOUNDPROPERTY printCofDisCalc_, prevCofDisCalcCum_;
+    bool firstPrintCofDisCalc_ = true;
+    double prevStampCofDisCalc_ = 0.0;
+    int swCofDisCalc_ = 0;
+    bool firstPrintQBou_ = true, firstPrintVvrLiqDra_ = true, firstPrintVvrLiqRnf_ = true;
+    double prevStampQBou_ = 0.0, prevStampVvrLiqDra_ = 0.0, prevStampVvrLiqRnf_ = 0.0;
+    int swDepWat_ = 0, swVelWatFlw_ = 0, swQBou_ = 0, swVvrLiqDra_ = 0, swVvrLiqRnf_ = 0,
+        swDepWatRepCha_ = 0, swFlwWatSpg_ = 0, swVolErrWatLay_ = 0;
+
+  public:
+    // Switch values of the output variables (-99 missing, 1 No, 2 Yes; 0 before the first
+    // call), for the status printing that skips switched-off variables.
+    int switchDepWat() const {
+        return swDepWat_;
+    }
+    int switchVelWatFlw() const {
+        return swVelWatFlw_;
+    }
+    int switchQBou() const {
+        return swQBou_;
+    }
+    int switchVvrLiqDra() const {
+        return swVvrLiqDra_;
+    }
+    int switchVvrLiqRnf() const {
+        return swVvrLiqRnf_;
+    }
+    int switchVolErrWatLay() const {
+        return swVolErrWatLay_;
+    }
+};
+
+}  // namespace limnex

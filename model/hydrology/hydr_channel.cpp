@@ -1,0 +1,295 @@
+// HYDROLOGY: representative channel with its backwater curve, and the weir reach.
+#include <cmath>
+
+#include "hydrology/hydr.h"
+#include "shell/shell_io.h"
+
+namespace limnex {
+
+using namespace io;
+
+namespace {
+constexpr int kProfileSize = 10000;
+constexpr double kCubeRootOfTenth = 0.4641588833612779;  // 0.1^(1/3)
+constexpr double kFroudeLimit = 0.8999999761581421;      // 0.9 as stored in single precision
+
+// Weir law Q = 1.7 b H^1.5, written as 1.7 b sqrt(H) H.
+double weir(double head, double width) {
+    return 1.7 * width * std::sqrt(head) * head;
+}
+}  // namespace
+
+double HYDROLOGY::RGHMAN(double h) {
+    const CallingProgram cp = callingProgram(m_);
+    if (cp == CallingProgram::Zentro) {
+        const double kRef = COFRGHREF();
+        if (h >= 0.1)
+            rghManPrev_ = kRef * std::cbrt(h);
+        else if (h > 0.01)
+            rghManPrev_ = 0.01 + (kRef * kCubeRootOfTenth - 0.01) / 0.09 * (h - 0.01);
+        else
+            rghManPrev_ = 0.01;
+    } else if (cp == CallingProgram::Velmor) {
+        rghManPrev_ = COFRGHREF() * std::cbrt(h);
+    }
+    return rghManPrev_;
+}
+
+void HYDROLOGY::UPDATEREPRESENTATIVECHANNEL() {
+    CALCUNIFLOWDEPTH();
+    CHECKSUBCRITFLOW();
+    CALCBCKWATCURVEDIRSTEP();
+}
+
+void HYDROLOGY::CALCUNIFLOWDEPTH() {
+    // Discharge and weir depth of the channel for the current inflows.
+    const double qRep = QBASREPCHA() + VVRLIQDRAREPCHA(1) * AREAUPSTRREPCHA() +
+                        VVRLIQRNFREPCHA(1) * AREAUPSTRREPCHA();
+    setSys(ws.QREPCHA, qRep);
+    setSys(ws.THILAYWATCRETOP, std::pow(qRep / (1.7 * WIDCREREPCHA()), 2.0 / 3.0));
+    setSys(ws.DEPWATCRE, HGTCREREPCHA() + THILAYWATCRETOP());
+
+    const double b = WIDBOTREPCHA(), s = SLOSIDREPCHA(), S0 = SLOBOTREPCHA();
+    auto discharge = [&](double h) {
+        const double A = h * b + h * h * s;
+        const double R = A / (b + 2.0 * h * std::sqrt(1.0 + s * s));
+        return A * std::pow(R, 2.0 / 3.0) * RGHMAN(h) * std::sqrt(S0);
+    };
+    const double Qt = qRep;
+    auto converged = [&](double Q) { return std::fabs(Q - Qt) < 0.001 * std::fabs(Qt); };
+    auto crossed = [&](double Q, double Qn) { return (Qn < Qt && Qt < Q) || (Q < Qt && Qt < Qn); };
+
+    int n = 1;
+    double h = DEPWATCRE();
+    double Q = discharge(h);
+    bool stop = false;
+    while (!converged(Q) && !stop) {
+        const double hn = Q < Qt ? h + 0.02 : h - 0.02;
+        if (hn < 0.02) stop = true;
+        const double Qn = discharge(hn);
+        if (crossed(Q, Qn)) stop = true;
+        ++n;
+        h = hn;
+        Q = Qn;
+    }
+    stop = false;
+    while (!converged(Q) && !stop) {
+        if (n > 500)
+            fatal(m_, "CalcUniFlowDepth",
+                  " No convergency reached in calculation of uniform flow depth",
+                  " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded");
+        if (h < 0)
+            fatal(m_, "CalcUniFlowDepth", " Negative flow depth for representative channel",
+                  " Calculated flow depth is " + fmt("f9.2", h) +
+                      "m and the number of iterations is" + fmtInt(3, n));
+        const double hn = Q < Qt ? h + 0.001 : h - 0.001;
+        const double Qn = discharge(hn);
+        if (crossed(Q, Qn)) stop = true;
+        ++n;
+        h = hn;
+        Q = Qn;
+    }
+    const CallingProgram cp = callingProgram(m_);
+    if (cp == CallingProgram::Velmor) h = std::max(h, 0.01);
+    if (cp == CallingProgram::Zentro || cp == CallingProgram::Velmor) {
+        setSys(ws.DEPWATREPCHAUNI, h);
+        setSys(ws.DEPWATREPCHA, h);
+    }
+}
+
+void HYDROLOGY::CHECKSUBCRITFLOW() {
+    const double h = DEPWATREPCHA();
+    const double b = WIDBOTREPCHA(), s = SLOSIDREPCHA();
+    const double A = b * h + h * h * s;
+    const double B = b + 2.0 * s * h;
+    const double Fr = (QREPCHA() / A) / std::sqrt(9.81 * A / B);
+    setSys(ws.NUMFRO, Fr);
+    if (Fr > kFroudeLimit)
+        fatal(m_, "CheckSubCritFlow", "Froude number is larger than 0.9: flow is supercritical",
+              "At time " + fmt("f9.3", getTimLmx(m_)) + "  Froude number = " + fmt("f6.3", Fr),
+              "   ");
+}
+
+void HYDROLOGY::CALCBCKWATCURVEDIRSTEP() {
+    const char* routine = "CalcBckWatCurveDirStep";
+    if (XBCKWATSTP.empty()) {
+        XBCKWATSTP.assign(kProfileSize + 1, 0.0);
+        DEPWATREPCHASTP.assign(kProfileSize + 1, 0.0);
+        HLPXBCKWATREPCHA.assign(kProfileSize + 1, 0.0);
+    }
+    const double hc = DEPWATCRE(), hu = DEPWATREPCHAUNI(), Q = QREPCHA();
+    const double b = WIDBOTREPCHA(), s = SLOSIDREPCHA(), S0 = SLOBOTREPCHA();
+    const double alpha = COFVELHEA(), Lc = LENREPCHA(), Len = wlm().Len;
+
+    struct Point {
+        double E, Sf;
+    };
+    auto evaluate = [&](double h) {
+        const double A = b * h + s * h * h;
+        const double P = b + 2.0 * h * std::sqrt(1.0 + s * s);
+        const double R = A / P;
+        const double v = Q / A;
+        const double k = RGHMAN(h);
+        return Point{h + alpha * v * v / 19.62, v * v / (k * k * std::pow(R, 4.0 / 3.0))};
+    };
+    auto store = [&](int idx, double x, double h) {
+        if (idx > kProfileSize)
+            fatal(m_, routine, "Backwater curve needs more than 10000 profile points",
+                  " Error in direct step calculation method");
+        XBCKWATSTP[idx] = x;
+        DEPWATREPCHASTP[idx] = h;
+    };
+
+    const double dh = (hu - hc) / 50.0;
+    double x = 0.0, h = hc;
+    Point p = evaluate(h);
+    int n = 1;
+    store(1, x, h);
+    for (;;) {
+        const double hn = h + dh;
+        const Point pn = evaluate(hn);
+        double dS = S0 - 0.5 * (pn.Sf + p.Sf);
+        if (dS > -1e-25 && dS < 1e-25) dS = 1e-6 * S0;
+        const double dx = (p.E - pn.E) / dS;
+        const double xn = x + dx;
+        if (std::fabs(h - hu) < 0.001 || (pn.Sf > S0 && p.Sf < S0) || (pn.Sf < S0 && p.Sf > S0))
+            break;
+        x = xn;
+        h = hn;
+        p = pn;
+        if (dx < 1e-25)
+            fatal(m_, routine, " Distance from weir not calculated correctly ",
+                  " Error in direct step calculation method");
+        if (h < 0.01)
+            fatal(m_, routine, " Uniform flow depth reached in backwatercurve is below 1 cm ",
+                  " Uniform flow depth is: " + fmt("f9.5", h) + " m at " + fmt("f7.2", x) +
+                      " m from weir");
+        store(++n, x, h);
+    }
+
+    // Upstream end of the water body. A curve that stops short of the channel's upstream end
+    // (uniform depth reached, or the friction slope crossed the bottom slope) is continued
+    // at uniform depth up to that end.
+    int last;
+    if (XBCKWATSTP[n] < Lc) {
+        setSys(ws.DEPWATREPCHAUPS, hu);
+        const int m = static_cast<int>((Lc - XBCKWATSTP[n]) / 20.0) + 1;
+        if (n + m > kProfileSize)
+            fatal(m_, routine, "Backwater curve needs more than 10000 profile points",
+                  " Error in direct step calculation method");
+        HLPXBCKWATREPCHA[m] = Lc;
+        for (int j = m; j >= 2; --j) HLPXBCKWATREPCHA[j - 1] = HLPXBCKWATREPCHA[j] - 20.0;
+        for (int j = 1; j <= m; ++j) store(n + j, HLPXBCKWATREPCHA[j], hu);
+        last = n + m;
+    } else {
+        int j = 2;
+        while (XBCKWATSTP[j] < Lc) ++j;
+        const double ups = DEPWATREPCHASTP[j] + (DEPWATREPCHASTP[j - 1] - DEPWATREPCHASTP[j]) *
+                                                    (XBCKWATSTP[j] - Lc) /
+                                                    (XBCKWATSTP[j] - XBCKWATSTP[j - 1]);
+        setSys(ws.DEPWATREPCHAUPS, ups);
+        XBCKWATSTP[j] = Lc;
+        DEPWATREPCHASTP[j] = ups;
+        last = j;
+    }
+
+    // Downstream end of the water body.
+    if (Len < Lc) {
+        const double Pd = Lc - Len;
+        for (int k = 1; k <= last; ++k) {
+            if (XBCKWATSTP[k] >= Pd && XBCKWATSTP[k] < Pd + 1e-6) {
+                setSys(ws.DEPWATREPCHADOS, DEPWATREPCHASTP[k]);
+                break;
+            }
+            if (k < last && XBCKWATSTP[k] < Pd && XBCKWATSTP[k + 1] > Pd) {
+                const double f = (Pd - XBCKWATSTP[k]) / (XBCKWATSTP[k + 1] - XBCKWATSTP[k]);
+                setSys(ws.DEPWATREPCHADOS,
+                       DEPWATREPCHASTP[k] + f * (DEPWATREPCHASTP[k + 1] - DEPWATREPCHASTP[k]));
+                break;
+            }
+        }
+    }
+    if (DEPWATREPCHADOS() - DEPWATREPCHAUPS() > 0.002 * Lc)
+        fatal(m_, routine, "Assumption of constant water depth is violated",
+              "Difference in water depth between upstream and downstream end",
+              "of watercourse > 2% of length of watercourse");
+}
+
+// ---------------------------------------------------------------------------------------
+// Weir reach (VELMOR, SORAM)
+
+void HYDROLOGY::UPDATEDEPWATCRE() {
+    if (firstDepWatCre_) {
+        firstDepWatCre_ = false;
+        wlm().RDWATERSYSTEMPROPERTY(widCreWatCrs_, "WidCreWatCrs", std::string("(m)"), 0.01, 10);
+        wlm().RDWATERSYSTEMPROPERTY(hgtCreWatCrs_, "HgtCreWatCrs", std::string("(m)"), 0.01, 5);
+        setSys(ws.DEPWATCREWATCRS, hgtCreWatCrs_.value);
+    }
+    // The bottom slope is read by UPDATEDEPWAT: on the very first call it is still 0 here.
+    const auto& w = wlm();
+    const double d = DEPWATCREWATCRS();
+    const double L = DSTWEIWATCRS();
+    const double s = w.SloSidWatSys;
+    const double hgt = hgtCreWatCrs_.value;
+    const double Wm = w.WidWatSys + 2.0 * s * d - s * sloBotWatCrs_.value * L;
+    const double r1 = QDRA(1) / Wm;
+    const double r2 = QBOUUPSWATCRS() / (L * Wm);
+    const double r3 = weir(d - hgt, widCreWatCrs_.value) / (L * Wm);
+    const double dn = d + DELTIMHYD * (r1 + r2 - r3);
+    setSys(ws.DEPWATCREWATCRS, dn);
+    if (dn < hgt)
+        fatal(m_, "UpdateDepWatCre", " Calculated water depth lower then height of weir",
+              " Numerical solution becomes unstable, take smaller time step for hydrology "
+              "(DelTimHyd)");
+}
+
+void HYDROLOGY::UPDATEQCREWATCRS() {
+    if (firstQCreWatCrs_) {
+        firstQCreWatCrs_ = false;
+        setSys(ws.QCREWATCRS, 0.0);
+    }
+    setSys(ws.QCREWATCRS, weir(DEPWATCREWATCRS() - hgtCreWatCrs_.value, widCreWatCrs_.value));
+}
+
+void HYDROLOGY::UPDATEDEPWAT() {
+    if (firstUpdateDepWat_) {
+        firstUpdateDepWat_ = false;
+        wlm().RDWATERSYSTEMPROPERTY(sloBotWatCrs_, "SloBotWatCrs", std::string("(-)"), 0, 0.01);
+    }
+    const auto& w = wlm();
+    const double D = DSTWEIWATCRS();
+    for (int i = 1; i <= w.GETNUMSEG(); ++i)
+        setSeg(wl.DEPWATNEW, i, DEPWATCREWATCRS() - sloBotWatCrs_.value * (D - w.X(i)));
+}
+
+void HYDROLOGY::UPDATEQBOU() {
+    const auto& w = wlm();
+    const double D = DSTWEIWATCRS();
+    const double qu = QBOUUPSWATCRS();
+    setSeg(wl.QBOU, 0, qu);
+    for (int i = 1; i <= w.GETNUMSEG(); ++i)
+        setSeg(wl.QBOU, i, qu + w.XBOU(i) / D * (QCREWATCRSHR() - qu));
+}
+
+void HYDROLOGY::UPDATEQCREHR() {
+    if (firstQCreHr_) {
+        firstQCreHr_ = false;
+        depWatCrePrev_ = hgtCreWatCrs_.value;
+        return;
+    }
+    const auto& w = wlm();
+    const double L = DSTWEIWATCRS();
+    const double S = sloBotWatCrs_.value;
+    auto storage = [&](double depthAtWeir) {
+        const double h = depthAtWeir - 0.5 * S * L;
+        return (w.WidWatSys + w.SloSidWatSys * h) * h;
+    };
+    // Storage change of the reach over the shell step that just ended.
+    const double stepSeconds = delTimShell(m_) * 86400.0;
+    setSys(ws.QCREWATCRSHR,
+           QBOUUPSWATCRS() + L * (QDRA(1) - (storage(DEPWATCREWATCRS()) - storage(depWatCrePrev_)) /
+                                                stepSeconds));
+    depWatCrePrev_ = DEPWATCREWATCRS();
+}
+
+}  // namespace limnex

@@ -1,0 +1,236 @@
+// HYDROLOGY: the status routine through which the main program drives the hydrology.
+#include <cmath>
+
+#include "hydrology/hydr.h"
+#include "shell/shell_io.h"
+#include "shell/sishell.h"
+#include "shell/sishell_files.h"
+
+namespace limnex {
+
+using namespace io;
+
+namespace {
+
+// Sub-steps of a shell step. A step that divides the shell step gives exactly that many
+// sub-steps (60 s in an hour gives 60, although 3600 s / 60 s in doubles lies just below 60);
+// one that does not gets one sub-step more, so no simulated time is lost, and the sub-step is
+// shortened to share the shell step equally.
+int subStepCount(double shellSeconds, double& step) {
+    const double q = shellSeconds / step;
+    const double nearest = std::round(q);
+    if (nearest >= 1.0 && std::fabs(q - nearest) <= 1e-9 * nearest)
+        return static_cast<int>(nearest);
+    const int n = static_cast<int>(std::ceil(q));
+    step = shellSeconds / n;
+    return n;
+}
+}  // namespace
+
+void HYDROLOGY::GETHYDROLOGICALSTATUS(Status status) {
+    switch (status) {
+        case Status::Initialise:
+            initialiseHydrology();
+            break;
+        case Status::Advance:
+            advanceShellStep();
+            break;
+        case Status::ReadNext:
+            readNextHydrologyRecord();
+            break;
+        case Status::Print:
+            printAtPrintMoment();
+            break;
+        case Status::Reinitialise:
+            restartHydrologyFile();
+            break;
+        default:
+            break;
+    }
+}
+
+// Start-up, in every run: the water body, the sources of the lateral inflow and the
+// initial flow.
+void HYDROLOGY::initialiseHydrology() {
+    synchronizeTimLmx(m_);
+    wlm().GETWATERBODY();
+    SETDELTIMHYD(DELTIMHYD);
+    if (OPTFLOWAT() == OptFloWat::Variable) openSources();
+    if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
+    UPDATEWATERFLOW();
+    UPDATEQCREHR();
+    UPDATECUMWATBAL();
+    UPDATEHYDCUM();
+    UPDATELENWETPERSUR();
+    PRINTHYDROLOGICALSTATE();
+    SETTIMNXTRDHYDR(timStart(m_));
+    checkHydrologicalState(timShell(m_));
+}
+
+// The hydrology phase: one shell step in hydrology sub-steps.
+void HYDROLOGY::advanceShellStep() {
+    synchronizeTimLmx(m_);
+    if (OPTFLOWAT() == OptFloWat::Variable) readSourceRecords();
+    SETDELTIMHYD(DELTIMHYD);
+    numSubSteps = subStepCount(delTimShell(m_) * 86400.0, DELTIMHYD);
+    const OptLoa source = OPTLOA();
+    SETDELVVRLIQLAT(numSubSteps, source);
+    const CallingProgram cp = callingProgram(m_);
+    if (cp == CallingProgram::Velmor || cp == CallingProgram::Soram) {
+        if (cp == CallingProgram::Soram) zeroDrainageForSoram();
+        for (int k = 1; k <= numSubSteps; ++k) {
+            UPDATEWATERFLOW();
+            UPDATEHYDCUM();
+        }
+        UPDATEQCREHR();
+        UPDATEDEPWAT();
+        UPDATECUMWATBAL();
+    } else {
+        for (int k = 1; k <= numSubSteps; ++k) {
+            UPDATEVVRLIQLAT(k, source);
+            UPDATEWATERFLOW();
+            UPDATEHYDCUM();
+        }
+    }
+    UPDATELENWETPERSUR();
+    nextReadTime();
+    checkHydrologicalState(timShell(m_) + delTimShell(m_));
+}
+
+// The later phases: the geometry of the current depth and the next stored record.
+void HYDROLOGY::readNextHydrologyRecord() {
+    synchronizeTimLmx(m_);
+    UPDATECROSECAREA();
+    UPDATEWIDWATSYSSUR();
+    UPDATELENPERSED();
+    UPDATELENPERSEDBOU();
+    if (OPTFLOWAT() == OptFloWat::Variable) {
+        RDHYDFILE(getTimLmx(m_), 2);
+        if (OPTLOA() == OptLoa::Przm) UPDATECROSECAREASEDERS();
+    }
+    nextReadTime();
+    checkHydrologicalState(timShell(m_));
+}
+
+void HYDROLOGY::printAtPrintMoment() {
+    synchronizeTimLmx(m_);
+    PRINTHYDROLOGICALSTATE();
+}
+
+// Start of a later phase: the stored file from its first record.
+void HYDROLOGY::restartHydrologyFile() {
+    if (OPTFLOWAT() == OptFloWat::Constant) return;
+    if (!hydReading_) {
+        CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
+        openHydrologyFile();
+    }
+    SETTIMNXTRDHYDR(timStart(m_));
+    rewind(m_, files::UnitHydrology);
+    const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
+    for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
+    RDHYDFILE(getTimLmx(m_), 20);
+    RESETHYDCUM();
+    checkHydrologicalState(timShell(m_));
+}
+
+// The stored <run id>.hyd on unit 26, open from the first phase that replays it to the end.
+void HYDROLOGY::openHydrologyFile() {
+    const std::string name = hydrologyFile(m_);
+    if (!openOldFile(m_, files::UnitHydrology, name))
+        fatal(m_, "GetHydrologicalStatus", "Cannot open hydrology file " + name,
+              "Run the hydrology first (OptHyd OnLine or Only)");
+    hydReading_ = true;
+}
+
+void HYDROLOGY::checkHydrologicalState(double time) {
+    struct Quantity {
+        const WATERLAYERPROPERTY& store;
+        const char* name;
+        bool boundaries;  // indexed by the boundaries 0..NumSeg, else by the segments
+    };
+    const Quantity quantities[] = {{wl.DEPWAT, "Water depth DepWat", false},
+                                   {wl.QBOU, "Discharge QBou", true},
+                                   {wl.DEPWATNEW, "Water depth DepWatNew", false},
+                                   {wl.QBOUNEW, "Discharge QBouNew", true}};
+    for (const Quantity& q : quantities) {
+        if (!q.store.created) continue;
+        for (std::size_t i = q.boundaries ? 0 : 1; i < q.store.SEG.size(); ++i) {
+            if (std::isfinite(q.store.SEG[i])) continue;
+            const std::string where =
+                std::string(q.boundaries ? "at segment boundary " : "in segment ") +
+                std::to_string(i);
+            m_.shell->CHECKFINITESTATE("GetHydrologicalStatus", q.name, q.store.SEG[i], where,
+                                       time);
+        }
+    }
+}
+
+void HYDROLOGY::nextReadTime() {
+    const OptInp inp = optHydInp(m_);
+    if (inp == OptInp::Daily)
+        SETTIMNXTRDHYDR(timShell(m_) + 1.0);
+    else if (inp == OptInp::Hourly)
+        SETTIMNXTRDHYDR(timShell(m_) + HourInDays);
+}
+
+// In SORAM runs the greenhouse water arrives as a point inflow, never as drainage.
+void HYDROLOGY::zeroDrainageForSoram() {
+    for (int i = 0; i <= wlm().GETNUMSEG(); ++i) setSeg(wl.VVRLIQDRA, i, 0.0);
+}
+
+void HYDROLOGY::openSources() {
+    int purpose = 0;
+    switch (OPTLOA()) {
+        case OptLoa::Korva:
+            purpose = 11;
+            OPENKORVAFILE(purpose);
+            break;
+        case OptLoa::Macro:
+            purpose = 16;
+            OPENMACROFILE(purpose);
+            RDMACRORECORD();
+            break;
+        case OptLoa::Przm:
+            purpose = 18;
+            OPENPRZMFILE(purpose);
+            RDPRZMRECORD();
+            break;
+        case OptLoa::Soram:
+            OPENSOBEKFILE();
+            if (OPTSYS() == OptSys::Soilless) {
+                purpose = 14;
+                OPENSORAMFILE(purpose);
+            } else {
+                purpose = 11;
+                OPENKORVAFILE(purpose);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void HYDROLOGY::readSourceRecords() {
+    switch (OPTLOA()) {
+        case OptLoa::Korva:
+            RDKORVARECORD();
+            break;
+        case OptLoa::Macro:
+            RDMACRORECORD();
+            break;
+        case OptLoa::Przm:
+            RDPRZMRECORD();
+            break;
+        case OptLoa::Soram:
+            RDSOBEKRECORD();
+            if (OPTSYS() == OptSys::Soilless)
+                RDSORAMRECORD();
+            else
+                RDKORVARECORD();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace limnex

@@ -1,0 +1,207 @@
+// HYDROLOGY: the model's own hydrology file <run id>.hyd, written in the hydrology phase and
+// replayed record by record in the later phases.
+#include <cstdio>
+#include <filesystem>
+
+#include "hydrology/hydr.h"
+#include "shell/shell_io.h"
+#include "shell/sishell_files.h"
+
+namespace limnex {
+
+using namespace io;
+
+namespace {
+using enum CallingProgram;
+using enum SystemKind;
+constexpr std::size_t kValuesPerLine = 99;
+}  // namespace
+
+// The header is written when the flow is initialised. The records go to a scratch file that
+// becomes <run id>.hyd only when the hydrology phase ends (CLOSEHYDFILE); an older
+// <run id>.hyd is removed now, so that no stale file can pass for the result of this run.
+void HYDROLOGY::writeHydHeader() {
+    const std::string name = hydrologyFile(m_);
+    hydScratchName_ = name + ".part";
+    closeHydrologyUnit(m_);
+    std::error_code ec;
+    std::filesystem::remove(name, ec);
+    hydOut_.close();
+    hydOut_.open(hydScratchName_, std::ios::out | std::ios::trunc);
+    if (!hydOut_) fatal(m_, "UpdateWaterFlow", "Cannot create hydrology file " + hydScratchName_);
+    const CallingProgram cp = callingProgram(m_);
+    if (cp == Velmor || cp == Soram) {
+        hydOut_ << "*  Time   Date                  QBouUpsWatCrs  QCre       DepWatCre\n"
+                << "*                              (m3.s-1)        (m3.s-1)        (m)\n";
+    } else if (cp == Marela) {
+        hydOut_ << "*  Time   Date                   Qbou(0)    QBou(1)      DepWat   FlwWatSpg"
+                   "    FlvLiqPrc   FlvLiqEvp\n";
+    } else {
+        hydOut_ << "*  Time   Date                   Qbou(0)    QBou(1)      DepWat\n"
+                << "*                               (m3.s-1)   (m3.s-1)        (m)\n";
+    }
+    hydOut_.flush();
+}
+
+void HYDROLOGY::writeHydRecord(const std::vector<double>& values, const char* descriptor,
+                               const char* lastDescriptor) {
+    const double t = getTimLmx(m_);
+    std::string date = dayToStr(m_, t);
+    date.resize(17, ' ');
+    std::string line = fmt("f9.3", t - timStart(m_)) + " " + date + " ";
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        if (k > 0 && k % kValuesPerLine == 0) {
+            hydOut_ << line << '\n';
+            line.clear();
+        }
+        const bool last = k + 1 == values.size();
+        line += " " + fmt(last && lastDescriptor ? lastDescriptor : descriptor, values[k]);
+    }
+    hydOut_ << line << '\n';
+    hydOut_.flush();
+}
+
+void HYDROLOGY::WRITEHYDFILE() {
+    const bool first = firstWriteHyd_;
+    firstWriteHyd_ = false;
+    if (!first) synchronizeTimLmx(m_);
+    if (OPTFLOWAT() == OptFloWat::Constant) return;
+    const CallingProgram cp = callingProgram(m_);
+    const SystemKind kind = OPTWATERSYSTEMTYPE();
+    const int N = wlm().GETNUMSEG();
+    auto discharges = [&] {
+        std::vector<double> v;
+        for (int i = 0; i <= N; ++i) v.push_back(QBOU(i));
+        return v;
+    };
+
+    if (kind == Pond) {
+        if (cp == Marela) {
+            const double seepage = seepageStored_;
+            seepageStored_ = FLWWATSPG();
+            writeHydRecord({QBOU(0), QBOU(1), DEPWAT(1), seepage, FLVWATLAYPRC(1), FLVWATLAYEVP(1)},
+                           "g12.4");
+        } else {
+            writeHydRecord({QBOU(0), QBOU(1), DEPWAT(1)}, "g12.4", "g12.5");
+        }
+    } else if (kind == WaterCourse) {
+        if (cp == Velmor || cp == Soram) {
+            writeHydRecord({QBOUUPSWATCRS(), QCREWATCRS(), DEPWATCREWATCRS()}, "e12.5");
+        } else {
+            if (first) {
+                for (int i = 1; i <= N; ++i)
+                    if (QBOU(i) < 0)
+                        fatal(m_, "WriteHydFile",
+                              "Direction of water flow erroneous; water flows in upstream "
+                              "direction");
+            }
+            auto v = discharges();
+            if (cp == Marela) {
+                v.push_back(DEPWAT(1));
+                v.push_back(FLWWATSPG());
+                writeHydRecord(v, "g12.4");
+            } else if (first) {
+                v.push_back(DEPWAT(1));
+                writeHydRecord(v, "g12.4");
+            } else {
+                v.push_back(DEPWATLAG());
+                writeHydRecord(v, "g12.5");
+            }
+        }
+    }
+    if (!first && DEPWAT(1) < DEPWATDEFPER())
+        fatal(m_, "WriteHydFile",
+              "Water depth " + fmt("f6.3", DEPWAT(1)) + " m in waterbody < depth defining the",
+              "exchanging perimeter of " + fmt("f6.3", DEPWATDEFPER()) + " m",
+              "Adjust depth exchanging perimeter");
+}
+
+void HYDROLOGY::CLOSEHYDFILE() {
+    closeHydrologyUnit(m_);
+    if (!hydOut_.is_open()) return;
+    hydOut_.close();
+    std::error_code ec;
+    std::filesystem::rename(hydScratchName_, hydrologyFile(m_), ec);
+    if (ec)
+        fatal(m_, "CloseHydFile", "Cannot store hydrology file " + hydrologyFile(m_), ec.message());
+}
+
+void HYDROLOGY::RDHYDFILE(double t, int mode) {
+    RDHYDRECORD(t, mode);
+}
+
+void HYDROLOGY::RDHYDRECORD(double t, int mode) {
+    if (mode != 20 && mode != 2) return;
+    const CallingProgram cp = callingProgram(m_);
+    const int N = wlm().GETNUMSEG();
+    const std::size_t numbers = (cp == Velmor || cp == Soram) ? 3 : (cp == Marela ? N + 3 : N + 2);
+
+    // One free-format record: time, date word and the numbers, continued over line ends.
+    auto readError = [&] {
+        fatal(m_, "RdHydRecord", "Fatal while reading hyd record ",
+              "The error occurred at Tim = " + fmt("f8.2", t),
+              "Try remove hyd file " + hydrologyFile(m_));
+    };
+    double time = 0.0;
+    std::string date;
+    std::vector<double> v(numbers, 0.0);
+    std::vector<ListTarget> targets{&time, &date};
+    for (double& value : v) targets.emplace_back(&value);
+    if (readList(m_, files::UnitHydrology, targets) != ReadStatus::Ok) readError();
+
+    if (cp == Velmor || cp == Soram) {
+        setSys(ws.QBOUUPSWATCRS, v[0]);
+        setSys(ws.QCREWATCRSHR, v[1]);
+        setSys(ws.DEPWATCREWATCRS, v[2]);
+        if (mode == 20) {
+            UPDATEDEPWAT();
+            for (int i = 1; i <= N; ++i) {
+                setSeg(wl.DEPWATOLD, i, DEPWATNEW(i));
+                setSeg(wl.DEPWAT, i, DEPWATOLD(i));
+            }
+            UPDATEQBOU();
+            for (int i = 0; i <= N; ++i) {
+                setSeg(wl.QBOUOLD, i, QBOU(i));
+                setSeg(wl.QBOUNEW, i, QBOU(i));
+            }
+        } else {
+            setSeg(wl.QBOUOLD, 0, QBOUNEW(0));
+            for (int i = 1; i <= N; ++i) {
+                setSeg(wl.QBOUOLD, i, QBOUNEW(i));
+                setSeg(wl.DEPWATOLD, i, DEPWATNEW(i));
+            }
+            UPDATEQBOU();
+            for (int i = 0; i <= N; ++i) setSeg(wl.QBOUNEW, i, QBOU(i));
+            UPDATEDEPWAT();
+        }
+        UPDATECROSECAREANEW();
+        return;
+    }
+
+    if (qBouBuffer_.empty()) qBouBuffer_.assign(N + 2, 0.0);
+    for (int k = 1; k <= N + 1; ++k) qBouBuffer_[k] = v[k - 1];
+    const double d = v[N + 1];
+    if (mode == 20) {
+        setSeg(wl.QBOU, 0, qBouBuffer_[1]);
+        setSeg(wl.QBOUNEW, 0, qBouBuffer_[1]);
+        for (int i = 1; i <= N; ++i) {
+            setSeg(wl.QBOU, i, qBouBuffer_[i + 1]);
+            setSeg(wl.QBOUNEW, i, qBouBuffer_[i + 1]);
+            setSeg(wl.DEPWAT, i, d);
+            setSeg(wl.DEPWATNEW, i, d);
+        }
+    } else {
+        setSeg(wl.QBOUOLD, 0, QBOUNEW(0));
+        setSeg(wl.QBOUNEW, 0, qBouBuffer_[1]);
+        for (int i = 1; i <= N; ++i) {
+            setSeg(wl.QBOUOLD, i, QBOUNEW(i));
+            setSeg(wl.QBOUNEW, i, qBouBuffer_[i + 1]);
+            setSeg(wl.DEPWATOLD, i, DEPWATNEW(i));
+            setSeg(wl.DEPWATNEW, i, d);
+        }
+    }
+    UPDATECROSECAREANEW();
+    if (cp == Marela) setSys(ws.FLWWATSPG, v[N + 2]);
+}
+
+}  // namespace limnex

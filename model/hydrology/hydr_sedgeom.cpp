@@ -1,0 +1,97 @@
+// HYDROLOGY: sediment perimeters, erosion and target layers, and the seepage flux.
+#include <cmath>
+
+#include "hydrology/hydr.h"
+#include "shell/shell_io.h"
+
+namespace limnex {
+
+using namespace io;
+
+// Perimeter of the sediment lining at depth z (z <= 0) below the interface.
+double HYDROLOGY::perimeterSed(double z) const {
+    const auto& w = *m_.waterLayer;
+    const double W = w.WidWatSys, s = w.SloSidWatSys, D = w.DepWatDefPer;
+    if (EQUAL(s, 0.0) && EQUAL(D, 0.0)) return W;
+    const double t = EQUAL(s, 0.0) ? 1.0 : std::tan(0.5 * std::atan(1.0 / s));
+    const double Wb = W - 2.0 * z * t;
+    return Wb + 2.0 * (D - z) * std::sqrt(1.0 + s * s);
+}
+
+void HYDROLOGY::UPDATELENPERSEDBOU() {
+    auto& sed = sdm();
+    if (!sd.LENPERSEDBOU.created) sed.CREATESEDIMENTPROPERTY(sd.LENPERSEDBOU);
+    for (int lay = 0; lay <= sed.GETNUMLAY() - 1; ++lay)
+        sed.SETSEDIMENTPROPERTY(sd.LENPERSEDBOU, lay, perimeterSed(sed.ZBOU(lay)));
+}
+
+void HYDROLOGY::UPDATELENPERSED() {
+    auto& sed = sdm();
+    if (!sd.LENPERSED.created) sed.CREATESEDIMENTPROPERTY(sd.LENPERSED);
+    for (int lay = 1; lay <= sed.GETNUMLAY(); ++lay)
+        sed.SETSEDIMENTPROPERTY(sd.LENPERSED, lay, perimeterSed(sed.Z(lay)));
+}
+
+void HYDROLOGY::UPDATECROSECAREASEDERS() {
+    double sum = 0.0;
+    const int n = GETNUMLAYERS();
+    for (int lay = 1; lay <= n; ++lay) sum += LENPERSED(lay) * sdm().THILAY(lay);
+    setSys(ws.CROSECAREASEDERS, sum);
+}
+
+// The thickness of the erosion layer is compared with the boundary depths in the tolerant
+// way of the other thickness checks: an exact comparison fails on rounding alone.
+int HYDROLOGY::GETNUMLAYERS() {
+    if (firstNumLayErs_) {
+        firstNumLayErs_ = false;
+        wlm().RDWATERSYSTEMPROPERTY(ws.THILAYERS, "ThiLayErs", std::string("(m)"), 1e-5, 1);
+        auto& sed = sdm();
+        numLayErs_ = 0;
+        for (int lay = 1; lay <= sed.GETNUMLAY() && numLayErs_ == 0; ++lay)
+            if (EQUAL(sed.ZBOU(lay), -ws.THILAYERS.value)) numLayErs_ = lay;
+        if (numLayErs_ == 0)
+            fatal(m_, "ThiLayErs",
+                  "Thickness of sediment layers to which erosion mass is added must",
+                  "be exactly equal to the total thickness of a number of sediment layers");
+    }
+    return numLayErs_;
+}
+
+int HYDROLOGY::GETNUMLAYTGT() {
+    if (firstNumLayTgt_) {
+        firstNumLayTgt_ = false;
+        wlm().RDWATERSYSTEMPROPERTY(ws.THILAYTGT, "ThiLayTgt", std::string("(m)"), 1e-5, 1);
+        auto& sed = sdm();
+        numLayTgt_ = 0;
+        for (int lay = 1; lay <= sed.GETNUMLAY() && numLayTgt_ == 0; ++lay)
+            if (EQUAL(sed.ZBOU(lay), -ws.THILAYTGT.value)) numLayTgt_ = lay;
+        if (numLayTgt_ == 0)
+            fatal(m_, "ThiLayTgt", "Thickness of target layer in sediment ",
+                  "cannot be greater than the total thickness of the sediment");
+    }
+    return numLayTgt_;
+}
+
+void HYDROLOGY::UPDATEFLVSED() {
+    auto& sed = sdm();
+    const int n = sed.GETNUMLAY();
+    const CallingProgram cp = callingProgram(m_);
+    if (firstFlvSed_) {
+        firstFlvSed_ = false;
+        sed.CREATESEDIMENTPROPERTY(sd.FLVSED);
+        if (cp != CallingProgram::Marela) {
+            const double flw = rdFloat(m_, "FlwWatSpg", std::string("(m3.m-2.d-1)"), 0.0, 0.01);
+            for (int lay = 1; lay <= n; ++lay)
+                sed.SETSEDIMENTPROPERTY(sd.FLVSED, lay, flw / 86400.0);
+        }
+    }
+    if (cp == CallingProgram::Marela) {
+        const double len = wlm().Len;
+        for (int lay = 0; lay <= n; ++lay)
+            sed.SETSEDIMENTPROPERTY(
+                sd.FLVSED, lay,
+                len * LENPERSEDBOU(lay) / std::max(0.001, AREASURPND()) * FLWWATSPG());
+    }
+}
+
+}  // namespace limnex

@@ -1,0 +1,147 @@
+// Physical dispersion at the boundaries between segments (Fischer's formula or an input
+// coefficient), the shear velocity it needs, and the mass flux across the downstream
+// boundary of every segment for the mass balance.
+#include <algorithm>
+
+#include "hydrology/hydr.h"
+#include "integration/watlayflux.h"
+#include "properties/partitioning.h"
+#include "properties/sysconc.h"
+#include "shell/shell_io.h"
+#include "shell/sishell.h"
+
+namespace limnex {
+
+namespace {
+constexpr double MinimumDispersion = 50.0 / 86400.0;  // m2.s-1
+}  // namespace
+
+OptDis WATERLAYERFLUXES::OPTDIS() {
+    if (optDis_ == 0) optDis_ = io::rdOption(modules_, "OptDis", "Fischer Input");
+    return static_cast<OptDis>(optDis_);
+}
+
+double WATERLAYERFLUXES::COFDISPHSINP() {
+    return modules_.waterLayer->GETWATERSYSTEMPROPERTY(cofDisPhsInp_);
+}
+
+void WATERLAYERFLUXES::UPDATEVELSHRWAT() {
+    updateVelShrWat(VelShrWat, false);
+}
+void WATERLAYERFLUXES::UPDATEVELSHRWATOLD() {
+    updateVelShrWat(VelShrWatOld, true);
+}
+
+void WATERLAYERFLUXES::updateVelShrWat(WATERLAYERPROPERTY& store, bool old) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    if (!store.created) w.CREATEWATERLAYERPROPERTY(store);
+    for (int i = 1; i <= w.GETNUMSEG(); ++i) {
+        const double q = old ? h.QBOUOLD(i) : h.QBOU(i);
+        const double a = old ? h.CROSECAREAOLD(i) : h.CROSECAREA(i);
+        w.SETWATERLAYERPROPERTY(store, i, 0.1 * q / a);
+    }
+}
+
+double WATERLAYERFLUXES::VELSHRWAT(int seg) {
+    return modules_.waterLayer->GETWATERLAYERPROPERTY(VelShrWat, seg);
+}
+double WATERLAYERFLUXES::VELSHRWATOLD(int seg) {
+    return modules_.waterLayer->GETWATERLAYERPROPERTY(VelShrWatOld, seg);
+}
+
+void WATERLAYERFLUXES::UPDATECOFDISPHS() {
+    updateCofDisPhs(false);
+}
+void WATERLAYERFLUXES::UPDATECOFDISPHSOLD() {
+    updateCofDisPhs(true);
+}
+
+void WATERLAYERFLUXES::updateCofDisPhs(bool old) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    WATERLAYERPROPERTY& store = old ? h.wl.COFDISPHSOLD : h.wl.COFDISPHS;
+    bool& first = old ? firstCofDisPhsOld_ : firstCofDisPhs_;
+    const int n = w.GETNUMSEG();
+    if (first) {
+        first = false;
+        if (!store.created) w.CREATEWATERLAYERPROPERTY(store);
+        if (OPTDIS() == OptDis::Input) {
+            w.RDWATERSYSTEMPROPERTY(cofDisPhsInp_, "CofDisPhsInp", std::string("(m2.d-1)"), 0.0,
+                                    1.0e6);
+            for (int i = 1; i <= n; ++i)
+                w.SETWATERLAYERPROPERTY(store, i, COFDISPHSINP() / 86400.0);
+        } else {
+            const CallingProgram program = io::callingProgram(modules_);
+            const double alpha =
+                isAnyOf(program, CallingProgram::Velmor, CallingProgram::Soram) ? 0.028 : 0.273;
+            w.SETWATERSYSTEMPROPERTY(h.ws.COFDISFIS, alpha);
+        }
+    }
+    if (OPTDIS() == OptDis::Input) return;
+    updateVelShrWat(old ? VelShrWatOld : VelShrWat, old);
+    const double alpha = h.COFDISFIS();
+    for (int i = 1; i <= n - 1; ++i) {
+        const double shear = old ? VELSHRWATOLD(i) : VELSHRWAT(i);
+        double k = MinimumDispersion;
+        if (!SISHELLLMX::EQUAL(shear, 0.0)) {
+            const double width = old ? 0.5 * (h.WIDWATSYSSUROLD(i) + h.WIDWATSYSSUROLD(i + 1))
+                                     : 0.5 * (h.WIDWATSYSSUR(i) + h.WIDWATSYSSUR(i + 1));
+            const double v =
+                old ? h.QBOUOLD(i) / h.CROSECAREABOUOLD(i) : h.QBOU(i) / h.CROSECAREABOU(i);
+            const double depth = old ? h.DEPWATOLD(i) : h.DEPWAT(i);
+            k = std::max(alpha * v * v * width * width / (depth * shear), MinimumDispersion);
+        }
+        w.SETWATERLAYERPROPERTY(store, i, k);
+    }
+}
+
+// Advective and dispersive mass flux across the downstream boundary of every segment, from
+// the concentrations at the start of the water step (dissolved plus sorbed to suspended
+// solids).
+void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
+    COMPOUNDS& c = *modules_.compounds;
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& conc = *modules_.systemConcentration;
+    auto& partitioning = *modules_.partitioning;
+    if (!FlmWatLay.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(FlmWatLay);
+    const int n = w.GETNUMSEG();
+    const double conSus = w.CONSUS();
+    auto total = [&](int seg, int cmp) {
+        return conc.CONLIQWATLAY(seg, cmp) + conSus * partitioning.CNTSORSUSSOL(seg, cmp);
+    };
+    for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        if (!(h.QBOU(0) >= 0.0)) continue;
+        for (int i = 1; i <= n; ++i) {
+            const double u = h.QBOUTIMPLUSHLF(i) / h.CROSECAREATIMPLUSHLF(i);
+            double flux;
+            if (i == n) {
+                flux = u * total(n, cmp);
+            } else {
+                const double f = h.FACNUMWATLAYBOU(i);
+                const double ci = total(i, cmp);
+                const double cNext = total(i + 1, cmp);
+                flux = u * ((1.0 - f) * ci + f * cNext) -
+                       COFDISCALCBOUTIMPLUSHLF(i, cmp) * (cNext - ci) / w.DELX(i);
+            }
+            c.SETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, i, cmp, flux);
+        }
+    }
+}
+
+double WATERLAYERFLUXES::FLMWATLAY(int bou, int cmp) {
+    if (bou == 0) return 0.0;
+    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, bou, cmp);
+}
+double WATERLAYERFLUXES::COFDISCALCBOUTIMPLUSHLF(int bou, int cmp) {
+    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofDisCalcBouTimPlusHlf, bou, cmp);
+}
+double WATERLAYERFLUXES::COFDISNUM(int bou, int cmp) {
+    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofDisNum, bou, cmp);
+}
+double WATERLAYERFLUXES::COFDISCALC(int bou, int cmp) {
+    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofDisCalc, bou, cmp);
+}
+
+}  // namespace limnex

@@ -1,0 +1,141 @@
+// Exchange of substance between the water layer and the air: Henry coefficient at the water
+// temperature, the overall liquid-phase transfer coefficient of the two-film model and the
+// exchange flux per m2 of water surface.
+#include <cmath>
+
+#include "integration/watlayflux.h"
+#include "properties/sysconc.h"
+#include "properties/temperature.h"
+#include "shell/sishell.h"
+
+namespace limnex {
+
+namespace {
+constexpr double GasConstant = 8.31432;  // J.mol-1.K-1
+constexpr double ZeroCelsius = 273.15;   // K
+}  // namespace
+
+double WATERLAYERFLUXES::property(Property& prop, int cmp, const char* name, const char* unit,
+                                  double minimum, double maximum, double scale, double offset) {
+    COMPOUNDS& c = *modules_.compounds;
+    if (!prop.read) {
+        prop.read = true;
+        c.RDCOMPOUNDPROPERTY(prop.p, name, unit, minimum, maximum);
+        for (int i = 1; i <= c.GETNUMCMP(); ++i)
+            c.SETCOMPOUNDPROPERTY(prop.p, i, c.GETCOMPOUNDPROPERTY(prop.p, i) * scale + offset);
+    }
+    return c.GETCOMPOUNDPROPERTY(prop.p, cmp);
+}
+
+double WATERLAYERFLUXES::PREVAPREF(int cmp) {
+    return property(preVapRef_, cmp, "PreVapRef", "(Pa)", 0.0, 200000.0, 1.0, 0.0);
+}
+double WATERLAYERFLUXES::TEMREFVAP(int cmp) {
+    return property(temRefVap_, cmp, "TemRefVap", "(C)", 0.0, 40.0, 1.0, ZeroCelsius);
+}
+double WATERLAYERFLUXES::MOLENTVAP(int cmp) {
+    return property(molEntVap_, cmp, "MolEntVap", "(kJ.mol-1)", -1000.0, 1000.0, 1000.0, 0.0);
+}
+double WATERLAYERFLUXES::SLBWATREF(int cmp) {
+    return property(slbWatRef_, cmp, "SlbWatRef", "(mg.L-1)", 0.001, 2.0e9, 1.0, 0.0);
+}
+double WATERLAYERFLUXES::TEMREFSLB(int cmp) {
+    return property(temRefSlb_, cmp, "TemRefSlb", "(C)", 0.0, 40.0, 1.0, ZeroCelsius);
+}
+double WATERLAYERFLUXES::MOLENTSLB(int cmp) {
+    return property(molEntSlb_, cmp, "MolEntSlb", "(kJ.mol-1)", -1000.0, 1000.0, 1000.0, 0.0);
+}
+
+double WATERLAYERFLUXES::CONAIR() {
+    WATERLAYER& w = *modules_.waterLayer;
+    if (!conAirRead_) {
+        conAirRead_ = true;
+        w.RDWATERSYSTEMPROPERTY(conAir_, "ConAir", std::string("(kg.m-3)"), 0.0, std::nullopt);
+        w.SETWATERSYSTEMPROPERTY(conAir_, w.GETWATERSYSTEMPROPERTY(conAir_) * 0.001);
+    }
+    return w.GETWATERSYSTEMPROPERTY(conAir_);
+}
+
+// Film coefficients scaled from the reference molar masses by the square root rule.
+double WATERLAYERFLUXES::COFEXCLIQ(int cmp) {
+    COMPOUNDS& c = *modules_.compounds;
+    if (!cofExcLiq_.created) {
+        c.CREATECOMPOUNDPROPERTY(cofExcLiq_);
+        for (int i = 1; i <= c.GETNUMCMP(); ++i)
+            c.SETCOMPOUNDPROPERTY(cofExcLiq_, i,
+                                  5.555555555555555e-5 * std::sqrt(44.0) / std::sqrt(c.MOLMAS(i)));
+    }
+    return c.GETCOMPOUNDPROPERTY(cofExcLiq_, cmp);
+}
+double WATERLAYERFLUXES::COFEXCGAS(int cmp) {
+    COMPOUNDS& c = *modules_.compounds;
+    if (!cofExcGas_.created) {
+        c.CREATECOMPOUNDPROPERTY(cofExcGas_);
+        for (int i = 1; i <= c.GETNUMCMP(); ++i)
+            c.SETCOMPOUNDPROPERTY(cofExcGas_, i,
+                                  0.008333333333333333 * std::sqrt(18.0) / std::sqrt(c.MOLMAS(i)));
+    }
+    return c.GETCOMPOUNDPROPERTY(cofExcGas_, cmp);
+}
+
+void WATERLAYERFLUXES::UPDATECOFHENRY() {
+    COMPOUNDS& c = *modules_.compounds;
+    if (!CofHenry.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(CofHenry);
+    const double t = modules_.temperature->TEMWAT();
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        const double p = PREVAPREF(cmp) * std::exp(-(MOLENTVAP(cmp) / GasConstant) *
+                                                   (1.0 / t - 1.0 / TEMREFVAP(cmp)));
+        const double s = SLBWATREF(cmp) * std::exp(-(MOLENTSLB(cmp) / GasConstant) *
+                                                   (1.0 / t - 1.0 / TEMREFSLB(cmp)));
+        const double henry = p * c.MOLMAS(cmp) / (GasConstant * t * s);
+        for (int seg = 1; seg <= numSeg; ++seg)
+            c.SETWATERLAYERCOMPOUNDPROPERTY(CofHenry, seg, cmp, henry);
+    }
+}
+
+void WATERLAYERFLUXES::UPDATECOFTRFLIQ() {
+    COMPOUNDS& c = *modules_.compounds;
+    UPDATECOFHENRY();
+    if (!CofTrfLiq.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq);
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double henry = COFHENRY(seg, cmp);
+            const double k = SISHELLLMX::GREATERTHAN(henry, 1e-12)
+                                 ? 1.0 / (1.0 / COFEXCLIQ(cmp) + 1.0 / (henry * COFEXCGAS(cmp)))
+                                 : 0.0;
+            c.SETWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq, seg, cmp, k);
+        }
+    }
+}
+
+void WATERLAYERFLUXES::UPDATEFLMEXCWATATM() {
+    COMPOUNDS& c = *modules_.compounds;
+    UPDATECOFHENRY();
+    if (!FlmExcWatAtm.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm);
+    if (!CofTrfLiq.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq);
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    auto& conc = *modules_.systemConcentration;
+    for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        const bool volatile_ = PREVAPREF(cmp) != 0.0;
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double flux = volatile_ ? -COFTRFLIQ(seg, cmp) * (conc.CONLIQWATLAY(seg, cmp) -
+                                                                    CONAIR() / COFHENRY(seg, cmp))
+                                          : 0.0;
+            c.SETWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm, seg, cmp, flux);
+        }
+    }
+}
+
+double WATERLAYERFLUXES::COFHENRY(int seg, int cmp) {
+    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofHenry, seg, cmp);
+}
+double WATERLAYERFLUXES::COFTRFLIQ(int seg, int cmp) {
+    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq, seg, cmp);
+}
+double WATERLAYERFLUXES::FLMEXCWATATM(int seg, int cmp) {
+    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm, seg, cmp);
+}
+
+}  // namespace limnex

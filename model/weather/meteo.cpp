@@ -1,0 +1,432 @@
+#include "weather/meteo.h"
+
+#include <cmath>
+
+#include "shell/fortran_format.h"
+#include "shell/fortran_read.h"
+#include "shell/shell_io.h"
+#include "shell/sishell_files.h"
+
+namespace limnex {
+
+namespace {
+
+const char* periodHint(OptMetInp opt) {
+    switch (opt) {
+        case OptMetInp::Hourly:
+            return "Check simulation period and/or format file (with hourly meteo)";
+        case OptMetInp::Daily:
+            return "Check simulation period and/or format file (with daily meteo)";
+        default:
+            return "Check simulation period and/or format file (with monthly meteo)";
+    }
+}
+
+}  // namespace
+
+bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec) {
+    ListReader reader(line);
+    auto ok = [](ReadStatus s) { return s == ReadStatus::Ok; };
+    if (optMetInp == OptMetInp::Monthly) {
+        return ok(reader.Read(rec.year)) && ok(reader.Read(rec.month)) &&
+               ok(reader.Read(rec.values[1]));
+    }
+    if (!ok(reader.Read(rec.station)) || !ok(reader.Read(rec.year)) ||
+        !ok(reader.Read(rec.month)) || !ok(reader.Read(rec.day)))
+        return false;
+    if (optMetInp == OptMetInp::Hourly && !ok(reader.Read(rec.hour))) return false;
+    for (double& v : rec.values)
+        if (!ok(reader.Read(v))) return false;
+    return true;
+}
+
+METEO::METEO(Modules& modules) : m_(modules) {}
+
+void METEO::create(METEOPROPERTY& p) {
+    p.value = 0.0;
+    p.created = true;
+    p.printOn = false;
+    p.printSwitchRead = false;
+}
+
+// ---- Keywords ----
+
+double METEO::readKeyword(std::optional<double>& held, std::string_view name,
+                          std::string_view unit) {
+    if (!held) held = io::rdFloat(m_, name, unit, std::nullopt, std::nullopt);
+    return *held;
+}
+
+OptMetInp METEO::OPTMETINP() {
+    if (!optMetInp_)
+        optMetInp_ = static_cast<OptMetInp>(io::rdOption(m_, "OptMetInp", "Hourly Daily Monthly"));
+    return *optMetInp_;
+}
+
+double METEO::HOURUTC(double hour) {
+    double h = hour - readKeyword(timZone_, "TimZone", "(-)");
+    if (h < 0) h += 24.0;
+    return h;
+}
+
+double METEO::HOURANGLE(double hour) {
+    return PI() * HOURUTC(hour) / 12.0 - LOCLONG() - PI();
+}
+
+double METEO::LOCLAT() {
+    return readKeyword(locLat_, "LocLat", "(Degrees)") * PI() / 180.0;
+}
+double METEO::LOCLONG() {
+    return readKeyword(locLong_, "LocLong", "(Degrees)") * PI() / 180.0;
+}
+double METEO::METLVLREF() {
+    return readKeyword(metLvlRef_, "MetLvlRef", "(m)");
+}
+double METEO::METLVLOBS() {
+    return readKeyword(metLvlObs_, "MetLvlObs", "(m)");
+}
+double METEO::FACWATTUR1() {
+    return readKeyword(facWatTur1_, "FacWatTur1", "(W.m-2)");
+}
+double METEO::FACWATTUR2() {
+    return readKeyword(facWatTur2_, "FacWatTur2", "(W.m-2)");
+}
+double METEO::FACCLDB1() {
+    return readKeyword(facCldB1_, "FacCldB1", "(-)");
+}
+double METEO::FACCLDB2() {
+    return readKeyword(facCldB2_, "FacCldB2", "(-)");
+}
+
+// ---- Status driver ----
+
+void METEO::GETMETEOSTATUS(Status status) {
+    switch (status) {
+        case Status::Initialise:
+            initialiseWeather();
+            break;
+        case Status::Advance:
+            advanceWeather();
+            break;
+        case Status::Print:
+            PRINTMETEOSTATE();
+            break;
+        case Status::Reinitialise:
+            restartWeather();
+            break;
+        default:
+            break;
+    }
+}
+
+// The first phase that needs the weather copies the simulated period; every phase starts
+// at its first record.
+void METEO::initialiseWeather() {
+    if (!opened_) openWeatherFile();
+    timNxtRdMet_ = io::timStart(m_);
+    io::rewind(m_, scratchUnit_);
+}
+
+// The record of the current step, and the time the next one is due.
+void METEO::advanceWeather() {
+    readNextRecord();
+    const double now = io::timShell(m_);
+    switch (OPTMETINP()) {
+        case OptMetInp::Hourly:
+            timNxtRdMet_ = now + HourInDays;
+            break;
+        case OptMetInp::Daily:
+            timNxtRdMet_ = now + 1.0;
+            break;
+        default: {
+            const DATERECORD d = io::getDate(m_, now);
+            timNxtRdMet_ = now + io::monthLength(m_, static_cast<int32_t>(d.year),
+                                                 static_cast<int32_t>(d.month));
+            break;
+        }
+    }
+}
+
+// A later phase starts again at the first record, with its sums and print intervals anew.
+void METEO::restartWeather() {
+    if (!opened_) {
+        initialiseWeather();
+        return;
+    }
+    timNxtRdMet_ = io::timStart(m_);
+    io::rewind(m_, scratchUnit_);
+    RESETMETEOCUM();
+    for (io::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
+        *r = io::FluxPrint{};
+    for (io::StatePrint* r : {&prnTemAirRef_, &prnFraHumAirRef_, &prnVelWndObs_, &prnVelWndRef_,
+                              &prnFraCldCov_, &prnFraCldCovMidLow_, &prnPreVapAir_})
+        *r = io::StatePrint{};
+}
+
+[[noreturn]] void METEO::periodError() {
+    io::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(OPTMETINP()));
+}
+
+// First call of the run: find the simulated period in the weather file and copy it to the
+// scratch file, from which every phase then reads its records.
+void METEO::openWeatherFile() {
+    station_ = text::cut(TrimRight(io::rdString(m_, "MeteoStation")), 32);
+    // The station names a file in the working folder, nothing else.
+    if (station_.find_first_of("/\\") != std::string::npos ||
+        station_.find("..") != std::string::npos) {
+        io::fatal(m_, "Meteo", "Illegal name of MeteoStation: " + station_,
+                  "The name may not hold a folder separator or ..");
+    }
+    fileName_ = station_ + ".met";
+    weatherUnit_ = io::openOldFile(m_, "Meteo", fileName_);
+
+    // Comment lines may only precede the first record.
+    for (;;) {
+        const auto line = io::nextLine(m_, weatherUnit_);
+        if (!line) io::fatal(m_, "Meteo", "Error while reading file " + fileName_);
+        if (line->empty() || line->front() != '*') break;
+    }
+    io::backspace(m_, weatherUnit_);
+
+    const OptMetInp opt = OPTMETINP();
+    const DATERECORD start = io::getDate(m_, io::timStart(m_));
+    DATERECORD last = io::getDate(m_, io::timEnd(m_));
+    last.day -= 1;
+    if (last.day == 0) {
+        last.month -= 1;
+        if (last.month == 0) {
+            last.month = 12;
+            last.year -= 1;
+        }
+        last.day =
+            io::monthLength(m_, static_cast<int32_t>(last.year), static_cast<int32_t>(last.month));
+    }
+
+    auto isDay = [opt](const MetRecord& r, const DATERECORD& d, int32_t hour) {
+        if (r.year != d.year || r.month != d.month) return false;
+        if (opt == OptMetInp::Monthly) return true;
+        return r.day == d.day && (opt != OptMetInp::Hourly || r.hour == hour);
+    };
+
+    // The record of the first day (hourly: its hour 1).
+    std::size_t recordsRead = 0;
+    for (;;) {
+        const auto line = io::nextLine(m_, weatherUnit_);
+        if (!line) periodError();
+        ++recordsRead;
+        MetRecord r;
+        if (!readMetRecord(*line, opt, r)) periodError();
+        if (isDay(r, start, 1)) {
+            if (opt == OptMetInp::Monthly) UPDATETEMAIRREF(r.values[1]);
+            break;
+        }
+    }
+    // Hourly data start with the record before hour 1 of the first day: the first read at
+    // the start time takes it. A file that has none lacks data of the period.
+    const std::size_t back = opt == OptMetInp::Hourly ? 2 : 1;
+    if (recordsRead < back) periodError();
+    for (std::size_t k = 0; k < back; ++k) io::backspace(m_, weatherUnit_);
+
+    // The scratch file is written only once the whole period was found.
+    std::vector<std::string> records;
+    for (;;) {
+        const auto line = io::nextLine(m_, weatherUnit_);
+        if (!line)
+            io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
+        records.push_back(TrimRight(*line));
+        MetRecord r;
+        if (readMetRecord(records.back(), opt, r) && isDay(r, last, 24)) break;
+    }
+    scratchUnit_ = io::openScratchFile(m_, std::string(files::MeteoTmpFile));
+    for (const std::string& record : records) io::writeLine(m_, scratchUnit_, record);
+    io::rewind(m_, scratchUnit_);
+    opened_ = true;
+}
+
+namespace {
+
+// The physical range of each weather value as the file gives it. The missing marker counts
+// only where the quantity has a replacement for it.
+struct WeatherRange {
+    const char* name;
+    const char* unit;
+    std::optional<double> above;    // the value must be greater
+    std::optional<double> atLeast;  // the value must not be smaller
+    std::optional<double> atMost;   // the value must not be greater
+    bool missingAllowed;
+};
+
+constexpr int32_t kTemperatureColumn = 1;
+const WeatherRange kWeatherRanges[8] = {
+    {"Radiation", "kJ.m-2", std::nullopt, 0.0, std::nullopt, true},
+    {"Air temperature", "C", std::nullopt, -100.0, 100.0, false},
+    {"Relative air humidity", "-", std::nullopt, 0.0, 1.0, false},
+    {"Cloud cover", "-", std::nullopt, 0.0, 1.0, true},
+    {"Wind speed", "m.s-1", std::nullopt, 0.0, std::nullopt, false},
+    {"Air pressure", "kPa", 0.0, std::nullopt, std::nullopt, true},
+    {"Precipitation", "mm", std::nullopt, 0.0, std::nullopt, true},
+    {"Evaporation", "mm", std::nullopt, std::nullopt, std::nullopt, true},
+};
+
+std::string rangeText(const WeatherRange& r) {
+    // The limits are whole numbers.
+    const auto number = [](double x) { return std::to_string(static_cast<int>(x)); };
+    if (r.above) return "> " + number(*r.above);
+    if (r.atLeast && r.atMost) return number(*r.atLeast) + " to " + number(*r.atMost);
+    if (r.atLeast) return ">= " + number(*r.atLeast);
+    return "a finite number";
+}
+
+}  // namespace
+
+void METEO::checkWeatherRecord(const std::string& line) {
+    const bool monthly = OPTMETINP() == OptMetInp::Monthly;
+    for (int32_t k = 0; k < 8; ++k) {
+        if (monthly && k != kTemperatureColumn) continue;
+        const WeatherRange& r = kWeatherRanges[k];
+        const double v = current_.values[static_cast<std::size_t>(k)];
+        if (r.missingAllowed && io::EQUAL(v, MeteoMissing)) continue;
+        const bool inRange = std::isfinite(v) && (!r.above || v > *r.above) &&
+                             (!r.atLeast || v >= *r.atLeast) && (!r.atMost || v <= *r.atMost);
+        if (inRange) continue;
+        io::fatal(m_, "Meteo",
+                  std::string(r.name) + " in file " + fileName_ + " must be " + rangeText(r) +
+                      " (" + r.unit + "); it is " + TrimBoth(FormatReal("g12.5", v)),
+                  "Record: " + line);
+    }
+}
+
+void METEO::readNextRecord() {
+    // A record that cannot be read keeps the values of the previous one.
+    if (const auto line = io::nextLine(m_, scratchUnit_)) {
+        readMetRecord(*line, OPTMETINP(), current_);
+        checkWeatherRecord(*line);
+    }
+    const auto& v = current_.values;
+    UPDATETEMAIRREF(v[1]);
+    if (OPTMETINP() == OptMetInp::Monthly) return;
+    UPDATEFLERADSHODOW(v[0]);
+    UPDATEFRAHUMAIRREF(v[2]);
+    UPDATEVELWNDOBS(v[4]);
+    UPDATEVELWNDREF(v[4]);
+    UPDATEFRACLDCOV(v[3]);
+    UPDATEPREVAPAIR(v[5]);
+    UPDATEFLVLIQPRC(v[6]);
+    UPDATEFLVLIQEVP(v[7]);
+    UPDATEFRACLDCOVMIDLOW(MeteoMissing);
+}
+
+// ---- Updates with their unit conversions ----
+
+namespace {
+bool missing(double value) {
+    return io::EQUAL(value, MeteoMissing);
+}
+}  // namespace
+
+void METEO::UPDATEFLERADSHODOW(double value) {
+    if (!FleRadShoDow.created) create(FleRadShoDow);
+    if (missing(value)) {
+        FleRadShoDow.value = CALCULATEFLERADSHODOW();
+    } else {
+        // kJ.m-2 per day or per hour to W.m-2
+        FleRadShoDow.value =
+            value * 1000.0 / (OPTMETINP() == OptMetInp::Daily ? SecondsPerDay : SecondsPerHour);
+    }
+}
+
+void METEO::UPDATETEMAIRREF(double value) {
+    if (!TemAirRef.created) create(TemAirRef);
+    TemAirRef.value = value + 273.15;
+}
+
+void METEO::UPDATEFRAHUMAIRREF(double value) {
+    if (!FraHumAirRef.created) create(FraHumAirRef);
+    FraHumAirRef.value = value;
+}
+
+void METEO::UPDATEFRACLDCOV(double value) {
+    if (!FraCldCov.created) create(FraCldCov);
+    FraCldCov.value = missing(value) ? 0.5 : value;
+}
+
+void METEO::UPDATEFRACLDCOVMIDLOW(double value) {
+    if (!FraCldCovMidLow.created) create(FraCldCovMidLow);
+    FraCldCovMidLow.value = missing(value) ? 1.0 : value;
+}
+
+void METEO::UPDATEVELWNDOBS(double value) {
+    if (!VelWndObs.created) create(VelWndObs);
+    VelWndObs.value = value;
+}
+
+void METEO::UPDATEVELWNDREF(double value) {
+    if (!VelWndRef.created) create(VelWndRef);
+    // Logarithmic wind profile with a roughness length of 0.03 m.
+    VelWndRef.value = value * std::log(METLVLREF() / 0.03) / std::log(METLVLOBS() / 0.03);
+}
+
+void METEO::UPDATEPREVAPAIR(double value) {
+    if (!PreVapAir.created) create(PreVapAir);
+    PreVapAir.value = missing(value) ? 101325.0 : value * 1000.0;  // kPa to Pa
+}
+
+void METEO::UPDATEFLVLIQPRC(double value) {
+    if (!FlvLiqPrc.created) create(FlvLiqPrc);
+    FlvLiqPrc.value =
+        missing(value)
+            ? 0.0
+            : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? SecondsPerDay : SecondsPerHour);
+}
+
+void METEO::UPDATEFLVLIQEVP(double value) {
+    if (!FlvLiqEvp.created) create(FlvLiqEvp);
+    FlvLiqEvp.value =
+        missing(value)
+            ? 0.0
+            : value * 0.001 / (OPTMETINP() == OptMetInp::Daily ? SecondsPerDay : SecondsPerHour);
+}
+
+double METEO::CALCULATEFLERADSHODOW() {
+    return (FACWATTUR1() * SOLARELEVATION() + FACWATTUR2()) *
+           (1.0 + FACCLDB1() * std::pow(FraCldCov.value, FACCLDB2()));
+}
+
+void METEO::UPDATEMETEOCUM() {
+    if (cumFirst_) {
+        cumFirst_ = false;
+        create(FleRadShoDowCum);
+        create(FlvLiqPrcCum);
+        create(FlvLiqEvpCum);
+    }
+    const double dt = io::delTimShell(m_);
+    FleRadShoDowCum.value += dt * FleRadShoDow.value;
+    FlvLiqPrcCum.value += dt * FlvLiqPrc.value;
+    FlvLiqEvpCum.value += dt * FlvLiqEvp.value;
+}
+
+void METEO::RESETMETEOCUM() {
+    FleRadShoDowCum.value = 0.0;
+    FlvLiqPrcCum.value = 0.0;
+    FlvLiqEvpCum.value = 0.0;
+}
+
+// ---- Solar geometry ----
+
+double METEO::SOLARELEVATION() {
+    const DATERECORD d = io::getDate(m_, io::timShell(m_));
+    const double declination = 0.409 * std::cos(2.0 * PI() * (d.dayInYear - 172.0) / 365.25);
+    const double lat = LOCLAT();
+    return std::sin(declination) * std::sin(lat) +
+           std::cos(HOURANGLE(d.hour)) * std::cos(declination) * std::cos(lat);
+}
+
+double METEO::SOLARZENITHANGLE() {
+    return std::min(PI() / 2.0 - std::asin(SOLARELEVATION()), PI() / 2.0);
+}
+
+double METEO::REFRACTIONANGLE() {
+    return std::asin(std::sin(SOLARZENITHANGLE()) / 1.33);
+}
+
+}  // namespace limnex
