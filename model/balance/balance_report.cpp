@@ -73,7 +73,7 @@ void BALANCE::copyTable(ScratchTable& table, bool fullWidth) {
         SISHELLLMX& shell = *modules_.shell;
         shell.ERRORRECORD.set(-2, "PrintBalance", "Table " + table.name + " could not be copied",
                               "into the summary report; the report lacks its lines");
-        shell.PRINTWARNING(2);
+        shell.PRINTWARNING(Warning::Block);
         return;
     }
     for (const auto& line : table.lines) {
@@ -93,7 +93,7 @@ void BALANCE::CLOSESUMMARY() {
     if (summaryClosed_) return;
     summaryClosed_ = true;
     closeHeaderBlock();
-    if (!warningBannerWritten_) modules_.shell->PRINTWARNING(5);
+    if (!warningBannerWritten_) modules_.shell->PRINTWARNING(Warning::RunEnd);
 }
 
 double BALANCE::lengthWaterBody() const {

@@ -125,7 +125,7 @@ void BALANCE::writeEndTables() {
             shell.ERRORRECORD.set(-2, "PrintBalance", "No percentile ranking of the yearly peaks",
                                   "Target year of the exposure files is the last simulated year: " +
                                       std::to_string(lastYear));
-            shell.PRINTWARNING(2);
+            shell.PRINTWARNING(Warning::Block);
         }
     }
 }
@@ -247,7 +247,7 @@ void BALANCE::writeExposureBlocks() {
         for (auto& table : pecSwAnn_) copyTable(table, false);
         for (auto& table : pecSw_) copyTable(table, false);
         for (auto& table : pecSed_) copyTable(table, false);
-        shell.PRINTWARNING(5);
+        shell.PRINTWARNING(Warning::RunEnd);
         warningBannerWritten_ = true;
         sumFormat("(/,\"* End of LIMNEX REPORT: Exposure in Waterbody\")", {});
         sumFormat("(\"* \",a80,/)", {std::string(80, '-')});
@@ -271,7 +271,7 @@ void BALANCE::writeExposureBlocks() {
                 shell.ERRORRECORD.set(-2, "PrintBalance",
                                       "Table " + std::string(file) + " could not be copied",
                                       "into the summary report; the report lacks its lines");
-                shell.PRINTWARNING(2);
+                shell.PRINTWARNING(Warning::Block);
                 return;
             }
             unit = *free;
@@ -311,7 +311,7 @@ void BALANCE::writeProjectSummary() {
         sumFormat("(\"* Result_\",a,6x,a12,2x,\"ug/L\")",
                   {TrimRight(c.CMPNAME(i)), valueText(CONLIQWATLAYPRC(i))});
     }
-    shell.PRINTWARNING(5);
+    shell.PRINTWARNING(Warning::RunEnd);
     warningBannerWritten_ = true;
     sumFormat("(/,\"* End of LIMNEX REPORT: Project_Summary\")", {});
     sumLine(separator(40));

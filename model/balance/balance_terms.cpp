@@ -439,7 +439,7 @@ void BALANCE::checkBalances() {
     const std::string time = "At time: " + SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
     auto warn = [&](std::string line1, std::string line3) {
         shell.ERRORRECORD.set(-2, "UpdateCumulative", std::move(line1), time, std::move(line3));
-        shell.PRINTWARNING(2);
+        shell.PRINTWARNING(Warning::Block);
     };
     auto compartment = [&](const std::string& name, const char* where, double mass, double error,
                            double gains) {

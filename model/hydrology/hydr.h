@@ -166,8 +166,8 @@ class HYDROLOGY {
     // ---- Flow, hydrology file and cumulatives.
     void UPDATEWATERFLOW();
     void WRITEHYDFILE();
-    void RDHYDFILE(double t, int mode);
-    void RDHYDRECORD(double t, int mode);
+    void RDHYDFILE(double t, Status status);
+    void RDHYDRECORD(double t, Status status);
     // Ends the hydrology phase: the records written so far become <run id>.hyd. Until then
     // they stand in a scratch file, so a stopped run never leaves a file that looks whole.
     void CLOSEHYDFILE();

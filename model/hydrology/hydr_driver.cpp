@@ -105,7 +105,7 @@ void HYDROLOGY::readNextHydrologyRecord() {
     UPDATELENPERSED();
     UPDATELENPERSEDBOU();
     if (OPTFLOWAT() == OptFloWat::Variable) {
-        RDHYDFILE(getTimLmx(m_), 2);
+        RDHYDFILE(getTimLmx(m_), Status::Advance);
         if (OPTLOA() == OptLoa::Przm) UPDATECROSECAREASEDERS();
     }
     nextReadTime();
@@ -128,7 +128,7 @@ void HYDROLOGY::restartHydrologyFile() {
     rewind(m_, files::UnitHydrology);
     const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
     for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
-    RDHYDFILE(getTimLmx(m_), 20);
+    RDHYDFILE(getTimLmx(m_), Status::Reinitialise);
     RESETHYDCUM();
     checkHydrologicalState(timShell(m_));
 }

@@ -126,12 +126,12 @@ void HYDROLOGY::CLOSEHYDFILE() {
         fatal(m_, "CloseHydFile", "Cannot store hydrology file " + hydrologyFile(m_), ec.message());
 }
 
-void HYDROLOGY::RDHYDFILE(double t, int mode) {
-    RDHYDRECORD(t, mode);
+void HYDROLOGY::RDHYDFILE(double t, Status status) {
+    RDHYDRECORD(t, status);
 }
 
-void HYDROLOGY::RDHYDRECORD(double t, int mode) {
-    if (mode != 20 && mode != 2) return;
+void HYDROLOGY::RDHYDRECORD(double t, Status status) {
+    if (!isAnyOf(status, Status::Reinitialise, Status::Advance)) return;
     const CallingProgram cp = callingProgram(m_);
     const int N = wlm().GETNUMSEG();
     const std::size_t numbers = (cp == Velmor || cp == Soram) ? 3 : (cp == Marela ? N + 3 : N + 2);
@@ -153,7 +153,7 @@ void HYDROLOGY::RDHYDRECORD(double t, int mode) {
         setSys(ws.QBOUUPSWATCRS, v[0]);
         setSys(ws.QCREWATCRSHR, v[1]);
         setSys(ws.DEPWATCREWATCRS, v[2]);
-        if (mode == 20) {
+        if (status == Status::Reinitialise) {
             UPDATEDEPWAT();
             for (int i = 1; i <= N; ++i) {
                 setSeg(wl.DEPWATOLD, i, DEPWATNEW(i));
@@ -181,7 +181,7 @@ void HYDROLOGY::RDHYDRECORD(double t, int mode) {
     if (qBouBuffer_.empty()) qBouBuffer_.assign(N + 2, 0.0);
     for (int k = 1; k <= N + 1; ++k) qBouBuffer_[k] = v[k - 1];
     const double d = v[N + 1];
-    if (mode == 20) {
+    if (status == Status::Reinitialise) {
         setSeg(wl.QBOU, 0, qBouBuffer_[1]);
         setSeg(wl.QBOUNEW, 0, qBouBuffer_[1]);
         for (int i = 1; i <= N; ++i) {

@@ -167,7 +167,7 @@ void checkRecordClock(Modules& m, LoadingFileState& state, const std::string& fi
             " does not match the model's clock",
         "The record is used for the step that begins at " + TrimRight(SISHELLLMX::DAYTOSTR(from)),
         "Later records of this file are not checked again");
-    shell.PRINTWARNING(2);
+    shell.PRINTWARNING(Warning::Block);
 }
 
 }  // namespace limnex::loading

@@ -273,7 +273,7 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
     }
     shell.ERRORRECORD.set(-2, sediment ? "SedMatrixElements" : "MatrixElements", first, second,
                           third);
-    shell.PRINTWARNING(7);
+    shell.PRINTWARNING(Warning::Once);
 }
 
 // Solubility of the compound in water at the water temperature (g.m-3).
@@ -299,7 +299,7 @@ void INTEGRAL::solubilityWarning(int cmp, int seg, double solubility) {
                 SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX()) + " and temperature of " +
                 FormatReal("f5.1", t - 273.15) + " C.",
             " This is first occurrence; check concentrations in out file for other occurrences.");
-        shell.PRINTWARNING(2);
+        shell.PRINTWARNING(Warning::Block);
         solubilityWarning_ = false;
     }
 }

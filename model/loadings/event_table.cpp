@@ -302,7 +302,7 @@ void EVENTHANDLER::checkCanFire(int i) {
                           beforeStart ? "It lies before the start of the simulation"
                                       : "It does not fall at the end of a time step of the model",
                           "Its load does not reach the water body");
-    shell.PRINTWARNING(2);
+    shell.PRINTWARNING(Warning::Block);
 }
 
 void EVENTHANDLER::readProfileRows(int numLoadings, int numProfiles) {

@@ -48,7 +48,7 @@ void LIMNEX::RUN() {
     call("LIMNEX.SETMODELSTAMP", [&] { SETMODELSTAMP(); });
     call("LIMNEX.OPENLIMNEXFILES", [&] { OPENLIMNEXFILES(); });
     setShellStepFromInput();
-    call("LIMNEX.PRINTDATETOSCREEN(1)", [&] { PRINTDATETOSCREEN(1); });
+    call("LIMNEX.PRINTDATETOSCREEN(1)", [&] { PRINTDATETOSCREEN(Progress::RunStart); });
     startWaterBody();
 
     // The options are asked again before each phase test; each answer is the one
@@ -63,7 +63,7 @@ void LIMNEX::RUN() {
     // End of the run. The summary writer settles the summary and the warning file at
     // the end of the substance phase; runs without that phase are settled here.
     call("BALANCE.CLOSESUMMARY", [&] { modules_.balance->CLOSESUMMARY(); });
-    call("LIMNEX.LIMNEXHEADER(5)", [&] { LIMNEXHEADER(5); });
+    call("LIMNEX.LIMNEXHEADER(5)", [&] { LIMNEXHEADER(Status::Finish); });
     call("SISHELLLMX.CLOSEALLFILES(0)", [&] { shell.CLOSEALLFILES(0); });
 }
 
@@ -125,7 +125,7 @@ void LIMNEX::phaseHydrology() {
                 }
             }
             call("SISHELLLMX.SETTIMNXTPRN", [&] { shell.SETTIMNXTPRN(); });
-            call("LIMNEX.PRINTDATETOSCREEN(21)", [&] { PRINTDATETOSCREEN(21); });
+            call("LIMNEX.PRINTDATETOSCREEN(21)", [&] { PRINTDATETOSCREEN(Progress::Hydrology); });
         }
         call("HYDROLOGY.WRITEHYDFILE", [&] { hydrology.WRITEHYDFILE(); });
     } while (shell.TIMSHELL() < shell.TIMEND() && !shell.EQUAL(shell.TIMSHELL(), shell.TIMEND()));
@@ -186,7 +186,7 @@ void LIMNEX::phaseTemperature() {
                 statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Print);
             }
             call("SISHELLLMX.SETTIMNXTPRN", [&] { shell.SETTIMNXTPRN(); });
-            call("LIMNEX.PRINTDATETOSCREEN(22)", [&] { PRINTDATETOSCREEN(22); });
+            call("LIMNEX.PRINTDATETOSCREEN(22)", [&] { PRINTDATETOSCREEN(Progress::Temperature); });
         }
         statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE,
                    Status::Advance);
@@ -245,7 +245,7 @@ void LIMNEX::phaseSubstance() {
                 statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Print);
             }
             call("SISHELLLMX.SETTIMNXTPRN", [&] { shell.SETTIMNXTPRN(); });
-            call("LIMNEX.PRINTDATETOSCREEN(23)", [&] { PRINTDATETOSCREEN(23); });
+            call("LIMNEX.PRINTDATETOSCREEN(23)", [&] { PRINTDATETOSCREEN(Progress::Substance); });
         }
         if (modules_.eventHandler->FLGEVTPRN && !shell.OPTDELOUTPUT()) {
             statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS,

@@ -50,13 +50,13 @@ class LIMNEX {
     // Start-up, model header and run-time report.
     void SETMODELSTAMP();
     void OPENLIMNEXFILES();
-    void LIMNEXHEADER(int code);
+    void LIMNEXHEADER(Status status);
 
     // Substance step driver.
     void GETCOMPOUNDSTATUS(Status status);
 
     // Console progress display of the phases.
-    void PRINTDATETOSCREEN(int code);
+    void PRINTDATETOSCREEN(Progress progress);
 
     // Status printing and profiles.
     void PRINTLIMNEXSTATUS();

@@ -27,7 +27,7 @@ std::string floatText(double x) {
 
 }  // namespace
 
-void LIMNEX::PRINTDATETOSCREEN(int code) {
+void LIMNEX::PRINTDATETOSCREEN(Progress progress) {
     auto& shell = *modules_.shell;
     auto& console = *modules_.console;
     const auto show = [&](const std::string& text, int row) {
@@ -39,7 +39,7 @@ void LIMNEX::PRINTDATETOSCREEN(int code) {
     if (shell.EQUAL(std::fmod(timShell, 1.0), 0.0)) {
         const std::string date = field(SISHELLLMX::DAYTOSTR(timShell), 11);
         keptDelTimWat_ = modules_.timer->GETDELTIMWAT();
-        if (code == 1) {
+        if (progress == Progress::RunStart) {
             const std::string runId = TrimRight(shell.GETRUN());
             auto& compounds = *modules_.compounds;
             const int numCmp = compounds.GETNUMCMP();
@@ -55,11 +55,11 @@ void LIMNEX::PRINTDATETOSCREEN(int code) {
             }
             show(text, 18);
             show("", 19);
-        } else if (code == 21) {
+        } else if (progress == Progress::Hydrology) {
             show(" Hydrology simulated: " + date, 24);
-        } else if (code == 22) {
+        } else if (progress == Progress::Temperature) {
             show(" Temperature simulated: " + date, 24);
-        } else if (code == 23) {
+        } else if (progress == Progress::Substance) {
             auto& balance = *modules_.balance;
             show(" Mass balance simulated: " + date + " ; " + "    Mass in water layer : " +
                      TrimBoth(floatText(balance.AMAWATLAY(1) * 1000.0)) + "  mg",
@@ -72,7 +72,7 @@ void LIMNEX::PRINTDATETOSCREEN(int code) {
                  25);
         }
     }
-    if (code == 23) {
+    if (progress == Progress::Substance) {
         // The kept step: the first 7 characters of its left-adjusted text of 250 (a short
         // number keeps its trailing blanks), right-aligned in 10.
         std::string step = TrimBoth(floatText(keptDelTimWat_));

@@ -95,7 +95,7 @@ void LIMNEX::OPENLIMNEXFILES() {
     CALLINGPROGRAMVERSIONRAW = version.substr(0, 32);
     CALLINGPROGRAMVERSION = TrimBoth(CALLINGPROGRAMVERSIONRAW);
 
-    LIMNEXHEADER(1);
+    LIMNEXHEADER(Status::Initialise);
     for (const int unit : {files::UnitOutput, files::UnitLog, files::UnitSummary}) {
         writeHeaderLines(unit);
     }
@@ -157,10 +157,10 @@ void LIMNEX::writeHeaderLines(int unit) {
     write("* ");
 }
 
-void LIMNEX::LIMNEXHEADER(int code) {
+void LIMNEX::LIMNEXHEADER(Status status) {
     auto& console = *modules_.console;
     auto& shell = *modules_.shell;
-    if (code == 1) {
+    if (status == Status::Initialise) {
         const std::string workingDirectory =
             " Working directory: " + TrimRight(console.WORKINGDIRECTORY());
         if (ioMode() != IoMode::Console) return;
@@ -188,7 +188,7 @@ void LIMNEX::LIMNEXHEADER(int code) {
         console.PRINTMESSAGE(workingDirectory, 18);
         return;
     }
-    if (code == 5) {
+    if (status == Status::Finish) {
         int endSeconds = 0;
         shell.CPU_TIME(endSeconds);
         // Counted across midnight: a run that passes it would otherwise report a

@@ -174,6 +174,41 @@ enum class IoMode : int {
     StdOut = 2,   // plain standard output
 };
 
+// Codes of the error record, besides the I/O status a failed read stores there.
+namespace errorcode {
+inline constexpr int Fatal = -1;
+inline constexpr int Continue = 1;  // report and go on
+inline constexpr int Warning = -2;
+}  // namespace errorcode
+
+// What SISHELLLMX.PRINTWARNING is asked to do.
+enum class Warning : int {
+    Block = 2,   // write the error record as a warning block
+    RunEnd = 5,  // end of the run: banner, or delete the warning file when none was written
+    Once = 7,    // a warning block only the first time in the run
+};
+
+// Order of the arguments of an interpolation table.
+enum class SortOrder : int {
+    Up = 1,
+    Down = 2,
+};
+
+// What the console primitive (COMPILERSPECIFIC.PRINTATCURSORPOS) does.
+enum class CursorMode : int {
+    MoveToRow = 1,  // cursor to the start of the row
+    WriteLine = 2,  // cursor to the position, then the text as one line
+    Clear = 3,      // clear the console
+};
+
+// Progress lines on the console (LIMNEX.PRINTDATETOSCREEN).
+enum class Progress : int {
+    RunStart = 1,      // the run id and substances
+    Hydrology = 21,    // a print moment of the hydrology phase
+    Temperature = 22,  // ... of the temperature phase
+    Substance = 23,    // ... of the substance phase
+};
+
 // Whether code is one of codes: isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram).
 template <typename Code, typename... Codes>
 constexpr bool isAnyOf(Code code, Codes... codes) {

@@ -51,7 +51,7 @@ void COMPILERSPECIFIC::blankScreen() {
 }
 
 void COMPILERSPECIFIC::PRINTATCURSORPOS(int x, int y, const std::string& text, int length,
-                                        int mode) {
+                                        CursorMode mode) {
     if (firstCall_) {
         // The display is an 82 x 41 window over a 130-column buffer; a terminal keeps
         // its own size, so the set-up only starts from a clean screen.
@@ -59,17 +59,17 @@ void COMPILERSPECIFIC::PRINTATCURSORPOS(int x, int y, const std::string& text, i
         blankScreen();
     }
     switch (mode) {
-        case 1:
+        case CursorMode::MoveToRow:
             moveCursor(0, y);
             break;
-        case 2: {
+        case CursorMode::WriteLine: {
             moveCursor(x, y);
             const auto shown = text.substr(0, static_cast<std::size_t>(std::max(length, 0)));
             out_ << ' ' << shown << '\n';
             out_.flush();
             break;
         }
-        case 3:
+        case CursorMode::Clear:
             blankScreen();
             out_.flush();
             break;
@@ -84,19 +84,20 @@ void COMPILERSPECIFIC::PRINTMESSAGE(const std::string& text, int y) {
     const auto shown = TrimRight(text);
     if (!positioned()) {
         // A plain stream has no rows to clear: an empty text shows nothing.
-        if (!shown.empty()) PRINTATCURSORPOS(0, y, shown, static_cast<int>(shown.size()), 2);
+        if (!shown.empty())
+            PRINTATCURSORPOS(0, y, shown, static_cast<int>(shown.size()), CursorMode::WriteLine);
         return;
     }
-    PRINTATCURSORPOS(0, y, std::string(80, ' '), 80, 2);
-    PRINTATCURSORPOS(0, y, shown, static_cast<int>(shown.size()), 2);
+    PRINTATCURSORPOS(0, y, std::string(80, ' '), 80, CursorMode::WriteLine);
+    PRINTATCURSORPOS(0, y, shown, static_cast<int>(shown.size()), CursorMode::WriteLine);
 }
 
 void COMPILERSPECIFIC::SETCURSORPOS(int /*x*/, int y) {
-    PRINTATCURSORPOS(0, y, "", 0, 1);
+    PRINTATCURSORPOS(0, y, "", 0, CursorMode::MoveToRow);
 }
 
 void COMPILERSPECIFIC::CLRSCREEN() {
-    PRINTATCURSORPOS(0, 0, "", 0, 3);
+    PRINTATCURSORPOS(0, 0, "", 0, CursorMode::Clear);
 }
 
 void COMPILERSPECIFIC::WARNING() {

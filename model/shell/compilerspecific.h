@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -24,9 +25,9 @@ class COMPILERSPECIFIC {
     // The command line of the run: argument 0 is the program, argument 1 the input.
     void SETARGUMENTS(std::vector<std::string> arguments);
 
-    // Console primitive. Mode 1: cursor to (0, y). Mode 2: cursor to (x, y), then the
-    // text as one line, preceded by one blank. Mode 3: clear the console.
-    void PRINTATCURSORPOS(int x, int y, const std::string& text, int length, int mode);
+    // Console primitive. MoveToRow: cursor to (0, y). WriteLine: cursor to (x, y), then the
+    // text as one line, preceded by one blank. Clear: clear the console.
+    void PRINTATCURSORPOS(int x, int y, const std::string& text, int length, CursorMode mode);
     // Blanks row y (80 columns), then writes the text trimmed of trailing blanks there.
     void PRINTMESSAGE(const std::string& text, int y);
     // Cursor to column 0 of row y; x is not used.

@@ -97,7 +97,7 @@ std::vector<double> readNumbers(std::string_view line, std::size_t n) {
 }
 
 double tableInterpolation(Modules& m, const std::vector<double>& x, const std::vector<double>& y,
-                          double at, int mode) {
+                          double at, SortOrder order) {
     auto& sh = shell(m);
     INTERPOLATIONTABLE table;
     const int rows = static_cast<int>(x.size());
@@ -106,7 +106,7 @@ double tableInterpolation(Modules& m, const std::vector<double>& x, const std::v
         table.X(r) = x[r - 1];
         table.Y(1, r) = y[r - 1];
     }
-    const double value = sh.TABLEINTERPOLATION(table, at, mode, 1);
+    const double value = sh.TABLEINTERPOLATION(table, at, order, 1);
     sh.DESTROYTABLE(table);
     return value;
 }

@@ -43,10 +43,10 @@ std::string rdString(Modules& m, std::string_view name);
 // Free-format read of up to n numbers from a line (blanks and commas separate, E or D
 // exponent); the result holds the values read before the first failure, in order.
 std::vector<double> readNumbers(std::string_view line, std::size_t n);
-// Linear interpolation in a table with ascending (mode 1) or descending (mode 2) arguments;
-// the end rows hold beyond the ends.
+// Linear interpolation in a table with ascending or descending arguments; the end rows hold
+// beyond the ends.
 double tableInterpolation(Modules& m, const std::vector<double>& x, const std::vector<double>& y,
-                          double at, int mode);
+                          double at, SortOrder order);
 
 // ---- The run's other files, on units of the shell's unit table ----
 // Every file the model reads goes through here, so one set of line rules holds for all:

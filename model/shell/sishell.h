@@ -156,7 +156,7 @@ class SISHELLLMX {
     [[noreturn]] void FATALERROR(int code, std::string routine, std::string line1,
                                  std::string line2 = {}, std::string line3 = {});
     // 2: warning block; 7: warning block once per run; 5: end of the run (banner or delete).
-    void PRINTWARNING(int mode);
+    void PRINTWARNING(Warning mode);
     void CHECKFORMAXIMUM(std::string_view name, double value, double maximum);
     void CHECKFORMINIMUM(std::string_view name, double value, double minimum);
     double NOTZERO(double x, double tolerance = 1e-32);
@@ -193,9 +193,9 @@ class SISHELLLMX {
     // ---- Tables and numeric routines ----
     void CREATETABLE(INTERPOLATIONTABLE& table, int numcol, int numrow);
     void DESTROYTABLE(INTERPOLATIONTABLE& table);
-    // mode 1: X ascending, 2: X descending. outside (when given) tells that an end row was used.
-    double TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x, int mode, int column = 1,
-                              bool* outside = nullptr);
+    // outside (when given) tells that an end row was used.
+    double TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x, SortOrder order,
+                              int column = 1, bool* outside = nullptr);
     void RDTABLE(INTERPOLATIONTABLE& table, std::string_view name, std::string_view unitText = {},
                  int numcol = 1, std::optional<double> minimumX = {},
                  std::optional<double> maximumX = {}, std::optional<double> minimumValue = {},

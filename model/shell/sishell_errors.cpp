@@ -41,22 +41,23 @@ void SISHELLLMX::PRINTERROR() {
         writeLine(files::UnitErrors, text);
     }
     units_.Flush(files::UnitErrors);
-    if (ERRORRECORD.code == 1) return;
+    if (ERRORRECORD.code == errorcode::Continue) return;
     // Codes 0 and 99 mean a normal end; an error must never end as one.
-    const int code = (ERRORRECORD.code == 0 || ERRORRECORD.code == 99) ? -1 : ERRORRECORD.code;
+    const int code =
+        (ERRORRECORD.code == 0 || ERRORRECORD.code == 99) ? errorcode::Fatal : ERRORRECORD.code;
     throw LimnexStop(LimnexStop::Kind::ErrorEnd, code, TrimRight(ERRORRECORD.line[0]));
 }
 
 void SISHELLLMX::FATALERROR(int code, std::string routine, std::string line1, std::string line2,
                             std::string line3) {
-    ERRORRECORD.set(code == 1 ? -1 : code, std::move(routine), std::move(line1), std::move(line2),
-                    std::move(line3));
+    ERRORRECORD.set(code == errorcode::Continue ? errorcode::Fatal : code, std::move(routine),
+                    std::move(line1), std::move(line2), std::move(line3));
     PRINTERROR();
-    // PRINTERROR returns only for code 1, which is not stored here.
+    // PRINTERROR returns only for errorcode::Continue, which is not stored here.
     throw LimnexStop(LimnexStop::Kind::ErrorEnd, ERRORRECORD.code, ERRORRECORD.line[0]);
 }
 
-void SISHELLLMX::PRINTWARNING(int mode) {
+void SISHELLLMX::PRINTWARNING(Warning mode) {
     auto writeBlock = [this](bool toConsole) {
         writeLine(files::UnitWarnings, warningOpenLine);
         for (int i = 0; i < 3; ++i) {
@@ -69,19 +70,19 @@ void SISHELLLMX::PRINTWARNING(int mode) {
     };
 
     switch (mode) {
-        case 2:
+        case Warning::Block:
             WARNINGSISSUED = true;
             if (IOMODE == IoMode::Console) consoleMessage(" WARNING ", 19);
             writeBlock(IOMODE == IoMode::Console);
             break;
-        case 7:
+        case Warning::Once:
             // Only the first reaches the file, but every one marks the run as warned.
             WARNINGSISSUED = true;
             if (!warnOncePending_) break;
             writeBlock(false);
             warnOncePending_ = false;
             break;
-        case 5:
+        case Warning::RunEnd:
             if (!WARNINGSISSUED) {
                 DELETEFILEBYUNIT(files::UnitWarnings);
                 break;

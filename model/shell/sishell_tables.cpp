@@ -27,7 +27,7 @@ void SISHELLLMX::DESTROYTABLE(INTERPOLATIONTABLE& table) {
     table.created = false;
 }
 
-double SISHELLLMX::TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x, int mode,
+double SISHELLLMX::TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x, SortOrder order,
                                       int column, bool* outside) {
     if (!table.created) FATALERROR(-1, "RdTable", "Table has not yet been allocated memory");
     if (outside) *outside = false;
@@ -36,7 +36,7 @@ double SISHELLLMX::TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x,
     if (n < 1) return 0.0;
     int lo = 1;
     int hi = n;
-    if (mode == 1) {
+    if (order == SortOrder::Up) {
         if (x <= table.X(1)) {
             if (outside) *outside = x < table.X(1);
             return table.Y(j, 1);
@@ -54,7 +54,7 @@ double SISHELLLMX::TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x,
             }
             mid = (lo + hi) / 2;
         }
-    } else if (mode == 2) {
+    } else if (order == SortOrder::Down) {
         if (x >= table.X(1)) {
             if (outside) *outside = true;
             return table.Y(j, 1);
@@ -73,7 +73,7 @@ double SISHELLLMX::TABLEINTERPOLATION(const INTERPOLATIONTABLE& table, double x,
             mid = (lo + hi) / 2;
         }
     } else {
-        ERRORRECORD.set(1, "RdTable", "SortOrder must be Up or Down");
+        ERRORRECORD.set(errorcode::Continue, "RdTable", "SortOrder must be Up or Down");
         PRINTERROR();
         return table.Y(j, 1);
     }

@@ -42,7 +42,7 @@ void SEDIMENT::fillFromRows(SEDIMENTPROPERTY& p, const std::vector<double>& X,
     if (interpolate) {
         std::vector<double> xs(X.begin() + 1, X.end()), ys(Y.begin() + 1, Y.end());
         for (int lay = 1; lay <= NUMLAY; ++lay)
-            p.LAY[lay] = tableInterpolation(m_, xs, ys, Z_[lay], 2);
+            p.LAY[lay] = tableInterpolation(m_, xs, ys, Z_[lay], SortOrder::Down);
         return;
     }
     if (R != NUMHOR)

@@ -176,7 +176,7 @@ TEST(Positivity, OnlyTheFirstOfTheRunIsWrittenYetTheRunIsWarned) {
                                   closeLine + "\n");
     SISHELLLMX& shell = run.s.run.shell;
     EXPECT_TRUE(shell.WARNINGSISSUED);
-    shell.PRINTWARNING(5);
+    shell.PRINTWARNING(Warning::RunEnd);
     shell.units().Close(files::UnitWarnings);
     EXPECT_TRUE(std::filesystem::exists(run.s.run.folder() / "run.WRN"));
     EXPECT_NE(run.s.run.log().find(closeLine +
@@ -195,7 +195,7 @@ TEST(Positivity, SoundTotalsWarnNothing) {
     EXPECT_EQ(run.warnings(), "");
     SISHELLLMX& shell = run.s.run.shell;
     EXPECT_FALSE(shell.WARNINGSISSUED);
-    shell.PRINTWARNING(5);
+    shell.PRINTWARNING(Warning::RunEnd);
     EXPECT_FALSE(std::filesystem::exists(run.s.run.folder() / "run.WRN"));
 }
 

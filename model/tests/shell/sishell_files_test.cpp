@@ -163,10 +163,10 @@ TEST_F(ShellFilesTest, ErrorCodeZeroStillEndsAsAnError) {
 TEST_F(ShellFilesTest, WarningBlocksAndEndBanner) {
     SISHELLLMX& shell = start({"x"});
     shell.ERRORRECORD.set(-2, "Test", "First warning");
-    shell.PRINTWARNING(2);
+    shell.PRINTWARNING(Warning::Block);
     shell.ERRORRECORD.set(-2, "Test", "Second", "warning");
-    shell.PRINTWARNING(2);
-    shell.PRINTWARNING(5);
+    shell.PRINTWARNING(Warning::Block);
+    shell.PRINTWARNING(Warning::RunEnd);
     flush();
     const std::string open = " ###### Warning " + std::string(56, '#');
     const std::string close = " " + std::string(71, '#');
@@ -185,12 +185,12 @@ TEST_F(ShellFilesTest, WarningBlocksAndEndBanner) {
 TEST_F(ShellFilesTest, OnceOnlyWarningsAreWrittenOnceAndKeepTheWarningFile) {
     SISHELLLMX& shell = start({"x"});
     shell.ERRORRECORD.set(-2, "Test", "Once");
-    shell.PRINTWARNING(7);
-    shell.PRINTWARNING(7);
+    shell.PRINTWARNING(Warning::Once);
+    shell.PRINTWARNING(Warning::Once);
     flush();
     EXPECT_EQ(readLines("run1.WRN").size(), 3u);
     EXPECT_TRUE(shell.WARNINGSISSUED);
-    shell.PRINTWARNING(5);
+    shell.PRINTWARNING(Warning::RunEnd);
     EXPECT_TRUE(exists("run1.WRN"));
     flush();
     EXPECT_EQ(readLines("run1.sum").size(), 5u);

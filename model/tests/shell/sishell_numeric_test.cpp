@@ -31,16 +31,18 @@ TEST_F(ShellNumericTest, Interpolation) {
     const INTERPOLATIONTABLE single = table(shell, {5}, {7});
     struct Case {
         const INTERPOLATIONTABLE* table;
-        int mode;
+        SortOrder mode;
         double x;
         double value;
         bool outside;
     };
     const std::vector<Case> cases = {
-        {&up, 1, 0.5, 15, false},  {&up, 1, 1, 20, false},      {&up, 1, 1.5, 30, false},
-        {&up, 1, -1, 10, true},    {&up, 1, 0, 10, false},      {&up, 1, 2, 40, true},
-        {&up, 1, 3, 40, true},     {&down, 2, -0.2, 3, false},  {&down, 2, 0.05, 1, true},
-        {&down, 2, -0.5, 4, true}, {&single, 1, -100, 7, true}, {&single, 1, 100, 7, true},
+        {&up, SortOrder::Up, 0.5, 15, false},    {&up, SortOrder::Up, 1, 20, false},
+        {&up, SortOrder::Up, 1.5, 30, false},    {&up, SortOrder::Up, -1, 10, true},
+        {&up, SortOrder::Up, 0, 10, false},      {&up, SortOrder::Up, 2, 40, true},
+        {&up, SortOrder::Up, 3, 40, true},       {&down, SortOrder::Down, -0.2, 3, false},
+        {&down, SortOrder::Down, 0.05, 1, true}, {&down, SortOrder::Down, -0.5, 4, true},
+        {&single, SortOrder::Up, -100, 7, true}, {&single, SortOrder::Up, 100, 7, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
@@ -53,14 +55,14 @@ TEST_F(ShellNumericTest, Interpolation) {
 TEST_F(ShellNumericTest, InterpolationInATableNotCreatedIsFatal) {
     SISHELLLMX& shell = start({"x"});
     INTERPOLATIONTABLE never;
-    EXPECT_EQ(expectStop([&] { shell.TABLEINTERPOLATION(never, 1.0, 1); }),
+    EXPECT_EQ(expectStop([&] { shell.TABLEINTERPOLATION(never, 1.0, SortOrder::Up); }),
               (Lines{"Table has not yet been allocated memory"}));
 }
 
 TEST_F(ShellNumericTest, UnknownSortOrderIsReportedAndTheRunGoesOn) {
     SISHELLLMX& shell = start({"x"});
     const INTERPOLATIONTABLE up = table(shell, {0, 1}, {10, 20});
-    EXPECT_EQ(shell.TABLEINTERPOLATION(up, 0.5, 3), 10.0);
+    EXPECT_EQ(shell.TABLEINTERPOLATION(up, 0.5, static_cast<SortOrder>(3)), 10.0);
     flush();
     EXPECT_EQ(readLines("run1.ERR"), (Lines{"SortOrder must be Up or Down"}));
 }

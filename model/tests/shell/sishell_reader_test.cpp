@@ -206,7 +206,7 @@ TEST_F(ShellReaderTest, ReadsATableIntoAnInterpolationTable) {
     ASSERT_EQ(table.numrow, 2);
     EXPECT_DOUBLE_EQ(table.Y(1, 2), 20.0);
     EXPECT_DOUBLE_EQ(table.Y(2, 2), 2.0);
-    EXPECT_DOUBLE_EQ(shell.TABLEINTERPOLATION(table, 0.5, 1, 2), 1.5);
+    EXPECT_DOUBLE_EQ(shell.TABLEINTERPOLATION(table, 0.5, SortOrder::Up, 2), 1.5);
     flush();
     const Lines log = readLines("run1.log");
     ASSERT_EQ(log.size(), 3u);
