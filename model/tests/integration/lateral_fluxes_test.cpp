@@ -44,6 +44,27 @@ TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfFiel
     EXPECT_NEAR(run.fluxes.FLMDRA(2, 2), (4 * 0.03456 + 6 * 0.05184) * k, 1e-15);
 }
 
+TEST(LateralFluxes, SoilLeachingInTheGreenhouseChainIsThePointSourceOfTheGreenhouseArea) {
+    TempFolder folder;
+    LateralRun run(loadingInput("Sub\nMet\n", "", CallingProgram::Soram), CallingProgram::Soram);
+    std::filesystem::copy_file(kFixtures / "korva/run_1.k2l", "run_1.k2l");
+    std::filesystem::copy_file(kFixtures / "korva/run_2.k2l", "run_2.k2l");
+    run.waterLayer.SETWATERSYSTEMPROPERTY(run.hydrology.ws.AREAPNTINP, 20000.0);  // 2 ha
+    run.open(&HYDROLOGY::OPENKORVAFILE, 13);
+    run.open(&HYDROLOGY::OPENKORVAFILE, 12);
+    run.fluxes.UPDATEKORVAFLUXES();  // creates only
+    run.fluxes.UPDATEKORVAFLUXES();
+    // Hour 1: matrix 0.01728 and bypass 0.02592 m.d-1 at 2 and 3 kg.m-3 on 2 ha; the run-off
+    // (0.00864 m.d-1 at 1 kg.m-3) does not reach the water course.
+    const double k = 1000.0 / 86400.0;
+    EXPECT_NEAR(run.fluxes.FLMPNT(1, 2), 20000.0 * (2 * 0.01728 + 3 * 0.02592) * k, 1e-11);
+    EXPECT_EQ(run.fluxes.FLMPNT(2, 2), 0.0);  // only the first segment
+    EXPECT_EQ(run.fluxes.FLMRNF(1, 2), 0.0);
+    run.fluxes.UPDATEKORVAFLUXES();
+    EXPECT_NEAR(run.fluxes.FLMPNTOLD(1, 1), 20000.0 * (2 * 0.01728 + 3 * 0.02592) * k, 1e-11);
+    EXPECT_NEAR(run.fluxes.FLMPNT(1, 1), 20000.0 * (4 * 0.03456 + 6 * 0.05184) * k, 1e-11);
+}
+
 TEST(LateralFluxes, GreenhousePointSourceOverAShellStepFollowsTheLinearRise) {
     TempFolder folder;
     LateralRun run(loadingInput("Sub\n", "", CallingProgram::Soram), CallingProgram::Soram);
