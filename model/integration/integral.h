@@ -92,6 +92,8 @@ class INTEGRAL {
     // isotherm at the mass the scheme computed for it.
     void holdWaterMassOnIsotherm(int cmp);
     void holdSedimentMassOnIsotherm(int seg, int cmp);
+    // Turns the solution of the last pass over a column without seepage into a Newton step.
+    void sedNewtonStep(int seg, int cmp, double exponent);
     // Sediment pieces.
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
@@ -126,7 +128,11 @@ class INTEGRAL {
     // seepage): the matrix then changes on its left diagonal only, and the right-hand side
     // of the solution (sedRhs_, layers 1..n) stands.
     bool sedCapacityOnly_ = false;
-    bool sedOtherSuspect_ = false;  // a sediment check other than ldd < 0 holds
+    bool sedOtherSuspect_ = false;   // a sediment check other than ldd < 0 holds
+    bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
+    std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
+    // f: the left diagonal holds f x capacity (capacity and transformation terms).
+    double sedDiagonalPerCapacity_ = 1.0;
     std::vector<double> sedRhs_;
     bool watOldKnown_ = false;
     std::vector<double> thetaSatLay_, rhoLay_;  // porosity and bulk density of layers 1..n

@@ -44,6 +44,8 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
         }
     }
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        const double exponent = modules_.partitioning->EXPFRESED(cmp);
+        const bool linear = SISHELLLMX::EQUAL(exponent, 1.0);
         for (int seg = 1; seg <= numSeg; ++seg) {
             double* cur = cells::column(current, seg, cmp);
             double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
@@ -62,6 +64,8 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 SEDPROCESSELEMENTS(seg, cmp);
                 SEDMATRIXELEMENTS(seg, cmp);
                 SOLVEDIFEQUATIONSED(seg, cmp);
+                const bool newton = !linear && !sedSeepage_;
+                if (newton) sedNewtonStep(seg, cmp, exponent);
                 converged = true;
                 for (int k = 0; k < numLay; ++k) {
                     if (!(std::abs(next[k] - cur[k]) <= std::abs(tolSed_ * next[k]))) {
@@ -70,7 +74,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                     }
                 }
                 if (converged) {
-                    holdSedimentMassOnIsotherm(seg, cmp);
+                    if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
                     for (int k = 0; k < numLay; ++k) prv[k] = cur[k] = next[k];
                 }
             }
@@ -104,6 +108,33 @@ void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
         exponent, PARTITIONING::CONLIQFREMIN(),
         [&](const double* c, int cells, double* k) { p.COFFRESEDCOLUMN(cmp, seg, c, cells, k); },
         cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
+}
+
+// Without seepage a pass over a column changes only its left diagonal: ldd(c) = base +
+// f (THETASAT + RHO K(c)), K the Freundlich coefficient of the estimate c, and the pass
+// solves ldd(c) x = rhs layer by layer. The passes stop at the root of ldd(x) x = rhs, and
+// with d(K(x) x)/dx = N K(x) above the limit the Newton step from c is
+//     x = c + ldd(c) (pass - c) / (ldd(c) + f RHO K(c) (N - 1)),
+// which needs no power beyond those of the pass and stops after one or two passes where
+// the fixed point takes four or five. The test and its tolerance stay; the accepted value
+// lies within the square of its last change from the root, so it holds the scheme's mass
+// without an isotherm step.
+void INTEGRAL::sedNewtonStep(int seg, int cmp, double exponent) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    const int n = sed.GETNUMLAY();
+    const double* ldd = cells::of(sed, h.sd.SLDD);
+    const double* c = cells::column(modules_.systemConcentration->ConLiqSed, seg, cmp) - 1;
+    double* x = cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp) - 1;
+    const double limit = PARTITIONING::CONLIQFREMIN();
+    for (int l = 1; l <= n; ++l) {
+        if (!(c[l] > limit)) continue;  // a constant coefficient: the pass is the Newton step
+        const double slope = ldd[l] + sedDiagonalPerCapacity_ * sedSorbed_[l] * (exponent - 1.0);
+        const double next = c[l] + ldd[l] * (x[l] - c[l]) / slope;
+        // On a concave isotherm Newton may overshoot below zero: the pass's positive
+        // solution is kept then.
+        if (std::isfinite(next) && (next > 0.0 || !(x[l] > 0.0))) x[l] = next;
+    }
 }
 
 // Pore-water concentration of a layer from its total content, by fixed-point iteration on

@@ -66,7 +66,8 @@ void INTEGRAL::sedFirstCall() {
                     &ratSpgSed2_,
                     &conLiqSedBou_,
                     &thetaSatLay_,
-                    &rhoLay_})
+                    &rhoLay_,
+                    &sedSorbed_})
         v->assign(n + 1, 0.0);
     for (int l = 1; l <= n; ++l) {
         thetaSatLay_[l] = sed.THETASAT(l);
@@ -147,7 +148,10 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     // Capacity: pore water plus sorbed, per unit of pore-water concentration.
     modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
                                            facCapSed_.data() + 1);
-    for (int l = 1; l <= n; ++l) facCapSed_[l] = thetaSatLay_[l] + rhoLay_[l] * facCapSed_[l];
+    for (int l = 1; l <= n; ++l) {
+        sedSorbed_[l] = rhoLay_[l] * facCapSed_[l];
+        facCapSed_[l] = thetaSatLay_[l] + sedSorbed_[l];
+    }
     if (!sedOldKnown_) {
         // The first pass of a step starts from the old level: its capacity is the one just
         // computed, and the powers of the Freundlich terms need not be evaluated twice.
@@ -165,10 +169,12 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     const bool seepage = SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0);
     if (seepage) sedSeepageStep(seg, cmp);
     sedCapacityOnly_ = sedOldKnown_ && !seepage;
+    sedSeepage_ = seepage;
 
     auto& s = h.sd;
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
     const double k = modules_.transformation->COFRATTRASED(cmp);
+    sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
     if (sedCapacityOnly_) {
         // A later pass over the same column: without seepage only the capacity of the new
         // level has moved since the first pass, and every other term stands.

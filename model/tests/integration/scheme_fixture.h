@@ -29,6 +29,7 @@ struct SchemeSetup {
     double expFreSed = 1.0;
     double conWatSpg = 0.0;  // g.m-3
     double preVapRef = 0.0;  // Pa
+    double conAir = 0.0;     // kg.m-3
     double molEntVap = 0.0;  // kJ.mol-1
     double slbWatRef = 1e9;  // mg.L-1
     double molEntSlb = 0.0;  // kJ.mol-1
@@ -58,15 +59,16 @@ inline std::string schemeInput(const SchemeSetup& s) {
            num(s.cofDifWatRef) + " CofDifWatRef_SUB (m2.d-1)\n" + num(s.komSed) +
            " KomSed_SUB (L.kg-1)\n" + num(s.expFreSed) +
            " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n" + num(s.conWatSpg) +
-           " ConWatSpg (g.m-3)\n" +
-           "Input OptTimStp\n" + num(s.timStpWat) + " TimStpWat (s)\n" + num(s.timStpSed) +
-           " TimStpSed (s)\n" + "Input OptDis\n" + num(s.cofDisPhsInp) +
+           " ConWatSpg (g.m-3)\n" + "Input OptTimStp\n" + num(s.timStpWat) + " TimStpWat (s)\n" +
+           num(s.timStpSed) + " TimStpSed (s)\n" + "Input OptDis\n" + num(s.cofDisPhsInp) +
            " CofDisPhsInp (m2.d-1)\n" + num(s.conSus) + " ConSus (g.m-3)\n" +
            "0.1 CntOmSusSol (kg.kg-1)\n" + num(s.amaMph) + " AmaMphWatLay (g.m-2)\n" +
            num(s.komSusSol) + " KomSusSol_SUB (L.kg-1)\n" + num(s.expFreSusSol) +
            " ExpFreSusSol_SUB (-)\n1 ConLiqRefSusSol_SUB (mg.L-1)\n" + num(s.cofSorMph) +
            " CofSorMph_SUB (L.kg-1)\n"
-           "0 ConSysWatIni (g.m-3)\n0 ConAir (kg.m-3)\nConstant OptFloWat\nWaterCourse "
+           "0 ConSysWatIni (g.m-3)\n" +
+           num(s.conAir) +
+           " ConAir (kg.m-3)\nConstant OptFloWat\nWaterCourse "
            "OptWaterSystemType\nDriftOnly OptLoa\n"
            "300 MolMas_SUB (g.mol-1)\n" +
            num(s.preVapRef) + " PreVapRef_SUB (Pa)\n20 TemRefVap_SUB (C)\n" + num(s.molEntVap) +

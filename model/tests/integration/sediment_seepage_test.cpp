@@ -48,12 +48,14 @@ struct SeepageCase {
 class SedimentSeepage : public ::testing::TestWithParam<SeepageCase> {};
 
 struct SeepageColumn {
-    explicit SeepageColumn(double q, double q0)
-        : s([] {
+    explicit SeepageColumn(double q, double q0, double komSed = 0.0, double expFreSed = 1.0)
+        : s([&] {
               SchemeSetup setup;
               setup.numSeg = 1;
               setup.len = 1.0;
               setup.conWatSpg = 5.0;
+              setup.komSed = komSed;
+              setup.expFreSed = expFreSed;
               return setup;
           }()) {
         s.hydraulics(1.0, 0.0);
@@ -79,10 +81,14 @@ struct SeepageColumn {
         sed.SETSEDIMENTPROPERTY(s.run.hydrology.sd.FLVSED, 0, q0);
         for (int b = 1; b <= NumLay; ++b) sed.SETSEDIMENTPROPERTY(s.run.hydrology.sd.FLVSED, b, q);
     }
-    void pore(const std::array<double, NumLay + 1>& c) {
-        for (int l = 1; l <= NumLay; ++l)
-            for (auto* p : {&s.run.conc.ConLiqSed, &s.run.conc.ConLiqSedOld})
-                s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(*p, l, 1, 1, c[l]);
+    void pore(const std::array<double, NumLay + 1>& c) { pore(c, c); }
+    // The current iterate c and the start of the step old.
+    void pore(const std::array<double, NumLay + 1>& c, const std::array<double, NumLay + 1>& old) {
+        for (int l = 1; l <= NumLay; ++l) {
+            s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(s.run.conc.ConLiqSed, l, 1, 1, c[l]);
+            s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(s.run.conc.ConLiqSedOld, l, 1, 1,
+                                                              old[l]);
+        }
     }
     double at(SEDIMENTPROPERTY& p, int l) { return p.LAY.at(l); }
     SchemeRun s;
@@ -235,6 +241,22 @@ TEST(SedimentSeepageSwitch, NoSeepageStepWithoutSeepageAtTheInterface) {
         EXPECT_EQ(col.at(sd.SRDDADVZPLUSHLF, b), 0.0);
     }
     EXPECT_NEAR(col.at(sd.SRVADV, 1), 0.24, tol);
+}
+
+// Freundlich sorption in the sediment (8e5 g.m-3 of solids with 5 % organic matter and
+// 10 L.kg-1 on it, exponent 0.5 at 1 g.m-3): the new level stores 0.5 + 0.4 / sqrt(c) per unit
+// of pore-water concentration at the current iterate, the old level the same at the start of
+// the step: 0.7 at 4 g.m-3, 1.3 at 0.25 g.m-3.
+TEST(SedimentTerms, CapacityAtTheCurrentIterateAndAtTheStartOfTheStep) {
+    SeepageColumn col(0.0, 0.0, 10.0, 0.5);
+    auto& sd = col.s.run.hydrology.sd;
+    col.pore({0, 4, 4, 0.25, 0.25}, {0, 0.25, 0.25, 4, 4});
+    col.s.run.integral.SEDPROCESSELEMENTS(1, 1);
+    const double expected[] = {0, 0.7, 0.7, 1.3, 1.3};
+    for (int l = 1; l <= NumLay; ++l) {
+        EXPECT_NEAR(col.at(sd.SLDDCAP, l), expected[l], 1e-12) << l;
+        EXPECT_NEAR(col.at(sd.SRDDCAP, l), expected[5 - l], 1e-12) << l;
+    }
 }
 
 }  // namespace
