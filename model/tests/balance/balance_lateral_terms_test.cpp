@@ -207,8 +207,7 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
         for (int lay = 1; lay <= 4; ++lay)
             m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(store, lay, seg, 2, 2.0);
     m.integral->FLGSEDSTP = true;
-    int status = 2;
-    b.UPDATECUMULATIVE(status);
+    b.UPDATECUMULATIVE(Status::Advance);
     EXPECT_NEAR(b.AMASED(2), 13.742640687119284, 1e-9);
 }
 
