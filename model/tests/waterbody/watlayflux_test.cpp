@@ -33,6 +33,35 @@ TEST(Volatilisation, HenryTransferAndFluxAtTheWaterTemperature) {
     EXPECT_NEAR(f.FLMEXCWATATM(2, 1), -1.857385128255811e-06, 1e-18);
 }
 
+// The same compound under air holding 1e-3 (stored as 1e-6): the flux moves the water
+// towards ConAir / H = 2.1020e-3 g.m-3, into the clean segment and out of the other.
+TEST(Volatilisation, FluxTowardsTheConcentrationInEquilibriumWithTheAir) {
+    SchemeSetup setup;
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    setup.preVapRef = 0.01;
+    setup.molEntVap = 95.0;
+    setup.slbWatRef = 1.0;
+    setup.molEntSlb = 27.0;
+    setup.conAir = 1e-3;
+    setup.extra = "Daily OptMetInp\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.temperature.UPDATETEMWAT(Status::Initialise);
+    WATERLAYERFLUXES& f = s.fluxes;
+    f.UPDATECOFTRFLIQ();
+    s.startWater();
+    s.setWater(1, 0.0);
+    s.setWater(2, 2.0);
+    f.UPDATEFLMEXCWATATM();
+    const double henry = 0.0004757299312146692, k = 9.286925641279055e-07;
+    EXPECT_NEAR(f.COFHENRY(1, 1), henry, 1e-15);
+    EXPECT_NEAR(f.COFTRFLIQ(1, 1), k, 1e-18);
+    EXPECT_EQ(f.CONAIR(), 1e-6);
+    EXPECT_NEAR(f.FLMEXCWATATM(1, 1), k * 1e-6 / henry, 1e-20);
+    EXPECT_NEAR(f.FLMEXCWATATM(2, 1), -k * (2.0 - 1e-6 / henry), 1e-20);
+}
+
 TEST(Volatilisation, NonVolatileCompoundHasNoTransferAndNoFlux) {
     SchemeSetup setup;
     setup.extra = "Daily OptMetInp\n";
