@@ -1,0 +1,215 @@
+// Cumulative drainage, run-off and upstream terms of the water layer in runs of a ditch
+// (4 x 25 m) or a pond fed by a loading file of constant fluxes over two days.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "../main/in_process_run.h"
+#include "balance/balance.h"
+#include "compounds/compound.h"
+#include "integration/integral.h"
+#include "properties/partitioning.h"
+
+namespace limnex {
+namespace {
+
+using e2e::withRecord;
+using W = BALANCE::WatTerm;
+
+const std::filesystem::path kGreenhouse =
+    std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / "greenhouse";
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The 48 hourly records of 01-Jan-2000 01h00 to 03-Jan-2000 00h00, each "<date> <values>"
+// or, with the time in days first, "<time> <date> <values>".
+std::string hourly(const std::string& header, const std::string& values, bool withTime = false) {
+    std::string text = header;
+    char date[48];
+    for (int k = 1; k <= 48; ++k) {
+        if (withTime)
+            std::snprintf(date, sizeof date, "%.4f %02d-Jan-2000-%02dh00", k / 24.0, 1 + k / 24,
+                          k % 24);
+        else
+            std::snprintf(date, sizeof date, "%02d-Jan-2000-%02dh00", 1 + k / 24, k % 24);
+        text += std::string(date) + " " + values + "\n";
+    }
+    return text;
+}
+
+// Seconds of constant flux in the 48 hours: each record's flux rises linearly over the 60
+// water steps (60 s) of its hour from the previous record's, which is 0 before the first, so
+// the first hour carries (N - 1) / (2N) = 59/120 of its record.
+constexpr double FluxSeconds = 3600.0 * (47.0 + 59.0 / 120.0);
+
+// The substance and report records of an online run, which the hydrology-only files leave out.
+const std::string Extra =
+    "0.01 PreVapRef_Sub (Pa)\n20 TemRefVap_Sub (C)\n95 MolEntVap_Sub (kJ.mol-1)\n"
+    "1.0 SlbWatRef_Sub (mg.L-1)\n20 TemRefSlb_Sub (C)\n27 MolEntSlb_Sub (kJ.mol-1)\n"
+    "Westland Location\nSub SubstanceName\nNo PercentileReport\nNo ExposureReport\n"
+    "01-Apr StaTimPrdTgt\n30-Sep EndTimPrdTgt\nInput OptDis\n1500 CofDisPhsInp (m2.d-1)\n"
+    "0.0 ConAir (kg.m-3)\n";
+
+struct LateralCase {
+    const char* OptFloWat;
+    const char* OptLoa;
+    const char* FileName;  // the loading file, written in the run folder
+    std::string File;
+    double Dra, Rno, Ups;  // g, by hand
+};
+
+// The greenhouse run of the hydrology tests made an online run, with the loading option and
+// file of the case and water steps short enough for the flow.
+std::string ditchInput(const LateralCase& c) {
+    std::string input = readText(kGreenhouse / "gh.lmx");
+    input = withRecord(input, "OptHyd", "OnLine");
+    input = withRecord(input, "OptLoa", c.OptLoa);
+    input = withRecord(input, "OptFloWat", c.OptFloWat);
+    input = withRecord(input, "TimStpWat", "60 TimStpWat (s) !");
+    input = withRecord(input, "MaxTimStpWat", "60 MaxTimStpWat (s) !");
+    input.insert(input.find("table compounds"),
+                 Extra + "20 WidFldRnf (m)\n20 WidFldErs (m)\n0.5 RatInfDir (-)\ntable Soil\n" +
+                     c.FileName + "\nend_table\n");
+    return input;
+}
+
+class BalanceLateralTerms : public ::testing::TestWithParam<LateralCase> {};
+
+TEST_P(BalanceLateralTerms, CumulativeTermsOfTheLoadingFile) {
+    const LateralCase& c = GetParam();
+    testing::InProcessRun model(ditchInput(c));
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), c.Dra, 1e-9 * (1.0 + c.Dra));
+    EXPECT_NEAR(b.WATLAYCUM(W::Rno, 1), c.Rno, 1e-9 * (1.0 + c.Rno));
+    EXPECT_NEAR(b.WATLAYCUM(W::Ups, 1), c.Ups, 1e-9 * (1.0 + c.Ups));
+}
+
+// The drainage file's 3.6 mg.m-2.h-1 per second, with its single-precision factor.
+constexpr double Macro = 3.6 * 2.7777779097151425e-7;
+// The run-off file's 7.2 mg.m-2.h-1 per second.
+constexpr double Przm = 7.2 / 3.6e6;
+// The greenhouse's 0.001 g.m-2.h-1 from 1 ha, per second.
+constexpr double Soram = 1e4 * 0.001 / 3600.0;
+
+// Drainage files of 0.36 mm.h-1 carrying 3.6 mg.m-2.h-1, run-off files of 0.36 mm.h-1 carrying
+// 7.2 mg.m-2.h-1 without erosion, and greenhouse files of 0.0036 m.h-1 carrying 0.001 g.m-2.h-1.
+const std::string DrainFile =
+    hourly("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n", "0.36 3.6");
+const std::string RunoffFile =
+    hourly("* run-off\n*  Chemical: Sub\n#NumApp  0\n* No Date Mass\n", "0.36 7.2 0 0 0");
+const std::string GreenhouseFile = hourly(
+    "* greenhouse\n*  Number of substances:   1\n*  Substance name:  Sub\n", "0.0036 0.001", true);
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, BalanceLateralTerms,
+    ::testing::Values(
+        // Drainage from 10 m of field along 100 m; upstream 1 ha x 0.5 drains alike.
+        LateralCase{"Variable", "MACRO", "drain.m2l", DrainFile, Macro * 10.0 * 100.0 * FluxSeconds,
+                    0.0, 1e4 * 0.5 * Macro* FluxSeconds},
+        // Run-off from 20 m of field along 100 m; upstream 1 ha x 0.5 runs off alike.
+        LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile, 0.0,
+                    Przm * 20.0 * 100.0 * FluxSeconds, 1e4 * 0.5 * Przm* FluxSeconds},
+        // With constant flow the lateral entries are no terms of the balance.
+        LateralCase{"Constant", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0},
+        // The greenhouse's point source enters the first segment.
+        LateralCase{"Variable", "SORAM", "run1.q2l", GreenhouseFile, 0.0, 0.0,
+                    Soram* FluxSeconds}));
+
+// A pond takes the drainage of a field as large as its own surface (0.1 ha); its 600 s water
+// steps give the first hour 5/12 of its record.
+TEST(BalanceLateralTermsPond, DrainageOverThePondSurface) {
+    const auto marela =
+        std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / "marela";
+    std::string input = readText(marela / "pond.lmx");
+    input = withRecord(input, "OptHyd", "OnLine");
+    input = withRecord(input, "OptLoa", "MACRO");
+    input = withRecord(input, "CofRatSpgInp", "0 CofRatSpgInp (d-1) !");  // no seepage
+    input.insert(input.find("table compounds"), Extra + "table Soil\ndrain.m2l\nend_table\n");
+    // The substance records after the molar mass, as in the greenhouse run.
+    const std::string greenhouse = readText(kGreenhouse / "gh.lmx");
+    input += greenhouse.substr(greenhouse.find("4.3e-5           CofDifWatRef_Sub"));
+    testing::InProcessRun model(input);
+    std::filesystem::copy_file(marela / "Pondside.met", model.folder.path() / "Pondside.met");
+    model.folder.write(
+        "drain.m2l",
+        hourly("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n", "0.036 3.6"));
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    const double expected = Macro * 1000.0 * 3600.0 * (47.0 + 5.0 / 12.0);
+    EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), expected, 1e-9 * expected);
+    EXPECT_EQ(b.WATLAYCUM(W::Rno, 1), 0.0);
+    EXPECT_EQ(b.WATLAYCUM(W::Ups, 1), 0.0);  // a pond has no upstream catchment
+}
+
+// The ditch with a product Met that the parent forms in water (0.5 mol.mol-1): with upstream
+// input, 0.4 of the upstream product is formed in the treated catchment and arrives with the
+// parent's drainage; Met has no drainage file of its own.
+std::string withProduct(std::string input) {
+    input = withRecord(input, "CallingProgram", "ZENTRO");
+    input = withRecord(input, "OptUpsInp", "Yes");
+    // A ZENTRO water course has no system bottom in its table.
+    const std::string table = "DepWatDefPer  DepWatSysBot\n";
+    const auto at = input.find(table);
+    const auto end = input.find("end_table", at);
+    input.replace(at, end - at, "DepWatDefPer\n(m) (-) (m) (-) (m)\n100 4 1.0 1.0 0.1\n");
+    input.replace(input.find("table compounds\nSub\n"), 20, "table compounds\nSub\nMet\n");
+    std::string met;
+    std::istringstream lines(input);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("_Sub ");
+        if (line.empty() || line[0] == '*' || at == std::string::npos) continue;
+        met += line.substr(0, at) + "_Met " + line.substr(at + 5) + "\n";
+    }
+    input += met + "0.4 FraMetForUps_Met (-)\nDemo ApplicationScheme\n";
+    // Its representative channel: 8640 m3.d-1 to a weir 1.0 m wide and 0.5 m high.
+    input +=
+        "8640 QBasRepCha (m3.d-1)\n10 AreaUpStrRepCha (ha)\n1.0 WidCreRepCha (m)\n"
+        "0.5 HgtCreRepCha (m)\n2.0 WidBotRepCha (m)\n0.005 SloSidRepCha (-)\n"
+        "0.001 SloBotRepCha (-)\n30 CofRghRef (-)\n1.1 CofVelHea (-)\n300 LenRepCha (m)\n";
+    input.replace(input.find("table FraPrtDauWat (mol.mol-1)\n"), 31,
+                  "table FraPrtDauWat (mol.mol-1)\n0.5 Sub -> Met\n");
+    return input;
+}
+
+TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
+    const LateralCase c{"Variable", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0};
+    testing::InProcessRun model(withProduct(ditchInput(c)));
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    BALANCE& b = *m.balance;
+    // 1 ha x 0.5 treated, x 0.5 formed x 0.4 formed upstream for Met.
+    EXPECT_NEAR(b.WATLAYCUM(W::Ups, 1), 1e4 * 0.5 * Macro * FluxSeconds, 1e-9);
+    EXPECT_NEAR(b.WATLAYCUM(W::Ups, 2), 1e4 * 0.5 * 0.5 * 0.4 * Macro * FluxSeconds, 1e-9);
+    EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), Macro * 10.0 * 100.0 * FluxSeconds, 1e-9);
+    EXPECT_EQ(b.WATLAYCUM(W::Dra, 2), 0.0);
+
+    // The sediment amount of the second compound: 2 g.m-3 in every layer and segment, over
+    // the lining of layers 0.005, 0.005, 0.02 and 0.02 m thick (centres 0.0025 to 0.04 m
+    // deep) under a trapezium of bottom 1 m, side slope 1 and depth 0.1 m, along 100 m:
+    // sum of thickness x (1 - 2 z tan(pi/8) + 2 (0.1 - z) sqrt 2) = 0.0687132034 m2.
+    auto& store = m.partitioning->CONSYSSEDSTORE();
+    for (int seg = 1; seg <= 4; ++seg)
+        for (int lay = 1; lay <= 4; ++lay)
+            m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(store, lay, seg, 2, 2.0);
+    m.integral->FLGSEDSTP = true;
+    b.UPDATECUMULATIVE(Status::Advance);
+    EXPECT_NEAR(b.AMASED(2), 13.742640687119284, 1e-9);
+}
+
+}  // namespace
+}  // namespace limnex
