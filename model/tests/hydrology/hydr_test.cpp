@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "waterbody_harness.h"
+#include "../waterbody/waterbody_harness.h"
 
 namespace limnex::test {
 namespace {
