@@ -16,6 +16,7 @@
 #include "balance/balance_exposure.h"
 #include "balance/balance_percentile.h"
 #include "compounds/compound.h"
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -65,7 +66,7 @@ class BALANCE {
     static constexpr std::size_t NumSedTerms = static_cast<std::size_t>(SedTerm::Count);
 
     // 1 initialise, 2 after a water step, 8 check the balances, 10 water-volume error.
-    void UPDATECUMULATIVE(int& status);
+    void UPDATECUMULATIVE(Status status);
 
     // Amounts present at the latest update.
     double AMAWATLAY(int cmp) const { return read(amaWatLay_, cmp); }
@@ -122,7 +123,7 @@ class BALANCE {
 
     // ---- Summary report ----------------------------------------------------------------
     // 1 start of a shell step, 2 after a water step, 3 month end, 4 year end, 5 and 6 end.
-    void PRINTBALANCE(int& status);
+    void PRINTBALANCE(ReportStep step);
     // The target (percentile) year of each compound; the last simulated year when no
     // percentile block ran.
     int YEAPER(int cmp) const;
@@ -136,10 +137,10 @@ class BALANCE {
     void CLOSESUMMARY();
 
     // ---- Exposure statistics kept by this module (balance_exposure.cpp) ---------------
-    void UPDATEMAXEXPOSURECONC(int& status);
-    void UPDATEMAXEXPOSURECNTSED(int& status);
-    void UPDATEZTOTWAEXPOSURECONC(int& status);
-    void UPDATETWAEXPOSURECNTSED(int& status);
+    void UPDATEMAXEXPOSURECONC(ExposureStep step);
+    void UPDATEMAXEXPOSURECNTSED(ExposureStep step);
+    void UPDATEZTOTWAEXPOSURECONC(ExposureStep step);
+    void UPDATETWAEXPOSURECNTSED(ExposureStep step);
     // Global maxima of the exposure segment: dissolved concentration (g.m-3) and content of
     // the sediment target layer (g.g-1); 0 before a maximum was stored.
     double CONLIQWATLAYGLBMAX(int cmp) const;
@@ -199,11 +200,11 @@ class BALANCE {
     };
     // Print-switch state of a result variable: read at the first print call, then on
     // when its print_<variable> switch is Yes.
-    struct PrintSwitch {
+    struct PrintState {
         bool switchRead = false;
         bool switchOn = false;
     };
-    const PrintSwitch& PRINTSWITCH(Variable v) const {
+    const PrintState& PRINTSWITCH(Variable v) const {
         return printSwitches_[static_cast<std::size_t>(v)];
     }
 
@@ -306,7 +307,7 @@ class BALANCE {
     // balance_exposure.cpp
     void initialisePeakTables(bool water);
     void writePeakTable(bool water);
-    void trackTwa(bool water, int status);
+    void trackTwa(bool water, ExposureStep step);
     void writeTwaTable(bool water);
 
     Modules& modules_;
@@ -381,10 +382,10 @@ class BALANCE {
         std::vector<double> previous;
         double previousTime = 0.0;
         bool first = true;
-        int32_t option = 0;
+        PrintSwitch option = PrintSwitch::NotRead;
     };
     std::array<Printed, static_cast<std::size_t>(Variable::Count)> printed_{};
-    std::array<PrintSwitch, static_cast<std::size_t>(Variable::Count)> printSwitches_{};
+    std::array<PrintState, static_cast<std::size_t>(Variable::Count)> printSwitches_{};
 };
 
 }  // namespace limnex

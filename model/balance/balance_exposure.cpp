@@ -182,7 +182,7 @@ void BALANCE::initialisePeakTables(bool water) {
     }
 }
 
-void BALANCE::UPDATEMAXEXPOSURECONC(int& status) {
+void BALANCE::UPDATEMAXEXPOSURECONC(ExposureStep step) {
     Modules& m = modules_;
     auto& c = *m.compounds;
     auto& peak = exposure_.waterPeak;
@@ -194,7 +194,7 @@ void BALANCE::UPDATEMAXEXPOSURECONC(int& status) {
             for (int i = 1; i <= c.GETNUMCMP(); ++i) c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
         }
     }
-    if (status == 2) {
+    if (step == ExposureStep::ShellStep) {
         for (int i = 1; i <= c.GETNUMCMP(); ++i) {
             const double conc = m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i);
             if (PECSWANNMAX.created && conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
@@ -203,12 +203,12 @@ void BALANCE::UPDATEMAXEXPOSURECONC(int& status) {
             }
             peak.update(i, now, conc);
         }
-    } else if (status == 5) {
+    } else if (step == ExposureStep::Finish) {
         writePeakTable(true);
     }
 }
 
-void BALANCE::UPDATEMAXEXPOSURECNTSED(int& status) {
+void BALANCE::UPDATEMAXEXPOSURECNTSED(ExposureStep step) {
     Modules& m = modules_;
     auto& c = *m.compounds;
     auto& peak = exposure_.sedimentPeak;
@@ -217,11 +217,11 @@ void BALANCE::UPDATEMAXEXPOSURECNTSED(int& status) {
         initialisePeakTables(false);
         peak.initialise(c.GETNUMCMP(), now);
     }
-    if (status == 2) {
+    if (step == ExposureStep::ShellStep) {
         for (int i = 1; i <= c.GETNUMCMP(); ++i) {
             peak.update(i, now, CNTSEDTGT(exposure_.segExp, i));
         }
-    } else if (status == 5) {
+    } else if (step == ExposureStep::Finish) {
         writePeakTable(false);
     }
 }
@@ -279,17 +279,17 @@ void BALANCE::writePeakTable(bool water) {
     }
 }
 
-void BALANCE::UPDATEZTOTWAEXPOSURECONC(int& status) {
-    trackTwa(true, status);
+void BALANCE::UPDATEZTOTWAEXPOSURECONC(ExposureStep step) {
+    trackTwa(true, step);
 }
 
-void BALANCE::UPDATETWAEXPOSURECNTSED(int& status) {
-    trackTwa(false, status);
+void BALANCE::UPDATETWAEXPOSURECNTSED(ExposureStep step) {
+    trackTwa(false, step);
 }
 
-// Status 1 samples the quantity of every compound in the exposure segment, 2 closes the
-// hour, 5 writes the table.
-void BALANCE::trackTwa(bool water, int status) {
+// A water step samples the quantity of every compound in the exposure segment, a shell
+// step closes the hour, the finish writes the table.
+void BALANCE::trackTwa(bool water, ExposureStep step) {
     Modules& m = modules_;
     auto& tracker = water ? exposure_.waterTwa : exposure_.sedimentTwa;
     const int numCmp = m.compounds->GETNUMCMP();
@@ -297,7 +297,7 @@ void BALANCE::trackTwa(bool water, int status) {
         tracker.initialise(numCmp);
         exposure_.segExp = m.waterLayer->GETNUMSEG();
     }
-    if (status == 1) {
+    if (step == ExposureStep::WaterStep) {
         std::vector<double> values(static_cast<std::size_t>(numCmp));
         for (int i = 1; i <= numCmp; ++i) {
             values[static_cast<std::size_t>(i - 1)] =
@@ -305,9 +305,9 @@ void BALANCE::trackTwa(bool water, int status) {
                       : CNTSEDTGT(exposure_.segExp, i);
         }
         tracker.sample(values);
-    } else if (status == 2) {
+    } else if (step == ExposureStep::ShellStep) {
         tracker.closeHour(snapped(m.timer->GETTIMLMX()), m.shell->TIMSTART());
-    } else if (status == 5) {
+    } else if (step == ExposureStep::Finish) {
         writeTwaTable(water);
     }
 }

@@ -17,30 +17,30 @@ namespace limnex {
 
 using namespace balreport;
 
-void BALANCE::PRINTBALANCE(int& status) {
+void BALANCE::PRINTBALANCE(ReportStep step) {
     if (!reportInitialised_) initialiseReport();
-    switch (status) {
-        case 1:
+    switch (step) {
+        case ReportStep::ShellStep:
             calendarBookkeeping();
             break;
-        case 2:
+        case ReportStep::WaterStep:
             sumWaterVolumes();
             updateLateralMaxima();
             break;
-        case 3:
+        case ReportStep::MonthRows:
             if (flgEndMonth_) writeMonthRows();
             break;
-        case 4: {
+        case ReportStep::YearRows: {
             const double t = modules_.timer->GETTIMLMX();
             if (flgEndYear_ || SISHELLLMX::GREATEREQUAL(t, modules_.shell->TIMEND())) {
                 writeYearRows();
             }
             break;
         }
-        case 5:
+        case ReportStep::EndTables:
             writeEndTables();
             break;
-        case 6:
+        case ReportStep::Close:
             writeExposureBlocks();
             writeProjectSummary();
             CLOSESUMMARY();

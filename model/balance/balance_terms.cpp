@@ -38,9 +38,9 @@ double& element(COMPOUNDPROPERTY& p, int cmp) {
 
 }  // namespace
 
-void BALANCE::UPDATECUMULATIVE(int& status) {
+void BALANCE::UPDATECUMULATIVE(Status status) {
     switch (status) {
-        case 1:
+        case Status::Initialise:
             createStores();
             rememberInitialWaterLayer();
             updateAmountsWater();
@@ -57,7 +57,7 @@ void BALANCE::UPDATECUMULATIVE(int& status) {
             balnb::refreshSedimentTarget(modules_, true, true, true);
             checkFiniteMasses();
             break;
-        case 2: {
+        case Status::Advance: {
             updateAmountsWater();
             UPDATEWATLAYCONCUM();
             advanceWaterTerms();
@@ -81,11 +81,11 @@ void BALANCE::UPDATECUMULATIVE(int& status) {
             checkFiniteMasses();
             break;
         }
-        case 8:
+        case Status::BalanceCheck:
             checkBalances();
             checkFiniteMasses();
             break;
-        case 10:
+        case Status::VolumeBalance:
             updateVolumeError();
             break;
         default:

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/compound_stores.h"
 #include "shell/modules.h"
 
@@ -98,17 +99,17 @@ class COMPOUNDS {
 
     // Output of the four layouts to the result file (compound_print.cpp).
     void PRINTCOMPOUNDPROPERTY(double time, COMPOUNDPROPERTY& p, std::string_view name,
-                               int32_t& option, std::string_view unit, std::string_view unitCum,
+                               PrintSwitch& option, std::string_view unit, std::string_view unitCum,
                                std::optional<std::string_view> current = std::nullopt);
     void PRINTWATERLAYERCOMPOUNDPROPERTY(double time, WATERLAYERCOMPOUNDPROPERTY& p,
-                                         std::string_view name, int32_t& option,
+                                         std::string_view name, PrintSwitch& option,
                                          std::string_view unit, std::string_view unitCum,
                                          std::optional<std::string_view> current = std::nullopt);
     void PRINTSEDIMENTCOMPOUNDPROPERTY(double time, SEDIMENTCOMPOUNDPROPERTY& p,
-                                       std::string_view name, int32_t& option,
+                                       std::string_view name, PrintSwitch& option,
                                        std::string_view unit, std::string_view unitCum);
     void PRINTSEDIMENTWATLAYCOMPOUNDPROPERTY(double time, SEDIMENTWATLAYCOMPOUNDPROPERTY& p,
-                                             std::string_view name, int32_t& option,
+                                             std::string_view name, PrintSwitch& option,
                                              std::string_view unit, std::string_view unitCum);
 
     // Written directly by the substance-side openers of the loading files.
@@ -121,8 +122,8 @@ class COMPOUNDS {
     int32_t numLay() const;
     // Reads the print switch of a property on its first print and writes the unit line.
     template <class Property>
-    void readPrintSwitch(Property& p, std::string_view name, int32_t& option, std::string_view unit,
-                         std::string_view unitCum);
+    void readPrintSwitch(Property& p, std::string_view name, PrintSwitch& option,
+                         std::string_view unit, std::string_view unitCum);
     // Label of a row: name, "_" and the compound name, cut to 32 characters.
     std::string rowLabel(std::string_view name, int32_t cmp);
     double printTime(double time, bool current) const;

@@ -44,11 +44,12 @@ std::vector<int32_t> outputLayers(Modules& m) {
 }  // namespace
 
 template <class Property>
-void COMPOUNDS::readPrintSwitch(Property& p, std::string_view name, int32_t& option,
+void COMPOUNDS::readPrintSwitch(Property& p, std::string_view name, PrintSwitch& option,
                                 std::string_view unit, std::string_view unitCum) {
     if (p.printSwitchRead) return;
-    option = io::rdOption(m_, "print_" + TrimRight(name), "No Yes", false);
-    p.printOn = option == 2;
+    option =
+        static_cast<PrintSwitch>(io::rdOption(m_, "print_" + TrimRight(name), "No Yes", false));
+    p.printOn = option == PrintSwitch::Yes;
     if (p.printOn) {
         io::writeOut(m_, "* Unit for " + TrimRight(name) + " is " +
                              TrimRight(io::printCumulatives(m_) ? unitCum : unit));
@@ -70,19 +71,7 @@ namespace {
 
 // Time column, date text and label: the first three fields of every row.
 std::vector<FormatItem> rowHead(Modules& m, double printTime, const std::string& label) {
-    double column;
-    switch (io::dateFormat(m)) {
-        case 1:
-            column = std::max(0.0, printTime - io::timStart(m));
-            break;
-        case 2:
-            column = printTime;
-            break;
-        default:
-            column = io::dayToYear(m, printTime);
-            break;
-    }
-    return {FormatItem(column), FormatItem(io::dayToStr(m, printTime)),
+    return {FormatItem(io::timeColumn(m, printTime)), FormatItem(io::dayToStr(m, printTime)),
             FormatItem(labelField(label))};
 }
 
@@ -98,7 +87,7 @@ void writeRows(Modules& m, const std::string& format, const std::vector<FormatIt
 }  // namespace
 
 void COMPOUNDS::PRINTCOMPOUNDPROPERTY(double time, COMPOUNDPROPERTY& p, std::string_view name,
-                                      int32_t& option, std::string_view unit,
+                                      PrintSwitch& option, std::string_view unit,
                                       std::string_view unitCum,
                                       std::optional<std::string_view> current) {
     readPrintSwitch(p, name, option, unit, unitCum);
@@ -115,7 +104,7 @@ void COMPOUNDS::PRINTCOMPOUNDPROPERTY(double time, COMPOUNDPROPERTY& p, std::str
 }
 
 void COMPOUNDS::PRINTWATERLAYERCOMPOUNDPROPERTY(double time, WATERLAYERCOMPOUNDPROPERTY& p,
-                                                std::string_view name, int32_t& option,
+                                                std::string_view name, PrintSwitch& option,
                                                 std::string_view unit, std::string_view unitCum,
                                                 std::optional<std::string_view> current) {
     readPrintSwitch(p, name, option, unit, unitCum);
@@ -138,7 +127,7 @@ void COMPOUNDS::PRINTWATERLAYERCOMPOUNDPROPERTY(double time, WATERLAYERCOMPOUNDP
 }
 
 void COMPOUNDS::PRINTSEDIMENTCOMPOUNDPROPERTY(double time, SEDIMENTCOMPOUNDPROPERTY& p,
-                                              std::string_view name, int32_t& option,
+                                              std::string_view name, PrintSwitch& option,
                                               std::string_view unit, std::string_view unitCum) {
     readPrintSwitch(p, name, option, unit, unitCum);
     const double t = printTime(time, false);
@@ -158,7 +147,7 @@ void COMPOUNDS::PRINTSEDIMENTCOMPOUNDPROPERTY(double time, SEDIMENTCOMPOUNDPROPE
 }
 
 void COMPOUNDS::PRINTSEDIMENTWATLAYCOMPOUNDPROPERTY(double time, SEDIMENTWATLAYCOMPOUNDPROPERTY& p,
-                                                    std::string_view name, int32_t& option,
+                                                    std::string_view name, PrintSwitch& option,
                                                     std::string_view unit,
                                                     std::string_view unitCum) {
     readPrintSwitch(p, name, option, unit, unitCum);

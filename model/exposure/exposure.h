@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 #include "shell/sishell.h"
 
@@ -38,7 +39,7 @@ class EXPOSURE {
     // stretch, per compound (calling programs 2 and 3 only).
     void UPDATETGTEXPCON();
     // Status 2: the TWA of every target per compound, one record in the hourly table.
-    void UPDATENLTWAEXPOSURECONC(int& status);
+    void UPDATENLTWAEXPOSURECONC(ExposureStep step);
     // End of the run: the exposure files and "twa.tmp"; deletes the hourly tables.
     void OUTPUTEXPOSURETWA();
 
@@ -52,7 +53,8 @@ class EXPOSURE {
 
   private:
     void readTargetRow(int i);
-    void setUpTargetTwa();
+    // The hourly tables of the targets, made on the first call (the first substance step).
+    void setUpTargetTwaOnce();
     void writeExposureHeader(int unit, int cmp, int year);
     void copyTargetYear(int cmp, int unit, int twaUnit);
 

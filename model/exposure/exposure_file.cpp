@@ -147,10 +147,7 @@ void EXPOSURE::OUTPUTEXPOSURETWA() {
     auto& units = shell.units();
     const int numCmp = m.compounds->GETNUMCMP();
     // The hourly tables exist from the first substance step on.
-    if (twaFirst_) {
-        int status = 0;
-        UPDATENLTWAEXPOSURECONC(status);
-    }
+    setUpTargetTwaOnce();
     const std::string runId = shell.GETRUN();
     std::vector<int> filPec(static_cast<std::size_t>(numCmp), 0);
     for (int i = 1; i <= numCmp; ++i) {

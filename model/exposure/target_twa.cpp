@@ -59,7 +59,9 @@ void EXPOSURE::UPDATETGTEXPCON() {
     }
 }
 
-void EXPOSURE::setUpTargetTwa() {
+void EXPOSURE::setUpTargetTwaOnce() {
+    if (!twaFirst_) return;
+    twaFirst_ = false;
     SISHELLLMX& shell = *modules_.shell;
     auto& units = shell.units();
     const int numCmp = modules_.compounds->GETNUMCMP();
@@ -80,12 +82,9 @@ void EXPOSURE::setUpTargetTwa() {
     }
 }
 
-void EXPOSURE::UPDATENLTWAEXPOSURECONC(int& status) {
-    if (twaFirst_) {
-        twaFirst_ = false;
-        setUpTargetTwa();
-    }
-    if (status != 2) return;
+void EXPOSURE::UPDATENLTWAEXPOSURECONC(ExposureStep step) {
+    setUpTargetTwaOnce();
+    if (step != ExposureStep::ShellStep) return;
     Modules& m = modules_;
     SISHELLLMX& shell = *m.shell;
     auto& units = shell.units();

@@ -291,8 +291,8 @@ class HYDROLOGY {
     void writeHydRecord(const std::vector<double>& values, const char* descriptor,
                         const char* lastDescriptor = nullptr);
     void printIntervalMean(WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& buffer,
-                           WATERLAYERPROPERTY& prevCum, double& prevStamp, bool& first, int& sw,
-                           const char* name, const char* unit, double rateScale,
+                           WATERLAYERPROPERTY& prevCum, double& prevStamp, bool& first,
+                           PrintSwitch& sw, const char* name, const char* unit, double rateScale,
                            WATERLAYERPROPERTY& current, double currentScale, double meanScale);
     void closeRepresentativeCurve(int n);
     WATERLAYER& wlm();
@@ -357,31 +357,33 @@ class HYDROLOGY {
     WATERLAYERCOMPOUNDPROPERTY printCofDisCalc_, prevCofDisCalcCum_;
     bool firstPrintCofDisCalc_ = true;
     double prevStampCofDisCalc_ = 0.0;
-    int swCofDisCalc_ = 0;
+    PrintSwitch swCofDisCalc_ = PrintSwitch::NotRead;
     bool firstPrintQBou_ = true, firstPrintVvrLiqDra_ = true, firstPrintVvrLiqRnf_ = true;
     double prevStampQBou_ = 0.0, prevStampVvrLiqDra_ = 0.0, prevStampVvrLiqRnf_ = 0.0;
-    int swDepWat_ = 0, swVelWatFlw_ = 0, swQBou_ = 0, swVvrLiqDra_ = 0, swVvrLiqRnf_ = 0,
-        swDepWatRepCha_ = 0, swFlwWatSpg_ = 0, swVolErrWatLay_ = 0;
+    PrintSwitch swDepWat_ = PrintSwitch::NotRead, swVelWatFlw_ = PrintSwitch::NotRead,
+                swQBou_ = PrintSwitch::NotRead, swVvrLiqDra_ = PrintSwitch::NotRead,
+                swVvrLiqRnf_ = PrintSwitch::NotRead, swDepWatRepCha_ = PrintSwitch::NotRead,
+                swFlwWatSpg_ = PrintSwitch::NotRead, swVolErrWatLay_ = PrintSwitch::NotRead;
 
   public:
-    // Switch values of the output variables (-99 missing, 1 No, 2 Yes; 0 before the first
-    // call), for the status printing that skips switched-off variables.
-    int switchDepWat() const {
+    // Switches of the output variables, for the status printing that skips switched-off
+    // variables.
+    PrintSwitch switchDepWat() const {
         return swDepWat_;
     }
-    int switchVelWatFlw() const {
+    PrintSwitch switchVelWatFlw() const {
         return swVelWatFlw_;
     }
-    int switchQBou() const {
+    PrintSwitch switchQBou() const {
         return swQBou_;
     }
-    int switchVvrLiqDra() const {
+    PrintSwitch switchVvrLiqDra() const {
         return swVvrLiqDra_;
     }
-    int switchVvrLiqRnf() const {
+    PrintSwitch switchVvrLiqRnf() const {
         return swVvrLiqRnf_;
     }
-    int switchVolErrWatLay() const {
+    PrintSwitch switchVolErrWatLay() const {
         return swVolErrWatLay_;
     }
 };

@@ -11,8 +11,8 @@ using namespace io;
 namespace {
 using enum CallingProgram;
 // A caller skips a print routine once its first call found the variable switched off.
-bool wanted(int sw) {
-    return sw == 0 || sw == 2;
+bool wanted(PrintSwitch sw) {
+    return isAnyOf(sw, PrintSwitch::NotRead, PrintSwitch::Yes);
 }
 }  // namespace
 
@@ -35,9 +35,9 @@ void HYDROLOGY::PRINTVELWATFLW() {
 // totals divided by the growth of their time stamp. The first call prints the current rate.
 void HYDROLOGY::printIntervalMean(WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& buffer,
                                   WATERLAYERPROPERTY& prevCum, double& prevStamp, bool& first,
-                                  int& sw, const char* name, const char* unit, double rateScale,
-                                  WATERLAYERPROPERTY& current, double currentScale,
-                                  double meanScale) {
+                                  PrintSwitch& sw, const char* name, const char* unit,
+                                  double rateScale, WATERLAYERPROPERTY& current,
+                                  double currentScale, double meanScale) {
     auto& w = wlm();
     const int N = w.GETNUMSEG();
     if (!buffer.created) w.CREATEWATERLAYERPROPERTY(buffer);

@@ -342,7 +342,7 @@ void WATERLAYERFLUXES::printLateral(LateralFluxOutput& out, WATERLAYERCOMPOUNDPR
     auto& m = modules_;
     auto& compounds = *m.compounds;
     const bool first = out.firstPrint;
-    if (!first && out.option != 2) return;
+    if (!first && out.option != PrintSwitch::Yes) return;
     if (first) {
         out.firstPrint = false;
         create(m, {&out.values, &out.previous});

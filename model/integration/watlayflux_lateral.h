@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/compound_stores.h"
 
 namespace limnex {
@@ -24,7 +25,7 @@ struct LateralFluxOutput {
     WATERLAYERCOMPOUNDPROPERTY previous;    // cumulative mass at the previous print
     double previousStamp = 0.0;
     bool firstPrint = true;
-    int32_t option = 0;
+    PrintSwitch option = PrintSwitch::NotRead;
 };
 
 struct LateralFluxState {

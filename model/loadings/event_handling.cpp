@@ -137,7 +137,8 @@ void EVENTHANDLER::WRITEEVENTTOSCREEN() {
         " Loading on the waterbody at " + date.substr(0, 11),
         " Cumulative substance input from spray drift is " + number + " mg/m2"};
     for (int k = 0; k < 2; ++k) {
-        if (shell.IOMODE == 1 && modules_.console) modules_.console->PRINTMESSAGE(lines[k], 20 + k);
+        if (shell.IOMODE == IoMode::Console && modules_.console)
+            modules_.console->PRINTMESSAGE(lines[k], 20 + k);
         shell.units().WriteLine(files::UnitLog, TrimRight(lines[k]));
     }
 }

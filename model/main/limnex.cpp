@@ -81,7 +81,7 @@ CallingProgram LIMNEX::callingProgram() const {
     return modules_.shell->CALLINGPROGRAM;
 }
 
-int LIMNEX::ioMode() const {
+IoMode LIMNEX::ioMode() const {
     return modules_.shell->IOMODE;
 }
 
@@ -112,7 +112,7 @@ void LIMNEX::phaseHydrology() {
                    Status::Advance);
         if (shell.OPTHYD() == OptHyd::Only) {
             statusCall("BALANCE.UPDATECUMULATIVE", *modules_.balance, &BALANCE::UPDATECUMULATIVE,
-                       10);
+                       Status::VolumeBalance);
         }
         call("SISHELLLMX.UPDATESHELLTIM", [&] { shell.UPDATESHELLTIM(); });
         if (shell.EQUAL(shell.TIMSHELL(), shell.TIMNXTPRN())) {
@@ -227,9 +227,9 @@ void LIMNEX::phaseSubstance() {
         statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, Status::Advance);
         if (callingProgram() == CallingProgram::Zentro) {
             statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC,
-                       2);
+                       ExposureStep::ShellStep);
             statusCall("BALANCE.UPDATEMAXEXPOSURECNTSED", balance,
-                       &BALANCE::UPDATEMAXEXPOSURECNTSED, 2);
+                       &BALANCE::UPDATEMAXEXPOSURECNTSED, ExposureStep::ShellStep);
         }
         call("HYDROLOGY.UPDATEHYDCUM", [&] { hydrology.UPDATEHYDCUM(); });
         call("WATERLAYERFLUXES.UPDATEFLMLATCUM",

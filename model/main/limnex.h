@@ -124,7 +124,7 @@ class LIMNEX {
                                      const char* realSuffix);
 
     CallingProgram callingProgram() const;
-    int ioMode() const;
+    IoMode ioMode() const;
 
     Modules modules_;
     std::unique_ptr<Owned> owned_;

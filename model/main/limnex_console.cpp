@@ -31,7 +31,7 @@ void LIMNEX::PRINTDATETOSCREEN(int code) {
     auto& shell = *modules_.shell;
     auto& console = *modules_.console;
     const auto show = [&](const std::string& text, int row) {
-        if (ioMode() == 1) console.PRINTMESSAGE(text, row);
+        if (ioMode() == IoMode::Console) console.PRINTMESSAGE(text, row);
     };
 
     // Most of the display is renewed only at whole days.

@@ -107,7 +107,8 @@ void LIMNEX::initialiseCompounds() {
     call("WATERLAYERFLUXES.UPDATEFLMWATLAY", [&] { fluxes.UPDATEFLMWATLAY(); });
     call("WATERLAYERFLUXES.UPDATEFLMSEDWATLAY", [&] { fluxes.UPDATEFLMSEDWATLAY(); });
     call("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED", [&] { sedFluxes.UPDATEFLMLIQSED(); });
-    statusCall("BALANCE.UPDATECUMULATIVE", *modules_.balance, &BALANCE::UPDATECUMULATIVE, 1);
+    statusCall("BALANCE.UPDATECUMULATIVE", *modules_.balance, &BALANCE::UPDATECUMULATIVE,
+               Status::Initialise);
     call("LIMNEX.PRINTLIMNEXSTATUS", [&] { PRINTLIMNEXSTATUS(); });
 }
 
@@ -141,7 +142,7 @@ void LIMNEX::advanceShellStep() {
 
     // A. Start of the shell step.
     call("TIMER.SYNCHRONIZETIMLMX", [&] { timer.SYNCHRONIZETIMLMX(); });
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 1);
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::ShellStep);
     if (events.FLGEVTATMDEP) {
         call("WATERLAYERFLUXES.UPDATEFLMATMDEP", [&] { fluxes.UPDATEFLMATMDEP(); });
     }
@@ -180,7 +181,7 @@ void LIMNEX::advanceShellStep() {
         call("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
              [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
         call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(1)",
-             [&] { sysConc.UPDATECONLIQWATLAYEXCSED(1); });
+             [&] { sysConc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate); });
         call("UPDATESEDIMENTTIMESTEP", [&] { integral.UPDATESEDIMENTTIMESTEP(); });
         if (integral.FLGSEDSTP) {
             call("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED", [&] { sedFluxes.UPDATEFLMLIQSED(); });
@@ -188,24 +189,27 @@ void LIMNEX::advanceShellStep() {
             call("PARTITIONING.UPDATEPARTITIONINGSEDIMENT",
                  [&] { partitioning.UPDATEPARTITIONINGSEDIMENT(); });
             call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(2)",
-                 [&] { sysConc.UPDATECONLIQWATLAYEXCSED(2); });
+                 [&] { sysConc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Reset); });
         }
-        statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE, 2);
+        statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
+                   Status::Advance);
         if (callingProgram() == CallingProgram::Zentro) {
             statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance,
-                       &BALANCE::UPDATEZTOTWAEXPOSURECONC, 1);
+                       &BALANCE::UPDATEZTOTWAEXPOSURECONC, ExposureStep::WaterStep);
         }
         statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED,
-                   1);
+                   ExposureStep::WaterStep);
         timer.FLGFIRSTWATSTP = false;
-        statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 2);
+        statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::WaterStep);
     }
 
     // C. After the last water step.
-    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE, 8);
-    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE, 10);
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 3);
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 4);
+    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
+               Status::BalanceCheck);
+    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
+               Status::VolumeBalance);
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::MonthRows);
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::YearRows);
 
     // D. Loading events at the end of the shell step; the substance clock stays.
     call("EVENTHANDLER.GETEVT", [&] { events.GETEVT(); });
@@ -224,29 +228,31 @@ void LIMNEX::advanceShellStep() {
     call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
     if (isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram)) {
         statusCall("EXPOSURE.UPDATENLTWAEXPOSURECONC", exposure, &EXPOSURE::UPDATENLTWAEXPOSURECONC,
-                   2);
+                   ExposureStep::ShellStep);
     } else {
         statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance, &BALANCE::UPDATEZTOTWAEXPOSURECONC,
-                   2);
+                   ExposureStep::ShellStep);
     }
-    statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED, 2);
+    statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED,
+               ExposureStep::ShellStep);
 }
 
 void LIMNEX::finishCompounds() {
     auto& balance = *modules_.balance;
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 5);
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::EndTables);
     if (isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram)) {
         call("EXPOSURE.OUTPUTEXPOSURETWA", [&] { modules_.exposure->OUTPUTEXPOSURETWA(); });
     } else if (callingProgram() == CallingProgram::Zentro) {
-        statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC, 5);
+        statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC,
+                   ExposureStep::Finish);
         statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance, &BALANCE::UPDATEZTOTWAEXPOSURECONC,
-                   5);
+                   ExposureStep::Finish);
         statusCall("BALANCE.UPDATEMAXEXPOSURECNTSED", balance, &BALANCE::UPDATEMAXEXPOSURECNTSED,
-                   5);
+                   ExposureStep::Finish);
         statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED,
-                   5);
+                   ExposureStep::Finish);
     }
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, 6);
+    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::Close);
 }
 
 }  // namespace limnex

@@ -68,11 +68,12 @@ void LIMNEX::OPENLIMNEXFILES() {
 
     // The console mode: a line holding IOMode_StdOut anywhere, comments included,
     // selects the plain display.
-    shell.IOMODE = 1;
+    shell.IOMODE = IoMode::Console;
     std::string line;
     units.Rewind(files::UnitInput);
     while (units.ReadLine(files::UnitInput, line) == ReadStatus::Ok) {
-        if (line.substr(0, 250).find("IOMode_StdOut") != std::string::npos) shell.IOMODE = 2;
+        if (line.substr(0, 250).find("IOMode_StdOut") != std::string::npos)
+            shell.IOMODE = IoMode::StdOut;
     }
     units.Rewind(files::UnitInput);
 
@@ -162,7 +163,7 @@ void LIMNEX::LIMNEXHEADER(int code) {
     if (code == 1) {
         const std::string workingDirectory =
             " Working directory: " + TrimRight(console.WORKINGDIRECTORY());
-        if (ioMode() != 1) return;
+        if (ioMode() != IoMode::Console) return;
         console.CLRSCREEN();
         const std::string name = TrimRight(CALLINGPROGRAMNAME);
         // The model's name in large letters; rows 5 and 6 carry the caller and the date
@@ -195,10 +196,10 @@ void LIMNEX::LIMNEXHEADER(int code) {
         const int elapsed = SISHELLLMX::ELAPSEDSECONDS(startSeconds_, endSeconds);
         const int minutes = elapsed / 60;
         const int seconds = elapsed - 60 * minutes;
-        if (ioMode() == 1) console.PRINTMESSAGE(" End of LIMNEX", 18);
+        if (ioMode() == IoMode::Console) console.PRINTMESSAGE(" End of LIMNEX", 18);
         const std::string text = " The run time was " + FormatInteger("i3", minutes) +
                                  " minutes and " + FormatInteger("i2", seconds) + " seconds";
-        if (ioMode() == 1) console.PRINTMESSAGE(text, 19);
+        if (ioMode() == IoMode::Console) console.PRINTMESSAGE(text, 19);
         auto& units = shell.units();
         // Trailing blanks only: the text's own leading blank stays behind "* ".
         units.WriteLine(files::UnitLog, "* " + TrimRight(text));

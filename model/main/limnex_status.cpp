@@ -42,11 +42,10 @@ void LIMNEX::PRINTLIMNEXSTATUS() {
     auto& fluxes = *modules_.waterLayerFluxes;
     auto& balance = *modules_.balance;
 
-    // A variable whose owner keeps its print switch as the answer of the switch record
-    // (0 before the first print call, 2 for Yes).
-    const auto bySwitch = [](std::function<int()> answer, std::function<void()> print) {
-        return StatusRow{[answer] { return answer() != 0; }, [answer] { return answer() == 2; },
-                         std::move(print)};
+    // A variable whose owner keeps its print switch as the answer of the switch record.
+    const auto bySwitch = [](std::function<PrintSwitch()> answer, std::function<void()> print) {
+        return StatusRow{[answer] { return answer() != PrintSwitch::NotRead; },
+                         [answer] { return answer() == PrintSwitch::Yes; }, std::move(print)};
     };
     // A variable whose owner does not show its switch state: always reached; its print
     // routine writes nothing while its switch is off.
@@ -149,13 +148,7 @@ const std::string& LIMNEX::profileFormat(std::string& format, const char* middle
 LIMNEX::ProfileStamp LIMNEX::profileStamp() {
     auto& shell = *modules_.shell;
     const double t = modules_.timer->GETTIMLMX() - 0.5 * shell.DELTIMPRN();
-    double time = t;
-    if (shell.DATEFORMAT() == 1) {
-        time = std::max(0.0, t - shell.TIMSTART());
-    } else if (shell.DATEFORMAT() != 2) {
-        time = SISHELLLMX::DAYTOYEAR(t);
-    }
-    return {time, SISHELLLMX::DAYTOSTR(std::trunc(t))};
+    return {shell.PRINTTIMECOLUMN(t), SISHELLLMX::DAYTOSTR(std::trunc(t))};
 }
 
 void LIMNEX::PRINTHORIZONTALPROFILE() {

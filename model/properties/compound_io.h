@@ -1,7 +1,7 @@
 #pragma once
-// The neighbouring modules as the weather, temperature and substance-property modules use
-// them: the water body, the sediment profile, the hydrology and the events. Calls into those
-// subsystems stand only in compound_io*.cpp; the shell's services are in shell/shell_io.h.
+// The lower layers as the temperature and substance-property modules use them: the water
+// body, the sediment profile, the hydrology and the events. Calls into those modules stand
+// only in compound_io*.cpp; the shell's services are in shell/shell_io.h.
 
 #include <cstdint>
 #include <optional>

@@ -31,7 +31,7 @@ void SYSTEMCONCENTRATION::UPDATECONLIQSED() {
 }
 
 // Averages over the current sediment step of the water layer as the sediment sees it.
-void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(int32_t status) {
+void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
     COMPOUNDS& c = *m_.compounds;
     if (excSedFirst_) {
         excSedFirst_ = false;
@@ -40,7 +40,7 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(int32_t status) {
     }
     const int32_t numCmp = c.GETNUMCMP();
     const int32_t numSeg = propio::numSeg(m_);
-    if (status == 1) {
+    if (step == ExchangeAverage::Accumulate) {
         const double share = io::delTimWat(m_) / io::delTimSed(m_);
         for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
             for (int32_t seg = 1; seg <= numSeg; ++seg) {
@@ -54,7 +54,7 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(int32_t status) {
                         CONLIQWATLAY(seg, cmp) * share);
             }
         }
-    } else if (status == 2) {
+    } else if (step == ExchangeAverage::Reset) {
         for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
             for (int32_t seg = 1; seg <= numSeg; ++seg) {
                 c.SETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp, 0.0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "compounds/compound.h"
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -26,7 +27,7 @@ class SYSTEMCONCENTRATION {
 
     void UPDATECONLIQWATLAY();
     void UPDATECONLIQSED();
-    void UPDATECONLIQWATLAYEXCSED(int32_t status);
+    void UPDATECONLIQWATLAYEXCSED(ExchangeAverage step);
     void ADDLOAWATLAY();
 
     double CONLIQWATLAY(int32_t seg, int32_t cmp);

@@ -109,6 +109,71 @@ enum class OptSedProperties : int {
     Input = 2,
 };
 
+// Segments or sediment layers whose values the per-segment and per-layer result rows show
+// (records OptOutputDistances and OutputDepths).
+enum class OutputSelection : int {
+    None = 1,
+    All = 2,
+    Table = 3,
+};
+
+// The time column of the result rows (record DateFormat).
+enum class DateFormat : int {
+    DaysFromStart = 1,
+    DaysFrom1900 = 2,
+    Years = 3,
+};
+
+// The answer of a record with the options "Yes No" (OptDelOutput, ExposureReport,
+// PercentileReport, PrintCumulatives).
+enum class YesNo : int {
+    Yes = 1,
+    No = 2,
+};
+
+// What the option reader answers for a record that is missing and not required.
+inline constexpr int OptionMissing = -99;
+
+// The switch of a result variable: the answer of its record "print_<name>" (options
+// "No Yes", not required), NotRead before the first print moment.
+enum class PrintSwitch : int {
+    NotRead = 0,
+    No = 1,
+    Yes = 2,
+    NoRecord = OptionMissing,
+};
+
+// What the summary report (BALANCE.PRINTBALANCE) is asked to do.
+enum class ReportStep : int {
+    ShellStep = 1,  // start of a shell step: calendar bookkeeping
+    WaterStep = 2,  // after a water step: volumes and lateral maxima
+    MonthRows = 3,  // after the last water step of a shell step: rows of an ended month
+    YearRows = 4,   // ... and of an ended year or of the end of the run
+    EndTables = 5,  // at the finish, before the exposure output
+    Close = 6,      // after the exposure output: exposure blocks, summary, close the file
+};
+
+// What an exposure tracker (the maxima and time-weighted averages) is asked to do.
+enum class ExposureStep : int {
+    WaterStep = 1,  // sample the quantity after a water step
+    ShellStep = 2,  // update after a shell step
+    Finish = 5,     // write the tables
+};
+
+// What SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED does with the water-layer averages the
+// sediment exchange reads.
+enum class ExchangeAverage : int {
+    Accumulate = 1,  // add the current water step
+    Reset = 2,       // after a sediment step: back to 0
+    CreateOnly = 3,  // neither: the first call of any kind only creates the averages
+};
+
+// How the run talks to its console (IOMODE; IOMode_StdOut in the input asks for plain lines).
+enum class IoMode : int {
+    Console = 1,  // positioned console display
+    StdOut = 2,   // plain standard output
+};
+
 // Whether code is one of codes: isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram).
 template <typename Code, typename... Codes>
 constexpr bool isAnyOf(Code code, Codes... codes) {

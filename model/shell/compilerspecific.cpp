@@ -36,7 +36,7 @@ void COMPILERSPECIFIC::SETARGUMENTS(std::vector<std::string> arguments) {
 
 // The run's console mode lives in the shell (IOMODE, set at start-up from the input).
 bool COMPILERSPECIFIC::positioned() const {
-    return isTerminal_ && (modules_.shell == nullptr || modules_.shell->IOMODE == 1);
+    return isTerminal_ && (modules_.shell == nullptr || modules_.shell->IOMODE == IoMode::Console);
 }
 
 void COMPILERSPECIFIC::moveCursor(int x, int y) {

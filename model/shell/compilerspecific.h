@@ -3,7 +3,7 @@
 // beep), the command line and the working directory.
 //
 // The console is positioned with ANSI escape sequences only when standard output is a
-// terminal and the run's console mode asks for the positioned display (IOMODE 1);
+// terminal and the run's console mode asks for the positioned display (IoMode::Console);
 // otherwise every text is written as a plain line, so logs and pipes stay readable.
 // Starting other programs is not part of this layer: the model never does it.
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -51,7 +52,7 @@ class TIMER {
     int numTimStpSed_ = 0;
     int numStpWatInTimStpSed_ = 0;
     bool printFirstCall_ = true;
-    int printSwitch_ = 0;
+    PrintSwitch printSwitch_ = PrintSwitch::NotRead;
 };
 
 }  // namespace limnex

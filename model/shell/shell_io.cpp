@@ -74,7 +74,7 @@ double rdFloat(Modules& m, std::string_view name, std::optional<std::string_view
 }
 
 int rdOption(Modules& m, std::string_view name, std::string_view options, bool required) {
-    int index = -99;
+    int index = OptionMissing;
     shell(m).RDOPTION(name, options, index, files::UnitInput, required);
     return index;
 }
@@ -207,14 +207,14 @@ std::string realFormat(Modules& m) {
 std::string timeFormat(Modules& m) {
     return TrimRight(shell(m).TIMEFORMAT());
 }
-int dateFormat(Modules& m) {
-    return shell(m).DATEFORMAT();
+double timeColumn(Modules& m, double time) {
+    return shell(m).PRINTTIMECOLUMN(time);
 }
 bool printCumulatives(Modules& m) {
     return shell(m).PRINTCUMULATIVES();
 }
 
-void printFloat(Modules& m, double time, double value, std::string_view name, int& option,
+void printFloat(Modules& m, double time, double value, std::string_view name, PrintSwitch& option,
                 std::string_view unit, std::string_view unitCum) {
     shell(m).PRINTFLOAT(time, value, name, option, unit, unitCum);
 }
@@ -237,7 +237,7 @@ void printFlux(Modules& m, FluxPrint& ref, double current, double cumulative, st
     printFloat(m, now, value * scale, name, ref.option, unit, unitCum);
     if (!printSwitchRead) {
         printSwitchRead = true;
-        printOn = ref.option == 2;
+        printOn = ref.option == PrintSwitch::Yes;
     }
     ref.cumulative = cumulative;
     ref.time = now;
@@ -254,7 +254,7 @@ void printState(Modules& m, StatePrint& ref, double current, std::string_view na
     printFloat(m, timShell(m), value, name, ref.option, unit, unit);
     if (!printSwitchRead) {
         printSwitchRead = true;
-        printOn = ref.option == 2;
+        printOn = ref.option == PrintSwitch::Yes;
     }
     ref.previous = current;
 }

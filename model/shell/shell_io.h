@@ -36,7 +36,8 @@ void rewindInput(Modules& m);
 std::vector<std::string> split(Modules& m, std::string_view line);
 double rdFloat(Modules& m, std::string_view name, std::optional<std::string_view> unit,
                std::optional<double> minimum, std::optional<double> maximum);
-// Position of the record's word in options; -99 when the record is missing and not required.
+// Position of the record's word in options; OptionMissing when the record is missing and not
+// required.
 int rdOption(Modules& m, std::string_view name, std::string_view options, bool required = true);
 std::string rdString(Modules& m, std::string_view name);
 // Free-format read of up to n numbers from a line (blanks and commas separate, E or D
@@ -83,10 +84,11 @@ std::string fmt(const std::string& descriptor, double value);
 std::string fmtInt(int width, long value);
 std::string realFormat(Modules& m);  // such as "e12.4"
 std::string timeFormat(Modules& m);  // "f9.3"
-int dateFormat(Modules& m);
+// Time column of a result row stamped at time, for the date format in force.
+double timeColumn(Modules& m, double time);
 bool printCumulatives(Modules& m);
 // Scalar result line with its "print_" switch (PRINTFLOAT).
-void printFloat(Modules& m, double time, double value, std::string_view name, int& option,
+void printFloat(Modules& m, double time, double value, std::string_view name, PrintSwitch& option,
                 std::string_view unit, std::string_view unitCum);
 // References of a printed flux between print moments. The first print shows the current
 // value (0 with cumulative printing), later ones the cumulative amount or the mean since the
@@ -96,7 +98,7 @@ struct FluxPrint {
     bool first = true;
     double cumulative = 0.0;
     double time = 0.0;
-    int option = 0;
+    PrintSwitch option = PrintSwitch::NotRead;
 };
 void printFlux(Modules& m, FluxPrint& ref, double current, double cumulative, std::string_view name,
                std::string_view unit, std::string_view unitCum, double scale, bool& printSwitchRead,
@@ -105,7 +107,7 @@ void printFlux(Modules& m, FluxPrint& ref, double current, double cumulative, st
 struct StatePrint {
     bool first = true;
     double previous = 0.0;
-    int option = 0;
+    PrintSwitch option = PrintSwitch::NotRead;
 };
 void printState(Modules& m, StatePrint& ref, double current, std::string_view name,
                 std::string_view unit, bool& printSwitchRead, bool& printOn);

@@ -112,7 +112,7 @@ class SISHELLLMX {
     // ---- Shared items, read and written directly by other modules ----
     ErrorRecord ERRORRECORD;
     CallingProgram CALLINGPROGRAM = CallingProgram::Unset;  // set at start-up
-    int IOMODE = 1;  // 1 positioned console display, 2 plain standard output
+    IoMode IOMODE = IoMode::Console;
     CHARARRAY WORD;  // words of the line last split
     int NUMWORD = 0;
     int TMPUNIT = 0;       // unit of "limnex.tmp"
@@ -177,7 +177,8 @@ class SISHELLLMX {
                  std::optional<double> minimum = {}, std::optional<double> maximum = {},
                  bool isdate = false);
     // index = 1-based position of word 1 of record name in the blank-separated options;
-    // -99 when the record is missing and not required. Afterwards WORD holds the options.
+    // OptionMissing when the record is missing and not required. Afterwards WORD holds the
+    // options.
     void RDOPTION(std::string_view name, std::string_view options, int& index,
                   int unit = files::UnitInput, bool required = true);
     void RDSTRING(std::string_view name, std::string& value);
@@ -215,14 +216,15 @@ class SISHELLLMX {
     static void INITCH(std::string& text);
 
     // ---- Output lines and number formats ----
-    int DATEFORMAT();          // 1 DaysFromSta, 2 DaysFrom1900, 3 Years
+    DateFormat DATEFORMAT();
     std::string REALFORMAT();  // edit descriptor of result values, such as "e12.4"
     std::string TIMEFORMAT();  // always "f9.3"
-    // Unit line and result line of a scalar variable; switch_ = 1 No, 2 Yes, -99 no record.
-    void PRINTFLOAT(double time, double value, std::string_view name, int& switch_,
+    // Unit line and result line of a scalar variable; switch_ takes the answer of its
+    // "print_" record.
+    void PRINTFLOAT(double time, double value, std::string_view name, PrintSwitch& switch_,
                     std::string_view unit, std::string_view cumulativeUnit);
-    // The print switch of a variable ("print_" + name, "No Yes", not required): 1, 2 or -99.
-    int PRINTSWITCH(std::string_view name);
+    // The print switch of a variable ("print_" + name, "No Yes", not required).
+    PrintSwitch PRINTSWITCH(std::string_view name);
     // Time stamp of a result line at print time: middle of the interval that ends at time.
     double PRINTTIMESTAMP(double time);
     // Time column of a result line for the date format in force.
@@ -303,7 +305,7 @@ class SISHELLLMX {
     // Writes a line to a unit when it is open; the model's own files never fail a run on this.
     void writeLine(int unit, std::string_view line);
     void writeLog(std::string_view line) { writeLine(files::UnitLog, line); }
-    // Console of the run; inert in tests and when IOMODE is 2.
+    // Console of the run; inert in tests and with IoMode::StdOut.
     void consoleBeep();
     void consoleClear();
     void consoleCursorToLine20();
@@ -333,7 +335,7 @@ class SISHELLLMX {
     std::string recordLine_;  // the line of the record last found
 
     // Output formats
-    std::optional<int> dateFormat_;
+    std::optional<DateFormat> dateFormat_;
     std::optional<std::string> realFormat_;
     std::optional<FortranFormat> scalarLineFormat_;
 

@@ -16,10 +16,10 @@ const std::string warningCloseLine = " " + std::string(71, '#');
 }  // namespace
 
 void SISHELLLMX::PRINTERROR() {
-    if (IOMODE == 1) consoleClear();
+    if (IOMODE == IoMode::Console) consoleClear();
     const std::string header =
         " An error was found in file " + runId_ + std::string(files::ExtInput);
-    if (IOMODE == 1) consoleMessage(header, 2);
+    if (IOMODE == IoMode::Console) consoleMessage(header, 2);
 
     // The error file is normally open from start-up; after the normal end has removed it (an
     // error while reading OptDelOutFiles) it is opened again so the message is kept.
@@ -37,7 +37,7 @@ void SISHELLLMX::PRINTERROR() {
     for (int i = 0; i < 3; ++i) {
         const std::string text = TrimRight(ERRORRECORD.line[i]);
         if (text.empty()) continue;
-        if (IOMODE == 1) consoleMessage(text, 4 + i);
+        if (IOMODE == IoMode::Console) consoleMessage(text, 4 + i);
         writeLine(files::UnitErrors, text);
     }
     units_.Flush(files::UnitErrors);
@@ -71,8 +71,8 @@ void SISHELLLMX::PRINTWARNING(int mode) {
     switch (mode) {
         case 2:
             WARNINGSISSUED = true;
-            if (IOMODE == 1) consoleMessage(" WARNING ", 19);
-            writeBlock(IOMODE == 1);
+            if (IOMODE == IoMode::Console) consoleMessage(" WARNING ", 19);
+            writeBlock(IOMODE == IoMode::Console);
             break;
         case 7:
             // Only the first reaches the file, but every one marks the run as warned.

@@ -171,7 +171,7 @@ void SISHELLLMX::CLOSEALLFILES(int code) {
         units_.OpenNew(files::UnitMarker, std::string(files::MarkerFile));
         units_.WriteLine(files::UnitMarker, files::MarkerText);
         units_.Close(files::UnitMarker);
-        if (IOMODE == 1) consoleClear();
+        if (IOMODE == IoMode::Console) consoleClear();
         consoleCursorToLine20();
         folderLock_.Release();
         standardOutput("End of program");

@@ -91,7 +91,7 @@ bool SISHELLLMX::OPTDELOUTPUT() {
     optDelOutputAsked_ = true;
     int code = 0;
     RDOPTION("OptDelOutFiles", "Yes No", code);
-    optDelOutput_ = code == 1;
+    optDelOutput_ = static_cast<YesNo>(code) == YesNo::Yes;
     return *optDelOutput_;
 }
 
@@ -99,7 +99,7 @@ bool SISHELLLMX::EXPOSUREREPORT() {
     if (!exposureReport_) {
         int code = 0;
         RDOPTION("ExposureReport", "Yes No", code);
-        exposureReport_ = code == 1;
+        exposureReport_ = static_cast<YesNo>(code) == YesNo::Yes;
     }
     return *exposureReport_;
 }
@@ -108,7 +108,7 @@ bool SISHELLLMX::PERCENTILEREPORT() {
     if (!percentileReport_) {
         int code = 0;
         RDOPTION("PercentileReport", "Yes No", code);
-        percentileReport_ = code == 1;
+        percentileReport_ = static_cast<YesNo>(code) == YesNo::Yes;
     }
     return *percentileReport_;
 }
@@ -126,7 +126,7 @@ bool SISHELLLMX::PRINTCUMULATIVES() {
     if (!printCumulatives_) {
         int code = 0;
         RDOPTION("PrintCumulatives", "Yes No", code);
-        printCumulatives_ = code == 1;
+        printCumulatives_ = static_cast<YesNo>(code) == YesNo::Yes;
         writeLine(files::UnitOutput, *printCumulatives_
                                          ? "* Option PrintCumulatives was set to true"
                                          : "* Option PrintCumulatives was set to false");

@@ -7,11 +7,11 @@
 
 namespace limnex {
 
-int SISHELLLMX::DATEFORMAT() {
+DateFormat SISHELLLMX::DATEFORMAT() {
     if (!dateFormat_) {
         int index = 0;
         RDOPTION("DateFormat", "DaysFromSta DaysFrom1900 Years", index);
-        dateFormat_ = index;
+        dateFormat_ = static_cast<DateFormat>(index);
     }
     return *dateFormat_;
 }
@@ -37,10 +37,10 @@ std::string SISHELLLMX::TIMEFORMAT() {
     return "f9.3";
 }
 
-int SISHELLLMX::PRINTSWITCH(std::string_view name) {
+PrintSwitch SISHELLLMX::PRINTSWITCH(std::string_view name) {
     int index = 0;
     RDOPTION("print_" + std::string(name), "No Yes", index, files::UnitInput, false);
-    return index;
+    return static_cast<PrintSwitch>(index);
 }
 
 double SISHELLLMX::PRINTTIMESTAMP(double time) {
@@ -49,30 +49,31 @@ double SISHELLLMX::PRINTTIMESTAMP(double time) {
 
 double SISHELLLMX::PRINTTIMECOLUMN(double timeStamp) {
     switch (DATEFORMAT()) {
-        case 1:
+        case DateFormat::DaysFromStart:
             return std::max(0.0, timeStamp - timStart_);
-        case 3:
+        case DateFormat::Years:
             return DAYTOYEAR(timeStamp);
-        default:
-            return timeStamp;
+        case DateFormat::DaysFrom1900:
+            break;
     }
+    return timeStamp;
 }
 
 double SISHELLLMX::PRINTVALUE(double value) {
     return std::abs(value) < 1e-50 ? 0.0 : value;
 }
 
-void SISHELLLMX::PRINTFLOAT(double time, double value, std::string_view name, int& switch_,
+void SISHELLLMX::PRINTFLOAT(double time, double value, std::string_view name, PrintSwitch& switch_,
                             std::string_view unit, std::string_view cumulativeUnit) {
     switch_ = PRINTSWITCH(name);
-    if (switch_ == 2) {
+    if (switch_ == PrintSwitch::Yes) {
         const std::string_view shown = PRINTCUMULATIVES() ? cumulativeUnit : unit;
         writeLine(files::UnitOutput,
                   "* Unit for " + std::string(name) + " is " + std::string(shown));
     }
     const double shownValue = PRINTVALUE(value);
     const double stamp = PRINTTIMESTAMP(time);
-    if (!(stamp > timStart_) || switch_ != 2) return;
+    if (!(stamp > timStart_) || switch_ != PrintSwitch::Yes) return;
     if (!scalarLineFormat_) {
         scalarLineFormat_.emplace("(" + TIMEFORMAT() + ",1x,a18,1x,a,1x," + REALFORMAT() + ")");
     }

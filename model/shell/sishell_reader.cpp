@@ -120,7 +120,7 @@ void SISHELLLMX::RDFLOAT(double& value, std::string_view name, std::string_view 
 void SISHELLLMX::RDOPTION(std::string_view name, std::string_view options, int& index, int unit,
                           bool required) {
     if (!GETRECORD(name, 2, {}, unit, required)) {
-        index = -99;
+        index = OptionMissing;
         return;
     }
     const std::string chosen = WORD(1);

@@ -141,10 +141,11 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
 void SEDIMENT::GETOUTROWS() {
     const int N = NUMLAY;
     std::vector<bool> OUTROW(N + 1, false);
-    const int opt = rdOption(m_, "OutputDepths", "None All table");
-    if (opt == 2) {
+    const auto selection =
+        static_cast<OutputSelection>(rdOption(m_, "OutputDepths", "None All table"));
+    if (selection == OutputSelection::All) {
         for (int l = 1; l <= N; ++l) OUTROW[l] = true;
-    } else if (opt == 3) {
+    } else if (selection == OutputSelection::Table) {
         getRecord(m_, "OutputDepths", 2, std::string("(m)"));
         const int M = countRecord(m_, "OutputDepths");
         getRecord(m_, "OutputDepths", 2, std::string("(m)"));

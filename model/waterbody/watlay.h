@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex {
@@ -89,9 +90,11 @@ class WATERLAYER {
 
     // Property output to <run id>.out.
     void PRINTWATERLAYERPROPERTY(double time, WATERLAYERPROPERTY& p, const std::string& name,
-                                 int& sw, const std::string& unit, const std::string& cumUnit);
+                                 PrintSwitch& sw, const std::string& unit,
+                                 const std::string& cumUnit);
     void PRINTWATERSYSTEMPROPERTY(double time, WATERSYSTEMPROPERTY& p, const std::string& name,
-                                  int& sw, const std::string& unit, const std::string& cumUnit);
+                                  PrintSwitch& sw, const std::string& unit,
+                                  const std::string& cumUnit);
 
     // Fields of the water body that other modules read directly.
     std::string name;         // first 32 characters of WaterbodyID

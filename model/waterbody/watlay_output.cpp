@@ -13,10 +13,11 @@ using namespace io;
 
 void WATERLAYER::GETOUTDIS() {
     std::vector<bool> OUTSEG(NumSeg + 1, false);
-    const int opt = rdOption(m_, "OptOutputDistances", "None All table");
-    if (opt == 2) {
+    const auto selection =
+        static_cast<OutputSelection>(rdOption(m_, "OptOutputDistances", "None All table"));
+    if (selection == OutputSelection::All) {
         std::fill(OUTSEG.begin() + 1, OUTSEG.end(), true);
-    } else if (opt == 3) {
+    } else if (selection == OutputSelection::Table) {
         getRecord(m_, "OutputDistances", 2, std::string("(m)"));
         const int n = countRecord(m_, "OutputDistances");
         NUMOUTPUTNODES = n;
@@ -120,24 +121,18 @@ double WATERLAYER::printTime(double time) {
 
 void WATERLAYER::writeRow(double tPrint, const std::string& name,
                           const std::vector<double>& values) {
-    double column = tPrint;
-    const int df = dateFormat(m_);
-    if (df == 1)
-        column = std::max(0.0, tPrint - timStart(m_));
-    else if (df != 2)
-        column = dayToYear(m_, tPrint);
-    const std::string head = fmt(timeFormat(m_), column) + " " +
+    const std::string head = fmt(timeFormat(m_), timeColumn(m_, tPrint)) + " " +
                              FormatText("a18", dayToStr(m_, tPrint)) + " " + TrimBoth(name) + " ";
     for (const auto& line : valueLines(m_, head, values)) writeOut(m_, line);
 }
 
 // Reads the switch "print_<name>" once per property and writes the unit line when Yes.
 template <class Property>
-static void readPrintSwitch(Modules& m, Property& p, const std::string& name, int& sw,
+static void readPrintSwitch(Modules& m, Property& p, const std::string& name, PrintSwitch& sw,
                             const std::string& unit, const std::string& cumUnit) {
     if (p.printSwitchRead) return;
-    sw = rdOption(m, "print_" + TrimBoth(name), "No Yes", false);
-    if (sw == 2) {
+    sw = static_cast<PrintSwitch>(rdOption(m, "print_" + TrimBoth(name), "No Yes", false));
+    if (sw == PrintSwitch::Yes) {
         p.printOn = true;
         const std::string& u = printCumulatives(m) ? cumUnit : unit;
         writeOut(m, "* Unit for " + TrimBoth(name) + " is " + TrimBoth(u));
@@ -150,8 +145,8 @@ static double dropTiny(double v) {
 }
 
 void WATERLAYER::PRINTWATERLAYERPROPERTY(double time, WATERLAYERPROPERTY& p,
-                                         const std::string& name, int& sw, const std::string& unit,
-                                         const std::string& cumUnit) {
+                                         const std::string& name, PrintSwitch& sw,
+                                         const std::string& unit, const std::string& cumUnit) {
     if (!printSegScratch_.created) CREATEWATERLAYERPROPERTY(printSegScratch_);
     if (!p.created) CREATEWATERLAYERPROPERTY(p);
     readPrintSwitch(m_, p, name, sw, unit, cumUnit);
@@ -166,8 +161,8 @@ void WATERLAYER::PRINTWATERLAYERPROPERTY(double time, WATERLAYERPROPERTY& p,
 }
 
 void WATERLAYER::PRINTWATERSYSTEMPROPERTY(double time, WATERSYSTEMPROPERTY& p,
-                                          const std::string& name, int& sw, const std::string& unit,
-                                          const std::string& cumUnit) {
+                                          const std::string& name, PrintSwitch& sw,
+                                          const std::string& unit, const std::string& cumUnit) {
     if (!printSysScratch_.created) CREATEWATERSYSTEMPROPERTY(printSysScratch_);
     if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
     readPrintSwitch(m_, p, name, sw, unit, cumUnit);

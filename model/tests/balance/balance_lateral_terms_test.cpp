@@ -227,8 +227,7 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
         }
     }
     m.integral->FLGSEDSTP = true;
-    int status = 2;
-    b.UPDATECUMULATIVE(status);
+    b.UPDATECUMULATIVE(Status::Advance);
     EXPECT_NEAR(b.AMASED(2), 13.742640687119284, 1e-9);
     EXPECT_NEAR(b.AMALIQSED(2), 13.890809319864506, 1e-9);
     EXPECT_NEAR(b.AMASORSED(2), 5.497056274847713, 1e-9);

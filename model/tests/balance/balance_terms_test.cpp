@@ -58,7 +58,10 @@ TEST(BalanceTerms, StatusCodesOtherThanTheFourLeaveEveryStoreAlone) {
     BALANCE& balance = *model.run.modules().balance;
     const double before = balance.AMAINIWATLAYCUM(1);
     const double transformed = balance.WATLAYCUM(BALANCE::WatTerm::Tra, 1);
-    for (int status : {3, 4, 5, 7, 20}) balance.UPDATECUMULATIVE(status);
+    for (Status status : {Status::ReadNext, Status::Print, Status::Finish, Status::Profiles,
+                          Status::Reinitialise}) {
+        balance.UPDATECUMULATIVE(status);
+    }
     EXPECT_DOUBLE_EQ(balance.AMAINIWATLAYCUM(1), before);
     EXPECT_DOUBLE_EQ(balance.WATLAYCUM(BALANCE::WatTerm::Tra, 1), transformed);
     EXPECT_FALSE(balance.SUBSTANCEREMOVED());

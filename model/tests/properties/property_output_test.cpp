@@ -108,11 +108,11 @@ TEST(CompoundOutput, RowsPerCompoundAndOutputSegment) {
     COMPOUNDPROPERTY a;
     c.CREATECOMPOUNDPROPERTY(a);
     c.SETCOMPOUNDPROPERTY(a, 2, 7.0);
-    int32_t sw = 0;
+    PrintSwitch sw = PrintSwitch::NotRead;
     const double start = run.shell.TIMSTART();
     // At the start only the current-value rows of the per-segment family are written.
     c.PRINTCOMPOUNDPROPERTY(start, a, "AmaX", sw, "(g)", "(g)", "Cur");
-    EXPECT_EQ(sw, 2);
+    EXPECT_EQ(sw, PrintSwitch::Yes);
     c.PRINTWATERLAYERCOMPOUNDPROPERTY(start, w, "ConX", sw, "(g.m-3)", "(g.m-3)", "Cur");
     c.PRINTCOMPOUNDPROPERTY(start + 1.0, a, "AmaX", sw, "(g)", "(g)");
     SEDIMENTWATLAYCOMPOUNDPROPERTY s;

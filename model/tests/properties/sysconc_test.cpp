@@ -62,20 +62,21 @@ TEST(ConcentrationLevels, ExchangeAveragesSumTheWaterStepsAndResetAfterASediment
     ASSERT_GT(share, 0.0);
     COMPOUNDS& c = run.compounds;
     SYSTEMCONCENTRATION& conc = run.conc;
-    run.conc.UPDATECONLIQWATLAYEXCSED(3);  // first call: only creates them
+    run.conc.UPDATECONLIQWATLAYEXCSED(
+        ExchangeAverage::CreateOnly);  // first call: only creates them
     EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), 0.0);
     c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay);
     c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv);
     c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 2, 1, 1.0);
     c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 2, 1, 3.0);
-    conc.UPDATECONLIQWATLAYEXCSED(1);
+    conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate);
     c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 2, 1, 3.0);
     c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 2, 1, 5.0);
-    conc.UPDATECONLIQWATLAYEXCSED(1);
+    conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate);
     EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSEDPRV(2, 1), (1.0 + 3.0) * share);
     EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), (3.0 + 5.0) * share);
     EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(1, 1), 0.0);
-    conc.UPDATECONLIQWATLAYEXCSED(2);
+    conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Reset);
     EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(2, 1), 0.0);
     EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSEDPRV(2, 1), 0.0);
 }

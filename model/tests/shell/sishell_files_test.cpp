@@ -144,7 +144,7 @@ TEST_F(ShellFilesTest, ErrorOnTheConsoleInConsoleMode) {
     COMPILERSPECIFIC console(modules_, screen, false);
     modules_.console = &console;
     SISHELLLMX& shell = start({"x"});
-    shell.IOMODE = 1;
+    shell.IOMODE = IoMode::Console;
     ::testing::internal::CaptureStdout();
     expectStop([&] { shell.FATALERROR(-1, "Test", "Only line"); });
     ::testing::internal::GetCapturedStdout();

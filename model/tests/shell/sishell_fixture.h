@@ -44,7 +44,7 @@ class ShellTest : public ::testing::Test {
         shell_ = std::make_unique<SISHELLLMX>(modules_);
         modules_.shell = shell_.get();
         SISHELLLMX& shell = *shell_;
-        shell.IOMODE = 2;
+        shell.IOMODE = IoMode::StdOut;
         shell.SETPROJECT("run1.lmx");
         shell.GETRUN();
         EXPECT_TRUE(shell.units().OpenExisting(files::UnitInput, "run1.lmx"));

@@ -115,15 +115,15 @@ TEST_F(ShellNumericTest, ResultLineOfAScalarVariable) {
                                "DaysFromSta DateFormat", "e12.4 RealFormat", "No PrintCumulatives",
                                "Yes print_FleRadShoDow", "No print_Other"});
     shell.RDTIMERS();
-    int switch_ = 0;
+    PrintSwitch switch_ = PrintSwitch::NotRead;
     shell.PRINTFLOAT(shell.TIMSTART(), 5.0, "FleRadShoDow", switch_, "(W.m-2)", "(J.m-2)");
-    EXPECT_EQ(switch_, 2);
+    EXPECT_EQ(switch_, PrintSwitch::Yes);
     shell.PRINTFLOAT(36524.0 + 11, 123.4, "FleRadShoDow", switch_, "(W.m-2)", "(J.m-2)");
     shell.PRINTFLOAT(36524.0 + 1, 1e-60, "FleRadShoDow", switch_, "(W.m-2)", "(J.m-2)");
     shell.PRINTFLOAT(36524.0 + 1, 1.0, "Other", switch_, "(-)", "(-)");
-    EXPECT_EQ(switch_, 1);
+    EXPECT_EQ(switch_, PrintSwitch::No);
     shell.PRINTFLOAT(36524.0 + 1, 1.0, "Absent", switch_, "(-)", "(-)");
-    EXPECT_EQ(switch_, -99);
+    EXPECT_EQ(switch_, PrintSwitch::NoRecord);
     flush();
     EXPECT_EQ(readLines("run1.out"),
               (Lines{"* Option PrintCumulatives was set to false",

@@ -10,7 +10,7 @@
 namespace limnex::testing {
 
 inline void OpenRunFiles(SISHELLLMX& shell, const std::string& runId = "run") {
-    shell.IOMODE = 2;  // plain console lines
+    shell.IOMODE = IoMode::StdOut;  // plain console lines
     shell.SETPROJECT(runId + ".lmx");
     shell.GETRUN();
     shell.units().OpenExisting(files::UnitInput, runId + ".lmx");

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Expected numbers of the hydraulics tests (model/tests/waterbody/hydraulics_test.cpp),
+"""Expected numbers of the hydraulics tests (model/tests/hydrology/hydraulics_test.cpp),
 worked out from the formulas of the representative channel, the backwater curve, the weir
 reach, the Zentro course and the Marela pond, independently of the C++ code.
 

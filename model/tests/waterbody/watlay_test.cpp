@@ -242,10 +242,10 @@ TEST(WaterLayer, PrintRowsOfOutputSegments) {
     WATERLAYERPROPERTY p;
     for (int i = 1; i <= 4; ++i) run.waterLayer.SETWATERLAYERPROPERTY(p, i, 0.25 * i);
     run.waterLayer.SETWATERLAYERPROPERTY(p, 2, 1e-60);
-    int sw = 0;
+    PrintSwitch sw = PrintSwitch::NotRead;
     const double t = run.shell.TIMSTART() + 1.0 / 24.0;
     run.waterLayer.PRINTWATERLAYERPROPERTY(t, p, "DepWat", sw, "(m)", "(m)");
-    EXPECT_EQ(sw, 2);
+    EXPECT_EQ(sw, PrintSwitch::Yes);
     // After the positions line and the PrintCumulatives line: the unit line and the row.
     const auto out = run.out();
     ASSERT_EQ(out.size(), 4u);
@@ -255,9 +255,9 @@ TEST(WaterLayer, PrintRowsOfOutputSegments) {
         "    0.021  01-Jan-2000-00h30 DepWat   0.25000       0.0000      0.75000       1.0000    ");
 
     WATERLAYERPROPERTY q;
-    int sw2 = 0;
+    PrintSwitch sw2 = PrintSwitch::NotRead;
     run.waterLayer.PRINTWATERLAYERPROPERTY(t, q, "VelWatFlw", sw2, "(m.d-1)", "(m.d-1)");
-    EXPECT_EQ(sw2, -99);
+    EXPECT_EQ(sw2, PrintSwitch::NoRecord);
     EXPECT_EQ(run.out().size(), 4u);
 }
 

@@ -27,7 +27,7 @@ PondRecord parseRecord(const std::string& line) {
 TEST(MarelaPondRun, RecordsCarryTheWeatherOfEachDayAndTheLevelStays) {
     RunFolder folder;
     const auto fixtures =
-        std::filesystem::path(LIMNEX_TEST_DATA) / "waterbody" / "fixtures" / "marela";
+        std::filesystem::path(LIMNEX_TEST_DATA) / "hydrology" / "fixtures" / "marela";
     for (const auto& entry : std::filesystem::directory_iterator(fixtures)) {
         std::filesystem::copy_file(entry.path(), folder.path() / entry.path().filename());
     }

@@ -2,7 +2,7 @@
 // hourly file that lacks the record before the first hour.
 #include <gtest/gtest.h>
 
-#include "props_fixture.h"
+#include "../properties/props_fixture.h"
 
 namespace limnex::test {
 namespace {

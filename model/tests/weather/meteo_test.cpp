@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "props_fixture.h"
+#include "../properties/props_fixture.h"
 
 namespace limnex::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../integration/scheme_fixture.h"
+#include "scheme_fixture.h"
 
 namespace limnex::test {
 namespace {

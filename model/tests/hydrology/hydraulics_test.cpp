@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "waterbody_harness.h"
+#include "../waterbody/waterbody_harness.h"
 
 namespace limnex::test {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "../properties/props_fixture.h"
 #include "properties/compound_io.h"
-#include "props_fixture.h"
 
 namespace limnex::test {
 namespace {

@@ -39,6 +39,30 @@ TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfFiel
     run.fluxes.UPDATEKORVAFLUXES();
     EXPECT_NEAR(run.fluxes.FLMDRAOLD(2, 1), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15);
     EXPECT_NEAR(run.fluxes.FLMDRA(2, 1), (4 * 0.03456 + 6 * 0.05184) * k, 1e-15);
+    // The second compound's file holds the same hours: its fluxes move on alike.
+    EXPECT_NEAR(run.fluxes.FLMDRAOLD(2, 2), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15);
+    EXPECT_NEAR(run.fluxes.FLMDRA(2, 2), (4 * 0.03456 + 6 * 0.05184) * k, 1e-15);
+}
+
+TEST(LateralFluxes, SoilLeachingInTheGreenhouseChainIsThePointSourceOfTheGreenhouseArea) {
+    TempFolder folder;
+    LateralRun run(loadingInput("Sub\nMet\n", "", CallingProgram::Soram), CallingProgram::Soram);
+    std::filesystem::copy_file(kFixtures / "korva/run_1.k2l", "run_1.k2l");
+    std::filesystem::copy_file(kFixtures / "korva/run_2.k2l", "run_2.k2l");
+    run.waterLayer.SETWATERSYSTEMPROPERTY(run.hydrology.ws.AREAPNTINP, 20000.0);  // 2 ha
+    run.open(&HYDROLOGY::OPENKORVAFILE, 13);
+    run.open(&HYDROLOGY::OPENKORVAFILE, 12);
+    run.fluxes.UPDATEKORVAFLUXES();  // creates only
+    run.fluxes.UPDATEKORVAFLUXES();
+    // Hour 1: matrix 0.01728 and bypass 0.02592 m.d-1 at 2 and 3 kg.m-3 on 2 ha; the run-off
+    // (0.00864 m.d-1 at 1 kg.m-3) does not reach the water course.
+    const double k = 1000.0 / 86400.0;
+    EXPECT_NEAR(run.fluxes.FLMPNT(1, 2), 20000.0 * (2 * 0.01728 + 3 * 0.02592) * k, 1e-11);
+    EXPECT_EQ(run.fluxes.FLMPNT(2, 2), 0.0);  // only the first segment
+    EXPECT_EQ(run.fluxes.FLMRNF(1, 2), 0.0);
+    run.fluxes.UPDATEKORVAFLUXES();
+    EXPECT_NEAR(run.fluxes.FLMPNTOLD(1, 1), 20000.0 * (2 * 0.01728 + 3 * 0.02592) * k, 1e-11);
+    EXPECT_NEAR(run.fluxes.FLMPNT(1, 1), 20000.0 * (4 * 0.03456 + 6 * 0.05184) * k, 1e-11);
 }
 
 TEST(LateralFluxes, GreenhousePointSourceOverAShellStepFollowsTheLinearRise) {
@@ -72,11 +96,18 @@ TEST(LateralFluxes, DrainageFluxOfTheDrainageModelUsesTheSinglePrecisionFactor) 
     TempFolder folder;
     LateralRun run(loadingInput("Sub\n", "table Soil\ndrain.m2l\nend_table\n"),
                    CallingProgram::Zentro);
-    writeFile("drain.m2l", "* drainage\n*   Compound : Sub\n01-Jan-2000-01h00 3.6e6 7.2\n");
+    writeFile("drain.m2l",
+              "* drainage\n*   Compound : Sub\n01-Jan-2000-01h00 3.6e6 7.2\n"
+              "01-Jan-2000-02h00 7.2e6 3.6\n");
     run.open(&HYDROLOGY::OPENMACROFILE, 17);
     run.fluxes.UPDATEMACROFLUXES();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(1), 1.0000000474974513);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMDRA(3, 1), 7.2 * 2.7777779097151425e-7);
+    // The next record: the previous flux becomes the old level of every segment.
+    run.fluxes.UPDATEMACROFLUXES();
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(2), 7.2e6 * 2.7777779097151425e-7);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMDRAOLD(3, 1), 7.2 * 2.7777779097151425e-7);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMDRA(1, 1), 3.6 * 2.7777779097151425e-7);
 }
 
 TEST(LateralFluxes, RunoffModelGivesRunoffAndErosionAndTheDirectShare) {
@@ -84,13 +115,22 @@ TEST(LateralFluxes, RunoffModelGivesRunoffAndErosionAndTheDirectShare) {
     LateralRun run(
         loadingInput("Met\nSub\n", "table Soil\nrunoff.r2l\nend_table\n0.5 RatInfDir (-)\n"),
         CallingProgram::Zentro);
-    writeFile("runoff.r2l", "* run-off\n*  Chemical: Sub\n01-Jan-2000-01h00 3.6 7.2 5 1.8 1.44\n");
+    writeFile("runoff.r2l",
+              "* run-off\n*  Chemical: Sub\n01-Jan-2000-01h00 3.6 7.2 5 1.8 1.44\n"
+              "01-Jan-2000-02h00 7.2 0.9 5 0.36 2.88\n");
     run.open(&HYDROLOGY::OPENPRZMFILE, 19);
     run.fluxes.UPDATEPRZMFLUXES();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(2), (3.6 + 0.5 * 1.44) / 3600000);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMRNF(2, 2), 7.2 / 3600000);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMERS(1, 2), 1.8 / 3600000);
     EXPECT_EQ(run.fluxes.FLMRNF(2, 1), 0.0);  // a compound without a solute file
+    // The next record: run-off and erosion each keep the previous flux as their old level.
+    run.fluxes.UPDATEPRZMFLUXES();
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(1), (7.2 + 0.5 * 2.88) / 3600000);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMRNFOLD(2, 2), 7.2 / 3600000);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMRNF(2, 2), 0.9 / 3600000);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMERSOLD(3, 2), 1.8 / 3600000);
+    EXPECT_DOUBLE_EQ(run.fluxes.FLMERS(3, 2), 0.36 / 3600000);
 }
 
 TEST(LateralFluxes, PrintedDrainageIsTheMeanOverThePrintIntervalPerHour) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "waterbody_harness.h"
+#include "../waterbody/waterbody_harness.h"
 
 namespace limnex::test {
 namespace {
@@ -511,7 +511,7 @@ TEST(Hydrology, EveryOutputVariableOfAHydrologyOnlyRunWritesItsRows) {
         EXPECT_EQ(rows(name), 25) << name;
     }
     EXPECT_EQ(rows("QBou"), 0);
-    EXPECT_EQ(run.hydrology.switchQBou(), 1);
+    EXPECT_EQ(run.hydrology.switchQBou(), PrintSwitch::No);
     const auto velocity = std::find_if(out.begin(), out.end(), [](const std::string& l) {
         return l.find(" VelWatFlw ") != std::string::npos && l[0] != '*';
     });

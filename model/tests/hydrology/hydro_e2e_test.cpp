@@ -10,7 +10,7 @@ namespace limnex::e2e {
 namespace {
 
 std::string weirInput() {
-    std::ifstream in(std::filesystem::path(LIMNEX_TEST_DATA) / "waterbody" / "fixtures" /
+    std::ifstream in(std::filesystem::path(LIMNEX_TEST_DATA) / "hydrology" / "fixtures" /
                      "weir_velmor.lmx");
     std::ostringstream text;
     text << in.rdbuf();
