@@ -96,8 +96,7 @@ TEST(BalanceTerms, ANonFiniteSedimentTermIsNamedAsTheSediments) {
                                                    1e308);
     m.integral->FLGSEDSTP = true;
     const std::string time = TrimRight(SISHELLLMX::DAYTOSTR(m.timer->GETTIMLMX()));
-    int status = 2;
-    EXPECT_THROW(m.balance->UPDATECUMULATIVE(status), LimnexStop);
+    EXPECT_THROW(m.balance->UPDATECUMULATIVE(Status::Advance), LimnexStop);
     const ErrorRecord& e = m.shell->ERRORRECORD;
     EXPECT_EQ(e.routine, "UpdateCumulative");
     EXPECT_EQ(e.line[0], "Cumulative mass AmaTraSed of Sub is not a finite number (-Infinity)");
