@@ -159,6 +159,8 @@ bool PARTITIONING::sedimentLinear(int32_t cmp) {
             s.ref = CONLIQREFSED(i);
             s.limit = limitFactors(true)[i - 1];
             s.linear = io::EQUAL(s.exponent, 1.0);
+            // Ratios of successive binomial coefficients of the power: (m - j) / (j + 1).
+            for (int j = 0; j < 5; ++j) s.series[j] = (s.power - j) / (j + 1.0);
         }
     }
     return sedSorption_[cmp - 1].linear;
@@ -172,6 +174,8 @@ std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
         // No concentration equals NaN, so every cell is evaluated on its first use.
         sedPowerConc_.assign(cells, std::numeric_limits<double>::quiet_NaN());
         sedPower_.assign(cells, 0.0);
+        sedAnchorConc_.assign(cells, std::numeric_limits<double>::quiet_NaN());
+        sedAnchorPower_.assign(cells, 0.0);
     }
     return (static_cast<std::size_t>(cmp - 1) * numSeg + (seg - 1)) * numLay + (lay - 1);
 }
@@ -185,9 +189,30 @@ double PARTITIONING::sedimentCoefficient(double k0, int32_t cmp, std::size_t cel
     if (!(c > CONLIQFREMIN())) return k0 * s.limit;
     if (!(sedPowerConc_[cell] == c)) {
         sedPowerConc_[cell] = c;
-        sedPower_[cell] = std::pow(c / s.ref, s.power);
+        sedPower_[cell] = sedimentPower(s, cell, c);
     }
     return k0 * sedPower_[cell];
+}
+
+// (c / cref)^(N - 1) of one cell. A concentration moves little between evaluations: close to
+// the concentration a of the cell's last pow (|c / a - 1| <= 1e-3) the power is that of a
+// times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to 1.5
+// the terms beyond x^5 stay below 1e-18, so the result agrees with pow to rounding, without
+// its cost.
+double PARTITIONING::sedimentPower(const SedimentSorption& s, std::size_t cell, double c) {
+    const double a = sedAnchorConc_[cell];
+    const double x = (c - a) / a;  // not a number before the cell's first pow
+    if (std::abs(x) <= 1.0e-3) {
+        const double* b = s.series;
+        const double series =
+            1.0 +
+            b[0] * x * (1.0 + b[1] * x * (1.0 + b[2] * x * (1.0 + b[3] * x * (1.0 + b[4] * x))));
+        return sedAnchorPower_[cell] * series;
+    }
+    const double power = std::pow(c / s.ref, s.power);
+    sedAnchorConc_[cell] = c;
+    sedAnchorPower_[cell] = power;
+    return power;
 }
 
 // ---- Water layer ----

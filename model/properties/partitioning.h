@@ -91,10 +91,14 @@ class PARTITIONING {
     struct SedimentSorption {
         bool linear = false;
         double exponent = 1.0, power = 0.0, ref = 1.0, limit = 1.0;
+        double series[5] = {};  // factors of the binomial series of the power
     };
+    double sedimentPower(const SedimentSorption& s, std::size_t cell, double c);
     std::vector<SedimentSorption> sedSorption_;
     // Per sediment cell the last concentration evaluated and its power (c / cref)^(N - 1).
     std::vector<double> sedPowerConc_, sedPower_;
+    // Per sediment cell the concentration of its last pow and that power.
+    std::vector<double> sedAnchorConc_, sedAnchorPower_;
     std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use
 };
 

@@ -187,5 +187,31 @@ TEST(PartitioningState, SedimentColumnUsesTheSorptionOfItsCompound) {
     for (int k = 0; k < 4; ++k) EXPECT_NEAR(out[k], expected[k], 1e-12 * expected[k]) << k;
 }
 
+// Concentrations that creep from evaluation to evaluation (by less and by more than 1e-3 at
+// a time, up and down) keep the coefficient K0 (c / cref)^(N - 1) to rounding, for the
+// exponents 0.9 and 1.5.
+TEST(PartitioningState, SedimentCoefficientOfCreepingConcentrations) {
+    std::string input = sorptionInput();
+    for (auto [from, to] : {std::pair{"0.9 ExpFreSed_MET", "1.5 ExpFreSed_MET"},
+                            std::pair{"1 ConLiqRefSed_MET", "2 ConLiqRefSed_MET"}})
+        input.replace(input.find(from), std::string(from).size(), to);
+    PropsRun run(input);
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    const double k0 = 0.05 * 20.0e-6;  // CntOm x KomSed of layer 2, both compounds
+    const double moves[] = {5e-4, 9.9e-4, -7e-4, 2e-4, 1.2e-3, -3e-4, 1e-9, -2.5e-3};
+    double column[2] = {0.0, 0.37};
+    for (int i = 0; i < 80; ++i) {
+        column[1] *= 1.0 + moves[i % 8];
+        double out[2];
+        run.partitioning.COFFRESEDCOLUMN(1, 1, column, 2, out);
+        const double sub = k0 * std::pow(column[1], 0.9 - 1.0);
+        EXPECT_NEAR(out[1], sub, 2e-15 * sub) << i;
+        run.partitioning.COFFRESEDCOLUMN(2, 1, column, 2, out);
+        const double met = k0 * std::pow(column[1] / 2.0, 1.5 - 1.0);
+        EXPECT_NEAR(out[1], met, 2e-15 * met) << i;
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test
