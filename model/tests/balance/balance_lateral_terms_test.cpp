@@ -12,6 +12,7 @@
 #include "compounds/compound.h"
 #include "integration/integral.h"
 #include "properties/partitioning.h"
+#include "properties/sysconc.h"
 
 namespace limnex {
 namespace {
@@ -127,31 +128,40 @@ INSTANTIATE_TEST_SUITE_P(
         LateralCase{"Variable", "SORAM", "run1.q2l", GreenhouseFile, 0.0, 0.0,
                     Soram* FluxSeconds}));
 
-// A pond takes the drainage of a field as large as its own surface (0.1 ha); its 600 s water
-// steps give the first hour 5/12 of its record.
-TEST(BalanceLateralTermsPond, DrainageOverThePondSurface) {
+// A pond takes the drainage or run-off of a field as large as its own surface (0.1 ha); its
+// 600 s water steps give the first hour 5/12 of its record.
+constexpr double PondSeconds = 3600.0 * (47.0 + 5.0 / 12.0);
+
+class BalanceLateralTermsPond : public ::testing::TestWithParam<LateralCase> {};
+
+TEST_P(BalanceLateralTermsPond, EntriesOverThePondSurface) {
+    const LateralCase& c = GetParam();
     const auto marela =
         std::filesystem::path(LIMNEX_TEST_DATA) / "loadings" / "fixtures" / "marela";
     std::string input = readText(marela / "pond.lmx");
     input = withRecord(input, "OptHyd", "OnLine");
-    input = withRecord(input, "OptLoa", "MACRO");
+    input = withRecord(input, "OptLoa", c.OptLoa);
     input = withRecord(input, "CofRatSpgInp", "0 CofRatSpgInp (d-1) !");  // no seepage
-    input.insert(input.find("table compounds"), Extra + "table Soil\ndrain.m2l\nend_table\n");
+    input.insert(input.find("table compounds"),
+                 Extra + "0.5 RatInfDir (-)\ntable Soil\n" + c.FileName + "\nend_table\n");
     // The substance records after the molar mass, as in the greenhouse run.
     const std::string greenhouse = readText(kGreenhouse / "gh.lmx");
     input += greenhouse.substr(greenhouse.find("4.3e-5           CofDifWatRef_Sub"));
     testing::InProcessRun model(input);
     std::filesystem::copy_file(marela / "Pondside.met", model.folder.path() / "Pondside.met");
-    model.folder.write(
-        "drain.m2l",
-        hourly("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n", "0.036 3.6"));
+    model.folder.write(c.FileName, c.File);
     ASSERT_EQ(model.start(), "");
     const BALANCE& b = *model.run.modules().balance;
-    const double expected = Macro * 1000.0 * 3600.0 * (47.0 + 5.0 / 12.0);
-    EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), expected, 1e-9 * expected);
-    EXPECT_EQ(b.WATLAYCUM(W::Rno, 1), 0.0);
+    EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), c.Dra, 1e-9 * (1.0 + c.Dra));
+    EXPECT_NEAR(b.WATLAYCUM(W::Rno, 1), c.Rno, 1e-9 * (1.0 + c.Rno));
     EXPECT_EQ(b.WATLAYCUM(W::Ups, 1), 0.0);  // a pond has no upstream catchment
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, BalanceLateralTermsPond,
+                         ::testing::Values(LateralCase{"Variable", "MACRO", "drain.m2l", DrainFile,
+                                                       Macro * 1000.0 * PondSeconds, 0.0, 0.0},
+                                           LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile,
+                                                       0.0, Przm * 1000.0 * PondSeconds, 0.0}));
 
 // The ditch with a product Met that the parent forms in water (0.5 mol.mol-1): with upstream
 // input, 0.4 of the upstream product is formed in the treated catchment and arrives with the
@@ -173,6 +183,8 @@ std::string withProduct(std::string input) {
         met += line.substr(0, at) + "_Met " + line.substr(at + 5) + "\n";
     }
     input += met + "0.4 FraMetForUps_Met (-)\nDemo ApplicationScheme\n";
+    // The parts of the sediment amounts are kept up to date only when printed.
+    input = withRecord(input, "print_QBou", "Yes print_AmaLiqSed\nYes print_AmaSorSed\nYes");
     // Its representative channel: 8640 m3.d-1 to a weir 1.0 m wide and 0.5 m high.
     input +=
         "8640 QBasRepCha (m3.d-1)\n10 AreaUpStrRepCha (ha)\n1.0 WidCreRepCha (m)\n"
@@ -198,17 +210,27 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
     EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), Macro * 10.0 * 100.0 * FluxSeconds, 1e-9);
     EXPECT_EQ(b.WATLAYCUM(W::Dra, 2), 0.0);
 
-    // The sediment amount of the second compound: 2 g.m-3 in every layer and segment, over
-    // the lining of layers 0.005, 0.005, 0.02 and 0.02 m thick (centres 0.0025 to 0.04 m
-    // deep) under a trapezium of bottom 1 m, side slope 1 and depth 0.1 m, along 100 m:
-    // sum of thickness x (1 - 2 z tan(pi/8) + 2 (0.1 - z) sqrt 2) = 0.0687132034 m2.
-    auto& store = m.partitioning->CONSYSSEDSTORE();
-    for (int seg = 1; seg <= 4; ++seg)
-        for (int lay = 1; lay <= 4; ++lay)
-            m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(store, lay, seg, 2, 2.0);
+    // The sediment amounts of the second compound: 2 g.m-3 in all, 3 g.m-3 in the pore water
+    // and 1e-6 g.g-1 sorbed, in every layer and segment. The lining of layers 0.005, 0.005,
+    // 0.02 and 0.02 m thick (centres 0.0025 to 0.04 m deep) under a trapezium of bottom 1 m,
+    // side slope 1 and depth 0.1 m holds, along 100 m,
+    //   100 x sum of thickness x (1 - 2 z tan(pi/8) + 2 (0.1 - z) sqrt 2) = 6.87132034 m3,
+    // of porosity 1 - 0.8/1.4 x 0.09 - 0.91 x 0.8/2.65 = 0.673854447 and density 800 kg.m-3.
+    for (int seg = 1; seg <= 4; ++seg) {
+        for (int lay = 1; lay <= 4; ++lay) {
+            m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.partitioning->CONSYSSEDSTORE(), lay,
+                                                           seg, 2, 2.0);
+            m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.systemConcentration->ConLiqSed, lay,
+                                                           seg, 2, 3.0);
+            m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.partitioning->CNTSORSEDSTORE(), lay,
+                                                           seg, 2, 1e-6);
+        }
+    }
     m.integral->FLGSEDSTP = true;
     b.UPDATECUMULATIVE(Status::Advance);
     EXPECT_NEAR(b.AMASED(2), 13.742640687119284, 1e-9);
+    EXPECT_NEAR(b.AMALIQSED(2), 13.890809319864506, 1e-9);
+    EXPECT_NEAR(b.AMASORSED(2), 5.497056274847713, 1e-9);
 }
 
 }  // namespace

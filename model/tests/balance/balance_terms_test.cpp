@@ -6,7 +6,9 @@
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
 #include "compounds/compound.h"
+#include "integration/integral.h"
 #include "properties/sysconc.h"
+#include "properties/transfrm.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
@@ -81,6 +83,24 @@ TEST(BalanceIntegrals, ANonFiniteIntegralNamesItsLayerAndSegment) {
     EXPECT_EQ(e.routine, "UpdateSedConCum");
     EXPECT_EQ(e.line[0], "Time integral of ConLiqSed of Sub is not a finite number (+Infinity)");
     EXPECT_EQ(e.line[1], "in layer 3 of segment 4 at " + TrimRight(time));
+}
+
+// A cumulative term beyond the range of numbers stops the run naming the term and its
+// compartment: a transformation rate of 1e308 g.m-3.s-1 in one sediment layer makes the
+// sediment's transformation term -Infinity while every water-layer term stays finite.
+TEST(BalanceTerms, ANonFiniteSedimentTermIsNamedAsTheSediments) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.transformation->VMRTRASEDSTORE(), 1, 1, 1,
+                                                   1e308);
+    m.integral->FLGSEDSTP = true;
+    const std::string time = TrimRight(SISHELLLMX::DAYTOSTR(m.timer->GETTIMLMX()));
+    EXPECT_THROW(m.balance->UPDATECUMULATIVE(Status::Advance), LimnexStop);
+    const ErrorRecord& e = m.shell->ERRORRECORD;
+    EXPECT_EQ(e.routine, "UpdateCumulative");
+    EXPECT_EQ(e.line[0], "Cumulative mass AmaTraSed of Sub is not a finite number (-Infinity)");
+    EXPECT_EQ(e.line[1], "in the sediment at " + time);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@ struct SchemeSetup {
     double timStpWat = 600.0;   // s
     double timStpSed = 600.0;   // s
     double cofDisPhsInp = 0.0;  // m2.d-1
-    double conSus = 0.0;        // g.m-3
-    double komSusSol = 0.0;     // L.kg-1
+    std::string optDis = "Input";
+    double conSus = 0.0;     // g.m-3
+    double komSusSol = 0.0;  // L.kg-1
     double expFreSusSol = 1.0;
     double amaMph = 0.0;                               // g.m-2
     double cofSorMph = 0.0;                            // L.kg-1
@@ -60,7 +61,7 @@ inline std::string schemeInput(const SchemeSetup& s) {
            " KomSed_SUB (L.kg-1)\n" + num(s.expFreSed) +
            " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n" + num(s.conWatSpg) +
            " ConWatSpg (g.m-3)\n" + "Input OptTimStp\n" + num(s.timStpWat) + " TimStpWat (s)\n" +
-           num(s.timStpSed) + " TimStpSed (s)\n" + "Input OptDis\n" + num(s.cofDisPhsInp) +
+           num(s.timStpSed) + " TimStpSed (s)\n" + s.optDis + " OptDis\n" + num(s.cofDisPhsInp) +
            " CofDisPhsInp (m2.d-1)\n" + num(s.conSus) + " ConSus (g.m-3)\n" +
            "0.1 CntOmSusSol (kg.kg-1)\n" + num(s.amaMph) + " AmaMphWatLay (g.m-2)\n" +
            num(s.komSusSol) + " KomSusSol_SUB (L.kg-1)\n" + num(s.expFreSusSol) +

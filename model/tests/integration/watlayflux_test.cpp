@@ -5,10 +5,21 @@
 namespace limnex::test {
 namespace {
 
+const double henry = 0.0004757299312146692, transfer = 9.286925641279055e-07;
+
+struct AirCase {
+    const char* name;
+    double conAir;        // kg.m-3 as read; the model keeps 0.001 times the value
+    double flux1, flux2;  // g.m-2.s-1 out of clean water and out of water of 2 g.m-3
+};
+
+class AirExchange : public ::testing::TestWithParam<AirCase> {};
+
 // Expected values worked out from the formulas (python3): T = 283.15 K, references at
 // 293.15 K, PreVapRef 0.01 Pa, MolEntVap 95 kJ.mol-1, SlbWatRef 1 mg.L-1, MolEntSlb
-// 27 kJ.mol-1, molar mass 300 g.mol-1.
-TEST(Volatilisation, HenryTransferAndFluxAtTheWaterTemperature) {
+// 27 kJ.mol-1, molar mass 300 g.mol-1. The flux moves the water towards the concentration in
+// equilibrium with the air, ConAir / H.
+TEST_P(AirExchange, HenryTransferAndFluxAtTheWaterTemperature) {
     SchemeSetup setup;
     setup.numSeg = 2;
     setup.len = 2.0;
@@ -16,6 +27,7 @@ TEST(Volatilisation, HenryTransferAndFluxAtTheWaterTemperature) {
     setup.molEntVap = 95.0;
     setup.slbWatRef = 1.0;
     setup.molEntSlb = 27.0;
+    setup.conAir = GetParam().conAir;
     setup.extra = "Daily OptMetInp\n";
     SchemeRun s(setup);
     s.hydraulics(1.0, 0.0);
@@ -23,15 +35,25 @@ TEST(Volatilisation, HenryTransferAndFluxAtTheWaterTemperature) {
     WATERLAYERFLUXES& f = s.fluxes;
     f.UPDATECOFTRFLIQ();
     s.startWater();
+    s.setWater(1, 0.0);
     s.setWater(2, 2.0);
     f.UPDATEFLMEXCWATATM();
     for (int seg = 1; seg <= 2; ++seg) {
-        EXPECT_NEAR(f.COFHENRY(seg, 1), 0.0004757299312146692, 1e-15);
-        EXPECT_NEAR(f.COFTRFLIQ(seg, 1), 9.286925641279055e-07, 1e-18);
+        EXPECT_NEAR(f.COFHENRY(seg, 1), henry, 1e-15);
+        EXPECT_NEAR(f.COFTRFLIQ(seg, 1), transfer, 1e-18);
     }
-    EXPECT_EQ(f.FLMEXCWATATM(1, 1), 0.0);
-    EXPECT_NEAR(f.FLMEXCWATATM(2, 1), -1.857385128255811e-06, 1e-18);
+    EXPECT_NEAR(f.FLMEXCWATATM(1, 1), GetParam().flux1, 1e-20);
+    EXPECT_NEAR(f.FLMEXCWATATM(2, 1), GetParam().flux2, 1e-18);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fluxes, AirExchange,
+                         ::testing::Values(AirCase{"cleanAir", 0.0, 0.0, -1.857385128255811e-06},
+                                           AirCase{"airHolding1e-6", 1e-3, transfer * 1e-6 / henry,
+                                                   -transfer*(2.0 - 1e-6 / henry)}),
+                         [](const auto& info) {
+                             return std::string(info.param.name) == "cleanAir" ? "cleanAir"
+                                                                               : "substanceInAir";
+                         });
 
 TEST(Volatilisation, NonVolatileCompoundHasNoTransferAndNoFlux) {
     SchemeSetup setup;

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include "scheme_fixture.h"
+
+// Physical dispersion between the segments by Fischer's formula, K = alpha v^2 W^2 / (h u*)
+// with u* = 0.1 Q / A, at least 50 m2.d-1, and the mass flux across the segment boundaries.
+
+namespace limnex::test {
+namespace {
+
+constexpr double Minimum = 50.0 / 86400.0;  // m2.s-1
+
+struct FischerCase {
+    const char* name;
+    CallingProgram program;
+    double q, qOld;                      // m3.s-1 through every boundary
+    double expected[3], expectedOld[3];  // boundaries 1 and 2
+};
+
+class FischerDispersion : public ::testing::TestWithParam<FischerCase> {};
+
+// Three segments 1, 2 and 3 m wide (mean widths 1.5 and 2.5 m at the inner boundaries),
+// 0.25 m deep with A = 0.5 m2, now and at the start of the step: with Q = 0.05 m3.s-1,
+// v = 0.1 m.s-1 and u* = 0.01 m.s-1, so K = alpha x 0.01 x W^2 / (0.25 x 0.01) = 4 alpha W^2:
+// 9 and 25 alpha; with Q = 0.02, K = alpha x 0.0016 x W^2 / (0.25 x 0.004) = 1.6 alpha W^2:
+// 3.6 and 10 alpha (alpha 0.028 for the ditch programs, 0.273 otherwise). Still water and
+// reversed flow (a negative K) take the minimum. The ends of the reach carry none.
+TEST_P(FischerDispersion, AtTheInnerBoundaries) {
+    const FischerCase& c = GetParam();
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.optDis = "Fischer";
+    setup.widWatSys = 2.0;
+    SchemeRun s(setup);
+    s.run.shell.CALLINGPROGRAM = c.program;
+    s.hydraulics(0.5, c.q, 2.0);
+    HYDROLOGY& h = s.run.hydrology;
+    WATERLAYER& w = s.run.waterLayer;
+    for (int i = 0; i <= 3; ++i) {
+        w.SETWATERLAYERPROPERTY(h.wl.WIDWATSYSSUR, i, i);
+        w.SETWATERLAYERPROPERTY(h.wl.WIDWATSYSSUROLD, i, i);
+        w.SETWATERLAYERPROPERTY(h.wl.QBOUOLD, i, c.qOld);
+        w.SETWATERLAYERPROPERTY(h.wl.DEPWAT, i, 0.25);
+        w.SETWATERLAYERPROPERTY(h.wl.DEPWATOLD, i, 0.25);
+    }
+    s.fluxes.UPDATECOFDISPHS();
+    s.fluxes.UPDATECOFDISPHSOLD();
+    for (int b = 1; b <= 2; ++b) {
+        EXPECT_NEAR(h.COFDISPHS(b), c.expected[b], 1e-12 * c.expected[b]) << b;
+        EXPECT_NEAR(h.COFDISPHSOLD(b), c.expectedOld[b], 1e-12 * c.expectedOld[b]) << b;
+    }
+    EXPECT_NEAR(s.fluxes.VELSHRWAT(2), 0.1 * c.q / 0.5, 1e-15);
+    EXPECT_NEAR(s.fluxes.VELSHRWATOLD(2), 0.1 * c.qOld / 0.5, 1e-15);
+    for (int b : {0, 3}) {
+        EXPECT_EQ(h.COFDISPHS(b), 0.0);
+        EXPECT_EQ(h.COFDISPHSOLD(b), 0.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fluxes, FischerDispersion,
+    ::testing::Values(
+        FischerCase{"soram", CallingProgram::Soram, 0.05, 0.02, {0, 0.252, 0.7}, {0, 0.1008, 0.28}},
+        FischerCase{
+            "velmor", CallingProgram::Velmor, 0.05, 0.02, {0, 0.252, 0.7}, {0, 0.1008, 0.28}},
+        FischerCase{
+            "zentro", CallingProgram::Zentro, 0.05, 0.02, {0, 2.457, 6.825}, {0, 0.9828, 2.73}},
+        FischerCase{"stillAndReversed",
+                    CallingProgram::Soram,
+                    0.0,
+                    -0.05,
+                    {0, Minimum, Minimum},
+                    {0, Minimum, Minimum}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The input coefficient holds at every boundary but the upstream end.
+TEST(InputDispersion, IsTheInputPerSecondFromBoundaryOne) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.cofDisPhsInp = 864.0;  // m2.d-1
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.05);
+    HYDROLOGY& h = s.run.hydrology;
+    EXPECT_EQ(h.COFDISPHS(0), 0.0);
+    for (int b = 1; b <= 3; ++b) {
+        EXPECT_NEAR(h.COFDISPHS(b), 0.01, 1e-15);
+        EXPECT_NEAR(h.COFDISPHSOLD(b), 0.01, 1e-15);
+    }
+}
+
+// The input coefficient is accepted up to 1e6 m2.d-1.
+TEST(InputDispersion, AboveOneMillionStopsTheRun) {
+    for (double value : {1e6, 1.000001e6}) {
+        SchemeSetup setup;
+        setup.numSeg = 3;
+        setup.len = 3.0;
+        setup.cofDisPhsInp = value;
+        SchemeRun s(setup);
+        if (value <= 1e6) {
+            s.hydraulics(0.5, 0.05);
+            EXPECT_NEAR(s.run.hydrology.COFDISPHS(1), 1e6 / 86400.0, 1e-9);
+        } else {
+            const std::string err = s.run.errorOf([&] { s.hydraulics(0.5, 0.05); });
+            EXPECT_NE(err.find("FATAL: value > maximum"), std::string::npos) << err;
+        }
+    }
+}
+
+// Three segments of 1 m at 0.1 m.s-1 (Q = 0.05 m3.s-1 through 0.5 m2) holding 1, 3 and
+// 6 g.m-3 with an applied dispersion of 0.01 m2.s-1 at boundary 1 and 0.02 at boundary 2:
+// across boundary 1 0.1 x 2 - 0.01 x 2 = 0.18, across boundary 2 0.1 x 4.5 - 0.02 x 3 = 0.39,
+// out of the reach 0.1 x 6 = 0.6 g.m-2.s-1. With the flow reversed at the upstream end the
+// fluxes keep their last values; still water there lets them follow the concentrations.
+TEST(BoundaryMassFlux, AdvectionAtTheBoundaryConcentrationMinusDispersion) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.05);
+    s.startWater();
+    const double c[] = {0, 1, 3, 6};
+    for (int i = 1; i <= 3; ++i) s.setWater(i, c[i]);
+    s.run.hydrology.UPDATEFACNUMWATLAYBOU();
+    COMPOUNDS& comp = s.run.compounds;
+    comp.SETWATERLAYERCOMPOUNDPROPERTY(s.fluxes.CofDisCalcBouTimPlusHlf, 1, 1, 0.01);
+    comp.SETWATERLAYERCOMPOUNDPROPERTY(s.fluxes.CofDisCalcBouTimPlusHlf, 2, 1, 0.02);
+    s.fluxes.UPDATEFLMWATLAY();
+    const double expected[] = {0, 0.18, 0.39, 0.6};
+    for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), expected[b], 1e-15) << b;
+    EXPECT_EQ(s.fluxes.FLMWATLAY(0, 1), 0.0);
+    s.run.waterLayer.SETWATERLAYERPROPERTY(s.run.hydrology.wl.QBOU, 0, -0.05);
+    for (int i = 1; i <= 3; ++i) s.setWater(i, 100.0);
+    s.fluxes.UPDATEFLMWATLAY();
+    for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), expected[b], 1e-15) << b;
+    s.run.waterLayer.SETWATERLAYERPROPERTY(s.run.hydrology.wl.QBOU, 0, 0.0);
+    s.fluxes.UPDATEFLMWATLAY();
+    for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), 10.0, 1e-13) << b;
+}
+
+}  // namespace
+}  // namespace limnex::test
