@@ -30,7 +30,7 @@ TEST(HeatBalance, FresnelAlbedoOfDirectRadiation) {
 TEST(HeatBalance, FractionOfDirectRadiation) {
     struct Case {
         double kt, fraction;
-    } cases[] = {{0.1, 0.009},   {0.22, 0.0198}, {0.5, 0.34085},
+    } cases[] = {{0.1, 0.009},   {0.22, 0.0198}, {0.3, 0.051404}, {0.5, 0.34085},
                  {0.8, 0.83473}, {0.81, 0.835},  {1.0, 0.835}};
     for (const Case& c : cases) EXPECT_NEAR(heat::fraRadDirect(c.kt), c.fraction, 5e-6) << c.kt;
 }
