@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "../waterbody/waterbody_harness.h"
 
@@ -64,6 +66,27 @@ TEST(RepresentativeChannel, UniformDepthFroudeNumberAndBackwaterCurve) {
         expectClose(h.DEPWATREPCHADOS(), c.dos, at);
         for (int i = 1; i <= 4; ++i) expectClose(h.DEPWAT(i), c.ups, at);
     }
+}
+
+// A low weir (0.01 m high) on a flat, rough channel (bottom slope 0.0001, roughness 10): the
+// weir depth of 0.1613 m lies far below the uniform depth of 0.8693 m, so the
+// coarse search has to climb in steps of 0.02 m; the fine search alone would stop after 500 steps.
+TEST(RepresentativeChannel, UniformDepthFarAboveTheWeirDepth) {
+    std::string input = zentroChannel(1800, 2000, "DriftOnly");
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"0.5 HgtCreRepCha", "0.01 HgtCreRepCha"},
+          {"0.001 SloBotRepCha", "0.0001 SloBotRepCha"},
+          {"30 CofRghRef", "10 CofRghRef"}}) {
+        const auto at = input.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        input.replace(at, from.size(), to);
+    }
+    TempFolder dir;
+    WaterBodyRun run(input, CallingProgram::Zentro);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
+    expectClose(run.hydrology.DEPWATCRE(), 0.161251858274014, "weir depth");
+    expectClose(run.hydrology.DEPWATREPCHAUNI(), 0.869251858274014, "uniform depth");
 }
 
 // Froude number (Q / A) / sqrt(9.81 A / B) of 0.1 m depth in the channel of 2.0 m bottom and

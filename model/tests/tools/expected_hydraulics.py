@@ -120,6 +120,9 @@ def channel_cases():
         r = channel(0.1, *CHANNEL, lc, length)
         print(f"Lc {lc} Len {length}: " + " ".join(
             f"{k} {v:.15g}" if isinstance(v, float) else f"{k} {v}" for k, v in r.items()))
+    # a weir 0.01 m high on a bottom slope of 0.0001 with kref 10: uniform depth far above the weir
+    r = channel(0.1, 1.0, 0.01, 2.0, 0.005, 0.0001, 10.0, 1.1, 2000.0, 1800.0)
+    print(f"low weir, flat channel: hc {r['hc']:.15g} hu {r['hu']:.15g}")
 
 
 # ---- Weir reach (Velmor): first steps of the storage equation -------------------------------
