@@ -47,7 +47,7 @@ class EVENTHANDLER {
     // Event time of row i (d) and its option (1 drift, 2 drainage, 3 run-off, 4 profile,
     // 5 soil leaching model); an index i <= 0 is taken as 1.
     double DAYEVT(int i) const;
-    int OPTEVT(int i) const;
+    EventOption OPTEVT(int i) const;
     // Number of rows of the event table (loading events first, then profile dates).
     int NUMROWS() const { return table_.numrow; }
     // Unit of the event report, open for the whole run once the table is built (0 before).
@@ -66,8 +66,8 @@ class EVENTHANDLER {
   private:
     void validateTable();
     void readLoadingRow(int i, OptLoa optLoa, int& rowsRead);
-    void readApplication(int i, int option);
-    void readStretch(int i, int option);
+    void readApplication(int i, EventOption option);
+    void readStretch(int i, EventOption option);
     void checkPeriod(int i);
     void checkSequence(int i, const char* fileType);
     void checkCanFire(int i);

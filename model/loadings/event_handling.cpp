@@ -15,7 +15,6 @@
 namespace limnex {
 
 namespace {
-constexpr int kProfile = 4;
 constexpr double kEventTolerance = 1e-4;  // d
 
 std::string eventRow(int i) {
@@ -38,15 +37,15 @@ void EVENTHANDLER::GETEVT() {
     auto& hydrology = *modules_.hydrology;
     auto& t = table_;
     for (int i = 1; i <= t.numrow; ++i) {
-        const int option = OPTEVT(i);
-        const double now = option == kProfile ? shell.TIMNXTPRN() : timer.GETTIMLMX();
+        const EventOption option = OPTEVT(i);
+        const double now = option == EventOption::Profile ? shell.TIMNXTPRN() : timer.GETTIMLMX();
         if (std::fabs(now - t.X(i)) >= kEventTolerance) continue;
-        if (option != kProfile) {
+        if (option != EventOption::Profile) {
             evtLoa_ = true;
             FLGEVTDRF = true;
         }
         numEvt_ = i;
-        if (shell.CALLINGPROGRAM == CallingProgram::Velmor && option != kProfile) {
+        if (shell.CALLINGPROGRAM == CallingProgram::Velmor && option != EventOption::Profile) {
             if (now - timLastApp_ + 1e-6 < 1.0)
                 shell.FATALERROR(-1, "GetEvt", "Time interval between applications < 24 h",
                                  eventRow(i));
@@ -55,7 +54,7 @@ void EVENTHANDLER::GETEVT() {
             amaAppKrvCur_ = 0.1 * t.Y(5, i);
             fraCovCrpCur_ = t.Y(6, i);
         }
-        if (option != kProfile) {
+        if (option != EventOption::Profile) {
             strWatSysLoaSta_ = t.Y(2, i);
             strWatSysLoaEnd_ = t.Y(3, i);
             int first = 0, last = 0;
@@ -122,7 +121,7 @@ void EVENTHANDLER::findStretch(double start, double end, int& first, int& last) 
 void EVENTHANDLER::WRITEEVENTTOSCREEN() {
     auto& shell = *modules_.shell;
     const std::string date = SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
-    if (OPTEVT(NUMEVT()) == kProfile) return;
+    if (OPTEVT(NUMEVT()) == EventOption::Profile) return;
     const double c = amaDrfAreicCum_;
     std::string number;
     if (SISHELLLMX::EQUAL(c, 0.0)) {
@@ -155,9 +154,9 @@ double EVENTHANDLER::DAYEVT(int i) const {
     return table_.X(i);
 }
 
-int EVENTHANDLER::OPTEVT(int i) const {
-    if (table_.numrow == 0) return 0;
-    return static_cast<int>(table_.Y(4, i <= 0 ? 1 : i));
+EventOption EVENTHANDLER::OPTEVT(int i) const {
+    if (table_.numrow == 0) return EventOption::None;
+    return static_cast<EventOption>(static_cast<int>(table_.Y(4, i <= 0 ? 1 : i)));
 }
 
 }  // namespace limnex

@@ -17,7 +17,6 @@ namespace limnex {
 using namespace loading;
 
 namespace {
-enum Option { Drift = 1, Drainage = 2, Runoff = 3, Profile = 4, SoilLeaching = 5 };
 constexpr int kMaxApplications = 100000;
 constexpr std::string_view kReportHeader =
     "* Appl.No  Date/Hour              Mass (g ai.ha-1)    Areic mean deposition (mg.m-2)";
@@ -149,48 +148,51 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
     shell.SPLITSTRING(line);
     if (shell.NUMWORD > 1) {
         // The kind of entry the run's loading files bring.
-        int option = 0;
+        EventOption option = EventOption::None;
         switch (optLoa) {
             case OptLoa::DriftOnly:
-                option = Drift;
+                option = EventOption::Drift;
                 break;
             case OptLoa::Korva:
-                option = SoilLeaching;
+                option = EventOption::SoilLeaching;
                 break;
             case OptLoa::Macro:
-                option = Drainage;
+                option = EventOption::Drainage;
                 break;
             case OptLoa::Przm:
-                option = Runoff;
+                option = EventOption::Runoff;
                 break;
             case OptLoa::Soram:
                 break;
         }
-        t.Y(4, i) = option;
+        t.Y(4, i) = static_cast<int>(option);
     }
     t.X(i) = shell.RDDATE(shell.WORD(1), "Loadings");
 
-    const int option = OPTEVT(i);
+    const EventOption option = OPTEVT(i);
     std::string dateText;
     switch (option) {
-        case Drift:
+        case EventOption::Drift:
             readStretch(i, option);
             checkPeriod(i);
             dateText = SISHELLLMX::DAYTOSTR(t.X(i) + 1.0);
             units.Write(evtFilUnit_, "(1x,i4,3x,a17,10x,a10,10x,f10.4)",
                         {i, dateText, " not known", t.Y(1, i)});
             break;
-        case SoilLeaching:
-        case Drainage:
-        case Runoff:
+        case EventOption::SoilLeaching:
+        case EventOption::Drainage:
+        case EventOption::Runoff:
             readApplication(i, option);
             readStretch(i, option);
             checkPeriod(i);
-            checkSequence(i, option == SoilLeaching ? "k2l" : option == Drainage ? "m2l" : "r2l");
+            checkSequence(i, option == EventOption::SoilLeaching ? "k2l"
+                             : option == EventOption::Drainage   ? "m2l"
+                                                                 : "r2l");
             dateText = SISHELLLMX::DAYTOSTR(t.X(i));
             units.Write(
                 evtFilUnit_, "(1x,i4,3x,a17,10x,F10.4,10x,f10.4)",
-                {i, dateText, option == SoilLeaching ? 1000.0 * t.Y(5, i) : t.Y(5, i), t.Y(1, i)});
+                {i, dateText, option == EventOption::SoilLeaching ? 1000.0 * t.Y(5, i) : t.Y(5, i),
+                 t.Y(1, i)});
             break;
         default:
             shell.FATALERROR(-1, "GetEvtTable",
@@ -207,11 +209,11 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
 
 // The application line of the loading file that belongs to loading row i: its date is the
 // event time, and the soil leaching model's lines also give mass and crop cover.
-void EVENTHANDLER::readApplication(int i, int option) {
+void EVENTHANDLER::readApplication(int i, EventOption option) {
     auto& shell = *modules_.shell;
     auto& t = table_;
     const int unit = applicationUnit_;
-    if (option != SoilLeaching && !filePositioned_) {
+    if (option != EventOption::SoilLeaching && !filePositioned_) {
         // The first "#" line after the line that follows the application count line.
         std::string line;
         if (readLine(modules_, unit, line)) {
@@ -229,21 +231,23 @@ void EVENTHANDLER::readApplication(int i, int option) {
     RecordFields fields(line);
     bool ok = read && fields.text(word, 17) && fields.integer(number) && fields.text(date, 17) &&
               fields.number(mass);
-    if (option == SoilLeaching) ok = ok && fields.number(cover);
+    if (option == EventOption::SoilLeaching) ok = ok && fields.number(cover);
     if (!ok)
         applicationError(i, read ? "line " + std::to_string(lineNumber(modules_, unit))
                                  : "the file has no further application line");
-    if (option == Drainage && date.size() > 1 && date[1] == '-') date = "0" + date;
-    if (option == Runoff && date.size() == 16) date = "0" + date;
-    if (option != Runoff) {
+    if (option == EventOption::Drainage && date.size() > 1 && date[1] == '-') date = "0" + date;
+    if (option == EventOption::Runoff && date.size() == 16) date = "0" + date;
+    if (option != EventOption::Runoff) {
         // The applications of these files fall at 09:00.
         date.resize(17, ' ');
         date.replace(11, 6, "-09h00");
     }
-    const char* label = option == SoilLeaching ? "KORVA" : option == Drainage ? "Drain" : "Run-off";
+    const char* label = option == EventOption::SoilLeaching ? "KORVA"
+                        : option == EventOption::Drainage   ? "Drain"
+                                                            : "Run-off";
     t.X(i) = shell.RDDATE(date, label);
     t.Y(5, i) = mass;
-    if (option == SoilLeaching) t.Y(6, i) = cover;
+    if (option == EventOption::SoilLeaching) t.Y(6, i) = cover;
 }
 
 void EVENTHANDLER::applicationError(int i, const std::string& what) {
@@ -254,11 +258,11 @@ void EVENTHANDLER::applicationError(int i, const std::string& what) {
 }
 
 // Deposition, start and end of the stretch: words 3 to 5 of the row of table Loadings.
-void EVENTHANDLER::readStretch(int i, int option) {
+void EVENTHANDLER::readStretch(int i, EventOption option) {
     auto& shell = *modules_.shell;
     if (shell.NUMWORD != 5)
         shell.FATALERROR(-1, "GetEvtTable",
-                         std::string(option == Drainage ? kDrainFormat : kDriftFormat),
+                         std::string(option == EventOption::Drainage ? kDrainFormat : kDriftFormat),
                          lastRow(i, "i3"));
     for (int j = 1; j <= 3; ++j) {
         RecordFields field(shell.WORD(j + 2));
@@ -323,7 +327,7 @@ void EVENTHANDLER::readProfileRows(int numLoadings, int numProfiles) {
             shell.FATALERROR(-1, "GetEvtTable", "",
                              "Number of words in HorizontalProfiles table must be one",
                              lastRow(k, "i3"));
-        t.Y(4, i) = Profile;
+        t.Y(4, i) = static_cast<int>(EventOption::Profile);
         t.X(i) = shell.RDDATE(shell.WORD(1), "HorizontalProfiles");
         units.Write(files::UnitLog, "(a11,6(1x,g15.4))",
                     {SISHELLLMX::DAYTOSTR(t.X(i)).substr(0, 11), t.Y(1, i), t.Y(2, i), t.Y(3, i),

@@ -209,6 +209,17 @@ enum class Progress : int {
     Substance = 23,    // ... of the substance phase
 };
 
+// The kind of a row of the event table (EVENTHANDLER.OPTEVT): a loading of the water body by
+// drift or through a loading file, or a moment of the horizontal profiles.
+enum class EventOption : int {
+    None = 0,  // no row, or a loading source without events
+    Drift = 1,
+    Drainage = 2,
+    Runoff = 3,
+    Profile = 4,
+    SoilLeaching = 5,
+};
+
 // Whether code is one of codes: isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram).
 template <typename Code, typename... Codes>
 constexpr bool isAnyOf(Code code, Codes... codes) {

@@ -149,7 +149,7 @@ TEST(EventTable, SoilLeachingApplicationsFallAt9AndCarryTheirMass) {
             kReportHeader, "    1   05-Jan-2000-09h00           1200.0000              5.0000",
             "    2   06-Jan-2000-09h00            800.0000              2.5000"}));
     EXPECT_EQ(run.events.DAYEVT(2), 36529.375);
-    EXPECT_EQ(run.events.OPTEVT(1), 5);
+    EXPECT_EQ(run.events.OPTEVT(1), EventOption::SoilLeaching);
     EXPECT_EQ(run.events.AMAAPPKRVCUR(), 0.0);  // only VELMOR takes the applied mass
 }
 
@@ -162,7 +162,7 @@ TEST(EventTable, DrainageAndRunoffApplicationDates) {
     macro.events.GETEVT();
     // 5-Jan-2000 becomes 05-Jan-2000 at 09:00.
     EXPECT_EQ(macro.events.DAYEVT(1), 36528.375);
-    EXPECT_EQ(macro.events.OPTEVT(2), 2);
+    EXPECT_EQ(macro.events.OPTEVT(2), EventOption::Drainage);
 }
 
 TEST(EventTable, RunoffApplicationsKeepTheirHour) {
@@ -174,7 +174,7 @@ TEST(EventTable, RunoffApplicationsKeepTheirHour) {
     przm.events.GETEVT();
     EXPECT_EQ(przm.events.DAYEVT(1), 36528.5);
     EXPECT_EQ(przm.events.DAYEVT(2), 36529.0 + 11.0 / 24.0);
-    EXPECT_EQ(przm.events.OPTEVT(1), 3);
+    EXPECT_EQ(przm.events.OPTEVT(1), EventOption::Runoff);
 }
 
 TEST(EventTable, VelmorApplicationsLessThanADayApartStopTheRun) {
@@ -198,7 +198,7 @@ TEST(EventTable, ProfileDatesAreCountedAfterTheLoadings) {
     EventRun run(eventInput("SORAM", kJanuary2000, "Hourly", "", "03-Jan-2000\n04-Jan-2000\n"));
     run.events.GETEVT();
     EXPECT_EQ(run.events.NUMROWS(), 2);
-    EXPECT_EQ(run.events.OPTEVT(1), 4);
+    EXPECT_EQ(run.events.OPTEVT(1), EventOption::Profile);
     EXPECT_EQ(run.events.DAYEVT(2), 36527.0);  // 04-Jan-2000
     EXPECT_EQ(run.report(), (std::vector<std::string>{kReportHeader}));
 }
