@@ -65,6 +65,7 @@ struct LateralCase {
     const char* FileName;  // the loading file, written in the run folder
     std::string File;
     double Dra, Rno, Ups;  // g, by hand
+    const char* OptUpsInp = "No";
 };
 
 // The greenhouse run of the hydrology tests made an online run, with the loading option and
@@ -74,6 +75,7 @@ std::string ditchInput(const LateralCase& c) {
     input = withRecord(input, "OptHyd", "OnLine");
     input = withRecord(input, "OptLoa", c.OptLoa);
     input = withRecord(input, "OptFloWat", c.OptFloWat);
+    input = withRecord(input, "OptUpsInp", c.OptUpsInp);
     input = withRecord(input, "TimStpWat", "60 TimStpWat (s) !");
     input = withRecord(input, "MaxTimStpWat", "60 MaxTimStpWat (s) !");
     input.insert(input.find("table compounds"),
@@ -95,6 +97,8 @@ TEST_P(BalanceLateralTerms, CumulativeTermsOfTheLoadingFile) {
     EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), c.Dra, 1e-9 * (1.0 + c.Dra));
     EXPECT_NEAR(b.WATLAYCUM(W::Rno, 1), c.Rno, 1e-9 * (1.0 + c.Rno));
     EXPECT_NEAR(b.WATLAYCUM(W::Ups, 1), c.Ups, 1e-9 * (1.0 + c.Ups));
+    // What the balance books is what entered: the water layer's balance closes.
+    EXPECT_EQ(model.folder.read("run1.WRN").find("Mass balance error"), std::string::npos);
 }
 
 // The drainage file's 3.6 mg.m-2.h-1 per second, with its single-precision factor.
@@ -116,12 +120,19 @@ const std::string GreenhouseFile = hourly(
 INSTANTIATE_TEST_SUITE_P(
     Sources, BalanceLateralTerms,
     ::testing::Values(
-        // Drainage from 10 m of field along 100 m; upstream 1 ha x 0.5 drains alike.
+        // Drainage from 10 m of field along 100 m; without upstream input nothing enters
+        // at the upstream end.
         LateralCase{"Variable", "MACRO", "drain.m2l", DrainFile, Macro * 10.0 * 100.0 * FluxSeconds,
-                    0.0, 1e4 * 0.5 * Macro* FluxSeconds},
-        // Run-off from 20 m of field along 100 m; upstream 1 ha x 0.5 runs off alike.
+                    0.0, 0.0},
+        // With upstream input the treated 1 ha x 0.5 of the catchment drains alike.
+        LateralCase{"Variable", "MACRO", "drain.m2l", DrainFile, Macro * 10.0 * 100.0 * FluxSeconds,
+                    0.0, 1e4 * 0.5 * Macro* FluxSeconds, "Yes"},
+        // Run-off from 20 m of field along 100 m, and with upstream input from the treated
+        // 1 ha x 0.5 of the catchment.
         LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile, 0.0,
-                    Przm * 20.0 * 100.0 * FluxSeconds, 1e4 * 0.5 * Przm* FluxSeconds},
+                    Przm * 20.0 * 100.0 * FluxSeconds, 0.0},
+        LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile, 0.0,
+                    Przm * 20.0 * 100.0 * FluxSeconds, 1e4 * 0.5 * Przm* FluxSeconds, "Yes"},
         // With constant flow the lateral entries are no terms of the balance.
         LateralCase{"Constant", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0},
         // The greenhouse's point source enters the first segment.
