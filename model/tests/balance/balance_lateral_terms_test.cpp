@@ -66,6 +66,7 @@ struct LateralCase {
     std::string File;
     double Dra, Rno, Ups;  // g, by hand
     const char* OptUpsInp = "No";
+    const char* OptSys = "Soilless";
 };
 
 // The greenhouse run of the hydrology tests made an online run, with the loading option and
@@ -76,6 +77,7 @@ std::string ditchInput(const LateralCase& c) {
     input = withRecord(input, "OptLoa", c.OptLoa);
     input = withRecord(input, "OptFloWat", c.OptFloWat);
     input = withRecord(input, "OptUpsInp", c.OptUpsInp);
+    input = withRecord(input, "OptSys", c.OptSys);
     input = withRecord(input, "TimStpWat", "60 TimStpWat (s) !");
     input = withRecord(input, "MaxTimStpWat", "60 MaxTimStpWat (s) !");
     input.insert(input.find("table compounds"),
@@ -107,6 +109,9 @@ constexpr double Macro = 3.6 * 2.7777779097151425e-7;
 constexpr double Przm = 7.2 / 3.6e6;
 // The greenhouse's 0.001 g.m-2.h-1 from 1 ha, per second.
 constexpr double Soram = 1e4 * 0.001 / 3600.0;
+// The soil files' matrix drainage of 0.001 m.d-1 at 1e-3 kg.m-3 and bypass drainage of
+// 0.002 m.d-1 at 2e-3 kg.m-3, per m2 of field and second (their run-off does not count).
+constexpr double Korva = (0.001 * 1e-3 + 0.002 * 2e-3) * 1000.0 / 86400.0;
 
 // Drainage files of 0.36 mm.h-1 carrying 3.6 mg.m-2.h-1, run-off files of 0.36 mm.h-1 carrying
 // 7.2 mg.m-2.h-1 without erosion, and greenhouse files of 0.0036 m.h-1 carrying 0.001 g.m-2.h-1.
@@ -116,6 +121,10 @@ const std::string RunoffFile =
     hourly("* run-off\n*  Chemical: Sub\n#NumApp  0\n* No Date Mass\n", "0.36 7.2 0 0 0");
 const std::string GreenhouseFile = hourly(
     "* greenhouse\n*  Number of substances:   1\n*  Substance name:  Sub\n", "0.0036 0.001", true);
+const std::string SoilFile = hourly(
+    "* soil\n*  Number of substances:   1\n*  NumApp    0\n* No Date Mass\n"
+    "* Drain flux and concentration data for substance Sub\n",
+    "0.01 0.001 0.002 0.5 1e-3 2e-3", true);
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, BalanceLateralTerms,
@@ -136,8 +145,13 @@ INSTANTIATE_TEST_SUITE_P(
         // With constant flow the lateral entries are no terms of the balance.
         LateralCase{"Constant", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0},
         // The greenhouse's point source enters the first segment.
-        LateralCase{"Variable", "SORAM", "run1.q2l", GreenhouseFile, 0.0, 0.0,
-                    Soram* FluxSeconds}));
+        LateralCase{"Variable", "SORAM", "run1.q2l", GreenhouseFile, 0.0, 0.0, Soram* FluxSeconds},
+        // The soil-bound greenhouse of 1 ha drains through the point source.
+        LateralCase{"Variable", "SORAM", "run1_1.k2l", SoilFile, 0.0, 0.0, 1e4 * Korva* FluxSeconds,
+                    "No", "Soil_bound"},
+        // The soil files as the loading option: drainage from 10 m of field along 100 m.
+        LateralCase{"Variable", "KORVA", "run1_1.k2l", SoilFile, Korva * 10.0 * 100.0 * FluxSeconds,
+                    0.0, 0.0}));
 
 // A pond takes the drainage or run-off of a field as large as its own surface (0.1 ha); its
 // 600 s water steps give the first hour 5/12 of its record.
