@@ -258,5 +258,31 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
     EXPECT_NEAR(b.AMASORSED(2), 5.497056274847713, 1e-9);
 }
 
+// A spray-drift event on the whole ditch (1 mg.m-2 at 09:00 on the first day, the time of the
+// drain file's application) without drainage: the product formed upstream arrives with the
+// parent's drift, 0.5 treated x 0.5 formed x 0.4 formed upstream x 5/6 of it, and the scheme
+// adds what the balance books, so the product's balance closes.
+TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrift) {
+    const std::string drain = hourly(
+        "* drainage\n*   Compound : Sub\n#NumApp  1\n* No Date Mass\n#App 1 1-Jan-2000 0.8\n",
+        "0 0");
+    const LateralCase c{"Variable", "MACRO", "drain.m2l", drain, 0.0, 0.0, 0.0};
+    std::string input = withProduct(ditchInput(c));
+    input.replace(input.find("table Loadings\n"), 15,
+                  "table Loadings\n01-Jan-2000 Drift 1.0 0 100\n");
+    // A slow base flow, so that the scheme carries the loaded ditch without undershoots.
+    input = withRecord(input, "QBasWatCrsInp", "0.864 QBasWatCrsInp (m3.d-1) !");
+    testing::InProcessRun model(input);
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    const double parent = b.WATLAYCUM(W::Drf, 1);
+    EXPECT_GT(parent, 0.0);
+    EXPECT_NEAR(b.WATLAYCUM(W::Drf, 2), 0.5 * 0.5 * 0.4 * (5.0 / 6.0) * parent, 1e-12 * parent);
+    EXPECT_EQ(model.folder.read("run1.WRN").find("Mass balance error"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace limnex
