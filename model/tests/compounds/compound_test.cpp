@@ -139,7 +139,6 @@ TEST(Compounds, EveryIndexOfEveryLayoutIsChecked) {
     EXPECT_EQ(x.LAYSEGCMP[1 + 2 * 4 + 12], 4.0);
     EXPECT_EQ(c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 2, 3, 2), 4.0);
     EXPECT_EQ(c.SEDIMENTWATLAYCOMPOUNDCOLUMN(x, 3, 2), x.LAYSEGCMP.data() + 20);
-    c.SETCOMPOUNDPROPERTY(p, 1, 0.0);  // not created yet: no compound in it
     EXPECT_EQ(c.GETCOMPOUNDPROPERTY(p, 2), 0.0);
     c.SETCOMPOUNDPROPERTY(p, 2, 3.0);
     EXPECT_EQ(p.CMP[1], 3.0);
