@@ -146,7 +146,9 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
     const double thetaSat1 = propio::thetaSat(m_, 1);
     const double qBottom = propio::flvSed(m_, numLay);
     const double ratioBottom = widthRatio(numLay);
-    const double conWatSpg = qBottom >= 0.0 ? CONWATSPG() : 0.0;
+    // Upwind at the bottom: downward seepage (positive) leaves with the bottom layer's pore
+    // water; upward seepage enters with the seepage water from below.
+    const double conWatSpg = qBottom < 0.0 ? CONWATSPG() : 0.0;
     std::vector<double> cofDif(numLay + 1);
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         for (int32_t lay = 1; lay <= numLay; ++lay) cofDif[lay] = COFDIFLIQSED(lay, cmp);
@@ -175,7 +177,7 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
                             cofDif[lay] * dc / dz[lay] + num[lay] * dc / dz[lay];
             }
             // The bottom: seepage only.
-            flux[numLay] = ratioBottom * qBottom * (qBottom >= 0.0 ? conWatSpg : C[numLay]);
+            flux[numLay] = ratioBottom * qBottom * (qBottom < 0.0 ? conWatSpg : C[numLay]);
         }
     }
 }
