@@ -58,6 +58,32 @@ TEST(WaterLayerScheme, TrailingEdgeUndershootBelowCourantNumberOneStopsTheRun) {
     EXPECT_NE(warnings.find("Segment lengths of waterbody too long"), std::string::npos);
 }
 
+// Still water of 0.5, 2 and 0.5 g.m-3 with a solubility of 1 mg.L-1 at every temperature:
+// the warning names the second segment, the one above the solubility.
+TEST(WaterLayerScheme, SolubilityWarningNamesTheSegmentAboveIt) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.slbWatRef = 1.0;
+    setup.extra = "Daily OptMetInp\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.temperature.UPDATETEMWAT(Status::Initialise);
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.startWater();
+    s.setWater(1, 0.5);
+    s.setWater(2, 2.0);
+    s.setWater(3, 0.5);
+    s.run.conc.UPDATECONLIQWATLAY();
+    EXPECT_NEAR(s.water(2), 2.0, 1e-12);
+    s.run.shell.units().Flush(files::UnitWarnings);
+    const std::string warnings = readFile(s.run.folder() / "run.WRN");
+    EXPECT_NE(warnings.find("Concentration in water layer of SUB exceeds solubility of  0.100E+01 "
+                            "mg.L-1\n in segment   2 at "),
+              std::string::npos)
+        << warnings;
+}
+
 // Advection and dispersion of a Gaussian pulse against the analytic solution
 // c = M / sqrt(4 pi D t) exp(-(x - x0 - u t)^2 / (4 D t)), started at t0 = 50 s.
 TEST(WaterLayerScheme, PulseFollowsTheAnalyticGaussian) {
