@@ -264,12 +264,9 @@ void BALANCE::advanceWaterTerms() {
     const double dtw = m.timer->GETDELTIMWAT();
     const int numSeg = wl.GETNUMSEG();
     const int numCmp = m.compounds->GETNUMCMP();
-    const CallingProgram cp = m.shell->CALLINGPROGRAM;
     const bool variableFlow = h.OPTFLOWAT() == OptFloWat::Variable;
     const SystemKind kind = h.OPTWATERSYSTEMTYPE();
     const OptLoa optLoa = h.OPTLOA();
-    const bool upstreamProducts =
-        cp == Zentro && kind == WaterCourse && h.OPTUPSINP() == OptUpsInp::Yes;
 
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double traSum = 0.0, forSum = 0.0, volSum = 0.0;
@@ -344,21 +341,24 @@ void BALANCE::advanceWaterTerms() {
                 -dtw * balnb::flmWatLay(m, numSeg, cmp) * h.CROSECAREATIMPLUSHLF(numSeg));
     }
 
-    if (variableFlow) {
+    // The upstream entry exactly as the scheme adds it to the first segment: the treated
+    // catchment's drainage or run-off only with upstream input, its own share plus the share
+    // formed upstream from the parent; the greenhouse's point source. Ponds and systems of
+    // constant kind receive neither.
+    if (variableFlow && kind == WaterCourse) {
         for (int cmp = 1; cmp <= numCmp; ++cmp) {
             double x = 0.0;
-            if (kind != Pond && (optLoa == OptLoa::Macro || optLoa == OptLoa::Przm)) {
+            if ((optLoa == OptLoa::Macro || optLoa == OptLoa::Przm) &&
+                h.OPTUPSINP() == OptUpsInp::Yes) {
                 auto flux = [&](int c) {
                     return optLoa == OptLoa::Macro ? balnb::flmDraTimPlusHlf(m, 1, c)
                                                    : balnb::flmRnfTimPlusHlf(m, 1, c);
                 };
                 const double area = h.AREAUPSWATCRS() * h.RATAREAUPSAPP();
-                if (tra.FRAPRTDAUWAT(1, cmp) > 0.0 && upstreamProducts) {
-                    x = area * tra.FRAPRTDAUWAT(1, cmp) * tra.FRAMETFORUPS(cmp) * flux(1) * dtw;
-                } else {
-                    x = area * flux(cmp) * dtw;
-                }
-            } else if (kind != Pond && optLoa == OptLoa::Soram) {
+                x = area * flux(cmp) * dtw;
+                const double fraction = tra.FRAPRTDAUWAT(1, cmp);
+                if (fraction > 0.0) x += area * fraction * tra.FRAMETFORUPS(cmp) * flux(1) * dtw;
+            } else if (optLoa == OptLoa::Soram) {
                 x = balnb::flmPntTimPlusHlf(m, 1, cmp) * dtw;
             }
             addTerm(WatTerm::Ups, cmp, x);

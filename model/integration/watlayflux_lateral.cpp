@@ -124,10 +124,14 @@ void WATERLAYERFLUXES::UPDATEKORVAFLUXES() {
     const int numCmp = m.compounds->GETNUMCMP();
     const int numSeg = m.waterLayer->GETNUMSEG();
     const CallingProgram cp = m.shell->CALLINGPROGRAM;
+    // The soil-bound greenhouse drains into the water course through its point source; the
+    // soil files of any other loading option drain from the field along every segment, where
+    // the scheme and the balance take them.
+    const bool greenhouse = hydrology.OPTLOA() == OptLoa::Soram;
     if (s.firstKorva) {
         s.firstKorva = false;
         create(m, {&s.runoff.current, &s.drainage.current, &s.drainage.old});
-        if (cp == Soram) create(m, {&s.pointSource.current, &s.pointSource.old});
+        if (greenhouse) create(m, {&s.pointSource.current, &s.pointSource.old});
         for (auto* v : {&s.CONLIQRUN, &s.CONLIQDRAMIC, &s.CONLIQDRABYP})
             v->assign(static_cast<std::size_t>(numCmp), 0.0);
         return;
@@ -150,7 +154,7 @@ void WATERLAYERFLUXES::UPDATEKORVAFLUXES() {
             });
     }
     const double k = kPerDayToKgPerGram;
-    if (cp != Soram) {
+    if (!greenhouse) {
         for (int cmp = 1; cmp <= numCmp; ++cmp)
             if (hasSolute(m, cmp))
                 for (int seg = 1; seg <= numSeg; ++seg)

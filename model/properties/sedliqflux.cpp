@@ -223,7 +223,9 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
     const double thetaSat1 = column_.thetaSat[1];
     const double qBottom = flv_[numLay];
     const double ratioBottom = ratio_[numLay];
-    const double conWatSpg = qBottom >= 0.0 ? CONWATSPG() : 0.0;
+    // Upwind at the bottom: downward seepage (positive) leaves with the bottom layer's pore
+    // water; upward seepage enters with the seepage water from below.
+    const double conWatSpg = qBottom < 0.0 ? CONWATSPG() : 0.0;
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         // cofDif[l] is layer l.
         const double* cofDif =
@@ -247,7 +249,7 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
             interiorFluxes(2, numLay - 1, C, thi.data(), thiSum_.data(), seepage_.data(),
                            cofDisLiqSed_.data(), cofDif, num, dz.data(), flux);
             // The bottom: seepage only.
-            flux[numLay] = ratioBottom * qBottom * (qBottom >= 0.0 ? conWatSpg : C[numLay]);
+            flux[numLay] = ratioBottom * qBottom * (qBottom < 0.0 ? conWatSpg : C[numLay]);
         }
     }
 }

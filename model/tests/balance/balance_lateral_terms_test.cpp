@@ -65,6 +65,8 @@ struct LateralCase {
     const char* FileName;  // the loading file, written in the run folder
     std::string File;
     double Dra, Rno, Ups;  // g, by hand
+    const char* OptUpsInp = "No";
+    const char* OptSys = "Soilless";
 };
 
 // The greenhouse run of the hydrology tests made an online run, with the loading option and
@@ -74,6 +76,8 @@ std::string ditchInput(const LateralCase& c) {
     input = withRecord(input, "OptHyd", "OnLine");
     input = withRecord(input, "OptLoa", c.OptLoa);
     input = withRecord(input, "OptFloWat", c.OptFloWat);
+    input = withRecord(input, "OptUpsInp", c.OptUpsInp);
+    input = withRecord(input, "OptSys", c.OptSys);
     input = withRecord(input, "TimStpWat", "60 TimStpWat (s) !");
     input = withRecord(input, "MaxTimStpWat", "60 MaxTimStpWat (s) !");
     input.insert(input.find("table compounds"),
@@ -95,6 +99,8 @@ TEST_P(BalanceLateralTerms, CumulativeTermsOfTheLoadingFile) {
     EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), c.Dra, 1e-9 * (1.0 + c.Dra));
     EXPECT_NEAR(b.WATLAYCUM(W::Rno, 1), c.Rno, 1e-9 * (1.0 + c.Rno));
     EXPECT_NEAR(b.WATLAYCUM(W::Ups, 1), c.Ups, 1e-9 * (1.0 + c.Ups));
+    // What the balance books is what entered: the water layer's balance closes.
+    EXPECT_EQ(model.folder.read("run1.WRN").find("Mass balance error"), std::string::npos);
 }
 
 // The drainage file's 3.6 mg.m-2.h-1 per second, with its single-precision factor.
@@ -103,6 +109,9 @@ constexpr double Macro = 3.6 * 2.7777779097151425e-7;
 constexpr double Przm = 7.2 / 3.6e6;
 // The greenhouse's 0.001 g.m-2.h-1 from 1 ha, per second.
 constexpr double Soram = 1e4 * 0.001 / 3600.0;
+// The soil files' matrix drainage of 0.001 m.d-1 at 1e-3 kg.m-3 and bypass drainage of
+// 0.002 m.d-1 at 2e-3 kg.m-3, per m2 of field and second (their run-off does not count).
+constexpr double Korva = (0.001 * 1e-3 + 0.002 * 2e-3) * 1000.0 / 86400.0;
 
 // Drainage files of 0.36 mm.h-1 carrying 3.6 mg.m-2.h-1, run-off files of 0.36 mm.h-1 carrying
 // 7.2 mg.m-2.h-1 without erosion, and greenhouse files of 0.0036 m.h-1 carrying 0.001 g.m-2.h-1.
@@ -112,21 +121,37 @@ const std::string RunoffFile =
     hourly("* run-off\n*  Chemical: Sub\n#NumApp  0\n* No Date Mass\n", "0.36 7.2 0 0 0");
 const std::string GreenhouseFile = hourly(
     "* greenhouse\n*  Number of substances:   1\n*  Substance name:  Sub\n", "0.0036 0.001", true);
+const std::string SoilFile = hourly(
+    "* soil\n*  Number of substances:   1\n*  NumApp    0\n* No Date Mass\n"
+    "* Drain flux and concentration data for substance Sub\n",
+    "0.01 0.001 0.002 0.5 1e-3 2e-3", true);
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, BalanceLateralTerms,
     ::testing::Values(
-        // Drainage from 10 m of field along 100 m; upstream 1 ha x 0.5 drains alike.
+        // Drainage from 10 m of field along 100 m; without upstream input nothing enters
+        // at the upstream end.
         LateralCase{"Variable", "MACRO", "drain.m2l", DrainFile, Macro * 10.0 * 100.0 * FluxSeconds,
-                    0.0, 1e4 * 0.5 * Macro* FluxSeconds},
-        // Run-off from 20 m of field along 100 m; upstream 1 ha x 0.5 runs off alike.
+                    0.0, 0.0},
+        // With upstream input the treated 1 ha x 0.5 of the catchment drains alike.
+        LateralCase{"Variable", "MACRO", "drain.m2l", DrainFile, Macro * 10.0 * 100.0 * FluxSeconds,
+                    0.0, 1e4 * 0.5 * Macro* FluxSeconds, "Yes"},
+        // Run-off from 20 m of field along 100 m, and with upstream input from the treated
+        // 1 ha x 0.5 of the catchment.
         LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile, 0.0,
-                    Przm * 20.0 * 100.0 * FluxSeconds, 1e4 * 0.5 * Przm* FluxSeconds},
+                    Przm * 20.0 * 100.0 * FluxSeconds, 0.0},
+        LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile, 0.0,
+                    Przm * 20.0 * 100.0 * FluxSeconds, 1e4 * 0.5 * Przm* FluxSeconds, "Yes"},
         // With constant flow the lateral entries are no terms of the balance.
         LateralCase{"Constant", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0},
         // The greenhouse's point source enters the first segment.
-        LateralCase{"Variable", "SORAM", "run1.q2l", GreenhouseFile, 0.0, 0.0,
-                    Soram* FluxSeconds}));
+        LateralCase{"Variable", "SORAM", "run1.q2l", GreenhouseFile, 0.0, 0.0, Soram* FluxSeconds},
+        // The soil-bound greenhouse of 1 ha drains through the point source.
+        LateralCase{"Variable", "SORAM", "run1_1.k2l", SoilFile, 0.0, 0.0, 1e4 * Korva* FluxSeconds,
+                    "No", "Soil_bound"},
+        // The soil files as the loading option: drainage from 10 m of field along 100 m.
+        LateralCase{"Variable", "KORVA", "run1_1.k2l", SoilFile, Korva * 10.0 * 100.0 * FluxSeconds,
+                    0.0, 0.0}));
 
 // A pond takes the drainage or run-off of a field as large as its own surface (0.1 ha); its
 // 600 s water steps give the first hour 5/12 of its record.

@@ -23,7 +23,7 @@ class LateralRun : public LoadingRun {
 
 TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfField) {
     TempFolder folder;
-    LateralRun run(loadingInput("Sub\nMet\n", ""), CallingProgram::Zentro);
+    LateralRun run(loadingInput("Sub\nMet\n", "KORVA OptLoa\n"), CallingProgram::Zentro);
     std::filesystem::copy_file(kFixtures / "korva/run_1.k2l", "run_1.k2l");
     std::filesystem::copy_file(kFixtures / "korva/run_2.k2l", "run_2.k2l");
     run.open(&HYDROLOGY::OPENKORVAFILE, 13);
@@ -46,7 +46,9 @@ TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfFiel
 
 TEST(LateralFluxes, SoilLeachingInTheGreenhouseChainIsThePointSourceOfTheGreenhouseArea) {
     TempFolder folder;
-    LateralRun run(loadingInput("Sub\nMet\n", "", CallingProgram::Soram), CallingProgram::Soram);
+    LateralRun run(
+        loadingInput("Sub\nMet\n", "SORAM OptLoa\nSoil_bound OptSys\n", CallingProgram::Soram),
+        CallingProgram::Soram);
     std::filesystem::copy_file(kFixtures / "korva/run_1.k2l", "run_1.k2l");
     std::filesystem::copy_file(kFixtures / "korva/run_2.k2l", "run_2.k2l");
     run.waterLayer.SETWATERSYSTEMPROPERTY(run.hydrology.ws.AREAPNTINP, 20000.0);  // 2 ha
@@ -63,6 +65,27 @@ TEST(LateralFluxes, SoilLeachingInTheGreenhouseChainIsThePointSourceOfTheGreenho
     run.fluxes.UPDATEKORVAFLUXES();
     EXPECT_NEAR(run.fluxes.FLMPNTOLD(1, 1), 20000.0 * (2 * 0.01728 + 3 * 0.02592) * k, 1e-11);
     EXPECT_NEAR(run.fluxes.FLMPNT(1, 1), 20000.0 * (4 * 0.03456 + 6 * 0.05184) * k, 1e-11);
+}
+
+// The greenhouse chain's calling program with the soil files as the loading option: the field
+// drains along every segment, as in any soil-file run, and no point source is fed (the scheme
+// and the balance take the drainage for this option).
+TEST(LateralFluxes, SoilFilesAsLoadingOptionOfTheGreenhouseChainDrainTheField) {
+    TempFolder folder;
+    LateralRun run(loadingInput("Sub\nMet\n", "KORVA OptLoa\n", CallingProgram::Soram),
+                   CallingProgram::Soram);
+    std::filesystem::copy_file(kFixtures / "korva/run_1.k2l", "run_1.k2l");
+    std::filesystem::copy_file(kFixtures / "korva/run_2.k2l", "run_2.k2l");
+    run.waterLayer.SETWATERSYSTEMPROPERTY(run.hydrology.ws.AREAPNTINP, 20000.0);
+    run.open(&HYDROLOGY::OPENKORVAFILE, 13);
+    run.open(&HYDROLOGY::OPENKORVAFILE, 12);
+    run.fluxes.UPDATEKORVAFLUXES();  // creates only
+    run.fluxes.UPDATEKORVAFLUXES();
+    // Hour 1: matrix 0.01728 and bypass 0.02592 m.d-1 at 2 and 3 kg.m-3, per m2 of field.
+    const double k = 1000.0 / 86400.0;
+    for (int seg = 1; seg <= 3; ++seg)
+        EXPECT_NEAR(run.fluxes.FLMDRA(seg, 2), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15) << seg;
+    EXPECT_EQ(run.fluxes.FLMPNT(1, 2), 0.0);
 }
 
 TEST(LateralFluxes, GreenhousePointSourceOverAShellStepFollowsTheLinearRise) {

@@ -82,8 +82,9 @@ TEST_F(SedimentFluxes, SeepageCarriesAdvectionAndDispersion) {
     const double v = 2.0 * q;  // per m2 of boundary
     // Interface: the water above is carried in.
     EXPECT_NEAR(f.FLMLIQSED(1, 1, 1), -v * 6.0 + 0.5 * 5e-10 * 2.0 / (0.5 * -0.005), 1e-18);
-    // Bottom: seepage water of ConWatSpg leaves downward.
-    EXPECT_NEAR(f.FLMLIQSED(4, 1, 1), v * 0.5, 1e-18);
+    // Bottom: the pore water of the bottom layer (1 g.m-3) leaves downward; the seepage
+    // water's concentration (0.5) plays no part.
+    EXPECT_NEAR(f.FLMLIQSED(4, 1, 1), v * 1.0, 1e-18);
     // Boundary of layers 2 and 3: thickness-weighted mean carried, dispersion 0.1 m x the
     // pore-water velocity, diffusion, and the numerical part of the scheme.
     const double dz = -0.0125;
@@ -111,8 +112,9 @@ TEST_F(SedimentFluxes, UpwardSeepageAtTheInterfaceOfAPondIsNotCarried) {
     hydraulics(-1.0e-7, 1.0, 2.0, 0.0);
     run->fluxes.UPDATEFLMLIQSED();
     EXPECT_NEAR(run->fluxes.FLMLIQSED(1, 1, 1), 0.5 * 5e-10 * 2.0 / (0.5 * -0.005), 1e-20);
-    // Upward at the bottom: the pore water of the bottom layer.
-    EXPECT_NEAR(run->fluxes.FLMLIQSED(4, 1, 1), 2.0 * -1.0e-7 * 1.0, 1e-20);
+    // Upward at the bottom: seepage water of ConWatSpg (0.5 g.m-3) enters from below, not
+    // the pore water of the bottom layer (1 g.m-3).
+    EXPECT_NEAR(run->fluxes.FLMLIQSED(4, 1, 1), 2.0 * -1.0e-7 * 0.5, 1e-20);
 }
 
 TEST(SedimentFluxesInput, DispersionLengthBelowItsMinimumStopsTheRun) {
