@@ -73,6 +73,9 @@ class COMPOUNDS {
     void CREATESEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p);
     void CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p);
 
+    // The accessors are inline (below the class): they run per cell and step all over the
+    // model. A store read before its first write is created zero-filled; an index outside
+    // its bound stops the run naming the array.
     double GETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp);
     double GETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg, int32_t cmp);
     double GETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay, int32_t cmp);
@@ -135,5 +138,73 @@ class COMPOUNDS {
     COMPOUNDPROPERTY molMas_;
     bool molMasFirst_ = true;
 };
+
+namespace store {
+// True when 1 <= i <= n.
+inline bool inBound(int32_t i, int32_t n) {
+    return static_cast<uint32_t>(i) - 1u < static_cast<uint32_t>(n);
+}
+}  // namespace store
+
+inline double COMPOUNDS::GETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp) {
+    if (!p.created) CREATECOMPOUNDPROPERTY(p);
+    if (!store::inBound(cmp, p.nc)) indexError("CMP");
+    return p.CMP[cmp - 1];
+}
+
+inline double COMPOUNDS::GETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg,
+                                                       int32_t cmp) {
+    if (!p.created) CREATEWATERLAYERCOMPOUNDPROPERTY(p);
+    if (!store::inBound(seg, p.ns) || !store::inBound(cmp, p.nc)) indexError("SEGCMP");
+    return cells::column(p, cmp)[seg - 1];
+}
+
+inline double COMPOUNDS::GETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay,
+                                                     int32_t cmp) {
+    if (!p.created) CREATESEDIMENTCOMPOUNDPROPERTY(p);
+    if (!store::inBound(lay, p.nl) || !store::inBound(cmp, p.nc)) indexError("LAYCMP");
+    return p.LAYCMP[static_cast<std::size_t>(cmp - 1) * p.nl + (lay - 1)];
+}
+
+inline double COMPOUNDS::GETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p,
+                                                           int32_t lay, int32_t seg, int32_t cmp) {
+    if (!p.created) CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(p);
+    if (!store::inBound(lay, p.nl) || !store::inBound(seg, p.ns) || !store::inBound(cmp, p.nc))
+        indexError("LAYSEGCMP");
+    return cells::column(p, seg, cmp)[lay - 1];
+}
+
+inline double* COMPOUNDS::SEDIMENTWATLAYCOMPOUNDCOLUMN(SEDIMENTWATLAYCOMPOUNDPROPERTY& p,
+                                                       int32_t seg, int32_t cmp) {
+    if (!p.created) CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(p);
+    if (!store::inBound(1, p.nl) || !store::inBound(seg, p.ns) || !store::inBound(cmp, p.nc))
+        indexError("LAYSEGCMP");
+    return cells::column(p, seg, cmp);
+}
+
+inline void COMPOUNDS::SETCOMPOUNDPROPERTY(COMPOUNDPROPERTY& p, int32_t cmp, double value) {
+    if (!store::inBound(cmp, p.nc)) indexError("CMP");
+    p.CMP[cmp - 1] = value;
+}
+
+inline void COMPOUNDS::SETWATERLAYERCOMPOUNDPROPERTY(WATERLAYERCOMPOUNDPROPERTY& p, int32_t seg,
+                                                     int32_t cmp, double value) {
+    if (!store::inBound(seg, p.ns) || !store::inBound(cmp, p.nc)) indexError("SEGCMP");
+    cells::column(p, cmp)[seg - 1] = value;
+}
+
+inline void COMPOUNDS::SETSEDIMENTCOMPOUNDPROPERTY(SEDIMENTCOMPOUNDPROPERTY& p, int32_t lay,
+                                                   int32_t cmp, double value) {
+    if (!store::inBound(lay, p.nl) || !store::inBound(cmp, p.nc)) indexError("LAYCMP");
+    p.LAYCMP[static_cast<std::size_t>(cmp - 1) * p.nl + (lay - 1)] = value;
+}
+
+inline void COMPOUNDS::SETSEDIMENTWATLAYCOMPOUNDPROPERTY(SEDIMENTWATLAYCOMPOUNDPROPERTY& p,
+                                                         int32_t lay, int32_t seg, int32_t cmp,
+                                                         double value) {
+    if (!store::inBound(lay, p.nl) || !store::inBound(seg, p.ns) || !store::inBound(cmp, p.nc))
+        indexError("LAYSEGCMP");
+    cells::column(p, seg, cmp)[lay - 1] = value;
+}
 
 }  // namespace limnex

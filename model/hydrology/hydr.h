@@ -388,4 +388,24 @@ class HYDROLOGY {
     }
 };
 
+// The store accessors run per cell and step: inline.
+inline double HYDROLOGY::segValue(WATERLAYERPROPERTY& p, int i) {
+    return m_.waterLayer->GETWATERLAYERPROPERTY(p, i);
+}
+inline double HYDROLOGY::sysValue(WATERSYSTEMPROPERTY& p) {
+    return m_.waterLayer->GETWATERSYSTEMPROPERTY(p);
+}
+inline void HYDROLOGY::setSeg(WATERLAYERPROPERTY& p, int i, double v) {
+    m_.waterLayer->SETWATERLAYERPROPERTY(p, i, v);
+}
+inline void HYDROLOGY::setSys(WATERSYSTEMPROPERTY& p, double v) {
+    m_.waterLayer->SETWATERSYSTEMPROPERTY(p, v);
+}
+// Per-layer stores read before their writer ran (the seepage flux, the scheme arrays) read
+// as zero rather than out of range.
+inline double HYDROLOGY::layValue(SEDIMENTPROPERTY& p, int lay) {
+    if (!p.created) m_.sediment->CREATESEDIMENTPROPERTY(p);
+    return p.LAY.at(lay);
+}
+
 }  // namespace limnex

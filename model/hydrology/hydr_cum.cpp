@@ -23,14 +23,16 @@ void HYDROLOGY::UPDATEHYDCUM() {
         return;
     }
     const double dt = delTimShell(m_);
-    for (int i = 0; i <= w.GETNUMSEG(); ++i) {
-        setSeg(wl.QBOUCUM, i, QBOUCUM(i) + dt * QBOU(i) * 86400.0);
-        if (i >= 1) {
-            setSeg(wl.COFDISPHSCUM, i, COFDISPHSCUM(i) + dt * COFDISPHS(i) * 86400.0);
-            setSeg(wl.VVRLIQDRACUM, i, VVRLIQDRACUM(i) + dt * VVRLIQDRA(i) * 86400.0);
-            setSeg(wl.VVRLIQRNFCUM, i, VVRLIQRNFCUM(i) + dt * VVRLIQRNF(i) * 86400.0);
-        }
-    }
+    const int n = w.GETNUMSEG();
+    auto add = [&](WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& rate, int first) {
+        double* c = w.CELLS(cum);
+        const double* r = w.CELLS(rate);
+        for (int i = first; i <= n; ++i) c[i] = c[i] + dt * r[i] * 86400.0;
+    };
+    add(wl.QBOUCUM, wl.QBOU, 0);
+    add(wl.COFDISPHSCUM, wl.COFDISPHS, 1);
+    add(wl.VVRLIQDRACUM, wl.VVRLIQDRA, 1);
+    add(wl.VVRLIQRNFCUM, wl.VVRLIQRNF, 1);
     for (auto* p : {&wl.QBOUCUM, &wl.COFDISPHSCUM, &wl.VVRLIQDRACUM, &wl.VVRLIQRNFCUM})
         p->timeStamp += dt;
     COFDISCALCCUM.timeStamp += dt;

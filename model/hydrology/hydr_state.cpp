@@ -15,26 +15,6 @@ SEDIMENT& HYDROLOGY::sdm() {
     return *m_.sediment;
 }
 
-double HYDROLOGY::segValue(WATERLAYERPROPERTY& p, int i) {
-    return wlm().GETWATERLAYERPROPERTY(p, i);
-}
-double HYDROLOGY::sysValue(WATERSYSTEMPROPERTY& p) {
-    return wlm().GETWATERSYSTEMPROPERTY(p);
-}
-void HYDROLOGY::setSeg(WATERLAYERPROPERTY& p, int i, double v) {
-    wlm().SETWATERLAYERPROPERTY(p, i, v);
-}
-void HYDROLOGY::setSys(WATERSYSTEMPROPERTY& p, double v) {
-    wlm().SETWATERSYSTEMPROPERTY(p, v);
-}
-
-// Per-layer stores read before their writer ran (the seepage flux, the scheme arrays) read
-// as zero rather than out of range.
-double HYDROLOGY::layValue(SEDIMENTPROPERTY& p, int lay) {
-    if (!p.created) sdm().CREATESEDIMENTPROPERTY(p);
-    return p.LAY.at(lay);
-}
-
 double HYDROLOGY::DEPWATDEFPER() {
     return wlm().DepWatDefPer;
 }
@@ -50,36 +30,53 @@ double HYDROLOGY::surfaceWidth(double h) const {
 }
 
 void HYDROLOGY::UPDATECROSECAREA() {
-    const int n = wlm().GETNUMSEG();
-    for (int i = 0; i <= n; ++i) setSeg(wl.CROSECAREA, i, area(DEPWAT(i)));
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    const double* h = w.CELLS(wl.DEPWAT);
+    double* a = w.CELLS(wl.CROSECAREA);
+    for (int i = 0; i <= n; ++i) a[i] = area(h[i]);
 }
 void HYDROLOGY::UPDATECROSECAREAOLD() {
-    const int n = wlm().GETNUMSEG();
-    for (int i = 1; i <= n; ++i) setSeg(wl.CROSECAREAOLD, i, area(DEPWATOLD(i)));
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    const double* h = w.CELLS(wl.DEPWATOLD);
+    double* a = w.CELLS(wl.CROSECAREAOLD);
+    for (int i = 1; i <= n; ++i) a[i] = area(h[i]);
 }
 void HYDROLOGY::UPDATECROSECAREANEW() {
-    const int n = wlm().GETNUMSEG();
-    for (int i = 0; i <= n; ++i) setSeg(wl.CROSECAREANEW, i, area(DEPWATNEW(i)));
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    const double* h = w.CELLS(wl.DEPWATNEW);
+    double* a = w.CELLS(wl.CROSECAREANEW);
+    for (int i = 0; i <= n; ++i) a[i] = area(h[i]);
 }
 void HYDROLOGY::UPDATECROSECAREABOU() {
-    const int n = wlm().GETNUMSEG();
-    for (int i = 1; i <= n - 1; ++i)
-        setSeg(wl.CROSECAREABOU, i, area(0.5 * (DEPWAT(i) + DEPWAT(i + 1))));
-    segValue(wl.CROSECAREABOU, 0);
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    const double* h = w.CELLS(wl.DEPWAT);
+    double* a = w.CELLS(wl.CROSECAREABOU);
+    for (int i = 1; i <= n - 1; ++i) a[i] = area(0.5 * (h[i] + h[i + 1]));
 }
 void HYDROLOGY::UPDATECROSECAREABOUOLD() {
-    const int n = wlm().GETNUMSEG();
-    for (int i = 1; i <= n - 1; ++i)
-        setSeg(wl.CROSECAREABOUOLD, i, area(0.5 * (DEPWATOLD(i) + DEPWATOLD(i + 1))));
-    segValue(wl.CROSECAREABOUOLD, 0);
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    const double* h = w.CELLS(wl.DEPWATOLD);
+    double* a = w.CELLS(wl.CROSECAREABOUOLD);
+    for (int i = 1; i <= n - 1; ++i) a[i] = area(0.5 * (h[i] + h[i + 1]));
 }
 void HYDROLOGY::UPDATEWIDWATSYSSUR() {
-    const int n = wlm().GETNUMSEG();
-    for (int i = 1; i <= n; ++i) setSeg(wl.WIDWATSYSSUR, i, surfaceWidth(DEPWAT(i)));
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    const double* h = w.CELLS(wl.DEPWAT);
+    double* b = w.CELLS(wl.WIDWATSYSSUR);
+    for (int i = 1; i <= n; ++i) b[i] = surfaceWidth(h[i]);
 }
 void HYDROLOGY::UPDATEWIDWATSYSSUROLD() {
-    const int n = wlm().GETNUMSEG();
-    for (int i = 1; i <= n; ++i) setSeg(wl.WIDWATSYSSUROLD, i, surfaceWidth(DEPWATOLD(i)));
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    const double* h = w.CELLS(wl.DEPWATOLD);
+    double* b = w.CELLS(wl.WIDWATSYSSUROLD);
+    for (int i = 1; i <= n; ++i) b[i] = surfaceWidth(h[i]);
 }
 
 void HYDROLOGY::UPDATELENWETPERSUR() {
@@ -91,21 +88,30 @@ void HYDROLOGY::UPDATELENWETPERSUR() {
 
 void HYDROLOGY::UPDATEDELDEPWAT(int n) {
     if (OPTFLOWAT() == OptFloWat::Constant) return;
-    for (int i = 1; i <= wlm().GETNUMSEG(); ++i)
-        setSeg(wl.DELDEPWAT, i, (DEPWATNEW(i) - DEPWATOLD(i)) / static_cast<double>(n));
+    const WATERLAYER& w = wlm();
+    const double *hNew = w.CELLS(wl.DEPWATNEW), *hOld = w.CELLS(wl.DEPWATOLD);
+    double* d = w.CELLS(wl.DELDEPWAT);
+    for (int i = 1; i <= w.GETNUMSEG(); ++i) d[i] = (hNew[i] - hOld[i]) / static_cast<double>(n);
 }
 
 void HYDROLOGY::UPDATEDELQBOU(int n) {
     if (OPTFLOWAT() == OptFloWat::Constant) return;
-    for (int i = 0; i <= wlm().GETNUMSEG(); ++i)
-        setSeg(wl.DELQBOU, i, (QBOUNEW(i) - QBOUOLD(i)) / static_cast<double>(n));
+    const WATERLAYER& w = wlm();
+    const double *qNew = w.CELLS(wl.QBOUNEW), *qOld = w.CELLS(wl.QBOUOLD);
+    double* d = w.CELLS(wl.DELQBOU);
+    for (int i = 0; i <= w.GETNUMSEG(); ++i) d[i] = (qNew[i] - qOld[i]) / static_cast<double>(n);
 }
 
+// One water step: the current level becomes the old one and advances by its increment; the
+// geometry follows and the half-step values are weighted between the two levels.
 void HYDROLOGY::UPDATEWATERSYSTEM() {
-    const int n = wlm().GETNUMSEG();
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    double *h = w.CELLS(wl.DEPWAT), *hOld = w.CELLS(wl.DEPWATOLD);
+    const double* dh = w.CELLS(wl.DELDEPWAT);
     for (int i = 1; i <= n; ++i) {
-        setSeg(wl.DEPWATOLD, i, DEPWAT(i));
-        setSeg(wl.DEPWAT, i, DEPWAT(i) + DELDEPWAT(i));
+        hOld[i] = h[i];
+        h[i] = h[i] + dh[i];
     }
     UPDATECROSECAREAOLD();
     UPDATECROSECAREA();
@@ -113,30 +119,26 @@ void HYDROLOGY::UPDATEWATERSYSTEM() {
     UPDATECROSECAREABOU();
     UPDATEWIDWATSYSSUROLD();
     UPDATEWIDWATSYSSUR();
+    double *q = w.CELLS(wl.QBOU), *qOld = w.CELLS(wl.QBOUOLD);
+    const double* dq = w.CELLS(wl.DELQBOU);
     for (int i = 0; i <= n; ++i) {
-        setSeg(wl.QBOUOLD, i, QBOU(i));
-        setSeg(wl.QBOU, i, QBOU(i) + DELQBOU(i));
+        qOld[i] = q[i];
+        q[i] = q[i] + dq[i];
     }
-    for (int i = 1; i <= n; ++i) {
-        const double theta = FACTHETAWATLAY();
-        setSeg(wl.CROSECAREATIMPLUSHLF, i,
-               theta * CROSECAREAOLD(i) + (1.0 - theta) * CROSECAREA(i));
-    }
-    for (int i = 1; i <= n - 1; ++i) {
-        const double theta = FACTHETAWATLAY();
-        setSeg(wl.CROSECAREABOUTIMPLUSHLF, i,
-               theta * CROSECAREABOUOLD(i) + (1.0 - theta) * CROSECAREABOU(i));
-    }
-    for (int i = 1; i <= n; ++i) {
-        const double theta = FACTHETAWATLAY();
-        setSeg(wl.WIDWATSYSSURTIMPLUSHLF, i,
-               theta * WIDWATSYSSUROLD(i) + (1.0 - theta) * WIDWATSYSSUR(i));
-    }
-    for (int i = 0; i <= n; ++i) {
-        const double theta = FACTHETAWATLAY();
-        setSeg(wl.QBOUTIMPLUSHLF, i, theta * QBOUOLD(i) + (1.0 - theta) * QBOU(i));
-    }
-    for (int i = 1; i <= n; ++i) setSeg(wl.VELWATFLW, i, QBOU(i) / CROSECAREA(i));
+    const double theta = FACTHETAWATLAY();
+    auto halfStep = [&](WATERLAYERPROPERTY& half, WATERLAYERPROPERTY& old,
+                        WATERLAYERPROPERTY& current, int first, int last) {
+        double* x = w.CELLS(half);
+        const double *a = w.CELLS(old), *b = w.CELLS(current);
+        for (int i = first; i <= last; ++i) x[i] = theta * a[i] + (1.0 - theta) * b[i];
+    };
+    halfStep(wl.CROSECAREATIMPLUSHLF, wl.CROSECAREAOLD, wl.CROSECAREA, 1, n);
+    halfStep(wl.CROSECAREABOUTIMPLUSHLF, wl.CROSECAREABOUOLD, wl.CROSECAREABOU, 1, n - 1);
+    halfStep(wl.WIDWATSYSSURTIMPLUSHLF, wl.WIDWATSYSSUROLD, wl.WIDWATSYSSUR, 1, n);
+    halfStep(wl.QBOUTIMPLUSHLF, wl.QBOUOLD, wl.QBOU, 0, n);
+    const double* a = w.CELLS(wl.CROSECAREA);
+    double* v = w.CELLS(wl.VELWATFLW);
+    for (int i = 1; i <= n; ++i) v[i] = q[i] / a[i];
 }
 
 // ---------------------------------------------------------------------------------------

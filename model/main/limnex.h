@@ -95,12 +95,11 @@ class LIMNEX {
     template <typename Module, typename Code, typename Arg>
     void statusCall(std::string_view name, Module& module, void (Module::*routine)(Code),
                     Arg code) {
-        const std::string recorded =
-            std::string(name) + "(" + std::to_string(static_cast<int>(code)) + ")";
-        call(recorded, [&] {
-            std::remove_cvref_t<Code> status = code;
-            (module.*routine)(status);
-        });
+        // The recorded name is built only for a recorder: these calls run every water step.
+        if (callRecorder_)
+            callRecorder_(std::string(name) + "(" + std::to_string(static_cast<int>(code)) + ")");
+        std::remove_cvref_t<Code> status = code;
+        (module.*routine)(status);
     }
 
     void closeLoadingFiles();

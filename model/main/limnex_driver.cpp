@@ -118,11 +118,13 @@ void LIMNEX::resetToOldLevels() {
     auto& hydrology = *modules_.hydrology;
     auto& waterLayer = *modules_.waterLayer;
     auto& store = hydrology.wl;
+    const double* depthOld = waterLayer.CELLS(store.DEPWATOLD);
+    const double* dischargeOld = waterLayer.CELLS(store.QBOUOLD);
+    double* depth = waterLayer.CELLS(store.DEPWAT);
+    double* discharge = waterLayer.CELLS(store.QBOU);
     for (int s = 1; s <= waterLayer.GETNUMSEG(); ++s) {
-        waterLayer.SETWATERLAYERPROPERTY(store.DEPWAT, s,
-                                         waterLayer.GETWATERLAYERPROPERTY(store.DEPWATOLD, s));
-        waterLayer.SETWATERLAYERPROPERTY(store.QBOU, s,
-                                         waterLayer.GETWATERLAYERPROPERTY(store.QBOUOLD, s));
+        depth[s] = depthOld[s];
+        discharge[s] = dischargeOld[s];
     }
 }
 

@@ -99,43 +99,4 @@ void SYSTEMCONCENTRATION::ADDLOAWATLAY() {
     amaLoaDrfPrv_ = cumulative;
 }
 
-// ---- Accessors ----
-
-double SYSTEMCONCENTRATION::CONLIQWATLAY(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLay, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQWATLAYOLD(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayOld, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQWATLAYNEW(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayNew, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQWATLAYPRV(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayPrv, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQWATLAYEXCSED(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSed, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQWATLAYEXCSEDPRV(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSed, lay, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQSEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedOld, lay, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQSEDNEW(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedNew, lay, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQSEDPRV(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedPrv, lay, seg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQWATAVG(int32_t cmp) {
-    return m_.compounds->GETCOMPOUNDPROPERTY(ConLiqWatAvg, cmp);
-}
-double SYSTEMCONCENTRATION::CONLIQWATNLAVG(int32_t cmp) {
-    return m_.compounds->GETCOMPOUNDPROPERTY(ConLiqWatNLAvg, cmp);
-}
-
 }  // namespace limnex

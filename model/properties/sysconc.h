@@ -30,21 +30,46 @@ class SYSTEMCONCENTRATION {
     void UPDATECONLIQWATLAYEXCSED(ExchangeAverage step);
     void ADDLOAWATLAY();
 
-    double CONLIQWATLAY(int32_t seg, int32_t cmp);
-    double CONLIQWATLAYOLD(int32_t seg, int32_t cmp);
-    double CONLIQWATLAYNEW(int32_t seg, int32_t cmp);
-    double CONLIQWATLAYPRV(int32_t seg, int32_t cmp);
-    double CONLIQWATLAYEXCSED(int32_t seg, int32_t cmp);
-    double CONLIQWATLAYEXCSEDPRV(int32_t seg, int32_t cmp);
-    double CONLIQSED(int32_t lay, int32_t seg, int32_t cmp);
-    double CONLIQSEDOLD(int32_t lay, int32_t seg, int32_t cmp);
-    double CONLIQSEDNEW(int32_t lay, int32_t seg, int32_t cmp);
-    double CONLIQSEDPRV(int32_t lay, int32_t seg, int32_t cmp);
-    double CONLIQWATAVG(int32_t cmp);
+    // The levels of one cell, inline: they are read per cell and step.
+    double CONLIQWATLAY(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLay, seg, cmp);
+    }
+    double CONLIQWATLAYOLD(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayOld, seg, cmp);
+    }
+    double CONLIQWATLAYNEW(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayNew, seg, cmp);
+    }
+    double CONLIQWATLAYPRV(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayPrv, seg, cmp);
+    }
+    double CONLIQWATLAYEXCSED(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSed, seg, cmp);
+    }
+    double CONLIQWATLAYEXCSEDPRV(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp);
+    }
+    double CONLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
+        return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSed, lay, seg, cmp);
+    }
+    double CONLIQSEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
+        return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedOld, lay, seg, cmp);
+    }
+    double CONLIQSEDNEW(int32_t lay, int32_t seg, int32_t cmp) {
+        return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedNew, lay, seg, cmp);
+    }
+    double CONLIQSEDPRV(int32_t lay, int32_t seg, int32_t cmp) {
+        return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSedPrv, lay, seg, cmp);
+    }
+    double CONLIQWATAVG(int32_t cmp) {
+        return m_.compounds->GETCOMPOUNDPROPERTY(ConLiqWatAvg, cmp);
+    }
     // Ends the run with a fatal error when a dissolved concentration of the water layer or of
     // the sediment became NaN or infinite; time is the model time of the state (d).
     void CHECKFINITESTATE(double time);
-    double CONLIQWATNLAVG(int32_t cmp);
+    double CONLIQWATNLAVG(int32_t cmp) {
+        return m_.compounds->GETCOMPOUNDPROPERTY(ConLiqWatNLAvg, cmp);
+    }
 
     // The integration of the water layer and of the sediment (numerical integration
     // subsystem); the run object connects them. Each advances the level it is given.

@@ -61,11 +61,24 @@ class SEDIMENT {
                             std::optional<double> minValue = std::nullopt,
                             std::optional<double> maxValue = std::nullopt);
 
-    // Physical properties, read or computed on first use.
-    double CNTOM(int lay);
-    double RHO(int lay);
-    double THETASAT(int lay);
-    double COFDIFREL(int lay);
+    // Physical properties, read or computed on first use (inline: the schemes read them per
+    // layer and step).
+    double CNTOM(int lay) {
+        if (firstCntOm_) readCntOm();
+        return cntOm_.LAY.at(lay);
+    }
+    double RHO(int lay) {
+        if (firstRho_) readRho();
+        return rho_.LAY.at(lay);
+    }
+    double THETASAT(int lay) {
+        if (firstThetaSat_) readThetaSat();
+        return thetaSat_.LAY.at(lay);
+    }
+    double COFDIFREL(int lay) {
+        if (firstCofDifRel_) readCofDifRel();
+        return cofDifRel_.LAY.at(lay);
+    }
     OptSedProperties OPTSEDPROPERTIES();
 
     static constexpr double RHOOM = 1400000.0;   // g.m-3, organic matter
@@ -90,6 +103,11 @@ class SEDIMENT {
                       const char* routine, const std::string& table,
                       const std::string& missingHorizon);
     void echoCalculated(const char* name, const char* unit, const SEDIMENTPROPERTY& p);
+    // First use of a physical property: read or compute it for the whole profile.
+    void readCntOm();
+    void readRho();
+    void readThetaSat();
+    void readCofDifRel();
 
     Modules& m_;
     SEDIMENTPROPERTY cntOm_, rho_, thetaSat_, cofDifRel_;

@@ -181,23 +181,17 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
 // ---------------------------------------------------------------------------------------
 // Physical properties
 
-double SEDIMENT::CNTOM(int lay) {
-    if (firstCntOm_) {
-        firstCntOm_ = false;
-        RDSEDIMENTPROPERTIES(cntOm_, "SedimentProperties", "CntOm", "(kg.kg-1)", 2, 0.0,
-                             std::nullopt, 0.0, 1.0);
-    }
-    return cntOm_.LAY.at(lay);
+void SEDIMENT::readCntOm() {
+    firstCntOm_ = false;
+    RDSEDIMENTPROPERTIES(cntOm_, "SedimentProperties", "CntOm", "(kg.kg-1)", 2, 0.0, std::nullopt,
+                         0.0, 1.0);
 }
 
-double SEDIMENT::RHO(int lay) {
-    if (firstRho_) {
-        firstRho_ = false;
-        RDSEDIMENTPROPERTIES(rho_, "SedimentProperties", "Rho", "(kg.m-3)", 1, 0.0, std::nullopt,
-                             50.0, 2000.0);
-        for (int l = 1; l <= NUMLAY; ++l) rho_.LAY[l] *= 1000.0;  // kg.m-3 -> g.m-3
-    }
-    return rho_.LAY.at(lay);
+void SEDIMENT::readRho() {
+    firstRho_ = false;
+    RDSEDIMENTPROPERTIES(rho_, "SedimentProperties", "Rho", "(kg.m-3)", 1, 0.0, std::nullopt, 50.0,
+                         2000.0);
+    for (int l = 1; l <= NUMLAY; ++l) rho_.LAY[l] *= 1000.0;  // kg.m-3 -> g.m-3
 }
 
 OptSedProperties SEDIMENT::OPTSEDPROPERTIES() {
@@ -217,52 +211,46 @@ void SEDIMENT::echoCalculated(const char* name, const char* unit, const SEDIMENT
                          std::string(5, ' ') + "(calculated)");
 }
 
-double SEDIMENT::THETASAT(int lay) {
-    if (firstThetaSat_) {
-        firstThetaSat_ = false;
-        CREATESEDIMENTPROPERTY(thetaSat_);
-        if (OPTSEDPROPERTIES() == OptSedProperties::Input) {
-            RDSEDIMENTPROPERTIES(thetaSat_, "SedimentProperties", "ThetaSat", "(m3.m-3)", 3, 0.0,
-                                 std::nullopt, 0.001, 0.999);
-        } else {
-            for (int l = 1; l <= NUMLAY; ++l)
-                thetaSat_.LAY[l] =
-                    1.0 - (RHO(l) / RHOOM) * CNTOM(l) - (1.0 - CNTOM(l)) * RHO(l) / RHOMIN;
-            echoCalculated("ThetaSat", "(m3.m-3)", thetaSat_);
-            // Densities and contents that leave no pore space, or more than all of it, make
-            // every sediment quantity built on the porosity meaningless.
-            for (int l = 1; l <= NUMLAY; ++l) {
-                const double theta = thetaSat_.LAY[l];
-                if (!(theta > 0.0 && theta <= 1.0)) {
-                    fatal(m_, "ThetaSat",
-                          "Calculated porosity ThetaSat must be > 0 and <= 1; it is " +
-                              TrimBoth(fmt("g12.5", theta)),
-                          "at depth " + TrimBoth(fmt("g12.5", -Z_[l])) + " m (sediment layer " +
-                              std::to_string(l) + ")",
-                          "Check Rho and CntOm in table SedimentProperties");
-                }
+void SEDIMENT::readThetaSat() {
+    firstThetaSat_ = false;
+    CREATESEDIMENTPROPERTY(thetaSat_);
+    if (OPTSEDPROPERTIES() == OptSedProperties::Input) {
+        RDSEDIMENTPROPERTIES(thetaSat_, "SedimentProperties", "ThetaSat", "(m3.m-3)", 3, 0.0,
+                             std::nullopt, 0.001, 0.999);
+    } else {
+        for (int l = 1; l <= NUMLAY; ++l)
+            thetaSat_.LAY[l] =
+                1.0 - (RHO(l) / RHOOM) * CNTOM(l) - (1.0 - CNTOM(l)) * RHO(l) / RHOMIN;
+        echoCalculated("ThetaSat", "(m3.m-3)", thetaSat_);
+        // Densities and contents that leave no pore space, or more than all of it, make
+        // every sediment quantity built on the porosity meaningless.
+        for (int l = 1; l <= NUMLAY; ++l) {
+            const double theta = thetaSat_.LAY[l];
+            if (!(theta > 0.0 && theta <= 1.0)) {
+                fatal(m_, "ThetaSat",
+                      "Calculated porosity ThetaSat must be > 0 and <= 1; it is " +
+                          TrimBoth(fmt("g12.5", theta)),
+                      "at depth " + TrimBoth(fmt("g12.5", -Z_[l])) + " m (sediment layer " +
+                          std::to_string(l) + ")",
+                      "Check Rho and CntOm in table SedimentProperties");
             }
         }
     }
-    return thetaSat_.LAY.at(lay);
 }
 
-double SEDIMENT::COFDIFREL(int lay) {
-    if (firstCofDifRel_) {
-        firstCofDifRel_ = false;
-        CREATESEDIMENTPROPERTY(cofDifRel_);
-        if (OPTSEDPROPERTIES() == OptSedProperties::Input) {
-            RDSEDIMENTPROPERTIES(cofDifRel_, "SedimentProperties", "CofDifRel", "(-)", 4, 0.0,
-                                 std::nullopt, 0.0, 1.0);
-        } else {
-            for (int l = 1; l <= NUMLAY; ++l) {
-                const double theta = THETASAT(l);
-                cofDifRel_.LAY[l] = 1.0 / (1.0 - std::log(theta * theta));
-            }
-            echoCalculated("CofDifRel", "(-)", cofDifRel_);
+void SEDIMENT::readCofDifRel() {
+    firstCofDifRel_ = false;
+    CREATESEDIMENTPROPERTY(cofDifRel_);
+    if (OPTSEDPROPERTIES() == OptSedProperties::Input) {
+        RDSEDIMENTPROPERTIES(cofDifRel_, "SedimentProperties", "CofDifRel", "(-)", 4, 0.0,
+                             std::nullopt, 0.0, 1.0);
+    } else {
+        for (int l = 1; l <= NUMLAY; ++l) {
+            const double theta = THETASAT(l);
+            cofDifRel_.LAY[l] = 1.0 / (1.0 - std::log(theta * theta));
         }
+        echoCalculated("CofDifRel", "(-)", cofDifRel_);
     }
-    return cofDifRel_.LAY.at(lay);
 }
 
 }  // namespace limnex

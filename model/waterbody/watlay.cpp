@@ -2,6 +2,7 @@
 #include "waterbody/watlay.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "shell/shell_io.h"
 #include "shell/text_trim.h"
@@ -141,14 +142,8 @@ void WATERLAYER::CREATEWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const {
     p.printSwitchRead = false;
 }
 
-double WATERLAYER::GETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i) const {
-    if (!p.created) CREATEWATERLAYERPROPERTY(p);
-    return p.SEG.at(i);
-}
-
-void WATERLAYER::SETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i, double value) const {
-    if (!p.created) CREATEWATERLAYERPROPERTY(p);
-    p.SEG.at(i) = value;
+void WATERLAYER::cellsOutOfRange() {
+    throw std::out_of_range("water-layer store smaller than the segmentation");
 }
 
 void WATERLAYER::DESTROYWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const {
@@ -163,16 +158,6 @@ void WATERLAYER::CREATEWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const {
     p.printOn = false;
     p.printSwitchRead = false;
     p.created = true;
-}
-
-double WATERLAYER::GETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const {
-    if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
-    return p.value;
-}
-
-void WATERLAYER::SETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p, double value) const {
-    if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
-    p.value = value;
 }
 
 void WATERLAYER::RDWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p, const std::string& keyword,

@@ -59,12 +59,33 @@ class WATERLAYER {
 
     // Property stores.
     void CREATEWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const;
-    double GETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i) const;
-    void SETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i, double value) const;
+    // Inline: they run per cell and step all over the model. A store touched before its
+    // first write is created zero-filled; an index outside 0..n throws std::out_of_range.
+    double GETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i) const {
+        if (!p.created) CREATEWATERLAYERPROPERTY(p);
+        return p.SEG.at(i);
+    }
+    void SETWATERLAYERPROPERTY(WATERLAYERPROPERTY& p, int i, double value) const {
+        if (!p.created) CREATEWATERLAYERPROPERTY(p);
+        p.SEG.at(i) = value;
+    }
+    // Direct access for the per-step loops: element i is cell i, 0..NumSeg. The store is
+    // created when untouched and its extent is checked here once instead of at every cell.
+    double* CELLS(WATERLAYERPROPERTY& p) const {
+        if (!p.created) CREATEWATERLAYERPROPERTY(p);
+        if (p.SEG.size() <= static_cast<std::size_t>(NumSeg)) cellsOutOfRange();
+        return p.SEG.data();
+    }
     void DESTROYWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const;
     void CREATEWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const;
-    double GETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const;
-    void SETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p, double value) const;
+    double GETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const {
+        if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
+        return p.value;
+    }
+    void SETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p, double value) const {
+        if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
+        p.value = value;
+    }
     void RDWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p, const std::string& keyword,
                                const std::optional<std::string>& unit = std::nullopt,
                                std::optional<double> minimum = std::nullopt,
@@ -114,6 +135,7 @@ class WATERLAYER {
     std::vector<int> OUTPUTLIST;  // 1..NumSeg
 
   private:
+    [[noreturn]] static void cellsOutOfRange();
     void CREATEWATERBODY();
     double scalarConstant(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword,
                           const char* unit, double minimum, double maximum);
