@@ -9,8 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "shell/time_units.h"
-
 namespace limnex::storeloops {
 
 // 1 when v is an infinity or not a number, else 0. Those have every exponent bit set; one
@@ -23,22 +21,10 @@ inline std::uint64_t nonFinite(double v) {
 
 // One step dt (s) of time integrals in days: cum[i] += dt * values[i] / SecondsPerDay for
 // i < n. True when every sum is still finite.
-inline bool addTimeIntegral(double* __restrict cum, const double* __restrict values, std::size_t n,
-                            double dt) {
-    std::uint64_t bad = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double sum = cum[i] + dt * values[i] / SecondsPerDay;
-        cum[i] = sum;
-        bad |= nonFinite(sum);
-    }
-    return bad == 0;
-}
+bool addTimeIntegral(double* __restrict cum, const double* __restrict values, std::size_t n,
+                     double dt);
 
 // True when the n values are all finite.
-inline bool allFinite(const double* values, std::size_t n) {
-    std::uint64_t bad = 0;
-    for (std::size_t i = 0; i < n; ++i) bad |= nonFinite(values[i]);
-    return bad == 0;
-}
+bool allFinite(const double* values, std::size_t n);
 
 }  // namespace limnex::storeloops

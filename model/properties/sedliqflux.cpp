@@ -7,6 +7,7 @@
 #include "properties/compound_io.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
+#include "shell/packed_loops.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -98,6 +99,7 @@ void SEDIMENTLIQUIDFLUXES::boundaryTerms(int32_t numLay) {
 namespace {
 
 // Numerical dispersion at n boundaries of one column (element k is boundary k + 1).
+LIMNEX_PACKED_LOOP
 void numericalDispersion(int32_t n, const double* __restrict thetaSat, const double* __restrict rho,
                          const double* __restrict kf, double exponent, const double* __restrict v,
                          const double* __restrict v2, const double* __restrict space, double dtWat,
@@ -111,6 +113,7 @@ void numericalDispersion(int32_t n, const double* __restrict thetaSat, const dou
 // Fluxes at the boundaries first..last between two layers of one column (index: the layer
 // above): the seepage carries the thickness-weighted mean, dispersion, diffusion and the
 // numerical dispersion act on the difference.
+LIMNEX_PACKED_LOOP
 void interiorFluxes(int32_t first, int32_t last, const double* __restrict C,
                     const double* __restrict thi, const double* __restrict thiSum,
                     const double* __restrict seepage, const double* __restrict cofDis,
