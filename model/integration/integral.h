@@ -97,6 +97,7 @@ class INTEGRAL {
     // Sediment pieces.
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
+    void sedTransportTerms();
     double convertInitialContent(int lay, int seg, int cmp);
     void negativeSedimentConcentration(int cmp, int seg, int lay);
     // Time-step pieces.
@@ -128,7 +129,17 @@ class INTEGRAL {
     // seepage): the matrix then changes on its left diagonal only, and the right-hand side
     // of the solution (sedRhs_, layers 1..n) stands.
     bool sedCapacityOnly_ = false;
-    bool sedOtherSuspect_ = false;   // a sediment check other than ldd < 0 holds
+    bool sedOtherSuspect_ = false;  // a sediment check other than ldd < 0 holds
+    // The transport components of the sediment scheme (advection, dispersion, diffusion,
+    // exchange) and the totals formed of them alone: Written by SEDPROCESSELEMENTS, Kept
+    // once SEDMATRIXELEMENTS summed them within the column loop of a compound without
+    // seepage, when the next column of the compound reuses them.
+    enum class SedTransport { Stale, Written, Kept };
+    SedTransport sedTransport_ = SedTransport::Stale;
+    bool sedColumnLoop_ = false;        // INTEGRATECONLIQSED is walking the columns
+    bool sedTransportSuspect_ = false;  // lbd > 0, lod > 0, rbd < 0 or rod < 0 somewhere
+    // Transport sums of the left and right diagonals of layers 1..n.
+    std::vector<double> sedLddBase_, sedRddBase_;
     bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
     // f: the left diagonal holds f x capacity (capacity and transformation terms).

@@ -43,7 +43,17 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             }
         }
     }
+    // The transport terms of one column serve the next column of the same compound.
+    struct ColumnLoop {
+        INTEGRAL& i;
+        explicit ColumnLoop(INTEGRAL& in) : i(in) { i.sedColumnLoop_ = true; }
+        ~ColumnLoop() {
+            i.sedColumnLoop_ = false;
+            i.sedTransport_ = SedTransport::Stale;
+        }
+    } columnLoop(*this);
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        sedTransport_ = SedTransport::Stale;
         const double exponent = modules_.partitioning->EXPFRESED(cmp);
         const bool linear = SISHELLLMX::EQUAL(exponent, 1.0);
         for (int seg = 1; seg <= numSeg; ++seg) {
@@ -215,58 +225,72 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
                  *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
     const bool downward = !(h.FLWWATSPG() < 0.0);
     const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
-    // The left diagonal holds the capacity of the new level: the only part of the matrix a
-    // later pass over the column without seepage changes.
-    ldd[1] = lAdvPlus[1] + lDisPlus[1] + lDisMin[1] + lCap[1] + lTra[1];
-    if (!downward && !marela) ldd[1] -= lAdvMin[1];
-    for (int l = 2; l < n; ++l)
-        ldd[l] = lAdvPlus[l] + lDisPlus[l] - lAdvMin[l] + lDisMin[l] + lCap[l] + lTra[l];
-    ldd[n] = downward ? lAdv[n] - lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n]
-                      : -lAdvMin[n] + lDisMin[n] + lCap[n] + lTra[n];
-    if (!sedCapacityOnly_) {
-        const double thetaS = h.FACTHETASED();
-        const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
-        const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
-        // Top layer: the exchange with the water layer.
+    const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
+    if (sedTransport_ != SedTransport::Kept) {
+        // The totals without the capacity, transformation and source terms are the same for
+        // every column of a compound: the diagonals keep their transport sums, to which each
+        // column adds its own terms in the order of the full sums.
+        sedLddBase_.resize(n + 1);
+        sedRddBase_.resize(n + 1);
+        double* lddBase = sedLddBase_.data();
+        double* rddBase = sedRddBase_.data();
         lbd[1] = lBdAdv[1] - lBdDis[1];
         rbd[1] = -rBdAdv[1] + rBdDis[1];
-        rdd[1] = -rAdvPlus[1] - rDisPlus[1] - rDisMin[1] + rCap[1] - rTra[1];
-        if (downward) {
-            rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
-                    cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[1] + rvFor[1];
-        } else {
-            if (!marela) rdd[1] += rAdvMin[1];
-            rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
+        lddBase[1] = lAdvPlus[1] + lDisPlus[1] + lDisMin[1];
+        rddBase[1] = -rAdvPlus[1] - rDisPlus[1] - rDisMin[1];
+        for (int l = 2; l < n; ++l) {
+            lddBase[l] = lAdvPlus[l] + lDisPlus[l] - lAdvMin[l] + lDisMin[l];
+            rddBase[l] = -rAdvPlus[l] - rDisPlus[l] + rAdvMin[l] - rDisMin[l];
         }
         for (int l = 2; l <= n; ++l) {
             lod[l] = -lOdAdv[l] - lOdDis[l];
             lbd[l] = lBdAdv[l] - lBdDis[l];
             rod[l] = rOdAdv[l] + rOdDis[l];
-            rdd[l] = -rAdvPlus[l] - rDisPlus[l] + rAdvMin[l] - rDisMin[l] + rCap[l] - rTra[l];
             rbd[l] = -rBdAdv[l] + rBdDis[l];
-            rv[l] = rvErs[l] + rvFor[l];
         }
         // Bottom layer: seepage leaves through the bottom, or enters with ConWatSpg.
         lod[n] = -lOdAdv[n] - lOdDis[n];
         rod[n] = rOdAdv[n] + rOdDis[n];
-        if (downward) {
-            rdd[n] = -rAdv[n] + rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
-            rv[n] = rvErs[n] + rvFor[n];
-        } else {
-            rdd[n] = rAdvMin[n] - rDisMin[n] + rCap[n] - rTra[n];
-            // The inflow term carries the sign of the (upward, negative) seepage: the water
-            // entering from below brings its substance in.
-            rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
-        }
-    }
-    // A warning is rare: a branch-free scan decides whether the checks need walking. A
-    // later pass has only its left diagonal to scan; the rest is as the first pass found it.
-    if (!sedCapacityOnly_) {
-        sedOtherSuspect_ = false;
+        lddBase[n] = downward ? lAdv[n] - lAdvMin[n] + lDisMin[n] : -lAdvMin[n] + lDisMin[n];
+        rddBase[n] = downward ? -rAdv[n] + rAdvMin[n] - rDisMin[n] : rAdvMin[n] - rDisMin[n];
+        // A warning is rare: a branch-free scan decides whether the checks need walking.
+        sedTransportSuspect_ = false;
         for (int l = 1; l <= n; ++l)
-            sedOtherSuspect_ |=
-                (lbd[l] > 0.0) | (lod[l] > 0.0) | (rbd[l] < 0.0) | (rdd[l] < 0.0) | (rod[l] < 0.0);
+            sedTransportSuspect_ |=
+                (lbd[l] > 0.0) | (lod[l] > 0.0) | (rbd[l] < 0.0) | (rod[l] < 0.0);
+        // Within the column loop of a compound without seepage they hold for its next column.
+        sedTransport_ = sedColumnLoop_ && !sedSeepage_ ? SedTransport::Kept : SedTransport::Stale;
     }
+    const double* lddBase = sedLddBase_.data();
+    const double* rddBase = sedRddBase_.data();
+    // The left diagonal holds the capacity of the new level: the only part of the matrix a
+    // later pass over the column without seepage changes.
+    for (int l = 1; l <= n; ++l) ldd[l] = lddBase[l] + lCap[l] + lTra[l];
+    const bool top = n > 1;  // a single layer is a bottom layer
+    if (top && upwardOut) ldd[1] -= lAdvMin[1];
+    if (!sedCapacityOnly_) {
+        const double thetaS = h.FACTHETASED();
+        const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
+        const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
+        for (int l = 1; l <= n; ++l) {
+            rdd[l] = rddBase[l] + rCap[l] - rTra[l];
+            rv[l] = rvErs[l] + rvFor[l];
+        }
+        // Top layer: the exchange with the water layer.
+        if (top && downward) {
+            rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
+                    cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[1] + rvFor[1];
+        } else if (top) {
+            if (!marela) rdd[1] += rAdvMin[1];
+            rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
+        }
+        // The inflow term carries the sign of the (upward, negative) seepage: the water
+        // entering from below brings its substance in.
+        if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
+        sedOtherSuspect_ = sedTransportSuspect_;
+        for (int l = 1; l <= n; ++l) sedOtherSuspect_ |= rdd[l] < 0.0;
+    }
+    // A later pass has only its left diagonal to scan; the rest is as the first pass found it.
     bool suspect = sedOtherSuspect_;
     for (int l = 1; l <= n; ++l) suspect |= ldd[l] < 0.0;
     for (int l = 1; suspect && l <= n; ++l) {

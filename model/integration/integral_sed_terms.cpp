@@ -144,6 +144,7 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
                                                pore.COFDIFLIQSED(b + 1, cmp), sed.THILAY(b + 1));
         cofDifLiqSedBou_[0] = pore.COFDIFLIQSED(1, cmp);
         cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
+        sedTransport_ = SedTransport::Stale;
     }
     // Capacity: pore water plus sorbed, per unit of pore-water concentration.
     modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
@@ -175,77 +176,27 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
     const double k = modules_.transformation->COFRATTRASED(cmp);
     sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
-    if (sedCapacityOnly_) {
-        // A later pass over the same column: without seepage only the capacity of the new
-        // level has moved since the first pass, and every other term stands.
-        double* ddCap = a(s.SLDDCAP);
-        double* ddTra = a(s.SLDDTRA);
-        const double weight = 1.0 - thetaS;
+    // Capacity and transformation, the terms that differ between the columns of a compound.
+    // A later pass over the same column without seepage has only the capacity of the new
+    // level moved since the first pass: every other term stands.
+    double* capacity[2] = {facCapSed_.data(), facCapSedOld_.data()};
+    double* ddCap[2] = {a(s.SLDDCAP), a(s.SRDDCAP)};
+    double* ddTra[2] = {a(s.SLDDTRA), a(s.SRDDTRA)};
+    const double weights[2] = {1.0 - thetaS, thetaS};
+    for (int side = 0; side < (sedCapacityOnly_ ? 1 : 2); ++side) {
+        const double* cap = capacity[side];
         for (int l = 1; l <= n; ++l) {
-            ddCap[l] = facCapSed_[l];
-            ddTra[l] = facCapSed_[l] * k * weight * dt;
-        }
-        return;
-    }
-    const double* F = a(s.FACNUMSEDBOU);
-    const double* A = a(pore.FacSedAdvDisBou);
-    const double d1 = sed.THILAY(1);
-    const double T = h.LENPERSEDBOU(0) * thetaSatBou_[0] * cofDifLiqSedBou_[0] /
-                     (d1 * d1 * 0.5 * h.LENPERSED(1));
-    auto D = [&](int b) { return cofDisSedCalcBouTimPlusHlf_[b] + cofDifLiqSedBou_[b]; };
-    struct Side {
-        const double* rate;
-        const double *fBelow, *fAbove;
-        const double* cap;
-        double weight;
-        double *ddAdvPlus, *bdAdv, *odAdv, *ddAdvMin, *ddAdv, *ddDisPlus, *bdDis, *odDis, *ddDisMin,
-            *ddCap, *ddTra;
-    };
-    const Side sides[2] = {
-        {ratSpgSed1_.data(), facAAA_.data(), facBBB_.data(), facCapSed_.data(), 1.0 - thetaS,
-         a(s.SLDDADVZPLUSHLF), a(s.SLBDADV), a(s.SLODADV), a(s.SLDDADVZMINHLF), a(s.SLDDADV),
-         a(s.SLDDDISZPLUSHLF), a(s.SLBDDIS), a(s.SLODDIS), a(s.SLDDDISZMINHLF), a(s.SLDDCAP),
-         a(s.SLDDTRA)},
-        {ratSpgSed2_.data(), facCCC_.data(), facDDD_.data(), facCapSedOld_.data(), thetaS,
-         a(s.SRDDADVZPLUSHLF), a(s.SRBDADV), a(s.SRODADV), a(s.SRDDADVZMINHLF), a(s.SRDDADV),
-         a(s.SRDDDISZPLUSHLF), a(s.SRBDDIS), a(s.SRODDIS), a(s.SRDDDISZMINHLF), a(s.SRDDCAP),
-         a(s.SRDDTRA)}};
-    // One short loop per kind of term keeps the pointers of each in registers.
-    for (int side = 0; side < 2; ++side) {
-        const Side& x = sides[side];
-        const double* R = x.rate;
-        for (int l = 1; l < n; ++l) {
-            x.ddAdvPlus[l] = R[l] * (1.0 - F[l]) * A[l];
-            x.bdAdv[l] = R[l] * F[l] * A[l];
-        }
-        for (int l = 1; l < n; ++l) {
-            const double d = D(l);
-            x.ddDisPlus[l] = x.fBelow[l] * d;
-            x.bdDis[l] = x.fBelow[l] * d;
-        }
-        // The new-level outflow through the interface carries no switch factor.
-        x.ddAdvMin[1] = side == 0 ? R[1] : R[1] * A[1];
-        x.ddDisMin[1] = T * x.weight * dt;
-        for (int l = 2; l <= n; ++l) {
-            x.odAdv[l] = R[l] * (1.0 - F[l - 1]) * A[l - 1];
-            x.ddAdvMin[l] = R[l] * F[l - 1] * A[l - 1];
-        }
-        for (int l = 2; l <= n; ++l) {
-            const double d = D(l - 1);
-            x.odDis[l] = x.fAbove[l] * d;
-            x.ddDisMin[l] = x.fAbove[l] * d;
-        }
-        x.ddAdv[n] = R[n];
-        for (int l = 1; l <= n; ++l) {
-            x.ddCap[l] = x.cap[l];
-            x.ddTra[l] = x.cap[l] * k * x.weight * dt;
+            ddCap[side][l] = cap[l];
+            ddTra[side][l] = cap[l] * k * weights[side] * dt;
         }
     }
-    double* rvAdv = a(s.SRVADV);
-    rvAdv[1] = h.WIDFLDDRA() * flvSedTPlusHlf_[1] * dt / (d1 * h.LENPERSED(1));
-    a(s.SRVDIS)[1] = T * dt;
-    rvAdv[n] = pore.CONWATSPG() * h.WIDFLDDRA() * flvSedTPlusHlf_[n] * thetaS * dt /
-               (sed.THILAY(n) * h.LENPERSED(n));
+    if (sedCapacityOnly_) return;
+    // Transport and exchange depend on the compound, the step and the last seepage step
+    // only: the next column of the compound finds them in place.
+    if (sedTransport_ != SedTransport::Kept || seepage) {
+        sedTransportTerms();
+        sedTransport_ = SedTransport::Written;
+    }
 
     // Formation and eroded soil.
     double* rvFor = a(s.SRVFOR);
@@ -274,6 +225,70 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
                 : loads::erosion(modules_, seg, cmp) * h.WIDFLDERS() * dt / h.CROSECAREASEDERS();
         for (int l = 1; l <= n; ++l) rvErs[l] = l > eroded ? 0.0 : load;
     }
+}
+
+// Advection, dispersion and diffusion components of the column and the exchange with the
+// water layer (none of them depends on the segment).
+void INTEGRAL::sedTransportTerms() {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    auto& s = h.sd;
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    const double* F = a(s.FACNUMSEDBOU);
+    const double* A = a(pore.FacSedAdvDisBou);
+    const double d1 = sed.THILAY(1);
+    const double T = h.LENPERSEDBOU(0) * thetaSatBou_[0] * cofDifLiqSedBou_[0] /
+                     (d1 * d1 * 0.5 * h.LENPERSED(1));
+    auto D = [&](int b) { return cofDisSedCalcBouTimPlusHlf_[b] + cofDifLiqSedBou_[b]; };
+    struct Side {
+        const double* rate;
+        const double *fBelow, *fAbove;
+        double weight;
+        double *ddAdvPlus, *bdAdv, *odAdv, *ddAdvMin, *ddAdv, *ddDisPlus, *bdDis, *odDis, *ddDisMin;
+    };
+    const Side sides[2] = {
+        {ratSpgSed1_.data(), facAAA_.data(), facBBB_.data(), 1.0 - thetaS, a(s.SLDDADVZPLUSHLF),
+         a(s.SLBDADV), a(s.SLODADV), a(s.SLDDADVZMINHLF), a(s.SLDDADV), a(s.SLDDDISZPLUSHLF),
+         a(s.SLBDDIS), a(s.SLODDIS), a(s.SLDDDISZMINHLF)},
+        {ratSpgSed2_.data(), facCCC_.data(), facDDD_.data(), thetaS, a(s.SRDDADVZPLUSHLF),
+         a(s.SRBDADV), a(s.SRODADV), a(s.SRDDADVZMINHLF), a(s.SRDDADV), a(s.SRDDDISZPLUSHLF),
+         a(s.SRBDDIS), a(s.SRODDIS), a(s.SRDDDISZMINHLF)}};
+    // One short loop per kind of term keeps the pointers of each in registers.
+    for (int side = 0; side < 2; ++side) {
+        const Side& x = sides[side];
+        const double* R = x.rate;
+        for (int l = 1; l < n; ++l) {
+            x.ddAdvPlus[l] = R[l] * (1.0 - F[l]) * A[l];
+            x.bdAdv[l] = R[l] * F[l] * A[l];
+        }
+        for (int l = 1; l < n; ++l) {
+            const double d = D(l);
+            x.ddDisPlus[l] = x.fBelow[l] * d;
+            x.bdDis[l] = x.fBelow[l] * d;
+        }
+        // The new-level outflow through the interface carries no switch factor.
+        x.ddAdvMin[1] = side == 0 ? R[1] : R[1] * A[1];
+        x.ddDisMin[1] = T * x.weight * dt;
+        for (int l = 2; l <= n; ++l) {
+            x.odAdv[l] = R[l] * (1.0 - F[l - 1]) * A[l - 1];
+            x.ddAdvMin[l] = R[l] * F[l - 1] * A[l - 1];
+        }
+        for (int l = 2; l <= n; ++l) {
+            const double d = D(l - 1);
+            x.odDis[l] = x.fAbove[l] * d;
+            x.ddDisMin[l] = x.fAbove[l] * d;
+        }
+        x.ddAdv[n] = R[n];
+    }
+    double* rvAdv = a(s.SRVADV);
+    rvAdv[1] = h.WIDFLDDRA() * flvSedTPlusHlf_[1] * dt / (d1 * h.LENPERSED(1));
+    a(s.SRVDIS)[1] = T * dt;
+    rvAdv[n] = pore.CONWATSPG() * h.WIDFLDDRA() * flvSedTPlusHlf_[n] * thetaS * dt /
+               (sed.THILAY(n) * h.LENPERSED(n));
 }
 
 // Boundary capacities, the numerical and applied dispersion, the advection-dispersion switch

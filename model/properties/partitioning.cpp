@@ -97,10 +97,10 @@ double PARTITIONING::COFFRESUSSOLOLD(int32_t seg, int32_t cmp) {
 }
 
 double PARTITIONING::COFFRESED(int32_t lay, int32_t seg, int32_t cmp) {
-    const double k0 = propio::cntOm(m_, lay) * KOMSED(cmp);
     const double c = m_.systemConcentration->CONLIQSED(lay, seg, cmp);
-    if (sedimentLinear(cmp)) return k0;
-    return sedimentCoefficient(k0, cmp, sedimentCell(lay, seg, cmp), c);
+    double k = 0.0;
+    sedimentCoefficients(cmp, seg, lay, &c, 1, &k);
+    return k;
 }
 
 double PARTITIONING::COFFRESEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
@@ -120,10 +120,7 @@ void PARTITIONING::COFFRESUSSOLCELLS(int32_t cmp, const double* conc, int32_t n,
 }
 
 void PARTITIONING::COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, double* out) {
-    if (static_cast<int32_t>(cntOmLayers_.size()) < n) {
-        cntOmLayers_.resize(n);
-        for (int32_t lay = 1; lay <= n; ++lay) cntOmLayers_[lay - 1] = propio::cntOm(m_, lay);
-    }
+    organicMatter(n);
     const double kom = KOMSED(cmp);
     const double exponent = EXPFRESED(cmp);
     const double cref = CONLIQREFSED(cmp);
@@ -134,18 +131,63 @@ void PARTITIONING::COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, do
 
 void PARTITIONING::COFFRESEDCOLUMN(int32_t cmp, int32_t seg, const double* conc, int32_t n,
                                    double* out) {
+    sedimentCoefficients(cmp, seg, 1, conc, n, out);
+}
+
+// The non-linear coefficients of layers lay..lay + n - 1 of one column, as
+// freundlichCoefficient. A column is evaluated at the same concentrations up to three times
+// per sediment step (numerical dispersion, first pass of the scheme, sorbed content), so the
+// power of the last concentration of every cell is kept: the result is the same to the bit,
+// without the pow.
+void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, const double* conc,
+                                        int32_t n, double* out) {
+    const SedimentSorption& s = sedimentColumn(cmp, lay - 1 + n);
+    const double* k0 = s.k0.data() + (lay - 1);
+    if (s.linear) {
+        for (int32_t k = 0; k < n; ++k) out[k] = k0[k];
+        return;
+    }
+    const std::size_t first = sedimentCell(lay, seg, cmp);
+    double* lastConc = sedPowerConc_.data() + first;
+    double* lastPower = sedPower_.data() + first;
+    double* anchorConc = sedAnchorConc_.data() + first;
+    double* anchorPower = sedAnchorPower_.data() + first;
+    for (int32_t k = 0; k < n; ++k) {
+        const double c = conc[k];
+        // At or below the limit (zero and negative concentrations too) no power is evaluated.
+        if (!(c > CONLIQFREMIN())) {
+            out[k] = k0[k] * s.limit;
+            continue;
+        }
+        if (!(lastConc[k] == c)) {
+            lastConc[k] = c;
+            lastPower[k] = sedimentPower(s, anchorConc[k], anchorPower[k], c);
+        }
+        out[k] = k0[k] * lastPower[k];
+    }
+}
+
+const std::vector<double>& PARTITIONING::organicMatter(int32_t n) {
     if (static_cast<int32_t>(cntOmLayers_.size()) < n) {
         cntOmLayers_.resize(n);
         for (int32_t lay = 1; lay <= n; ++lay) cntOmLayers_[lay - 1] = propio::cntOm(m_, lay);
     }
-    const double kom = KOMSED(cmp);
-    if (sedimentLinear(cmp)) {
-        for (int32_t k = 0; k < n; ++k) out[k] = cntOmLayers_[k] * kom;
-        return;
+    return cntOmLayers_;
+}
+
+const PARTITIONING::SedimentSorption& PARTITIONING::sedimentColumn(int32_t cmp, int32_t n) {
+    if (static_cast<int32_t>(sedSorption_.size()) == m_.compounds->GETNUMCMP()) {
+        const SedimentSorption& s = sedSorption_[cmp - 1];
+        if (static_cast<int32_t>(s.k0.size()) >= n) return s;
     }
-    const std::size_t first = sedimentCell(1, seg, cmp);
-    for (int32_t k = 0; k < n; ++k)
-        out[k] = sedimentCoefficient(cntOmLayers_[k] * kom, cmp, first + k, conc[k]);
+    // First use, in the order in which the inputs are first read.
+    organicMatter(n);
+    const double kom = KOMSED(cmp);
+    sedimentLinear(cmp);
+    SedimentSorption& s = sedSorption_[cmp - 1];
+    s.k0.resize(cntOmLayers_.size());
+    for (std::size_t k = 0; k < s.k0.size(); ++k) s.k0[k] = cntOmLayers_[k] * kom;
+    return s;
 }
 
 bool PARTITIONING::sedimentLinear(int32_t cmp) {
@@ -161,37 +203,24 @@ bool PARTITIONING::sedimentLinear(int32_t cmp) {
             s.linear = io::EQUAL(s.exponent, 1.0);
             // Ratios of successive binomial coefficients of the power: (m - j) / (j + 1).
             for (int j = 0; j < 5; ++j) s.series[j] = (s.power - j) / (j + 1.0);
+            s.k0.clear();
         }
     }
     return sedSorption_[cmp - 1].linear;
 }
 
 std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
-    const std::size_t numLay = propio::numLay(m_);
-    const std::size_t numSeg = propio::numSeg(m_);
-    const std::size_t cells = numLay * numSeg * m_.compounds->GETNUMCMP();
-    if (sedPowerConc_.size() != cells) {
+    if (sedPowerConc_.empty()) {
+        sedNumLay_ = propio::numLay(m_);
+        sedNumSeg_ = propio::numSeg(m_);
+        const std::size_t cells = sedNumLay_ * sedNumSeg_ * m_.compounds->GETNUMCMP();
         // No concentration equals NaN, so every cell is evaluated on its first use.
         sedPowerConc_.assign(cells, std::numeric_limits<double>::quiet_NaN());
         sedPower_.assign(cells, 0.0);
         sedAnchorConc_.assign(cells, std::numeric_limits<double>::quiet_NaN());
         sedAnchorPower_.assign(cells, 0.0);
     }
-    return (static_cast<std::size_t>(cmp - 1) * numSeg + (seg - 1)) * numLay + (lay - 1);
-}
-
-// The non-linear coefficient of one cell, as freundlichCoefficient. A column is evaluated at
-// the same concentrations up to three times per sediment step (numerical dispersion, first
-// pass of the scheme, sorbed content), so the power of the last concentration of every cell
-// is kept: the result is the same to the bit, without the pow.
-double PARTITIONING::sedimentCoefficient(double k0, int32_t cmp, std::size_t cell, double c) {
-    const SedimentSorption& s = sedSorption_[cmp - 1];
-    if (!(c > CONLIQFREMIN())) return k0 * s.limit;
-    if (!(sedPowerConc_[cell] == c)) {
-        sedPowerConc_[cell] = c;
-        sedPower_[cell] = sedimentPower(s, cell, c);
-    }
-    return k0 * sedPower_[cell];
+    return (static_cast<std::size_t>(cmp - 1) * sedNumSeg_ + (seg - 1)) * sedNumLay_ + (lay - 1);
 }
 
 // (c / cref)^(N - 1) of one cell. A concentration moves little between evaluations: close to
@@ -199,19 +228,20 @@ double PARTITIONING::sedimentCoefficient(double k0, int32_t cmp, std::size_t cel
 // times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to 1.5
 // the terms beyond x^5 stay below 1e-18, so the result agrees with pow to rounding, without
 // its cost.
-double PARTITIONING::sedimentPower(const SedimentSorption& s, std::size_t cell, double c) {
-    const double a = sedAnchorConc_[cell];
+double PARTITIONING::sedimentPower(const SedimentSorption& s, double& anchorConc,
+                                   double& anchorPower, double c) {
+    const double a = anchorConc;
     const double x = (c - a) / a;  // not a number before the cell's first pow
     if (std::abs(x) <= 1.0e-3) {
         const double* b = s.series;
         const double series =
             1.0 +
             b[0] * x * (1.0 + b[1] * x * (1.0 + b[2] * x * (1.0 + b[3] * x * (1.0 + b[4] * x))));
-        return sedAnchorPower_[cell] * series;
+        return anchorPower * series;
     }
     const double power = std::pow(c / s.ref, s.power);
-    sedAnchorConc_[cell] = c;
-    sedAnchorPower_[cell] = power;
+    anchorConc = c;
+    anchorPower = power;
     return power;
 }
 
@@ -281,17 +311,25 @@ void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
     c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(conLiq, numLay, numSeg, numCmp);
     c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, numLay, numSeg, numCmp, 0.0);
     c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, numLay, numSeg, numCmp, 0.0);
-    std::vector<double> thetaSat(numLay), rho(numLay), kf(numLay);
-    for (int32_t lay = 1; lay <= numLay; ++lay) {
-        thetaSat[lay - 1] = propio::thetaSat(m_, lay);
-        rho[lay - 1] = propio::rho(m_, lay);
+    // Porosity and bulk density are fixed for the run: read once, with the scratch space.
+    if (static_cast<int32_t>(sedKf_.size()) != numLay) {
+        sedThetaSat_.resize(numLay);
+        sedRho_.resize(numLay);
+        sedKf_.resize(numLay);
+        for (int32_t lay = 1; lay <= numLay; ++lay) {
+            sedThetaSat_[lay - 1] = propio::thetaSat(m_, lay);
+            sedRho_[lay - 1] = propio::rho(m_, lay);
+        }
     }
+    const double* thetaSat = sedThetaSat_.data();
+    const double* rho = sedRho_.data();
+    double* kf = sedKf_.data();
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
             const double* cLiq = cells::column(conLiq, seg, cmp);
             double* sorbed = cells::column(CntSorSed, seg, cmp);
             double* system = cells::column(ConSysSed, seg, cmp);
-            COFFRESEDCOLUMN(cmp, seg, cLiq, numLay, kf.data());
+            COFFRESEDCOLUMN(cmp, seg, cLiq, numLay, kf);
             for (int32_t k = 0; k < numLay; ++k) {
                 sorbed[k] = kf[k] * cLiq[k];
                 system[k] = thetaSat[k] * cLiq[k] + rho[k] * sorbed[k];

@@ -73,7 +73,9 @@ class PARTITIONING {
     bool sedimentLinear(int32_t cmp);
     // Position of a sediment cell in the stores (sizes the remembered powers on first use).
     std::size_t sedimentCell(int32_t lay, int32_t seg, int32_t cmp);
-    double sedimentCoefficient(double k0, int32_t cmp, std::size_t cell, double c);
+    // Freundlich coefficients of layers lay..lay + n - 1 of the column under segment seg.
+    void sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, const double* conc, int32_t n,
+                              double* out);
 
     Modules& m_;
     Parameter komSusSol_, expFreSusSol_, conLiqRefSusSol_, cofSorMph_, komSed_, expFreSed_,
@@ -91,15 +93,23 @@ class PARTITIONING {
     struct SedimentSorption {
         bool linear = false;
         double exponent = 1.0, power = 0.0, ref = 1.0, limit = 1.0;
-        double series[5] = {};  // factors of the binomial series of the power
+        double series[5] = {};   // factors of the binomial series of the power
+        std::vector<double> k0;  // CntOm x KomSed of the layers, from the first column
     };
-    double sedimentPower(const SedimentSorption& s, std::size_t cell, double c);
+    double sedimentPower(const SedimentSorption& s, double& anchorConc, double& anchorPower,
+                         double c);
+    // The sorption of compound cmp with the coefficients K0 of at least its layers 1..n.
+    const SedimentSorption& sedimentColumn(int32_t cmp, int32_t n);
     std::vector<SedimentSorption> sedSorption_;
+    std::size_t sedNumLay_ = 0, sedNumSeg_ = 0;  // dimensions of the per-cell stores
     // Per sediment cell the last concentration evaluated and its power (c / cref)^(N - 1).
     std::vector<double> sedPowerConc_, sedPower_;
     // Per sediment cell the concentration of its last pow and that power.
     std::vector<double> sedAnchorConc_, sedAnchorPower_;
     std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use
+    // Porosity, bulk density and the coefficients of one column, layers 1..n.
+    std::vector<double> sedThetaSat_, sedRho_, sedKf_;
+    const std::vector<double>& organicMatter(int32_t n);  // cntOmLayers_ of at least n layers
 };
 
 }  // namespace limnex
