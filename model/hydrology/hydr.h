@@ -189,7 +189,7 @@ class HYDROLOGY {
 
     // ---- Coefficient store of the transport schemes.
     void UPDATEFACNUMWATLAYBOU();
-    double FACNUMWATLAYBOU(int i);
+    double FACNUMWATLAYBOU(int i) { return segValue(wl.FACNUMWATLAYBOU, i == 0 ? 1 : i); }
 
     // ---- Loading files written by other models (their readers live in this folder).
     // An opener takes a purpose code that tells which caller it serves; a record reader

@@ -164,8 +164,4 @@ void HYDROLOGY::UPDATEFACNUMWATLAYBOU() {
     setSeg(wl.FACNUMWATLAYBOU, n, segValue(wl.FACNUMWATLAYBOU, n - 1));
 }
 
-double HYDROLOGY::FACNUMWATLAYBOU(int i) {
-    return segValue(wl.FACNUMWATLAYBOU, i == 0 ? 1 : i);
-}
-
 }  // namespace limnex

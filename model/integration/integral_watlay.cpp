@@ -211,20 +211,30 @@ void INTEGRAL::MATRIXELEMENTS() {
                 l += lSedAdv[i];
                 r -= rSedAdv[i];
             }
-            ldd[i] = l + lSedDif[i];
-            rdd[i] = r - rSedDif[i];
-            if (!last || n == 1) {
-                lbd[i] = lBdAdv[i] - lBdDis[i];
-                rbd[i] = -rBdAdv[i] + rBdDis[i];
-            }
-            if (!first) {
-                lod[i] = -lOdAdv[i] - lOdDis[i];
-                rod[i] = rOdAdv[i] + rOdDis[i];
-            }
+            // All of the cell is read before its first store: the stores may alias nothing
+            // the compiler knows of, so it would read again after each one.
+            l += lSedDif[i];
+            r -= rSedDif[i];
+            const bool right = !last || n == 1;
+            const double lbdI = right ? lBdAdv[i] - lBdDis[i] : 0.0;
+            const double rbdI = right ? -rBdAdv[i] + rBdDis[i] : 0.0;
+            const double lodI = first ? 0.0 : -lOdAdv[i] - lOdDis[i];
+            const double rodI = first ? 0.0 : rOdAdv[i] + rOdDis[i];
             double v =
                 rvDrf[i] + rvAtm[i] + rvDra[i] + rvDraUp[i] + rvRnf[i] + rvRnfUp[i] + rvVol[i];
             if (!diagonal) v -= rvSedAdv[i];
-            rv[i] = v + rvSedDif[i] + rvFor[i];
+            v = v + rvSedDif[i] + rvFor[i];
+            ldd[i] = l;
+            rdd[i] = r;
+            if (right) {
+                lbd[i] = lbdI;
+                rbd[i] = rbdI;
+            }
+            if (!first) {
+                lod[i] = lodI;
+                rod[i] = rodI;
+            }
+            rv[i] = v;
         }
     }
     for (int i = 1; i <= n; ++i) {

@@ -1,6 +1,9 @@
 // Component terms of the water-layer scheme for one compound: capacity, the drift load of an
 // event step, transformation and formation, volatilisation, exchange with the sediment,
 // advection and dispersion with the correction for numerical dispersion, and the loads.
+#include <algorithm>
+#include <cstring>
+
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
 #include "integration/integral.h"
@@ -52,11 +55,17 @@ void INTEGRAL::capacityFactors(int cmp, bool event) {
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = w.GETNUMSEG();
-    modules_.partitioning->COFFRESUSSOLCELLS(cmp, cells::column(sc.ConLiqWatLay, cmp), n,
-                                             cofFre_.data() + 1);
-    if (!watOldKnown_)
-        modules_.partitioning->COFFRESUSSOLCELLS(cmp, cells::column(sc.ConLiqWatLayOld, cmp), n,
-                                                 cofFreOld_.data() + 1);
+    const double* current = cells::column(sc.ConLiqWatLay, cmp);
+    modules_.partitioning->COFFRESUSSOLCELLS(cmp, current, n, cofFre_.data() + 1);
+    if (!watOldKnown_) {
+        // The first pass of a step starts from a copy of the old level: the same bits give
+        // the same coefficients, so they are copied instead of evaluated again.
+        const double* old = cells::column(sc.ConLiqWatLayOld, cmp);
+        if (std::memcmp(current, old, static_cast<std::size_t>(n) * sizeof(double)) == 0)
+            std::copy_n(cofFre_.begin() + 1, n, cofFreOld_.begin() + 1);
+        else
+            modules_.partitioning->COFFRESUSSOLCELLS(cmp, old, n, cofFreOld_.data() + 1);
+    }
     const double conSus = w.CONSUS();
     const double mph = modules_.partitioning->COFSORMPH(cmp) * w.AMAMPHWATLAY() * h.LENWETPERSUR();
     const double* area = cells::of(w, h.wl.CROSECAREA);
@@ -115,18 +124,24 @@ void INTEGRAL::boundaryDispersion(int cmp) {
                  *disPhs = cells::of(w, s.COFDISPHS), *disPhsOld = cells::of(w, s.COFDISPHSOLD),
                  *alpha = cells::of(w, s.FACNUMWATLAYBOU);
     double* applied = cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
-    auto numerical = [&](double u, int i, double f, double m) {
+    const double* delX = w.DELX_.data();
+    auto numerical = [&](double u, double grid, double f, double m) {
         return 0.5 * u *
-               ((1.0 - 2.0 * alpha[i]) * w.DELX_[i] +
-                (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
+               (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
     };
     for (int i = 1; i <= n - 1; ++i) {
-        cofDisNumBou_[i] = numerical(q[i] / aBou[i], i, facCapSusSol_[i], facCapMph_[i]);
-        cofDisCalcBou_[i] = disPhs[i] - cofDisNumBou_[i];
-        cofDisNumBouOld_[i] =
-            numerical(qOld[i] / aBouOld[i], i, facCapSusSolOld_[i], facCapMphOld_[i]);
-        cofDisCalcBouOld_[i] = disPhsOld[i] - cofDisNumBouOld_[i];
-        applied[i] = theta * cofDisCalcBouOld_[i] + (1.0 - theta) * cofDisCalcBou_[i];
+        // The cell is read whole before its first store (see transportTerms).
+        const double grid = (1.0 - 2.0 * alpha[i]) * delX[i];
+        const double num = numerical(q[i] / aBou[i], grid, facCapSusSol_[i], facCapMph_[i]);
+        const double numOld =
+            numerical(qOld[i] / aBouOld[i], grid, facCapSusSolOld_[i], facCapMphOld_[i]);
+        const double calc = disPhs[i] - num;
+        const double calcOld = disPhsOld[i] - numOld;
+        cofDisNumBou_[i] = num;
+        cofDisCalcBou_[i] = calc;
+        cofDisNumBouOld_[i] = numOld;
+        cofDisCalcBouOld_[i] = calcOld;
+        applied[i] = theta * calcOld + (1.0 - theta) * calc;
     }
 }
 
@@ -162,28 +177,34 @@ void INTEGRAL::transportTerms(int cmp) {
         }
         return;
     }
+    // Every value a cell needs is read before the first store of the cell: the stores may
+    // not alias them, so nothing is read twice.
     for (int i = 1; i <= n; ++i) {
         const bool first = i == 1, last = i == n;
-        const double dPlus = last ? 0.0 : 2.0 * aBou[i] * applied[i] / (L[i] * (L[i + 1] + L[i]));
-        const double dMin =
-            first ? 0.0 : 2.0 * aBou[i - 1] * applied[i - 1] / (L[i] * (L[i] + L[i - 1]));
+        const double Li = L[i], Qi = Q[i], alphaI = alpha[i];
+        const double Lnext = last ? 0.0 : L[i + 1], Lprev = first ? 0.0 : L[i - 1];
+        const double Qprev = Q[i - 1], alphaPrev = first ? 0.0 : alpha[i - 1];
+        const double dPlus = last ? 0.0 : 2.0 * aBou[i] * applied[i] / (Li * (Lnext + Li));
+        const double dMin = first ? 0.0 : 2.0 * aBou[i - 1] * applied[i - 1] / (Li * (Li + Lprev));
+        const double qOut = Qi / Li;    // Q[i] / L[i]
+        const double qIn = Qprev / Li;  // Q[i - 1] / L[i]
         for (const Side& side : sides) {
             const double wt = side.weight;
             const double* F = side.F;
-            side.ddAdvPlus[i] =
-                Q[i] / L[i] * wt * (last ? 1.0 : 1.0 - alpha[i]) * dt * (1.0 + F[i]);
+            const double Fi = F[i], Fnext = last ? 0.0 : F[i + 1], Fprev = F[i - 1];
+            side.ddAdvPlus[i] = qOut * wt * (last ? 1.0 : 1.0 - alphaI) * dt * (1.0 + Fi);
             if (!last) {
-                side.bdAdv[i] = Q[i] / L[i] * wt * alpha[i] * dt * (1.0 + F[i + 1]);
-                side.ddDisPlus[i] = dPlus * wt * dt * (1.0 + F[i]);
-                side.bdDis[i] = dPlus * wt * dt * (1.0 + F[i + 1]);
+                side.bdAdv[i] = qOut * wt * alphaI * dt * (1.0 + Fnext);
+                side.ddDisPlus[i] = dPlus * wt * dt * (1.0 + Fi);
+                side.bdDis[i] = dPlus * wt * dt * (1.0 + Fnext);
             }
             if (first) {
-                side.ddAdvMin[i] = Q[0] / L[1] * wt * dt * (1.0 + F[1]);
+                side.ddAdvMin[i] = qIn * wt * dt * (1.0 + Fi);  // Q[0] / L[1]
             } else {
-                side.odAdv[i] = Q[i - 1] / L[i] * wt * (1.0 - alpha[i - 1]) * dt * (1.0 + F[i - 1]);
-                side.ddAdvMin[i] = Q[i - 1] / L[i] * wt * alpha[i - 1] * dt * (1.0 + F[i]);
-                side.odDis[i] = dMin * wt * dt * (1.0 + F[i - 1]);
-                side.ddDisMin[i] = dMin * wt * dt * (1.0 + F[i]);
+                side.odAdv[i] = qIn * wt * (1.0 - alphaPrev) * dt * (1.0 + Fprev);
+                side.ddAdvMin[i] = qIn * wt * alphaPrev * dt * (1.0 + Fi);
+                side.odDis[i] = dMin * wt * dt * (1.0 + Fprev);
+                side.ddDisMin[i] = dMin * wt * dt * (1.0 + Fi);
             }
         }
     }
@@ -226,22 +247,32 @@ void INTEGRAL::reactionTerms(int cmp) {
            *lSedAdv = a(s.WLDDSEDADV), *rSedAdv = a(s.WRDDSEDADV), *lSedDif = a(s.WLDDSEDDIF),
            *rSedDif = a(s.WRDDSEDDIF), *rvVol = a(s.WRVVOL), *rvFor = a(s.WRVFOR),
            *rvSedAdv = a(s.WRVSEDADV), *rvSedDif = a(s.WRVSEDDIF);
+    // Terms that are the same in every segment.
+    const double lSedAdvAll = seepage * (1.0 - theta) * dt, rSedAdvAll = seepage * theta * dt;
+    const double lSedDifAll = g * (1.0 - theta) * dt, rSedDifAll = g * theta * dt;
     for (int i = 1; i <= n; ++i) {
-        // Storage of the segment; the drift load enters only in event steps.
-        lCap[i] = (1.0 + facCapSusSol_[i] + facCapMph_[i]) * areaCur[i];
-        rCap[i] = (1.0 + facCapSusSolOld_[i] + facCapMphOld_[i]) * areaOld[i];
-        rvDrf[i] = 0.0;
-        lTra[i] = (1.0 + facCapSusSol_[i] + facCapMph_[i]) * k * area[i] * (1.0 - theta) * dt;
-        rTra[i] = (1.0 + facCapSusSolOld_[i] + facCapMphOld_[i]) * k * area[i] * theta * dt;
-        lVol[i] = trf[i] * width[i] * (1.0 - theta) * dt;
-        rVol[i] = trf[i] * width[i] * theta * dt;
-        lSedAdv[i] = seepage * (1.0 - theta) * dt;
-        rSedAdv[i] = seepage * theta * dt;
-        lSedDif[i] = g * (1.0 - theta) * dt;
-        rSedDif[i] = g * theta * dt;
-        rvVol[i] = volatile_ ? trf[i] * (conAir / henry[i]) * dt * width[i] : 0.0;
-        rvFor[i] = (vmrFor ? vmrFor[i] : 0.0) * area[i] * dt;
+        // Every value of the cell is read before its first store (see transportTerms).
+        const double capCur = 1.0 + facCapSusSol_[i] + facCapMph_[i];
+        const double capOld = 1.0 + facCapSusSolOld_[i] + facCapMphOld_[i];
+        const double aCur = areaCur[i], aOld = areaOld[i], aHalf = area[i], b = width[i];
+        const double tr = trf[i];
+        const double formation = vmrFor ? vmrFor[i] : 0.0;
         const double cSed1 = conSed[static_cast<std::size_t>(i - 1) * conSedStride];
+        const double volatilisation = volatile_ ? tr * (conAir / henry[i]) * dt * b : 0.0;
+        // Storage of the segment; the drift load enters only in event steps.
+        lCap[i] = capCur * aCur;
+        rCap[i] = capOld * aOld;
+        rvDrf[i] = 0.0;
+        lTra[i] = capCur * k * aHalf * (1.0 - theta) * dt;
+        rTra[i] = capOld * k * aHalf * theta * dt;
+        lVol[i] = tr * b * (1.0 - theta) * dt;
+        rVol[i] = tr * b * theta * dt;
+        lSedAdv[i] = lSedAdvAll;
+        rSedAdv[i] = rSedAdvAll;
+        lSedDif[i] = lSedDifAll;
+        rSedDif[i] = rSedDifAll;
+        rvVol[i] = volatilisation;
+        rvFor[i] = formation * aHalf * dt;
         rvSedAdv[i] = marela ? 0.0 : seepage * dt * cSed1;
         rvSedDif[i] = g * dt * cSed1;
     }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "compounds/compound.h"
 #include "integration/watlayflux_lateral.h"
 #include "shell/codes.h"
 #include "shell/compound_stores.h"
@@ -36,9 +37,16 @@ class WATERLAYERFLUXES {
     double CONAIR();            // g.m-3
     double COFEXCLIQ(int cmp);  // m.s-1
     double COFEXCGAS(int cmp);  // m.s-1
-    double COFHENRY(int seg, int cmp);
-    double COFTRFLIQ(int seg, int cmp);     // m.s-1
-    double FLMEXCWATATM(int seg, int cmp);  // g.m-2.s-1, negative out of the water
+    // The per-cell results are read inline: the balance reads them per cell and step.
+    double COFHENRY(int seg, int cmp) {
+        return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofHenry, seg, cmp);
+    }
+    double COFTRFLIQ(int seg, int cmp) {  // m.s-1
+        return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq, seg, cmp);
+    }
+    double FLMEXCWATATM(int seg, int cmp) {  // g.m-2.s-1, negative out of the water
+        return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm, seg, cmp);
+    }
 
     // ---- Atmospheric deposition ----
     // Recomputes the deposition of every compound from the current application; the driver
@@ -66,11 +74,18 @@ class WATERLAYERFLUXES {
     double VELSHRWATOLD(int seg);  // m.s-1
     void UPDATEFLMWATLAY();
     void UPDATEFLMSEDWATLAY();
-    double FLMWATLAY(int bou, int cmp);                // g.m-2.s-1, 0 at boundary 0
-    double COFDISCALCBOUTIMPLUSHLF(int bou, int cmp);  // m2.s-1
-    double COFDISNUM(int bou, int cmp);                // m2.s-1, never written
-    double COFDISCALC(int bou, int cmp);               // m2.s-1, never written
-    double FLMSEDWATLAY(int seg, int cmp);             // g.m-2.s-1, positive into the water
+    double FLMWATLAY(int bou, int cmp) {  // g.m-2.s-1, 0 at boundary 0
+        if (bou == 0) return 0.0;
+        return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, bou, cmp);
+    }
+    double COFDISCALCBOUTIMPLUSHLF(int bou, int cmp) {  // m2.s-1
+        return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofDisCalcBouTimPlusHlf, bou, cmp);
+    }
+    double COFDISNUM(int bou, int cmp);      // m2.s-1, never written
+    double COFDISCALC(int bou, int cmp);     // m2.s-1, never written
+    double FLMSEDWATLAY(int seg, int cmp) {  // g.m-2.s-1, positive into the water
+        return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, seg, cmp);
+    }
 
     // Result lines of the drainage, runoff and erosion mass fluxes.
     void PRINTFLMDRA();
@@ -143,6 +158,7 @@ class WATERLAYERFLUXES {
     bool firstAtmDep_ = true;
     int optDis_ = 0;  // 0 until read
     bool firstCofDisPhs_ = true, firstCofDisPhsOld_ = true;
+    std::vector<double> totalScratch_;  // UPDATEFLMWATLAY: total concentration per segment
 };
 
 }  // namespace limnex

@@ -108,20 +108,22 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
     if (!FlmWatLay.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(FlmWatLay);
     const int n = w.GETNUMSEG();
     const double conSus = w.CONSUS();
-    auto total = [&](int seg, int cmp) {
-        return conc.CONLIQWATLAY(seg, cmp) + conSus * partitioning.CNTSORSUSSOL(seg, cmp);
-    };
+    // The total concentration of every segment, each needed on both sides of a boundary.
+    totalScratch_.resize(static_cast<std::size_t>(n) + 1);
+    double* total = totalScratch_.data();
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         if (!(h.QBOU(0) >= 0.0)) continue;
+        for (int i = 1; i <= n; ++i)
+            total[i] = conc.CONLIQWATLAY(i, cmp) + conSus * partitioning.CNTSORSUSSOL(i, cmp);
         for (int i = 1; i <= n; ++i) {
             const double u = h.QBOUTIMPLUSHLF(i) / h.CROSECAREATIMPLUSHLF(i);
             double flux;
             if (i == n) {
-                flux = u * total(n, cmp);
+                flux = u * total[n];
             } else {
                 const double f = h.FACNUMWATLAYBOU(i);
-                const double ci = total(i, cmp);
-                const double cNext = total(i + 1, cmp);
+                const double ci = total[i];
+                const double cNext = total[i + 1];
                 flux = u * ((1.0 - f) * ci + f * cNext) -
                        COFDISCALCBOUTIMPLUSHLF(i, cmp) * (cNext - ci) / w.DELX(i);
             }
@@ -130,13 +132,6 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
     }
 }
 
-double WATERLAYERFLUXES::FLMWATLAY(int bou, int cmp) {
-    if (bou == 0) return 0.0;
-    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, bou, cmp);
-}
-double WATERLAYERFLUXES::COFDISCALCBOUTIMPLUSHLF(int bou, int cmp) {
-    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofDisCalcBouTimPlusHlf, bou, cmp);
-}
 double WATERLAYERFLUXES::COFDISNUM(int bou, int cmp) {
     return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofDisNum, bou, cmp);
 }

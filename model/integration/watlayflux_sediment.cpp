@@ -19,8 +19,15 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
     const double v = h.FLVSED(0);
     const double g = h.WIDFLDDRA() / h.LENPERSEDBOU(0);
     const bool marela = io::callingProgram(modules_) == CallingProgram::Marela;
-    for (int seg = 1; seg <= modules_.waterLayer->GETNUMSEG(); ++seg) {
-        for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    const int numCmp = c.GETNUMCMP();
+    if (numSeg < 1 || numCmp < 1) return;
+    // Diffusion over half the top layer: the same coefficient in every segment.
+    const double theta1 = sed.THETASAT(1);
+    const double thickness1 = sed.THILAY(1);
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        const double diffusivity = 2.0 * theta1 * pore.COFDIFLIQSED(1, cmp);
+        for (int seg = 1; seg <= numSeg; ++seg) {
             const double cWat = conc.CONLIQWATLAY(seg, cmp);
             const double cSed = conc.CONLIQSED(1, seg, cmp);
             double seepage;
@@ -28,15 +35,10 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
                 seepage = -g * v * cWat;
             else
                 seepage = marela ? 0.0 : -g * v * cSed;
-            const double diffusion =
-                2.0 * sed.THETASAT(1) * pore.COFDIFLIQSED(1, cmp) * (cSed - cWat) / sed.THILAY(1);
+            const double diffusion = diffusivity * (cSed - cWat) / thickness1;
             c.SETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, seg, cmp, seepage + diffusion);
         }
     }
-}
-
-double WATERLAYERFLUXES::FLMSEDWATLAY(int seg, int cmp) {
-    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, seg, cmp);
 }
 
 }  // namespace limnex

@@ -119,23 +119,14 @@ void WATERLAYERFLUXES::UPDATEFLMEXCWATATM() {
     auto& conc = *modules_.systemConcentration;
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         const bool volatile_ = PREVAPREF(cmp) != 0.0;
+        const double conAir = volatile_ && numSeg >= 1 ? CONAIR() : 0.0;
         for (int seg = 1; seg <= numSeg; ++seg) {
             const double flux = volatile_ ? -COFTRFLIQ(seg, cmp) * (conc.CONLIQWATLAY(seg, cmp) -
-                                                                    CONAIR() / COFHENRY(seg, cmp))
+                                                                    conAir / COFHENRY(seg, cmp))
                                           : 0.0;
             c.SETWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm, seg, cmp, flux);
         }
     }
-}
-
-double WATERLAYERFLUXES::COFHENRY(int seg, int cmp) {
-    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofHenry, seg, cmp);
-}
-double WATERLAYERFLUXES::COFTRFLIQ(int seg, int cmp) {
-    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq, seg, cmp);
-}
-double WATERLAYERFLUXES::FLMEXCWATATM(int seg, int cmp) {
-    return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm, seg, cmp);
 }
 
 }  // namespace limnex

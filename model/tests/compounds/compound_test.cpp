@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "../properties/props_fixture.h"
 #include "properties/compound_io.h"
 
@@ -99,6 +103,85 @@ TEST(Compounds, IndexOutsideAnArrayStopsTheRunNamingTheArray) {
     EXPECT_NE(
         run.errorOf([&] { run.compounds.GETWATERLAYERCOMPOUNDPROPERTY(w, 1, 1); }).find("SEGCMP"),
         std::string::npos);
+}
+
+// Every index of every layout is checked below 1 and above its bound, reading and writing;
+// a cell inside the bounds is the one the layout places there (first index fastest).
+TEST(Compounds, EveryIndexOfEveryLayoutIsChecked) {
+    PropsRun run(TwoCompounds);
+    run.compounds.GETCOMPOUNDLIST();
+    COMPOUNDS& c = run.compounds;
+    WATERLAYERCOMPOUNDPROPERTY w;
+    w.ns = 3;
+    w.nc = 2;
+    w.SEGCMP.assign(6, 0.0);
+    w.created = true;
+    SEDIMENTCOMPOUNDPROPERTY s;
+    s.nl = 4;
+    s.nc = 2;
+    s.LAYCMP.assign(8, 0.0);
+    s.created = true;
+    SEDIMENTWATLAYCOMPOUNDPROPERTY x;
+    x.nl = 4;
+    x.ns = 3;
+    x.nc = 2;
+    x.LAYSEGCMP.assign(24, 0.0);
+    x.created = true;
+    COMPOUNDPROPERTY p;
+
+    c.SETWATERLAYERCOMPOUNDPROPERTY(w, 3, 2, 7.0);
+    EXPECT_EQ(w.SEGCMP[2 + 3], 7.0);
+    EXPECT_EQ(c.GETWATERLAYERCOMPOUNDPROPERTY(w, 3, 2), 7.0);
+    c.SETSEDIMENTCOMPOUNDPROPERTY(s, 2, 2, 5.0);
+    EXPECT_EQ(s.LAYCMP[1 + 4], 5.0);
+    EXPECT_EQ(c.GETSEDIMENTCOMPOUNDPROPERTY(s, 2, 2), 5.0);
+    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 2, 3, 2, 4.0);
+    EXPECT_EQ(x.LAYSEGCMP[1 + 2 * 4 + 12], 4.0);
+    EXPECT_EQ(c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 2, 3, 2), 4.0);
+    EXPECT_EQ(c.SEDIMENTWATLAYCOMPOUNDCOLUMN(x, 3, 2), x.LAYSEGCMP.data() + 20);
+    EXPECT_EQ(c.GETCOMPOUNDPROPERTY(p, 2), 0.0);
+    c.SETCOMPOUNDPROPERTY(p, 2, 3.0);
+    EXPECT_EQ(p.CMP[1], 3.0);
+
+    struct Case {
+        const char* array;
+        std::function<void()> access;
+    };
+    const std::vector<Case> outside = {
+        {"CMP", [&] { c.GETCOMPOUNDPROPERTY(p, 0); }},
+        {"CMP", [&] { c.GETCOMPOUNDPROPERTY(p, 3); }},
+        {"CMP", [&] { c.SETCOMPOUNDPROPERTY(p, 3, 1.0); }},
+        {"SEGCMP", [&] { c.GETWATERLAYERCOMPOUNDPROPERTY(w, 0, 1); }},
+        {"SEGCMP", [&] { c.GETWATERLAYERCOMPOUNDPROPERTY(w, 4, 1); }},
+        {"SEGCMP", [&] { c.GETWATERLAYERCOMPOUNDPROPERTY(w, 1, 0); }},
+        {"SEGCMP", [&] { c.GETWATERLAYERCOMPOUNDPROPERTY(w, 1, 3); }},
+        {"SEGCMP", [&] { c.SETWATERLAYERCOMPOUNDPROPERTY(w, 4, 1, 1.0); }},
+        {"SEGCMP", [&] { c.SETWATERLAYERCOMPOUNDPROPERTY(w, 1, 3, 1.0); }},
+        {"LAYCMP", [&] { c.GETSEDIMENTCOMPOUNDPROPERTY(s, 0, 1); }},
+        {"LAYCMP", [&] { c.GETSEDIMENTCOMPOUNDPROPERTY(s, 5, 1); }},
+        {"LAYCMP", [&] { c.GETSEDIMENTCOMPOUNDPROPERTY(s, 1, 3); }},
+        {"LAYCMP", [&] { c.SETSEDIMENTCOMPOUNDPROPERTY(s, 5, 1, 1.0); }},
+        {"LAYCMP", [&] { c.SETSEDIMENTCOMPOUNDPROPERTY(s, 1, 0, 1.0); }},
+        {"LAYSEGCMP", [&] { c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 5, 1, 1); }},
+        {"LAYSEGCMP", [&] { c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 1, 4, 1); }},
+        {"LAYSEGCMP", [&] { c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 1, 1, 3); }},
+        {"LAYSEGCMP", [&] { c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 0, 1, 1, 1.0); }},
+        {"LAYSEGCMP", [&] { c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 1, 0, 1, 1.0); }},
+        {"LAYSEGCMP", [&] { c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(x, 1, 1, 0, 1.0); }},
+        {"LAYSEGCMP", [&] { c.SEDIMENTWATLAYCOMPOUNDCOLUMN(x, 4, 1); }},
+        {"LAYSEGCMP", [&] { c.SEDIMENTWATLAYCOMPOUNDCOLUMN(x, 1, 3); }},
+    };
+    std::size_t seen = 0;
+    for (std::size_t k = 0; k < outside.size(); ++k) {
+        SCOPED_TRACE(k);
+        const std::string err = run.errorOf(outside[k].access);
+        const std::string fresh = err.size() > seen ? err.substr(seen) : err;
+        seen = err.size();
+        EXPECT_NE(
+            fresh.find(std::string("Index out of bounds for array ") + outside[k].array + "\n"),
+            std::string::npos)
+            << fresh;
+    }
 }
 
 TEST(Compounds, StoreOffsetRunsTheFirstIndexFastest) {

@@ -90,6 +90,38 @@ TEST(WaterLayerTerms, AdvectionAndDispersionCarryTheSuspendedSolids) {
     }
 }
 
+// The old level's sorption sits on the right-hand side, the current level's on the left,
+// also when a pass starts from levels that differ. The setup of the test above with new
+// concentrations 1, 4 and 0.25 and old ones 4, 0.25 and 1: F = 0.1 c^-0.5 gives 0.1, 0.05
+// and 0.2 now and 0.05, 0.2 and 0.1 at the old level; the capacity is (1 + F + 0.5) 0.5 m2.
+TEST(WaterLayerTerms, CapacityTakesTheSorptionOfEachLevel) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.conSus = 100.0;
+    setup.komSusSol = 10000.0;
+    setup.expFreSusSol = 0.5;
+    setup.amaMph = 125.0;
+    setup.cofSorMph = 1000.0;
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.005);
+    s.run.hydrology.UPDATELENWETPERSUR();
+    s.startWater();
+    const std::array<double, 4> current = {0, 1.0, 4.0, 0.25}, old = {0, 4.0, 0.25, 1.0};
+    for (int i = 1; i <= 3; ++i) {
+        s.run.compounds.SETWATERLAYERCOMPOUNDPROPERTY(s.run.conc.ConLiqWatLay, i, 1, current[i]);
+        s.run.compounds.SETWATERLAYERCOMPOUNDPROPERTY(s.run.conc.ConLiqWatLayOld, i, 1, old[i]);
+    }
+    s.run.integral.PROCESSELEMENTS(1);
+    auto& wl = s.run.hydrology.wl;
+    const std::array<double, 4> left = {0, 0.8, 0.775, 0.85}, right = {0, 0.775, 0.85, 0.8};
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(at(wl.WLDDCAP, i), left[i], 1e-12);
+        EXPECT_NEAR(at(wl.WRDDCAP, i), right[i], 1e-12);
+    }
+}
+
 // One cell's exchange terms, segment 2 of a still reach with 0.5 m2 now, 0.4 m2 at the start
 // of the step and 0.45 m2 in between, a surface 1.5 m wide in between, macrophytes
 // M = 0.25 / area, no suspended solids; a liquid-side transfer coefficient of 5e-5 m.s-1 with

@@ -1,6 +1,8 @@
 // Water body: segmentation, output segments, target stretch, property stores and rows.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "waterbody_harness.h"
 
 namespace limnex::test {
@@ -217,6 +219,22 @@ TEST(WaterLayer, PropertyStoresCreateOnFirstUse) {
     EXPECT_EQ(run.waterLayer.GETWATERLAYERPROPERTY(p, 3), 0.0);
     WATERSYSTEMPROPERTY s;
     EXPECT_EQ(run.waterLayer.GETWATERSYSTEMPROPERTY(s), 0.0);
+}
+
+TEST(WaterLayer, DirectCellsCoverTheSegmentationOrRefuseTheStore) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4"));
+    WATERLAYERPROPERTY early;
+    run.waterLayer.CREATEWATERLAYERPROPERTY(early);  // element 0 only
+    run.waterLayer.GETWATERBODY();
+    WATERLAYERPROPERTY p;
+    double* cells = run.waterLayer.CELLS(p);
+    EXPECT_TRUE(p.created);
+    ASSERT_EQ(p.SEG.size(), 5u);
+    EXPECT_EQ(cells, p.SEG.data());
+    cells[4] = 1.5;
+    EXPECT_EQ(run.waterLayer.GETWATERLAYERPROPERTY(p, 4), 1.5);
+    EXPECT_THROW(run.waterLayer.CELLS(early), std::out_of_range);
 }
 
 TEST(WaterLayer, ScalarConstantsAreReadOnceWithBounds) {
