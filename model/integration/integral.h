@@ -98,6 +98,12 @@ class INTEGRAL {
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
     void sedTransportTerms();
+    // A later pass over a column without seepage, in place of the three routines: the
+    // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
+    // layers 1..n) of the first pass.
+    void sedCapacityPass(int seg, int cmp);
+    void sedPositivityChecks();
+    void sedTransportTotals(bool downward);
     double convertInitialContent(int lay, int seg, int cmp);
     void negativeSedimentConcentration(int cmp, int seg, int lay);
     // Time-step pieces.
@@ -125,10 +131,6 @@ class INTEGRAL {
     // Within the iterations of one column (or compound) the old level does not change, so
     // its sorption is evaluated in the first iteration only.
     bool sedOldKnown_ = false;
-    // Set when SEDPROCESSELEMENTS refreshed only the capacity terms (a later pass without
-    // seepage): the matrix then changes on its left diagonal only, and the right-hand side
-    // of the solution (sedRhs_, layers 1..n) stands.
-    bool sedCapacityOnly_ = false;
     bool sedOtherSuspect_ = false;  // a sediment check other than ldd < 0 holds
     // The transport components of the sediment scheme (advection, dispersion, diffusion,
     // exchange) and the totals formed of them alone: Written by SEDPROCESSELEMENTS, Kept

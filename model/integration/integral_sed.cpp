@@ -2,6 +2,7 @@
 // Freundlich iteration of every column with its checks, and the conversion of the initial
 // total contents into pore-water concentrations.
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "compounds/compound.h"
@@ -11,6 +12,7 @@
 #include "integration/integral_isotherm.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
+#include "properties/transfrm.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
@@ -71,9 +73,13 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                     for (int k = 0; k < numLay; ++k) cur[k] = next[k];
                 }
                 sedOldKnown_ = count > 1;
-                SEDPROCESSELEMENTS(seg, cmp);
-                SEDMATRIXELEMENTS(seg, cmp);
-                SOLVEDIFEQUATIONSED(seg, cmp);
+                if (sedOldKnown_ && !sedSeepage_) {
+                    sedCapacityPass(seg, cmp);
+                } else {
+                    SEDPROCESSELEMENTS(seg, cmp);
+                    SEDMATRIXELEMENTS(seg, cmp);
+                    SOLVEDIFEQUATIONSED(seg, cmp);
+                }
                 const bool newton = !linear && !sedSeepage_;
                 if (newton) sedNewtonStep(seg, cmp, exponent);
                 converged = true;
@@ -137,13 +143,20 @@ void INTEGRAL::sedNewtonStep(int seg, int cmp, double exponent) {
     const double* c = cells::column(modules_.systemConcentration->ConLiqSed, seg, cmp) - 1;
     double* x = cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp) - 1;
     const double limit = PARTITIONING::CONLIQFREMIN();
+    const double largest = std::numeric_limits<double>::max();
+    const double f = sedDiagonalPerCapacity_;
+    const double order = exponent - 1.0;
+    const double* sorbed = sedSorbed_.data();
+    // Every cell is stepped and the step then taken or not, without branches.
     for (int l = 1; l <= n; ++l) {
-        if (!(c[l] > limit)) continue;  // a constant coefficient: the pass is the Newton step
-        const double slope = ldd[l] + sedDiagonalPerCapacity_ * sedSorbed_[l] * (exponent - 1.0);
+        const double slope = ldd[l] + f * sorbed[l] * order;
         const double next = c[l] + ldd[l] * (x[l] - c[l]) / slope;
-        // On a concave isotherm Newton may overshoot below zero: the pass's positive
-        // solution is kept then.
-        if (std::isfinite(next) && (next > 0.0 || !(x[l] > 0.0))) x[l] = next;
+        // At or below the limit the coefficient is constant: the pass is the Newton step. On
+        // a concave isotherm Newton may overshoot below zero: the pass's positive solution
+        // is kept then.
+        const bool take =
+            (c[l] > limit) & (std::abs(next) <= largest) & ((next > 0.0) | !(x[l] > 0.0));
+        x[l] = take ? next : x[l];
     }
 }
 
@@ -174,6 +187,50 @@ double INTEGRAL::convertInitialContent(int lay, int seg, int cmp) {
         " after " + std::to_string(MaxConversionIterations) + " iterations");
 }
 
+// A later pass over a column without seepage: since the first pass only the capacity of the
+// new level has moved with the estimate, so its terms and the left diagonal are refreshed
+// (the transport sum of the diagonal stands) and the right-hand side of the first pass is
+// solved again.
+void INTEGRAL::sedCapacityPass(int seg, int cmp) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    auto& s = h.sd;
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double weight = 1.0 - h.FACTHETASED();
+    const double k = modules_.transformation->COFRATTRASED(cmp);
+    sedDiagonalPerCapacity_ = 1.0 + k * weight * dt;
+    double* kf = facCapSed_.data();
+    modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
+                                           kf + 1);
+    double* ddCap = cells::of(sed, s.SLDDCAP);
+    double* ddTra = cells::of(sed, s.SLDDTRA);
+    double* ldd = cells::of(sed, s.SLDD);
+    const double* lddBase = sedLddBase_.data();
+    bool negative = false;
+    for (int l = 1; l <= n; ++l) {
+        const double sorbed = rhoLay_[l] * kf[l];
+        const double cap = thetaSatLay_[l] + sorbed;
+        const double tra = cap * k * weight * dt;
+        sedSorbed_[l] = sorbed;
+        kf[l] = cap;
+        ddCap[l] = cap;
+        ddTra[l] = tra;
+        ldd[l] = lddBase[l] + cap + tra;
+        negative |= ldd[l] < 0.0;
+    }
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    if (n > 1 && h.FLWWATSPG() < 0.0 && !marela) {
+        ldd[1] -= cells::of(sed, s.SLDDADVZMINHLF)[1];
+        negative |= ldd[1] < 0.0;
+    }
+    // The other totals are as the first pass checked them.
+    if (negative || sedOtherSuspect_) sedPositivityChecks();
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp) - 1;
+    for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * sedRhs_[l];
+}
+
 void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
@@ -181,16 +238,12 @@ void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
     const int n = sed.GETNUMLAY();
     const double* ldd = cells::of(sed, h.sd.SLDD);
     double* next = cells::column(sc.ConLiqSedNew, seg, cmp) - 1;
-    if (sedCapacityOnly_ && static_cast<int>(sedRhs_.size()) == n + 1) {
-        for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * sedRhs_[l];
-        return;
-    }
     const double* rod = cells::of(sed, h.sd.SROD);
     const double* rdd = cells::of(sed, h.sd.SRDD);
     const double* rbd = cells::of(sed, h.sd.SRBD);
     const double* rv = cells::of(sed, h.sd.SRV);
     const double* c = cells::column(sc.ConLiqSedOld, seg, cmp) - 1;  // c[l] is layer l
-    // The right-hand side at the old level, kept for later passes over the column.
+    // The right-hand side at the old level, kept for the later passes over the column.
     sedRhs_.resize(n + 1);
     double* rhs = sedRhs_.data();
     if (n == 1) {
@@ -204,6 +257,52 @@ void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
     for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * rhs[l];
 }
 
+// The totals without the capacity, transformation and source terms are the same for every
+// column of a compound: the off-diagonal totals, and the transport sums of the diagonals, to
+// which each column adds its own terms in the order of the full sums.
+void INTEGRAL::sedTransportTotals(bool downward) {
+    SEDIMENT& sed = *modules_.sediment;
+    auto& s = modules_.hydrology->sd;
+    const int n = sed.GETNUMLAY();
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    double *lod = a(s.SLOD), *lbd = a(s.SLBD), *rod = a(s.SROD), *rbd = a(s.SRBD);
+    const double *lAdvPlus = a(s.SLDDADVZPLUSHLF), *rAdvPlus = a(s.SRDDADVZPLUSHLF),
+                 *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
+                 *lDisPlus = a(s.SLDDDISZPLUSHLF), *rDisPlus = a(s.SRDDDISZPLUSHLF),
+                 *lDisMin = a(s.SLDDDISZMINHLF), *rDisMin = a(s.SRDDDISZMINHLF),
+                 *lAdv = a(s.SLDDADV), *rAdv = a(s.SRDDADV), *lOdAdv = a(s.SLODADV),
+                 *rOdAdv = a(s.SRODADV), *lOdDis = a(s.SLODDIS), *rOdDis = a(s.SRODDIS),
+                 *lBdAdv = a(s.SLBDADV), *rBdAdv = a(s.SRBDADV), *lBdDis = a(s.SLBDDIS),
+                 *rBdDis = a(s.SRBDDIS);
+    sedLddBase_.resize(n + 1);
+    sedRddBase_.resize(n + 1);
+    double* lddBase = sedLddBase_.data();
+    double* rddBase = sedRddBase_.data();
+    lbd[1] = lBdAdv[1] - lBdDis[1];
+    rbd[1] = -rBdAdv[1] + rBdDis[1];
+    lddBase[1] = lAdvPlus[1] + lDisPlus[1] + lDisMin[1];
+    rddBase[1] = -rAdvPlus[1] - rDisPlus[1] - rDisMin[1];
+    for (int l = 2; l < n; ++l) {
+        lddBase[l] = lAdvPlus[l] + lDisPlus[l] - lAdvMin[l] + lDisMin[l];
+        rddBase[l] = -rAdvPlus[l] - rDisPlus[l] + rAdvMin[l] - rDisMin[l];
+    }
+    for (int l = 2; l <= n; ++l) {
+        lod[l] = -lOdAdv[l] - lOdDis[l];
+        lbd[l] = lBdAdv[l] - lBdDis[l];
+        rod[l] = rOdAdv[l] + rOdDis[l];
+        rbd[l] = -rBdAdv[l] + rBdDis[l];
+    }
+    // Bottom layer: seepage leaves through the bottom, or enters with ConWatSpg.
+    lod[n] = -lOdAdv[n] - lOdDis[n];
+    rod[n] = rOdAdv[n] + rOdDis[n];
+    lddBase[n] = downward ? lAdv[n] - lAdvMin[n] + lDisMin[n] : -lAdvMin[n] + lDisMin[n];
+    rddBase[n] = downward ? -rAdv[n] + rAdvMin[n] - rDisMin[n] : rAdvMin[n] - rDisMin[n];
+    // A warning is rare: a branch-free scan decides whether the checks need walking.
+    sedTransportSuspect_ = false;
+    for (int l = 1; l <= n; ++l)
+        sedTransportSuspect_ |= (lbd[l] > 0.0) | (lod[l] > 0.0) | (rbd[l] < 0.0) | (rod[l] < 0.0);
+}
+
 void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
@@ -211,53 +310,16 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     auto& s = h.sd;
     const int n = sed.GETNUMLAY();
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
-    double *lod = a(s.SLOD), *ldd = a(s.SLDD), *lbd = a(s.SLBD), *rod = a(s.SROD), *rdd = a(s.SRDD),
-           *rbd = a(s.SRBD), *rv = a(s.SRV);
-    const double *lAdvPlus = a(s.SLDDADVZPLUSHLF), *rAdvPlus = a(s.SRDDADVZPLUSHLF),
-                 *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
-                 *lDisPlus = a(s.SLDDDISZPLUSHLF), *rDisPlus = a(s.SRDDDISZPLUSHLF),
-                 *lDisMin = a(s.SLDDDISZMINHLF), *rDisMin = a(s.SRDDDISZMINHLF),
+    double *ldd = a(s.SLDD), *rdd = a(s.SRDD), *rv = a(s.SRV);
+    const double *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
                  *lCap = a(s.SLDDCAP), *rCap = a(s.SRDDCAP), *lTra = a(s.SLDDTRA),
-                 *rTra = a(s.SRDDTRA), *lAdv = a(s.SLDDADV), *rAdv = a(s.SRDDADV),
-                 *lOdAdv = a(s.SLODADV), *rOdAdv = a(s.SRODADV), *lOdDis = a(s.SLODDIS),
-                 *rOdDis = a(s.SRODDIS), *lBdAdv = a(s.SLBDADV), *rBdAdv = a(s.SRBDADV),
-                 *lBdDis = a(s.SLBDDIS), *rBdDis = a(s.SRBDDIS), *rvAdv = a(s.SRVADV),
-                 *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
+                 *rTra = a(s.SRDDTRA), *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS),
+                 *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
     const bool downward = !(h.FLWWATSPG() < 0.0);
     const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
     const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
     if (sedTransport_ != SedTransport::Kept) {
-        // The totals without the capacity, transformation and source terms are the same for
-        // every column of a compound: the diagonals keep their transport sums, to which each
-        // column adds its own terms in the order of the full sums.
-        sedLddBase_.resize(n + 1);
-        sedRddBase_.resize(n + 1);
-        double* lddBase = sedLddBase_.data();
-        double* rddBase = sedRddBase_.data();
-        lbd[1] = lBdAdv[1] - lBdDis[1];
-        rbd[1] = -rBdAdv[1] + rBdDis[1];
-        lddBase[1] = lAdvPlus[1] + lDisPlus[1] + lDisMin[1];
-        rddBase[1] = -rAdvPlus[1] - rDisPlus[1] - rDisMin[1];
-        for (int l = 2; l < n; ++l) {
-            lddBase[l] = lAdvPlus[l] + lDisPlus[l] - lAdvMin[l] + lDisMin[l];
-            rddBase[l] = -rAdvPlus[l] - rDisPlus[l] + rAdvMin[l] - rDisMin[l];
-        }
-        for (int l = 2; l <= n; ++l) {
-            lod[l] = -lOdAdv[l] - lOdDis[l];
-            lbd[l] = lBdAdv[l] - lBdDis[l];
-            rod[l] = rOdAdv[l] + rOdDis[l];
-            rbd[l] = -rBdAdv[l] + rBdDis[l];
-        }
-        // Bottom layer: seepage leaves through the bottom, or enters with ConWatSpg.
-        lod[n] = -lOdAdv[n] - lOdDis[n];
-        rod[n] = rOdAdv[n] + rOdDis[n];
-        lddBase[n] = downward ? lAdv[n] - lAdvMin[n] + lDisMin[n] : -lAdvMin[n] + lDisMin[n];
-        rddBase[n] = downward ? -rAdv[n] + rAdvMin[n] - rDisMin[n] : rAdvMin[n] - rDisMin[n];
-        // A warning is rare: a branch-free scan decides whether the checks need walking.
-        sedTransportSuspect_ = false;
-        for (int l = 1; l <= n; ++l)
-            sedTransportSuspect_ |=
-                (lbd[l] > 0.0) | (lod[l] > 0.0) | (rbd[l] < 0.0) | (rod[l] < 0.0);
+        sedTransportTotals(downward);
         // Within the column loop of a compound without seepage they hold for its next column.
         sedTransport_ = sedColumnLoop_ && !sedSeepage_ ? SedTransport::Kept : SedTransport::Stale;
     }
@@ -268,32 +330,41 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     for (int l = 1; l <= n; ++l) ldd[l] = lddBase[l] + lCap[l] + lTra[l];
     const bool top = n > 1;  // a single layer is a bottom layer
     if (top && upwardOut) ldd[1] -= lAdvMin[1];
-    if (!sedCapacityOnly_) {
-        const double thetaS = h.FACTHETASED();
-        const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
-        const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
-        for (int l = 1; l <= n; ++l) {
-            rdd[l] = rddBase[l] + rCap[l] - rTra[l];
-            rv[l] = rvErs[l] + rvFor[l];
-        }
-        // Top layer: the exchange with the water layer.
-        if (top && downward) {
-            rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
-                    cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[1] + rvFor[1];
-        } else if (top) {
-            if (!marela) rdd[1] += rAdvMin[1];
-            rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
-        }
-        // The inflow term carries the sign of the (upward, negative) seepage: the water
-        // entering from below brings its substance in.
-        if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
-        sedOtherSuspect_ = sedTransportSuspect_;
-        for (int l = 1; l <= n; ++l) sedOtherSuspect_ |= rdd[l] < 0.0;
+    const double thetaS = h.FACTHETASED();
+    const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
+    const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
+    for (int l = 1; l <= n; ++l) {
+        rdd[l] = rddBase[l] + rCap[l] - rTra[l];
+        rv[l] = rvErs[l] + rvFor[l];
     }
-    // A later pass has only its left diagonal to scan; the rest is as the first pass found it.
+    // Top layer: the exchange with the water layer.
+    if (top && downward) {
+        rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) + cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) +
+                rvErs[1] + rvFor[1];
+    } else if (top) {
+        if (!marela) rdd[1] += rAdvMin[1];
+        rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
+    }
+    // The inflow term carries the sign of the (upward, negative) seepage: the water
+    // entering from below brings its substance in.
+    if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
+    sedOtherSuspect_ = sedTransportSuspect_;
+    for (int l = 1; l <= n; ++l) sedOtherSuspect_ |= rdd[l] < 0.0;
     bool suspect = sedOtherSuspect_;
     for (int l = 1; l <= n; ++l) suspect |= ldd[l] < 0.0;
-    for (int l = 1; suspect && l <= n; ++l) {
+    if (suspect) sedPositivityChecks();
+}
+
+// The positivity conditions of the totals of every layer: the first that fails in a layer is
+// warned about.
+void INTEGRAL::sedPositivityChecks() {
+    SEDIMENT& sed = *modules_.sediment;
+    auto& s = modules_.hydrology->sd;
+    const int n = sed.GETNUMLAY();
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    const double *lod = a(s.SLOD), *ldd = a(s.SLDD), *lbd = a(s.SLBD), *rod = a(s.SROD),
+                 *rdd = a(s.SRDD), *rbd = a(s.SRBD);
+    for (int l = 1; l <= n; ++l) {
         if (lbd[l] > 0.0)
             positivityWarning(1, "lbd", l, lbd[l], true);
         else if (ldd[l] < 0.0)

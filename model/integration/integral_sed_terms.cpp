@@ -169,7 +169,6 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     }
     const bool seepage = SISHELLLMX::NOTEQUAL(h.FLVSED(0), 0.0);
     if (seepage) sedSeepageStep(seg, cmp);
-    sedCapacityOnly_ = sedOldKnown_ && !seepage;
     sedSeepage_ = seepage;
 
     auto& s = h.sd;
@@ -177,20 +176,17 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     const double k = modules_.transformation->COFRATTRASED(cmp);
     sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
     // Capacity and transformation, the terms that differ between the columns of a compound.
-    // A later pass over the same column without seepage has only the capacity of the new
-    // level moved since the first pass: every other term stands.
     double* capacity[2] = {facCapSed_.data(), facCapSedOld_.data()};
     double* ddCap[2] = {a(s.SLDDCAP), a(s.SRDDCAP)};
     double* ddTra[2] = {a(s.SLDDTRA), a(s.SRDDTRA)};
     const double weights[2] = {1.0 - thetaS, thetaS};
-    for (int side = 0; side < (sedCapacityOnly_ ? 1 : 2); ++side) {
+    for (int side = 0; side < 2; ++side) {
         const double* cap = capacity[side];
         for (int l = 1; l <= n; ++l) {
             ddCap[side][l] = cap[l];
             ddTra[side][l] = cap[l] * k * weights[side] * dt;
         }
     }
-    if (sedCapacityOnly_) return;
     // Transport and exchange depend on the compound, the step and the last seepage step
     // only: the next column of the compound finds them in place.
     if (sedTransport_ != SedTransport::Kept || seepage) {

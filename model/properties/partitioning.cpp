@@ -152,16 +152,35 @@ void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, c
     double* lastPower = sedPower_.data() + first;
     double* anchorConc = sedAnchorConc_.data() + first;
     double* anchorPower = sedAnchorPower_.data() + first;
-    for (int32_t k = 0; k < n; ++k) {
+    // At or below the limit (zero and negative concentrations too) no power is evaluated.
+    auto atLimit = [&](int32_t k) { return !(conc[k] > CONLIQFREMIN()); };
+    // The cells at the concentration of their last evaluation come first (a column's first
+    // pass of a step has only those).
+    int32_t k = 0;
+    for (; k < n && (atLimit(k) || lastConc[k] == conc[k]); ++k)
+        out[k] = k0[k] * (atLimit(k) ? s.limit : lastPower[k]);
+    if (k == n) return;
+    // The rest moved: the series about every anchor at once, in a loop without branches,
+    // then pow where the series does not hold.
+    if (static_cast<int32_t>(sedNear_.size()) < n) {
+        sedNear_.resize(n);
+        sedStep_.resize(n);
+    }
+    double* near = sedNear_.data();
+    double* step = sedStep_.data();
+    for (int32_t i = k; i < n; ++i) step[i] = seriesStep(conc[i], anchorConc[i]);
+    for (int32_t i = k; i < n; ++i) near[i] = anchorPower[i] * seriesFactor(s, step[i]);
+    for (; k < n; ++k) {
         const double c = conc[k];
-        // At or below the limit (zero and negative concentrations too) no power is evaluated.
-        if (!(c > CONLIQFREMIN())) {
+        if (atLimit(k)) {
             out[k] = k0[k] * s.limit;
             continue;
         }
         if (!(lastConc[k] == c)) {
             lastConc[k] = c;
-            lastPower[k] = sedimentPower(s, anchorConc[k], anchorPower[k], c);
+            lastPower[k] = std::abs(step[k]) <= SeriesReach
+                               ? near[k]
+                               : anchoredPow(s, anchorConc[k], anchorPower[k], c);
         }
         out[k] = k0[k] * lastPower[k];
     }
@@ -224,21 +243,23 @@ std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
 }
 
 // (c / cref)^(N - 1) of one cell. A concentration moves little between evaluations: close to
-// the concentration a of the cell's last pow (|c / a - 1| <= 1e-3) the power is that of a
-// times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to 1.5
-// the terms beyond x^5 stay below 1e-18, so the result agrees with pow to rounding, without
-// its cost.
-double PARTITIONING::sedimentPower(const SedimentSorption& s, double& anchorConc,
-                                   double& anchorPower, double c) {
-    const double a = anchorConc;
-    const double x = (c - a) / a;  // not a number before the cell's first pow
-    if (std::abs(x) <= 1.0e-3) {
-        const double* b = s.series;
-        const double series =
-            1.0 +
-            b[0] * x * (1.0 + b[1] * x * (1.0 + b[2] * x * (1.0 + b[3] * x * (1.0 + b[4] * x))));
-        return anchorPower * series;
-    }
+// the concentration a of the cell's last pow (|c / a - 1| <= SeriesReach) the power is that
+// of a times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to
+// 1.5 the terms beyond x^5 stay below 1e-18, so the result agrees with pow to rounding,
+// without its cost. x is not a number before the cell's first pow.
+double PARTITIONING::seriesStep(double c, double anchorConc) {
+    return (c - anchorConc) / anchorConc;
+}
+
+double PARTITIONING::seriesFactor(const SedimentSorption& s, double x) {
+    const double* b = s.series;
+    return 1.0 +
+           b[0] * x * (1.0 + b[1] * x * (1.0 + b[2] * x * (1.0 + b[3] * x * (1.0 + b[4] * x))));
+}
+
+// pow, which becomes the cell's new anchor.
+double PARTITIONING::anchoredPow(const SedimentSorption& s, double& anchorConc, double& anchorPower,
+                                 double c) {
     const double power = std::pow(c / s.ref, s.power);
     anchorConc = c;
     anchorPower = power;

@@ -96,8 +96,11 @@ class PARTITIONING {
         double series[5] = {};   // factors of the binomial series of the power
         std::vector<double> k0;  // CntOm x KomSed of the layers, from the first column
     };
-    double sedimentPower(const SedimentSorption& s, double& anchorConc, double& anchorPower,
-                         double c);
+    static constexpr double SeriesReach = 1.0e-3;
+    static double seriesStep(double c, double anchorConc);
+    static double seriesFactor(const SedimentSorption& s, double x);
+    static double anchoredPow(const SedimentSorption& s, double& anchorConc, double& anchorPower,
+                              double c);
     // The sorption of compound cmp with the coefficients K0 of at least its layers 1..n.
     const SedimentSorption& sedimentColumn(int32_t cmp, int32_t n);
     std::vector<SedimentSorption> sedSorption_;
@@ -106,6 +109,8 @@ class PARTITIONING {
     std::vector<double> sedPowerConc_, sedPower_;
     // Per sediment cell the concentration of its last pow and that power.
     std::vector<double> sedAnchorConc_, sedAnchorPower_;
+    // Scratch of one column: the relative step from each anchor and the series' power.
+    std::vector<double> sedStep_, sedNear_;
     std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use
     // Porosity, bulk density and the coefficients of one column, layers 1..n.
     std::vector<double> sedThetaSat_, sedRho_, sedKf_;

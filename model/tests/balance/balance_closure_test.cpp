@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -211,6 +212,29 @@ TEST(BalanceIntegrals, AppliedDispersionIsIntegratedOverTheRun) {
                      0.0);
 }
 
+// Every time integral has been advanced to the end of the run: one day after 1 January 2000
+// 0:00, which is day 100 x 365 + 24 = 36524 since 1900. The sediment steps equal the water
+// steps, so the sediment integrals have completed the day as well.
+TEST(BalanceIntegrals, IntegrationTimesReachTheEndOfTheRun) {
+    testing::InProcessRun model(ditch({}));
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    const double end = 36525.0;
+    const std::pair<const char*, double> times[] = {
+        {"ConSysWatLay", b.CONSYSWATLAYCUM.timeStamp},
+        {"ConLiqWatLay", b.CONLIQWATLAYCUM.timeStamp},
+        {"CntSorMph", b.CNTSORMPHCUM.timeStamp},
+        {"CntSorSusSol", b.CNTSORSUSSOLCUM.timeStamp},
+        {"ConLiqWatNLAvg", b.CONLIQWATNLAVGCUM.timeStamp},
+        {"ConSysSed", b.CONSYSSEDCUM.timeStamp},
+        {"ConLiqSed", b.CONLIQSEDCUM.timeStamp},
+        {"CntSorSed", b.CNTSORSEDCUM.timeStamp},
+        {"CntSedTgt", b.CNTSEDTGTCUM.timeStamp},
+        {"ConLiqSedTgt", b.CONLIQSEDTGTCUM.timeStamp},
+        {"CntSorSedTgt", b.CNTSORSEDTGTCUM.timeStamp}};
+    for (const auto& [name, time] : times) EXPECT_NEAR(time, end, 1e-9) << name;
+}
+
 // Constant flow: 100 m.d-1 through the 0.39 m2 cross-section enters at the upstream end as
 // it leaves at the downstream end, 39 m3 in the day, so the volume check closes.
 TEST(BalanceVolumes, ConstantFlowEntersAtTheUpstreamEnd) {
@@ -225,6 +249,12 @@ TEST(BalanceVolumes, ConstantFlowEntersAtTheUpstreamEnd) {
         found = true;
         // DelSto VolPrc VolDra VolRun VolUps VolDwn
         EXPECT_NE(line.find("0.0000      39.0000      39.0000"), std::string::npos) << line;
+        // The depth stays 0.3 m: the stored volume ends as it started, 39 m3.
+        std::istringstream words(line);
+        std::string year, identifier;
+        double delSto = -1.0;
+        words >> year >> identifier >> delSto;
+        EXPECT_NEAR(delSto, 0.0, 5e-5) << line;
     }
     EXPECT_TRUE(found);
 }

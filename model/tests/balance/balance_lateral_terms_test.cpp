@@ -258,5 +258,26 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
     EXPECT_NEAR(b.AMASORSED(2), 5.497056274847713, 1e-9);
 }
 
+// With a drainage file for the product as well, the loadings summary of the report names the
+// product as a soil metabolite after the line of the loading source.
+TEST(BalanceLateralTermsProduct, ReportNamesTheProductOfTheSecondDrainageFile) {
+    const LateralCase c{"Variable", "MACRO", "drain.m2l\ndrain_met.m2l", DrainFile, 0.0, 0.0, 0.0};
+    testing::InProcessRun model(withProduct(ditchInput(c)));
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    std::string metFile = DrainFile;
+    const std::string compound = "Compound : Sub";
+    metFile.replace(metFile.find(compound), compound.size(), "Compound : Met");
+    model.folder.write("drain.m2l", DrainFile);
+    model.folder.write("drain_met.m2l", metFile);
+    ASSERT_EQ(model.start(), "");
+    EXPECT_EQ(model.run.modules().compounds->GETNUMCMPSOL(), 2);
+    const std::string sum = model.folder.read("run1.sum");
+    EXPECT_NE(sum.find("*\n* Lateral entry: drainage       Simulated by: MACRO\n"
+                       "* Soil metabolite: Met\n*\n*\n"),
+              std::string::npos)
+        << sum;
+}
+
 }  // namespace
 }  // namespace limnex

@@ -78,6 +78,7 @@ TEST(BalanceIntegrals, ANonFiniteIntegralNamesItsLayerAndSegment) {
     m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.systemConcentration->ConLiqSed, 3, 4, 1,
                                                    1e308);
     const std::string time = SISHELLLMX::DAYTOSTR(m.timer->GETTIMLMX());
+    testing::InFolder inFolder(model.folder.path());  // the stop writes run1.ERR
     EXPECT_THROW(m.balance->UPDATESEDCONCUM(), LimnexStop);
     const ErrorRecord& e = m.shell->ERRORRECORD;
     EXPECT_EQ(e.routine, "UpdateSedConCum");
@@ -96,6 +97,7 @@ TEST(BalanceTerms, ANonFiniteSedimentTermIsNamedAsTheSediments) {
                                                    1e308);
     m.integral->FLGSEDSTP = true;
     const std::string time = TrimRight(SISHELLLMX::DAYTOSTR(m.timer->GETTIMLMX()));
+    testing::InFolder inFolder(model.folder.path());  // the stop writes run1.ERR
     EXPECT_THROW(m.balance->UPDATECUMULATIVE(Status::Advance), LimnexStop);
     const ErrorRecord& e = m.shell->ERRORRECORD;
     EXPECT_EQ(e.routine, "UpdateCumulative");

@@ -2,6 +2,7 @@
 // desktop program and a reader of the report read them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <regex>
@@ -36,14 +37,15 @@ struct BalanceRun {
     explicit BalanceRun(const std::string& timEnd,
                         std::vector<std::pair<std::string, std::string>> records = {},
                         std::string extra = {},
-                        std::vector<std::pair<std::string, std::string>> replacements = {}) {
+                        std::vector<std::pair<std::string, std::string>> replacements = {},
+                        const std::string& weather = {}) {
         std::string input = RunFolder::fixture("minimal.lmx");
         input = withRecord(input, "TimEnd", timEnd);
         for (const auto& [text, by] : replacements)
             input.replace(input.find(text), text.size(), by);
         for (const auto& [keyword, value] : records) input = withRecord(input, keyword, value);
         folder.copySupportFiles();
-        folder.write("Westland.met", balanceFixture("Westland.met"));
+        folder.write("Westland.met", weather.empty() ? balanceFixture("Westland.met") : weather);
         folder.write("run1.lmx", input + extra);
         result = folder.run({"run1.lmx"});
     }
@@ -286,6 +288,122 @@ TEST(SummaryReport, PercentileBlockAndProjectSummaryOfTwoYears) {
     }
     // With a ranking there is a target year: no warning about it.
     EXPECT_FALSE(run.folder.exists("run1.WRN")) << run.folder.read("run1.WRN");
+}
+
+// The rows of the percentile summary: period number, date of the maximum and its text.
+std::vector<std::vector<std::string>> periodRows(const std::string& sum) {
+    const auto all = lines(sum);
+    const auto head = std::find(all.begin(), all.end(), "* Percentile summary for substance Sub");
+    std::vector<std::vector<std::string>> rows;
+    if (head == all.end()) return rows;
+    for (auto line = head + 1; line != all.end() && !line->empty(); ++line) {
+        if (line->rfind("*", 0) == 0) continue;
+        std::istringstream in(*line);
+        std::vector<std::string> w;
+        for (std::string word; in >> word;) w.push_back(word);
+        if (w.size() >= 3) rows.push_back({w[0], w[1], w.size() == 3 ? w[2] : w[2] + " " + w[3]});
+    }
+    return rows;
+}
+
+// The evaluation period of the yearly peaks counts the days of a 365-day year: in a leap
+// year it lies one day later. Runs from 30 December 2000 to the end of 2 January 2001 with
+// 1 g.m-3 at the start, which the flow carries away, so the first step inside the period
+// gives the peak. The year end of 2000 and the end of the run record one peak each; the
+// last step of the run comes after the end of the run has recorded its peak. A step belongs
+// to the day in which its end lies.
+struct PeriodCase {
+    const char* name;
+    const char* start;  // StaTimPrdTgt, EndTimPrdTgt
+    const char* end;
+    const char* date2000;  // date of the peak, or "" when none was found (value 0)
+    const char* date2001;
+};
+
+void PrintTo(const PeriodCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class EvaluationPeriod : public ::testing::TestWithParam<PeriodCase> {};
+
+TEST_P(EvaluationPeriod, PeakOfEachYearComesFromItsPeriod) {
+    const PeriodCase& c = GetParam();
+    BalanceRun run("02-Jan-2001",
+                   {{"TimStart", "30-Dec-2000"},
+                    {"PercentileReport", "Yes"},
+                    {"ConSysWatIni", "1.0 ConSysWatIni (g.m-3) !"},
+                    {"StaTimPrdTgt", c.start},
+                    {"EndTimPrdTgt", c.end}},
+                   "50 TargetPercentile (%)\n");
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const auto rows = periodRows(run.sum());
+    ASSERT_EQ(rows.size(), 2u) << run.sum();
+    const char* dates[] = {c.date2000, c.date2001};
+    for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(rows[k][0], std::to_string(k + 1));
+        if (*dates[k] == '\0') {
+            EXPECT_EQ(rows[k][2], "< 1e-6") << "period " << k + 1;
+        } else {
+            EXPECT_EQ(rows[k][1], dates[k]) << "period " << k + 1;
+            EXPECT_GT(std::stod(rows[k][2]), 0.0) << "period " << k + 1;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SummaryReport, EvaluationPeriod,
+    ::testing::Values(
+        // Days 2 to 2: in 2001 the step that ends at 2 January 0:00 (not the last step, which
+        // ends at 3 January 0:00); in 2000 days 3 to 3, which the run does not reach.
+        PeriodCase{"FirstDaysOfTheYear", "01-Jan", "02-Jan", "", "02-Jan-2001"},
+        // Days 365 to 365: in 2000 day 366, 31 December, from its first moment (the step
+        // that ends at 31 December 0:00); in 2001 day 365, which the run does not reach.
+        PeriodCase{"LastDaysOfTheYear", "30-Dec", "31-Dec", "31-Dec-2000", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Daily weather from 31 December 1999 to 2 January 2008, the same every day.
+std::string weatherUpTo2007() {
+    std::string text = "* Daily weather of a long run, the same every day\n";
+    const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    auto day = [&](int y, int m, int d) {
+        text += "Westland " + std::to_string(y) + " " + std::to_string(m) + " " +
+                std::to_string(d) + " 2500 7.0 0.85 0.6 3.5 101.3 1.2 0.3\n";
+    };
+    day(1999, 12, 31);
+    for (int y = 2000; y <= 2007; ++y) {
+        const bool leap = y % 4 == 0;
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= days[m - 1] + (m == 2 && leap ? 1 : 0); ++d) day(y, m, d);
+    }
+    day(2008, 1, 1);
+    day(2008, 1, 2);
+    return text;
+}
+
+// The year index counts the calendar years from the year of the first simulated day. A run
+// that starts on 31 December 1999 has 1999 as its first year: its year end records a peak.
+TEST(SummaryReport, RunStartingOnTheLastDayOfAYearRecordsThatYear) {
+    BalanceRun run("31-Dec-2001", {{"TimStart", "31-Dec-1999"}, {"PercentileReport", "Yes"}},
+                   "50 TargetPercentile (%)\n");
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string sum = run.sum();
+    EXPECT_TRUE(contains(sum,
+                         "     1          ConWatLay_Sub    16.67            0.00      1999\n"
+                         "     2          ConWatLay_Sub    50.00            0.00      2000\n"
+                         "     3          ConWatLay_Sub    83.33            0.00      2001\n"))
+        << sum;
+}
+
+// VELMOR leaves the first five calendar years of a run out of the peaks (year index 0 to 4):
+// a run over 2000 to 2006 records two periods, 2005 and 2006. The substance never reaches the
+// ditch, so both peaks are 0; the second keeps the time of the reset at the end of 2005.
+TEST(SummaryReport, VelmorRecordsNoPeakInItsFiveYearsOfWarmUp) {
+    BalanceRun run("31-Dec-2006", {{"CallingProgram", "VELMOR"}, {"PercentileReport", "Yes"}},
+                   "50 TargetPercentile (%)\n", {}, weatherUpTo2007());
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const auto rows = periodRows(run.sum());
+    ASSERT_EQ(rows.size(), 2u) << run.sum();
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "01-Jan-2006", "< 1e-6"}));
 }
 
 TEST(SummaryReport, FirstCompoundMustBeTheParent) {

@@ -327,6 +327,96 @@ TEST_F(ZentroExposure, RowsOfWindowsLongerThanTheRunAreFixedRows) {
               lines.end());
 }
 
+TEST_F(ZentroExposure, HeadersNameTheLastSegmentAndTheDepthOfTheTargetLayer) {
+    // Four segments of 25 m: the last runs from 75 to 100 m. The target layer is the top
+    // ThiLayTgt = 0.01 m of the sediment, given in cm.
+    const auto lines = block();
+    const std::string segment = "* In segment from    75.00 to   100.00 m in water body";
+    const auto annual = std::find(
+        lines.begin(), lines.end(),
+        "* Table: Annual maximum exposure concentrations in water layer of substance: Sub");
+    ASSERT_NE(annual, lines.end());
+    ASSERT_NE(std::next(annual), lines.end());
+    EXPECT_EQ(*std::next(annual), segment);
+    const auto sediment =
+        std::find(lines.begin(), lines.end(), "* Tables: Maximum exposure content in sediment");
+    ASSERT_GT(std::distance(sediment, lines.end()), 3);
+    EXPECT_EQ(*(sediment + 2), "* In the top     1.00 cm sediment located under");
+    EXPECT_EQ(*(sediment + 3), "* the water body segment from    75.00 to   100.00m,");
+}
+
+// ---- ZENTRO, a peak two days before the end ------------------------------------------------
+
+// One spray on 2 January and a run that ends with 3 January (TimEnd, so the simulated
+// period ends at 4 January 0:00). The row of N days after the peak is a value row when
+// R + 1 > N, with R = day(end) + 1 - day(peak) the whole days from the day of the peak to
+// the end: R = 4 + 1 - Daynr here, so a peak on day 2 has value rows for 1 and 2 days and
+// dash rows from 4 days on.
+TEST(ZentroPeakNearTheEnd, RowsAfterThePeakFollowTheWholeDaysLeft) {
+    RunFolder folder;
+    for (const char* name : {"zentro.lmx", "Westland.met"})
+        std::filesystem::copy_file(kFixtures / name, folder.path() / name);
+    std::string input = withRecord(folder.read("zentro.lmx"), "TimEnd", "03-Jan-2000");
+    const std::string sprays = "03-Jan-2000 Drift 5.0 0 100\n08-Jan-2000 Drift 8.0 0 100\n";
+    ASSERT_NE(input.find(sprays), std::string::npos);
+    input.replace(input.find(sprays), sprays.size(), "02-Jan-2000 Drift 8.0 0 100\n");
+    folder.write("zentro.lmx", input);
+    const auto result = folder.run({"zentro.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("zentro.ERR");
+    const auto sum = folder.lines("zentro.sum");
+
+    // The rows of 1, 2, 4 and 7 days follow the "Global max" row (water: and its total
+    // row); a dash row is the fixed text of its window.
+    struct Table {
+        const char* title;
+        std::size_t firstRow;  // lines from "Global max" to the row of 1 day
+        std::vector<std::string> dashRows;
+    };
+    const std::vector<Table> tables = {
+        {"* Table: PEC in water layer of substance: Sub",
+         2,
+         {"PECsw_1_day" + std::string(21, ' ') + "-" + std::string(18, ' ') + "-",
+          "PECsw" + std::string(27, ' ') + "-" + std::string(18, ' ') + "-",
+          "PECsw_4_days" + std::string(20, ' ') + "-" + std::string(18, ' ') + "-",
+          "PECsw_7_days" + std::string(21, ' ') + "-" + std::string(18, ' ') + "-"}},
+        {"* Table: PEC in sediment of substance: Sub",
+         1,
+         {"PECsed_1_day" + std::string(13, ' ') + "-" + std::string(20, ' ') + "-" +
+              std::string(19, ' ') + "-",
+          "PECsed_2_days" + std::string(13, ' ') + "-" + std::string(18, ' ') + "-" +
+              std::string(19, ' ') + "-",
+          "PECsed_4_days" + std::string(13, ' ') + "-" + std::string(18, ' ') + "-" +
+              std::string(21, ' ') + "-",
+          "PECsed_7_days" + std::string(13, ' ') + "-" + std::string(18, ' ') + "-" +
+              std::string(21, ' ') + "-"}}};
+    const int windows[] = {1, 2, 4, 7};
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+        const Table& table = tables[t];
+        const auto title = std::find(sum.begin(), sum.end(), table.title);
+        ASSERT_NE(title, sum.end()) << table.title;
+        const auto global = std::find_if(title, sum.end(), [](const std::string& line) {
+            return line.rfind("Global max", 0) == 0;
+        });
+        ASSERT_GT(std::distance(global, sum.end()), 12) << table.title;
+        const auto peak = words(*global);
+        ASSERT_GE(peak.size(), 5u) << *global;
+        const int dayNr = std::stoi(peak.back());
+        if (t == 0) {
+            EXPECT_EQ(peak[3], "02-Jan-2000");  // the spray
+            EXPECT_EQ(dayNr, 2);
+        }
+        const int daysLeft = 4 + 1 - dayNr;
+        for (std::size_t w = 0; w < 4; ++w) {
+            const std::string& row = *(global + static_cast<std::ptrdiff_t>(table.firstRow + w));
+            if (daysLeft + 1 > windows[w]) {
+                EXPECT_EQ(words(row).back(), std::to_string(dayNr + windows[w])) << row;
+            } else {
+                EXPECT_EQ(row, table.dashRows[w]);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace limnex::e2e
 
