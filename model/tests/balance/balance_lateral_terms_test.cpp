@@ -157,6 +157,27 @@ INSTANTIATE_TEST_SUITE_P(
 // 600 s water steps give the first hour 5/12 of its record.
 constexpr double PondSeconds = 3600.0 * (47.0 + 5.0 / 12.0);
 
+// Eroded soil of the run-off file (3.6 mg.m-2.h-1, no run-off) from 20 m of field along 100 m
+// enters the sediment's erosion layer at every sediment step of 600 s, the tenth water step
+// of 60 s: within the first hour at 9/60, 19/60, ... 59/60 of the record's flux (3.4 in all),
+// then six full steps an hour for the remaining 47 hours.
+TEST(BalanceLateralTermsErosion, ErodedSoilEntersTheSedimentAsTheBalanceBooksIt) {
+    const std::string file =
+        hourly("* run-off\n*  Chemical: Sub\n#NumApp  0\n* No Date Mass\n", "0 0 5 3.6 0");
+    const LateralCase c{"Variable", "PRZM", "runoff.r2l", file, 0.0, 0.0, 0.0};
+    testing::InProcessRun model(ditchInput(c));
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    const double flux = 3.6 / 3.6e6;  // g.m-2.s-1
+    EXPECT_NEAR(b.SEDCUM(BALANCE::SedTerm::Ers, 1),
+                flux * 20.0 * 100.0 * 600.0 * (3.4 + 47.0 * 6.0), 1e-9);
+    EXPECT_EQ(b.WATLAYCUM(W::Rno, 1), 0.0);
+    EXPECT_EQ(model.folder.read("run1.WRN").find("Mass balance error"), std::string::npos);
+}
+
 class BalanceLateralTermsPond : public ::testing::TestWithParam<LateralCase> {};
 
 TEST_P(BalanceLateralTermsPond, EntriesOverThePondSurface) {
@@ -256,6 +277,32 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
     EXPECT_NEAR(b.AMASED(2), 13.742640687119284, 1e-9);
     EXPECT_NEAR(b.AMALIQSED(2), 13.890809319864506, 1e-9);
     EXPECT_NEAR(b.AMASORSED(2), 5.497056274847713, 1e-9);
+}
+
+// A spray-drift event on the whole ditch (1 mg.m-2 at 09:00 on the first day, the time of the
+// drain file's application) without drainage: the product formed upstream arrives with the
+// parent's drift, 0.5 treated x 0.5 formed x 0.4 formed upstream x 5/6 of it, and the scheme
+// adds what the balance books, so the product's balance closes.
+TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrift) {
+    const std::string drain = hourly(
+        "* drainage\n*   Compound : Sub\n#NumApp  1\n* No Date Mass\n#App 1 1-Jan-2000 0.8\n",
+        "0 0");
+    const LateralCase c{"Variable", "MACRO", "drain.m2l", drain, 0.0, 0.0, 0.0};
+    std::string input = withProduct(ditchInput(c));
+    input.replace(input.find("table Loadings\n"), 15,
+                  "table Loadings\n01-Jan-2000 Drift 1.0 0 100\n");
+    // A slow base flow, so that the scheme carries the loaded ditch without undershoots.
+    input = withRecord(input, "QBasWatCrsInp", "0.864 QBasWatCrsInp (m3.d-1) !");
+    testing::InProcessRun model(input);
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    ASSERT_EQ(model.start(), "");
+    const BALANCE& b = *model.run.modules().balance;
+    const double parent = b.WATLAYCUM(W::Drf, 1);
+    EXPECT_GT(parent, 0.0);
+    EXPECT_NEAR(b.WATLAYCUM(W::Drf, 2), 0.5 * 0.5 * 0.4 * (5.0 / 6.0) * parent, 1e-12 * parent);
+    EXPECT_EQ(model.folder.read("run1.WRN").find("Mass balance error"), std::string::npos);
 }
 
 // With a drainage file for the product as well, the loadings summary of the report names the

@@ -35,7 +35,9 @@ TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfFiel
     const double k = 1000.0 / 86400.0;
     EXPECT_NEAR(run.fluxes.FLMDRA(2, 1), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15);
     EXPECT_NEAR(run.fluxes.FLMRNF(3, 2), 1 * 0.00864 * k, 1e-15);
-    EXPECT_NEAR(run.hydrology.VVRLIQDRA(1), 0.05184 / 86400, 1e-20);
+    // The water flux of every segment, the last one included.
+    for (int seg = 1; seg <= 3; ++seg)
+        EXPECT_NEAR(run.hydrology.VVRLIQDRA(seg), 0.05184 / 86400, 1e-20) << seg;
     run.fluxes.UPDATEKORVAFLUXES();
     EXPECT_NEAR(run.fluxes.FLMDRAOLD(2, 1), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15);
     EXPECT_NEAR(run.fluxes.FLMDRA(2, 1), (4 * 0.03456 + 6 * 0.05184) * k, 1e-15);
@@ -129,6 +131,7 @@ TEST(LateralFluxes, DrainageFluxOfTheDrainageModelUsesTheSinglePrecisionFactor) 
     // The next record: the previous flux becomes the old level of every segment.
     run.fluxes.UPDATEMACROFLUXES();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(2), 7.2e6 * 2.7777779097151425e-7);
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(3), 7.2e6 * 2.7777779097151425e-7);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMDRAOLD(3, 1), 7.2 * 2.7777779097151425e-7);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMDRA(1, 1), 3.6 * 2.7777779097151425e-7);
 }
@@ -150,6 +153,7 @@ TEST(LateralFluxes, RunoffModelGivesRunoffAndErosionAndTheDirectShare) {
     // The next record: run-off and erosion each keep the previous flux as their old level.
     run.fluxes.UPDATEPRZMFLUXES();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(1), (7.2 + 0.5 * 2.88) / 3600000);
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(3), (7.2 + 0.5 * 2.88) / 3600000);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMRNFOLD(2, 2), 7.2 / 3600000);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMRNF(2, 2), 0.9 / 3600000);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMERSOLD(3, 2), 1.8 / 3600000);

@@ -28,12 +28,13 @@ struct SchemeSetup {
     double thetaSat = 0.5;
     double komSed = 0.0;  // L.kg-1
     double expFreSed = 1.0;
-    double conWatSpg = 0.0;  // g.m-3
-    double preVapRef = 0.0;  // Pa
-    double conAir = 0.0;     // kg.m-3
-    double molEntVap = 0.0;  // kJ.mol-1
-    double slbWatRef = 1e9;  // mg.L-1
-    double molEntSlb = 0.0;  // kJ.mol-1
+    double conWatSpg = 0.0;   // g.m-3
+    double preVapRef = 0.0;   // Pa
+    double temRefVap = 20.0;  // C
+    double conAir = 0.0;      // kg.m-3
+    double molEntVap = 0.0;   // kJ.mol-1
+    double slbWatRef = 1e9;   // mg.L-1
+    double molEntSlb = 0.0;   // kJ.mol-1
     std::string extra;
 };
 
@@ -72,8 +73,8 @@ inline std::string schemeInput(const SchemeSetup& s) {
            " ConAir (kg.m-3)\nConstant OptFloWat\nWaterCourse "
            "OptWaterSystemType\nDriftOnly OptLoa\n"
            "300 MolMas_SUB (g.mol-1)\n" +
-           num(s.preVapRef) + " PreVapRef_SUB (Pa)\n20 TemRefVap_SUB (C)\n" + num(s.molEntVap) +
-           " MolEntVap_SUB (kJ.mol-1)\n" + num(s.slbWatRef) +
+           num(s.preVapRef) + " PreVapRef_SUB (Pa)\n" + num(s.temRefVap) + " TemRefVap_SUB (C)\n" +
+           num(s.molEntVap) + " MolEntVap_SUB (kJ.mol-1)\n" + num(s.slbWatRef) +
            " SlbWatRef_SUB (mg.L-1)\n20 TemRefSlb_SUB (C)\n" + num(s.molEntSlb) +
            " MolEntSlb_SUB (kJ.mol-1)\n10 TemWatIni (C)\n" + s.extra;
 }

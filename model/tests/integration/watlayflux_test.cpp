@@ -72,6 +72,54 @@ TEST(Volatilisation, NonVolatileCompoundHasNoTransferAndNoFlux) {
     EXPECT_EQ(s.fluxes.FLMEXCWATATM(1, 1), 0.0);
 }
 
+// Henry coefficients near the threshold below which the air exchange is off: with no
+// enthalpies, H = PreVapRef x 300 / (8.31432 x 283.15 x 1 g.m-3) (python3). The threshold
+// 1e-12 is compared with the tolerance 1e-9 of the shell's comparisons.
+struct HenryCase {
+    double preVapRef;  // Pa
+    double henry;      // -
+    double transfer;   // m.s-1: 1 / (1 / kl + 1 / (H kg)), or 0 within the tolerance
+};
+
+class HenryThreshold : public ::testing::TestWithParam<HenryCase> {};
+
+TEST_P(HenryThreshold, TransferOnlyAboveTheThresholdAndItsTolerance) {
+    SchemeSetup setup;
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    setup.preVapRef = GetParam().preVapRef;
+    setup.slbWatRef = 1.0;
+    setup.extra = "Daily OptMetInp\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.temperature.UPDATETEMWAT(Status::Initialise);
+    s.fluxes.UPDATECOFTRFLIQ();
+    EXPECT_NEAR(s.fluxes.COFHENRY(1, 1), GetParam().henry, 1e-22);
+    EXPECT_NEAR(s.fluxes.COFTRFLIQ(2, 1), GetParam().transfer, 1e-25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fluxes, HenryThreshold,
+                         ::testing::Values(HenryCase{7e-9, 8.92022878460063e-10, 0.0},
+                                           HenryCase{1e-8, 1.2743183978000901e-09,
+                                                     2.6011912190248952e-12}));
+
+// The reference temperature of the vapour pressure is at least 0 C.
+TEST(Volatilisation, ReferenceTemperatureOfTheVapourPressureFromZeroCelsius) {
+    for (double temRefVap : {0.0, -0.5}) {
+        SchemeSetup setup;
+        setup.numSeg = 2;
+        setup.len = 2.0;
+        setup.temRefVap = temRefVap;
+        SchemeRun s(setup);
+        if (temRefVap >= 0.0) {
+            EXPECT_DOUBLE_EQ(s.fluxes.TEMREFVAP(1), 273.15);
+        } else {
+            EXPECT_NE(s.run.errorOf([&] { s.fluxes.TEMREFVAP(1); }).find("FATAL: value < minimum"),
+                      std::string::npos);
+        }
+    }
+}
+
 struct ExchangeCase {
     double seepage;  // m.s-1, positive downward
     CallingProgram callingProgram;
