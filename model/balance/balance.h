@@ -267,7 +267,12 @@ class BALANCE {
     void updateAmountsWaterParts();
     void updateAmountsSedimentParts();
     void advanceWaterTerms();
-    void advanceSedimentTerms();
+    // Per compound: the mass transformed and formed in the sediment in one sediment step.
+    struct SedimentStepSums {
+        std::vector<double> transformed, formed;
+    };
+    void sumSedimentColumns(SedimentStepSums* step);
+    void advanceSedimentTerms(const SedimentStepSums& step);
     void addTerm(WatTerm t, int cmp, double increment);
     void addTerm(SedTerm t, int cmp, double increment);
     void checkBalances();

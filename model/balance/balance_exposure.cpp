@@ -298,7 +298,8 @@ void BALANCE::trackTwa(bool water, ExposureStep step) {
         exposure_.segExp = m.waterLayer->GETNUMSEG();
     }
     if (step == ExposureStep::WaterStep) {
-        std::vector<double> values(static_cast<std::size_t>(numCmp));
+        std::vector<double>& values = exposure_.sample;
+        values.resize(static_cast<std::size_t>(numCmp));
         for (int i = 1; i <= numCmp; ++i) {
             values[static_cast<std::size_t>(i - 1)] =
                 water ? m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i)

@@ -84,6 +84,7 @@ struct BalanceExposure {
     PeakRecorder waterPeak, sedimentPeak;
     MovingWindowTwa waterTwa, sedimentTwa;
     int segExp = 0;
+    std::vector<double> sample;  // the values of a water step, kept to spare an allocation
 };
 
 }  // namespace limnex

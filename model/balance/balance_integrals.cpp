@@ -2,6 +2,7 @@
 // the target TWA are differences of them) and the yearly concentration maxima.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
 #include "balance/balance_report_text.h"
+#include "balance/store_loops.h"
 #include "hydrology/hydr.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
@@ -90,21 +92,28 @@ void BALANCE::UPDATEWATLAYCONCUM() {
     auto& conc = *m.systemConcentration;
     const double dtw = m.timer->GETDELTIMWAT();
     const int numSeg = m.waterLayer->GETNUMSEG();
+    std::uint64_t bad = 0;
+    auto add = [&bad](double& sum, double increment) {
+        sum += increment;
+        bad |= storeloops::nonFinite(sum);
+    };
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         for (int seg = 1; seg <= numSeg; ++seg) {
-            at(CONSYSWATLAYCUM, seg, cmp) += dtw * part.CONSYSWATLAY(seg, cmp) / SecondsPerDay;
-            at(CONLIQWATLAYCUM, seg, cmp) += dtw * conc.CONLIQWATLAY(seg, cmp) / SecondsPerDay;
-            at(CNTSORMPHCUM, seg, cmp) += dtw * part.CNTSORMPH(seg, cmp) / SecondsPerDay;
-            at(CNTSORSUSSOLCUM, seg, cmp) += dtw * part.CNTSORSUSSOL(seg, cmp) / SecondsPerDay;
-            at(cofDisCalcCum, seg, cmp) += dtw * balnb::cofDisCalc(m, seg, cmp);
+            add(at(CONSYSWATLAYCUM, seg, cmp), dtw * part.CONSYSWATLAY(seg, cmp) / SecondsPerDay);
+            add(at(CONLIQWATLAYCUM, seg, cmp), dtw * conc.CONLIQWATLAY(seg, cmp) / SecondsPerDay);
+            add(at(CNTSORMPHCUM, seg, cmp), dtw * part.CNTSORMPH(seg, cmp) / SecondsPerDay);
+            add(at(CNTSORSUSSOLCUM, seg, cmp), dtw * part.CNTSORSUSSOL(seg, cmp) / SecondsPerDay);
+            add(at(cofDisCalcCum, seg, cmp), dtw * balnb::cofDisCalc(m, seg, cmp));
         }
-        CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)] +=
-            dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay;
+        add(CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)],
+            dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay);
     }
     for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM}) {
         p->timeStamp += dtw / SecondsPerDay;
     }
     CONLIQWATNLAVGCUM.timeStamp += dtw / SecondsPerDay;
+    // Only the sums of this step can have left the range of numbers.
+    if (bad == 0) return;
     const char* routine = "UpdateWatLayConCum";
     for (const auto& [store, name] :
          {std::pair{&CONSYSWATLAYCUM, "ConSysWatLay"}, std::pair{&CONLIQWATLAYCUM, "ConLiqWatLay"},
@@ -138,27 +147,34 @@ void BALANCE::UPDATESEDCONCUM() {
     const int numSeg = m.waterLayer->GETNUMSEG();
     const int numLay = m.sediment->GETNUMLAY();
     const int numCmp = c.GETNUMCMP();
+    using storeloops::addTimeIntegral;
+    bool finite = true;
     // The target layer as last refreshed, that is at the end of the previous sediment step.
-    for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        for (int seg = 1; seg <= numSeg; ++seg) {
-            at(CNTSEDTGTCUM, seg, cmp) += dts * balnb::cntSedTgt(m, seg, cmp) / SecondsPerDay;
-            at(CONLIQSEDTGTCUM, seg, cmp) += dts * balnb::conLiqSedTgt(m, seg, cmp) / SecondsPerDay;
-            at(CNTSORSEDTGTCUM, seg, cmp) += dts * balnb::cntSorSedTgt(m, seg, cmp) / SecondsPerDay;
+    // Reading the last cell of each table creates it when still empty and checks its range.
+    if (numSeg >= 1 && numCmp >= 1) {
+        auto& tgt = exposure_.target;
+        CNTSEDTGT(numSeg, numCmp);
+        CONLIQSEDTGT(numSeg, numCmp);
+        CNTSORSEDTGT(numSeg, numCmp);
+        const auto n = static_cast<std::size_t>(numSeg);
+        for (int cmp = 1; cmp <= numCmp; ++cmp) {
+            finite &= addTimeIntegral(cells::column(CNTSEDTGTCUM, cmp),
+                                      cells::column(tgt.cntSedTgt, cmp), n, dts);
+            finite &= addTimeIntegral(cells::column(CONLIQSEDTGTCUM, cmp),
+                                      cells::column(tgt.conLiqSedTgt, cmp), n, dts);
+            finite &= addTimeIntegral(cells::column(CNTSORSEDTGTCUM, cmp),
+                                      cells::column(tgt.cntSorSedTgt, cmp), n, dts);
         }
     }
+    const auto n = static_cast<std::size_t>(numLay);
     for (int cmp = 1; numLay >= 1 && cmp <= numCmp; ++cmp) {
         for (int seg = 1; seg <= numSeg; ++seg) {
             const double* sys = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CONSYSSEDSTORE(), seg, cmp);
             const double* liq = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(conc.ConLiqSed, seg, cmp);
             const double* sor = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CNTSORSEDSTORE(), seg, cmp);
-            double* sysCum = &at(CONSYSSEDCUM, 1, seg, cmp);
-            double* liqCum = &at(CONLIQSEDCUM, 1, seg, cmp);
-            double* sorCum = &at(CNTSORSEDCUM, 1, seg, cmp);
-            for (int l = 0; l < numLay; ++l) {
-                sysCum[l] += dts * sys[l] / SecondsPerDay;
-                liqCum[l] += dts * liq[l] / SecondsPerDay;
-                sorCum[l] += dts * sor[l] / SecondsPerDay;
-            }
+            finite &= addTimeIntegral(&at(CONSYSSEDCUM, 1, seg, cmp), sys, n, dts);
+            finite &= addTimeIntegral(&at(CONLIQSEDCUM, 1, seg, cmp), liq, n, dts);
+            finite &= addTimeIntegral(&at(CNTSORSEDCUM, 1, seg, cmp), sor, n, dts);
         }
     }
     for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM})
@@ -166,6 +182,8 @@ void BALANCE::UPDATESEDCONCUM() {
     for (auto* p : {&CNTSEDTGTCUM, &CONLIQSEDTGTCUM, &CNTSORSEDTGTCUM}) {
         p->timeStamp += dts / SecondsPerDay;
     }
+    // Only the sums of this step can have left the range of numbers.
+    if (finite) return;
     const char* routine = "UpdateSedConCum";
     for (const auto& [store, name] :
          {std::pair{&CONSYSSEDCUM, "ConSysSed"}, std::pair{&CONLIQSEDCUM, "ConLiqSed"},

@@ -1,11 +1,13 @@
 // BALANCE: amounts present, cumulative mass terms and their check, and the water-volume
 // error of the water layer.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "balance/balance.h"
 #include "balance/balance_check.h"
 #include "balance/balance_neighbours.h"
+#include "balance/store_loops.h"
 #include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "loadings/event.h"
@@ -67,9 +69,10 @@ void BALANCE::UPDATECUMULATIVE(Status status) {
                 updateAmountsWaterParts();
             }
             if (modules_.integral->FLGSEDSTP) {
-                updateAmountsSediment();
+                SedimentStepSums step;
+                sumSedimentColumns(&step);
                 UPDATESEDCONCUM();
-                advanceSedimentTerms();
+                advanceSedimentTerms(step);
                 if (printed(Variable::AmaLiqSed) || printed(Variable::AmaSorSed)) {
                     updateAmountsSedimentParts();
                 }
@@ -166,29 +169,69 @@ void BALANCE::updateAmountsWaterParts() {
 }
 
 void BALANCE::updateAmountsSediment() {
-    const auto& wl = *modules_.waterLayer;
-    const auto& sed = *modules_.sediment;
-    auto& h = *modules_.hydrology;
-    auto& part = *modules_.partitioning;
-    auto& c = *modules_.compounds;
+    sumSedimentColumns(nullptr);
+}
+
+// One pass over every sediment cell gives the mass present and, for a sediment step, the
+// mass transformed and formed in it (step->transformed, step->formed per compound).
+void BALANCE::sumSedimentColumns(SedimentStepSums* step) {
+    Modules& m = modules_;
+    const auto& wl = *m.waterLayer;
+    const auto& sed = *m.sediment;
+    auto& h = *m.hydrology;
+    auto& c = *m.compounds;
     const int numCmp = c.GETNUMCMP();
     const int numSeg = wl.GETNUMSEG();
     const int numLay = sed.GETNUMLAY();
-    // Wetted perimeter times thickness per layer, for the inner loop.
-    std::vector<double> perimeter(numLay + 1), thickness(numLay + 1);
+    // Wetted perimeter and thickness per layer, and their product, for the inner loop.
+    std::vector<double> perimeter(numLay + 1), thickness(numLay + 1), area(numLay + 1);
     for (int lay = 1; lay <= numLay; ++lay) {
         perimeter[lay] = h.LENPERSED(lay);
         thickness[lay] = sed.THILAY(lay);
+        area[lay] = perimeter[lay] * thickness[lay];
     }
+    const bool anyCell = numLay >= 1 && numSeg >= 1 && numCmp >= 1;
+    // Reading the last column of each store creates it when still empty and checks the range
+    // of them all.
+    auto& sysStore = m.partitioning->CONSYSSEDSTORE();
+    auto& traStore = m.transformation->VMRTRASEDSTORE();
+    auto& forStore = m.transformation->VMRFORSEDSTORE();
+    if (anyCell) {
+        c.SEDIMENTWATLAYCOMPOUNDCOLUMN(sysStore, numSeg, numCmp);
+        if (step) {
+            c.SEDIMENTWATLAYCOMPOUNDCOLUMN(traStore, numSeg, numCmp);
+            c.SEDIMENTWATLAYCOMPOUNDCOLUMN(forStore, numSeg, numCmp);
+        }
+    }
+    if (step) {
+        step->transformed.assign(static_cast<std::size_t>(std::max(numCmp, 0)), 0.0);
+        step->formed.assign(static_cast<std::size_t>(std::max(numCmp, 0)), 0.0);
+    }
+    const double dts = m.timer->GETDELTIMSED();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        double mass = 0.0;
-        for (int seg = 1; numLay >= 1 && seg <= numSeg; ++seg) {
-            const double* sys = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CONSYSSEDSTORE(), seg, cmp) - 1;
+        double mass = 0.0, traSum = 0.0, forSum = 0.0;
+        for (int seg = 1; anyCell && seg <= numSeg; ++seg) {
+            const double* sys = cells::column(sysStore, seg, cmp) - 1;
             const double length = wl.LENSEG(seg);
-            for (int lay = 1; lay <= numLay; ++lay)
+            if (!step) {
+                for (int lay = 1; lay <= numLay; ++lay)
+                    mass += sys[lay] * perimeter[lay] * thickness[lay] * length;
+                continue;
+            }
+            const double* vmrTra = cells::column(traStore, seg, cmp) - 1;
+            const double* vmrFor = cells::column(forStore, seg, cmp) - 1;
+            for (int lay = 1; lay <= numLay; ++lay) {
                 mass += sys[lay] * perimeter[lay] * thickness[lay] * length;
+                const double volume = area[lay] * length;
+                traSum += dts * vmrTra[lay] * volume;
+                forSum += dts * vmrFor[lay] * volume;
+            }
         }
         setValue(amaSed_, cmp, mass);
+        if (step) {
+            step->transformed[static_cast<std::size_t>(cmp - 1)] = traSum;
+            step->formed[static_cast<std::size_t>(cmp - 1)] = forSum;
+        }
     }
 }
 
@@ -347,38 +390,16 @@ void BALANCE::UPDATEAMADRFCUM() {
     for (int seg = 1; seg <= numSeg; ++seg) wl.SETWATERLAYERPROPERTY(h.wl.LOADRF, seg, 0.0);
 }
 
-void BALANCE::advanceSedimentTerms() {
+void BALANCE::advanceSedimentTerms(const SedimentStepSums& step) {
     Modules& m = modules_;
     auto& wl = *m.waterLayer;
-    auto& sed = *m.sediment;
     auto& h = *m.hydrology;
-    auto& tra = *m.transformation;
     const double dts = m.timer->GETDELTIMSED();
     const int numSeg = wl.GETNUMSEG();
-    const int numLay = sed.GETNUMLAY();
     const int numCmp = m.compounds->GETNUMCMP();
-    auto& c = *m.compounds;
-    std::vector<double> perimeter(numLay + 1), thickness(numLay + 1);
-    for (int lay = 1; lay <= numLay; ++lay) {
-        perimeter[lay] = h.LENPERSED(lay);
-        thickness[lay] = sed.THILAY(lay);
-    }
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        double traSum = 0.0, forSum = 0.0;
-        for (int seg = 1; numLay >= 1 && seg <= numSeg; ++seg) {
-            const double* vmrTra =
-                c.SEDIMENTWATLAYCOMPOUNDCOLUMN(tra.VMRTRASEDSTORE(), seg, cmp) - 1;
-            const double* vmrFor =
-                c.SEDIMENTWATLAYCOMPOUNDCOLUMN(tra.VMRFORSEDSTORE(), seg, cmp) - 1;
-            const double length = wl.LENSEG(seg);
-            for (int lay = 1; lay <= numLay; ++lay) {
-                const double volume = perimeter[lay] * thickness[lay] * length;
-                traSum += dts * vmrTra[lay] * volume;
-                forSum += dts * vmrFor[lay] * volume;
-            }
-        }
-        addTerm(SedTerm::Tra, cmp, -traSum);
-        addTerm(SedTerm::For, cmp, forSum);
+        addTerm(SedTerm::Tra, cmp, -step.transformed[static_cast<std::size_t>(cmp - 1)]);
+        addTerm(SedTerm::For, cmp, step.formed[static_cast<std::size_t>(cmp - 1)]);
     }
     UPDATEAMAWATLAYSEDCUM();
     UPDATEAMADWNSEDCUM();
@@ -436,22 +457,23 @@ void BALANCE::UPDATEAMADWNSEDCUM() {
 void BALANCE::checkBalances() {
     SISHELLLMX& shell = *modules_.shell;
     const int numCmp = modules_.compounds->GETNUMCMP();
-    const std::string time = "At time: " + SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
+    // Written only with a warning: most checks find nothing.
     auto warn = [&](std::string line1, std::string line3) {
-        shell.ERRORRECORD.set(-2, "UpdateCumulative", std::move(line1), time, std::move(line3));
+        std::string time = "At time: " + SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
+        shell.ERRORRECORD.set(-2, "UpdateCumulative", std::move(line1), std::move(time),
+                              std::move(line3));
         shell.PRINTWARNING(Warning::Block);
     };
-    auto compartment = [&](const std::string& name, const char* where, double mass, double error,
-                           double gains) {
+    auto compartment = [&](int cmp, const char* where, double mass, double error, double gains) {
         const auto relative = balcheck::relativeError(mass, error, gains);
         if (relative && balcheck::compartmentWarned(*relative)) {
-            warn("Mass balance error of substance: " + name + " in " + where + " > 0.1%",
+            warn("Mass balance error of substance: " + TrimRight(modules_.compounds->CMPNAME(cmp)) +
+                     " in " + where + " > 0.1%",
                  "Difference in cumulative fluxes and mass present (%):" +
                      FormatReal("f9.2", 100.0 * *relative));
         }
     };
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        const std::string name = TrimRight(modules_.compounds->CMPNAME(cmp));
         auto w = [&](WatTerm t) { return WATLAYCUM(t, cmp); };
         auto s = [&](SedTerm t) { return SEDCUM(t, cmp); };
 
@@ -460,7 +482,7 @@ void BALANCE::checkBalances() {
                           w(WatTerm::Vol) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
                           w(WatTerm::For);
         setValue(amaErrWatLay_, cmp, ew);
-        compartment(name, "water layer", AMAWATLAY(cmp), ew,
+        compartment(cmp, "water layer", AMAWATLAY(cmp), ew,
                     AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) + w(WatTerm::Ups) +
                         w(WatTerm::Rno) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
                         w(WatTerm::For));
@@ -469,7 +491,7 @@ void BALANCE::checkBalances() {
                           s(SedTerm::WatLayOut) + s(SedTerm::Dwn) + s(SedTerm::Ers) +
                           s(SedTerm::For);
         setValue(amaErrSed_, cmp, es);
-        compartment(name, "sediment layer", AMASED(cmp), es,
+        compartment(cmp, "sediment layer", AMASED(cmp), es,
                     AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::WatLayOut) + s(SedTerm::Ers) +
                         s(SedTerm::For));
 
@@ -501,6 +523,20 @@ void BALANCE::checkFiniteMasses() {
         "AmaDwnSed", "AmaErsSed", "AmaIniSed"};
     static constexpr const char* InWater = "in the water layer";
     static constexpr const char* InSediment = "in the sediment";
+    // One pass over every store; only a value out of range sends them through the named
+    // checks below, which stop at the first one in their order.
+    bool finite = true;
+    auto scan = [&finite](const COMPOUNDPROPERTY& p) {
+        finite &= storeloops::allFinite(p.CMP.data(), p.CMP.size());
+    };
+    for (const auto* p : {&amaWatLay_, &amaLiqWatLay_, &amaSorSusSol_, &amaSorMph_, &amaSed_,
+                          &amaLiqSed_, &amaSorSed_, &amaErrWatLay_, &amaErrSed_})
+        scan(*p);
+    for (const auto& p : watCum_) scan(p);
+    for (const auto& p : watAnn_) scan(p);
+    for (const auto& p : sedCum_) scan(p);
+    for (const auto& p : sedAnn_) scan(p);
+    if (finite) return;
     const double time = modules_.timer->GETTIMLMX();
     const int numCmp = modules_.compounds->GETNUMCMP();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {

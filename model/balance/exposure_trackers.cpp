@@ -63,14 +63,15 @@ void MovingWindowTwa::closeHour(double now, double timStart) {
         const double mean = numTimStpHr_ > 0 ? cumTimStp_[k] / numTimStpHr_ : 0.0;
         cumTimStp_[k] = 0.0;
         ring[head_] = mean;
-        // One running sum from the newest hour to the oldest, carried through the windows.
+        // One running sum from the newest hour to the oldest, carried through the windows. It
+        // is taken on only as far as a window that is evaluated needs it.
         double sum = 0.0;
         std::size_t summed = 0;
         for (std::size_t w = 0; w < NumExposureWindows; ++w) {
             const auto length = static_cast<std::size_t>(24 * ExposureWindowDays[w]);
-            for (; summed < length; ++summed) sum += ring[(head_ + summed) % hours];
             const double oldest = ring[(head_ + length - 1) % hours];
             if (!(oldest > 0.0)) continue;
+            for (; summed < length; ++summed) sum += ring[(head_ + summed) % hours];
             const double twa = sum / static_cast<double>(length);
             const std::size_t j = k * NumExposureWindows + w;
             if (twa > twaMax_[j]) {

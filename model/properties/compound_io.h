@@ -50,6 +50,12 @@ double widFldDra(Modules& m);
 double lenPerSedBou(Modules& m, int32_t b);
 double facNumSedBou(Modules& m, int32_t b);
 double facThetaWatLay(Modules& m);
+// The seepage flux, the sediment perimeter and the factor of the numerical scheme at the
+// boundaries 0..numLay, for loops over them: read through the accessor at numLay first,
+// which creates the store when still empty and checks the range.
+const double* flvSedBoundaries(Modules& m, int32_t numLay);
+const double* lenPerSedBouBoundaries(Modules& m, int32_t numLay);
+const double* facNumSedBouBoundaries(Modules& m, int32_t numLay);
 double temSed(Modules& m, int32_t lay);
 void setTemSed(Modules& m, int32_t lay, double value);  // creates the property on first use
 void setLoadRf(Modules& m, int32_t seg, double value);

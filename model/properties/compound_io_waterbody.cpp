@@ -108,6 +108,18 @@ double facNumSedBou(Modules& m, int32_t b) {
 double facThetaWatLay(Modules& m) {
     return m.hydrology->FACTHETAWATLAY();
 }
+const double* flvSedBoundaries(Modules& m, int32_t numLay) {
+    m.hydrology->FLVSED(numLay);
+    return m.hydrology->sd.FLVSED.LAY.data();
+}
+const double* lenPerSedBouBoundaries(Modules& m, int32_t numLay) {
+    m.hydrology->LENPERSEDBOU(numLay);
+    return m.hydrology->sd.LENPERSEDBOU.LAY.data();
+}
+const double* facNumSedBouBoundaries(Modules& m, int32_t numLay) {
+    m.hydrology->FACNUMSEDBOU(numLay);
+    return m.hydrology->sd.FACNUMSEDBOU.LAY.data();
+}
 double temSed(Modules& m, int32_t lay) {
     return m.hydrology->TEMSED(lay);
 }

@@ -1,21 +1,18 @@
 #include "properties/sedliqflux.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "properties/compound_io.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
+#include "shell/packed_loops.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
 
 SEDIMENTLIQUIDFLUXES::SEDIMENTLIQUIDFLUXES(Modules& modules) : m_(modules) {}
-
-double SEDIMENTLIQUIDFLUXES::widthRatio(int32_t b) {
-    const double perimeter = propio::lenPerSedBou(m_, b);
-    return perimeter != 0.0 ? propio::widFldDra(m_) / perimeter : 0.0;
-}
 
 double& SEDIMENTLIQUIDFLUXES::element(std::vector<double>& v, int32_t lay) {
     if (lay < 0) lay = 0;
@@ -64,18 +61,105 @@ void SEDIMENTLIQUIDFLUXES::UPDATECOFDIFLIQSED() {
                 COFDIFWATREF(cmp) * propio::cofDifRel(m_, lay) / 86400.0);  // m2.d-1 to m2.s-1
 }
 
-void SEDIMENTLIQUIDFLUXES::UPDATECOFDISLIQSED() {
+// ---- The sediment column and the boundaries of this step ----
+
+void SEDIMENTLIQUIDFLUXES::readColumn(int32_t numLay) {
+    if (column_.numLay == numLay) return;
+    column_ = Column{};
+    column_.numLay = numLay;
+    const auto n = static_cast<std::size_t>(std::max(numLay, 0) + 1);
+    for (auto* v : {&column_.thetaSat, &column_.lenDis, &column_.thi, &column_.dz, &column_.rho})
+        v->assign(n, 0.0);
+    for (int32_t lay = 1; lay <= numLay - 1; ++lay) {
+        column_.thetaSat[lay] = propio::thetaSat(m_, lay);
+        column_.lenDis[lay] = LENDISSEDLIQ(lay);
+    }
+    for (int32_t lay = 1; lay <= numLay; ++lay) {
+        column_.thi[lay] = propio::thiLay(m_, lay);
+        if (lay < numLay) column_.dz[lay] = propio::delZ(m_, lay);
+    }
+}
+
+void SEDIMENTLIQUIDFLUXES::boundaryTerms(int32_t numLay) {
+    const double* flv = propio::flvSedBoundaries(m_, numLay);
+    const double* perimeter = propio::lenPerSedBouBoundaries(m_, numLay);
+    const double width = propio::widFldDra(m_);
+    const auto n = static_cast<std::size_t>(numLay + 1);
+    ratio_.resize(n);
+    flv_.resize(n);
+    seepage_.resize(n);
+    for (int32_t b = 0; b <= numLay; ++b) {
+        // A boundary without perimeter carries no flux.
+        ratio_[b] = perimeter[b] != 0.0 ? width / perimeter[b] : 0.0;
+        flv_[b] = flv[b];
+        seepage_[b] = ratio_[b] * flv_[b];
+    }
+}
+
+namespace {
+
+// Numerical dispersion at n boundaries of one column (element k is boundary k + 1).
+LIMNEX_PACKED_LOOP
+void numericalDispersion(int32_t n, const double* __restrict thetaSat, const double* __restrict rho,
+                         const double* __restrict kf, double exponent, const double* __restrict v,
+                         const double* __restrict v2, const double* __restrict space, double dtWat,
+                         double* __restrict out) {
+    for (int32_t k = 0; k < n; ++k) {
+        const double capacity = thetaSat[k] + rho[k] * kf[k] * exponent;
+        out[k] = v[k] / 2.0 * (space[k] + v2[k] / capacity * dtWat);
+    }
+}
+
+// Fluxes at the boundaries first..last between two layers of one column (index: the layer
+// above): the seepage carries the thickness-weighted mean, dispersion, diffusion and the
+// numerical dispersion act on the difference.
+LIMNEX_PACKED_LOOP
+void interiorFluxes(int32_t first, int32_t last, const double* __restrict C,
+                    const double* __restrict thi, const double* __restrict thiSum,
+                    const double* __restrict seepage, const double* __restrict cofDis,
+                    const double* __restrict cofDif, const double* __restrict num,
+                    const double* __restrict dz, double* __restrict flux) {
+    for (int32_t lay = first; lay <= last; ++lay) {
+        const double dc = C[lay] - C[lay + 1];
+        const double mean = (C[lay] * thi[lay] + C[lay + 1] * thi[lay + 1]) / thiSum[lay];
+        flux[lay] = seepage[lay] * mean + cofDis[lay] * dc / dz[lay] + cofDif[lay] * dc / dz[lay] +
+                    num[lay] * dc / dz[lay];
+    }
+}
+
+}  // namespace
+
+// ---- Coefficients and fluxes ----
+
+int32_t SEDIMENTLIQUIDFLUXES::prepareStep() {
     const int32_t numLay = propio::numLay(m_);
+    if (numLay >= 2) {
+        readColumn(numLay);
+        boundaryTerms(numLay);
+    }
+    return numLay;
+}
+
+void SEDIMENTLIQUIDFLUXES::UPDATECOFDISLIQSED() {
+    const int32_t numLay = prepareStep();
+    cofDisLiqSed(numLay);
+}
+
+void SEDIMENTLIQUIDFLUXES::cofDisLiqSed(int32_t numLay) {
     cofDisLiqSed_.assign(numLay + 1, 0.0);
     // Dispersion length times the pore-water velocity at the boundary.
     for (int32_t lay = 1; lay <= numLay - 1; ++lay) {
-        const double velocity =
-            widthRatio(lay) * propio::flvSed(m_, lay) / propio::thetaSat(m_, lay);
-        cofDisLiqSed_[lay] = LENDISSEDLIQ(lay) * std::fabs(velocity);
+        const double velocity = seepage_[lay] / column_.thetaSat[lay];
+        cofDisLiqSed_[lay] = column_.lenDis[lay] * std::fabs(velocity);
     }
 }
 
 void SEDIMENTLIQUIDFLUXES::UPDATECOFDISSEDNUM() {
+    const int32_t numLay = prepareStep();
+    cofDisSedNum(numLay);
+}
+
+void SEDIMENTLIQUIDFLUXES::cofDisSedNum(int32_t numLay) {
     COMPOUNDS& c = *m_.compounds;
     if (cofDisNumFirst_) {
         cofDisNumFirst_ = false;
@@ -83,7 +167,6 @@ void SEDIMENTLIQUIDFLUXES::UPDATECOFDISSEDNUM() {
     }
     PARTITIONING& part = *m_.partitioning;
     const int32_t numSeg = propio::numSeg(m_);
-    const int32_t numLay = propio::numLay(m_);
     const int32_t numCmp = c.GETNUMCMP();
     if (numSeg < 1 || numLay < 2 || numCmp < 1) return;
     const double dtWat = io::delTimWat(m_);
@@ -94,24 +177,24 @@ void SEDIMENTLIQUIDFLUXES::UPDATECOFDISSEDNUM() {
     c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CofDisSedNum, numLay - 1, numSeg, numCmp, 0.0);
     // Per boundary: porosity, bulk density, seepage velocity and the spatial term.
     const int32_t nb = numLay - 1;
-    std::vector<double> thetaSat(nb), rho(nb), v(nb), v2(nb), space(nb), kf(nb);
+    if (!column_.rhoRead) {
+        column_.rhoRead = true;
+        for (int32_t lay = 1; lay <= nb; ++lay) column_.rho[lay] = propio::rho(m_, lay);
+    }
+    const double* facNum = propio::facNumSedBouBoundaries(m_, nb);
+    for (auto* v : {&v2_, &space_, &kf_}) v->resize(static_cast<std::size_t>(nb));
     for (int32_t lay = 1; lay <= nb; ++lay) {
         const int32_t k = lay - 1;
-        thetaSat[k] = propio::thetaSat(m_, lay);
-        rho[k] = propio::rho(m_, lay);
-        v[k] = widthRatio(lay) * propio::flvSed(m_, lay);
-        v2[k] = (1.0 - 2.0 * theta) * v[k];
-        space[k] = (1.0 - 2.0 * propio::facNumSedBou(m_, lay)) * propio::delZ(m_, lay);
+        v2_[k] = (1.0 - 2.0 * theta) * seepage_[lay];
+        space_[k] = (1.0 - 2.0 * facNum[lay]) * column_.dz[lay];
     }
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double exponent = part.EXPFRESED(cmp);
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            part.COFFRESEDCOLUMN(cmp, seg, cells::column(conLiq, seg, cmp), nb, kf.data());
-            double* out = cells::column(CofDisSedNum, seg, cmp);
-            for (int32_t k = 0; k < nb; ++k) {
-                const double capacity = thetaSat[k] + rho[k] * kf[k] * exponent;
-                out[k] = v[k] / 2.0 * (space[k] + v2[k] / capacity * dtWat);
-            }
+            part.COFFRESEDCOLUMN(cmp, seg, cells::column(conLiq, seg, cmp), nb, kf_.data());
+            numericalDispersion(nb, &column_.thetaSat[1], &column_.rho[1], kf_.data(), exponent,
+                                &seepage_[1], v2_.data(), space_.data(), dtWat,
+                                cells::column(CofDisSedNum, seg, cmp));
         }
     }
 }
@@ -122,9 +205,9 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
         flmFirst_ = false;
         c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed);
     }
-    UPDATECOFDISLIQSED();
-    UPDATECOFDISSEDNUM();
-    const int32_t numLay = propio::numLay(m_);
+    const int32_t numLay = prepareStep();
+    cofDisLiqSed(numLay);
+    cofDisSedNum(numLay);
     if (numLay < 2) return;
     SYSTEMCONCENTRATION& conc = *m_.systemConcentration;
     const int32_t numSeg = propio::numSeg(m_);
@@ -133,25 +216,23 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
     const bool marela = io::callingProgram(m_) == CallingProgram::Marela;
     c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, numLay, numSeg, numCmp);
     c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, numLay, numSeg, numCmp, 0.0);
-    // Per layer and boundary: the seepage term, thickness, distance and dispersion.
-    std::vector<double> seepage(numLay + 1), thi(numLay + 1), dz(numLay + 1), cofDis(numLay + 1);
-    for (int32_t lay = 1; lay <= numLay; ++lay) {
-        seepage[lay] = widthRatio(lay) * propio::flvSed(m_, lay);
-        cofDis[lay] = COFDISLIQSED(lay);
-        thi[lay] = propio::thiLay(m_, lay);
-        if (lay < numLay) dz[lay] = propio::delZ(m_, lay);
-    }
-    const double q0 = propio::flvSed(m_, 0);
-    const double ratio0 = widthRatio(0);
-    const double thetaSat1 = propio::thetaSat(m_, 1);
-    const double qBottom = propio::flvSed(m_, numLay);
-    const double ratioBottom = widthRatio(numLay);
+    c.GETSEDIMENTCOMPOUNDPROPERTY(CofDifLiqSed, numLay, numCmp);
+    const std::vector<double>& thi = column_.thi;
+    const std::vector<double>& dz = column_.dz;
+    thiSum_.resize(static_cast<std::size_t>(numLay));
+    for (int32_t lay = 1; lay < numLay; ++lay) thiSum_[lay] = thi[lay] + thi[lay + 1];
+    const double q0 = flv_[0];
+    const double ratio0 = ratio_[0];
+    const double thetaSat1 = column_.thetaSat[1];
+    const double qBottom = flv_[numLay];
+    const double ratioBottom = ratio_[numLay];
     // Upwind at the bottom: downward seepage (positive) leaves with the bottom layer's pore
     // water; upward seepage enters with the seepage water from below.
     const double conWatSpg = qBottom < 0.0 ? CONWATSPG() : 0.0;
-    std::vector<double> cofDif(numLay + 1);
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
-        for (int32_t lay = 1; lay <= numLay; ++lay) cofDif[lay] = COFDIFLIQSED(lay, cmp);
+        // cofDif[l] is layer l.
+        const double* cofDif =
+            CofDifLiqSed.LAYCMP.data() + static_cast<std::size_t>(cmp - 1) * CofDifLiqSed.nl - 1;
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
             const double* C = cells::column(conc.ConLiqSed, seg, cmp) - 1;  // C[l] is layer l
             const double* num = cells::column(CofDisSedNum, seg, cmp) - 1;
@@ -168,14 +249,8 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
             }
             const double diffusive = thetaSat1 * cofDif[1] * (cw - C[1]) / (0.5 * dz[1]);
             flux[1] = advective + diffusive;
-            for (int32_t lay = 2; lay < numLay; ++lay) {
-                const double dc = C[lay] - C[lay + 1];
-                const double thiA = thi[lay];
-                const double thiB = thi[lay + 1];
-                const double mean = (C[lay] * thiA + C[lay + 1] * thiB) / (thiA + thiB);
-                flux[lay] = seepage[lay] * mean + cofDis[lay] * dc / dz[lay] +
-                            cofDif[lay] * dc / dz[lay] + num[lay] * dc / dz[lay];
-            }
+            interiorFluxes(2, numLay - 1, C, thi.data(), thiSum_.data(), seepage_.data(),
+                           cofDisLiqSed_.data(), cofDif, num, dz.data(), flux);
             // The bottom: seepage only.
             flux[numLay] = ratioBottom * qBottom * (qBottom < 0.0 ? conWatSpg : C[numLay]);
         }

@@ -36,10 +36,18 @@ class SEDIMENTLIQUIDFLUXES {
     SEDIMENTPROPERTY CofDisSedPhsBou, FacSedAdvDisBou;
 
   private:
-    // Drained width over the sediment perimeter at boundary b: turns the water flux into a
-    // flux per m2 of boundary. A boundary without perimeter carries no flux.
-    double widthRatio(int32_t b);
     static double& element(std::vector<double>& v, int32_t lay);
+    // The sediment column as the fluxes use it: porosity, dispersion length, thickness and
+    // node distance per layer (index lay). Fixed once read, so they are kept from the first
+    // update on, read in the order in which the updates first needed them.
+    void readColumn(int32_t numLay);
+    // Per boundary b = 0..numLay of this step (index b): drained width over perimeter, the
+    // seepage flux and their product, the seepage per m2 of boundary.
+    void boundaryTerms(int32_t numLay);
+    // Both of the above for a column of two or more layers; returns NumLay.
+    int32_t prepareStep();
+    void cofDisLiqSed(int32_t numLay);
+    void cofDisSedNum(int32_t numLay);
 
     Modules& m_;
     SEDIMENTCOMPOUNDPROPERTY CofDifLiqSed;
@@ -53,6 +61,15 @@ class SEDIMENTLIQUIDFLUXES {
     bool cofDifFirst_ = true;
     bool cofDisNumFirst_ = true;
     bool flmFirst_ = true;
+    struct Column {
+        int32_t numLay = -1;
+        std::vector<double> thetaSat, lenDis, thi, dz, rho;
+        bool rhoRead = false;
+    };
+    Column column_;
+    std::vector<double> ratio_, flv_, seepage_;
+    // Scratch of UPDATECOFDISSEDNUM per boundary, and of the fluxes per layer.
+    std::vector<double> space_, v2_, kf_, cofDif_, thiSum_;
 };
 
 }  // namespace limnex

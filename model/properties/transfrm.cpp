@@ -64,10 +64,16 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
             c.SETCOMPOUNDPROPERTY(CofRatTraWat, i, f * c.GETCOMPOUNDPROPERTY(CofRatTraWatRef, i));
         }
     }
-    for (int32_t cmp = 1; cmp <= numCmp; ++cmp)
-        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg)
-            c.SETWATERLAYERCOMPOUNDPROPERTY(
-                VmrTraWat, seg, cmp, COFRATTRAWAT(cmp) * m_.partitioning->CONSYSWATLAY(seg, cmp));
+    const int32_t numSeg = propio::numSeg(m_);
+    if (numSeg < 1 || numCmp < 1) return;
+    // Writing the last cell checks the range of them all; the loop then works on the columns.
+    c.SETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp, 0.0);
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        const double k = COFRATTRAWAT(cmp);
+        double* rate = cells::column(VmrTraWat, cmp);
+        for (int32_t seg = 1; seg <= numSeg; ++seg)
+            rate[seg - 1] = k * m_.partitioning->CONSYSWATLAY(seg, cmp);
+    }
 }
 
 // ---- Rates in the sediment ----
@@ -97,13 +103,16 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
             c.SETCOMPOUNDPROPERTY(CofRatTraSed, i, f * c.GETCOMPOUNDPROPERTY(CofRatTraSedRef, i));
         }
     }
-    if (numLay < 1) return;
+    if (numLay < 1 || numSeg < 1 || numCmp < 1) return;
+    // Reading the last column checks the range of them all (and creates an empty store).
+    SEDIMENTWATLAYCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSSEDSTORE();
+    c.SEDIMENTWATLAYCOMPOUNDCOLUMN(totals, numSeg, numCmp);
+    c.SEDIMENTWATLAYCOMPOUNDCOLUMN(VmrTraSed, numSeg, numCmp);
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double k = COFRATTRASED(cmp);
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            const double* total =
-                c.SEDIMENTWATLAYCOMPOUNDCOLUMN(m_.partitioning->CONSYSSEDSTORE(), seg, cmp);
-            double* rate = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(VmrTraSed, seg, cmp);
+            const double* __restrict total = cells::column(totals, seg, cmp);
+            double* __restrict rate = cells::column(VmrTraSed, seg, cmp);
             for (int32_t l = 0; l < numLay; ++l) rate[l] = k * total[l];
         }
     }
@@ -121,12 +130,17 @@ void TRANSFORMATION::UPDATEVMRFORWAT() {
         RDFRAPRTDAUWAT(fraPrtDauWat_);
     }
     UPDATEVMRTRAWAT();
-    for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg) {
+    const int32_t numSeg = propio::numSeg(m_);
+    if (numSeg < 1 || numCmp < 1) return;
+    // Reading and writing the last cell checks the range of them all.
+    c.GETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, numSeg, numCmp, 0.0);
+    for (int32_t seg = 1; seg <= numSeg; ++seg) {
         for (int32_t d = 1; d <= numCmp; ++d) {
             double rate = 0.0;
             for (int32_t p = 1; p <= numCmp; ++p)
-                rate += fraction(fraPrtDauWat_, p, d) * VMRTRAWAT(seg, p);
-            c.SETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, seg, d, rate);
+                rate += fraction(fraPrtDauWat_, p, d) * cells::column(VmrTraWat, p)[seg - 1];
+            cells::column(VmrForWat, d)[seg - 1] = rate;
         }
     }
 }

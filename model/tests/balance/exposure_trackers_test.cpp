@@ -45,6 +45,20 @@ TEST(MovingWindowTwa, WindowIsEvaluatedOnlyWhileItsOldestHourIsPositive) {
     EXPECT_EQ(twa.dayNr(1, kWeek), 0);
 }
 
+TEST(MovingWindowTwa, AWindowAfterOneThatIsSkippedStillSumsItsNewestHours) {
+    // Hour 1 holds 4.8, hours 2 to 25 nothing, hours 26 to 48 hold 1. At hour 48 the day
+    // window (hours 25 to 48) is skipped, its oldest hour being 0; the two-day window sums
+    // 4.8 + 23 over 48 hours. The only day window evaluated is that of hours 1 to 24.
+    std::vector<double> means(48, 0.0);
+    means[0] = 4.8;
+    for (std::size_t h = 26; h <= 48; ++h) means[h - 1] = 1.0;
+    const auto twa = track(means);
+    EXPECT_NEAR(twa.twaMax(1, kTwoDays), 27.8 / 48.0, 1e-12);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kTwoDays), kStart + 2.0);
+    EXPECT_NEAR(twa.twaMax(1, kDay), 0.2, 1e-12);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kDay), kStart + 1.0);
+}
+
 TEST(MovingWindowTwa, LateArrivalCountsOnlyWindowsAfterIt) {
     // Zero up to hour 5, then 1: the first day window is that of hours 6 to 29.
     std::vector<double> means(40, 1.0);

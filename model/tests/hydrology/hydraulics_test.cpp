@@ -385,6 +385,52 @@ TEST(WaterLayerGeometry, BoundaryAreasAndWettedPerimeter) {
     expectClose(h.LENWETPERSUR(), 4.24499614791759, "LenWetPerSur");
 }
 
+// One water step of the state: the current level becomes the old one and moves by its
+// increment, every area and width follows, and the half-step values are the old ones (the
+// scheme weighs the old level fully). Trapezium of bottom 1 m and side slope 1.5:
+// A(h) = h + 1.5 h^2, B(h) = 1 + 3 h. Depth 0.7 m stands at index 0, which keeps it.
+TEST(WaterLayerGeometry, WaterStepAdvancesEveryLevel) {
+    TempFolder dir;
+    WaterBodyRun run(baseInput("OffLine") + waterBody(100, "4", 1.0, 1.5, 0.1) +
+                     "None OptOutputDistances\n");
+    run.waterLayer.GETWATERBODY();
+    WATERLAYER& w = run.waterLayer;
+    HYDROLOGY& h = run.hydrology;
+    const double depth[] = {0.7, 0.2, 0.4, 0.6, 0.9}, step[] = {0.0, 0.1, -0.1, 0.2, 0.0};
+    for (int i = 0; i <= 4; ++i) {
+        w.SETWATERLAYERPROPERTY(h.wl.DEPWAT, i, depth[i]);
+        w.SETWATERLAYERPROPERTY(h.wl.DELDEPWAT, i, step[i]);
+        w.SETWATERLAYERPROPERTY(h.wl.QBOU, i, 0.01 * (i + 1));
+        w.SETWATERLAYERPROPERTY(h.wl.DELQBOU, i, 0.001 * (i + 1));
+    }
+    h.UPDATEWATERSYSTEM();
+    const double now[] = {0.7, 0.3, 0.3, 0.8, 0.9};
+    const double area[] = {1.435, 0.435, 0.435, 1.76, 2.115};
+    const double areaOld[] = {0.0, 0.26, 0.64, 1.14, 2.115};
+    const double width[] = {0.0, 1.9, 1.9, 3.4, 3.7}, widthOld[] = {0.0, 1.6, 2.2, 2.8, 3.7};
+    const double bou[] = {0.0, 0.435, 1.00375, 1.93375}, bouOld[] = {0.0, 0.435, 0.875, 1.59375};
+    for (int i = 0; i <= 4; ++i) {
+        const std::string at = " " + std::to_string(i);
+        expectClose(h.DEPWAT(i), now[i], "DepWat" + at);
+        expectClose(h.CROSECAREA(i), area[i], "CroSecArea" + at);
+        expectClose(h.QBOUOLD(i), 0.01 * (i + 1), "QBouOld" + at);
+        expectClose(h.QBOU(i), 0.011 * (i + 1), "QBou" + at);
+        expectClose(h.QBOUTIMPLUSHLF(i), 0.01 * (i + 1), "QBouTimPlusHlf" + at);
+        if (i == 0) continue;
+        expectClose(h.DEPWATOLD(i), depth[i], "DepWatOld" + at);
+        expectClose(h.CROSECAREAOLD(i), areaOld[i], "CroSecAreaOld" + at);
+        expectClose(h.CROSECAREATIMPLUSHLF(i), areaOld[i], "CroSecAreaTimPlusHlf" + at);
+        expectClose(h.WIDWATSYSSUR(i), width[i], "WidWatSysSur" + at);
+        expectClose(h.WIDWATSYSSUROLD(i), widthOld[i], "WidWatSysSurOld" + at);
+        expectClose(h.WIDWATSYSSURTIMPLUSHLF(i), widthOld[i], "WidWatSysSurTimPlusHlf" + at);
+        expectClose(h.VELWATFLW(i), 0.011 * (i + 1) / area[i], "VelWatFlw" + at);
+        if (i == 4) continue;
+        expectClose(h.CROSECAREABOU(i), bou[i], "CroSecAreaBou" + at);
+        expectClose(h.CROSECAREABOUOLD(i), bouOld[i], "CroSecAreaBouOld" + at);
+        expectClose(h.CROSECAREABOUTIMPLUSHLF(i), bouOld[i], "CroSecAreaBouTimPlusHlf" + at);
+    }
+}
+
 // Drainage and run-off are written in m.hr-1: the current flux x 3600 at the first print,
 // then the interval mean of the cumulative (1e-6 and 2e-6 m.s-1 held for a day: 0.0036 and
 // 0.0072 m.hr-1).

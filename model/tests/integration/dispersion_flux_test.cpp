@@ -139,5 +139,30 @@ TEST(BoundaryMassFlux, AdvectionAtTheBoundaryConcentrationMinusDispersion) {
     for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), 10.0, 1e-13) << b;
 }
 
+// The boundary flux carries the substance sorbed to the suspended solids with the water:
+// the reach above with 100 g.m-3 of solids sorbing linearly 0.1 x 10000 L.kg-1 = 1e-3
+// m3.g-1, so every total is 1.1 times the dissolved concentration and so is every flux:
+// 0.198, 0.429 and 0.66 g.m-2.s-1.
+TEST(BoundaryMassFlux, CarriesTheSuspendedSolidsWithTheWater) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.conSus = 100.0;
+    setup.komSusSol = 10000.0;
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.05);
+    s.startWater();
+    const double c[] = {0, 1, 3, 6};
+    for (int i = 1; i <= 3; ++i) s.setWater(i, c[i]);
+    s.run.partitioning.UPDATECNTSORSUSSOL();
+    s.run.hydrology.UPDATEFACNUMWATLAYBOU();
+    COMPOUNDS& comp = s.run.compounds;
+    comp.SETWATERLAYERCOMPOUNDPROPERTY(s.fluxes.CofDisCalcBouTimPlusHlf, 1, 1, 0.01);
+    comp.SETWATERLAYERCOMPOUNDPROPERTY(s.fluxes.CofDisCalcBouTimPlusHlf, 2, 1, 0.02);
+    s.fluxes.UPDATEFLMWATLAY();
+    const double expected[] = {0, 0.198, 0.429, 0.66};
+    for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), expected[b], 1e-14) << b;
+}
+
 }  // namespace
 }  // namespace limnex::test

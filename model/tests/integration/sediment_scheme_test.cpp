@@ -68,5 +68,55 @@ TEST(SedimentScheme, InitialContentBecomesPoreWaterConcentration) {
     EXPECT_NEAR(s.run.conc.CONLIQSED(100, 1, 1), expected, 1e-12);
 }
 
+// Two columns under water of 1 and 3 g.m-3, no sorption, layers of 5, 5, 20 and 20 mm, pore
+// water diffusion D, steps of 600 s. The diffusion terms are the same for both columns, the
+// exchange with the water above is each column's own. By hand, with capacity 0.5:
+// - interface conductance T = 0.5 D / (0.005 x 0.005 x 0.5) = 4e4 D per second;
+// - conductance of layers 1 and 2 to each other 0.5 dt / (0.005 x 0.5 x 0.01) = 2.4e7 D
+//   (12e6 dt-weighted per unit D at dt 600: 0.5 x 600 / 2.5e-5);
+// - first step from clean layers: layer 1 takes Cw T dt / 0.5;
+// - second step: layer 1 (c1 (0.5 - 1.2e7 D - T dt) + Cw T dt) / 0.5, layer 2 1.2e7 D c1 / 0.5.
+TEST(SedimentScheme, EachColumnExchangesWithItsOwnWaterAbove) {
+    SchemeSetup setup = diffusionColumn();
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    setup.timStpWat = 600.0;
+    setup.timStpSed = 600.0;
+    setup.sedimentProfile = "0.01 2\n0.04 2\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    COMPOUNDS& comp = s.run.compounds;
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double above[3] = {0.0, 1.0, 3.0};
+    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv}) {
+        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+        for (int seg = 1; seg <= 2; ++seg)
+            comp.SETWATERLAYERCOMPOUNDPROPERTY(*p, seg, 1, above[seg]);
+    }
+    const double D = s.run.fluxes.COFDIFLIQSED(1, 1);
+    ASSERT_NEAR(D, 1e-9, 1e-12);
+    for (int lay = 2; lay <= 4; ++lay) ASSERT_EQ(s.run.fluxes.COFDIFLIQSED(lay, 1), D);
+    const double T = 4e4 * D * 600.0;  // T dt
+    const double K = 1.2e7 * D;        // dt-weighted conductance of layers 1 and 2
+    conc.UPDATECONLIQSED();
+    for (int seg = 1; seg <= 2; ++seg) {
+        SCOPED_TRACE(seg);
+        const double c1 = above[seg] * T / 0.5;
+        EXPECT_NEAR(conc.CONLIQSED(1, seg, 1), c1, 1e-12 * c1);
+        EXPECT_EQ(conc.CONLIQSED(2, seg, 1), 0.0);
+    }
+    conc.UPDATECONLIQSED();
+    for (int seg = 1; seg <= 2; ++seg) {
+        SCOPED_TRACE(seg);
+        const double c1 = above[seg] * T / 0.5;
+        const double top = (c1 * (0.5 - K - T) + above[seg] * T) / 0.5;
+        const double second = K * c1 / 0.5;
+        EXPECT_NEAR(conc.CONLIQSED(1, seg, 1), top, 1e-12 * top);
+        EXPECT_NEAR(conc.CONLIQSED(2, seg, 1), second, 1e-12 * second);
+        EXPECT_EQ(conc.CONLIQSED(3, seg, 1), 0.0);
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test

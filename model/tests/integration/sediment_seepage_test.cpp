@@ -130,6 +130,16 @@ TEST_P(SedimentSeepage, RatesDispersionAndSwitchFollowTheSeepage) {
     col.s.run.integral.SEDMATRIXELEMENTS(1, 1);
     EXPECT_NEAR(col.at(sd.SRV, 1), e.srvTop, tol);
     EXPECT_NEAR(col.at(sd.SRV, NumLay), e.srvBottom, tol);
+    // The old-level diagonals: the capacity 0.5 less what leaves through each boundary. The
+    // top layer's water leaves through the interface only upward; the bottom layer's through
+    // the bottom only downward.
+    const bool up = e.q < 0.0;
+    const double rdd[NumLay + 1] = {0.0,
+                                    0.5 - e.ddAdvPlus[1] - e.bdDis[1] + (up ? e.ddAdvMin[1] : 0.0),
+                                    0.5 - e.ddAdvPlus[2] - e.bdDis[2] + e.ddAdvMin[2] - e.odDis[2],
+                                    0.5 - e.ddAdvPlus[3] - e.bdDis[3] + e.ddAdvMin[3] - e.odDis[3],
+                                    0.5 - (up ? 0.0 : e.ddAdvBottom) + e.ddAdvMin[4] - e.odDis[4]};
+    for (int l = 1; l <= NumLay; ++l) EXPECT_NEAR(col.at(sd.SRDD, l), rdd[l], tol) << l;
 }
 
 INSTANTIATE_TEST_SUITE_P(

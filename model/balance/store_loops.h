@@ -1,0 +1,30 @@
+#pragma once
+// Loops of the per-step bookkeeping over runs of contiguous store values. They do the same
+// arithmetic in the same order as one cell at a time, but the compiler can pack them: the
+// pointers do not overlap, and the finiteness test is written on the bits, so it does not
+// stop the packing. A loop only tells whether something went out of range; the caller then
+// runs its full check, which names the first value that did.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace limnex::storeloops {
+
+// 1 when v is an infinity or not a number, else 0. Those have every exponent bit set; one
+// added at the lowest exponent bit carries into the sign position only then.
+inline std::uint64_t nonFinite(double v) {
+    constexpr std::uint64_t exponentBits = 0x7ff0000000000000u;
+    constexpr std::uint64_t lowestExponentBit = 0x0010000000000000u;
+    return ((std::bit_cast<std::uint64_t>(v) & exponentBits) + lowestExponentBit) >> 63;
+}
+
+// One step dt (s) of time integrals in days: cum[i] += dt * values[i] / SecondsPerDay for
+// i < n. True when every sum is still finite.
+bool addTimeIntegral(double* __restrict cum, const double* __restrict values, std::size_t n,
+                     double dt);
+
+// True when the n values are all finite.
+bool allFinite(const double* values, std::size_t n);
+
+}  // namespace limnex::storeloops
