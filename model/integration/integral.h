@@ -101,6 +101,7 @@ class INTEGRAL {
     // A later pass over a column without seepage, in place of the three routines: the
     // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
     // layers 1..n) of the first pass.
+    void sedNewCapacity(int seg, int cmp);
     void sedCapacityPass(int seg, int cmp);
     void sedPositivityChecks();
     void sedTransportTotals(bool downward);

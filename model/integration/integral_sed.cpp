@@ -187,6 +187,19 @@ double INTEGRAL::convertInitialContent(int lay, int seg, int cmp) {
         " after " + std::to_string(MaxConversionIterations) + " iterations");
 }
 
+// Capacity of the new level, pore water plus sorbed per unit of pore-water concentration, at
+// the current estimate of the column; the sorbed part is kept for the Newton step.
+void INTEGRAL::sedNewCapacity(int seg, int cmp) {
+    const int n = modules_.sediment->GETNUMLAY();
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
+                                           facCapSed_.data() + 1);
+    for (int l = 1; l <= n; ++l) {
+        sedSorbed_[l] = rhoLay_[l] * facCapSed_[l];
+        facCapSed_[l] = thetaSatLay_[l] + sedSorbed_[l];
+    }
+}
+
 // A later pass over a column without seepage: since the first pass only the capacity of the
 // new level has moved with the estimate, so its terms and the left diagonal are refreshed
 // (the transport sum of the diagonal stands) and the right-hand side of the first pass is
@@ -201,20 +214,15 @@ void INTEGRAL::sedCapacityPass(int seg, int cmp) {
     const double weight = 1.0 - h.FACTHETASED();
     const double k = modules_.transformation->COFRATTRASED(cmp);
     sedDiagonalPerCapacity_ = 1.0 + k * weight * dt;
-    double* kf = facCapSed_.data();
-    modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
-                                           kf + 1);
+    sedNewCapacity(seg, cmp);
     double* ddCap = cells::of(sed, s.SLDDCAP);
     double* ddTra = cells::of(sed, s.SLDDTRA);
     double* ldd = cells::of(sed, s.SLDD);
     const double* lddBase = sedLddBase_.data();
     bool negative = false;
     for (int l = 1; l <= n; ++l) {
-        const double sorbed = rhoLay_[l] * kf[l];
-        const double cap = thetaSatLay_[l] + sorbed;
+        const double cap = facCapSed_[l];
         const double tra = cap * k * weight * dt;
-        sedSorbed_[l] = sorbed;
-        kf[l] = cap;
         ddCap[l] = cap;
         ddTra[l] = tra;
         ldd[l] = lddBase[l] + cap + tra;

@@ -146,13 +146,7 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
         cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
         sedTransport_ = SedTransport::Stale;
     }
-    // Capacity: pore water plus sorbed, per unit of pore-water concentration.
-    modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
-                                           facCapSed_.data() + 1);
-    for (int l = 1; l <= n; ++l) {
-        sedSorbed_[l] = rhoLay_[l] * facCapSed_[l];
-        facCapSed_[l] = thetaSatLay_[l] + sedSorbed_[l];
-    }
+    sedNewCapacity(seg, cmp);
     if (!sedOldKnown_) {
         // The first pass of a step starts from the old level: its capacity is the one just
         // computed, and the powers of the Freundlich terms need not be evaluated twice.

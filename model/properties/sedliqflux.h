@@ -69,7 +69,7 @@ class SEDIMENTLIQUIDFLUXES {
     Column column_;
     std::vector<double> ratio_, flv_, seepage_;
     // Scratch of UPDATECOFDISSEDNUM per boundary, and of the fluxes per layer.
-    std::vector<double> space_, v2_, kf_, cofDif_, thiSum_;
+    std::vector<double> space_, v2_, kf_, thiSum_;
 };
 
 }  // namespace limnex
