@@ -86,6 +86,22 @@ TEST(BalanceIntegrals, ANonFiniteIntegralNamesItsLayerAndSegment) {
     EXPECT_EQ(e.line[1], "in layer 3 of segment 4 at " + TrimRight(time));
 }
 
+// The integral of the concentration averaged over the water layer names its compound.
+TEST(BalanceIntegrals, ANonFiniteAverageIntegralNamesItsCompound) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    m.compounds->SETCOMPOUNDPROPERTY(m.systemConcentration->ConLiqWatNLAvg, 1, 1e308);
+    const std::string time = TrimRight(SISHELLLMX::DAYTOSTR(m.timer->GETTIMLMX()));
+    testing::InFolder inFolder(model.folder.path());  // the stop writes run1.ERR
+    EXPECT_THROW(m.balance->UPDATEWATLAYCONCUM(), LimnexStop);
+    const ErrorRecord& e = m.shell->ERRORRECORD;
+    EXPECT_EQ(e.routine, "UpdateWatLayConCum");
+    EXPECT_EQ(e.line[0],
+              "Time integral of ConLiqWatNLAvg of Sub is not a finite number (+Infinity)");
+    EXPECT_EQ(e.line[1], "in the water layer at " + time);
+}
+
 // A cumulative term beyond the range of numbers stops the run naming the term and its
 // compartment: a transformation rate of 1e308 g.m-3.s-1 in one sediment layer makes the
 // sediment's transformation term -Infinity while every water-layer term stays finite.

@@ -406,6 +406,23 @@ TEST(SummaryReport, VelmorRecordsNoPeakInItsFiveYearsOfWarmUp) {
     EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "01-Jan-2006", "< 1e-6"}));
 }
 
+// Marela keeps the monthly water balance title without its column header, and writes no
+// annual water balance; the other calling programs write both.
+TEST(SummaryReport, WaterBalanceHeadersFollowTheCallingProgram) {
+    const std::string rule = "* " + std::string(92, '-') + "\n";
+    const std::string title =
+        "* Monthly water balance terms (m3) in water system of   100.00 m\n" + rule;
+    for (const auto& [program, headers] : {std::pair{"SORAM", true}, std::pair{"Marela", false}}) {
+        SCOPED_TRACE(program);
+        BalanceRun run("01-Jan-2000", {{"CallingProgram", program}});
+        const std::string sum = run.sum();
+        ASSERT_TRUE(contains(sum, title)) << sum;
+        EXPECT_EQ(contains(sum, title + rule), !headers) << sum;
+        EXPECT_EQ(contains(sum, title + "* Year Month Identifier"), headers) << sum;
+        EXPECT_EQ(contains(sum, "* Annual water balance terms (m3)"), headers) << sum;
+    }
+}
+
 TEST(SummaryReport, FirstCompoundMustBeTheParent) {
     BalanceRun run("01-Jan-2000", {{"SubstanceName", "Captan"}});
     EXPECT_FALSE(run.folder.exists("limnex.ok"));
