@@ -2,6 +2,7 @@
 // The views of an assessment's results that the assessments window opens: the graphs window
 // and the HTML report.
 #include <QString>
+
 #include "GeneralConstants.h"
 
 class QWidget;

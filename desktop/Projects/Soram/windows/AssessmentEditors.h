@@ -13,8 +13,8 @@ bool EditApplications(QWidget* aParent, TdciAssessments* aAssessment,
                       TCultivationType aCultivationType);
 // The applications of an assessment of a project with reused filter water and an interval.
 bool EditApplicationsReusedFilterWater(QWidget* aParent, TdciAssessments* aAssessment,
-                                       TCultivationType aCultivationType,
-                                       int aNutrientEmissionID, int aHydrovanID);
+                                       TCultivationType aCultivationType, int aNutrientEmissionID,
+                                       int aHydrovanID);
 // The removal fractions of the substance and its metabolites.
 bool EditMitigation(QWidget* aParent, TdciAssessments* aAssessment);
 // The exposure periods.

@@ -9,7 +9,7 @@ bool NotYetAvailable(const char* aWindow) {
                mtInformation, mbOK);
     return false;
 }
-} // namespace
+}  // namespace
 
 bool EditApplications(QWidget*, TdciAssessments*, TCultivationType) {
     return NotYetAvailable("applications");
@@ -17,6 +17,12 @@ bool EditApplications(QWidget*, TdciAssessments*, TCultivationType) {
 bool EditApplicationsReusedFilterWater(QWidget*, TdciAssessments*, TCultivationType, int, int) {
     return NotYetAvailable("applications");
 }
-bool EditMitigation(QWidget*, TdciAssessments*) { return NotYetAvailable("mitigation"); }
-bool EditTWA(QWidget*, TdciAssessments*) { return NotYetAvailable("exposure periods"); }
-void EditWaterModelFiles(QWidget*) { NotYetAvailable("water-model files"); }
+bool EditMitigation(QWidget*, TdciAssessments*) {
+    return NotYetAvailable("mitigation");
+}
+bool EditTWA(QWidget*, TdciAssessments*) {
+    return NotYetAvailable("exposure periods");
+}
+void EditWaterModelFiles(QWidget*) {
+    NotYetAvailable("water-model files");
+}
