@@ -12,23 +12,8 @@
 namespace limnex {
 namespace {
 
-// Still water with every process off but a negligible decay (DT50 1e6 d, no temperature
-// dependence); two days from 01-Jan-2000.
 std::string stillWater() {
-    std::string input = e2e::RunFolder::fixture("minimal.lmx");
-    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"VelWatFlwBas", "0"},
-                                         {"QBasWatCrsInp", "0"},
-                                         {"TimEnd", "02-Jan-2000"},
-                                         {"CofDisPhsInp", "0"},
-                                         {"KomSusSol_Sub", "0"},
-                                         {"KomSed_Sub", "0"},
-                                         {"CofDifWatRef_Sub", "0"},
-                                         {"DT50WatRef_Sub", "1e6"},
-                                         {"DT50SedRef_Sub", "1e6"},
-                                         {"MolEntTraWat_Sub", "0"},
-                                         {"MolEntTraSed_Sub", "0"}})
-        input = testing::withValue(input, keyword, value);
-    return input;
+    return testing::stillWaterInput();
 }
 
 std::string withLoadings(std::string input, const std::string& rows) {

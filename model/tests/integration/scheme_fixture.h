@@ -35,6 +35,9 @@ struct SchemeSetup {
     double molEntVap = 0.0;   // kJ.mol-1
     double slbWatRef = 1e9;   // mg.L-1
     double molEntSlb = 0.0;   // kJ.mol-1
+    std::string optFloWat = "Constant";
+    std::string systemType = "WaterCourse";
+    std::string optLoa = "DriftOnly";
     std::string extra;
 };
 
@@ -69,9 +72,9 @@ inline std::string schemeInput(const SchemeSetup& s) {
            " ExpFreSusSol_SUB (-)\n1 ConLiqRefSusSol_SUB (mg.L-1)\n" + num(s.cofSorMph) +
            " CofSorMph_SUB (L.kg-1)\n"
            "0 ConSysWatIni (g.m-3)\n" +
-           num(s.conAir) +
-           " ConAir (kg.m-3)\nConstant OptFloWat\nWaterCourse "
-           "OptWaterSystemType\nDriftOnly OptLoa\n"
+           num(s.conAir) + " ConAir (kg.m-3)\n" + s.optFloWat + " OptFloWat\n" + s.systemType +
+           " OptWaterSystemType\n" + s.optLoa +
+           " OptLoa\n"
            "300 MolMas_SUB (g.mol-1)\n" +
            num(s.preVapRef) + " PreVapRef_SUB (Pa)\n" + num(s.temRefVap) + " TemRefVap_SUB (C)\n" +
            num(s.molEntVap) + " MolEntVap_SUB (kJ.mol-1)\n" + num(s.slbWatRef) +

@@ -122,6 +122,61 @@ TEST(WaterLayerTerms, CapacityTakesTheSorptionOfEachLevel) {
     }
 }
 
+// A water body of one segment has no inner boundary: all of the inflow enters through the
+// upstream end and all of the outflow leaves through the downstream end, and no dispersion
+// term remains. 0.5 m2 over 1 m with 0.0005 m3.s-1: Q dt / L = 0.3 m2 of a capacity of 0.5 m2.
+TEST(WaterLayerTerms, OneSegmentHasOnlyItsAdvectionOut) {
+    SchemeSetup setup;
+    setup.numSeg = 1;
+    setup.len = 1.0;
+    setup.cofDisPhsInp = 86.4;
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.0005);
+    s.run.hydrology.UPDATELENWETPERSUR();
+    s.startWater();
+    s.run.integral.PROCESSELEMENTS(1);
+    s.run.integral.MATRIXELEMENTS();
+    auto& wl = s.run.hydrology.wl;
+    EXPECT_NEAR(at(wl.WRDDADVXPLUSHLF, 1), 0.3, 1e-15);
+    for (auto* p : {&wl.WRDDADVXMINHLF, &wl.WRDDDISXPLUSHLF, &wl.WRDDDISXMINHLF, &wl.WLDDADVXMINHLF,
+                    &wl.WLDDDISXPLUSHLF, &wl.WLDDDISXMINHLF})
+        EXPECT_EQ(at(*p, 1), 0.0);
+    EXPECT_NEAR(at(wl.WLDD, 1), 0.5, 1e-15);
+    EXPECT_NEAR(at(wl.WRDD, 1), 0.5 - 0.3, 1e-15);
+}
+
+// The run-off of a pond fed by a run-off model's file: the flux per m2 of the pond's surface
+// spread over its length. 7.2 mg.m-2.h-1 on 0.5 ha over 20 m in 600 s gives
+// 7.2 / 3.6e6 g.m-2.s-1 x 5000 m2 x 600 s / 20 m = 0.3 g.m-1 in every segment.
+TEST(WaterLayerTerms, RunoffIntoAPondIsTheFluxTimesTheSurfaceOverTheLength) {
+    SchemeSetup setup;
+    setup.numSeg = 2;
+    setup.optFloWat = "Variable";
+    setup.systemType = "Pond";
+    setup.optLoa = "PRZM";
+    setup.extra = "table Soil\nrunoff.r2l\nend_table\n0 RatInfDir (-)\n";
+    SchemeRun s(setup);
+    writeFile("runoff.r2l",
+              "* run-off\n*  Chemical: SUB\n01-Jan-2000-01h00 3.6 7.2 5 1.8 1.44\n"
+              "01-Jan-2000-02h00 3.6 7.2 5 1.8 1.44\n");
+    s.hydraulics(0.5, 0.0);
+    HYDROLOGY& h = s.run.hydrology;
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.AREASURPND, 5000.0);
+    int purpose = 19;
+    h.OPENPRZMFILE(purpose);
+    s.fluxes.UPDATEPRZMFLUXES();
+    s.fluxes.UPDATEPRZMFLUXES();
+    s.fluxes.UPDATEDELFLMLAT(6, OptLoa::Przm);
+    s.fluxes.UPDATEFLMLAT(1, OptLoa::Przm);
+    s.startWater();
+    s.run.integral.PROCESSELEMENTS(1);
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(at(h.wl.WRVLOARNF, i), 0.3, 1e-14);
+        EXPECT_EQ(at(h.wl.WRVLOARNFUPBOU, i), 0.0);
+    }
+}
+
 // One cell's exchange terms, segment 2 of a still reach with 0.5 m2 now, 0.4 m2 at the start
 // of the step and 0.45 m2 in between, a surface 1.5 m wide in between, macrophytes
 // M = 0.25 / area, no suspended solids; a liquid-side transfer coefficient of 5e-5 m.s-1 with

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "../e2e/e2e_run.h"
 #include "main/limnex.h"
@@ -66,6 +67,25 @@ struct InProcessRun {
     std::ostringstream console;
     LIMNEX run;
 };
+
+// The minimal ditch as still water with every process off but a negligible decay (DT50
+// 1e6 d, no temperature dependence); two days from 01-Jan-2000.
+inline std::string stillWaterInput() {
+    std::string input = e2e::RunFolder::fixture("minimal.lmx");
+    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"VelWatFlwBas", "0"},
+                                         {"QBasWatCrsInp", "0"},
+                                         {"TimEnd", "02-Jan-2000"},
+                                         {"CofDisPhsInp", "0"},
+                                         {"KomSusSol_Sub", "0"},
+                                         {"KomSed_Sub", "0"},
+                                         {"CofDifWatRef_Sub", "0"},
+                                         {"DT50WatRef_Sub", "1e6"},
+                                         {"DT50SedRef_Sub", "1e6"},
+                                         {"MolEntTraWat_Sub", "0"},
+                                         {"MolEntTraSed_Sub", "0"}})
+        input = withValue(input, keyword, value);
+    return input;
+}
 
 // Two soil-leaching loading files (both of the applied substance) and six more days of
 // weather, so that a run with two loading rows can deposit what volatilises after them.

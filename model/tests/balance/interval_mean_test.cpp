@@ -1,0 +1,75 @@
+// The interval means of the result lines: the time integral of a concentration over a print
+// interval divided by its length, in still water where the concentration is known in closed
+// form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../main/in_process_run.h"
+
+namespace limnex {
+namespace {
+
+// The values of the result lines of a variable, by the date of the middle of each interval
+// (a line is: time, date, name, a value per segment).
+std::map<std::string, std::vector<double>> resultLines(const std::string& out,
+                                                       const std::string& name) {
+    std::map<std::string, std::vector<double>> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.size() < 4 || w[2] != name) continue;
+        for (std::size_t k = 3; k < w.size(); ++k) lines[w[1]].push_back(std::stod(w[k]));
+    }
+    return lines;
+}
+
+struct MeanCase {
+    const char* name;
+    const char* dt50;  // d, in the water
+    double day1;       // expected mean over 1 January (g.m-3)
+    double day2;       // over 2 January
+    double tolerance;  // relative
+};
+
+class IntervalMean : public ::testing::TestWithParam<MeanCase> {};
+
+// 1 g.m-3 at the start in every segment, no sorption, no volatilisation, no exchange with
+// the sediment: only the decay with k = ln 2 / DT50 changes the concentration. The explicit
+// step of 600 s multiplies it by f = 1 - k dt, and the time integral adds the concentration
+// at the end of each step times dt, so the mean over day n is the mean of f^j for the 144
+// steps j of that day: with DT50 = 1 d, 0.719076 and 0.358937 (a short script's sums; the
+// exact decay would give 0.721348 and 0.360674).
+TEST_P(IntervalMean, DailyMeanOfTheDissolvedConcentrationIsItsTimeIntegralPerDay) {
+    std::string input = testing::stillWaterInput();
+    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"ConSysWatIni", "1.0"},
+                                         {"PreVapRef_Sub", "0"},
+                                         {"DT50WatRef_Sub", GetParam().dt50}})
+        input = testing::withValue(input, keyword, value);
+    testing::InProcessRun model(input + "Yes print_ConLiqWatLay\n");
+    ASSERT_EQ(model.start(), "");
+    const auto lines = resultLines(model.folder.read("run1.out"), "ConLiqWatLay_Sub");
+    for (const auto& [date, expected] : {std::pair{"01-Jan-2000-12h00", GetParam().day1},
+                                         std::pair{"02-Jan-2000-12h00", GetParam().day2}}) {
+        SCOPED_TRACE(date);
+        ASSERT_EQ(lines.count(date), 1u);
+        const auto& values = lines.at(date);
+        ASSERT_EQ(values.size(), 4u);  // one per segment
+        for (double value : values) EXPECT_NEAR(value, expected, GetParam().tolerance * expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balance, IntervalMean,
+                         ::testing::Values(MeanCase{"Constant", "1e6", 1.0, 1.0, 2e-4},
+                                           MeanCase{"HalvedEachDay", "1", 0.7190757, 0.3589366,
+                                                    2e-4}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace limnex
