@@ -265,6 +265,15 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
                                              "(rdd >= 0) not fulfilled",
                                              "(rod >= 0) not fulfilled"};
     SISHELLLMX& shell = *modules_.shell;
+    const char* routine = sediment ? "SedMatrixElements" : "MatrixElements";
+    // Only the first warning of the run reaches the file and nothing reads the texts of the
+    // later ones: they are not made, as a scheme may fail the condition in every step.
+    if (!shell.WARNONCEPENDING()) {
+        shell.ERRORRECORD.code = -2;
+        shell.ERRORRECORD.routine = routine;
+        shell.PRINTWARNING(Warning::Once);
+        return;
+    }
     std::string first = "Positivity condition " + std::to_string(number) + " " + conditions[number];
     if (sediment && number == 5) first = "Positivity condition 5 (rdd >= 0)not fulfilled";
     const std::string second = std::string(sediment ? "At layer: " : "At segment: ") +
@@ -281,8 +290,7 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
     } else {
         third = "Segment lengths of waterbody too long";
     }
-    shell.ERRORRECORD.set(-2, sediment ? "SedMatrixElements" : "MatrixElements", first, second,
-                          third);
+    shell.ERRORRECORD.set(-2, routine, first, second, third);
     shell.PRINTWARNING(Warning::Once);
 }
 

@@ -157,6 +157,9 @@ class SISHELLLMX {
                                  std::string line2 = {}, std::string line3 = {});
     // 2: warning block; 7: warning block once per run; 5: end of the run (banner or delete).
     void PRINTWARNING(Warning mode);
+    // Whether a warning of mode Once would still reach the warning file: only the first of the
+    // run does, so a caller may skip making the texts of the later ones.
+    bool WARNONCEPENDING() const { return warnOncePending_; }
     void CHECKFORMAXIMUM(std::string_view name, double value, double maximum);
     void CHECKFORMINIMUM(std::string_view name, double value, double minimum);
     double NOTZERO(double x, double tolerance = 1e-32);
