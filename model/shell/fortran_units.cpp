@@ -4,25 +4,6 @@
 
 namespace limnex {
 
-namespace {
-
-// Reads a text file into lines; a CR before the LF (files written on Windows) is dropped, and
-// a last line without a line end still counts as a line.
-bool LoadLines(const std::filesystem::path& file, std::vector<std::string>& lines) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    lines.clear();
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(std::move(line));
-        line.clear();
-    }
-    return !in.bad();
-}
-
-}  // namespace
-
 FortranUnits::~FortranUnits() {
     for (auto& [number, unit] : units_) {
         if (unit.writing) unit.out.close();
@@ -44,7 +25,9 @@ bool FortranUnits::OpenExisting(int unit, const std::filesystem::path& file) {
     Unit u;
     u.file = file;
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec) || !LoadLines(file, u.lines)) return false;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    u.in.open(file, std::ios::binary);
+    if (!u.in) return false;
     units_.emplace(unit, std::move(u));
     return true;
 }
@@ -111,24 +94,76 @@ bool FortranUnits::Flush(int unit) {
     return !u->writing || !u->out.fail();
 }
 
+// A CR before the LF (files written on Windows) is dropped, and a last line without a line
+// end still counts as a line.
+bool FortranUnits::NextLine(Unit& u, std::string& line) {
+    if (!std::getline(u.in, line)) return false;
+    u.starts[u.cursor % kLineStarts] = {u.cursor, u.next};
+    u.next += static_cast<std::streamoff>(line.size()) + (u.in.eof() ? 0 : 1);
+    ++u.cursor;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return true;
+}
+
+bool FortranUnits::SeekLine(Unit& u, std::size_t k) {
+    u.in.clear();
+    u.pastEnd = false;
+    const LineStart& start = u.starts[k % kLineStarts];
+    if (start.line == k) {
+        u.in.seekg(start.offset);
+        u.cursor = k;
+        u.next = start.offset;
+        return static_cast<bool>(u.in);
+    }
+    u.in.seekg(0);
+    u.cursor = 0;
+    u.next = 0;
+    std::string skipped;
+    while (u.cursor < k && NextLine(u, skipped)) {
+    }
+    return u.cursor == k;
+}
+
+bool FortranUnits::SeekEnd(Unit& u, std::size_t lines) {
+    u.in.clear();
+    u.in.seekg(0, std::ios::end);
+    u.next = u.in.tellg();
+    u.cursor = lines;
+    return static_cast<bool>(u.in);
+}
+
 bool FortranUnits::SwitchToReading(Unit& u) {
     if (!u.writing) return true;
     u.out.close();
+    const bool closed = !u.out.fail();
     u.writing = false;
     u.cursor = 0;
+    u.next = 0;
+    u.starts = {};
     u.pastEnd = false;
-    return LoadLines(u.file, u.lines);
+    u.in.close();
+    u.in.clear();
+    u.in.open(u.file, std::ios::binary);
+    return closed && static_cast<bool>(u.in);
 }
 
 bool FortranUnits::SwitchToWriting(Unit& u) {
     if (u.writing) return true;
     // A sequential write ends the file after the line it writes: keep the lines before the
-    // cursor and continue writing behind them.
+    // cursor and continue writing behind them. Only a file that was read in part and then
+    // written (a scratch file) keeps lines here, so holding them is brief.
+    std::vector<std::string> kept;
+    const std::size_t keep = u.cursor;
+    if (keep > 0 && SeekLine(u, 0)) {
+        std::string line;
+        while (kept.size() < keep && NextLine(u, line)) kept.push_back(line);
+    }
+    u.in.close();
     u.out.open(u.file, std::ios::binary | std::ios::trunc);
-    for (std::size_t i = 0; i < u.cursor && i < u.lines.size(); ++i) u.out << u.lines[i] << '\n';
-    u.lines.clear();
-    u.lines.shrink_to_fit();
+    for (const std::string& line : kept) u.out << line << '\n';
+    u.written = kept.size();
     u.cursor = 0;
+    u.next = 0;
     u.pastEnd = false;
     u.writing = true;
     return static_cast<bool>(u.out);
@@ -139,14 +174,13 @@ ReadStatus FortranUnits::ReadLine(int unit, std::string& line) {
     if (!u) return ReadStatus::BadValue;
     if (u->writing) {
         // Reading right after writing stands at the end of the file.
-        if (!SwitchToReading(*u)) return ReadStatus::BadValue;
-        u->cursor = u->lines.size();
+        const std::size_t lines = u->written;
+        if (!SwitchToReading(*u) || !SeekEnd(*u, lines)) return ReadStatus::BadValue;
     }
-    if (u->cursor >= u->lines.size()) {
+    if (u->pastEnd || !NextLine(*u, line)) {
         u->pastEnd = true;
         return ReadStatus::EndOfFile;
     }
-    line = u->lines[u->cursor++];
     return ReadStatus::Ok;
 }
 
@@ -176,24 +210,24 @@ ReadStatus FortranUnits::ReadList(int unit, std::span<const ListTarget> targets)
 bool FortranUnits::Rewind(int unit) {
     Unit* u = Find(unit);
     if (!u || !SwitchToReading(*u)) return false;
-    u->cursor = 0;
-    u->pastEnd = false;
-    return true;
+    return SeekLine(*u, 0);
 }
 
 bool FortranUnits::Backspace(int unit) {
     Unit* u = Find(unit);
     if (!u) return false;
     if (u->writing) {
-        if (!SwitchToReading(*u)) return false;
-        u->cursor = u->lines.size();
+        const std::size_t lines = u->written;
+        if (!SwitchToReading(*u) || !SeekEnd(*u, lines)) return false;
     }
     if (u->pastEnd) {
         // The read that met the end of the file is undone; the last line comes one step later.
         u->pastEnd = false;
-    } else if (u->cursor > 0) {
-        --u->cursor;
+        u->in.clear();
+        u->in.seekg(u->next);
+        return static_cast<bool>(u->in);
     }
+    if (u->cursor > 0) return SeekLine(*u, u->cursor - 1);
     return true;
 }
 
@@ -207,6 +241,7 @@ bool FortranUnits::WriteLine(int unit, std::string_view line) {
     if (!u || !SwitchToWriting(*u)) return false;
     u->out.write(line.data(), static_cast<std::streamsize>(line.size()));
     u->out.put('\n');
+    ++u->written;
     return static_cast<bool>(u->out);
 }
 

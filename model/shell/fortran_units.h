@@ -2,13 +2,16 @@
 // The table of file units of one model run: the run's main files on the fixed units 20 to 27
 // and every other file on a free unit from 31 to 100, as the model numbers them. A unit is
 // either reading or writing a sequential text file:
-// - Reading: the whole file is held in memory as lines with a cursor, so rewind and backspace
-//   are cursor moves. LF and CR LF line ends read the same.
+// - Reading: the file is read as a stream, a line at a time, so memory does not grow with its
+//   length. The start of each of the last lines read is kept, so a step back is a seek; a
+//   step back beyond them and a rewind read again from the start. LF and CR LF line ends
+//   read the same.
 // - Writing: lines go to the file through a buffered stream; they are on disk after Close,
 //   Flush or a switch to reading.
 // As in Fortran, a unit that was written can be rewound or stepped back and then read, and a
 // write to a reading unit cuts the file after the current line and goes on writing there.
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -80,18 +83,34 @@ class FortranUnits {
     bool Write(int unit, std::string_view format, std::initializer_list<FormatItem> items);
 
   private:
+    // Where a line starts in the file, for the last lines read.
+    struct LineStart {
+        std::size_t line = static_cast<std::size_t>(-1);
+        std::streamoff offset = 0;
+    };
+    static constexpr std::size_t kLineStarts = 16;
+
     struct Unit {
         std::filesystem::path file;
         bool writing = false;
-        std::ofstream out;               // while writing
-        std::vector<std::string> lines;  // while reading
-        std::size_t cursor = 0;          // index of the next line to read
-        bool pastEnd = false;            // a read met the end of the file
+        std::ofstream out;        // while writing
+        std::size_t written = 0;  // lines in the file while writing
+        std::ifstream in;         // while reading
+        std::size_t cursor = 0;   // index of the next line to read
+        std::streamoff next = 0;  // where that line starts
+        std::array<LineStart, kLineStarts> starts{};
+        bool pastEnd = false;  // a read met the end of the file
     };
     Unit* Find(int unit);
     const Unit* Find(int unit) const;
     bool SwitchToReading(Unit& u);
     bool SwitchToWriting(Unit& u);
+    // Reads the next line of a reading unit; false at the end of the file.
+    static bool NextLine(Unit& u, std::string& line);
+    // Positions a reading unit before line k (0-based).
+    static bool SeekLine(Unit& u, std::size_t k);
+    // A reading unit that was just written stands after its last line.
+    static bool SeekEnd(Unit& u, std::size_t lines);
 
     std::map<int, Unit> units_;
 };

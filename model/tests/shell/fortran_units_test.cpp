@@ -83,6 +83,26 @@ TEST_F(FortranUnitsTest, RewindBackspaceAndEndOfFile) {
     EXPECT_EQ(line, "one");
 }
 
+// A reading unit keeps only where its last few lines start: stepping back further reads the
+// file again from its start and lands on the same line.
+TEST_F(FortranUnitsTest, LongStepsBackLandOnTheRightLine) {
+    FortranUnits units;
+    std::string text;
+    for (int k = 1; k <= 100; ++k) text += "line " + std::to_string(k) + (k % 2 ? "\r\n" : "\n");
+    ASSERT_TRUE(units.OpenExisting(31, WriteFile("hourly.tmp", text)));
+    std::string line;
+    for (int k = 1; k <= 50; ++k) ASSERT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+    for (int back : {1, 2, 30}) {
+        for (int k = 0; k < back; ++k) EXPECT_TRUE(units.Backspace(31));
+        EXPECT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+        const int expected = 50 - back + 1;
+        EXPECT_EQ(line, "line " + std::to_string(expected)) << back;
+        EXPECT_EQ(units.LineNumber(31), expected);
+        for (int k = expected; k < 50; ++k) ASSERT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+    }
+    EXPECT_EQ(ReadAll(units, 31).size(), 50u);
+}
+
 TEST_F(FortranUnitsTest, WrittenFileCanBeReadBackAndContinued) {
     FortranUnits units;
     const fs::path file = folder_ / "evtfil.tmp";
