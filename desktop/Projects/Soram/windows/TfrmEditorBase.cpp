@@ -13,13 +13,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "DayMonthSelector.h"
 #include "QORException.h"
 #include "Utils.h"
 
 namespace {
-
-const QString cHelpFileURL = QStringLiteral("https://www.modelvale.example/soram/manual");
 
 QFont BoldFont(QFont aFont) {
     aFont.setBold(true);
@@ -102,7 +102,7 @@ void TfrmEditorBase::CreateActions() {
         FModalResult = mrOk;
         close();
     });
-    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(cHelpFileURL); });
+    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(HelpFileURL()); });
 }
 
 void TfrmEditorBase::BuildForm() {
@@ -204,7 +204,7 @@ void TfrmEditorBase::Activate() {
     if (FFormActivated) return;
     FFormActivated = true;
     repaint();
-    setWindowTitle(FTexts.CaptionFormat.arg(QApplication::applicationDisplayName()));
+    setWindowTitle(FTexts.CaptionFormat.arg(ApplicationTitle()));
     Run([this] {
         BeforeFirstStart();
         Start();
