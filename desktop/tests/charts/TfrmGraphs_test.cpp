@@ -200,6 +200,16 @@ TEST_F(GraphsWindowTest, PercentileGraphScalesTheMaximumAndTicksTheLeftAxis) {
     EXPECT_EQ(FShown.BottomIncrement, 40.0);
     EXPECT_FALSE(FShown.LegendVisible);
     EXPECT_EQ(FShown.LeftTitle, QString::fromUtf8("Concentration [\u00b5g L-1]"));
+    // The chart window and the information box do not read the files again.
+    Child<QPushButton>("btnInfo")->click();
+    ASSERT_EQ(FBoxes.FMessages.size(), 1);
+    EXPECT_TRUE(
+        FBoxes.FMessages[0].startsWith("Each graph gives the concentration of the "
+                                       "substance dissolved in the water layer"));
+    QFile::remove(FPath + "_1.xpo");
+    FForm->Activate();
+    Show("rbPercentile");
+    EXPECT_EQ(FShown.Lines[0].size(), 4);
 }
 
 TEST_F(GraphsWindowTest, TwaGraphGreysTheYearOutsideItsOwnRelevantPeriod) {
