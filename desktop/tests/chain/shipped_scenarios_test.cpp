@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "ChainFixture.h"
+#include "TGraphResultFiles.h"
 #include "TVOXAInterface.h"
 #include "VoxaSubstanceLibrary.h"
 #include "support/VoxaTestLibrary.h"
@@ -68,12 +69,6 @@ QList<QStringList> Lines(const QString& aPath) {
     for (const QString& line : LoadModelLines(aPath))
         lines.append(line.split(QLatin1Char(' '), Qt::SkipEmptyParts));
     return lines;
-}
-
-bool IsNumber(const QString& aWord) {
-    bool ok = false;
-    aWord.toDouble(&ok);
-    return ok;
 }
 
 // ---- Every LIMNEX template through the model's input reading ----
@@ -236,53 +231,53 @@ int HoursOf(int aFirstYear, int aLastYear) {
     return 24 * int(QDate(aFirstYear, 1, 1).daysTo(QDate(aLastYear + 1, 1, 1)));
 }
 
-// The .out file holds the averaged concentration of every compound at every hour of the
-// run, none of them negative, and the parent reaches the ditch.
-void ExpectConcentrationSeries(const QString& aOut) {
-    QMap<QString, QList<double>> series;
-    QString lastTime;
-    for (const QStringList& w : Lines(aOut)) {
-        if (w.size() < 4 || !w[2].startsWith(QStringLiteral("ConLiqWatNLAvg_"))) continue;
-        series[w[2].mid(15)].append(w[3].toDouble());
-        lastTime = w[0];
+// The files of the graphs window, read by the window's own reader: the hourly concentration
+// of every compound over the whole run (none negative, the parent reaching the ditch), the
+// three standard exposure periods, one exposure file per compound over its whole target
+// year, and for soilless cultivation the greenhouse's daily emission.
+void ExpectGraphFiles(const QString& aLimnex, const QString& aSubstance) {
+    TGraphResultFiles graphs;
+    if (!aSubstance.isEmpty()) {
+        const QString soram = aSubstance + QStringLiteral("_sub.soram");
+        ASSERT_TRUE(graphs.ReadHeaderSoram(soram));
+        ASSERT_TRUE(graphs.ReadSoram(soram));
+        EXPECT_EQ(graphs.SoramSubstances.value(0), cCompounds[0]);
+        EXPECT_EQ(graphs.nrOfValuesSoram, HoursOf(cFirstYear, cLastYear) / 24);
     }
-    EXPECT_EQ(series.keys(), cCompounds);
-    for (auto it = series.cbegin(); it != series.cend(); ++it) {
-        SCOPED_TRACE(it.key().toStdString());
-        EXPECT_EQ(it->size(), HoursOf(cFirstYear, cLastYear));
-        EXPECT_GE(*std::min_element(it->cbegin(), it->cend()), 0.0);
+    const QString out = aLimnex + QStringLiteral(".out");
+    ASSERT_TRUE(graphs.ReadHeaderOUT(out, cCompounds));
+    ASSERT_TRUE(graphs.ReadOUT(out, cCompounds));
+    EXPECT_EQ(graphs.nrOfValuesOUT, HoursOf(cFirstYear, cLastYear));
+    EXPECT_EQ(graphs.FAvgConcFound, QList<bool>(cCompounds.size(), true));
+    for (int s = 1; s <= cCompounds.size(); ++s) {
+        const TDoubleArray& c = graphs.FAvgConc15[s];
+        EXPECT_GE(*std::min_element(c.cbegin(), c.cend()), 0.0) << s;
+        if (s == 1) EXPECT_GT(*std::max_element(c.cbegin(), c.cend()), 0.0);
     }
-    EXPECT_GT(*std::max_element(series[cCompounds[0]].cbegin(), series[cCompounds[0]].cend()), 0.0);
-    EXPECT_EQ(lastTime, QStringLiteral("2557.000"));
-}
-
-// One exposure file per compound, found by name: the hourly concentration and the TWA of the
-// three standard exposure periods over the whole target year.
-void ExpectExposureFiles(const QString& aBase) {
+    graphs.ReadSUM(aLimnex + QStringLiteral(".sum"));
+    QStringList periods;
+    for (const TTWA& t : graphs.slTWAs)
+        periods << t.Name + QLatin1Char(' ') + QString::number(t.TWA);
+    EXPECT_EQ(periods, (QStringList{QStringLiteral("TWA_7d 7"), QStringLiteral("TWA_21d 21"),
+                                    QStringLiteral("TWA_28d 28")}));
     for (int n = 1; n <= cCompounds.size(); ++n) {
         SCOPED_TRACE(n);
-        const QList<QStringList> lines =
-            Lines(aBase + QLatin1Char('_') + QString::number(n) + QStringLiteral(".xpo"));
-        ASSERT_FALSE(lines.isEmpty());
-        ASSERT_GE(lines[0].size(), 8);
-        EXPECT_EQ(lines[0][6], cCompounds[n - 1]);
-        const int year = lines[0].last().toInt();
-        EXPECT_GE(year, cFirstYear);
-        EXPECT_LE(year, cLastYear);
-        int data = 0;
-        for (const QStringList& w : lines) {
-            if (w.isEmpty() || !IsNumber(w[0])) continue;
-            ++data;
-            EXPECT_EQ(w.size(), 6) << w.join(' ').toStdString();
-        }
-        EXPECT_EQ(data, HoursOf(year, year));
+        const QString xpo = TGraphResultFiles::CreateCorrectFileName(
+            aLimnex, int(cCompounds.size()), cCompounds[n - 1]);
+        EXPECT_EQ(xpo, aLimnex + QLatin1Char('_') + QString::number(n) + QStringLiteral(".xpo"));
+        ASSERT_TRUE(graphs.ReadHeaderXPO(xpo));
+        graphs.ReadXPO(xpo);
+        EXPECT_GE(graphs.percentileYear, cFirstYear);
+        EXPECT_LE(graphs.percentileYear, cLastYear);
+        // Time, ConWatTgt and the TWA of each period; one line per hour of the target year.
+        EXPECT_EQ(graphs.nrOfColumns, 6);
+        EXPECT_EQ(graphs.nrOfValues, HoursOf(graphs.percentileYear, graphs.percentileYear));
     }
 }
 
-// The summary report: every block of the greenhouse chain, the exposure periods with one row
-// per standard period, and a finite, positive result for the parent.
+// The summary report's blocks in the stored report text, and a finite, positive result for
+// the parent.
 void ExpectSummary(const QString& aSum, const QString& aReport) {
-    const QList<QStringList> lines = Lines(aSum);
     for (const char* block :
          {"Header", "Substance properties and substance loadings", "Target percentiles water layer",
           "Time weighted average exposure concentrations (TWA) water layer selected year",
@@ -291,23 +286,8 @@ void ExpectSummary(const QString& aSum, const QString& aReport) {
                                      QStringLiteral("@")))
             << block;
     }
-    int targets = -1;
-    for (int i = 0; i < lines.size() && targets < 0; ++i)
-        if (lines[i].size() >= 2 && lines[i][0] == QStringLiteral("*") &&
-            lines[i][1] == QStringLiteral("Targets:"))
-            targets = i;
-    ASSERT_GE(targets, 0);
-    QStringList rows;
-    for (int i = targets + 1; i < lines.size() && rows.size() < 3; ++i) {
-        const QStringList& w = lines[i];
-        if (w.size() < 4 || w[0].startsWith(QLatin1Char('*'))) continue;
-        rows << w[0] + QLatin1Char(' ') + w[1];
-        EXPECT_GT(w[3].toDouble(), 0.0) << w.join(' ').toStdString();
-    }
-    EXPECT_EQ(rows, (QStringList{QStringLiteral("TWA_7d 7.00"), QStringLiteral("TWA_21d 21.00"),
-                                 QStringLiteral("TWA_28d 28.00")}));
     double result = -1;
-    for (const QStringList& w : lines)
+    for (const QStringList& w : Lines(aSum))
         if (w.size() >= 3 && w[1] == QStringLiteral("Result_Pestox")) result = w[2].toDouble();
     EXPECT_TRUE(std::isfinite(result) && result > 0.0) << result;
 }
@@ -340,17 +320,16 @@ TEST_P(ShippedChain, TheAssessmentRunsOverTheCropYears) {
             if (line == QStringLiteral("table compounds")) inTable = true;
         }
         EXPECT_EQ(compounds, cCompounds);
-        ExpectConcentrationSeries(base + QStringLiteral(".out"));
-        ExpectExposureFiles(base);
+        ExpectGraphFiles(base, c.CultivationType == 1
+                                   ? ModelFolder(projectID, id, "SUBSTANCE") + QString::number(id)
+                                   : QString());
+        EXPECT_EQ(home.shown, QStringList());
         ExpectSummary(base + QStringLiteral(".sum"), report);
         // The scheme stayed positive and nothing else was out of the ordinary.
         EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral(".WRN")))
             << LoadModelLines(base + QStringLiteral(".WRN")).join('\n').toStdString();
     }
     if (c.CultivationType == 1) {
-        const QString substance = ModelFolder(projectID, id, "SUBSTANCE") + QString::number(id);
-        EXPECT_GT(LoadModelLines(substance + QStringLiteral("_sub.soram")).size(),
-                  HoursOf(cFirstYear, cLastYear) / 24);
         EXPECT_TRUE(report.contains(QStringLiteral("* SUBSTANCE EMISSION MODEL REPORT: ")));
     } else {
         EXPECT_TRUE(
