@@ -23,7 +23,7 @@ TfrmApplications::TfrmApplications(QWidget* aParent)
     fields->addRow(QStringLiteral("Fraction intercepted [-]:"), FedtFractionIntercepted);
     EditFields()->addRow(parameter);
     Bind(FdcApplications.get());
-    resize(720, 560);
+    resize(780, 560);
 }
 
 void TfrmApplications::InitGrid() {

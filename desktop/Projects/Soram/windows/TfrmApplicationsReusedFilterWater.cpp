@@ -55,14 +55,11 @@ TfrmApplicationsReusedFilterWater::TfrmApplicationsReusedFilterWater(QWidget* aP
     QPalette red = FmemNoSolution->palette();
     red.setColor(QPalette::Text, Qt::red);
     FmemNoSolution->setPalette(red);
-    FmemNoSolution->setFixedHeight(7 * QFontMetrics(tahoma).lineSpacing());
+    FmemNoSolution->setFixedHeight(8 * QFontMetrics(tahoma).lineSpacing());
     auto* noSolution = new QVBoxLayout(FgbxNoSolution);
     noSolution->addWidget(FmemNoSolution);
     FgbxNoSolution->setVisible(false);
     EditFields()->addRow(FgbxNoSolution);
-    for (QWidget* w : EditBox()->findChildren<QWidget*>()) {
-        if (w != FmemNoSolution) w->setFont(QApplication::font());
-    }
 
     BindEdit(FedtApplicationsSearchInterval);
     connect(FbtnInfoExposure, &QToolButton::clicked, this, [] {
@@ -72,7 +69,7 @@ TfrmApplicationsReusedFilterWater::TfrmApplicationsReusedFilterWater(QWidget* aP
     connect(FbtnApplicationChecker, &QPushButton::clicked, this,
             [this] { Run([this] { btnApplicationCheckerClick(true); }); });
     Bind(FdcApplications.get());
-    resize(760, 640);
+    resize(840, 660);
 }
 
 void TfrmApplicationsReusedFilterWater::InitGrid() {

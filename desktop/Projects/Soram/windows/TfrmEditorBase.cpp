@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,18 +14,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "DayMonthSelector.h"
 #include "QORException.h"
 #include "Utils.h"
 
 namespace {
 
-const QString cHelpFileURL = QStringLiteral("https://www.modelvale.example/soram/manual");
-
-QFont BoldFont(QFont aFont) {
-    aFont.setBold(true);
-    return aFont;
-}
+// Bold captions of the group boxes; their contents keep the normal font.
+const QString cBoldGroupBox = QStringLiteral("QGroupBox { font-weight: bold; }");
 
 // The hourglass for the lifetime of the object, put back also when a step fails.
 class TWaitCursor {
@@ -102,7 +101,7 @@ void TfrmEditorBase::CreateActions() {
         FModalResult = mrOk;
         close();
     });
-    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(cHelpFileURL); });
+    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(HelpFileURL()); });
 }
 
 void TfrmEditorBase::BuildForm() {
@@ -110,9 +109,8 @@ void TfrmEditorBase::BuildForm() {
     FpnlFullForm->setObjectName(QStringLiteral("pnlFullForm"));
 
     FgbBrowse = new QGroupBox(FTexts.BrowseCaption, FpnlFullForm);
-    FgbBrowse->setFont(BoldFont(FgbBrowse->font()));
+    FgbBrowse->setStyleSheet(cBoldGroupBox);
     FGrid = new TSoramGrid(FgbBrowse);
-    FGrid->setFont(QApplication::font());
     FBrowseLayout = new QVBoxLayout();
     FBrowseLayout->addWidget(FGrid, 1);
     FpnlNavigator = new QWidget(FgbBrowse);
@@ -125,7 +123,6 @@ void TfrmEditorBase::BuildForm() {
         button->setDefaultAction(action);
         button->setAutoRaise(true);
         button->setMinimumWidth(64);
-        button->setFont(QApplication::font());
         navigator->addWidget(button);
         FNavigatorButtons << button;
     }
@@ -135,7 +132,7 @@ void TfrmEditorBase::BuildForm() {
     browse->addWidget(FpnlNavigator);
 
     FgbEdit = new QGroupBox(FTexts.EditCaption, FpnlFullForm);
-    FgbEdit->setFont(BoldFont(FgbEdit->font()));
+    FgbEdit->setStyleSheet(cBoldGroupBox);
     // Both boxes appear at the first activation, when they hold the data.
     FgbBrowse->setVisible(false);
     FgbEdit->setVisible(false);
@@ -177,7 +174,10 @@ void TfrmEditorBase::Bind(TQORDatabaseClass* aList) {
     FList = aList;
     FConnector->SetGrid(FGrid);
     FConnector->SetObjectList(aList);
-    FConnector->SetInitGridSetter([this] { InitGrid(); });
+    FConnector->SetInitGridSetter([this] {
+        InitGrid();
+        FitColumns(FGrid);
+    });
     FConnector->SetPopulateGridRow(
         [this](int aRow, TQORDatabaseClassItem* aItem) { PopulateGridRow(aRow, aItem); });
     FConnector->SetObjectControlsInterchange([this](bool aToObject, TQORDatabaseClassItem* aItem) {
@@ -204,7 +204,7 @@ void TfrmEditorBase::Activate() {
     if (FFormActivated) return;
     FFormActivated = true;
     repaint();
-    setWindowTitle(FTexts.CaptionFormat.arg(QApplication::applicationDisplayName()));
+    setWindowTitle(FTexts.CaptionFormat.arg(ApplicationTitle()));
     Run([this] {
         BeforeFirstStart();
         Start();
@@ -231,6 +231,21 @@ void TfrmEditorBase::Start() {
     }
     InitDataset();
     FConnector->Start(FItemID);
+    FitColumns(FGrid);
+}
+
+void TfrmEditorBase::FitColumns(TSoramGrid* aGrid) {
+    // The widths are those of the form; a header or a text that needs more gets it, so that
+    // nothing is cut off whatever the screen's font.
+    const QFontMetrics header(aGrid->horizontalHeader()->font());
+    const QAbstractItemView* view = aGrid;
+    for (int col = 1; col < aGrid->ColCount(); ++col) {
+        if (aGrid->isColumnHidden(col)) continue;
+        // Room beside the header text for the sort indicator.
+        const int wanted = std::max(header.horizontalAdvance(aGrid->Cell(col, 0)) + 24,
+                                    view->sizeHintForColumn(col));
+        if (wanted > aGrid->ColWidth(col)) aGrid->SetColWidth(col, wanted);
+    }
 }
 
 void TfrmEditorBase::changeEvent(QEvent* aEvent) {

@@ -88,6 +88,8 @@ class TfrmEditorBase : public QDialog {
     QGroupBox* EditBox() const { return FgbEdit; }
     QVBoxLayout* BrowseLayout() const { return FBrowseLayout; }
     void SetChanged(bool aValue) { FChanged = aValue; }
+    // Widens the columns of aGrid whose header or cells need more room.
+    static void FitColumns(TSoramGrid* aGrid);
     // Shows the navigator buttons of the given actions only.
     void ShowNavigatorButtons(const QList<QAction*>& aVisible);
 

@@ -38,7 +38,6 @@ TfrmMitigation::TfrmMitigation(QWidget* aParent)
     auto* fields = new QFormLayout(EditBox());
     fields->addRow(QStringLiteral("Substance:"), FedtMitigationSubstanceGUID);
     fields->addRow(QStringLiteral("Removal fraction (0 - 1):"), fraction);
-    for (QWidget* w : EditBox()->findChildren<QWidget*>()) w->setFont(QApplication::font());
 
     // The rows belong to the substance and its metabolites: no inserting, deleting or
     // copying here.

@@ -36,11 +36,9 @@ TfrmTWA::TfrmTWA(QWidget* aParent)
 
     // The standard periods above the assessment's own.
     FgrdDefaultTWA = new TSoramGrid(gbBrowse());
-    FgrdDefaultTWA->setFont(QApplication::font());
     InitGridDefaultTWA();
     auto* lblDefaults = new QLabel(QStringLiteral("Defaults:"), gbBrowse());
     auto* lblAdditional = new QLabel(QStringLiteral("Additional (max 8 + 2):"), gbBrowse());
-    for (QLabel* label : {lblDefaults, lblAdditional}) label->setFont(QApplication::font());
     BrowseLayout()->insertWidget(0, lblDefaults);
     BrowseLayout()->insertWidget(1, FgrdDefaultTWA);
     BrowseLayout()->insertWidget(2, lblAdditional);
@@ -68,7 +66,6 @@ TfrmTWA::TfrmTWA(QWidget* aParent)
     auto* edit = new QHBoxLayout(EditBox());
     edit->addLayout(fields, 1);
     edit->addWidget(gbPeriod);
-    for (QWidget* w : EditBox()->findChildren<QWidget*>()) w->setFont(QApplication::font());
 
     BindEdit(FedtTWAName);
     BindEdit(FedtTWATWA);
@@ -80,7 +77,7 @@ TfrmTWA::TfrmTWA(QWidget* aParent)
 
     Bind(FdcTWA.get());
     Connector()->SetMaxRow(8);
-    resize(640, 600);
+    resize(760, 600);
 }
 
 TfrmTWA::~TfrmTWA() {
@@ -98,6 +95,8 @@ void TfrmTWA::InitGridDefaultTWA() {
     grid->verticalHeader()->setDefaultSectionSize(cGridDefaultRowHeight);
     grid->horizontalHeader()->setMinimumHeight(cGridFixedRowHeight);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->SetColWidth(0, 1);
     grid->SetCell(0, 0, QLatin1String(cItemID));
     grid->setEnabled(false);
@@ -167,11 +166,21 @@ void TfrmTWA::InitDatasetDefaultTWA() {
         WritePeriodCells(FgrdDefaultTWA, row, period->GetCaption(), period->GetTWA(),
                          period->GetStartRelevantPeriod(), period->GetEndRelevantPeriod());
     }
+    // Both grids get the widths that the wider of them needs.
+    for (int col = 1; col < Grid()->ColCount(); ++col) {
+        const int width =
+            std::max(Grid()->ColWidth(col),
+                     static_cast<const QAbstractItemView*>(FgrdDefaultTWA)->sizeHintForColumn(col));
+        Grid()->SetColWidth(col, width);
+        FgrdDefaultTWA->SetColWidth(col, width);
+    }
     // Tall enough for every standard period: the grid is disabled and cannot scroll.
-    const int rows = std::max(1, FgrdDefaultTWA->RowCount() - 1);
-    FgrdDefaultTWA->setFixedHeight(FgrdDefaultTWA->horizontalHeader()->sizeHint().height() +
-                                   rows * cGridDefaultRowHeight + 2 * FgrdDefaultTWA->frameWidth() +
-                                   4);
+    QHeaderView* header = FgrdDefaultTWA->horizontalHeader();
+    int height =
+        std::max(header->height(), header->sizeHint().height()) + 2 * FgrdDefaultTWA->frameWidth();
+    for (int row = 0; row < FgrdDefaultTWA->rowCount(); ++row)
+        height += FgrdDefaultTWA->rowHeight(row);
+    FgrdDefaultTWA->setFixedHeight(height);
 }
 
 void TfrmTWA::ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) {

@@ -38,7 +38,6 @@ TfrmWaterModelFiles::TfrmWaterModelFiles(QWidget* aParent)
     auto* edit = new QHBoxLayout(EditBox());
     edit->addLayout(fields, 1);
     edit->addWidget(FbtnImportWatFiles, 0, Qt::AlignBottom);
-    for (QWidget* w : EditBox()->findChildren<QWidget*>()) w->setFont(QApplication::font());
 
     FactFindNext = new QAction(QStringLiteral("Find Next"), this);
     FactFindNext->setShortcut(QKeySequence::FindNext);
@@ -53,7 +52,7 @@ TfrmWaterModelFiles::TfrmWaterModelFiles(QWidget* aParent)
     connect(FbtnImportWatFiles, &QPushButton::clicked, this,
             [this] { Run([this] { btnImportWatFilesClick(); }); });
     Bind(FdcWaterModelFiles.get());
-    resize(820, 560);
+    resize(960, 560);
 }
 
 TfrmWaterModelFiles::~TfrmWaterModelFiles() = default;
