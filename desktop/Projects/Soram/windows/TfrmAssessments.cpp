@@ -1,0 +1,974 @@
+#include "TfrmAssessments.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "ApplicationSettings.h"
+#include "CommonVOXAConstants.h"
+#include "DayMonthSelector.h"
+#include "GeneralConstants.h"
+#include "QORException.h"
+#include "SubstanceComboBox.h"
+#include "TDTG_unit.h"
+#include "TModelManager.h"
+#include "TSubstanceCheck_Unit.h"
+#include "TVOXAInterface.h"
+#include "TdcAssessments_Unit.h"
+#include "TdcMitigation_Unit.h"
+#include "TdciProjects_Unit.h"
+#include "TfrmInformation_Unit.h"
+#include "TfrmProjects_Unit.h"
+#include "Utils.h"
+
+namespace {
+
+const QString cNoAssessmentsHint = QStringLiteral(
+    "No assessments; add an assessment by clicking on the plus-sign on the right hand side. "
+    "\n\r\n\rHide this message next time?  ");
+const QString cRegDoShow = QStringLiteral("DoShow");
+const QString cTimeWindowInfo = QStringLiteral(
+    "The maximum annual concentration will be selected from the period specified by the user.");
+const QString cExposureInfo = QStringLiteral(
+    "TWAs will be calculated for the relevant period specified by the user. The TWA is "
+    "calculated from concentrations occurring in the surface water in the year containing the "
+    "selected percentile of the maximum annual concentrations selected from a time series of 7 "
+    "years.");
+const QString cOutputTabInfo = QStringLiteral(
+    "For Soilbound-groundwater assessments graphs are not made. Consequently the output tab is "
+    "not applicable");
+const QString cVersionsFailed = QStringLiteral(
+    "Failed to initialize VOXA with modelversion %1. VOXA now has no modelversion context!");
+
+QString ShortDate(TDateTime aValue) {
+    if (IsEmptyDouble(aValue)) return QString();
+    return DateTimeToQDateTime(aValue).toString(QStringLiteral("dd-MM-yyyy"));
+}
+
+// The pickers show whole seconds: only a real change of a date is taken over.
+TDateTime PickedDateTime(const QDateTimeEdit* aPicker, TDateTime aStored) {
+    const TDateTime value = QDateTimeToDateTime(aPicker->dateTime());
+    return !IsEmptyDouble(aStored) && std::abs(value - aStored) * 86400.0 < 1.0 ? aStored : value;
+}
+
+QAction* NewAction(QObject* aOwner, const QString& aText, const QString& aHint = QString()) {
+    auto* action = new QAction(aText, aOwner);
+    if (!aHint.isEmpty()) action->setToolTip(aHint);
+    return action;
+}
+
+QPushButton* ActionButton(QWidget* aParent, QAction* aAction, const QString& aText = QString()) {
+    auto* button = new QPushButton(aText.isEmpty() ? aAction->text() : aText, aParent);
+    button->setToolTip(aAction->toolTip());
+    QObject::connect(button, &QPushButton::clicked, aAction, &QAction::trigger);
+    QObject::connect(aAction, &QAction::changed, button,
+                     [button, aAction] { button->setEnabled(aAction->isEnabled()); });
+    return button;
+}
+
+}  // namespace
+
+TfrmAssessments::TfrmAssessments(QWidget* aParent) : QMainWindow(aParent) {
+    BuildForm();
+    FdcAssessments = std::make_unique<TdcAssessments>();
+    FgcAssessments = std::make_unique<TQORGUIConnector>(QStringLiteral("item of Assessments"));
+    FgcAssessments->SetGrid(FgrdAssessments);
+    FgcAssessments->SetObjectList(FdcAssessments.get());
+    FgcAssessments->SetInitGridSetter([this] { InitGridAssessments(); });
+    FgcAssessments->SetPopulateGridRow([this](int aRow, TQORDatabaseClassItem* aItem) {
+        PopulateGridRowAssessments(aRow, aItem);
+    });
+    FgcAssessments->SetObjectControlsInterchange(
+        [this](bool aToObject, TQORDatabaseClassItem* aItem) {
+            ObjectControlsInterchangeAssessments(aToObject, aItem);
+        });
+    FgcAssessments->SetAfterSaveHandler(
+        [this](TQORDatabaseClassItem* aItem) { AfterSaveAssessments(aItem); });
+    FgcAssessments->SetActions(
+        {FactDelete, FactInsert, FactSave, FactCancel, FactFirst, FactLast, FactCopy});
+    try {
+        iVoxa = TVOXAInterface::GetSingleton();
+    } catch (const Exception&) {
+        // Without a library the substance list stays empty until a project is opened.
+    }
+    FactContinue->setChecked(true);
+    TModelManager::GetSingleton()->SetContinueOnError(FactContinue->isChecked());
+    ShowNoAssessment();
+    UpdateActions();
+}
+
+TfrmAssessments::~TfrmAssessments() {
+    FgcAssessments.reset();
+    if (FdcAssessments && FdcAssessments->IsOpen()) {
+        try {
+            FdcAssessments->Close();
+        } catch (const Exception&) {
+            // Unsaved rows are dropped with the list at the end of the program.
+        }
+    }
+    FreeSubstances();
+}
+
+// ---- the form ----
+
+void TfrmAssessments::BuildForm() {
+    setWindowTitle(QStringLiteral("Assessments"));
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    FpnlTop = BuildTopPanel();
+    layout->addWidget(FpnlTop);
+    FgrpBrowse = BuildBrowseGroup();
+    layout->addWidget(FgrpBrowse, 1);
+    FgrpEdit = BuildEditGroup();
+    layout->addWidget(FgrpEdit);
+    setCentralWidget(central);
+    BuildMenu();
+    ConnectEditEvents();
+    ConnectActions();
+    resize(1024, 718);
+}
+
+QWidget* TfrmAssessments::BuildTopPanel() {
+    FactProjects = NewAction(this, QStringLiteral("Projects"), QStringLiteral("Open a project"));
+    FactRun = NewAction(this, QStringLiteral("Calculate"),
+                        QStringLiteral("Calculate selected assessments"));
+    FactReport = NewAction(this, QStringLiteral("Assessment Report"));
+    FactGraphs = NewAction(this, QStringLiteral("Show Graphs"));
+    FactHelp = NewAction(this, QStringLiteral("Help"));
+    FactClose = NewAction(this, QStringLiteral("Exit"));
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(panel);
+    for (QAction* action : {FactProjects, FactRun, FactReport, FactGraphs}) {
+        QPushButton* button = ActionButton(panel, action);
+        button->setFlat(true);
+        row->addWidget(button);
+    }
+    row->addStretch(1);
+    for (QAction* action : {FactHelp, FactClose}) {
+        QPushButton* button = ActionButton(panel, action);
+        button->setFlat(true);
+        row->addWidget(button);
+    }
+    FbtnGetSummary = new QPushButton(QStringLiteral("Summary"), panel);
+    FbtnGetSummary->setVisible(false);
+    row->addWidget(FbtnGetSummary);
+    return panel;
+}
+
+QGroupBox* TfrmAssessments::BuildBrowseGroup() {
+    auto* group = new QGroupBox(QStringLiteral(" Browse Assessments "), this);
+    FgrdAssessments = new TSoramGrid(group);
+    FactFirst = NewAction(this, QStringLiteral("First"), QStringLiteral("Go to the first item"));
+    FactDelete = NewAction(this, QStringLiteral("Delete"), QStringLiteral("Delete selected item"));
+    FactInsert = NewAction(this, QStringLiteral("Insert"), QStringLiteral("Add item"));
+    FactSave = NewAction(this, QStringLiteral("Save"), QStringLiteral("Save user changes"));
+    FactCancel = NewAction(this, QStringLiteral("Cancel"), QStringLiteral("Cancel user changes"));
+    FactLast = NewAction(this, QStringLiteral("Last"), QStringLiteral("Go to the last item"));
+    FactCopy = NewAction(this, QStringLiteral("Copy"), QStringLiteral("Copy the selected item"));
+    auto* navigator = new QVBoxLayout();
+    for (QAction* action :
+         {FactFirst, FactDelete, FactInsert, FactSave, FactCancel, FactLast, FactCopy}) {
+        auto* button = new QToolButton(group);
+        button->setDefaultAction(action);
+        button->setAutoRaise(true);
+        button->setMinimumWidth(64);
+        navigator->addWidget(button);
+    }
+    navigator->addStretch(1);
+    auto* top = new QHBoxLayout();
+    top->addWidget(FgrdAssessments, 1);
+    top->addLayout(navigator);
+    FbtnSelectAll = new QPushButton(QStringLiteral("Select all"), group);
+    FbtnSelectAll->setObjectName(QStringLiteral("btnSelectAll"));
+    FbtnDeselectAll = new QPushButton(QStringLiteral("Deselect all"), group);
+    FbtnDeselectAll->setObjectName(QStringLiteral("btnDeselectAll"));
+    FactContinue = NewAction(this, QStringLiteral("&Continue multiple runs on error"));
+    FactContinue->setCheckable(true);
+    FchkContinue = new QCheckBox(QStringLiteral("Continue multiple runs on error"), group);
+    auto* bottom = new QHBoxLayout();
+    bottom->addWidget(FbtnSelectAll);
+    bottom->addWidget(FbtnDeselectAll);
+    bottom->addSpacing(20);
+    bottom->addWidget(FchkContinue);
+    bottom->addStretch(1);
+    auto* layout = new QVBoxLayout(group);
+    layout->addLayout(top, 1);
+    layout->addLayout(bottom);
+    return group;
+}
+
+QGroupBox* TfrmAssessments::BuildEditGroup() {
+    auto* group = new QGroupBox(QStringLiteral(" Edit Assessments "), this);
+    FpcAssessment = new QTabWidget(group);
+    FpcAssessment->addTab(BuildAssessmentTab(), QStringLiteral("Assessment"));
+    FtabOutput = BuildOutputTab();
+    FpcAssessment->addTab(FtabOutput, QStringLiteral("Output options"));
+    FpcAssessment->addTab(BuildStatusTab(), QStringLiteral("Status"));
+    auto* comments = new QWidget(FpcAssessment);
+    FmmComments = new QPlainTextEdit(comments);
+    auto* commentsLayout = new QVBoxLayout(comments);
+    commentsLayout->addWidget(FmmComments);
+    FpcAssessment->addTab(comments, QStringLiteral("Comments"));
+    auto* layout = new QVBoxLayout(group);
+    layout->addWidget(FpcAssessment);
+    return group;
+}
+
+QWidget* TfrmAssessments::BuildAssessmentTab() {
+    auto* page = new QWidget(this);
+    FedtAssessmentsCaption = new QLineEdit(page);
+    FedtAssessmentsDescription = new QLineEdit(page);
+    FedtAssessmentsCropCode = new QLineEdit(page);
+    FedtAssessmentsCropCode->setReadOnly(true);
+    FbtnCrop = new QPushButton(QStringLiteral("..."), page);
+    FbtnCrop->setToolTip(QStringLiteral("Choose the crop"));
+    FbtnCrop->setFixedWidth(32);
+    FcbxSubstance = new TSubstanceComboBox(page);
+    FcbxSubstance->setMinimumWidth(300);
+    FactEditSubstances = NewAction(this, QStringLiteral("&Substances..."),
+                                   QStringLiteral("Open the substance library"));
+    FbtnSubstances = new QToolButton(page);
+    FbtnSubstances->setDefaultAction(FactEditSubstances);
+    FbtnSubstances->setText(QStringLiteral("..."));
+    FactEditMitigation = NewAction(this, QStringLiteral("Mitigation..."));
+    FbtnMitigation = ActionButton(page, FactEditMitigation);
+    FcbxEnableInterval =
+        new QCheckBox(QStringLiteral("Manage application with regard to discharge?"), page);
+    FedtInterval = new QLineEdit(page);
+    FedtInterval->setMaximumWidth(60);
+    FactEditApplications = NewAction(this, QStringLiteral("Applications..."));
+    FbtnApplications = ActionButton(page, FactEditApplications);
+
+    auto* crop = new QHBoxLayout();
+    crop->addWidget(FedtAssessmentsCropCode, 1);
+    crop->addWidget(FbtnCrop);
+    auto* substance = new QHBoxLayout();
+    substance->addWidget(FcbxSubstance, 1);
+    substance->addWidget(FbtnSubstances);
+    auto* fields = new QFormLayout();
+    fields->addRow(QStringLiteral("Caption:"), FedtAssessmentsCaption);
+    fields->addRow(QStringLiteral("Description:"), FedtAssessmentsDescription);
+    fields->addRow(QStringLiteral("Crop:"), crop);
+    fields->addRow(QStringLiteral("Substance:"), substance);
+
+    auto* applications = new QGroupBox(page);
+    auto* interval = new QHBoxLayout();
+    interval->addWidget(new QLabel(
+        QStringLiteral("Minimal interval between application and discharge [d] :"), applications));
+    interval->addWidget(FedtInterval);
+    interval->addStretch(1);
+    auto* applicationsLayout = new QVBoxLayout(applications);
+    applicationsLayout->addWidget(FcbxEnableInterval);
+    applicationsLayout->addLayout(interval);
+    applicationsLayout->addWidget(FbtnApplications, 0, Qt::AlignLeft);
+
+    auto* right = new QVBoxLayout();
+    right->addWidget(applications);
+    right->addWidget(FbtnMitigation, 0, Qt::AlignLeft);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(fields, 3);
+    layout->addLayout(right, 2);
+    return page;
+}
+
+QWidget* TfrmAssessments::BuildOutputTab() {
+    auto* page = new QWidget(this);
+    FgrpOutputOption = new QGroupBox(page);
+    FrbOutputOption0 =
+        new QRadioButton(QStringLiteral("Output needed for report"), FgrpOutputOption);
+    FrbOutputOption1 = new QRadioButton(
+        QStringLiteral("All needed for viewing graphical output with GUI"), FgrpOutputOption);
+    FrbOutputOption0->setChecked(true);
+    auto* output = new QVBoxLayout(FgrpOutputOption);
+    output->addWidget(FrbOutputOption0);
+    output->addWidget(FrbOutputOption1);
+
+    FgrpTimeWindow = new QGroupBox(
+        QStringLiteral(" Time window for selecting the maximum concentration "), page);
+    FdmsStart = new TDayMonthSelector(FgrpTimeWindow);
+    FdmsEnd = new TDayMonthSelector(FgrpTimeWindow);
+    FbtnTimeWindowInfo = new QPushButton(QStringLiteral("?"), FgrpTimeWindow);
+    FbtnTimeWindowInfo->setFixedWidth(28);
+    auto* window = new QHBoxLayout(FgrpTimeWindow);
+    window->addWidget(FdmsStart);
+    window->addWidget(new QLabel(QStringLiteral("to"), FgrpTimeWindow));
+    window->addWidget(FdmsEnd);
+    window->addStretch(1);
+    window->addWidget(FbtnTimeWindowInfo);
+
+    FgrpExposure = new QGroupBox(QStringLiteral(" Exposure "), page);
+    FactEditTWA = NewAction(this, QStringLiteral("TWA..."));
+    FbtnTWA = ActionButton(FgrpExposure, FactEditTWA);
+    FbtnExposureInfo = new QPushButton(QStringLiteral("?"), FgrpExposure);
+    FbtnExposureInfo->setFixedWidth(28);
+    auto* exposure = new QHBoxLayout(FgrpExposure);
+    exposure->addWidget(FbtnTWA);
+    exposure->addStretch(1);
+    exposure->addWidget(FbtnExposureInfo);
+
+    FgrpSoilless = new QGroupBox(QStringLiteral(" Soilless  "), page);
+    FcbxPercentile = new QComboBox(FgrpSoilless);
+    FcbxPercentile->addItems({QStringLiteral("50"), QStringLiteral("90")});
+    auto* soilless = new QHBoxLayout(FgrpSoilless);
+    soilless->addWidget(new QLabel(QStringLiteral("Target percentile:"), FgrpSoilless));
+    soilless->addWidget(FcbxPercentile);
+    soilless->addStretch(1);
+
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(FgrpOutputOption, 0, 0);
+    layout->addWidget(FgrpTimeWindow, 0, 1);
+    layout->addWidget(FgrpExposure, 1, 0);
+    layout->addWidget(FgrpSoilless, 1, 1);
+    layout->setRowStretch(2, 1);
+    page->installEventFilter(this);
+    return page;
+}
+
+QWidget* TfrmAssessments::BuildStatusTab() {
+    auto* page = new QWidget(this);
+    FcbxSelected = new QCheckBox(page);
+    FmmErrorMessage = new QPlainTextEdit(page);
+    FmmErrorMessage->setMaximumHeight(70);
+    FdtpCreationDate = new QDateTimeEdit(page);
+    FdtpModificationDate = new QDateTimeEdit(page);
+    for (QDateTimeEdit* picker : {FdtpCreationDate, FdtpModificationDate}) {
+        picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
+        picker->setEnabled(false);
+    }
+    FedtResults = new QLineEdit(page);
+    FedtResults->setReadOnly(true);
+    FedtDataDir = new QLineEdit(page);
+    auto* left = new QFormLayout();
+    left->addRow(QStringLiteral("Selected for execution:"), FcbxSelected);
+    left->addRow(QStringLiteral("ErrorMessage:"), FmmErrorMessage);
+    auto* right = new QFormLayout();
+    right->addRow(QStringLiteral("CreationDate:"), FdtpCreationDate);
+    right->addRow(QStringLiteral("ModificationDate:"), FdtpModificationDate);
+    right->addRow(QStringLiteral("Results:"), FedtResults);
+    right->addRow(QStringLiteral("Output directory:"), FedtDataDir);
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(left, 1);
+    layout->addLayout(right, 1);
+    return page;
+}
+
+void TfrmAssessments::BuildMenu() {
+    FactInputFiles = NewAction(this, QStringLiteral("&Input files ..."));
+    FactErrorFiles = NewAction(this, QStringLiteral("&Error files ..."));
+    FactOpenWebsite = NewAction(this, QStringLiteral("&Soram website ..."));
+    FactUpdate = NewAction(this, QStringLiteral("&Update"));
+    FactShowAbout = NewAction(this, QStringLiteral("&About Soram"));
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* exit = file->addAction(QStringLiteral("E&xit"));
+    connect(exit, &QAction::triggered, FactClose, &QAction::trigger);
+    connect(FactClose, &QAction::changed, exit,
+            [this, exit] { exit->setEnabled(FactClose->isEnabled()); });
+    menuBar()->addMenu(QStringLiteral("&Edit"))->addAction(FactEditSubstances);
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(FactInputFiles);
+    view->addSeparator();
+    view->addAction(FactErrorFiles);
+    menuBar()->addMenu(QStringLiteral("&Run"))->addAction(FactContinue);
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* support = help->addMenu(QStringLiteral("&Soram User Support"));
+    QAction* manual = support->addAction(QStringLiteral("&User manual Soram 1.1.1 ..."));
+    connect(manual, &QAction::triggered, FactHelp, &QAction::trigger);
+    support->addAction(FactOpenWebsite);
+    help->addSeparator();
+    help->addAction(FactUpdate);
+    help->addAction(FactShowAbout);
+}
+
+void TfrmAssessments::ConnectEditEvents() {
+    auto changed = [this] {
+        if (FgcAssessments && FgcAssessments->State() == gsInteractive)
+            Guarded([this] { FgcAssessments->ControlChangeEventHandler(); });
+    };
+    connect(FedtAssessmentsCaption, &QLineEdit::textEdited, this, changed);
+    connect(FedtAssessmentsDescription, &QLineEdit::textEdited, this, changed);
+    connect(FedtInterval, &QLineEdit::textEdited, this, changed);
+    connect(FcbxEnableInterval, &QCheckBox::clicked, this, changed);
+    connect(FmmComments, &QPlainTextEdit::textChanged, this, changed);
+    // The output options always go to the binding, which ignores them unless interactive.
+    auto always = [this] {
+        if (FgcAssessments) Guarded([this] { FgcAssessments->ControlChangeEventHandler(); });
+    };
+    connect(FrbOutputOption0, &QRadioButton::clicked, this, always);
+    connect(FrbOutputOption1, &QRadioButton::clicked, this, always);
+    connect(FcbxPercentile, &QComboBox::activated, this, [this] { PercentileChosen(); });
+    connect(FcbxSubstance, &QComboBox::activated, this, [this] { SubstanceChosen(); });
+    connect(FdmsStart, &TDayMonthSelector::OnChange, this, [this] { DayMonthChanged(FdmsStart); });
+    connect(FdmsEnd, &TDayMonthSelector::OnChange, this, [this] { DayMonthChanged(FdmsEnd); });
+    connect(FbtnTimeWindowInfo, &QPushButton::clicked, this,
+            [] { ShowInformation(cTimeWindowInfo); });
+    connect(FbtnExposureInfo, &QPushButton::clicked, this, [] { ShowInformation(cExposureInfo); });
+}
+
+void TfrmAssessments::Guarded(const std::function<void()>& aAction) {
+    try {
+        aAction();
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const Exception*>(&e);
+        ErrorMes(error ? error->Message() : QString::fromLocal8Bit(e.what()));
+    }
+}
+
+// ---- the binding's callbacks ----
+
+void TfrmAssessments::InitGridAssessments() {
+    FgrdAssessments->horizontalHeader()->setStretchLastSection(false);
+    int counter = 0;
+    auto add = [this, &counter](const char* aHeader, int aWidth) {
+        ++counter;
+        FgrdAssessments->SetColCount(counter + 1);
+        FgrdAssessments->SetCell(counter, 0, QString::fromLatin1(aHeader));
+        FgrdAssessments->SetColWidth(counter, aWidth);
+        return counter;
+    };
+    FColumnID_AssessmentsSelected = add("Selected", 60);
+    FColumnID_AssessmentsID = add("ID", 25);
+    FColumnID_AssessmentsCaption = add("Caption", 120);
+    FColumnID_AssessmentsDescription = add("Description", 205);
+    FColumnID_AssessmentsResults = add("Results", 55);
+    FColumnID_AssessmentsSubstance = add("Substance", 190);
+    FColumnID_AssessmentsCrop = add("Crop", 110);
+    FColumnID_AssessmentsCreationDate = add("CreationDate", 90);
+    FColumnID_AssessmentsModificationDate = add("ModificationDate", 110);
+}
+
+void TfrmAssessments::PopulateGridRowAssessments(int aRowIndex, TQORDatabaseClassItem* aItem) {
+    QOR_ASSERT(aItem, QStringLiteral("TfrmAssessments.PopulateGridRowAssessments : no row"));
+    auto* a = static_cast<TdciAssessments*>(aItem);
+    const int id = a->GetASSESSMENTID();
+    TSoramGrid* grid = FgrdAssessments;
+    grid->SetCell(FColumnID_AssessmentsSelected, aRowIndex,
+                  QLatin1String(a->GetSelectedForExecution() ? cBoolTrueLocal : cBoolFalseLocal));
+    grid->SetCell(FColumnID_AssessmentsID, aRowIndex,
+                  IsEmptyInteger(id) ? QString() : QString::number(id));
+    grid->SetCell(FColumnID_AssessmentsCaption, aRowIndex, a->GetCaption());
+    grid->SetCell(FColumnID_AssessmentsDescription, aRowIndex, a->GetDescription());
+    grid->SetCell(FColumnID_AssessmentsResults, aRowIndex,
+                  a->GetValidResults() ? QStringLiteral("True") : QStringLiteral("False"));
+    grid->SetCell(FColumnID_AssessmentsSubstance, aRowIndex,
+                  GetSubstanceNameFromGUID(a->GetSubstanceGUID()));
+    grid->SetCell(FColumnID_AssessmentsCrop, aRowIndex,
+                  GetDTGCaption(a->GetCropCode(), ProjectCultivationType()));
+    grid->SetCell(FColumnID_AssessmentsCreationDate, aRowIndex, ShortDate(a->GetCreationDate()));
+    grid->SetCell(FColumnID_AssessmentsModificationDate, aRowIndex,
+                  ShortDate(a->GetModificationDate()));
+}
+
+QString TfrmAssessments::HintAt(int aCol, int aRow) const {
+    if (aCol != FColumnID_AssessmentsSelected || aRow < 1) return QString();
+    return FgrdAssessments->Cell(aCol, aRow) == QLatin1String(cBoolTrueLocal)
+               ? QStringLiteral("Selected for calculation")
+               : QStringLiteral("Not selected for calculation");
+}
+
+void TfrmAssessments::InstallGridHint() {
+    FgrdAssessments->OnHint = [this] {
+        const QPoint at = FgrdAssessments->viewport()->mapFromGlobal(QCursor::pos());
+        return HintAt(FgrdAssessments->columnAt(at.x()), FgrdAssessments->rowAt(at.y()) + 1);
+    };
+}
+
+void TfrmAssessments::ObjectControlsInterchangeAssessments(bool aToObject,
+                                                           TQORDatabaseClassItem* aItem) {
+    auto* assessment = static_cast<TdciAssessments*>(aItem);
+    if (aToObject) {
+        ReadAssessment(assessment);
+    } else if (assessment) {
+        ShowAssessment(assessment);
+    } else {
+        ShowNoAssessment();
+    }
+    UpdateActions();
+}
+
+bool TfrmAssessments::ProjectReusesFilterWater() const {
+    return FProject && FProject->SoillessWithReusedFilterWater();
+}
+
+int TfrmAssessments::ProjectCultivationType() const {
+    return FProject ? FProject->GetCultivationType() : int(ctUnknown);
+}
+
+void TfrmAssessments::ShowAssessment(TdciAssessments* a) {
+    FItemID = a->ItemID();
+    const bool enabled = a->CanEdit();
+    const int type = ProjectCultivationType();
+    const bool groundWater = type == ctGroundWater;
+    TQORGUIConnector::SetTEdit(FedtAssessmentsCaption, a->GetCaption(), enabled);
+    TQORGUIConnector::SetTEdit(FedtAssessmentsDescription, a->GetDescription(), enabled);
+    FedtAssessmentsCropCode->setText(GetDTGCaption(a->GetCropCode(), type));
+    FbtnCrop->setEnabled(enabled);
+    if (ProjectReusesFilterWater()) {
+        TQORGUIConnector::SetTCheckBox(FcbxEnableInterval, a->GetEnableInterval(), enabled);
+        if (a->GetEnableInterval()) {
+            const int interval = a->GetInterval();
+            TQORGUIConnector::SetTEdit(
+                FedtInterval, IsEmptyInteger(interval) ? QString() : QString::number(interval),
+                enabled);
+        } else {
+            TQORGUIConnector::SetTEdit(FedtInterval, QStringLiteral("0"), false);
+        }
+    } else {
+        TQORGUIConnector::SetTCheckBox(FcbxEnableInterval, false, false);
+        TQORGUIConnector::SetTEdit(FedtInterval, QString(), false);
+    }
+    FbtnApplications->setEnabled(true);
+    TQORGUIConnector::SetTCheckBox(FcbxSelected, a->GetSelectedForExecution(), false);
+    TQORGUIConnector::SetTMemo(FmmErrorMessage, a->GetErrorMessage(), false);
+    TQORGUIConnector::SetTMemo(FmmComments, a->GetComment(), enabled);
+    TQORGUIConnector::SetTDateTimePicker(FdtpCreationDate, a->GetCreationDate(), false);
+    TQORGUIConnector::SetTDateTimePicker(FdtpModificationDate, a->GetModificationDate(), false);
+    if (FProject) a->SetDataDir(FProject->GetPROJECTID());
+    const QFontMetrics metrics(FedtDataDir->font());
+    TQORGUIConnector::SetTEdit(
+        FedtDataDir,
+        metrics.elidedText(a->DataDir(), Qt::ElideMiddle, std::max(0, FedtDataDir->width() - 4)),
+        false);
+    FedtDataDir->setToolTip(a->DataDir());
+    FedtDataDir->setEnabled(false);
+    TQORGUIConnector::SetTEdit(FedtResults,
+                               a->GetValidResults() ? QStringLiteral("available")
+                                                    : QStringLiteral("not available or invalid"),
+                               false);
+    FedtResults->setEnabled(false);
+    SynccbxSubstances(a->GetSubstanceGUID());
+    TQORGUIConnector::SetTComboBox(FcbxSubstance, enabled);
+    FdmsStart->setDayMonthDate(a->GetMaxConcWindowStart());
+    FdmsEnd->setDayMonthDate(a->GetMaxConcWindowEnd());
+    FdmsStart->setEnabled(enabled && !groundWater);
+    FdmsEnd->setEnabled(enabled && !groundWater);
+    {
+        const QSignalBlocker b0(FrbOutputOption0), b1(FrbOutputOption1);
+        (a->GetOutputOption() == 1 ? FrbOutputOption1 : FrbOutputOption0)->setChecked(true);
+    }
+    for (QGroupBox* group : {FgrpOutputOption, FgrpExposure, FgrpTimeWindow, FgrpSoilless})
+        group->setEnabled(!groundWater && enabled);
+    FbtnTWA->setEnabled(!groundWater);
+    SyncPercentileSoilles(a->GetPercentileSoilless());
+    FcbxPercentile->setEnabled(enabled && type == ctSubstrate);
+}
+
+void TfrmAssessments::ShowNoAssessment() {
+    TQORGUIConnector::SetTEdit(FedtAssessmentsCaption, QString(), false);
+    TQORGUIConnector::SetTEdit(FedtAssessmentsDescription, QString(), false);
+    FedtAssessmentsCropCode->clear();
+    FbtnCrop->setEnabled(false);
+    TQORGUIConnector::SetTCheckBox(FcbxEnableInterval, false, false);
+    TQORGUIConnector::SetTEdit(FedtInterval,
+                               ProjectReusesFilterWater() ? QStringLiteral("0") : QString(), false);
+    FbtnApplications->setEnabled(false);
+    TQORGUIConnector::SetTCheckBox(FcbxSelected, false, false);
+    TQORGUIConnector::SetTMemo(FmmErrorMessage, QString(), false);
+    TQORGUIConnector::SetTMemo(FmmComments, QString(), false);
+    const TDateTime start = EncodeDateTime(1900, 1, 1);
+    TQORGUIConnector::SetTDateTimePicker(FdtpCreationDate, start, false);
+    TQORGUIConnector::SetTDateTimePicker(FdtpModificationDate, start, false);
+    TQORGUIConnector::SetTEdit(FedtDataDir, QString(), false);
+    FedtDataDir->setEnabled(false);
+    TQORGUIConnector::SetTEdit(FedtResults, QString(), false);
+    FedtResults->setEnabled(false);
+    FdmsStart->setDayMonthDate(EncodeDate(2001, 1, 1));
+    FdmsEnd->setDayMonthDate(EncodeDate(2001, 12, 31));
+    FdmsStart->setEnabled(false);
+    FdmsEnd->setEnabled(false);
+    FrbOutputOption0->setChecked(true);
+    for (QGroupBox* group : {FgrpOutputOption, FgrpExposure, FgrpTimeWindow, FgrpSoilless})
+        group->setEnabled(false);
+    if (ProjectCultivationType() == ctGroundWater) FbtnTWA->setEnabled(false);
+    SyncPercentileSoilles(50);
+    FcbxPercentile->setEnabled(false);
+    FcbxSubstance->SelectSilently(-1);
+    TQORGUIConnector::SetTComboBox(FcbxSubstance, false);
+}
+
+void TfrmAssessments::ReadAssessment(TdciAssessments* a) {
+    a->SetCaption(FedtAssessmentsCaption->text());
+    a->SetDescription(FedtAssessmentsDescription->text());
+    a->SetSubstanceGUID(GetSelectedSubstanceGUID());
+    if (ProjectReusesFilterWater()) {
+        a->SetEnableInterval(FcbxEnableInterval->isChecked());
+        a->SetInterval(FgcAssessments->TEditToInteger(FedtInterval, cControlEnabledColor()));
+        if (a->GetEnableInterval() && a->CanEdit()) {
+            const int interval = a->GetInterval();
+            if (!FgcAssessments->ControlDecodingError())
+                TQORGUIConnector::SetTEdit(
+                    FedtInterval, IsEmptyInteger(interval) ? QString() : QString::number(interval),
+                    true);
+            else
+                FedtInterval->setReadOnly(false);
+        } else {
+            TQORGUIConnector::SetTEdit(FedtInterval, QStringLiteral("0"), false);
+        }
+    } else {
+        a->SetEnableInterval(false);
+        a->SetInterval(cDefaultEmptyValueForInteger);
+    }
+    a->SetSelectedForExecution(FcbxSelected->isChecked());
+    a->SetErrorMessage(FmmErrorMessage->toPlainText());
+    a->SetCreationDate(PickedDateTime(FdtpCreationDate, a->GetCreationDate()));
+    a->SetModificationDate(PickedDateTime(FdtpModificationDate, a->GetModificationDate()));
+    a->SetComment(FmmComments->toPlainText());
+    a->SetMaxConcWindowStart(FdmsStart->dayMonthDate());
+    a->SetMaxConcWindowEnd(FdmsEnd->dayMonthDate());
+    a->SetPercentileSoilless(FcbxPercentile->currentText().toDouble());
+    a->SetOutputOption(FrbOutputOption1->isChecked() ? 1 : 0);
+    a->AdjustLastModified();
+}
+
+void TfrmAssessments::AfterSaveAssessments(TQORDatabaseClassItem* aItem) {
+    auto* a = static_cast<TdciAssessments*>(aItem);
+    if (!a || !a->ValuesChanged()) return;
+    a->SetSkipIsLockedCheck(true);
+    a->SetValidResults(false);
+    a->SetSkipIsLockedCheck(true);
+    a->SetAssessmentReport(QString());
+    FRefreshGrid = true;
+    a->Save();
+}
+
+// ---- edit events ----
+
+void TfrmAssessments::ControlChangeAssessments() {
+    FgcAssessments->ControlChangeEventHandler();
+}
+
+void TfrmAssessments::DayMonthChanged(TDayMonthSelector* aChanged) {
+    Guarded([this, aChanged] {
+        FgcAssessments->ControlChangeEventHandler();
+        if (FdmsEnd->dayMonthDate() >= FdmsStart->dayMonthDate()) return;
+        const bool start = aChanged == FdmsStart;
+        TDayMonthSelector* other = start ? FdmsEnd : FdmsStart;
+        aChanged->setDayMonthDate(other->dayMonthDate());
+        // The row takes the value set back, so that it holds what the window shows.
+        FgcAssessments->ControlChangeEventHandler();
+        throw Exception(start ? QStringLiteral("Begin of period should be before End of period")
+                              : QStringLiteral("End of period should be after Begin of period"));
+    });
+}
+
+void TfrmAssessments::SubstanceChosen() {
+    Guarded([this] {
+        TdciAssessments* a = GetSelectedAssessment();
+        if (!a || FgcAssessments->State() != gsInteractive) return;
+        const QString guid = GetSelectedSubstanceGUID();
+        a->SetSubstanceGUID(guid);
+        a->SetSubstanceCheckSum(iVoxa ? iVoxa->GetSubstanceChecksumByGUID(guid) : QString());
+        FgcAssessments->ControlChangeEventHandler();
+    });
+}
+
+void TfrmAssessments::PercentileChosen() {
+    Guarded([this] {
+        TdciAssessments* a = GetSelectedAssessment();
+        if (a && FgcAssessments->State() == gsInteractive)
+            a->SetPercentileSoilless(FcbxPercentile->currentText().toDouble());
+        FgcAssessments->ControlChangeEventHandler();
+    });
+}
+
+bool TfrmAssessments::eventFilter(QObject* aWatched, QEvent* aEvent) {
+    if (aWatched == FtabOutput && aEvent->type() == QEvent::MouseButtonPress &&
+        ProjectCultivationType() == ctGroundWater) {
+        InfoMes(cOutputTabInfo);
+        return true;
+    }
+    return QMainWindow::eventFilter(aWatched, aEvent);
+}
+
+// ---- substances ----
+
+void TfrmAssessments::FreeSubstances() {
+    slSubstances.reset();
+}
+
+void TfrmAssessments::FetchSubstances() {
+    FreeSubstances();
+    slSubstances = std::make_unique<TVOXAList>();
+    iVoxa = TVOXAInterface::GetSingleton();
+    iVoxa->GetSubstancesGUIDList(true, false, *slSubstances);
+}
+
+void TfrmAssessments::fillcbxSubstances() {
+    QOR_ASSERT(slSubstances != nullptr, QStringLiteral("Substance list not defined"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        FcbxSubstance->ClearItems();
+        const QString yes = iVoxa->BooleanTrue();
+        const QString incomplete = iVoxa->IncompleteAttributeName();
+        const QString incompleteMetabs = iVoxa->IncompleteMetabsAttributeName();
+        for (int i = 0; i < slSubstances->Count(); ++i) {
+            const TVOXAList* info = slSubstances->Objects(i);
+            if (!info) continue;
+            const bool notComplete =
+                info->Values(incomplete) == yes || info->Values(incompleteMetabs) == yes;
+            FcbxSubstance->AddItem(info->Values(QLatin1String(cVOXA_SubstanceCode)),
+                                   notComplete ? QStringLiteral("(incomplete)") : QString(),
+                                   info->Values(QLatin1String(cVOXA_Name)),
+                                   info->Values(QLatin1String(cVOXA_SubstanceGUID)));
+        }
+        FcbxSubstance->FitDropDownWidth();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+int TfrmAssessments::GetSubstanceIndexFromGUID(const QString& aGUID) const {
+    for (int i = 0; i < FcbxSubstance->ItemCount(); ++i)
+        if (FcbxSubstance->ItemGUID(i) == aGUID) return i;
+    return -1;
+}
+
+QString TfrmAssessments::GetSubstanceNameFromGUID(const QString& aGUID) const {
+    const int index = GetSubstanceIndexFromGUID(aGUID);
+    if (index < 0) return QString();
+    return QStringLiteral("%1 - %2").arg(
+        FcbxSubstance->ItemText(index, TSubstanceComboBox::colCode),
+        FcbxSubstance->ItemText(index, TSubstanceComboBox::colName));
+}
+
+QString TfrmAssessments::GetSubstanceCodeFromGUID(const QString& aGUID) const {
+    const int index = GetSubstanceIndexFromGUID(aGUID);
+    return index < 0 ? QString() : FcbxSubstance->ItemText(index, TSubstanceComboBox::colCode);
+}
+
+QString TfrmAssessments::GetSelectedSubstanceGUID() const {
+    return FcbxSubstance->ItemGUID(FcbxSubstance->currentIndex());
+}
+
+void TfrmAssessments::SynccbxSubstances(const QString& aGUID) {
+    FcbxSubstance->SelectSilently(GetSubstanceIndexFromGUID(aGUID));
+}
+
+void TfrmAssessments::SyncPercentileSoilles(double aValue) {
+    for (int i = 0; i < FcbxPercentile->count(); ++i) {
+        if (FcbxPercentile->itemText(i).toDouble() == aValue) {
+            const QSignalBlocker blocker(FcbxPercentile);
+            FcbxPercentile->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void TfrmAssessments::UpdateMitigation(TdciAssessments* aAssessment) {
+    if (!aAssessment) return;
+    TdcMitigation* mitigation = aAssessment->Mitigation();
+    mitigation->Open();
+    try {
+        const QString guid = aAssessment->GetSubstanceGUID();
+        bool rebuild = !mitigation->HasItems();
+        if (!rebuild) {
+            mitigation->First();
+            if (mitigation->Item()->GetSubstanceGUID() != guid) {
+                while (mitigation->Count() > 0) {
+                    mitigation->First();
+                    mitigation->Delete();
+                }
+                rebuild = true;
+            }
+        }
+        if (rebuild) {
+            AddMitigationRow(mitigation, guid, GetSubstanceCodeFromGUID(guid));
+            TVOXAList metabolites;
+            TVOXAInterface::GetSingleton()->GetMetaboliteGUIDList(
+                guid, cVOXA_CompartmentIDRecirculationWater, true, true, metabolites);
+            for (int i = 0; i < metabolites.Count(); ++i) {
+                const TVOXAList* info = metabolites.Objects(i);
+                AddMitigationRow(mitigation, info->Values(QLatin1String(cVOXA_SubstanceGUID)),
+                                 info->Values(QLatin1String(cVOXA_SubstanceCode)));
+            }
+        }
+    } catch (...) {
+        mitigation->Close();
+        throw;
+    }
+    mitigation->Close();
+}
+
+// ---- list, project and start ----
+
+TdciAssessments* TfrmAssessments::GetSelectedAssessment() const {
+    if (FgcAssessments->State() == gsStopped && !FdcAssessments->IsOpen()) return nullptr;
+    return static_cast<TdciAssessments*>(FgcAssessments->SelectedObject());
+}
+
+void TfrmAssessments::SetProject(TdciProjects* aProject) {
+    FProject = aProject;
+    FProjectItemID = aProject ? aProject->ItemID() : QString();
+    if (aProject) FdcAssessments->SetProjectID(aProject->GetPROJECTID());
+}
+
+void TfrmAssessments::InitDatasetAssessments() {
+    SetProject(FProjects ? FProjects->GetSelectedProject() : nullptr);
+    if (FdcAssessments->IsOpen()) FdcAssessments->Close();
+    // Without a project the list is empty and locked: the window shows nothing to edit.
+    FdcAssessments->SetFilter(TrsdAssessments::NameProjectID() + QStringLiteral("=%d"),
+                              {FProject ? FProject->GetPROJECTID() : -1});
+    FdcAssessments->Open();
+    FdcAssessments->SetObjectListLocked(!FProject || FProject->IsLocked());
+    FdcAssessments->SetCultivationType(GetCultivationType(ProjectCultivationType()));
+}
+
+void TfrmAssessments::Start() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const bool interactive = FgcAssessments->State() == gsInteractive;
+        const int row = FgcAssessments->SelectedRowIndex();
+        const QString keep =
+            interactive && row >= 1 ? FgcAssessments->ItemIDOfRowIndex(row) : FItemID;
+        if (interactive) FgcAssessments->Stop();
+        InitDatasetAssessments();
+        FgcAssessments->Start(keep);
+        InstallGridHint();
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void TfrmAssessments::refreshGrid() {
+    if (FgcAssessments->State() != gsStopped) FgcAssessments->Stop();
+    InitDatasetAssessments();
+    FgcAssessments->Start(FItemID);
+    InstallGridHint();
+    UpdateActions();
+}
+
+void TfrmAssessments::ReInitVoxa() {
+    FreeSubstances();
+    try {
+        TVOXAInterface::DestroySingleton();
+        iVoxa = nullptr;
+        TVOXAInterface::CreateSingleton(QStringLiteral("."));
+        iVoxa = TVOXAInterface::GetSingleton();
+        if (iVoxa->VOXADBConnected()) {
+            const int type = ProjectCultivationType();
+            QStringList versions;
+            if (FProject && (type == ctSurfaceWater || type == ctGroundWater)) {
+                versions << QStringLiteral("MODEL=KORVA/SHELL=SORAM;1");
+                if (type == ctSurfaceWater)
+                    versions << QStringLiteral("MODEL=LIMNEX/SHELL=SORAM;1");
+            } else if (!FProject || type == ctSubstrate) {
+                versions << QStringLiteral("MODEL=EMISSIONCORE/SHELL=SORAM;1")
+                         << QStringLiteral("MODEL=LIMNEX/SHELL=SORAM;1");
+            }
+            for (const QString& version : versions)
+                if (!iVoxa->SetModelVersions(version)) Warning(cVersionsFailed.arg(version));
+            if (FProject) {
+                QString compartments;
+                if (type == ctSubstrate)
+                    compartments = QStringLiteral("%1;%2;%3")
+                                       .arg(cVOXA_CompartmentIDRecirculationWater)
+                                       .arg(cVOXA_CompartmentIDSurfaceWater)
+                                       .arg(cVOXA_CompartmentIDSediment);
+                else if (type == ctSurfaceWater)
+                    compartments = QStringLiteral("%1;%2;%3")
+                                       .arg(cVOXA_CompartmentIDSoil)
+                                       .arg(cVOXA_CompartmentIDSurfaceWater)
+                                       .arg(cVOXA_CompartmentIDSediment);
+                else if (type == ctGroundWater)
+                    compartments = QString::number(cVOXA_CompartmentIDSoil);
+                if (!compartments.isEmpty()) iVoxa->SetCompartments(compartments);
+            }
+        }
+    } catch (const std::exception& e) {
+        const auto* error = dynamic_cast<const Exception*>(&e);
+        ErrorMes(QStringLiteral("unable restart Voxa ") +
+                 (error ? error->Message() : QString::fromLocal8Bit(e.what())) + QLatin1Char('"'));
+    }
+    FetchSubstances();
+    fillcbxSubstances();
+}
+
+void TfrmAssessments::SetGUI(int aCultivationType) {
+    if (aCultivationType == ctGroundWater && FpcAssessment->currentWidget() == FtabOutput)
+        FpcAssessment->setCurrentIndex(0);
+    UpdateActions();
+    if (FdcAssessments->IsOpen() && !FdcAssessments->HasItems()) {
+        const QString key = QLatin1String(cRegSoftwareKey);
+        QString doShow = ReadRegistryKeyValue(HKEY_CURRENT_USER, key, cRegDoShow);
+        if (doShow.isEmpty()) doShow = QStringLiteral("0");
+        if (doShow == QLatin1String("0") &&
+            MessageDlg(cNoAssessmentsHint, mtInformation, mbYes | mbNo) == mrYes)
+            WriteRegistryKeyValue(HKEY_CURRENT_USER, key, cRegDoShow, true, QStringLiteral("1"));
+    }
+}
+
+void TfrmAssessments::SetTitle() {
+    const QString title = QApplication::applicationDisplayName();
+    if (!FProject) {
+        setWindowTitle(QStringLiteral("%1 - Assessments").arg(title));
+        return;
+    }
+    setWindowTitle(
+        QStringLiteral("%1 - Assessments [project: %2 - %3], type: %4")
+            .arg(title)
+            .arg(FProject->GetPROJECTID())
+            .arg(FProject->GetCaption(), GetCultivationText(FProject->GetCultivationType())));
+}
+
+// ---- window life ----
+
+void TfrmAssessments::showEvent(QShowEvent* aEvent) {
+    QMainWindow::showEvent(aEvent);
+    if (FFormActivated) return;
+    FFormActivated = true;
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    Guarded([this] {
+        if (FProjects) FProjects->OpenProject(QString());
+        Start();
+    });
+    FgrdAssessments->setFocus();
+    FpcAssessment->setCurrentIndex(0);
+    SetTitle();
+    for (TDayMonthSelector* selector : {FdmsStart, FdmsEnd}) selector->init(2001);
+    FdmsStart->setDayMonthDate(EncodeDate(2001, 1, 1));
+    FdmsEnd->setDayMonthDate(EncodeDate(2001, 12, 31));
+    repaint();
+    // The user chooses a project at once, once the window is on the screen.
+    QTimer::singleShot(0, this, [this] { FactProjects->trigger(); });
+}
+
+void TfrmAssessments::changeEvent(QEvent* aEvent) {
+    QMainWindow::changeEvent(aEvent);
+    if (aEvent->type() != QEvent::ActivationChange || isActiveWindow() || !isVisible()) return;
+    if (!FgcAssessments || !FgcAssessments->ActionStatus().Save) return;
+    // Posted: the reminder comes after the switch to another window has ended; the
+    // binding's own questions (modal boxes of this program) are no switch.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || isActiveWindow() || QApplication::activeModalWidget()) return;
+        if (!FgcAssessments->ActionStatus().Save) return;
+        activateWindow();
+        InfoMes(QStringLiteral(
+            "Changes have not been saved to this item of Assessments, save or cancel first."));
+    });
+}
