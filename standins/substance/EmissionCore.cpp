@@ -8,8 +8,14 @@
 //
 // so that applied = crop + air + emitted + M_end. The stand-in forms no metabolites: their
 // loads are 0. It writes the loading file <id>_sub.q2l (hourly, one record per line of the
-// flux file), its report <id>_sub.sum and the hourly result file <id>_sub.soram. Any failure
+// flux file), its report <id>_sub.sum and the daily result file <id>_sub.soram. Any failure
 // writes <id>.err and ends with status 1.
+//
+// The result file, as the graphs window reads it: a header line "* Number of substances: n",
+// then n lines whose fourth word is a compound's name, in the order of table compounds; then
+// one line per day from the first day of the flux file to its last, without gaps: the day
+// (0 for the first), the date at noon (dd-Mon-yyyy-12h00) and the mass each compound emitted
+// that day (g.m-2.d-1).
 #include <algorithm>
 #include <iostream>
 
@@ -62,9 +68,9 @@ int run(const std::string& id) {
         q2l.push_back(names);
     }
     q2l.push_back("* Time Date Water(m3.m-2.h-1) Loads(g.m-2.h-1)");
-    std::vector<std::string> soram{
-        "* Emission per hour (substrate emission stand-in)",
-        "Time Date WatFlx(m3.m-2.h-1) Emission(g.m-2.h-1) Solution(g.m-2)"};
+    // Mass emitted per day, from the first day of the flux file on.
+    std::vector<double> daily;
+    long firstDay = 0;
 
     double mass = 0.0, applied = 0.0, toCrop = 0.0, toAir = 0.0, emitted = 0.0;
     std::size_t next = 0;
@@ -88,8 +94,24 @@ int run(const std::string& id) {
             "  " + w[1] + "  " + w[0] + "  " + fmt("%.8e", q) + "  " + fmt("%.8e", e);
         for (std::size_t c = 1; c < compounds.size(); ++c) record += "  0.0";
         q2l.push_back(record);
-        soram.push_back(w[1] + "  " + w[0] + "  " + fmt("%.8e", q) + "  " + fmt("%.8e", e) + "  " +
-                        fmt("%.8e", mass));
+        // A record closes its hour: the one at 00h00 is the last hour of the day before.
+        const long day = parseDate(w[0]) - (hour == 0.0 ? 1 : 0);
+        if (daily.empty()) firstDay = day;
+        if (day < firstDay) throw std::runtime_error("Flux file not in time order: " + w[0]);
+        if (std::size_t(day - firstDay) >= daily.size()) daily.resize(day - firstDay + 1, 0.0);
+        daily[day - firstDay] += e;
+    }
+    std::vector<std::string> soram{
+        "* Daily emission of the greenhouse to the ditch (substrate emission stand-in)",
+        "* Number of substances: " + std::to_string(compounds.size())};
+    for (std::size_t c = 0; c < compounds.size(); ++c)
+        soram.push_back("* Substance " + std::to_string(c + 1) + ": " + compounds[c]);
+    soram.push_back("* Day  Date  Emission per compound (g.m-2.d-1)");
+    for (std::size_t d = 0; d < daily.size(); ++d) {
+        std::string line = std::to_string(d) + "  " + dateHour(firstDay + long(d), 12) + "  " +
+                           fmt("%.8e", daily[d]);
+        for (std::size_t c = 1; c < compounds.size(); ++c) line += "  0.0";
+        soram.push_back(line);
     }
     writeLines(id + "_sub.q2l", q2l);
     writeLines(id + "_sub.soram", soram);

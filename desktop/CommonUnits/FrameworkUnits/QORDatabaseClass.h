@@ -44,6 +44,8 @@ class TQORDatabaseClass {
     virtual void Delete();
 
     void SetFilter(const QString& aFormat, const TQORFormatArgs& aValues);
+    // Drops every condition, so a list can be filtered anew before it is opened again.
+    void ClearFilters() { FQORFilter.FiltersClear(); }
     void SetOrderBy(const QString& aOrderBy);
     const TQORFilter& Filter() const { return FQORFilter; }
 

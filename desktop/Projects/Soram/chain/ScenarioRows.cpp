@@ -1,6 +1,7 @@
 #include "ScenarioRows.h"
 
 #include "QORDialect.h"
+#include "TdcCropInterceptions_Unit.h"
 #include "TdcCrop_Scenarios_Unit.h"
 #include "TdcScenarios_HYDROVAN_Unit.h"
 #include "TdcScenarios_KORVA_Unit.h"
@@ -73,4 +74,22 @@ bool FindHydrovanScenario(int aScenarioID, THydrovanScenarioRow& aRow) {
                                                 aRow.ModelFileName = r->GetModelFileName();
                                                 aRow.Data = r->GetHYDROVAN_data();
                                             });
+}
+
+TInterception FindInterception(int aReferenceCropID, int aApplicationTypeID) {
+    TInterception result;
+    TdcCropInterceptions list;
+    list.SetFilter(TrsdCropInterceptions::NameReferenceCropID() + QStringLiteral("=%d"),
+                   {aReferenceCropID});
+    list.SetFilter(TrsdCropInterceptions::NameApplicationTypeID() + QStringLiteral("=%d"),
+                   {aApplicationTypeID});
+    list.Open();
+    if (!list.Eof()) {
+        result.Found = true;
+        result.Interception = list.Item()->GetInterception();
+        result.ToAir = list.Item()->GetToAir();
+        result.Pots = list.Item()->GetArealFraction_Pots();
+    }
+    list.Close();
+    return result;
 }

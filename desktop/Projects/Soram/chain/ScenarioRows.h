@@ -43,3 +43,13 @@ struct THydrovanScenarioRow {
     QString Data;
 };
 bool FindHydrovanScenario(int aScenarioID, THydrovanScenarioRow& aRow);
+
+// The interception parameters of an application type for a reference crop; Found is false
+// without a CROPINTERCEPTIONS row.
+struct TInterception {
+    bool Found = false;
+    double Interception = 0.0;
+    double ToAir = 0.0;
+    double Pots = -99.0;
+};
+TInterception FindInterception(int aReferenceCropID, int aApplicationTypeID);

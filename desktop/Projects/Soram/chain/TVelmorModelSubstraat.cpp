@@ -57,32 +57,6 @@ const TPropertyLine cPropertyLines[] = {
     {"KomEqlSub", "%-18s KomEqlSub_%s (L.kg-1)", true},
 };
 
-// The interception parameters of an application type for a reference crop.
-struct TInterception {
-    bool Found = false;
-    double Interception = 0.0;
-    double ToAir = 0.0;
-    double Pots = -99.0;
-};
-
-TInterception FindInterception(int aReferenceCropID, int aApplicationTypeID) {
-    TInterception result;
-    TdcCropInterceptions list;
-    list.SetFilter(TrsdCropInterceptions::NameReferenceCropID() + QStringLiteral("=%d"),
-                   {aReferenceCropID});
-    list.SetFilter(TrsdCropInterceptions::NameApplicationTypeID() + QStringLiteral("=%d"),
-                   {aApplicationTypeID});
-    list.Open();
-    if (!list.Eof()) {
-        result.Found = true;
-        result.Interception = list.Item()->GetInterception();
-        result.ToAir = list.Item()->GetToAir();
-        result.Pots = list.Item()->GetArealFraction_Pots();
-    }
-    list.Close();
-    return result;
-}
-
 QString SubstrateModelCode(int aApplicationTypeID) {
     TdcApplicationTypes list;
     list.SetFilter(TrsdApplicationTypes::NameAPPLICATIONTYPEID() + QStringLiteral("=%d"),

@@ -1,0 +1,94 @@
+#include "DischargeImport.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "ModelTextFile.h"
+#include "QORDatabaseConnection.h"
+#include "QORException.h"
+#include "TCollectionGenerator_Unit.h"
+#include "TVelmorModelHydrovan.h"
+#include "TdcWaterModelDischarge_Unit.h"
+#include "TdcWaterModelFiles_Unit.h"
+#include "WatDischargeReader.h"
+
+TDischargeImport::TDischargeImport(TVelmorModelHydrovan& aRunner, const QString& aWorkFolder)
+    : FRunner(aRunner), FWorkFolder(aWorkFolder) {}
+
+QString TDischargeImport::Run(TdcWaterModelFiles& aList) {
+    QString imported = QStringLiteral("Imported the following xml files:\r\n");
+    QString failed;
+    aList.Open();
+    for (aList.First(); !aList.Eof(); aList.Next()) {
+        TdciWaterModelFiles* row = aList.Item();
+        if (!isReciculationEmission(row->GetNutrientEmissionID())) continue;
+        try {
+            ImportRow(row);
+            imported += QStringLiteral("- %1\r\n").arg(row->GetXMLFileName());
+        } catch (const Exception& e) {
+            failed += QStringLiteral("- %1: %2\r\n").arg(row->GetXMLFileName(), e.Message());
+        }
+    }
+    if (!failed.isEmpty()) {
+        imported += QStringLiteral(
+                        "\r\nThe following xml files could not be imported; their discharge "
+                        "days were kept:\r\n") +
+                    failed;
+    }
+    return imported;
+}
+
+void TDischargeImport::ImportRow(TdciWaterModelFiles* aRow) {
+    const QString xml = aRow->GetXMLFileName();
+    if (!IsPlainFileName(xml)) throw EInOutError(QStringLiteral("Invalid xml file name"));
+    const QString copied = FRunner.XML_createInputFiles(FWorkFolder, xml);
+    const QFileInfo copiedInfo(copied);
+    const QString wat = copiedInfo.path() + QLatin1Char('/') + copiedInfo.completeBaseName() +
+                        QStringLiteral(".wat");
+    // An output left by an earlier import must not pass for this run's.
+    if (QFileInfo::exists(wat) && !QFile::remove(wat))
+        throw EInOutError(QStringLiteral("Cannot remove the old output file '%1'").arg(wat));
+    if (!FRunner.XML_executeModel(FWorkFolder))
+        throw EInOutError(QStringLiteral("The water-flow model did not end normally"));
+    ImportWatFile(aRow->GetWATERMODELFILESID(), wat);
+}
+
+void TDischargeImport::ImportWatFile(int aWaterModelFilesID, const QString& aWatFile) {
+    ReplaceDischargeDays(aWaterModelFilesID, TWatDischargeReader::ReadDischargeStarts(aWatFile));
+}
+
+void TDischargeImport::ReplaceDischargeDays(int aWaterModelFilesID,
+                                            const std::vector<TDateTime>& aStarts) {
+    TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
+    // The ids come first: the id generator runs a transaction of its own.
+    TdcWaterModelDischarge ids;
+    ids.SetFilter(TrsdWaterModelDischarge::NameWaterModelFilesID() + QStringLiteral("=%d"),
+                  {aWaterModelFilesID});
+    ids.Open();
+    if (!aStarts.empty())
+        ids.SetBulkIDs(QStringLiteral("WATERMODELDISCHARGE"), int(aStarts.size()));
+    std::vector<int> newIDs;
+    for (std::size_t i = 0; i < aStarts.size(); ++i)
+        newIDs.push_back(ids.GetNewID(QStringLiteral("WATERMODELDISCHARGE")));
+    ids.BulkIDsCancel();
+    ids.Close();
+
+    db->StartTransaction(xilReadCommitted);
+    try {
+        db->ExecuteDirect(QStringLiteral("DELETE * FROM WaterModelDischarge WHERE ") +
+                          QStringLiteral("WATERMODELFILESID = %1 ").arg(aWaterModelFilesID));
+        for (std::size_t i = 0; i < aStarts.size(); ++i) {
+            db->ExecuteDirect(
+                QStringLiteral("INSERT INTO WaterModelDischarge (WaterModelDischargeID, "
+                               "WATERMODELFILESID,  DischargeDate) VALUES ") +
+                QStringLiteral("( %1 , %2, %3 ); ")
+                    .arg(newIDs[i])
+                    .arg(aWaterModelFilesID)
+                    .arg(db->ServerDateTimeToStr(aStarts[i])));
+        }
+        db->Commit();
+    } catch (...) {
+        db->Rollback();
+        throw;
+    }
+}

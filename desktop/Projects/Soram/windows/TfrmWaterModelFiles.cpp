@@ -1,0 +1,186 @@
+#include "TfrmWaterModelFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+#include "AssessmentEditors.h"
+#include "DischargeImport.h"
+#include "QORDatabaseConnection.h"
+#include "TModelManager.h"
+#include "TVelmorModelHydrovan.h"
+#include "TdcWaterModelDischarge_Unit.h"
+#include "TdcWaterModelFiles_Unit.h"
+#include "Utils.h"
+
+TfrmWaterModelFiles::TfrmWaterModelFiles(QWidget* aParent)
+    : TfrmEditorBase(
+          {QStringLiteral("item of WaterModelFiles"), QStringLiteral("%1 - WaterModelFiles"),
+           QStringLiteral(" Browse WaterModelFiles "), QStringLiteral(" Edit WaterModelFiles ")},
+          aParent) {
+    FdcWaterModelFiles = std::make_unique<TdcWaterModelFiles>();
+    FedtHydrovanID = new QLineEdit(EditBox());
+    FedtNutrientEmissionID = new QLineEdit(EditBox());
+    FedtModelFileName = new QLineEdit(EditBox());
+    FedtXMLFileName = new QLineEdit(EditBox());
+    for (QLineEdit* id : {FedtHydrovanID, FedtNutrientEmissionID}) id->setMaximumWidth(120);
+    FbtnImportWatFiles = new QPushButton(QStringLiteral("Import new xml files"), EditBox());
+    auto* fields = new QFormLayout();
+    fields->addRow(QStringLiteral("HydrovanID:"), FedtHydrovanID);
+    fields->addRow(QStringLiteral("NutrientEmissionID:"), FedtNutrientEmissionID);
+    fields->addRow(QStringLiteral("ModelFileName:"), FedtModelFileName);
+    fields->addRow(QStringLiteral("XMLFileName:"), FedtXMLFileName);
+    auto* edit = new QHBoxLayout(EditBox());
+    edit->addLayout(fields, 1);
+    edit->addWidget(FbtnImportWatFiles, 0, Qt::AlignBottom);
+
+    FactFindNext = new QAction(QStringLiteral("Find Next"), this);
+    FactFindNext->setShortcut(QKeySequence::FindNext);
+    addAction(FactFindNext);
+    GridMenu()->insertAction(actRefreshGrid(), FactFindNext);
+    connect(FactFindNext, &QAction::triggered, this,
+            [this] { Run([this] { Connector()->FindRow(false); }); });
+
+    for (QLineEdit* e :
+         {FedtHydrovanID, FedtNutrientEmissionID, FedtModelFileName, FedtXMLFileName})
+        BindEdit(e);
+    connect(FbtnImportWatFiles, &QPushButton::clicked, this,
+            [this] { Run([this] { btnImportWatFilesClick(); }); });
+    Bind(FdcWaterModelFiles.get());
+    resize(960, 560);
+}
+
+TfrmWaterModelFiles::~TfrmWaterModelFiles() = default;
+
+void TfrmWaterModelFiles::InitGrid() {
+    TQORGUIConnector* gc = Connector();
+    FColumnID_HydrovanID =
+        gc->AddGridColumn(QStringLiteral("HydrovanID"), 150, Qt::AlignRight, ssNumeric);
+    FColumnID_NutrientEmissionID =
+        gc->AddGridColumn(QStringLiteral("NutrientEmissionID"), 150, Qt::AlignRight, ssNumeric);
+    FColumnID_ModelFileName =
+        gc->AddGridColumn(QStringLiteral("ModelFileName"), 120, Qt::AlignLeft, ssAlphabetic);
+    FColumnID_XMLFileName =
+        gc->AddGridColumn(QStringLiteral("XMLFileName"), 250, Qt::AlignLeft, ssAlphabetic);
+}
+
+void TfrmWaterModelFiles::PopulateGridRow(int aRowIndex, TQORDatabaseClassItem* aItem) {
+    QOR_ASSERT(aItem, QStringLiteral("TfrmWaterModelFiles.PopulateGridRow : no row"));
+    auto* file = static_cast<TdciWaterModelFiles*>(aItem);
+    TSoramGrid* grid = Grid();
+    grid->SetCell(FColumnID_HydrovanID, aRowIndex, QORIntegerToStr(file->GetHydrovanID()));
+    grid->SetCell(FColumnID_NutrientEmissionID, aRowIndex,
+                  QORIntegerToStr(file->GetNutrientEmissionID()));
+    grid->SetCell(FColumnID_ModelFileName, aRowIndex, file->GetModelFileName());
+    grid->SetCell(FColumnID_XMLFileName, aRowIndex, file->GetXMLFileName());
+    for (int col = 1; col < grid->ColCount(); ++col)
+        grid->SetCellAlignment(col, aRowIndex, grid->CellAlignment(col, 0));
+}
+
+void TfrmWaterModelFiles::ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) {
+    auto* file = static_cast<TdciWaterModelFiles*>(aItem);
+    if (!aToObject) {
+        const bool editable = file && file->CanEdit();
+        TQORGUIConnector::SetTEdit(
+            FedtHydrovanID, file ? QORIntegerToStr(file->GetHydrovanID()) : QString(), editable);
+        TQORGUIConnector::SetTEdit(
+            FedtNutrientEmissionID,
+            file ? QORIntegerToStr(file->GetNutrientEmissionID()) : QString(), editable);
+        TQORGUIConnector::SetTEdit(FedtModelFileName, file ? file->GetModelFileName() : QString(),
+                                   editable);
+        TQORGUIConnector::SetTEdit(FedtXMLFileName, file ? file->GetXMLFileName() : QString(),
+                                   editable);
+        return;
+    }
+    if (!file) return;
+    file->SetHydrovanID(Connector()->TEditToInteger(FedtHydrovanID, Qt::white));
+    file->SetNutrientEmissionID(Connector()->TEditToInteger(FedtNutrientEmissionID, Qt::white));
+    file->SetModelFileName(FedtModelFileName->text());
+    file->SetXMLFileName(FedtXMLFileName->text());
+}
+
+void TfrmWaterModelFiles::InitDataset() {
+    if (!FdcWaterModelFiles->IsOpen()) FdcWaterModelFiles->Open();
+}
+
+void TfrmWaterModelFiles::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
+    // The water-model files belong to no assessment: nothing to invalidate.
+}
+
+void TfrmWaterModelFiles::DeleteExecute() {
+    auto* file = static_cast<TdciWaterModelFiles*>(Connector()->SelectedObject());
+    if (!file) return;
+    int count = 0;
+    if (file->ItemState() != isInserted) {
+        TdcWaterModelDischarge* discharges = file->WaterModelDischarge();
+        discharges->Open();
+        count = discharges->Count();
+        discharges->Close();
+    }
+    if (count > 0 &&
+        MessageDlg(QStringLiteral("Deleting this item will also delete %1 item(s) from table "
+                                  "WaterModelDischarge, do you want to continue ?")
+                       .arg(count),
+                   mtConfirmation, mbOK | mbCancel) != mrOk)
+        return;
+    const int id = file->ItemState() == isInserted ? cDefaultEmptyValueForInteger
+                                                   : file->GetWATERMODELFILESID();
+    // The database keeps no link between the tables: the discharge days go with the row,
+    // in one transaction.
+    TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
+    db->StartTransaction(xilReadCommitted);
+    try {
+        if (Connector()->DeleteSelectedRow(count == 0) && !IsEmptyInteger(id)) {
+            db->ExecuteDirect(QStringLiteral("DELETE * FROM WaterModelDischarge WHERE ") +
+                              QStringLiteral("WATERMODELFILESID = %1 ").arg(id));
+        }
+        db->Commit();
+    } catch (...) {
+        db->Rollback();
+        Start();
+        throw;
+    }
+}
+
+void TfrmWaterModelFiles::CopyExecute() {
+    TCopySteps steps;
+    steps.Copy = [this](TQORDatabaseClassItem* aSource) -> TQORDatabaseClassItem* {
+        return static_cast<TdciWaterModelFiles*>(aSource)->CopyItem(FdcWaterModelFiles.get());
+    };
+    steps.Details = [](TQORDatabaseClassItem* aSource, TQORDatabaseClassItem* aCopy) {
+        static_cast<TdciWaterModelFiles*>(aSource)->CopyDetails(
+            static_cast<TdciWaterModelFiles*>(aCopy));
+    };
+    steps.Reload = false;
+    CopySelectedRow(steps);
+}
+
+void TfrmWaterModelFiles::btnImportWatFilesClick() {
+    QOR_ASSERT(FModelManager, QStringLiteral("TfrmWaterModelFiles.btnImportWatFilesClick : no "
+                                             "model manager"));
+    QString report;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        TVelmorModelHydrovan runner(FModelManager->VelmorModelPath(), FModelManager->Library());
+        TDischargeImport import(runner, FModelManager->VelmorDataPath() + QStringLiteral("temp/"));
+        // A list of its own: the window's list may hold a row being edited.
+        TdcWaterModelFiles files;
+        report = import.Run(files);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    InfoMes(report);
+}
+
+void EditWaterModelFiles(QWidget* aParent) {
+    TfrmWaterModelFiles form(aParent);
+    form.SetModelManager(TModelManager::GetSingleton());
+    form.exec();
+}

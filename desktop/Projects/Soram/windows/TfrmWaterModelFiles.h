@@ -1,0 +1,57 @@
+#pragma once
+// The water-model files: which XML model file of the water-flow model belongs to a
+// water-flow scenario under a nutrient emission period, and the import of the days on
+// which filter water is discharged.
+
+#include <memory>
+
+#include "TfrmEditorBase.h"
+
+class TModelManager;
+class TdcWaterModelFiles;
+
+class TfrmWaterModelFiles : public TfrmEditorBase {
+    Q_OBJECT
+
+  public:
+    explicit TfrmWaterModelFiles(QWidget* aParent = nullptr);
+    ~TfrmWaterModelFiles() override;
+
+    // The manager whose folders the import uses: the models and the projects folder.
+    void SetModelManager(TModelManager* aManager) { FModelManager = aManager; }
+
+    TdcWaterModelFiles* WaterModelFiles() const { return FdcWaterModelFiles.get(); }
+    QLineEdit* edtHydrovanID() const { return FedtHydrovanID; }
+    QLineEdit* edtNutrientEmissionID() const { return FedtNutrientEmissionID; }
+    QLineEdit* edtModelFileName() const { return FedtModelFileName; }
+    QLineEdit* edtXMLFileName() const { return FedtXMLFileName; }
+    QPushButton* btnImportWatFiles() const { return FbtnImportWatFiles; }
+    QAction* actFindNext() const { return FactFindNext; }
+
+    // "Import new xml files": runs the water-flow model for every file whose nutrient
+    // emission reuses filter water and replaces its discharge days; shows the report.
+    void btnImportWatFilesClick();
+
+  protected:
+    void InitGrid() override;
+    void PopulateGridRow(int aRowIndex, TQORDatabaseClassItem* aItem) override;
+    void ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) override;
+    void InitDataset() override;
+    void AfterSave(TQORDatabaseClassItem* aItem) override;
+    void DeleteExecute() override;
+    void CopyExecute() override;
+
+  private:
+    TModelManager* FModelManager = nullptr;
+    std::unique_ptr<TdcWaterModelFiles> FdcWaterModelFiles;
+    QLineEdit* FedtHydrovanID;
+    QLineEdit* FedtNutrientEmissionID;
+    QLineEdit* FedtModelFileName;
+    QLineEdit* FedtXMLFileName;
+    QPushButton* FbtnImportWatFiles;
+    QAction* FactFindNext;
+    int FColumnID_HydrovanID = 0;
+    int FColumnID_NutrientEmissionID = 0;
+    int FColumnID_ModelFileName = 0;
+    int FColumnID_XMLFileName = 0;
+};

@@ -1,0 +1,306 @@
+// The import of discharge days from the water-flow model's .wat output: the starts of
+// discharge, the hardened reading of the file, and the replacement of one file's days as a
+// whole.
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "ChainFixture.h"
+#include "DischargeImport.h"
+#include "TVelmorModelHydrovan.h"
+#include "TdcWaterModelFiles_Unit.h"
+#include "TfrmWaterModelFiles.h"
+#include "WatDischargeReader.h"
+
+namespace {
+
+// A .wat file: two comment lines, the header (line 3), then aLines from line 4 on.
+QString WriteWat(const QTemporaryDir& aDir, const QStringList& aLines,
+                 const QString& aHeader = QStringLiteral("WatFlxDat  Time(d)  WatFlx")) {
+    const QString path = aDir.filePath(QStringLiteral("flux.wat"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("* Water flux\r\n* per m2 of greenhouse\r\n");
+    file.write(aHeader.toLatin1() + "\r\n");
+    for (const QString& line : aLines) file.write(line.toLatin1() + "\r\n");
+    return path;
+}
+
+// A data line: date and hour, a time word, the flux.
+QString Hour(const char* aDateHour, const char* aFlux) {
+    return QStringLiteral("%1  0.5  %2").arg(QLatin1String(aDateHour), QLatin1String(aFlux));
+}
+
+QStringList StartTexts(const std::vector<TDateTime>& aStarts) {
+    QStringList texts;
+    for (TDateTime s : aStarts)
+        texts << DateTimeToQDateTime(s).toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    return texts;
+}
+
+struct StartsCase {
+    const char* Name;
+    QStringList Lines;
+    QStringList Expected;
+};
+
+class WatStartsTest : public ::testing::TestWithParam<StartsCase> {};
+
+TEST_P(WatStartsTest, GivesTheStartsOfDischarge) {
+    QTemporaryDir dir;
+    const StartsCase& c = GetParam();
+    EXPECT_EQ(StartTexts(TWatDischargeReader::ReadDischargeStarts(WriteWat(dir, c.Lines))),
+              c.Expected)
+        << c.Name;
+}
+
+const QStringList cOneDay = {Hour("05-Mar-2003-01h00", "0"), Hour("05-Mar-2003-02h00", "2.5"),
+                             Hour("05-Mar-2003-03h00", "3.0"), Hour("05-Mar-2003-04h00", "0"),
+                             Hour("05-Mar-2003-05h00", "1.0")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatStartsTest,
+    ::testing::Values(
+        // A second positive run on the same day is no new discharge day.
+        StartsCase{"one day", cOneDay, {"2003-03-05 02:00"}},
+        StartsCase{
+            "next day",
+            cOneDay + QStringList{Hour("06-Mar-2003-08h00", "0"), Hour("06-Mar-2003-09h00", "1.5")},
+            {"2003-03-05 02:00", "2003-03-06 09:00"}},
+        StartsCase{"over midnight",
+                   {Hour("07-Mar-2003-22h00", "0"), Hour("07-Mar-2003-23h00", "1"),
+                    Hour("08-Mar-2003-00h00", "1"), Hour("08-Mar-2003-01h00", "1")},
+                   {"2003-03-07 23:00"}},
+        // Hour 0 of 1 January 2000 is passed over without changing anything.
+        StartsCase{"first hour",
+                   {Hour("01-Jan-2000-00h00", "5"), Hour("01-Jan-2000-01h00", "5")},
+                   {"2000-01-01 01:00"}},
+        StartsCase{"2007",
+                   {Hour("31-Dec-2006-23h00", "0"), Hour("01-Jan-2007-00h00", "3"),
+                    Hour("01-Jan-2007-01h00", "3"), Hour("02-Feb-2008-01h00", "3")},
+                   {}},
+        StartsCase{"1999", {Hour("31-Dec-1999-23h00", "3")}, {}},
+        // A negative flux neither starts nor ends a discharge.
+        StartsCase{"negative",
+                   {Hour("10-Jun-2004-01h00", "-1"), Hour("10-Jun-2004-02h00", "2"),
+                    Hour("11-Jun-2004-01h00", "-1"), Hour("11-Jun-2004-02h00", "2")},
+                   {"2004-06-10 02:00"}},
+        // No such day: passed over like a day outside the years.
+        StartsCase{"no such day",
+                   {Hour("31-Feb-2003-05h00", "5"), Hour("01-Mar-2003-05h00", "5")},
+                   {"2003-03-01 05:00"}},
+        // Lower-case month and blank lines; minutes are ignored.
+        StartsCase{"case and blanks",
+                   {"", Hour("12-aug-2005-14h30", "0.01"), "   "},
+                   {"2005-08-12 14:00"}}));
+
+TEST(WatHeaderTest, TheHeaderIsFoundWhateverItsCase) {
+    QTemporaryDir dir;
+    const QString path =
+        WriteWat(dir, {Hour("05-Mar-2003-02h00", "1")}, QStringLiteral("watflxdat x y"));
+    EXPECT_EQ(StartTexts(TWatDischargeReader::ReadDischargeStarts(path)),
+              QStringList{"2003-03-05 02:00"});
+}
+
+struct FaultCase {
+    const char* Name;
+    QStringList Lines;
+    QString Expected;  // after "<file>, line "
+};
+
+class WatFaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(WatFaultTest, NamesTheFileAndTheLine) {
+    QTemporaryDir dir;
+    const FaultCase& c = GetParam();
+    const QString path = WriteWat(dir, c.Lines);
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(path); }),
+              path + QStringLiteral(", line ") + c.Expected)
+        << c.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatFaultTest,
+    ::testing::Values(
+        FaultCase{"month",
+                  {Hour("05-Mar-2003-01h00", "0"), Hour("05-Xyz-2003-02h00", "1")},
+                  "5: Unable to decode month \"XYZ\" in *.wat file"},
+        FaultCase{"day",
+                  {Hour("ab-Mar-2003-01h00", "0")},
+                  "4: 'ab-Mar-2003-01h00' is not a date and hour as dd-Mon-yyyy-hh"},
+        FaultCase{"short word",
+                  {Hour("05-Mar-2003", "0")},
+                  "4: '05-Mar-2003' is not a date and hour as dd-Mon-yyyy-hh"},
+        FaultCase{"flux",
+                  {Hour("05-Mar-2003-01h00", "0"), Hour("05-Mar-2003-02h00", "1,5")},
+                  "5: '1,5' is not a water flux"},
+        FaultCase{
+            "no flux", {QStringLiteral("05-Mar-2003-01h00  0.5")}, "4: '' is not a water flux"},
+        FaultCase{"not finite", {Hour("05-Mar-2003-01h00", "nan")}, "4: 'nan' is not a water flux"},
+        FaultCase{"long line",
+                  {Hour("05-Mar-2003-01h00", "0") + QString(1001, QLatin1Char(' ')) + "x"},
+                  "4: the line is longer than 1000 characters"}));
+
+TEST(WatFileTest, AFileWithoutTheFluxTableOrMissingIsRefused) {
+    QTemporaryDir dir;
+    const QString path = WriteWat(dir, {Hour("05-Mar-2003-01h00", "1")}, QStringLiteral("Flux"));
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(path); }),
+              path + QStringLiteral(": no water-flux table (a line beginning with WatFlxDat)"));
+    const QString missing = dir.filePath(QStringLiteral("none.wat"));
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(missing); }),
+              QStringLiteral("File '") + missing + QStringLiteral("' not found"));
+}
+
+// ---- replacing the discharge days ----
+
+class DischargeImportTest : public ChainTest {
+  protected:
+    void SetUp() override {
+        ChainTest::SetUp();
+        // Old days of the water-model files 2 (reused, 2015-2017), 4 (reused, 2018-2020)
+        // and 1 (not reused).
+        Sql(
+            QStringLiteral("insert into WATERMODELDISCHARGE values (1, 2, '2001-04-01 00:00:00');"
+                           "insert into WATERMODELDISCHARGE values (2, 2, '2001-05-01 00:00:00');"
+                           "insert into WATERMODELDISCHARGE values (3, 4, '2002-06-01 00:00:00');"
+                           "insert into WATERMODELDISCHARGE values (4, 1, '2003-07-01 00:00:00')"));
+    }
+    QString Days(int aWaterModelFilesID) {
+        return Sql(QStringLiteral("select DISCHARGEDATE from WATERMODELDISCHARGE where "
+                                  "WATERMODELFILESID=%1 order by DISCHARGEDATE")
+                       .arg(aWaterModelFilesID));
+    }
+    // The water-flow model of the file FruitVegetables_2015-2017_reused.xml: a basin of
+    // 0.5 mm with 0.2 mm uptake a day from 5 March 2003 on, four days, with rain of 1.2,
+    // 0, 0 and 2 mm.
+    void InstallFourDayModel() {
+        const QString water = FModels + QStringLiteral("WATERMODEL/");
+        QFile model(water + QStringLiteral("XML_files/FruitVegetables_2015-2017_reused.xml"));
+        ASSERT_TRUE(model.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        model.write(
+            "<model>\n<StartDate>05-Mar-2003</StartDate>\n<Days>4</Days>\n"
+            "<BasinCapacity>0.0005</BasinCapacity>\n<Uptake>0.2</Uptake>\n</model>\n");
+        model.close();
+        QFile meteo(water + QStringLiteral("meteo.dat"));
+        ASSERT_TRUE(meteo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        meteo.write("* rain\n05-Mar-2003 1.2\n06-Mar-2003 0\n07-Mar-2003 0\n08-Mar-2003 2.0\n");
+    }
+    QString RunImport() {
+        TVelmorModelHydrovan runner(FModels, &FLibrary);
+        TDischargeImport import(runner, FDataPath + QStringLiteral("temp/"));
+        TdcWaterModelFiles files;
+        return import.Run(files);
+    }
+    QTemporaryDir FWatDir;
+};
+
+TEST_F(DischargeImportTest, TheStartsReplaceTheDaysOfOneFileOnly) {
+    TDischargeImport::ReplaceDischargeDays(
+        2, {EncodeDateTime(2003, 3, 5, 2), EncodeDateTime(2004, 2, 29, 23)});
+    EXPECT_EQ(Days(2), QStringLiteral("2003-03-05 02:00:00\n2004-02-29 23:00:00"));
+    EXPECT_EQ(Days(4), QStringLiteral("2002-06-01 00:00:00"));
+    EXPECT_EQ(Days(1), QStringLiteral("2003-07-01 00:00:00"));
+    // Two new ids from the generator.
+    EXPECT_EQ(Sql(QStringLiteral("select count(distinct WATERMODELDISCHARGEID) from "
+                                 "WATERMODELDISCHARGE where WATERMODELFILESID = 2 and "
+                                 "WATERMODELDISCHARGEID < 9000")),
+              QStringLiteral("2"));
+}
+
+TEST_F(DischargeImportTest, AWatThatBreaksInTheMiddleLeavesTheOldDays) {
+    const QString path =
+        WriteWat(FWatDir, {Hour("05-Mar-2003-01h00", "0"), Hour("05-Mar-2003-02h00", "2"),
+                           Hour("05-Mar-2003-03h00", "x"), Hour("05-Mar-2003-04h00", "0")});
+    EXPECT_EQ(MessageOf([&] { TDischargeImport::ImportWatFile(2, path); }),
+              path + QStringLiteral(", line 6: 'x' is not a water flux"));
+    EXPECT_EQ(Days(2), QStringLiteral("2001-04-01 00:00:00\n2001-05-01 00:00:00"));
+}
+
+TEST_F(DischargeImportTest, ADatabaseErrorRollsTheReplacementBack) {
+    Sql(
+        QStringLiteral("create trigger refuse before insert on WATERMODELDISCHARGE when "
+                       "NEW.DISCHARGEDATE like '2004%' begin select raise(abort, 'refused'); end"));
+    EXPECT_NE(MessageOf([] {
+                  TDischargeImport::ReplaceDischargeDays(
+                      2, {EncodeDateTime(2003, 3, 5, 2), EncodeDateTime(2004, 3, 5, 2)});
+              }),
+              QStringLiteral("<no exception>"));
+    EXPECT_EQ(Days(2), QStringLiteral("2001-04-01 00:00:00\n2001-05-01 00:00:00"));
+    EXPECT_FALSE(DB()->WithinTransaction());
+}
+
+TEST_F(DischargeImportTest, TheModelRunsForEveryReusedFileAndFailuresKeepTheirDays) {
+    InstallFourDayModel();
+    // Only the first reused file has its model file installed; the others are to fail.
+    Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID > 4"));
+    const QString report = RunImport();
+    EXPECT_EQ(report,
+              QStringLiteral("Imported the following xml files:\r\n"
+                             "- FruitVegetables_2015-2017_reused.xml\r\n\r\n"
+                             "The following xml files could not be imported; their discharge "
+                             "days were kept:\r\n"
+                             "- FruitVegetables_2018-2020_reused.xml: The water-flow model did "
+                             "not end normally\r\n"));
+    // Discharge 0.5 mm on the 5th (hours 1 to 24), none on the 6th and 7th, then 1.4 mm
+    // from hour 1 of the 8th.
+    EXPECT_EQ(Days(2), QStringLiteral("2003-03-05 01:00:00\n2003-03-08 01:00:00"));
+    EXPECT_EQ(Days(4), QStringLiteral("2002-06-01 00:00:00"));
+    EXPECT_EQ(Days(1), QStringLiteral("2003-07-01 00:00:00"));
+    EXPECT_TRUE(QFileInfo::exists(FDataPath + QStringLiteral("temp/WATERMODEL/input.xml")));
+}
+
+TEST_F(DischargeImportTest, AnOutputLeftByAnEarlierRunIsNotImportedAgain) {
+    InstallFourDayModel();
+    Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
+    RunImport();
+    // The model file goes; the run fails and must not find the earlier output.
+    QFile::remove(FModels +
+                  QStringLiteral("WATERMODEL/XML_files/FruitVegetables_2015-2017_reused.xml"));
+    QFile::remove(FDataPath +
+                  QStringLiteral("temp/WATERMODEL/FruitVegetables_2015-2017_reused.xml"));
+    Sql(QStringLiteral("update WATERMODELDISCHARGE set DISCHARGEDATE='2005-01-01 00:00:00'"));
+    EXPECT_TRUE(RunImport().contains(QStringLiteral("could not be imported")));
+    EXPECT_EQ(Days(2), QStringLiteral("2005-01-01 00:00:00\n2005-01-01 00:00:00"));
+}
+
+TEST_F(DischargeImportTest, WithoutReusedFilesTheReportNamesNone) {
+    Sql(QStringLiteral("delete from WATERMODELFILES where NUTRIENTEMISSIONID in (3, 5)"));
+    EXPECT_EQ(RunImport(), QStringLiteral("Imported the following xml files:\r\n"));
+    EXPECT_EQ(Days(1), QStringLiteral("2003-07-01 00:00:00"));
+    EXPECT_FALSE(QFileInfo::exists(FDataPath + QStringLiteral("temp/WATERMODEL")));
+}
+
+TEST_F(DischargeImportTest, AFileNameWithAFolderIsNotRun) {
+    Sql(
+        QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2;"
+                       "update WATERMODELFILES set XMLFILENAME='../outside.xml'"));
+    EXPECT_EQ(RunImport(), QStringLiteral("Imported the following xml files:\r\n\r\n"
+                                          "The following xml files could not be imported; "
+                                          "their discharge days were kept:\r\n"
+                                          "- ../outside.xml: Invalid xml file name\r\n"));
+    EXPECT_EQ(Days(2), QStringLiteral("2001-04-01 00:00:00\n2001-05-01 00:00:00"));
+}
+
+TEST_F(DischargeImportTest, TheWindowsButtonImportsAndShowsTheReport) {
+    InstallFourDayModel();
+    Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
+    QStringList shown;
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&](const QString& aText, TMsgDlgType aType, int) {
+            EXPECT_EQ(aType, mtInformation);
+            shown << aText;
+            return mrOk;
+        });
+    {
+        TfrmWaterModelFiles form;
+        form.SetModelManager(FManager.get());
+        form.show();
+        form.btnImportWatFiles()->click();
+    }
+    SetMessageDlgHandler(previous);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Imported the following xml files:\r\n"
+                                                "- FruitVegetables_2015-2017_reused.xml\r\n")});
+    EXPECT_EQ(Days(2), QStringLiteral("2003-03-05 01:00:00\n2003-03-08 01:00:00"));
+}
+
+}  // namespace

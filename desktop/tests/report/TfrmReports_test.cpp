@@ -1,0 +1,276 @@
+// The HTML report of an assessment: its sections from the database and the library, the
+// stored text, escaping, and the page's name and folder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "QORDialogs.h"
+#include "QORException.h"
+#include "TDTG_unit.h"
+#include "TOrvantoReport2_Unit.h"
+#include "TdcAssessments_Unit.h"
+#include "TfrmReports_Unit.h"
+#include "chain/FakeSubstanceLibrary.h"
+#include "datamodel/DataModelFixture.h"
+
+namespace {
+
+// A body line as the page holds it.
+QString Body(QString aText) {
+    return aText.replace(QLatin1Char(' '), QStringLiteral("&nbsp;")) + QStringLiteral("<BR>");
+}
+
+class ReportTest : public DataModelTest {
+  protected:
+    void SetUp() override {
+        DataModelTest::SetUp();
+        ASSERT_TRUE(FTmp.isValid());
+        FOldTmp = qgetenv("TMP");
+        qputenv("TMP", FTmp.path().toLocal8Bit());
+        FLibrary.AddSubstance("{P}", {"SubstanceCode=Sub", "Name=Sub & <Co>"});
+        FSources.Library = &FLibrary;
+        FSources.ApplicationTitle = QStringLiteral("Soram");
+        FSources.ProgramVersion = QStringLiteral("3.3.2");
+        FSources.DBVersion = 3;
+        FSources.VoxaVersion = QStringLiteral("1.0.4");
+        FSources.VersionFolder = FTmp.path();
+        FSources.Now = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5));
+        QFile versions(FTmp.filePath(QStringLiteral("versionnum.dat")));
+        ASSERT_TRUE(versions.open(QIODevice::WriteOnly));
+        versions.write("water=1.1\nsubstance = 2.2\nlimnex=3.3\nkorva=4.4\nsolvar=5.5\n");
+        versions.close();
+        // Reference rows of the test's own: captions, a crop with pots, a crop group.
+        Sql("update APPLICATIONTYPES set CAPTION='Dosing' where APPLICATIONTYPEID=1");
+        Sql("update APPLICATIONTYPES set CAPTION='Spraying on the crop' where "
+            "APPLICATIONTYPEID=5");
+        Sql("update APPLICATIONTYPES set CAPTION='Soil injection' where APPLICATIONTYPEID=7");
+        Sql("insert into CROP_SCENARIOS values (991, '99.1', 1, 1, 1, 1, 77, 2.5, 2000, 2000)");
+        Sql("insert into CROPINTERCEPTIONS values (991, 5, 77, 0.7, 0.05, -99, '01-Jan', "
+            "'31-Dec')");
+        Sql("insert into CROPINTERCEPTIONS values (992, 1, 77, 0, 0, 0.4, '01-Jan', '31-Dec')");
+        Sql("insert into DTG_TeeltGroepen values (99, 'Test crops', 'True', '12')");
+        Sql("insert into DTG_GewasGroepen values (99, 1, 'Test crop group', 'True', '12')");
+        ASSERT_TRUE(CreateDTG_List());
+        FPrevious = SetMessageDlgHandler([this](const QString& aText, TMsgDlgType, int) {
+            FBoxes << aText;
+            return mrOk;
+        });
+        FPreviousOpener = TOrvantoReport2::FileOpener;
+        TOrvantoReport2::FileOpener = [this](const QString& aFile, const QString& aDir) {
+            FOpened << aFile;
+            FOpenedDirs << aDir;
+            return FOpenSucceeds;
+        };
+    }
+
+    void TearDown() override {
+        TOrvantoReport2::FileOpener = FPreviousOpener;
+        SetMessageDlgHandler(FPrevious);
+        RemoveDTG_List();
+        if (FOldTmp.isNull())
+            qunsetenv("TMP");
+        else
+            qputenv("TMP", FOldTmp);
+        DataModelTest::TearDown();
+    }
+
+    // A project of a cultivation type and nutrient emission period with one assessment.
+    TdciAssessments* MakeAssessment(int aCultivationType, int aNutrientEmission,
+                                    const QString& aCaption, const QString& aCropCode) {
+        ++FProjectID;
+        Sql(QStringLiteral("insert into PROJECTS (PROJECTID, CAPTION, CULTIVATIONTYPE, "
+                           "NUTRIENTEMISSIONID, BUSY, LOCKED) values (%1, 'P', %2, %3, 'False', "
+                           "'False')")
+                .arg(FProjectID)
+                .arg(aCultivationType)
+                .arg(aNutrientEmission));
+        Sql(QStringLiteral(
+                "insert into ASSESSMENTS (ASSESSMENTID, CAPTION, DESCRIPTION, PROJECTID, "
+                "SUBSTANCEGUID, CROPCODE, ENABLEINTERVAL, INTERVAL, "
+                "SELECTEDFOREXECUTION, VALIDRESULTS, LOCKED, PERCENTILESOILLESS) values "
+                "(%1, '%2', 'd & e', %3, '{P}', '%4', 'True', 4, 'False', 'True', "
+                "'False', 90)")
+                .arg(FProjectID * 10)
+                .arg(aCaption, QString::number(FProjectID), aCropCode));
+        FLists.push_back(std::make_unique<TdcAssessments>());
+        TdcAssessments* list = FLists.back().get();
+        list->SetCultivationType(GetCultivationType(aCultivationType));
+        list->SetFilter(QStringLiteral("ASSESSMENTID=%d"), {FProjectID * 10});
+        list->Open();
+        return list->Item();
+    }
+
+    void AddApplication(int aAssessmentID, int aID, int aType, const char* aDate, double aDosage,
+                        double aParameter) {
+        Sql(QStringLiteral("insert into APPLICATIONS values (%1, %2, %3, '%4 00:00:00', %5, %6, "
+                           "'True', 1)")
+                .arg(aID)
+                .arg(aAssessmentID)
+                .arg(aType)
+                .arg(QLatin1String(aDate))
+                .arg(aDosage)
+                .arg(aParameter));
+    }
+
+    QStringList Page(TdciAssessments* aAssessment) {
+        TOrvantoReport2 report(ReportFileName(aAssessment), QStringLiteral("Soram - report"));
+        AddAssessmentReport(report, aAssessment, FSources);
+        return report.Lines();
+    }
+
+    QTemporaryDir FTmp;
+    QByteArray FOldTmp;
+    TFakeSubstanceLibrary FLibrary;
+    TReportSources FSources;
+    TMessageDlgHandler FPrevious;
+    std::function<bool(const QString&, const QString&)> FPreviousOpener;
+    QStringList FBoxes, FOpened, FOpenedDirs;
+    bool FOpenSucceeds = true;
+    int FProjectID = 0;
+    std::vector<std::unique_ptr<TdcAssessments>> FLists;
+};
+
+TEST_F(ReportTest, SoillessReportHoldsEverySectionInOrder) {
+    TdciAssessments* a = MakeAssessment(1, 3, "<script>alert(1)</script>", "99.1");
+    const int id = a->GetASSESSMENTID();
+    AddApplication(id, 501, 7, "2001-06-15", 0.5, 0.1);
+    AddApplication(id, 502, 1, "2001-01-05", 1.5, 0.2);
+    AddApplication(id, 503, 5, "2001-03-01", 2.25, 0.7);
+    AddApplication(id, 504, 42, "2001-07-20", 1.0, 0.0);
+    Sql(QStringLiteral("insert into MITIGATION values (601, %1, 'Sub', '{P}', 0.75)").arg(id));
+    a->SetAssessmentReport(QStringLiteral("a@b@@c"));
+
+    const QStringList page = Page(a);
+    const QString dashes97 = Body(QString(97, '-'));
+    const QString dashes46 = Body(QString(46, '-'));
+    const QStringList expected{
+        "<P class=\"FontTitle1\">Assessment report: Soram</P>",
+        "<P class=\"FontTitle2\">General assessment information</P>",
+        Body("Report generated on                : 15-12-2026 09:30:05"),
+        Body("Project ID                         : 1"),
+        Body("Assessment ID and Caption          : 10 &lt;script&gt;alert(1)&lt;/script&gt;, (d "
+             "&amp; e)"),
+        Body("Cultivation - assessment type      : Soilless   - surface water"),
+        Body("Nutrient emission reference period : 2015-2017 (filter water reused)"),
+        Body("Substance code                     : Sub"),
+        Body("Substance name                     : Sub &amp; &lt;Co&gt;"),
+        Body("Selected Crop from the DTG list    : Test crop group"),
+        Body("Minimal interval between application and discharges : 4 days"),
+        Body(""),
+        Body("Application scheme: "),
+        dashes97,
+        Body("Nr  Application type Target application date  Dosage (kg/ha)  Depth (m)  Fraction "
+             "intercepted (-)"),
+        dashes97,
+        Body(" 1  Dosing                  05-01-2001            1.50           NA           NA"),
+        Body(" 2  Spraying on the crop    01-03-2001            2.25           NA         0.70"),
+        Body(" 3  Soil injection          15-06-2001            0.50         0.10           NA"),
+        Body(" 4  unknown                 20-07-2001            1.00           NA           NA"),
+        dashes97,
+        Body(""),
+        "<P class=\"FontTitle2\">Model versions</P>",
+        Body("Soram version                      : 3.3.2"),
+        Body("Build date                       : 23-Mar-2016"),
+        Body("Database version                 : 3"),
+        Body("VOXA version                     : 1.0.4"),
+        Body("HYDROVANMODEL version        : 1.1"),
+        Body("(also referred to as WATERMODEL)"),
+        Body("SUBSTANCE EMISSION model version : 2.2"),
+        Body("LIMNEX version                   : 3.3"),
+        Body("KORVA version                    : 4.4"),
+        Body("Solvar version                     : 5.5"),
+    };
+    const qsizetype head = 18;
+    ASSERT_GE(page.size(), head + expected.size());
+    EXPECT_EQ(page.mid(head, expected.size()), expected);
+    const QStringList tail{
+        Body(""), Body("Soilless specific"),
+        // the first application in date order, type 1, has pots for reference crop 77
+        Body("Pots : Yes"), dashes46, Body(" Substance name   End-of-pipe removal fraction"),
+        Body(" Sub              0.75"), dashes46, Body("a"), Body("b"), Body("c")};
+    EXPECT_EQ(page.mid(page.size() - tail.size()), tail);
+    EXPECT_TRUE(page[head + expected.size()].startsWith(Body("Copy rights").chopped(4)));
+    for (const QString& line : page) EXPECT_FALSE(line.contains("<script")) << line.toStdString();
+}
+
+TEST_F(ReportTest, SoilBoundReportHasNoNutrientLineAndNoSoillessSection) {
+    TdciAssessments* a = MakeAssessment(2, 1, "Field", "9999.1");
+    a->SetErrorMessage(QStringLiteral("\"Error in model: LIMNEX\",\"FATAL: value > maximum\""));
+    a->SetAssessmentReport(QStringLiteral("not shown@"));
+    const QString page = Page(a).join('\n');
+    EXPECT_FALSE(page.contains("Nutrient"));
+    EXPECT_FALSE(page.contains("Soilless&nbsp;specific"));
+    EXPECT_FALSE(page.contains("Minimal&nbsp;interval"));
+    EXPECT_TRUE(
+        page.contains(Body("Cultivation - assessment type      : Soil-bound - surface water")));
+    EXPECT_TRUE(page.contains(Body("Selected Crop from the DTG list    : empty")));
+    EXPECT_TRUE(
+        page.contains(Body("Nr  Application type        Application date  Dosage (kg/ha)  "
+                           "Depth (m)  Fraction intercepted (-)")));
+    // The error text stands in for the report text.
+    EXPECT_TRUE(page.endsWith(
+        Body("&quot;Error in model: LIMNEX&quot;,&quot;FATAL: value &gt; maximum&quot;")));
+    EXPECT_FALSE(page.contains("not&nbsp;shown"));
+}
+
+TEST_F(ReportTest, StoredTextSplitsAtEveryAtSignAndDropsNulCharacters) {
+    const struct {
+        QString Text;
+        QStringList Lines;
+    } cases[] = {
+        {"a@b@@c", {"a", "b", "c"}},
+        {QString("a") + QChar(0) + "@" + QChar(0) + "b@c" + QChar(0) + "d", {"a", "b", "cd"}},
+        {"  indented  @\r\n* LIMNEX REPORT: Header@\r\n",
+         {"indented", "* LIMNEX REPORT: Header", ""}},
+        {"first\r\nsecond\nthird", {"first", "second", "third"}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StoredTextLines(c.Text), c.Lines) << c.Text.toStdString();
+}
+
+TEST_F(ReportTest, PageIsNamedByTheAssessmentIdInTheUsersOwnFolder) {
+    TdciAssessments* first = MakeAssessment(2, 1, "a/b:c", "1");
+    TdciAssessments* second = MakeAssessment(2, 1, "a/b:c", "1");
+    const QString folder = FTmp.path() + QStringLiteral("/SoramDesk-%1/").arg(getuid());
+    for (TdciAssessments* a : {first, second}) {
+        TOrvantoReport2 report(ReportFileName(a), QStringLiteral("Soram - report"));
+        AddAssessmentReport(report, a, FSources);
+        report.SaveToFile();
+        report.ViewReport();
+    }
+    EXPECT_EQ(FOpened, QStringList({folder + "Assessment_10.htm", folder + "Assessment_20.htm"}));
+    EXPECT_EQ(FOpenedDirs, QStringList({folder, folder}));
+    QFile page(folder + "Assessment_20.htm");
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray html = page.readAll();
+    EXPECT_TRUE(html.startsWith("<HTML>\n<HEAD>\n<TITLE>Soram - report</TITLE>\n"));
+    EXPECT_TRUE(html.endsWith("</BODY>\n</HTML>\n"));
+    EXPECT_TRUE(html.contains("20&nbsp;a/b:c,"));
+    EXPECT_EQ(QFile::permissions(folder.chopped(1)) & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions());
+    EXPECT_TRUE(FBoxes.isEmpty());
+    // When no program opens it, the box names the page.
+    FOpenSucceeds = false;
+    TOrvantoReport2 report(ReportFileName(first), QStringLiteral("Soram - report"));
+    report.SaveToFile();
+    report.ViewReport();
+    EXPECT_EQ(FBoxes, QStringList({"Could not start Assessment_10.htm"}));
+}
+
+TEST_F(ReportTest, FolderThatIsALinkIsRefused) {
+    QTemporaryDir elsewhere;
+    const QString folder = FTmp.path() + QStringLiteral("/SoramDesk-%1").arg(getuid());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+    EXPECT_THROW(TOrvantoReport2(QStringLiteral("Assessment_1"), QStringLiteral("t")), EInOutError);
+    EXPECT_THROW(TOrvantoReport2(QStringLiteral(" "), QStringLiteral("t")), EAssertionFailed);
+}
+
+TEST(HtmlEscapeTest, MarkupAndCharactersBeyondAsciiBecomeReferences) {
+    EXPECT_EQ(HtmlEscape(QString::fromUtf8("<b>\"x\" & 'y' \u00b5g")),
+              QStringLiteral("&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39; &#181;g"));
+}
+
+}  // namespace
