@@ -360,6 +360,7 @@ QWidget* TfrmAssessments::BuildStatusTab() {
     FedtResults = new QLineEdit(page);
     FedtResults->setReadOnly(true);
     FedtDataDir = new QLineEdit(page);
+    FedtDataDir->installEventFilter(this);
     auto* left = new QFormLayout();
     left->addRow(QStringLiteral("Selected for execution:"), FcbxSelected);
     left->addRow(QStringLiteral("ErrorMessage:"), FmmErrorMessage);
@@ -371,6 +372,8 @@ QWidget* TfrmAssessments::BuildStatusTab() {
     auto* layout = new QHBoxLayout(page);
     layout->addLayout(left, 1);
     layout->addLayout(right, 1);
+    layout->setAlignment(left, Qt::AlignTop);
+    layout->setAlignment(right, Qt::AlignTop);
     return page;
 }
 
@@ -448,7 +451,8 @@ void TfrmAssessments::InitGridAssessments() {
         return counter;
     };
     FColumnID_AssessmentsSelected = add("Selected", 60);
-    FColumnID_AssessmentsID = add("ID", 25);
+    // Wide enough for ids of four digits in the grid's font.
+    FColumnID_AssessmentsID = add("ID", 40);
     FColumnID_AssessmentsCaption = add("Caption", 120);
     FColumnID_AssessmentsDescription = add("Description", 205);
     FColumnID_AssessmentsResults = add("Results", 55);
@@ -545,13 +549,8 @@ void TfrmAssessments::ShowAssessment(TdciAssessments* a) {
     TQORGUIConnector::SetTDateTimePicker(FdtpCreationDate, a->GetCreationDate(), false);
     TQORGUIConnector::SetTDateTimePicker(FdtpModificationDate, a->GetModificationDate(), false);
     if (FProject) a->SetDataDir(FProject->GetPROJECTID());
-    const QFontMetrics metrics(FedtDataDir->font());
-    TQORGUIConnector::SetTEdit(
-        FedtDataDir,
-        metrics.elidedText(a->DataDir(), Qt::ElideMiddle, std::max(0, FedtDataDir->width() - 4)),
-        false);
     FedtDataDir->setToolTip(a->DataDir());
-    FedtDataDir->setEnabled(false);
+    ShowDataDir();
     TQORGUIConnector::SetTEdit(FedtResults,
                                a->GetValidResults() ? QStringLiteral("available")
                                                     : QStringLiteral("not available or invalid"),
@@ -574,6 +573,16 @@ void TfrmAssessments::ShowAssessment(TdciAssessments* a) {
     FcbxPercentile->setEnabled(enabled && type == ctSubstrate);
 }
 
+void TfrmAssessments::ShowDataDir() {
+    // The full folder is the tooltip; the field shows it shortened to its current width.
+    const QFontMetrics metrics(FedtDataDir->font());
+    TQORGUIConnector::SetTEdit(FedtDataDir,
+                               metrics.elidedText(FedtDataDir->toolTip(), Qt::ElideMiddle,
+                                                  std::max(0, FedtDataDir->width() - 4)),
+                               false);
+    FedtDataDir->setEnabled(false);
+}
+
 void TfrmAssessments::ShowNoAssessment() {
     TQORGUIConnector::SetTEdit(FedtAssessmentsCaption, QString(), false);
     TQORGUIConnector::SetTEdit(FedtAssessmentsDescription, QString(), false);
@@ -589,8 +598,8 @@ void TfrmAssessments::ShowNoAssessment() {
     const TDateTime start = EncodeDateTime(1900, 1, 1);
     TQORGUIConnector::SetTDateTimePicker(FdtpCreationDate, start, false);
     TQORGUIConnector::SetTDateTimePicker(FdtpModificationDate, start, false);
-    TQORGUIConnector::SetTEdit(FedtDataDir, QString(), false);
-    FedtDataDir->setEnabled(false);
+    FedtDataDir->setToolTip(QString());
+    ShowDataDir();
     TQORGUIConnector::SetTEdit(FedtResults, QString(), false);
     FedtResults->setEnabled(false);
     FdmsStart->setDayMonthDate(EncodeDate(2001, 1, 1));
@@ -693,6 +702,7 @@ void TfrmAssessments::PercentileChosen() {
 }
 
 bool TfrmAssessments::eventFilter(QObject* aWatched, QEvent* aEvent) {
+    if (aWatched == FedtDataDir && aEvent->type() == QEvent::Resize) ShowDataDir();
     if (aWatched == FtabOutput && aEvent->type() == QEvent::MouseButtonPress &&
         ProjectCultivationType() == ctGroundWater) {
         InfoMes(cOutputTabInfo);

@@ -179,6 +179,7 @@ class TfrmAssessments : public QMainWindow {
     void ObjectControlsInterchangeAssessments(bool aToObject, TQORDatabaseClassItem* aItem);
     void ShowAssessment(TdciAssessments* aAssessment);
     void ShowNoAssessment();
+    void ShowDataDir();
     void ReadAssessment(TdciAssessments* aAssessment);
     void AfterSaveAssessments(TQORDatabaseClassItem* aItem);
     void InstallGridHint();
