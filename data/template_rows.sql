@@ -19,7 +19,8 @@ INSERT INTO NUTRIENTEMISSION (NUTRIENTEMISSIONID, CAPTION, DESCRIPTION, FILTERWA
 INSERT INTO NUTRIENTEMISSION (NUTRIENTEMISSIONID, CAPTION, DESCRIPTION, FILTERWATERREUSED) VALUES (4, '2018-2020', 'Soilless, reference period 2018-2020', 'False');
 INSERT INTO NUTRIENTEMISSION (NUTRIENTEMISSIONID, CAPTION, DESCRIPTION, FILTERWATERREUSED) VALUES (5, '2018-2020 (filter water reused)', 'Soilless, reference period 2018-2020, filter water reused', 'True');
 
--- Model scenarios. Templates and weather, boundary and discharge texts are empty for now.
+-- Model scenarios. Their templates and weather, boundary and discharge texts are filled in by
+-- generate_scenarios.py (scenario_texts.sql in the build folder).
 INSERT INTO SCENARIOS_LIMNEX (SCENARIO_LIMNEX_ID, CAPTION, DESCRIPTION, METEOFILENAME, DITCHCODE, LIMNEX_DATA, LIMNEX_METEO, LIMNEX_FLUX) VALUES (1, 'Soilless', 'Soilless cultivation', 'Westland', 'Westland', '', '', '');
 INSERT INTO SCENARIOS_LIMNEX (SCENARIO_LIMNEX_ID, CAPTION, DESCRIPTION, METEOFILENAME, DITCHCODE, LIMNEX_DATA, LIMNEX_METEO, LIMNEX_FLUX) VALUES (2, 'Soilless, strongly sorbing', 'Soilless cultivation, strongly sorbing substance', 'Westland', 'Westland', '', '', '');
 INSERT INTO SCENARIOS_LIMNEX (SCENARIO_LIMNEX_ID, CAPTION, DESCRIPTION, METEOFILENAME, DITCHCODE, LIMNEX_DATA, LIMNEX_METEO, LIMNEX_FLUX) VALUES (3, 'Soil-bound', 'Soil-bound cultivation', 'Westland', 'Westland', '', '', '');

@@ -6,6 +6,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 root=$PWD
+# The installation registers the stand-in substance library for this user, so that
+# SoramDesk does not ask for it (a library the user chose before is kept).
+"$root/build/standins/voxa/register_voxa" "$root/build/standins/voxa/voxa_dll.so"
 work=$(mktemp -d)
 # The greenhouse chain: weather, upstream discharge (.s2l) and the greenhouse's emission (.q2l).
 for f in greenhouse.lmx greenhouse.q2l Westland_C.s2l Westland.met; do

@@ -8,9 +8,12 @@
 //   of table FraPrtDau forms f * transformed * MolMas(daughter) / MolMas(parent) of the daughter,
 //
 // so that applied + formed = transformed + leached + S_end. The leached mass leaves with the
-// matrix drainage FlxDra (m.d-1). For the last simulated year it writes one loading file per
-// compound (<id>_<i>.k2l, hourly), its report (<id>.sum), the scenario files <SolvarID>.bfo
-// and <SolvarID>.swe when they are not there yet, and the marker korva.ok. A failure writes
+// matrix drainage FlxDra (m.d-1), its concentration written in kg.m-3 as the surface-water
+// model reads it. The first six simulated years warm the soil store up: from 1 January of
+// the seventh year (from the first day in a shorter run) to the end it writes one loading
+// file per compound (<id>_<i>.k2l, hourly), so that the surface-water model can run over the
+// crop's years. It also writes its report (<id>.sum), the scenario files <SolvarID>.bfo and
+// <SolvarID>.swe when they are not there yet, and the marker korva.ok. A failure writes
 // <id>.err and no marker.
 #include <cmath>
 #include <iostream>
@@ -22,11 +25,13 @@ using namespace standin;
 
 namespace {
 
+constexpr int kWarmUpYears = 6;
+
 struct Compound {
     std::string name;
     double molMas = 0, dt50 = 0;
     double store = 0, applied = 0, formed = 0, transformed = 0, leached = 0;
-    std::map<long, double> leachedPerDay;  // g.m-2.d-1 of the last year
+    std::map<long, double> leachedPerDay;  // g.m-2.d-1 of the loading period
 };
 
 std::string baseName(const std::string& path) {
@@ -82,9 +87,10 @@ int run(const std::string& inputPath, const std::string& id) {
         applications.push_back({row[0], number(row[2], "dosage") * 0.1});
     }
 
-    int endYear, m, d;
-    civil(end, endYear, m, d);
-    const long lastYear = dayNumber(endYear, 1, 1);
+    int startYear, m, d;
+    civil(start, startYear, m, d);
+    long loadingStart = dayNumber(startYear + kWarmUpYears, 1, 1);
+    if (loadingStart > end) loadingStart = start;
     std::vector<std::string> applicationLines;
     const double k = std::log(2.0);
     for (long day = start; day <= end; ++day) {
@@ -94,7 +100,7 @@ int run(const std::string& inputPath, const std::string& id) {
             if (parseDate(a.dayMonth, y) != day) continue;
             compounds[0].store += a.dose;
             compounds[0].applied += a.dose;
-            if (day >= lastYear)
+            if (day >= loadingStart)
                 applicationLines.push_back("*Application  " +
                                            std::to_string(applicationLines.size() + 1) + "  " +
                                            date(day) + "  " + fmt("%.4f", a.dose * 10.0) + "  0.0");
@@ -107,7 +113,7 @@ int run(const std::string& inputPath, const std::string& id) {
             c.store -= transformed[i] + leached;
             c.transformed += transformed[i];
             c.leached += leached;
-            if (day >= lastYear) c.leachedPerDay[day] = leached;
+            if (day >= loadingStart) c.leachedPerDay[day] = leached;
         }
         for (const auto& r : relations) {
             const double formed = r.fraction * transformed[r.parent] *
@@ -128,11 +134,12 @@ int run(const std::string& inputPath, const std::string& id) {
             k2l.insert(k2l.end(), applicationLines.begin(), applicationLines.end());
         }
         k2l.push_back("* Drain flux and concentration data for substance " + c.name);
-        k2l.push_back("* Time  Date  Q1 Q2 Q3 (m.d-1)  ConRun ConMic ConByp (g.m-3)");
-        for (long day = lastYear; day <= end; ++day) {
-            const double conc = flxDra > 0 ? c.leachedPerDay.at(day) / flxDra : 0.0;
+        k2l.push_back("* Time  Date  Q1 Q2 Q3 (m.d-1)  ConRun ConMic ConByp (kg.m-3)");
+        for (long day = loadingStart; day <= end; ++day) {
+            // The soil model's unit, kg.m-3: the leached grams per m3 of drain water / 1000.
+            const double conc = flxDra > 0 ? c.leachedPerDay.at(day) / flxDra / 1000.0 : 0.0;
             for (int h = 1; h <= 24; ++h) {
-                k2l.push_back("  " + fmt("%.4f", double(day - lastYear) + h / 24.0) + "  " +
+                k2l.push_back("  " + fmt("%.4f", double(day - loadingStart) + h / 24.0) + "  " +
                               dateHour(h == 24 ? day + 1 : day, h % 24) + "  0.0  " +
                               fmt("%.6e", flxDra) + "  0.0  0.0  " + fmt("%.6e", conc) + "  0.0");
             }

@@ -1,12 +1,15 @@
 #include "QORDatabase.h"
 
 #include <QCursor>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
+#include "QORDialogs.h"
 #include "QORSqliteAdapter.h"
 
 namespace {
@@ -80,6 +83,12 @@ void TQORDatabase::Connect(TQORServerDBTypes aDBType, const QString& aHost, cons
             if (!QFileInfo(FDBPath).isFile()) {
                 throw Exception(QStringLiteral("File %1 does not exist").arg(FDBPath));
             }
+            // SQLite takes an empty file for an empty database and would write the
+            // version table into it: such a file never held this program's data.
+            if (aDBType == dtOpenODBCMSAccess && QFileInfo(FDBPath).size() == 0) {
+                throw Exception(
+                    QStringLiteral("File %1 is empty: it is not a Soram database").arg(FDBPath));
+            }
             driver = aDBType == dtFirebirdEmbedded ? "QIBASE" : "QSQLITE";
             break;
         case dtOracle:
@@ -122,11 +131,31 @@ void TQORDatabase::Connect(TQORServerDBTypes aDBType, const QString& aHost, cons
     }
     OpenDriver();
 
-    if (FDBUpdater) {
-        const int version = DBVersion();
-        if (!FDBUpdater(this, version, aForceUpdates)) Disconnect();
+    // A connect that fails after the driver opened leaves the connection closed, so that
+    // nothing can be read from or written to a database that was refused.
+    try {
+        if (FDBUpdater) {
+            const int version = DBVersion();
+            if (!FDBUpdater(this, version, aForceUpdates)) Disconnect();
+        }
+        if (Connected()) FSysTablesThere = InquireSysTables();
+    } catch (...) {
+        Disconnect();
+        throw;
     }
-    if (Connected()) FSysTablesThere = InquireSysTables();
+    if (Connected() && ReadOnly()) {
+        MessageDlg(QStringLiteral("The database %1 is read-only: changes cannot be saved.")
+                       .arg(QDir::toNativeSeparators(FDBPath)),
+                   mtWarning, mbOK);
+    }
+}
+
+bool TQORDatabase::ReadOnly() const {
+    if (!Connected() || FDBType != dtOpenODBCMSAccess) return false;
+    // SQLite opens a file it may not write read-only; a folder it may not write in
+    // refuses the journal of the first change.
+    return TQORSqliteAdapter::IsReadOnly(FDatabase) ||
+           !QFileInfo(QFileInfo(FDBPath).path()).isWritable();
 }
 
 void TQORDatabase::OpenDriver() {
@@ -136,7 +165,16 @@ void TQORDatabase::OpenDriver() {
         if (!FPassword.isEmpty()) text.replace(FPassword, QStringLiteral("****"));
         throw EDatabaseError(text);
     }
-    if (FDBType == dtOpenODBCMSAccess) TQORSqliteAdapter::RegisterFunctions(FDatabase);
+    if (FDBType != dtOpenODBCMSAccess) return;
+    TQORSqliteAdapter::RegisterFunctions(FDatabase);
+    // SQLite reads the file only at the first statement: a damaged file is refused here.
+    QSqlQuery probe(FDatabase);
+    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))) {
+        const QString text = probe.lastError().text();
+        probe = QSqlQuery();
+        FDatabase.close();
+        throw EDatabaseError(text);
+    }
 }
 
 void TQORDatabase::Disconnect() {

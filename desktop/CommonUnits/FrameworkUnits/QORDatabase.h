@@ -43,6 +43,8 @@ class TQORDatabase {
     void Disconnect();
 
     bool Connected() const;
+    // The open file database cannot be written (the file or its folder); Connect says so.
+    bool ReadOnly() const;
     TQORServerDBTypes DBType() const { return FDBType; }
     const QString& DBHost() const { return FDBHost; }
     const QString& DBPath() const { return FDBPath; }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTime>
+#include <climits>
+#include <cmath>
 
 #include "QORDatabase.h"
 #include "Utils.h"
@@ -85,7 +87,15 @@ int TQORDatabase::DBVersion() {
         if (value.isNull()) {
             throw Exception(Msg("DBVersion", QStringLiteral("The database version is empty")));
         }
-        return QORVariantToInteger(value);
+        // A stored 3.5 must not pass as version 4, nor a text as any version.
+        bool ok = false;
+        const double version = value.toDouble(&ok);
+        if (!ok || version != std::trunc(version) || version < INT_MIN || version > INT_MAX) {
+            throw Exception(Msg("DBVersion", QStringLiteral("The database version \"%1\" is not "
+                                                            "a whole number")
+                                                 .arg(value.toString())));
+        }
+        return static_cast<int>(version);
     } catch (...) {
         // Only a missing table is created; any other failure (a locked or damaged
         // database, an empty table) must reach the caller instead of a new version.

@@ -231,13 +231,26 @@ QString TQORSqliteAdapter::Rewrite(const QString& aSQL) {
     return Join(t);
 }
 
-void TQORSqliteAdapter::RegisterFunctions(const QSqlDatabase& aDatabase) {
+namespace {
+
+sqlite3* SqliteHandle(const QSqlDatabase& aDatabase, const char* aMethod) {
     const QVariant handle = aDatabase.driver()->handle();
-    QOR_ASSERT(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0,
-               QStringLiteral("TQORSqliteAdapter.RegisterFunctions: no SQLite handle"));
+    const QString message =
+        QStringLiteral("TQORSqliteAdapter.%1: no SQLite handle").arg(QLatin1String(aMethod));
+    QOR_ASSERT(handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0, message);
     sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
-    QOR_ASSERT(db != nullptr,
-               QStringLiteral("TQORSqliteAdapter.RegisterFunctions: no SQLite handle"));
+    QOR_ASSERT(db != nullptr, message);
+    return db;
+}
+
+}  // namespace
+
+bool TQORSqliteAdapter::IsReadOnly(const QSqlDatabase& aDatabase) {
+    return sqlite3_db_readonly(SqliteHandle(aDatabase, "IsReadOnly"), "main") == 1;
+}
+
+void TQORSqliteAdapter::RegisterFunctions(const QSqlDatabase& aDatabase) {
+    sqlite3* db = SqliteHandle(aDatabase, "RegisterFunctions");
     const int rc = sqlite3_create_function_v2(db, "UCASE", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                               nullptr, &UpperFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

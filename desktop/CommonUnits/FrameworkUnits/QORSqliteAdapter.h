@@ -15,4 +15,6 @@ class TQORSqliteAdapter {
     static QString Rewrite(const QString& aSQL);
     // Registers UCASE on the open connection's sqlite3 handle.
     static void RegisterFunctions(const QSqlDatabase& aDatabase);
+    // SQLite opened the connection's main database read-only.
+    static bool IsReadOnly(const QSqlDatabase& aDatabase);
 };

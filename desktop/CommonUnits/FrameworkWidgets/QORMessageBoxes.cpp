@@ -1,8 +1,8 @@
 #include "QORMessageBoxes.h"
 
-#include <QApplication>
 #include <QMessageBox>
 
+#include "ApplicationTitle.h"
 #include "ScreenText.h"
 
 namespace {
@@ -24,7 +24,7 @@ QMessageBox::Icon IconOf(TMsgDlgType aType) {
 }  // namespace
 
 TModalResult ShowMessageBox(const QString& aMessage, TMsgDlgType aType, int aButtons) {
-    QMessageBox box(IconOf(aType), QApplication::applicationDisplayName(), ScreenText(aMessage));
+    QMessageBox box(IconOf(aType), ApplicationTitle(), ScreenText(aMessage));
     QMessageBox::StandardButtons buttons;
     if (aButtons & mbYes) buttons |= QMessageBox::Yes;
     if (aButtons & mbNo) buttons |= QMessageBox::No;

@@ -174,6 +174,28 @@ QString WqPathNormalize(const QString& Path) {
     return Path;
 }
 
+bool OpenWithDesktop(const QUrl& aUrl) {
+    // The freedesktop handler tells by its exit status whether a program took the
+    // document; Qt's own call only tells whether the handler started.
+    const QString handler = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (handler.isEmpty()) return QDesktopServices::openUrl(aUrl);
+    auto* process = new QProcess();
+    process->setProgram(handler);
+    process->setArguments({aUrl.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->start();
+    if (!process->waitForStarted(cDesktopHandlerWaitMs)) {
+        delete process;
+        return false;
+    }
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    // A handler that is still running has handed the document to its program (some wait
+    // for the program); it is left to end on its own.
+    if (!process->waitForFinished(cDesktopHandlerWaitMs)) return true;
+    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+}
+
 int WqFileExecute(const QString& FileName, const QString& Params, const QString& DefaultDir,
                   int /*ShowCmd*/) {
     constexpr int cShellFailure = 2;  // "file not found", as the shell answers
@@ -187,8 +209,8 @@ int WqFileExecute(const QString& FileName, const QString& Params, const QString&
         return started ? cShellSuccess : cShellFailure;
     }
     if (!info.exists()) return cShellFailure;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? cShellSuccess
-                                                                                   : cShellFailure;
+    return OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? cShellSuccess
+                                                                         : cShellFailure;
 }
 
 bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString& DefaultDir) {
@@ -197,13 +219,16 @@ bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString&
     return WqFileExecute(ProgramFile, Params, dir, SW_SHOWNORMAL) > 32;
 }
 
-void DoShellExecute(const QString& sCommand) {
+bool DoShellExecute(const QString& sCommand) {
     const QFileInfo info(sCommand);
-    if (info.exists()) {
-        WqFileExecute(sCommand, QString(), info.path(), SW_SHOW);
-    } else {
-        QDesktopServices::openUrl(QUrl(sCommand));  // an address
+    const bool opened = info.exists()
+                            ? WqFileExecute(sCommand, QString(), info.path(), SW_SHOW) > 32
+                            : OpenWithDesktop(QUrl(sCommand));  // an address
+    if (!opened) {
+        ErrorMes(QStringLiteral("\"%1\" could not be opened: no program to open it was found.")
+                     .arg(sCommand));
     }
+    return opened;
 }
 
 void GetVersions(QString* aWatermodel, QString* aSubstancemodel, QString* aLimnex, QString* aKorva,

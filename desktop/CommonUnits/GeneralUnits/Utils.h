@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <cstdint>
 #include <functional>
 
@@ -57,8 +58,14 @@ QString WqPathNormalize(const QString& Path);
 int WqFileExecute(const QString& FileName, const QString& Params, const QString& DefaultDir,
                   int ShowCmd);
 bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString& DefaultDir);
-// Opens a document, an address or a program; the result is not checked.
-void DoShellExecute(const QString& sCommand);
+// How long the desktop's handler is waited for before it counts as having opened the
+// document (ms).
+inline constexpr int cDesktopHandlerWaitMs = 5000;
+// Opens a document or an address with the program the desktop associates with it; false
+// when no program took it.
+bool OpenWithDesktop(const QUrl& aUrl);
+// Opens a document, an address or a program; when that fails, an error box names it.
+bool DoShellExecute(const QString& sCommand);
 
 // The five model versions of versionnum.dat in aFolder (the program's folder when empty);
 // null pointers are skipped.

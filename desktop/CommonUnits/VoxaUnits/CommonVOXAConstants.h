@@ -7,6 +7,8 @@ inline constexpr char cListDelimiterChar = ';';
 // Key below "SOFTWARE\" and the value that holds the library file's full path.
 inline constexpr const char* cRegKey = "Modelvale\\VOXA";
 inline constexpr const char* cRegVOXADLLName = "voxa_dll";
+// The ending of the library file on this platform (voxa_dll.so).
+inline constexpr const char* cVOXALibrarySuffix = ".so";
 
 inline constexpr int cVOXA_CompartmentIDSoil = 1;
 inline constexpr int cVOXA_CompartmentIDSurfaceWater = 2;

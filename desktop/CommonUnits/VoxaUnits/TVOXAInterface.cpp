@@ -30,9 +30,10 @@ TVOXAFileChooser& FileChooser() {
     return chooser;
 }
 
-// The file dialog's filter: the library's own kind first. A Linux build of the library
-// is a shared object, so that ending is offered too.
-const QString cDLLFilter = QStringLiteral("DLL files (*.dll *.DLL *.so);;All files (*)");
+// The file dialog's filters: the library's kind on this platform, a library built for
+// Windows, and every file.
+const QString cDLLFilter =
+    QStringLiteral("Library files (*.so);;DLL files (*.dll *.DLL);;All files (*)");
 
 // The largest result the program accepts from the library: a size beyond it is a fault
 // of the library, not a text to allocate for.
@@ -71,9 +72,9 @@ bool FileExists(const QString& aPath) {
 
 // The warning and the file dialog; the answer is a full path or empty.
 QString AskUserForDLL() {
-    MessageDlg(QStringLiteral("Cannot find the file %1.dll, it has possibly been moved to another "
+    MessageDlg(QStringLiteral("Cannot find the file %1%2, it has possibly been moved to another "
                               "location.")
-                       .arg(QLatin1String(cRegVOXADLLName)) +
+                       .arg(QLatin1String(cRegVOXADLLName), QLatin1String(cVOXALibrarySuffix)) +
                    QStringLiteral("\r\rPlease use the open dialog to locate this file yourself."),
                mtWarning, mbOK);
     const QString chosen = FileChooser() ? FileChooser()(cDLLFilter) : QString();

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 #include "QORException.h"
+#include "TfrmDataFolderDialog.h"
 #include "Utils.h"
 
 namespace {
@@ -30,13 +30,7 @@ QString WithDelimiter(const QString& aPath) {
 
 QString ChooseFolder(const QString& aStart) {
     if (FolderChooser()) return FolderChooser()(aStart);
-    // The dialog lets the user type a folder that does not exist yet; it is made below.
-    QFileDialog dialog(nullptr, QStringLiteral("Select the Soram folder"), aStart);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
+    return TfrmDataFolderDialog::Choose(aStart);
 }
 
 constexpr QFileDevice::Permissions cOwnerReadWrite =
@@ -49,6 +43,10 @@ QString GetSystemDirectory(int aCSIDL_CONSTANT) {
     if (aCSIDL_CONSTANT == cCSIDL_PERSONAL)
         path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return WithDelimiter(path);
+}
+
+QString HelpFileURL() {
+    return TApplicationSettings::ProgramFolder() + QStringLiteral("README.md");
 }
 
 void TApplicationSettings::SetFolderChooser(TFolderChooser aChooser) {

@@ -60,5 +60,8 @@ class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
     QString FAppDir;
 };
 
+// The user manual: the README beside the program.
+QString HelpFileURL();
+
 // The path of a special folder of the user with a trailing separator (5: documents).
 QString GetSystemDirectory(int aCSIDL_CONSTANT);

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "DBVersion.h"
 #include "QORDatabaseConnection.h"
 #include "QORException.h"
@@ -58,7 +59,7 @@ bool CreateAllSingletonObjects() {
         db->SetBoolFalse(cDBBoolFalse);
         {
             auto update = std::make_unique<TfrmDBUpdate>(std::make_shared<TQtDBUpdateDialogs>());
-            update->SetApplicationTitle(QApplication::applicationDisplayName());
+            update->SetApplicationTitle(ApplicationTitle());
             update->SetDataBaseName(settings->DatabaseName());
             db->SetDBUpdater([&update](TQORDatabase* aDB, int aVersion, bool aForce) {
                 return update->UpdateDB(aDB, aVersion, aForce);
@@ -121,7 +122,7 @@ bool StartMainWindow() {
     try {
         QLocale::setDefault(QLocale::c());
         TVersionInfo::CreateSingleton();
-        QApplication::setApplicationDisplayName(QStringLiteral("%1 %2 ").arg(
+        SetApplicationTitle(QStringLiteral("%1 %2 ").arg(
             cApplicationTitle, TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild()));
         if (!CreateAllSingletonObjects()) throw EAbort();
         LoadDefaultSubstances();
@@ -136,7 +137,7 @@ bool StartMainWindow() {
 
 int RunSoramDesk(QApplication& aApplication) {
     aApplication.setApplicationName(QStringLiteral("SoramDesk"));
-    aApplication.setApplicationDisplayName(cApplicationTitle);
+    SetApplicationTitle(cApplicationTitle);
     ApplicationCanStart() = true;
     QLocale::setDefault(QLocale::c());
     int exitCode = 0;

@@ -105,17 +105,26 @@ class ChainTest : public DataModelTest {
     void SetUp() override {
         DataModelTest::SetUp();
         FDataPath = FDir.filePath(QStringLiteral("data/Projects/"));
-        FModels = FDir.filePath(QStringLiteral("models/"));
-        InstallModels();
+        if (UsesShippedScenarios()) {
+            // The models folder of the build, with the water-flow model's installation files.
+            FModels = QStringLiteral(SORAM_MODELS_DIR "/");
+        } else {
+            FModels = FDir.filePath(QStringLiteral("models/"));
+            InstallModels();
+        }
         FManager = std::make_unique<TModelManager>(FDataPath, FModels, &FLibrary);
         FManager->SetContinueOnError(true);
         FLibrary.AddSubstance(QStringLiteral("{P}"),
                               CompoundInfo(QStringLiteral("{P}"), QStringLiteral("Sub")));
+        if (UsesShippedScenarios()) return;
         SetTemplates();
         // A crop of one simulated year, 2000, with every scenario of the database.
         Sql(QStringLiteral(
             "insert into CROP_SCENARIOS values (90, 'T.1', 1, 1, 1, 1, 1, 2.5, 2000, 2000)"));
     }
+
+    // True: the scenarios and models folder as shipped; false: the tests' own short ones.
+    virtual bool UsesShippedScenarios() const { return false; }
 
     void TearDown() override {
         FManager.reset();

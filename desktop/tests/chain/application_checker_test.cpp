@@ -1,9 +1,16 @@
 // The application checker places the applications of an assessment with reused filter water
 // against the discharge days of 2000 to 2006 and stores the target applications.
 
-#include <QTableWidget>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTest>
 
 #include "ChainFixture.h"
+#include "DischargeCalendarImages.h"
+#include "SoramGrid.h"
 #include "TfrmApplicationChecker.h"
 
 namespace {
@@ -97,19 +104,96 @@ TEST_F(ApplicationCheckerTest, TheGridColoursAnApplicationDayByWhetherItWasPlace
     checker.SetNutrientEmissionID(3);
     checker.SetCurrentAssessment(Assessment());
     checker.Refresh();
-    auto* grid = checker.findChild<QTableWidget*>();
-    ASSERT_NE(grid, nullptr);
-    const int feb27 = 58, mar9 = 68;
+    TSoramGrid* grid = checker.grdDischarges();
+    const int feb25 = 56, feb27 = 58, feb28 = 59, mar8 = 67, mar9 = 68;
+    auto cell = [grid](int aColumn, int aRow) { return grid->item(aRow - 1, aColumn); };
     // 9 March has no solution in 2000: red; 27 February is placed in every year: green.
-    ASSERT_NE(grid->item(mar9, 0), nullptr);
-    EXPECT_EQ(grid->item(mar9, 0)->text(), QStringLiteral("09-03  (2)"));
-    EXPECT_EQ(grid->item(mar9, 0)->foreground().color(), QColor(Qt::red));
-    EXPECT_EQ(grid->item(mar9, 0)->background().color(), QColor(Qt::yellow));
-    ASSERT_NE(grid->item(feb27, 0), nullptr);
-    EXPECT_EQ(grid->item(feb27, 0)->foreground().color(), QColor(Qt::darkGreen));
-    // Only the year without a solution has a red header.
-    EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(Qt::red));
-    EXPECT_EQ(grid->item(0, 5)->foreground().style(), Qt::NoBrush);
+    ASSERT_NE(cell(0, mar9), nullptr);
+    EXPECT_EQ(grid->Cell(0, mar9), QStringLiteral("09-03  (2)"));
+    EXPECT_EQ(cell(0, mar9)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(cell(0, mar9)->background().color(), QColor(Qt::yellow));
+    EXPECT_EQ(cell(0, feb27)->foreground().color(), QColor(Qt::darkGreen));
+    // Discharge and unusable days grey with a white font, blocked days silver on silver, a
+    // new application day in a green font.
+    const QColor grey(0x80, 0x80, 0x80), silver(0xC0, 0xC0, 0xC0);
+    EXPECT_EQ(cell(5, feb28)->background().color(), grey);
+    EXPECT_EQ(cell(5, feb28)->foreground().color(), QColor(Qt::white));
+    EXPECT_EQ(cell(1, mar9)->background().color(), grey);
+    EXPECT_EQ(cell(1, mar8)->background().color(), silver);
+    EXPECT_EQ(cell(1, mar8)->foreground().color(), silver);
+    EXPECT_EQ(cell(5, feb25)->foreground().color(), QColor(Qt::darkGreen));
+    // Only the year without a solution has a red header, and the no-solution box shows.
+    EXPECT_TRUE(checker.ColumnHasError(1));
+    EXPECT_FALSE(checker.ColumnHasError(5));
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->foreground().color(), QColor(Qt::red));
+    EXPECT_EQ(grid->horizontalHeaderItem(5)->foreground().style(), Qt::NoBrush);
+    EXPECT_FALSE(checker.findChild<QGroupBox*>(QStringLiteral("gbNoSolution"))->isHidden());
+}
+
+// The window as the user sees it: the years stay in the header while the days scroll, the
+// numbers of the calendar are images, the legend explains them, and the calendar fits.
+TEST_F(ApplicationCheckerTest, TheWindowShowsTheCalendarWithImagesAndALegend) {
+    TfrmApplicationChecker checker;
+    checker.SetHydrovanID(1);
+    checker.SetNutrientEmissionID(3);
+    checker.SetCurrentAssessment(Assessment());
+    checker.SetSelectedDate(QDateTimeToDateTime(QDateTime(QDate(2001, 3, 9), QTime(0, 0))));
+    checker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&checker));
+    TSoramGrid* grid = checker.grdDischarges();
+    const int feb25 = 56, feb27 = 58, mar9 = 68;
+
+    // A fixed header row with the years; the data rows are the 365 days.
+    QStringList header;
+    for (int c = 0; c < 8; ++c) header << grid->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(header, QStringList({"date (Applic. Nr)", "2000", "2001", "2002", "2003", "2004",
+                                   "2005", "2006"}));
+    EXPECT_EQ(grid->rowCount(), 365);
+    EXPECT_EQ(grid->Cell(0, 1), QStringLiteral("01-01 "));
+    EXPECT_EQ(grid->Row(), mar9);
+    EXPECT_EQ(grid->rowHeight(0), 18);
+
+    // The numbers 0, 1 and 2 are drawn as the images of the same number; a new day shows
+    // image 0 before its text.
+    EXPECT_EQ(TDischargeCellDelegate::ImageOfText(grid->Cell(2, mar9)), diApplication);
+    EXPECT_EQ(TDischargeCellDelegate::ImageOfText(grid->Cell(1, mar9)), diNoSolution);
+    EXPECT_EQ(TDischargeCellDelegate::ImageOfText(grid->Cell(5, feb27)), diMoved);
+    EXPECT_EQ(TDischargeCellDelegate::ImageOfText(QStringLiteral("A (1)")), -1);
+    EXPECT_NE(dynamic_cast<TDischargeCellDelegate*>(grid->itemDelegate()), nullptr);
+    EXPECT_FALSE(grid->item(feb25 - 1, 5)->icon().isNull());
+    EXPECT_TRUE(grid->item(mar9 - 1, 1)->icon().isNull());
+    // The image replaces the number: nothing of the text is drawn.
+    QImage withImage(64, 18, QImage::Format_ARGB32), blank(64, 18, QImage::Format_ARGB32);
+    for (auto [image, text] : {std::pair{&withImage, "1"}, std::pair{&blank, "7"}}) {
+        image->fill(Qt::white);
+        QPainter painter(image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 64, 18);
+        option.widget = grid;
+        QStandardItemModel model(1, 2);
+        model.setData(model.index(0, 1), QString::fromLatin1(text));
+        grid->itemDelegate()->paint(&painter, option, model.index(0, 1));
+    }
+    EXPECT_NE(withImage, blank);
+    EXPECT_NE(withImage.pixel(32, 9), QColor(Qt::white).rgb());  // the image in the middle
+
+    // The legend names the calendar's colours and images.
+    auto* legend = checker.findChild<QGroupBox*>();
+    QStringList captions;
+    for (const QGroupBox* box : checker.findChildren<QGroupBox*>()) {
+        if (box->title() != QStringLiteral(" Legend: ")) continue;
+        legend = const_cast<QGroupBox*>(box);
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            if (!label->text().isEmpty()) captions << label->text();
+    }
+    ASSERT_NE(legend, nullptr);
+    EXPECT_EQ(captions, QStringList({"Discharge", "Day of discharge",
+                                     "Minimal interval between\napplication and discharge",
+                                     "Application", "No solution found", "New application date"}));
+
+    // Every year column is in view, and weeks of days.
+    EXPECT_GE(grid->viewport()->width(), grid->columnViewportPosition(7) + grid->columnWidth(7));
+    EXPECT_GE(grid->viewport()->height(), 28 * 18);
 }
 
 TEST_F(ApplicationCheckerTest, TheManagerRefusesAnAssessmentWithAnUnplacedApplication) {

@@ -2,6 +2,7 @@
 // with the stand-in models and LIMNEX_M, and leaves each failure's message in its assessment.
 
 #include "ChainFixture.h"
+#include "support/ParamName.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ struct TChainCase {
     QStringList ModelFolders;
     QString Marker;  // a line every successful run's report holds
 };
+
+void PrintTo(const TChainCase& c, std::ostream* os) {
+    *os << "cultivation type " << c.CultivationType;
+}
 
 class ChainPerType : public ManagerRunTest, public ::testing::WithParamInterface<TChainCase> {};
 
@@ -80,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  5,
                                  {QStringLiteral("KORVA")},
                                  {QStringLiteral("KORVA")},
-                                 QStringLiteral("* KORVA REPORT: Mass balance (g.m-2)@\r\n")}));
+                                 QStringLiteral("* KORVA REPORT: Mass balance (g.m-2)@\r\n")}),
+    [](const auto& aInfo) { return ParamName("cultivation_type", aInfo.param.CultivationType); });
 
 // One soilless project whose assessments fail in each way a check or a model can fail; the
 // others still run and keep their results.
@@ -148,6 +154,82 @@ TEST_F(ManagerRunTest, FailuresStayWithTheirAssessment) {
         QFileInfo::exists(DataFolder(projectID, failing) + QStringLiteral("/LIMNEX/limnex.ok")));
     // With FContinueOnError no box is shown and the library shows no error list.
     EXPECT_TRUE(FLibrary.FShownErrors.isEmpty());
+}
+
+// A program that fails tells why: the failed step's message holds the program's exit status
+// and the first lines of its output, also when the program left no error file.
+struct TProgramFailure {
+    const char* Name;
+    const char* Program;  // the water-flow model's program; empty: no program file
+    const char* Reason;
+    QStringList Output;
+};
+
+void PrintTo(const TProgramFailure& aCase, std::ostream* aOut) {
+    *aOut << aCase.Name;
+}
+
+// Puts a shell script in the place of a model's program.
+void WriteProgram(const QString& aPath, const QByteArray& aScript) {
+    QFile::remove(aPath);
+    QFile file(aPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(aScript);
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+class ProgramFailure : public ManagerRunTest,
+                       public ::testing::WithParamInterface<TProgramFailure> {};
+
+TEST_P(ProgramFailure, TheStepsMessageSaysWhy) {
+    const QString program = FModels + QStringLiteral("WATERMODEL/WaterModelSoram");
+    ASSERT_TRUE(QFile::remove(program));
+    if (*GetParam().Program) WriteProgram(program, GetParam().Program);
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 1, 2);
+    const int id = MakeAssessment(project, QStringLiteral("A"), QStringLiteral("{P}"), {1}, 2);
+    FManager->SetCultivationType(1);
+
+    EXPECT_FALSE(FManager->runProject(project));
+
+    QStringList items{QStringLiteral("Error in model: WATERMODEL"),
+                      QString::fromLatin1(GetParam().Reason).arg(program)};
+    items += GetParam().Output;
+    for (QString& item : items) item = QLatin1Char('"') + item + QLatin1Char('"');
+    EXPECT_EQ(Column(id, "ERRORMESSAGE"),
+              QStringLiteral("running model WATERMODEL failed: ") + items.join(QLatin1Char(',')));
+    EXPECT_EQ(Column(id, "VALIDRESULTS"), QStringLiteral("False"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramFailure,
+    ::testing::Values(
+        TProgramFailure{
+            "ExitStatus",
+            "#!/bin/sh\necho 'reading input.xml' \n\necho 'no basin in input.xml' "
+            ">&2\nexit 3",
+            "WaterModelSoram ended with exit status 3",
+            {QStringLiteral("reading input.xml"), QStringLiteral("no basin in input.xml")}},
+        TProgramFailure{"Crash",
+                        "#!/bin/sh\necho 'step 1'\nkill -SEGV $$",
+                        "WaterModelSoram could not be started or did not end normally",
+                        {QStringLiteral("step 1")}},
+        TProgramFailure{"Missing", "", "The program %1 was not found", {}}),
+    [](const auto& aInfo) { return ParamName(aInfo.param.Name); });
+
+// LIMNEX_M ends with status 0 also when it stops; without an error file its output says why.
+TEST_F(ManagerRunTest, AModelWithoutMarkerOrErrorFileGivesItsOutput) {
+    const QString program = FModels + QStringLiteral("LIMNEX/LIMNEX_M");
+    WriteProgram(program, "#!/bin/sh\necho 'disk full'\n");
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 1, 2);
+    const int id = MakeAssessment(project, QStringLiteral("A"), QStringLiteral("{P}"), {1}, 2);
+    FManager->SetCultivationType(1);
+
+    EXPECT_FALSE(FManager->runProject(project));
+
+    EXPECT_EQ(Column(id, "ERRORMESSAGE"),
+              QStringLiteral("running model LIMNEX failed: \"Error in model: LIMNEX\","
+                             "\"LIMNEX_M ended without writing limnex.ok\",\"disk full\""));
 }
 
 // A run starts from an empty data folder: a marker or result left by an earlier run cannot pass.

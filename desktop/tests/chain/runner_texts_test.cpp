@@ -6,6 +6,7 @@
 #include "TVelmorModelKorva.h"
 #include "TVelmorModelLimnex.h"
 #include "TVelmorModelSubstraat.h"
+#include "support/ParamName.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ struct TOptionCase {
     const char* SorptionLine;
     const char* CanopyLine;
 };
+
+void PrintTo(const TOptionCase& c, std::ostream* os) {
+    *os << "choice " << c.Code;
+}
 
 class KorvaOptionWords : public ChainTest, public ::testing::WithParamInterface<TOptionCase> {};
 
@@ -74,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         TOptionCase{"4",
                     "4                OptCofFre_Sub             pH-dependent, pH-independent, "
                     "CofFre",
-                    "4                OptDspCrp_Sub (d)         Lumped, Specified or Calculated"}));
+                    "4                OptDspCrp_Sub (d)         Lumped, Specified or Calculated"}),
+    [](const auto& aInfo) { return ParamName("choice", aInfo.param.Code); });
 
 // The LIMNEX walk follows soil metabolites (soil-bound) or recirculation-water metabolites
 // (soilless) only from the parent and from such metabolites, never below a water or a
@@ -85,6 +91,10 @@ struct TWalkCase {
     int Ignored;   // the other one, not walked for this type
     QStringList Compounds;
 };
+
+void PrintTo(const TWalkCase& c, std::ostream* os) {
+    *os << "cultivation type " << c.CultivationType;
+}
 
 class LimnexSubstanceWalk : public ChainTest, public ::testing::WithParamInterface<TWalkCase> {};
 
@@ -125,15 +135,14 @@ TEST_P(LimnexSubstanceWalk, SoilLikeMetabolitesOnlyOnTheSoilSide) {
 
 // The soil metabolites come before the water ones, the recirculation-water ones after the
 // sediment ones.
-INSTANTIATE_TEST_SUITE_P(Cases, LimnexSubstanceWalk,
-                         ::testing::Values(TWalkCase{2,
-                                                     cCompartmentSoil,
-                                                     cCompartmentRecWater,
-                                                     {"Sub", "Soil1", "Soil2", "Wat", "Sed"}},
-                                           TWalkCase{1,
-                                                     cCompartmentRecWater,
-                                                     cCompartmentSoil,
-                                                     {"Sub", "Wat", "Sed", "Soil1", "Soil2"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LimnexSubstanceWalk,
+    ::testing::Values(
+        TWalkCase{
+            2, cCompartmentSoil, cCompartmentRecWater, {"Sub", "Soil1", "Soil2", "Wat", "Sed"}},
+        TWalkCase{
+            1, cCompartmentRecWater, cCompartmentSoil, {"Sub", "Wat", "Sed", "Soil1", "Soil2"}}),
+    [](const auto& aInfo) { return ParamName("cultivation_type", aInfo.param.CultivationType); });
 
 // An application type without crop-interception row for the crop's reference crop puts
 // nothing on the crop and nothing in the air; a type with a row takes its fractions.
@@ -141,6 +150,10 @@ struct TInterceptionCase {
     int ReferenceCropID;
     const char* Row;
 };
+
+void PrintTo(const TInterceptionCase& c, std::ostream* os) {
+    *os << "reference crop " << c.ReferenceCropID;
+}
 
 class SubstrateInterception : public ChainTest,
                               public ::testing::WithParamInterface<TInterceptionCase> {};
@@ -166,6 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SubstrateInterception,
     ::testing::Values(
         TInterceptionCase{9, "01-Jan-2000-0000  01-Jan-2000-0200 SprayDownward 1.5 0 0"},
-        TInterceptionCase{1, "01-Jan-2000-0000  01-Jan-2000-0200 SprayDownward 1.5 0.7 0.05"}));
+        TInterceptionCase{1, "01-Jan-2000-0000  01-Jan-2000-0200 SprayDownward 1.5 0.7 0.05"}),
+    [](const auto& aInfo) { return ParamName("reference_crop", aInfo.param.ReferenceCropID); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "TVelmorModelHydrovan.h"
 #include "TVelmorModelKorva.h"
 #include "TVelmorModelLimnex.h"
+#include "support/ParamName.h"
 
 namespace {
 
@@ -17,6 +18,10 @@ struct TExecuteCase {
     const char* Script;
     int Status;
 };
+
+void PrintTo(const TExecuteCase& c, std::ostream* os) {
+    *os << c.Script;
+}
 
 class ChainUnitExecute : public ::testing::TestWithParam<TExecuteCase> {};
 
@@ -30,7 +35,8 @@ TEST_P(ChainUnitExecute, AnswersTheExitStatusOrMinusOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, ChainUnitExecute,
                          ::testing::Values(TExecuteCase{"exit 0", 0}, TExecuteCase{"exit 3", 3},
                                            // A crash is no exit status.
-                                           TExecuteCase{"kill -SEGV $$", -1}));
+                                           TExecuteCase{"kill -SEGV $$", -1}),
+                         [](const auto& aInfo) { return ParamName(aInfo.param.Script); });
 
 TEST(ChainUnitExecuteProgram, MissingProgramCannotStart) {
     EXPECT_EQ(ExecuteAndWait(QStringLiteral("/nonexistent/model"), {}, QString(), QString()), -1);
@@ -154,6 +160,10 @@ struct TKorvaReportCase {
     const char* Report;  // after the header line
 };
 
+void PrintTo(const TKorvaReportCase& c, std::ostream* os) {
+    *os << c.Lines.join(QStringLiteral(" | ")).toStdString();
+}
+
 class ChainUnitKorvaReport : public ChainUnitTest,
                              public ::testing::WithParamInterface<TKorvaReportCase> {};
 
@@ -182,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         // The ditch summary is the last line.
         TKorvaReportCase{{"* KORVA REPORT: Drainage", "b", "Ditch 1 summary"},
                          "* KORVA REPORT: Drainage@\r\nb@\r\n"
-                         "* End of KORVA REPORT: Drainage@\r\n@\r\n"}));
+                         "* End of KORVA REPORT: Drainage@\r\n@\r\n"}),
+    [](const auto& aInfo) {
+        return ParamName("from", aInfo.param.Lines.first().toStdString(), "to",
+                         aInfo.param.Lines.last().toStdString());
+    });
 
 TEST_F(ChainUnitTest, PreparingKeepsTheFolderAndStartsNothing) {
     TdciAssessments* a = Assessment();
@@ -240,6 +254,11 @@ struct TSorptionCase {
     const char* Meteo;  // each scenario writes its own weather file
 };
 
+void PrintTo(const TSorptionCase& c, std::ostream* os) {
+    *os << "type " << c.CultivationType << ", Kom " << c.ParentKomSed << " and "
+        << c.MetaboliteKomSed;
+}
+
 class ChainUnitSorption : public ChainTest, public ::testing::WithParamInterface<TSorptionCase> {};
 
 TEST_P(ChainUnitSorption, ChoosesTheScenario) {
@@ -269,15 +288,20 @@ TEST_P(ChainUnitSorption, ChoosesTheScenario) {
               QStringList({QString::fromLatin1(c.Meteo)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChainUnitSorption,
-    ::testing::Values(TSorptionCase{2, 1000, 1, "Scenario4.met"},  // 1724.0
-                      TSorptionCase{2, 999, 1, "Scenario3.met"},   // 1722.3
-                      TSorptionCase{2, 1, 1000, "Scenario4.met"},  // a metabolite
-                      TSorptionCase{1, 1000, 1, "Scenario1.met"},
-                      TSorptionCase{1, 17401, 1, "Scenario1.met"},  // 29999.3
-                      TSorptionCase{1, 17402, 1, "Scenario2.met"},  // 30001.0
-                      TSorptionCase{1, 1, 17402, "Scenario2.met"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ChainUnitSorption,
+                         ::testing::Values(TSorptionCase{2, 1000, 1, "Scenario4.met"},  // 1724.0
+                                           TSorptionCase{2, 999, 1, "Scenario3.met"},   // 1722.3
+                                           TSorptionCase{2, 1, 1000,
+                                                         "Scenario4.met"},  // a metabolite
+                                           TSorptionCase{1, 1000, 1, "Scenario1.met"},
+                                           TSorptionCase{1, 17401, 1, "Scenario1.met"},  // 29999.3
+                                           TSorptionCase{1, 17402, 1, "Scenario2.met"},  // 30001.0
+                                           TSorptionCase{1, 1, 17402, "Scenario2.met"}),
+                         [](const auto& aInfo) {
+                             return ParamName("type", aInfo.param.CultivationType, "parent",
+                                              aInfo.param.ParentKomSed, "metabolite",
+                                              aInfo.param.MetaboliteKomSed);
+                         });
 
 TEST_F(ChainUnitTest, KorvaScenarioFilesComeFromTheCacheOnTheSecondRun) {
     FProject = MakeProject(QStringLiteral("P"), 3, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenText.h"
+#include "support/ParamName.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ struct PictureCase {
     double Value;
     const char* Expected;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) {
+    *os << c.Value << " as " << c.Format;
+}
 
 class FormatFloatTest : public ::testing::TestWithParam<PictureCase> {};
 
@@ -39,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         PictureCase{"0.0e-0", 0, "0.0e0"}, PictureCase{"0.0e-0", -0.055, "-5.5e-2"},
         PictureCase{"0.0e-0", 1, "1.0e0"}, PictureCase{"0.00E+00", 12345, "1.23E+04"},
         PictureCase{"0.00E+00", 0.5, "5.00E-01"}, PictureCase{"0.##e-0", 0.002, "2e-3"}),
-    [](const auto& aInfo) { return "Case" + std::to_string(aInfo.index); });
+    [](const auto& aInfo) { return ParamName(aInfo.param.Value, "as", aInfo.param.Expected); });
 
 TEST(ScreenTextTest, StoredLineBreaksBecomeOne) {
     EXPECT_EQ(ScreenText(QStringLiteral("a\r\n\r\nb")), QStringLiteral("a\n\nb"));

@@ -4,6 +4,7 @@
 
 #include "QORException.h"
 #include "TickGenerator_1.h"
+#include "support/ParamName.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ struct TickCase {
     double MinIn, MaxIn;
     double MinOut, MaxOut, Tick;
 };
+
+void PrintTo(const TickCase& c, std::ostream* os) {
+    *os << c.MinIn << " to " << c.MaxIn;
+}
 
 class TickGeneratorTest : public ::testing::TestWithParam<TickCase> {};
 
@@ -42,7 +47,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TickGeneratorTest,
                              // negative ends: range 19.3 -> 2; -7.3 moves down to -8
                              TickCase{-7.3, 12, -8, 12, 2}, TickCase{-45, -3, -50, 0, 10},
                              TickCase{-1, 1, -1, 1, 0.5}, TickCase{-12.5, -2.5, -14, -2, 2}),
-                         [](const auto& aInfo) { return "Case" + std::to_string(aInfo.index); });
+                         [](const auto& aInfo) {
+                             return ParamName(aInfo.param.MinIn, "to", aInfo.param.MaxIn);
+                         });
 
 TEST(TickGeneratorTest, RefusesAnEmptyOrReversedRange) {
     double minOut = 0, maxOut = 0, tick = 0;

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "support/ParamName.h"
+
 namespace {
 
 QString WriteFixture(const QTemporaryDir& aDir, const QByteArray& aText) {
@@ -27,6 +29,10 @@ struct SplitCase {
     const char* Line;
     QStringList Expected;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << "separators \"" << c.WordSep << "\", line \"" << c.Line << "\"";
+}
 
 class WqLineSplitTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -58,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                   {"a", "b"}},
         // ^ with anything else, or alone, separates at ^.
         SplitCase{"^1", "a^b", {"a", "b"}}, SplitCase{"^", "a^b\tc", {"a", "b\tc"}}),
-    [](const auto& aInfo) { return "Case" + std::to_string(aInfo.index); });
+    [](const auto& aInfo) {
+        // The index keeps apart lines that differ only in blanks and control characters.
+        return ParamName(aInfo.index, "sep", aInfo.param.WordSep, "line", aInfo.param.Line);
+    });
 
 TEST(WqLineTest, WordZeroIsTheLineAndMissingWordsAreEmpty) {
     TWqLine line;

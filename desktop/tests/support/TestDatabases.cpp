@@ -78,8 +78,19 @@ int FreeLoopbackPort() {
 }  // namespace
 
 TempSqliteFile::TempSqliteFile() : FPath(FDir.filePath(QStringLiteral("test.db"))) {
-    QFile file(FPath);
-    file.open(QIODevice::WriteOnly);  // an empty file is an empty SQLite database
+    // An SQLite database without tables (a file of 0 bytes is refused as no database).
+    const QString name = QStringLiteral("TempSqliteFile_%1").arg(quintptr(this), 0, 16);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(FPath);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("CREATE TABLE EMPTY_DATABASE (A INTEGER)"));
+            query.exec(QStringLiteral("DROP TABLE EMPTY_DATABASE"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 QString TempFirebirdFile::SkipReason() {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSet>
 #include <QTableWidget>
@@ -35,7 +36,7 @@ const QString cPestoxM1 = QStringLiteral("{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A02}
 const QString cPestoxM2 = QStringLiteral("{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A03}");
 
 const QString cWarning = QStringLiteral(
-    "Cannot find the file voxa_dll.dll, it has possibly been moved to another location.\r\r"
+    "Cannot find the file voxa_dll.so, it has possibly been moved to another location.\r\r"
     "Please use the open dialog to locate this file yourself.");
 
 void WriteFile(const QString& aPath, const QString& aText) {
@@ -448,10 +449,43 @@ TEST(VoxaLocate, RegistryValuesAndTheUsersChoice) {
         TVOXARegistry::CreateSingleton(QLatin1String(cRegKey));
         EXPECT_EQ(TVOXAInterface::GetDLLPath(), c.expected);
         EXPECT_EQ(home.shown, c.asked ? QStringList{cWarning} : QStringList());
-        EXPECT_EQ(home.filters.size(), c.asked ? 1 : 0);
+        EXPECT_EQ(home.filters, c.asked ? QStringList{QStringLiteral(
+                                              "Library files (*.so);;DLL files (*.dll *.DLL);;"
+                                              "All files (*)")}
+                                        : QStringList());
         EXPECT_EQ(home.UserValueExists(), c.userValueAfter);
         EXPECT_EQ(home.UserValue(), c.userAfter);
         TVOXARegistry::DestroySingleton();
+    }
+}
+
+// The installation's registration (scripts/run.sh): afterwards the program finds the
+// library without asking; a library the user chose before is kept.
+TEST(VoxaLocate, TheInstallationRegistersTheStandInForItsUser) {
+    const struct {
+        const char* name;
+        QString before;  // the user's value before, "" = none
+        QString after;
+    } cases[] = {
+        {"nothing registered", "", cStandIn},
+        {"the registered file is gone", "/nonexistent/voxa_dll.so", cStandIn},
+        {"the user's own choice is kept", cWithoutFunction, cWithoutFunction},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VoxaHome home;
+        if (!c.before.isEmpty()) home.SetUserLibrary(c.before);
+        QProcess install;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.Path() + "/user");
+        install.setProcessEnvironment(environment);
+        install.start(QStringLiteral(VOXA_REGISTER_PROGRAM), {cStandIn});
+        ASSERT_TRUE(install.waitForFinished(30000));
+        EXPECT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+        TVOXARegistry::CreateSingleton(QLatin1String(cRegKey));
+        EXPECT_EQ(TVOXAInterface::GetDLLPath(), c.after);
+        TVOXARegistry::DestroySingleton();
+        EXPECT_TRUE(home.shown.isEmpty());
     }
 }
 

@@ -19,8 +19,10 @@
 #include <QTest>
 #include <QTimer>
 #include <deque>
+#include <functional>
 
 #include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "GeneralConstants.h"
 #include "QORDatabaseConnection.h"
 #include "SoramStartup.h"
@@ -119,7 +121,9 @@ TEST_F(FreshHome, StartsAsksForTheDataFolderCopiesTheTemplateAndShowsTheProjects
     EXPECT_TRUE(QFileInfo(chosen + QStringLiteral("/Database")).isDir());
     EXPECT_TRUE(QFileInfo::exists(Database()));
     EXPECT_TRUE(TQORDatabaseConnection::GetSingleton()->QORDatabase()->Connected());
-    EXPECT_EQ(QApplication::applicationDisplayName(), QStringLiteral("Soram 3.3.2 "));
+    EXPECT_EQ(ApplicationTitle(), QStringLiteral("Soram 3.3.2 "));
+    // Qt appends a display name to every window title once one is set: none is.
+    EXPECT_EQ(QApplication::applicationDisplayName(), QCoreApplication::applicationName());
     const auto* settings = TApplicationSettings::GetSingleton();
     EXPECT_EQ(settings->DataBasePath(), chosen + QStringLiteral("/Database/"));
     EXPECT_EQ(settings->AppDir(), FProgram);
@@ -196,6 +200,51 @@ TEST_F(FreshHome, StartsAsksForTheDataFolderCopiesTheTemplateAndShowsTheProjects
     EXPECT_TRUE(projects->SelectProject());
     QTimer::singleShot(0, [this] { projects->actCancel()->trigger(); });
     EXPECT_FALSE(projects->SelectProject());
+}
+
+TEST_F(FreshHome, EveryWayOfClosingAsksBeforeAnEditIsLost) {
+    ASSERT_TRUE(StartMainWindow());
+    projects = std::make_unique<TfrmProjects>();
+    projects->show();
+    projects->actInsertProjects()->trigger();
+    Type(projects->edtProjectsCaption(), QStringLiteral("Kept"));
+    Click(projects->rgrCultivationType(), 1);
+    projects->actSaveProjects()->trigger();
+    ASSERT_EQ(Sql(QStringLiteral("SELECT CAPTION FROM PROJECTS")), QStringLiteral("Kept"));
+
+    const struct {
+        const char* Way;
+        std::function<void()> Close;
+    } ways[] = {
+        {"Open", [this] { projects->actOpen()->trigger(); }},
+        {"Cancel", [this] { projects->actCancel()->trigger(); }},
+        {"Escape", [this] { QTest::keyClick(projects.get(), Qt::Key_Escape); }},
+        {"CloseBox", [this] { projects->close(); }},
+    };
+    const QString question = QStringLiteral("Save the item of Projects ?");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.Way);
+        const QString edited = QStringLiteral("Edited ") + QLatin1String(way.Way);
+        Type(projects->edtProjectsCaption(), edited);
+        // Cancel in the question: the window stays with the edit, nothing is saved.
+        shown.clear();
+        answers = {mrCancel};
+        way.Close();
+        EXPECT_EQ(shown, QStringList{question});
+        EXPECT_TRUE(projects->isVisible());
+        EXPECT_EQ(projects->edtProjectsCaption()->text(), edited);
+        EXPECT_EQ(Sql(QStringLiteral("SELECT CAPTION FROM PROJECTS")), QStringLiteral("Kept"));
+        // Yes: the edit is saved and the window closes.
+        shown.clear();
+        answers = {mrYes};
+        way.Close();
+        EXPECT_EQ(shown, QStringList{question});
+        EXPECT_FALSE(projects->isVisible());
+        EXPECT_EQ(Sql(QStringLiteral("SELECT CAPTION FROM PROJECTS")), edited);
+        projects->show();
+        Type(projects->edtProjectsCaption(), QStringLiteral("Kept"));
+        projects->actSaveProjects()->trigger();
+    }
 }
 
 TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <deque>
 
+#include "ApplicationTitle.h"
 #include "QORDialogs.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
@@ -23,7 +24,7 @@ class EditorWindowTest : public DataModelTest {
   protected:
     void SetUp() override {
         DataModelTest::SetUp();
-        QApplication::setApplicationDisplayName(QStringLiteral("SoramDesk"));
+        SetApplicationTitle(QStringLiteral("SoramDesk"));
         FPreviousHandler =
             SetMessageDlgHandler([this](const QString& aText, TMsgDlgType aType, int aButtons) {
                 FAsked.push_back({aText, aType, aButtons});

@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "DayMonthSelector.h"
+#include "SoramGrid.h"
 #include "TfrmApplicationChecker.h"
 #include "windows/EditorFixture.h"
 
@@ -109,9 +109,8 @@ TEST_F(ReusedFilterWaterWindowTest, TheCheckButtonAsksToSaveFirstAndCancelKeepsT
     EXPECT_TRUE(form->frmAppCheck()->isVisible());
     EXPECT_EQ(Sql(QStringLiteral("select DOSAGE from APPLICATIONS")), QStringLiteral("2.0"));
     EXPECT_EQ(form->frmAppCheck()->SelectedDate(), EncodeDate(2001, 5, 1));
-    auto* calendar = form->frmAppCheck()->findChild<QTableWidget*>();
-    ASSERT_NE(calendar, nullptr);
-    EXPECT_EQ(calendar->currentRow(), TfrmApplicationChecker::DayRow(EncodeDate(2001, 5, 1)));
+    EXPECT_EQ(form->frmAppCheck()->grdDischarges()->Row(),
+              TfrmApplicationChecker::DayRow(EncodeDate(2001, 5, 1)));
 }
 
 TEST_F(ReusedFilterWaterWindowTest, WithTheCheckerOpenTheCalendarFollowsTheSelection) {

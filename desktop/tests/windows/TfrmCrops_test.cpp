@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -101,6 +102,47 @@ TEST_F(CropsWindowTest, NodeImagesFollowAvailabilityFitAndChildren) {
     ASSERT_NE(spray, nullptr);
     EXPECT_EQ(spray->childCount(), 0);
     EXPECT_EQ(Node(form, QStringLiteral("2.1.0")), nullptr);
+}
+
+// A refused click leaves the crop that was chosen highlighted, not the clicked node.
+TEST_F(CropsWindowTest, ARefusedClickKeepsTheChosenCropHighlighted) {
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.setSelectedCropCode(QStringLiteral("1.1.1.2"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QTreeWidget* tree = form.TreeViewCrop();
+    QTreeWidgetItem* cherry = Node(form, QStringLiteral("1.1.1.2"));
+    ASSERT_NE(cherry, nullptr);
+    const struct {
+        const char* Name;
+        QTreeWidgetItem* Node;
+        int Messages;
+    } clicks[] = {
+        {"the root", tree->topLevelItem(0), 0},
+        {"a group", Node(form, QStringLiteral("1.1")), 0},
+        {"a crop of another cultivation type", Node(form, QStringLiteral("1.2.1.1")), 1},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.Name);
+        ASSERT_NE(click.Node, nullptr);
+        FMessages.clear();
+        for (QTreeWidgetItem* p = click.Node->parent(); p; p = p->parent()) p->setExpanded(true);
+        tree->scrollToItem(click.Node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(click.Node).center());
+        EXPECT_EQ(FMessages.size(), click.Messages);
+        EXPECT_EQ(tree->currentItem(), cherry);
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{cherry});
+        EXPECT_EQ(form.selectedCropCode(), QStringLiteral("1.1.1.2"));
+    }
+    // An allowed click moves both.
+    QTreeWidgetItem* round = Node(form, QStringLiteral("1.1.1.1"));
+    tree->scrollToItem(round);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(round).center());
+    EXPECT_EQ(tree->currentItem(), round);
+    EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{round});
 }
 
 TEST_F(CropsWindowTest, RefusesCropsOfAnotherCultivationType) {

@@ -6,12 +6,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "ApplicationTitle.h"
 #include "TfrmInformation_Unit.h"
 
 namespace {
 
 TEST(InformationWindowTest, ShowsTheTextModallyUntilClosed) {
-    QApplication::setApplicationDisplayName(QStringLiteral("SoramDesk"));
+    SetApplicationTitle(QStringLiteral("SoramDesk"));
     QString caption, heading, text;
     bool headingBold = false;
     QTimer::singleShot(0, [&] {

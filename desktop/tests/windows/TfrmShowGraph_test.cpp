@@ -12,7 +12,10 @@
 #include <QLegendMarker>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -227,6 +230,31 @@ TEST_F(ChartExportTest, PrintsOntoAPage) {
     const QByteArray pdf = ReadAll(path);
     EXPECT_TRUE(pdf.startsWith("%PDF"));
     EXPECT_GT(pdf.size(), 1000);
+}
+
+// The preview opens large enough to read, with the whole page in view.
+TEST_F(ChartExportTest, ThePrintPreviewShowsTheWholePageAtAReadableSize) {
+    QSize size;
+    QPrintPreviewWidget::ZoomMode zoomMode = QPrintPreviewWidget::CustomZoom;
+    double zoom = 0;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        size = preview->size();
+        auto* page = preview->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(page, nullptr);
+        zoomMode = page->zoomMode();
+        zoom = page->zoomFactor();
+        preview->reject();
+    });
+    FForm.actPrint()->trigger();
+    // 800 x 600 or, on a smaller screen, most of it.
+    const QSize screen = FForm.screen()->availableGeometry().size();
+    EXPECT_GE(size.width(), std::min(800, screen.width() * 85 / 100));
+    EXPECT_GE(size.height(), std::min(600, screen.height() * 85 / 100));
+    EXPECT_EQ(zoomMode, QPrintPreviewWidget::FitInView);
+    // A landscape page fitted into that window is shown at least at a fifth of its size.
+    EXPECT_GT(zoom, 0.2);
 }
 
 TEST(ChartEditorTest, AppliesTitlesAndAFixedRange) {

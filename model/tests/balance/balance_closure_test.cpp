@@ -84,6 +84,10 @@ struct ClosureCase {
     W term;  // the water-layer term the case is about: it must have booked mass
 };
 
+void PrintTo(const ClosureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BalanceClosure : public ::testing::TestWithParam<ClosureCase> {};
 
 TEST_P(BalanceClosure, EndOfRunBalanceClosesWithoutWarnings) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "../main/in_process_run.h"
+#include "../support/param_name.h"
 #include "balance/balance.h"
 #include "compounds/compound.h"
 #include "integration/integral.h"
@@ -68,6 +69,11 @@ struct LateralCase {
     const char* OptUpsInp = "No";
     const char* OptSys = "Soilless";
 };
+
+void PrintTo(const LateralCase& c, std::ostream* os) {
+    *os << c.OptFloWat << " flow, loading " << c.OptLoa << " from " << c.FileName
+        << ", upstream input " << c.OptUpsInp << ", " << c.OptSys;
+}
 
 // The greenhouse run of the hydrology tests made an online run, with the loading option and
 // file of the case and water steps short enough for the flow.
@@ -151,7 +157,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "No", "Soil_bound"},
         // The soil files as the loading option: drainage from 10 m of field along 100 m.
         LateralCase{"Variable", "KORVA", "run1_1.k2l", SoilFile, Korva * 10.0 * 100.0 * FluxSeconds,
-                    0.0, 0.0}));
+                    0.0, 0.0}),
+    [](const auto& aInfo) {
+        return ParamName(aInfo.index, aInfo.param.OptFloWat, aInfo.param.OptLoa,
+                         aInfo.param.FileName, aInfo.param.OptSys);
+    });
 
 // A pond takes the drainage or run-off of a field as large as its own surface (0.1 ha); its
 // 600 s water steps give the first hour 5/12 of its record.
@@ -207,7 +217,12 @@ INSTANTIATE_TEST_SUITE_P(Sources, BalanceLateralTermsPond,
                          ::testing::Values(LateralCase{"Variable", "MACRO", "drain.m2l", DrainFile,
                                                        Macro * 1000.0 * PondSeconds, 0.0, 0.0},
                                            LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile,
-                                                       0.0, Przm * 1000.0 * PondSeconds, 0.0}));
+                                                       0.0, Przm * 1000.0 * PondSeconds, 0.0}),
+                         [](const auto& aInfo) {
+                             return ParamName(aInfo.index, aInfo.param.OptFloWat,
+                                              aInfo.param.OptLoa, aInfo.param.FileName,
+                                              aInfo.param.OptSys);
+                         });
 
 // The ditch with a product Met that the parent forms in water (0.5 mol.mol-1): with upstream
 // input, 0.4 of the upstream product is formed in the treated catchment and arrives with the

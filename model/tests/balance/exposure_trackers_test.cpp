@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../support/param_name.h"
 #include "balance/balance_exposure.h"
 #include "exposure/exposure.h"
 
@@ -137,6 +138,10 @@ struct HeadCase {
     const char* head;
 };
 
+void PrintTo(const HeadCase& c, std::ostream* os) {
+    *os << "TWA period " << c.period << " d";
+}
+
 class TwaHead : public ::testing::TestWithParam<HeadCase> {};
 
 TEST_P(TwaHead, IsTheNearestWholeDayRightAlignedInThirteenColumns) {
@@ -147,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     Exposure, TwaHead,
     ::testing::Values(HeadCase{7, "       TWA-7d"}, HeadCase{28, "      TWA-28d"},
                       HeadCase{100, "     TWA-100d"}, HeadCase{2.5, "       TWA-3d"},
-                      HeadCase{9.6, "      TWA-10d"}, HeadCase{0.4, "       TWA-0d"}));
+                      HeadCase{9.6, "      TWA-10d"}, HeadCase{0.4, "       TWA-0d"}),
+    [](const auto& aInfo) { return ParamName("period", aInfo.param.period); });
 
 TEST(ExposureFileName, RunIdUnderscoreNumberCutToThirtyTwoCharacters) {
     EXPECT_EQ(EXPOSURE::exposureFileName("ditch1", 3), "ditch1_3.xpo");

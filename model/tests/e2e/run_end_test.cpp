@@ -56,8 +56,8 @@ TEST(RunEnd, NormalEndLeavesMarkerReportsAndNoScratchFiles) {
     // A Soram run of one year has no percentile ranking: it warns that the exposure files
     // take the last simulated year, and of nothing else (the balances close).
     const auto warnings = run.folder.read("run1.WRN");
-    EXPECT_TRUE(contains(warnings,
-                         "Target year of the exposure files is the last simulated year: 2000"))
+    EXPECT_TRUE(
+        contains(warnings, "Target year of the exposure files is the last simulated year: 2000"))
         << warnings;
     EXPECT_FALSE(contains(warnings, "Mass balance error")) << warnings;
     EXPECT_FALSE(contains(warnings, "not consistent")) << warnings;
@@ -109,6 +109,10 @@ struct PhaseCase {
     const char* optTem;
     bool hydrology, temperature, substance;
 };
+
+void PrintTo(const PhaseCase& c, std::ostream* os) {
+    *os << "OptHyd " << c.optHyd << ", OptTem " << c.optTem;
+}
 
 class Phases : public ::testing::TestWithParam<PhaseCase> {};
 

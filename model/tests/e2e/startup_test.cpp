@@ -24,6 +24,10 @@ struct HeaderCase {
     const char* versionLines;
 };
 
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.callingProgram;
+}
+
 class RunHeader : public ::testing::TestWithParam<HeaderCase> {};
 
 // The header is written before the water body is read, so it stands in the result file

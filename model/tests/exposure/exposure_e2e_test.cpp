@@ -183,6 +183,10 @@ struct TargetsCase {
     const char* expected;  // a line of the error file
 };
 
+void PrintTo(const TargetsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TargetsTable : public ::testing::TestWithParam<TargetsCase> {};
 
 TEST_P(TargetsTable, BadRowStopsTheRun) {

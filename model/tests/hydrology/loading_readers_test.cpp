@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../support/param_name.h"
 #include "tests/loadings/loadings_harness.h"
 
 namespace limnex::test {
@@ -31,6 +32,10 @@ struct KorvaCase {
     std::vector<int32_t> expected;  // compound of solute file 1, 2
 };
 
+void PrintTo(const KorvaCase& c, std::ostream* os) {
+    *os << "compounds " << c.compounds;
+}
+
 class KorvaMatch : public ::testing::TestWithParam<KorvaCase> {};
 
 TEST_P(KorvaMatch, EachSubstanceFileIsMatchedToTheLastCompoundOfItsName) {
@@ -48,7 +53,8 @@ TEST_P(KorvaMatch, EachSubstanceFileIsMatchedToTheLastCompoundOfItsName) {
 INSTANTIATE_TEST_SUITE_P(Loadings, KorvaMatch,
                          ::testing::Values(KorvaCase{"Sub\nMet\n", {1, 2}},
                                            KorvaCase{"Met\nSub\n", {2, 1}},
-                                           KorvaCase{"Sub\nMet\nSub\n", {3, 2}}));
+                                           KorvaCase{"Sub\nMet\nSub\n", {3, 2}}),
+                         [](const auto& aInfo) { return ParamName(aInfo.param.compounds); });
 
 TEST(KorvaFile, HydrologySideStartsAfterTheStartTimeAndSumsTheThreeFluxes) {
     TempFolder folder;

@@ -17,6 +17,10 @@ struct FischerCase {
     double expected[3], expectedOld[3];  // boundaries 1 and 2
 };
 
+void PrintTo(const FischerCase& c, std::ostream* os) {
+    *os << c.name << ", q " << c.q;
+}
+
 class FischerDispersion : public ::testing::TestWithParam<FischerCase> {};
 
 // Three segments 1, 2 and 3 m wide (mean widths 1.5 and 2.5 m at the inner boundaries),

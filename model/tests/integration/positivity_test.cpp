@@ -70,6 +70,10 @@ struct Failure {
     const char* lines;  // the three lines of the warning
 };
 
+void PrintTo(const Failure& c, std::ostream* os) {
+    *os << c.name << ", step " << c.timStp << " s";
+}
+
 class WaterPositivity : public ::testing::TestWithParam<Failure> {};
 
 // The three lines of the first failure, framed, are the whole warning file.

@@ -45,6 +45,10 @@ struct SeepageCase {
     double srvTop, srvBottom;                 // assembled sources of layers 1 and 4
 };
 
+void PrintTo(const SeepageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class SedimentSeepage : public ::testing::TestWithParam<SeepageCase> {};
 
 struct SeepageColumn {

@@ -27,6 +27,10 @@ struct OneSegmentCase {
     double expected;   // s
 };
 
+void PrintTo(const OneSegmentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Worked out by hand from limit = capacity / rate, interface perimeter P0 = 2 m and a
 // drained field strip of 2 m:
 // - macrophytes: M = 1e-3 m3.g-1 x 125 g.m-2 x wetted perimeter (1 + 2 x 0.5) m / 0.5 m2 =
@@ -135,6 +139,10 @@ struct SedimentCase {
     double dt50;     // d (transformation in the sediment)
     double expected;
 };
+
+void PrintTo(const SedimentCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TopLayerSedimentLimit : public ::testing::TestWithParam<SedimentCase> {};
 

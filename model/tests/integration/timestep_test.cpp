@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "../support/param_name.h"
 #include "scheme_fixture.h"
 
 namespace limnex::test {
@@ -13,6 +14,10 @@ struct Limits {
     int numStpWat, numStpSed;     // per hour
     double delTimWat, delTimSed;  // s
 };
+
+void PrintTo(const Limits& c, std::ostream* os) {
+    *os << "water " << c.water << " s, sediment " << c.sediment << " s";
+}
 
 class CalculatedSteps : public ::testing::TestWithParam<Limits> {};
 
@@ -29,13 +34,15 @@ TEST_P(CalculatedSteps, FillTheHourWithinTheLimits) {
     EXPECT_DOUBLE_EQ(delTimSed, l.delTimSed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Integral, CalculatedSteps,
-                         ::testing::Values(Limits{100, 1000, 40, 4, 90, 900},
-                                           Limits{2000, 1000, 4, 4, 900, 900},
-                                           Limits{3600, 720, 5, 5, 720, 720},
-                                           Limits{3600, 3600, 1, 1, 3600, 3600},
-                                           Limits{-5, 3600, 360000, 1, 0.01, 3600},
-                                           Limits{1000.0000000001, 1000, 4, 4, 900, 900}));
+INSTANTIATE_TEST_SUITE_P(
+    Integral, CalculatedSteps,
+    ::testing::Values(Limits{100, 1000, 40, 4, 90, 900}, Limits{2000, 1000, 4, 4, 900, 900},
+                      Limits{3600, 720, 5, 5, 720, 720}, Limits{3600, 3600, 1, 1, 3600, 3600},
+                      Limits{-5, 3600, 360000, 1, 0.01, 3600},
+                      Limits{1000.0000000001, 1000, 4, 4, 900, 900}),
+    [](const auto& aInfo) {
+        return ParamName("water", aInfo.param.water, "sediment", aInfo.param.sediment);
+    });
 
 struct InputCase {
     double wat, sed;
@@ -43,6 +50,10 @@ struct InputCase {
     double delTimWat;
     int numStpWatInStpSed;
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << "water " << c.wat << " s, sediment " << c.sed << " s";
+}
 
 class InputSteps : public ::testing::TestWithParam<InputCase> {};
 
@@ -65,7 +76,11 @@ INSTANTIATE_TEST_SUITE_P(Integral, InputSteps,
                                            // 7 s does not divide the hour: 515 steps
                                            InputCase{7, 7, 515, 3600.0 / 515, 1},
                                            // accepted although fmod(0.3, 0.1) is not 0
-                                           InputCase{0.1, 0.3, 36000, 0.1, 3}));
+                                           InputCase{0.1, 0.3, 36000, 0.1, 3}),
+                         [](const auto& aInfo) {
+                             return ParamName(aInfo.index, "water", aInfo.param.wat, "sediment",
+                                              aInfo.param.sed);
+                         });
 
 TEST(InputSteps, SedimentStepNotAMultipleOfTheWaterStepIsFatal) {
     SchemeSetup setup;

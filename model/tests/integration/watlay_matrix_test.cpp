@@ -23,6 +23,10 @@ struct AssemblyCase {
     double wrod, wrbd;               // inner boundaries
 };
 
+void PrintTo(const AssemblyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WaterLayerAssembly : public ::testing::TestWithParam<AssemblyCase> {};
 
 TEST_P(WaterLayerAssembly, SelectsTheComponentsOfEachPosition) {

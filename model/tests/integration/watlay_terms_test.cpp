@@ -134,6 +134,10 @@ struct ExchangeCase {
     double rvSedAdv;  // the seepage source: none for the pond program
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class WaterLayerExchange : public ::testing::TestWithParam<ExchangeCase> {};
 
 TEST_P(WaterLayerExchange, TermsOfOneSegment) {

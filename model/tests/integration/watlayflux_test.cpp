@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../support/param_name.h"
 #include "scheme_fixture.h"
 
 namespace limnex::test {
@@ -12,6 +13,10 @@ struct AirCase {
     double conAir;        // kg.m-3 as read; the model keeps 0.001 times the value
     double flux1, flux2;  // g.m-2.s-1 out of clean water and out of water of 2 g.m-3
 };
+
+void PrintTo(const AirCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AirExchange : public ::testing::TestWithParam<AirCase> {};
 
@@ -81,6 +86,10 @@ struct HenryCase {
     double transfer;   // m.s-1: 1 / (1 / kl + 1 / (H kg)), or 0 within the tolerance
 };
 
+void PrintTo(const HenryCase& c, std::ostream* os) {
+    *os << "PreVapRef " << c.preVapRef << " Pa";
+}
+
 class HenryThreshold : public ::testing::TestWithParam<HenryCase> {};
 
 TEST_P(HenryThreshold, TransferOnlyAboveTheThresholdAndItsTolerance) {
@@ -98,10 +107,11 @@ TEST_P(HenryThreshold, TransferOnlyAboveTheThresholdAndItsTolerance) {
     EXPECT_NEAR(s.fluxes.COFTRFLIQ(2, 1), GetParam().transfer, 1e-25);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fluxes, HenryThreshold,
-                         ::testing::Values(HenryCase{7e-9, 8.92022878460063e-10, 0.0},
-                                           HenryCase{1e-8, 1.2743183978000901e-09,
-                                                     2.6011912190248952e-12}));
+INSTANTIATE_TEST_SUITE_P(
+    Fluxes, HenryThreshold,
+    ::testing::Values(HenryCase{7e-9, 8.92022878460063e-10, 0.0},
+                      HenryCase{1e-8, 1.2743183978000901e-09, 2.6011912190248952e-12}),
+    [](const auto& aInfo) { return ParamName("PreVapRef", aInfo.param.preVapRef); });
 
 // The reference temperature of the vapour pressure is at least 0 C.
 TEST(Volatilisation, ReferenceTemperatureOfTheVapourPressureFromZeroCelsius) {
@@ -125,6 +135,11 @@ struct ExchangeCase {
     CallingProgram callingProgram;
     double flux;  // g.m-2.s-1, positive into the water
 };
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << "seepage " << c.seepage << " m/s, calling program "
+        << static_cast<int>(c.callingProgram);
+}
 
 class SedimentWaterExchange : public ::testing::TestWithParam<ExchangeCase> {};
 
@@ -153,7 +168,11 @@ INSTANTIATE_TEST_SUITE_P(Fluxes, SedimentWaterExchange,
                          ::testing::Values(ExchangeCase{1e-6, CallingProgram::Soram, -9.8e-06},
                                            ExchangeCase{-1e-6, CallingProgram::Soram, 1.52e-05},
                                            ExchangeCase{-1e-6, CallingProgram::Marela, 2.0e-07},
-                                           ExchangeCase{0.0, CallingProgram::Marela, 2.0e-07}));
+                                           ExchangeCase{0.0, CallingProgram::Marela, 2.0e-07}),
+                         [](const auto& aInfo) {
+                             return ParamName("seepage", aInfo.param.seepage, "program",
+                                              static_cast<int>(aInfo.param.callingProgram));
+                         });
 
 }  // namespace
 }  // namespace limnex::test

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "../support/param_name.h"
 #include "integration/watlayflux.h"
 #include "tests/loadings/loadings_harness.h"
 
@@ -118,6 +119,10 @@ struct StretchCase {
     double meanWidth;  // of the segments of widths 1, 2 and 3 m that the stretch covers
 };
 
+void PrintTo(const StretchCase& c, std::ostream* os) {
+    *os << c.row;
+}
+
 class EventStretch : public ::testing::TestWithParam<StretchCase> {};
 
 TEST_P(EventStretch, MeanWidthIsTakenOverTheSegmentsOfTheStretch) {
@@ -134,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(Loadings, EventStretch,
                                            StretchCase{"01-Jan-2001 D 4 5 25\n", 2.0},
                                            StretchCase{"01-Jan-2001 D 4 20 30\n", 3.0},
                                            StretchCase{"01-Jan-2001 D 4 0 10\n", 1.0},
-                                           StretchCase{"01-Jan-2001 D 4 9 11\n", 1.5}));
+                                           StretchCase{"01-Jan-2001 D 4 9 11\n", 1.5}),
+                         [](const auto& aInfo) { return ParamName(aInfo.param.row); });
 
 TEST(EventTable, SoilLeachingApplicationsFallAt9AndCarryTheirMass) {
     TempFolder folder;
@@ -336,6 +342,10 @@ struct ScreenCase {
     std::string text;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+    *os << "dosage " << c.dosage;
+}
+
 class EventScreen : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(EventScreen, CumulativeInputIsWrittenWithTheDigitsOfItsSize) {
@@ -353,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Loadings, EventScreen,
                                            ScreenCase{"0.005", "0.00500"},
                                            ScreenCase{"0.05", "0.0500"},
                                            ScreenCase{"12.3456", "12.346"},
-                                           ScreenCase{"1e7", "***********"}));
+                                           ScreenCase{"1e7", "***********"}),
+                         [](const auto& aInfo) { return ParamName("dosage", aInfo.param.dosage); });
 
 TEST(EventHandler, AtmosphericDepositionFlagIsLoweredByItsFirstReading) {
     TempFolder folder;
@@ -375,6 +386,11 @@ struct DepositionCase {
     double xCrpWatSysTop;  // m
     double flux;           // g.m-2.s-1
 };
+
+void PrintTo(const DepositionCase& c, std::ostream* os) {
+    *os << "PreVapRef " << c.preVapRef << " Pa, TemRefVap " << c.temRefVap << ", MolEntVap "
+        << c.molEntVap << ", height " << c.xCrpWatSysTop << " m";
+}
 
 class Deposition : public ::testing::TestWithParam<DepositionCase> {};
 
@@ -458,7 +474,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DepositionCase{1.925e-4, 25, 95, 0.35, 3.0694444444444444e-09},
                       DepositionCase{1.92e-4, 25, 95, 0.35, 6.180555555555555e-10},
                       DepositionCase{0.0194, 25, 95, 0.35, 4.166666666666666e-07},
-                      DepositionCase{0.019, 25, 95, 0.35, 2.159722222222222e-08}));
+                      DepositionCase{0.019, 25, 95, 0.35, 2.159722222222222e-08}),
+    [](const auto& aInfo) {
+        return ParamName(aInfo.index, "PreVapRef", aInfo.param.preVapRef, "height",
+                         aInfo.param.xCrpWatSysTop);
+    });
 
 TEST(Deposition, OnlyTheFirstCompoundsVapourPressureReadsTheDepositedFraction) {
     TempFolder folder;

@@ -20,6 +20,10 @@ struct StepCase {
     double delTimWat;  // s
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << "OptHyd " << c.optHyd << ", OptInp " << c.optInp;
+}
+
 class WaterStep : public ::testing::TestWithParam<StepCase> {};
 
 // A hydrology-only run never chooses water steps; its balance terms use the shell step.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "../integration/scheme_fixture.h"
+#include "../support/param_name.h"
 
 namespace limnex::test {
 namespace {
@@ -16,6 +17,11 @@ struct NonFiniteCase {
     double value;
     std::string err;
 };
+
+void PrintTo(const NonFiniteCase& c, std::ostream* os) {
+    *os << (c.sediment ? "sediment" : "water") << " layer " << c.lay << ", segment " << c.seg
+        << ", value " << c.value;
+}
 
 class NonFiniteConcentration : public ::testing::TestWithParam<NonFiniteCase> {};
 
@@ -63,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         NonFiniteCase{true, 1, 1, -Inf,
                       "Concentration in the pore water ConLiqSed of SUB is not a finite number "
                       "(-Infinity)\nin layer 1 of segment 1 at 01-Jan-2000-12h00\n"
-                      "The input leads to a state outside the range of numbers\n"}));
+                      "The input leads to a state outside the range of numbers\n"}),
+    [](const auto& aInfo) {
+        return ParamName(aInfo.index, aInfo.param.sediment ? "sediment" : "water", "layer",
+                         aInfo.param.lay, "segment", aInfo.param.seg);
+    });
 
 // The Freundlich iteration of a state outside the range of numbers never converges; the run
 // stops naming the state, not the iteration count.

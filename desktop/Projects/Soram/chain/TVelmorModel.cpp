@@ -87,10 +87,50 @@ bool TVelmorModel::RunProgram(const QString& aFolder, const QString& aScript,
         script.write(ShellQuote(program).toUtf8() + ' ' + ShellQuote(aArgument).toUtf8() + '\n');
         script.close();
     }
-    const int status =
-        ExecuteAndWait(program, {aArgument}, aFolder,
-                       aFolder + QLatin1Char('/') + aScript + QStringLiteral(".log"));
+    FLogFile = aFolder + QLatin1Char('/') + aScript + QStringLiteral(".log");
+    const int status = ExecuteAndWait(program, {aArgument}, aFolder, FLogFile);
+    if (status != 0) {
+        QString reason;
+        if (!QFileInfo(program).isFile())
+            reason = QStringLiteral("The program %1 was not found").arg(program);
+        else if (status < 0)
+            reason =
+                QStringLiteral("%1 could not be started or did not end normally").arg(FModelExe);
+        else
+            reason = QStringLiteral("%1 ended with exit status %2").arg(FModelExe).arg(status);
+        SetProgramError(reason);
+    }
     return status == 0;
+}
+
+QStringList TVelmorModel::FirstLogLines(const QString& aLogFile) {
+    QStringList lines;
+    QFile log(aLogFile);
+    if (!log.open(QIODevice::ReadOnly)) return lines;
+    // A program may write a lot; its first lines say what went wrong.
+    const QString head = QString::fromLocal8Bit(log.read(cLogHeadBytes));
+    for (const QString& line : head.split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.isEmpty()) continue;
+        lines.append(text);
+        if (lines.size() == cLogLinesInMessage) break;
+    }
+    return lines;
+}
+
+void TVelmorModel::SetProgramError(const QString& aReason) {
+    if (!FCurrentAssessent) return;
+    QStringList items{QStringLiteral("Error in model: ") + FModelName, aReason};
+    items.append(FirstLogLines(FLogFile));
+    SetRunErrorMessage(FCurrentAssessent, CommaText(items));
+    FCurrentAssessent->Save();
+}
+
+void TVelmorModel::ExplainMissingMarker(const QString& aMarker) {
+    if (QFileInfo::exists(ModelDir() + QLatin1Char('/') + aMarker)) return;
+    // Without an error file of the model its output is all that tells why.
+    if (FCurrentAssessent && FCurrentAssessent->GetErrorMessage().isEmpty())
+        SetProgramError(QStringLiteral("%1 ended without writing %2").arg(FModelExe, aMarker));
 }
 
 void TVelmorModel::setErrorMessage() {

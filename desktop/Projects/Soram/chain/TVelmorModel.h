@@ -67,7 +67,17 @@ class TVelmorModel {
     QString ProgramPath() const;
     // Writes <aFolder>/<aScript>.sh (for running the model by hand), starts the program with
     // aArgument in aFolder, its output going to <aFolder>/<aScript>.log; true for exit status 0.
+    // When the program failed (exit status not 0, not found, crashed), the row's error
+    // message says so with the first lines of the program's output.
     bool RunProgram(const QString& aFolder, const QString& aScript, const QString& aArgument);
+    // When the program left no success marker aMarker and no error file explained that, the
+    // error message says so with the first lines of its output.
+    void ExplainMissingMarker(const QString& aMarker);
+    // Sets the row's error message to "Error in model: " with the model, aReason and the
+    // first lines of the last run's output, and saves the row.
+    void SetProgramError(const QString& aReason);
+    // The first non-empty lines of a program's output (at most cLogLinesInMessage).
+    static QStringList FirstLogLines(const QString& aLogFile);
     // The lines of aFile inside blocks opened by a line holding aStartMarker and closed by one
     // holding aEndMarker, each ended by "@", with a line "@" after every closed block.
     static QStringList MarkedBlockLines(const QString& aFile, const QString& aStartMarker,
@@ -82,7 +92,12 @@ class TVelmorModel {
     // Sets the row's error message to aText (a refusal of this runner).
     void Refuse(const QString& aText);
 
+    // How much of a program's output goes into an error message.
+    static constexpr int cLogLinesInMessage = 5;
+    static constexpr qint64 cLogHeadBytes = 4096;
+
     QString FVelmorModelPath;
+    QString FLogFile;  // the output of the last program run
     TdciAssessments* FCurrentAssessent = nullptr;
     std::uint8_t FCultivationType = 0;
     QString FModelName;

@@ -464,6 +464,7 @@ bool TVelmorModelKorva::executeModel() {
                     FCurrentAssessent->InputFileName()))
         return false;
     const bool result = checkOutput();
+    if (!result) ExplainMissingMarker(QStringLiteral("korva.ok"));
     // Only the files of a successful run go into the cache; a cache file is never replaced.
     if (result && !FSolvarID.isEmpty()) {
         const QString dir = ModelDir() + QLatin1Char('/');

@@ -336,7 +336,9 @@ bool TVelmorModelLimnex::executeModel() {
     if (!RunProgram(ModelDir(), QStringLiteral("run_") + AssessmentID(),
                     FCurrentAssessent->InputFileName()))
         return false;
-    return checkOutput();
+    const bool result = checkOutput();
+    if (!result) ExplainMissingMarker(QStringLiteral("limnex.ok"));
+    return result;
 }
 
 bool TVelmorModelLimnex::checkOutput() {

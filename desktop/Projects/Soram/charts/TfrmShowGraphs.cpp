@@ -16,8 +16,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QXYSeries>
@@ -251,6 +253,14 @@ void TfrmShowGraph::Print() {
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(FTitle);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TfrmShowGraph::PrintChart);
+    // The dialog would open at the size of its tool bar with a tiny page: it opens large
+    // enough to read the chart, with the whole page in view.
+    QSize size(cPreviewWidth, cPreviewHeight);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 0.9);
+    preview.resize(size);
+    if (auto* page = preview.findChild<QPrintPreviewWidget*>())
+        page->setZoomMode(QPrintPreviewWidget::FitInView);
     preview.exec();
 }
 

@@ -55,6 +55,10 @@ class TfrmShowGraph : public QDialog {
     // Draws the chart onto a printer's page, scaled to fit.
     void PrintChart(QPrinter* aPrinter);
 
+    // The print preview's size when the screen allows it.
+    static constexpr int cPreviewWidth = 1000;
+    static constexpr int cPreviewHeight = 800;
+
     QAction* actPrint() const { return FactPrint; }
     QAction* actSave() const { return FactSave; }
     QAction* actEdit() const { return FactEdit; }

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QRegularExpression>
 
+#include "ApplicationTitle.h"
 #include "AssessmentResultViews.h"
 #include "DBVersion.h"
 #include "GeneralConstants.h"
@@ -71,7 +72,7 @@ QString CropCaption(const QString& aCropCode) {
 TReportSources ProgramReportSources() {
     TReportSources sources;
     sources.Library = TModelManager::GetSingleton()->Library();
-    sources.ApplicationTitle = QApplication::applicationDisplayName();
+    sources.ApplicationTitle = ApplicationTitle();
     sources.ProgramVersion = TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild();
     sources.DBVersion = TDBVersion::GetSingleton()->DBVersion();
     try {

@@ -1,16 +1,19 @@
 #include "TfrmApplicationChecker.h"
 
 #include <QDate>
+#include <QEvent>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "DischargeCalendarImages.h"
 #include "QORDatabaseConnection.h"
 #include "QORFormat.h"
+#include "SoramGrid.h"
 #include "TdcApplications_Unit.h"
 #include "TdcTargetApplications_Unit.h"
 #include "TdcWaterModelDischarge_Unit.h"
@@ -23,6 +26,13 @@ namespace {
 
 constexpr int cColumns = 8;
 constexpr int cRows = 366;
+constexpr int cRowHeight = 18;
+constexpr int cYearColumnWidth = 64;
+// The window shows the whole width of the calendar and about a month of days.
+constexpr int cWindowWidth = 1000;
+constexpr int cWindowHeight = 720;
+const QColor cDischargeBackground(0x80, 0x80, 0x80);  // grey
+const QColor cBlockedColour(0xC0, 0xC0, 0xC0);        // silver
 
 QDate DateOf(TDateTime aDate) {
     return DateTimeToQDateTime(aDate).date();
@@ -47,16 +57,20 @@ int FindDate(int aRow, int aInterval, TFree aFree) {
 
 TfrmApplicationChecker::TfrmApplicationChecker(QWidget* aParent) : QDialog(aParent) {
     setWindowTitle(QStringLiteral("Check applications and discharges"));
-    auto* layout = new QVBoxLayout(this);
+
+    // The calendar: a fixed header row with the years, one row per day.
     auto* browse = new QGroupBox(QStringLiteral(" Browse discharges: "), this);
+    FGrid = new TSoramGrid(browse);
+    FGrid->setObjectName(QStringLiteral("grdDischarges"));
+    FGrid->verticalHeader()->setMinimumSectionSize(cRowHeight);
+    FGrid->verticalHeader()->setDefaultSectionSize(cRowHeight);
+    FGrid->horizontalHeader()->setSortIndicatorShown(false);
+    FGrid->OnCanSort = [](int, bool& aDoSort) { aDoSort = false; };
+    FGrid->setItemDelegate(new TDischargeCellDelegate(FGrid));
+    FGrid->setIconSize(QSize(14, 14));
+    FGrid->setWordWrap(false);
     auto* browseLayout = new QVBoxLayout(browse);
-    FGrid = new QTableWidget(browse);
-    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->verticalHeader()->setVisible(false);
-    FGrid->verticalHeader()->setDefaultSectionSize(18);
     browseLayout->addWidget(FGrid);
-    layout->addWidget(browse);
 
     auto* applications = new QGroupBox(QStringLiteral(" Applications: "), this);
     auto* buttons = new QHBoxLayout(applications);
@@ -73,7 +87,11 @@ TfrmApplicationChecker::TfrmApplicationChecker(QWidget* aParent) : QDialog(aPare
                 [this, from, step] { SelectApplicationRow(from, step); });
         buttons->addWidget(button);
     }
-    auto* info = new QPushButton(QStringLiteral("Information"), applications);
+
+    FLegend = new QGroupBox(QStringLiteral(" Legend: "), this);
+    new QGridLayout(FLegend);
+
+    auto* info = new QPushButton(QStringLiteral("Information"), this);
     connect(info, &QPushButton::clicked, this, [] {
         ShowInformation(
             QStringLiteral("The 'Check applications' screen is provided to help choosing a "
@@ -83,10 +101,9 @@ TfrmApplicationChecker::TfrmApplicationChecker(QWidget* aParent) : QDialog(aPare
                            "dates.\r\nChanges in the target application date should be made in the "
                            "Application screen."));
     });
-    buttons->addWidget(info);
-    layout->addWidget(applications);
 
     FNoSolution = new QGroupBox(this);
+    FNoSolution->setObjectName(QStringLiteral("gbNoSolution"));
     auto* noSolutionLayout = new QVBoxLayout(FNoSolution);
     auto* memo = new QLabel(
         QStringLiteral("No solution found for one or \nmore of your target \napplication "
@@ -96,11 +113,73 @@ TfrmApplicationChecker::TfrmApplicationChecker(QWidget* aParent) : QDialog(aPare
     memo->setStyleSheet(QStringLiteral("color: red"));
     noSolutionLayout->addWidget(memo);
     FNoSolution->hide();
-    layout->addWidget(FNoSolution);
 
+    // The calendar on the left; navigation, legend and messages beside it.
+    auto* side = new QVBoxLayout();
+    side->addWidget(applications);
+    side->addWidget(FLegend);
+    side->addWidget(info, 0, Qt::AlignLeft);
+    side->addWidget(FNoSolution);
+    side->addStretch(1);
+    auto* body = new QHBoxLayout();
+    body->addWidget(browse, 1);
+    body->addLayout(side);
+
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch(1);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::hide);
-    layout->addWidget(close);
+    bottom->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(body, 1);
+    layout->addLayout(bottom);
+    CreateDischargeGrid();
+    resize(cWindowWidth, cWindowHeight);
+}
+
+void TfrmApplicationChecker::CreateLegend() {
+    auto* grid = static_cast<QGridLayout*>(FLegend->layout());
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    auto swatch = [this](const QString& aText, const QColor& aBackground, const QColor& aFont) {
+        auto* box = new QLabel(aText, FLegend);
+        box->setAlignment(Qt::AlignCenter);
+        box->setFixedSize(64, cRowHeight);
+        box->setAutoFillBackground(true);
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Window, aBackground);
+        palette.setColor(QPalette::WindowText, aFont);
+        box->setPalette(palette);
+        box->setFrameShape(QFrame::Box);
+        return box;
+    };
+    auto image = [this](const QIcon& aIcon) {
+        auto* label = new QLabel(FLegend);
+        label->setPixmap(aIcon.pixmap(14, 14));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFixedWidth(64);
+        return label;
+    };
+    const struct {
+        QWidget* Sample;
+        const char* Caption;
+    } entries[] = {
+        {swatch(QStringLiteral("Discharge"), cDischargeBackground, Qt::white), "Day of discharge"},
+        {swatch(QString(), cBlockedColour, cBlockedColour),
+         "Minimal interval between\napplication and discharge"},
+        {image(DischargeGridImage(diApplication)), "Application"},
+        {image(DischargeGridImage(diNoSolution)), "No solution found"},
+        {image(NewApplicationDateImage()), "New application date"},
+    };
+    int row = 0;
+    for (const auto& e : entries) {
+        grid->addWidget(e.Sample, row, 0, Qt::AlignCenter);
+        grid->addWidget(new QLabel(QString::fromLatin1(e.Caption), FLegend), row, 1);
+        ++row;
+    }
 }
 
 int TfrmApplicationChecker::DayRow(TDateTime aDate) {
@@ -111,7 +190,10 @@ int TfrmApplicationChecker::DayRow(TDateTime aDate) {
 
 void TfrmApplicationChecker::SetSelectedDate(TDateTime aValue) {
     FSelectedDate = aValue;
-    if (FGrid->rowCount() == cRows) FGrid->selectRow(DayRow(aValue));
+    const int row = DayRow(aValue);
+    FGrid->SetRow(row);
+    FGrid->setCurrentCell(row - 1, 0);
+    FGrid->ScrollToRow(row);
 }
 
 void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithApps) {
@@ -298,60 +380,86 @@ bool TfrmApplicationChecker::UpdateApplications(bool& aAllValid) {
     return aAllValid;
 }
 
-void TfrmApplicationChecker::Refresh() {
+void TfrmApplicationChecker::CreateDischargeGrid() {
     FGrid->clear();
-    FGrid->setColumnCount(cColumns);
-    FGrid->setRowCount(cRows);
-    FGrid->setItem(0, 0, new QTableWidgetItem(QStringLiteral("date (Applic. Nr)")));
-    FGrid->setColumnWidth(0, 120);
-    for (int c = 1; c < cColumns; ++c)
-        FGrid->setItem(0, c, new QTableWidgetItem(QString::number(1999 + c)));
+    FGrid->SetColCount(cColumns);
+    FGrid->SetRowCount(cRows);
+    FGrid->SetCell(0, 0, QStringLiteral("date (Applic. Nr)"));
+    FGrid->SetColWidth(0, 120);
+    for (int c = 1; c < cColumns; ++c) {
+        FGrid->SetCell(c, 0, QString::number(1999 + c));
+        FGrid->SetColWidth(c, cYearColumnWidth);
+    }
     ColumHeaderError.assign(cColumns, false);
+}
+
+void TfrmApplicationChecker::Refresh() {
+    CreateDischargeGrid();
     TDayTable table;
     FillDischargeGrid(table, true);
     FNoSolution->hide();
-    for (int c = 0; c < cColumns; ++c) {
+    for (int r = 1; r < cRows; ++r) FGrid->SetCell(0, r, table.Cell(0, r));
+    for (int c = 1; c < cColumns; ++c) {
         for (int r = 1; r < cRows; ++r) {
             const QString text = table.Cell(c, r);
-            auto* item = new QTableWidgetItem(text);
-            if (c == 0 && text.contains(QLatin1Char('('))) {
-                item->setBackground(Qt::yellow);
-                bool noSolution = false;
-                for (int y = 1; y < cColumns; ++y)
-                    noSolution = noSolution || table.Cell(y, r) == QStringLiteral("1");
-                item->setForeground(noSolution ? Qt::red : Qt::darkGreen);
-            } else if (c > 0 && !text.isEmpty()) {
-                if (text.contains(QLatin1Char('D')) || text == QStringLiteral("1") ||
-                    text == QStringLiteral("2")) {
-                    item->setBackground(Qt::gray);
-                    item->setForeground(Qt::white);
-                } else if (text == QStringLiteral("X")) {
-                    item->setBackground(Qt::lightGray);
-                    item->setForeground(Qt::lightGray);
-                } else if (text.contains(QLatin1Char('('))) {
-                    item->setForeground(Qt::darkGreen);
-                }
-                if (!text.contains(QLatin1Char('(')) && text.contains(QLatin1Char('1')))
-                    ColumHeaderError[c] = true;
-            }
-            FGrid->setItem(r, c, item);
+            FGrid->SetCell(c, r, text);
+            // A number shows its image (the cell's delegate draws it in the middle); a new
+            // application day shows image 0 before its text.
+            if (TDischargeCellDelegate::ImageOfText(text) >= 0)
+                FGrid->SetCellAlignment(c, r, Qt::AlignCenter);
+            if (text.contains(QLatin1Char('(')))
+                FGrid->SetCellIcon(c, r, DischargeGridImage(diApplication));
+            else if (text.contains(QLatin1Char('1')))
+                ColumHeaderError[c] = true;
         }
-        if (c > 0 && ColumHeaderError[c]) {
-            FGrid->item(0, c)->setForeground(Qt::red);
-            FNoSolution->show();
+        if (ColumHeaderError[c] && FNoSolution->isHidden()) FNoSolution->show();
+    }
+    ColourCells();
+    const int row = DayRow(FSelectedDate);
+    FGrid->SetRow(row);
+    FGrid->setCurrentCell(row - 1, 0);
+    FGrid->ScrollToRow(row);
+}
+
+void TfrmApplicationChecker::SetFontColour(int aColumn, int aRow, const QColor& aColour) {
+    QTableWidgetItem* cell =
+        aRow == 0 ? FGrid->horizontalHeaderItem(aColumn) : FGrid->item(aRow - 1, aColumn);
+    if (cell) cell->setForeground(aColour);
+}
+
+void TfrmApplicationChecker::ColourCells() {
+    for (int c = 1; c < cColumns; ++c) {
+        if (ColumHeaderError[c]) SetFontColour(c, 0, Qt::red);
+    }
+    for (int r = 1; r < cRows; ++r) {
+        const QString day = FGrid->Cell(0, r);
+        if (day.contains(QLatin1Char('('))) {
+            bool noSolution = false;
+            for (int c = 1; c < cColumns; ++c)
+                noSolution = noSolution || FGrid->Cell(c, r) == QStringLiteral("1");
+            FGrid->SetCellColors(0, r, Qt::yellow, noSolution ? Qt::red : Qt::darkGreen);
+        }
+        for (int c = 1; c < cColumns; ++c) {
+            const QString text = FGrid->Cell(c, r);
+            if (text.contains(QLatin1Char('D')) || text == QStringLiteral("1") ||
+                text == QStringLiteral("2")) {
+                FGrid->SetCellColors(c, r, cDischargeBackground, Qt::white);
+            } else if (text == QStringLiteral("X")) {
+                FGrid->SetCellColors(c, r, cBlockedColour, cBlockedColour);
+            } else if (text.contains(QLatin1Char('('))) {
+                SetFontColour(c, r, Qt::darkGreen);
+            }
         }
     }
-    FGrid->selectRow(DayRow(FSelectedDate));
 }
 
 void TfrmApplicationChecker::SelectApplicationRow(int aFrom, int aStep) {
-    int from = aFrom;
-    if (from < 0) from = FGrid->currentRow();
+    const int from = aFrom < 0 ? FGrid->Row() : aFrom;
     for (int r = from + aStep; r >= 1 && r < cRows; r += aStep) {
-        const QTableWidgetItem* item = FGrid->item(r, 0);
-        if (item && item->text().contains(QLatin1Char('('))) {
-            FGrid->setCurrentCell(r, 0);
-            FGrid->selectRow(r);
+        if (FGrid->Cell(0, r).contains(QLatin1Char('('))) {
+            FGrid->SetRow(r);
+            FGrid->setCurrentCell(r - 1, 0);
+            FGrid->ScrollToRow(r);
             return;
         }
     }
@@ -359,5 +467,13 @@ void TfrmApplicationChecker::SelectApplicationRow(int aFrom, int aStep) {
 
 void TfrmApplicationChecker::showEvent(QShowEvent* aEvent) {
     QDialog::showEvent(aEvent);
+    CreateLegend();
     Refresh();
+}
+
+void TfrmApplicationChecker::changeEvent(QEvent* aEvent) {
+    QDialog::changeEvent(aEvent);
+    // Every activation shows the applications and discharges as the database holds them.
+    if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && FCurrentAssessment)
+        Refresh();
 }

@@ -11,8 +11,9 @@
 
 #include "QORExtTypes.h"
 
-class QTableWidget;
+class QColor;
 class QGroupBox;
+class TSoramGrid;
 class TdciAssessments;
 
 // The work table of a computation: 8 columns (day label, years 2000 to 2006) and 366 rows
@@ -53,15 +54,29 @@ class TfrmApplicationChecker : public QDialog {
     void FillDischargeGrid(TDayTable& aGrid, bool aFillWithApps);
     // Rebuilds the visible grid.
     void Refresh();
+    // The legend of the calendar's colours and images.
+    void CreateLegend();
+
+    TSoramGrid* grdDischarges() const { return FGrid; }
+    // A year's header is red when an application has no solution in that year.
+    bool ColumnHasError(int aColumn) const { return ColumHeaderError.at(std::size_t(aColumn)); }
 
     // The row of a date's month and day in 2001 (29 February is the row of 28 February).
     static int DayRow(TDateTime aDate);
 
   protected:
     void showEvent(QShowEvent* aEvent) override;
+    void changeEvent(QEvent* aEvent) override;
 
   private:
     bool UpdateApplications(bool& aAllValid);
+    // An empty calendar: header row with the years, day rows.
+    void CreateDischargeGrid();
+    // Discharge, blocked and application days in their colours; empty cells keep the grid's.
+    void ColourCells();
+    void SetFontColour(int aColumn, int aRow, const QColor& aColour);
+    // Selects the next row from aFrom (-1: the selected row) in direction aStep whose day
+    // holds an application.
     void SelectApplicationRow(int aFrom, int aStep);
 
     int FHydrovanID = 0;
@@ -69,6 +84,7 @@ class TfrmApplicationChecker : public QDialog {
     TdciAssessments* FCurrentAssessment = nullptr;
     TDateTime FSelectedDate = 0.0;
     std::vector<bool> ColumHeaderError = std::vector<bool>(8, false);
-    QTableWidget* FGrid = nullptr;
+    TSoramGrid* FGrid = nullptr;
+    QGroupBox* FLegend = nullptr;
     QGroupBox* FNoSolution = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include "ApplicationSettings.h"
 #include "AssessmentEditors.h"
 #include "AssessmentResultViews.h"
 #include "ExecuteAndWait.h"
@@ -75,7 +76,7 @@ void TfrmAssessments::ConnectActions() {
     wire(FactCopy, &TfrmAssessments::CopyAssessment);
     wire(FactSave, &TfrmAssessments::SaveAssessment);
     connect(FbtnCrop, &QPushButton::clicked, this, [this] { Guarded([this] { btnCropClick(); }); });
-    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(cHelpFileURL); });
+    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(HelpFileURL()); });
     connect(FactOpenWebsite, &QAction::triggered, this, [] { DoShellExecute(cWebsiteURL); });
     connect(FactClose, &QAction::triggered, this, [this] { close(); });
     connect(FactContinue, &QAction::toggled, this, [this](bool aChecked) {

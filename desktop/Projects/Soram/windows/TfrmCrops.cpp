@@ -88,6 +88,8 @@ TfrmCrops::TfrmCrops(QWidget* aParent)
     layout->addLayout(selectedLine);
     layout->addWidget(buttons);
     connect(FTreeViewCrop, &QTreeWidget::currentItemChanged, this, &TfrmCrops::CurrentChanged);
+    connect(FTreeViewCrop->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TfrmCrops::KeepSelectionOnCurrent);
 }
 
 TDTGObject* TfrmCrops::NodeObject(const QTreeWidgetItem* aNode) {
@@ -178,4 +180,19 @@ void TfrmCrops::CurrentChanged(QTreeWidgetItem* aCurrent, QTreeWidgetItem* aPrev
         return;
     }
     TreeViewCropChange(aCurrent);
+}
+
+void TfrmCrops::KeepSelectionOnCurrent() {
+    // A click moves the current node first and selects the clicked one afterwards: after a
+    // refused move the selection goes back to the node that stayed current.
+    QItemSelectionModel* selection = FTreeViewCrop->selectionModel();
+    const QModelIndex current = FTreeViewCrop->currentIndex();
+    const QModelIndexList selected = selection->selectedIndexes();
+    if (current.isValid() ? selected == QModelIndexList{current} : selected.isEmpty()) return;
+    const QSignalBlocker blocker(selection);
+    if (current.isValid())
+        selection->select(current, QItemSelectionModel::ClearAndSelect);
+    else
+        selection->clearSelection();
+    FTreeViewCrop->viewport()->update();
 }

@@ -41,6 +41,8 @@ class TfrmCrops : public QDialog {
     bool TreeViewCropChanging(QTreeWidgetItem* aNode);
     void TreeViewCropChange(QTreeWidgetItem* aNode);
     void CurrentChanged(QTreeWidgetItem* aCurrent, QTreeWidgetItem* aPrevious);
+    // The highlighted node is always the current one.
+    void KeepSelectionOnCurrent();
 
     QString FSelectedCropCode;
     int FCultivationType = 1;

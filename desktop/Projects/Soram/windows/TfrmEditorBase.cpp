@@ -14,13 +14,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "DayMonthSelector.h"
 #include "QORException.h"
 #include "Utils.h"
 
 namespace {
-
-const QString cHelpFileURL = QStringLiteral("https://www.modelvale.example/soram/manual");
 
 // Bold captions of the group boxes; their contents keep the normal font.
 const QString cBoldGroupBox = QStringLiteral("QGroupBox { font-weight: bold; }");
@@ -101,7 +101,7 @@ void TfrmEditorBase::CreateActions() {
         FModalResult = mrOk;
         close();
     });
-    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(cHelpFileURL); });
+    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(HelpFileURL()); });
 }
 
 void TfrmEditorBase::BuildForm() {
@@ -204,7 +204,7 @@ void TfrmEditorBase::Activate() {
     if (FFormActivated) return;
     FFormActivated = true;
     repaint();
-    setWindowTitle(FTexts.CaptionFormat.arg(QApplication::applicationDisplayName()));
+    setWindowTitle(FTexts.CaptionFormat.arg(ApplicationTitle()));
     Run([this] {
         BeforeFirstStart();
         Start();

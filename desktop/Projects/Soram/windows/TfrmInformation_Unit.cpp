@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ApplicationTitle.h"
 #include "ScreenText.h"
 
 namespace {
@@ -18,7 +19,7 @@ TfrmInformation::TfrmInformation(QWidget* aParent)
       FlblHeading(new QLabel(QStringLiteral("Information"), this)),
       FlblInformation(new QLabel(this)),
       FbtnClose(new QPushButton(QStringLiteral("Close"), this)) {
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(ApplicationTitle());
     FlblHeading->setObjectName(QStringLiteral("lblHeading"));
     FlblInformation->setObjectName(QStringLiteral("lblInformation"));
     FbtnClose->setObjectName(QStringLiteral("btnClose"));

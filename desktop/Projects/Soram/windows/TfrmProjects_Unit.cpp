@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QDateTimeEdit>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -21,6 +20,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "GeneralConstants.h"
 #include "QORException.h"
 #include "TdcAssessments_Unit.h"
@@ -30,7 +31,6 @@
 
 namespace {
 
-const QString cHelpFileURL = QStringLiteral("https://www.modelvale.example/soram/manual");
 const QStringList cNutrientPeriods = {
     QStringLiteral("2015-2017"), QStringLiteral("2015-2017 (filter water reused)"),
     QStringLiteral("2018-2020"), QStringLiteral("2018-2020 (filter water reused)")};
@@ -215,9 +215,11 @@ void TfrmProjects::BuildForm() {
     connect(FactLast, &QAction::triggered, this,
             [this] { Run([this] { FgcProjects->GotoLastRow(); }); });
     connect(FactCopy, &QAction::triggered, this, [this] { Run([this] { CopyProject(); }); });
-    connect(FactOpen, &QAction::triggered, this, [this] { done(QDialog::Accepted); });
-    connect(FactCancel, &QAction::triggered, this, [this] { done(QDialog::Rejected); });
-    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(cHelpFileURL); });
+    connect(FactOpen, &QAction::triggered, this, [this] {
+        if (CanClose()) done(QDialog::Accepted);
+    });
+    connect(FactCancel, &QAction::triggered, this, &TfrmProjects::reject);
+    connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(HelpFileURL()); });
     FgrdProjects->OnDblClick = [this] { FactOpen->trigger(); };
     connect(FgrdProjects, &QTableWidget::currentCellChanged, this,
             [this] { FbtnOpenAssessments->setEnabled(FgrdProjects->Row() >= 1); });
@@ -389,7 +391,7 @@ void TfrmProjects::showEvent(QShowEvent* aEvent) {
     FFormActivated = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    setWindowTitle(QStringLiteral("%1 - Projects").arg(QApplication::applicationDisplayName()));
+    setWindowTitle(QStringLiteral("%1 - Projects").arg(ApplicationTitle()));
     Run([this] { Start(); });
 }
 
@@ -408,22 +410,15 @@ void TfrmProjects::changeEvent(QEvent* aEvent) {
     });
 }
 
-void TfrmProjects::closeEvent(QCloseEvent* aEvent) {
+bool TfrmProjects::CanClose() {
     TModalResult answer = mrCancel;
     Run([&] { answer = FgcProjects->SaveSelectedRow(true); });
-    if (answer == mrYes || answer == mrNo) {
-        aEvent->accept();
-        QDialog::closeEvent(aEvent);
-    } else {
-        aEvent->ignore();
-    }
+    return answer == mrYes || answer == mrNo;
 }
 
 void TfrmProjects::reject() {
-    // Escape and the close box: closing asks the binding first.
-    TModalResult answer = mrCancel;
-    Run([&] { answer = FgcProjects->SaveSelectedRow(true); });
-    if (answer == mrYes || answer == mrNo) QDialog::reject();
+    // Cancel, Escape and the close box (through the dialog's close event) all come here.
+    if (CanClose()) QDialog::reject();
 }
 
 // ---- actions ----

@@ -57,7 +57,6 @@ class TfrmProjects : public QDialog {
 
   protected:
     void showEvent(QShowEvent* aEvent) override;
-    void closeEvent(QCloseEvent* aEvent) override;
     void changeEvent(QEvent* aEvent) override;
     void reject() override;
 
@@ -72,6 +71,8 @@ class TfrmProjects : public QDialog {
     void DeleteProject();
     void CopyProject();
     void Run(const std::function<void()>& aAction);
+    // The save question of the binding: true when the window may close (Yes or No).
+    bool CanClose();
 
     QString FItemID;
     bool FFormActivated = false;

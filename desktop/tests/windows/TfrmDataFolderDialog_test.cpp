@@ -1,0 +1,83 @@
+// The first start's folder dialog: a typed folder that does not exist yet is made.
+#include "TfrmDataFolderDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "QORDialogs.h"
+
+namespace {
+
+class DataFolderDialog : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(FStart.isValid());
+        SetMessageDlgHandler([this](const QString& aText, TMsgDlgType, int) {
+            FShown << aText;
+            return mrOk;
+        });
+    }
+    void TearDown() override { SetMessageDlgHandler(nullptr); }
+    // Types aName into the dialog's name field and presses Enter; the folder it answers.
+    QString TypeAndChoose(const QString& aName, bool& aAccepted) {
+        TfrmDataFolderDialog dialog(nullptr, FStart.path());
+        dialog.show();
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        EXPECT_NE(name, nullptr);
+        if (!name) return QString();
+        name->setFocus();
+        QTest::keyClicks(name, aName);
+        QTest::keyClick(name, Qt::Key_Return);
+        aAccepted = dialog.result() == QDialog::Accepted;
+        return dialog.selectedFiles().value(0);
+    }
+
+    QTemporaryDir FStart;
+    QStringList FShown;
+};
+
+TEST_F(DataFolderDialog, ATypedNewFolderIsMade) {
+    bool accepted = false;
+    const QString chosen = TypeAndChoose(QStringLiteral("Soram data"), accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(chosen, FStart.path() + QStringLiteral("/Soram data"));
+    EXPECT_TRUE(QFileInfo(FStart.path() + QStringLiteral("/Soram data")).isDir());
+    EXPECT_TRUE(FShown.isEmpty()) << FShown.join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(DataFolderDialog, AnExistingFolderIsTakenAsItIs) {
+    ASSERT_TRUE(QDir(FStart.path()).mkdir(QStringLiteral("kept")));
+    bool accepted = false;
+    const QString chosen = TypeAndChoose(QStringLiteral("kept"), accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(chosen, FStart.path() + QStringLiteral("/kept"));
+    EXPECT_TRUE(FShown.isEmpty());
+}
+
+TEST_F(DataFolderDialog, AFolderThatCannotBeMadeIsSaidAndTheDialogStays) {
+    // A file stands where the folder's parent should be.
+    QFile file(FStart.path() + QStringLiteral("/plain"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool accepted = true;
+    TypeAndChoose(QStringLiteral("plain/data"), accepted);
+    EXPECT_FALSE(accepted);
+    // Accepted all the same (the dialog's button may refuse it first): the user is told.
+    TfrmDataFolderDialog dialog(nullptr, FStart.path());
+    dialog.show();
+    dialog.selectFile(FStart.path() + QStringLiteral("/plain/data"));
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(FShown.size(), 1);
+    EXPECT_EQ(
+        FShown.first(),
+        QStringLiteral("The folder \"%1/plain/data\" could not be created.").arg(FStart.path()));
+}
+
+}  // namespace
