@@ -47,6 +47,11 @@ class GraphsChainTest : public ChainTest {
             QStringLiteral("update SCENARIOS_LIMNEX set LIMNEX_DATA=replace(LIMNEX_DATA, "
                            "'Yes              print_DepWat', 'Yes  print_ConLiqWatNLAvg' || "
                            "char(13) || char(10) || 'Yes              print_DepWat')"));
+        // The exposure periods are in the .sum's exposure report.
+        Sql(
+            QStringLiteral("update SCENARIOS_LIMNEX set LIMNEX_DATA=replace(LIMNEX_DATA, "
+                           "'No               ExposureReport', 'Yes              "
+                           "ExposureReport')"));
         // Four days of the water-flow model: the substrate model's result file holds a line
         // per day.
         for (const char* name :
@@ -164,6 +169,36 @@ TEST_F(GraphsChainTest, PlottedMaximumIsTheMaximumOfTheExposureFile) {
     for (const QStringList& w : FileWords(File(QStringLiteral("LIMNEX"), ".out")))
         if (w.size() >= 4 && w[2] == QStringLiteral("ConLiqWatNLAvg_Sub"))
             outMax = std::max(outMax, Number(w[3]));
+    // The exposure periods are the targets of the input, each with its TWA column.
+    QStringList targets;
+    bool inTargets = false;
+    for (const QStringList& w : FileWords(File(QStringLiteral("LIMNEX"), ".lmx"))) {
+        if (w.size() >= 2 && w[0] == QStringLiteral("table") && w[1] == QStringLiteral("Targets")) {
+            inTargets = true;
+        } else if (inTargets && !w.isEmpty() && w[0] == QStringLiteral("end_table")) {
+            inTargets = false;
+        } else if (inTargets && w.size() >= 2) {
+            targets << w[0] + QStringLiteral(" - TWA-") + w[1] + QStringLiteral("d");
+        }
+    }
+    auto* twa = form.findChild<QComboBox*>(QStringLiteral("cmbTWA"));
+    QStringList offered;
+    for (int i = 0; i < twa->count(); ++i) offered << twa->itemText(i);
+    ASSERT_EQ(offered, targets);
+    const int last = int(targets.size()) - 1;
+    twa->setCurrentIndex(last);
+    double twaMax = 0.0;
+    for (const QStringList& w : FileWords(File(QStringLiteral("LIMNEX"), "_1.xpo")))
+        if (!w.isEmpty() && !w[0].startsWith(QLatin1Char('*')))
+            twaMax = std::max(twaMax, Number(w[3 + last]));
+    shown.clear();
+    form.findChild<QRadioButton*>(QStringLiteral("rbTWA"))->setChecked(true);
+    form.findChild<QPushButton*>(QStringLiteral("btnShowGraph"))->click();
+    ASSERT_EQ(shown.size(), 2);
+    double plottedTwa = 0.0;
+    for (const QPointF& p : shown[1]) plottedTwa = std::max(plottedTwa, p.y());
+    EXPECT_DOUBLE_EQ(plottedTwa, twaMax);
+
     shown.clear();
     form.findChild<QRadioButton*>(QStringLiteral("rbTotal"))->setChecked(true);
     form.findChild<QPushButton*>(QStringLiteral("btnShowGraph"))->click();

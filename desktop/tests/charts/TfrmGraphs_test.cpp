@@ -64,10 +64,12 @@ class GraphsWindowTest : public DataModelTest {
 
     // Two compounds; the percentile year 2000 with four output times.
     void WriteResults() {
-        QStringList out = OutHead();
-        for (int day : {1, 366, 731}) {
-            out << QStringLiteral("%1 x  ConLiqWatNLAvg_Sub 0.%2000E-02").arg(day, 9).arg(day % 7)
-                << QStringLiteral("%1 x  ConLiqWatNLAvg_Met 0.1000E-03").arg(day, 9);
+        QStringList out = OutHead() << QStringLiteral("    1.000 x  QBou 0.0");
+        for (double day : {1.5, 366.0, 731.0}) {
+            out << QStringLiteral("%1 x  ConLiqWatNLAvg_Sub 0.%2000E-02")
+                       .arg(day, 9, 'f', 3)
+                       .arg(int(day) % 7)
+                << QStringLiteral("%1 x  ConLiqWatNLAvg_Met 0.1000E-03").arg(day, 9, 'f', 3);
         }
         WriteFile(FPath + ".out", out);
         WriteFile(FPath + ".sum", SumTargets());
@@ -198,6 +200,16 @@ TEST_F(GraphsWindowTest, PercentileGraphScalesTheMaximumAndTicksTheLeftAxis) {
     EXPECT_EQ(FShown.BottomIncrement, 40.0);
     EXPECT_FALSE(FShown.LegendVisible);
     EXPECT_EQ(FShown.LeftTitle, QString::fromUtf8("Concentration [\u00b5g L-1]"));
+    // The chart window and the information box do not read the files again.
+    Child<QPushButton>("btnInfo")->click();
+    ASSERT_EQ(FBoxes.FMessages.size(), 1);
+    EXPECT_TRUE(
+        FBoxes.FMessages[0].startsWith("Each graph gives the concentration of the "
+                                       "substance dissolved in the water layer"));
+    QFile::remove(FPath + "_1.xpo");
+    FForm->Activate();
+    Show("rbPercentile");
+    EXPECT_EQ(FShown.Lines[0].size(), 4);
 }
 
 TEST_F(GraphsWindowTest, TwaGraphGreysTheYearOutsideItsOwnRelevantPeriod) {
@@ -223,6 +235,16 @@ TEST_F(GraphsWindowTest, TwaGraphGreysTheYearOutsideItsOwnRelevantPeriod) {
         EXPECT_NEAR(FShown.Areas[0][i].y(), expected[i].y(), 1e-12) << i;
     }
     EXPECT_EQ(FShown.Lines[1], QList<QPointF>({{0, 0.2}, {100, 0.2}, {200, 0.2}, {364, 0.1}}));
+
+    // A summary without exposure periods offers none and says so.
+    WriteFile(FPath + ".sum", {"* LIMNEX REPORT: Header", "* End of LIMNEX REPORT: Header"});
+    MakeWindow(ctSubstrate);
+    EXPECT_EQ(Child<QComboBox>("cmbTWA")->count(), 0);
+    FCharts = 0;
+    Show("rbTWA");
+    EXPECT_EQ(FCharts, 0);
+    EXPECT_EQ(FBoxes.FMessages,
+              QStringList({"No exposure periods found in file " + FPath + ".sum"}));
 }
 
 TEST_F(GraphsWindowTest, TotalGraphLabelsItsBottomAxisInYears) {
@@ -230,9 +252,10 @@ TEST_F(GraphsWindowTest, TotalGraphLabelsItsBottomAxisInYears) {
     Show("rbTotal");
     EXPECT_TRUE(FShown.ShowYears);
     EXPECT_EQ(FShown.Title, QStringLiteral("Average substance concentration (2000-2006)"));
-    // print times at days 1, 366 and 731 of the run; values g.m-3 times 1000
+    // print times at days 1.5, 366 and 731 of the run, the .out's values starting at day 1
+    // (its QBou line); g.m-3 times 1000. The axis starts at the start of the values.
     ASSERT_EQ(FShown.Lines.size(), 1);
-    EXPECT_EQ(FShown.Lines[0], QList<QPointF>({{0, 1.0}, {365, 2.0}, {730, 3.0}}));
+    EXPECT_EQ(FShown.Lines[0], QList<QPointF>({{0.5, 1.0}, {365, 2.0}, {730, 3.0}}));
     const QList<QPair<double, QString>> years{{0, "2000"}, {365, "2001"}, {730, "2002"}};
     EXPECT_EQ(FShown.BottomLabels, years);
     EXPECT_EQ(FShown.BottomIncrement, 365.0);

@@ -222,8 +222,9 @@ void TfrmGraphs::ReadSelectedXPO() {
         // Another compound's series must not be shown under this compound's name.
         FResults.ClearXPO();
         if (!missing) {
-            ErrorMes(QORFormat(QStringLiteral("No exposure file of substance %s found (%s_<n>.xpo)"),
-                               {SelectedSubstance(), FOutputPathLimnex}));
+            ErrorMes(
+                QORFormat(QStringLiteral("No exposure file of substance %s found (%s_<n>.xpo)"),
+                          {SelectedSubstance(), FOutputPathLimnex}));
         }
     } else if (FResults.ReadHeaderXPO(name)) {
         FResults.ReadXPO(name);
@@ -313,6 +314,10 @@ void TfrmGraphs::BuildTWA(TfrmShowGraph& aChart) {
                                  "of %s as function of time in the %2.0fth "
                                  "percentile year: %d"),
                   {SelectedSubstance(), FTargetPercentile, FResults.percentileYear}));
+    if (FcmbTWA->count() == 0) {
+        throw Exception(QORFormat(QStringLiteral("No exposure periods found in file %s.sum"),
+                                  {FOutputPathLimnex}));
+    }
     const int column = FcmbTWA->currentIndex() + 2;
     if (FcmbTWA->currentIndex() < 0 || FResults.nrOfValues <= 0) return;
     if (column >= FResults.FAvgConc.size()) {
@@ -383,6 +388,9 @@ void TfrmGraphs::BuildTotal(TfrmShowGraph& aChart) {
     for (int i = 0; i < FResults.nrOfValuesOUT; ++i)
         points.append({FResults.FAvgConc15[0][i], FResults.FAvgConc15[s][i]});
     AddLine(aChart, points, SelectedSubstance(), false);
+    // The axis starts at the start of the run, so that its first year is labelled too.
+    if (!points.isEmpty())
+        aChart.BottomAxis().SetMinMax(std::min(0.0, points.first().x()), points.last().x());
     aChart.BottomAxis().SetIncrement(365);
     aChart.Chart()->legend()->setVisible(false);
 }
