@@ -174,7 +174,20 @@ QString WqPathNormalize(const QString& Path) {
     return Path;
 }
 
-bool OpenWithDesktop(const QUrl& aUrl) {
+namespace {
+
+int& DesktopHandlerWaitMs() {
+    static int wait = cDesktopHandlerWaitMs;
+    return wait;
+}
+
+}  // namespace
+
+void SetDesktopHandlerWaitMs(int aMs) {
+    DesktopHandlerWaitMs() = aMs;
+}
+
+bool OpenWithDesktop(const QUrl& aUrl, const std::function<void()>& aLateFailure) {
     // The freedesktop handler tells by its exit status whether a program took the
     // document; Qt's own call only tells whether the handler started.
     const QString handler = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
@@ -185,15 +198,25 @@ bool OpenWithDesktop(const QUrl& aUrl) {
     process->setStandardInputFile(QProcess::nullDevice());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->start();
-    if (!process->waitForStarted(cDesktopHandlerWaitMs)) {
+    if (!process->waitForStarted(DesktopHandlerWaitMs())) {
         delete process;
         return false;
     }
-    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
-    // A handler that is still running has handed the document to its program (some wait
-    // for the program); it is left to end on its own.
-    if (!process->waitForFinished(cDesktopHandlerWaitMs)) return true;
-    return process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    if (process->waitForFinished(DesktopHandlerWaitMs())) {
+        const bool opened =
+            process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        delete process;
+        return opened;
+    }
+    // A handler still at work has handed the document on, or is still trying programs one
+    // after the other: it is left to end on its own, and a failure is told then.
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, aLateFailure](int aExitCode, QProcess::ExitStatus aStatus) {
+                         process->deleteLater();
+                         if ((aStatus != QProcess::NormalExit || aExitCode != 0) && aLateFailure)
+                             aLateFailure();
+                     });
+    return true;
 }
 
 int WqFileExecute(const QString& FileName, const QString& Params, const QString& DefaultDir,
@@ -220,14 +243,19 @@ bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString&
 }
 
 bool DoShellExecute(const QString& sCommand) {
-    const QFileInfo info(sCommand);
-    const bool opened = info.exists()
-                            ? WqFileExecute(sCommand, QString(), info.path(), SW_SHOW) > 32
-                            : OpenWithDesktop(QUrl(sCommand));  // an address
-    if (!opened) {
+    const auto tell = [sCommand] {
         ErrorMes(QStringLiteral("\"%1\" could not be opened: no program to open it was found.")
                      .arg(sCommand));
-    }
+    };
+    const QFileInfo info(sCommand);
+    bool opened = false;
+    if (info.isFile() && info.isExecutable())
+        opened = WqFileExecute(sCommand, QString(), info.path(), SW_SHOW) > 32;
+    else if (info.exists())
+        opened = OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath()), tell);
+    else
+        opened = OpenWithDesktop(QUrl(sCommand), tell);  // an address
+    if (!opened) tell();
     return opened;
 }
 

@@ -61,9 +61,12 @@ bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString&
 // How long the desktop's handler is waited for before it counts as having opened the
 // document (ms).
 inline constexpr int cDesktopHandlerWaitMs = 5000;
+// The wait of OpenWithDesktop (the tests shorten it).
+void SetDesktopHandlerWaitMs(int aMs);
 // Opens a document or an address with the program the desktop associates with it; false
-// when no program took it.
-bool OpenWithDesktop(const QUrl& aUrl);
+// when no program took it. A handler still at work after the wait counts as having taken
+// it; should it fail later, aLateFailure runs then.
+bool OpenWithDesktop(const QUrl& aUrl, const std::function<void()>& aLateFailure = {});
 // Opens a document, an address or a program; when that fails, an error box names it.
 bool DoShellExecute(const QString& sCommand);
 

@@ -4,6 +4,8 @@
 
 #include <QFileDialog>
 
+class QPushButton;
+
 class TfrmDataFolderDialog : public QFileDialog {
   public:
     TfrmDataFolderDialog(QWidget* aParent, const QString& aStartFolder);
@@ -12,4 +14,9 @@ class TfrmDataFolderDialog : public QFileDialog {
     static QString Choose(const QString& aStartFolder);
 
     void accept() override;
+    // The dialog's button that chooses the folder.
+    QPushButton* ChooseButton() const;
+
+  private:
+    void AllowNewFolder();
 };

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "QORDialogs.h"
 #include "Utils.h"
@@ -80,6 +81,21 @@ TEST_P(DesktopHandler, OpensADocumentAsAFileAddress) {
               QStringLiteral("file://") + FDir.path() + QStringLiteral("/manual%20text.md"));
     EXPECT_EQ(FShown.size(), GetParam().Opened ? 0 : 1);
     if (!FShown.isEmpty()) EXPECT_TRUE(FShown.first().startsWith(QLatin1Char('"') + document));
+}
+
+// A handler that tries programs one after the other for longer than the wait: its later
+// failure is told as well.
+TEST_P(DesktopHandler, AHandlerThatEndsLateIsHeardOf) {
+    QFile script(FDir.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    script.write(QStringLiteral("#!/bin/sh\nsleep 1\nexit %1\n").arg(GetParam().ExitCode).toUtf8());
+    script.close();
+    SetDesktopHandlerWaitMs(100);
+    EXPECT_TRUE(DoShellExecute(QStringLiteral("https://example.org/slow")));
+    EXPECT_TRUE(FShown.isEmpty());
+    QTest::qWait(2500);
+    SetDesktopHandlerWaitMs(cDesktopHandlerWaitMs);
+    EXPECT_EQ(FShown.size(), GetParam().Opened ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopHandler,

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,7 @@ class DataFolderDialog : public ::testing::Test {
         if (!name) return QString();
         name->setFocus();
         QTest::keyClicks(name, aName);
+        FChooseEnabled = dialog.ChooseButton() && dialog.ChooseButton()->isEnabled();
         QTest::keyClick(name, Qt::Key_Return);
         aAccepted = dialog.result() == QDialog::Accepted;
         return dialog.selectedFiles().value(0);
@@ -39,11 +41,13 @@ class DataFolderDialog : public ::testing::Test {
 
     QTemporaryDir FStart;
     QStringList FShown;
+    bool FChooseEnabled = false;
 };
 
 TEST_F(DataFolderDialog, ATypedNewFolderIsMade) {
     bool accepted = false;
     const QString chosen = TypeAndChoose(QStringLiteral("Soram data"), accepted);
+    EXPECT_TRUE(FChooseEnabled);
     EXPECT_TRUE(accepted);
     EXPECT_EQ(chosen, FStart.path() + QStringLiteral("/Soram data"));
     EXPECT_TRUE(QFileInfo(FStart.path() + QStringLiteral("/Soram data")).isDir());
@@ -57,6 +61,12 @@ TEST_F(DataFolderDialog, AnExistingFolderIsTakenAsItIs) {
     EXPECT_TRUE(accepted);
     EXPECT_EQ(chosen, FStart.path() + QStringLiteral("/kept"));
     EXPECT_TRUE(FShown.isEmpty());
+}
+
+// A fresh home folder may have no documents folder yet: the dialog opens above it.
+TEST_F(DataFolderDialog, AMissingStartFolderOpensTheNearestFolderAboveIt) {
+    TfrmDataFolderDialog dialog(nullptr, FStart.path() + QStringLiteral("/Documents/"));
+    EXPECT_EQ(dialog.directory().absolutePath(), FStart.path());
 }
 
 TEST_F(DataFolderDialog, AFolderThatCannotBeMadeIsSaidAndTheDialogStays) {

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "DischargeCalendarImages.h"
@@ -27,9 +28,9 @@ namespace {
 constexpr int cColumns = 8;
 constexpr int cRows = 366;
 constexpr int cRowHeight = 18;
-constexpr int cYearColumnWidth = 64;
+constexpr int cYearColumnWidth = 78;
 // The window shows the whole width of the calendar and about a month of days.
-constexpr int cWindowWidth = 1000;
+constexpr int cWindowWidth = 1080;
 constexpr int cWindowHeight = 720;
 const QColor cDischargeBackground(0x80, 0x80, 0x80);  // grey
 const QColor cBlockedColour(0xC0, 0xC0, 0xC0);        // silver
@@ -190,10 +191,15 @@ int TfrmApplicationChecker::DayRow(TDateTime aDate) {
 
 void TfrmApplicationChecker::SetSelectedDate(TDateTime aValue) {
     FSelectedDate = aValue;
-    const int row = DayRow(aValue);
-    FGrid->SetRow(row);
-    FGrid->setCurrentCell(row - 1, 0);
-    FGrid->ScrollToRow(row);
+    ShowRow(DayRow(aValue));
+}
+
+void TfrmApplicationChecker::ShowRow(int aRow) {
+    // The day in the middle of the view, with the days around it; column 0 current.
+    FGrid->SetRow(aRow);
+    FGrid->setCurrentCell(aRow - 1, 0);
+    if (QTableWidgetItem* day = FGrid->item(aRow - 1, 0))
+        FGrid->scrollToItem(day, QAbstractItemView::PositionAtCenter);
 }
 
 void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithApps) {
@@ -391,6 +397,10 @@ void TfrmApplicationChecker::CreateDischargeGrid() {
         FGrid->SetColWidth(c, cYearColumnWidth);
     }
     ColumHeaderError.assign(cColumns, false);
+    // Every year column stays in view.
+    FGrid->setMinimumWidth(FGrid->horizontalHeader()->length() +
+                           FGrid->verticalScrollBar()->sizeHint().width() +
+                           2 * FGrid->frameWidth());
 }
 
 void TfrmApplicationChecker::Refresh() {
@@ -415,10 +425,7 @@ void TfrmApplicationChecker::Refresh() {
         if (ColumHeaderError[c] && FNoSolution->isHidden()) FNoSolution->show();
     }
     ColourCells();
-    const int row = DayRow(FSelectedDate);
-    FGrid->SetRow(row);
-    FGrid->setCurrentCell(row - 1, 0);
-    FGrid->ScrollToRow(row);
+    ShowRow(DayRow(FSelectedDate));
 }
 
 void TfrmApplicationChecker::SetFontColour(int aColumn, int aRow, const QColor& aColour) {
@@ -457,9 +464,7 @@ void TfrmApplicationChecker::SelectApplicationRow(int aFrom, int aStep) {
     const int from = aFrom < 0 ? FGrid->Row() : aFrom;
     for (int r = from + aStep; r >= 1 && r < cRows; r += aStep) {
         if (FGrid->Cell(0, r).contains(QLatin1Char('('))) {
-            FGrid->SetRow(r);
-            FGrid->setCurrentCell(r - 1, 0);
-            FGrid->ScrollToRow(r);
+            ShowRow(r);
             return;
         }
     }

@@ -78,6 +78,8 @@ class TfrmApplicationChecker : public QDialog {
     // Selects the next row from aFrom (-1: the selected row) in direction aStep whose day
     // holds an application.
     void SelectApplicationRow(int aFrom, int aStep);
+    // Selects the day row aRow and scrolls it into the middle of the view.
+    void ShowRow(int aRow);
 
     int FHydrovanID = 0;
     int FNutrientEmissionID = 0;
