@@ -89,6 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
         StartsCase{"no such day",
                    {Hour("31-Feb-2003-05h00", "5"), Hour("01-Mar-2003-05h00", "5")},
                    {"2003-03-01 05:00"}},
+        // A line of exactly the longest length is read.
+        StartsCase{"longest line",
+                   {Hour("05-Mar-2003-02h00", "1").leftJustified(1000, QLatin1Char(' '))},
+                   {"2003-03-05 02:00"}},
         // Lower-case month and blank lines; minutes are ignored.
         StartsCase{"case and blanks",
                    {"", Hour("12-aug-2005-14h30", "0.01"), "   "},

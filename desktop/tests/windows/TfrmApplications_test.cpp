@@ -252,6 +252,35 @@ TEST_F(ApplicationsWindowTest, RefreshKeepsTheSelectedRow) {
     EXPECT_EQ(form->GridMenu()->actions().size(), 4);
 }
 
+TEST_F(ApplicationsWindowTest, LosingTheFocusWithUnsavedChangesGivesAReminder) {
+    TdciAssessments* assessment = SoillessWithTwoApplications();
+    bool wasActive = true;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<TfrmApplications*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        // Another window takes the focus: without changes the content is disabled.
+        QApplication::setActiveWindow(nullptr);
+        wasActive = form->isActiveWindow();
+        QEvent leave(QEvent::ActivationChange);
+        QApplication::sendEvent(form, &leave);
+        EXPECT_FALSE(form->pnlFullForm()->isEnabled());
+        form->pnlFullForm()->setEnabled(true);
+        // With an unsaved change the window asks for the focus back and reminds.
+        form->edtApplicationsDosage()->setText(QStringLiteral("3"));
+        QApplication::sendEvent(form, &leave);
+        QApplication::processEvents();
+        EXPECT_TRUE(form->pnlFullForm()->isEnabled());
+        FAnswers = {mrNo};
+        form->actClose()->trigger();
+    });
+    EditApplications(nullptr, assessment, ctSubstrate);
+    ASSERT_FALSE(wasActive);
+    EXPECT_EQ(AskedTexts(),
+              (QStringList{"Changes have not been saved to this item of Applications, save or "
+                           "cancel first.",
+                           "Save the item of Applications ?"}));
+}
+
 TEST_F(ApplicationsWindowTest, TheEntryPointAnswersTheChangedFlag) {
     TdciAssessments* assessment = SoillessWithTwoApplications();
     QTimer::singleShot(0, [] {
