@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Mutation fuzzing of LIMNEX_M's inputs (not part of the test run).
 
-Mutates the example and the test inputs (the .lmx files and the weather files beside them),
-runs LIMNEX_M on each mutant in a folder of its own and reports every run that
+Mutates the example and the test inputs (the .lmx files and the secondary files beside them:
+weather, discharge, loading, hydrology and temperature files, and the numbers in them), runs
+LIMNEX_M on each mutant in a folder of its own and reports every run that
   - ends without either the success marker limnex.ok or a non-empty <run id>.ERR,
   - ends with a crash, a non-zero exit status, a time-out or a sanitizer report,
-  - leaves the marker beside a result file that holds a non-finite number.
+  - leaves the marker beside a result file that holds a non-finite number or a field of
+    asterisks (a number its report could not print: an input the run should have refused).
 
 By default it first builds LIMNEX_M with AddressSanitizer and UndefinedBehaviorSanitizer in
 a build folder of its own (build-fuzz); --exe runs an existing program instead.
@@ -40,10 +42,13 @@ SEED_FOLDERS = [
 RESULT_SUFFIXES = (".out", ".sum", ".log", ".tem", ".hyd", ".xpo")
 NUMBER = re.compile(r"(?<![A-Za-z_])[-+]?(\d+\.?\d*|\.\d+)([eEdD][-+]?\d+)?(?![A-Za-z_])")
 NON_FINITE = re.compile(r"(?<![A-Za-z])(nan|inf|infinity)(?![A-Za-z])", re.IGNORECASE)
+ASTERISKS = re.compile(r"\*{5,}")
+SECONDARY = (".met", ".hyd", ".tem", ".k2l", ".q2l", ".s2l", ".m2l", ".r2l")
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer")
 INTERESTING = ["0", "-0", "-1", "1", "0.5", "1e-308", "1e308", "-1e308", "1e8", "2147483647",
                "2147483648", "-2147483649", "4294967296", "9.9e99", "-99.9", "nan", "inf", "",
-               "1e", "0x10", "999999999999999999999"]
+               "1e", "0x10", "999999999999999999999", "1e5", "1e30", "-1e3", "500", "5000",
+               "2.1e9", "0.0001"]
 
 
 def build_sanitized():
@@ -73,12 +78,14 @@ def seeds():
     return found
 
 
-def mutate_lines(lines, rng):
-    """One mutation of a text file given as lines."""
+def mutate_lines(lines, rng, numbers_only=0.6):
+    """One mutation of a text file given as lines; a number in a line with the chance
+    numbers_only, else a line deleted, doubled, shuffled or cut."""
     data = [i for i, line in enumerate(lines) if line.strip() and not line.startswith("*")]
     if not data:
         return lines
-    kind = rng.random()
+    # Below 0.6 a number; 0.6 to 1 the other mutations, equally likely.
+    kind = rng.uniform(0, 0.6) if rng.random() < numbers_only else rng.uniform(0.6, 1)
     i = rng.choice(data)
     line = lines[i]
     if kind < 0.6:
@@ -104,11 +111,20 @@ def mutate_lines(lines, rng):
 def make_case(number, rng, all_seeds):
     lmx, support = rng.choice(all_seeds)
     files = {name: path.read_text(errors="replace").split("\n") for name, path in support.items()
-             if path.suffix in (".met", ".hyd", ".tem", ".k2l", ".q2l", ".s2l", ".m2l", ".r2l")}
+             if path.suffix in SECONDARY}
+    # The run id of the mutant is run1: the run's own files of the seed follow it.
+    stem = lmx.stem
+    for name in list(files):
+        if name.startswith(stem + ".") or name.startswith(stem + "_"):
+            files["run1" + name[len(stem):]] = files[name]
     files["run1.lmx"] = lmx.read_text(errors="replace").split("\n")
+    secondary = sorted(name for name in files if name != "run1.lmx")
     for _ in range(rng.choice([1, 1, 1, 2, 3])):
-        target = "run1.lmx" if rng.random() < 0.8 or len(files) == 1 else rng.choice(sorted(files))
-        files[target] = mutate_lines(files[target], rng)
+        if secondary and rng.random() < 0.5:
+            target = rng.choice(secondary)
+            files[target] = mutate_lines(files[target], rng, numbers_only=0.85)
+        else:
+            files["run1.lmx"] = mutate_lines(files["run1.lmx"], rng)
     return {"number": number, "seed": str(lmx.relative_to(ROOT)),
             "files": {name: "\n".join(lines) for name, lines in files.items()}}
 
@@ -130,8 +146,14 @@ def judge(folder, completed, output):
     if marker:
         for path in folder.iterdir():
             if path.suffix in RESULT_SUFFIXES and path.is_file():
-                if NON_FINITE.search(path.read_text(errors="replace")):
+                text = path.read_text(errors="replace")
+                if NON_FINITE.search(text):
                     return "limnex.ok beside a non-finite number in " + path.name
+                found = ASTERISKS.search(text)
+                if found:
+                    line = text[:found.start()].count("\n") + 1
+                    return "limnex.ok beside a field of asterisks in %s, line %d" % (path.name,
+                                                                                     line)
     return None
 
 

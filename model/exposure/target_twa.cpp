@@ -78,6 +78,7 @@ void EXPOSURE::setUpTargetTwaOnce() {
         filExpTmp_[k] = shell.FREEFIL();
         expConFile_[k] = expconName(n);
         shell.DELETEFILEBYNAME(expConFile_[k]);
+        shell.addScratchFile(expConFile_[k]);
         units.OpenNew(filExpTmp_[k], expConFile_[k]);
     }
 }

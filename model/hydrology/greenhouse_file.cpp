@@ -28,6 +28,7 @@ void HYDROLOGY::OPENSORAMFILE(int& purposeCode) {
         state.soramHydrology.name = greenhouseFileName(m_);
         state.soramHydrology.unit = openExisting(m_, "OpenSoramFile", state.soramHydrology.name);
         skipToFirstRecord(m_, state.soramHydrology.unit);
+        expectPeriodCovered(state, state.soramHydrology.name, state.soramHydrology.unit);
         return;
     }
     if (purposeCode != purpose::SoramSubstance) return;
@@ -86,6 +87,7 @@ void HYDROLOGY::OPENSORAMFILE(int& purposeCode) {
         }
     }
     skipToFirstRecord(m_, file.unit);
+    expectPeriodCovered(state, file.name, file.unit);
 }
 
 void HYDROLOGY::RDSORAMRECORD() {
@@ -102,6 +104,7 @@ void HYDROLOGY::RDSORAMRECORD() {
     if (!ok)
         recordError(m_, "RdSoramRecord", "q2l", FormatReal("f8.2", recordTim), file.name, file.unit,
                     !read);
+    checkValue(m_, "RdSoramRecord", range::GreenhouseWater, q, file.name, file.unit, line);
     checkRecordClock(m_, state, file.name, recordTim);
     setSys(ws.VVRLIQPNTOLD, VVRLIQPNT());
     setSys(ws.VVRLIQPNT, q / SecondsPerHour);

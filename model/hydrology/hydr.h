@@ -284,6 +284,7 @@ class HYDROLOGY {
     void printAtPrintMoment();
     void restartHydrologyFile();
     void openHydrologyFile();
+    void checkHydPeriodCovered();
     void zeroDrainageForSoram();
     void openSources();
     void readSourceRecords();
@@ -341,7 +342,7 @@ class HYDROLOGY {
     // Hydrology file.
     bool firstWriteHyd_ = true;
     double seepageStored_ = 0.0;
-    std::ofstream hydOut_;
+    int hydOutUnit_ = 0;  // unit of the hydrology file being written (0: none)
     std::string hydScratchName_;
     bool hydReading_ = false;  // unit 26 holds <run id>.hyd for reading
     std::vector<double> qBouBuffer_;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
@@ -120,14 +121,22 @@ void HYDROLOGY::printAtPrintMoment() {
 // Start of a later phase: the stored file from its first record.
 void HYDROLOGY::restartHydrologyFile() {
     if (OPTFLOWAT() == OptFloWat::Constant) return;
-    if (!hydReading_) {
+    const bool opening = !hydReading_;
+    if (opening) {
         CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
         openHydrologyFile();
     }
     SETTIMNXTRDHYDR(timStart(m_));
-    rewind(m_, files::UnitHydrology);
     const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
-    for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
+    auto skipHeader = [&] {
+        rewind(m_, files::UnitHydrology);
+        for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
+    };
+    skipHeader();
+    if (opening) {
+        checkHydPeriodCovered();
+        skipHeader();
+    }
     RDHYDFILE(getTimLmx(m_), Status::Reinitialise);
     RESETHYDCUM();
     checkHydrologicalState(timShell(m_));
@@ -140,6 +149,28 @@ void HYDROLOGY::openHydrologyFile() {
         fatal(m_, "GetHydrologicalStatus", "Cannot open hydrology file " + name,
               "Run the hydrology first (OptHyd OnLine or Only)");
     hydReading_ = true;
+}
+
+// A stored file must hold the state at the start and a record for every step of the run;
+// the unit is left at the end of the file.
+void HYDROLOGY::checkHydPeriodCovered() {
+    const CallingProgram cp = callingProgram(m_);
+    const bool weir = cp == CallingProgram::Velmor || cp == CallingProgram::Soram;
+    const long long values = weir ? 3 : wlm().GETNUMSEG() + (cp == CallingProgram::Marela ? 3 : 2);
+    const long long linesPerRecord = (values + 98) / 99;
+    const double step = m_.shell->DELTIMSHELLINP();
+    if (!(step > 0.0)) return;
+    const long long needed = 1 + std::llround((timEnd(m_) - timStart(m_)) / step);
+    long long lines = 0;
+    while (const auto line = nextLine(m_, files::UnitHydrology))
+        if (line->find_first_not_of(" \t") != std::string::npos) ++lines;
+    const long long records = lines / linesPerRecord;
+    if (records < needed)
+        fatal(m_, "RdHydRecord", "Error end of simulation period not in file " + hydrologyFile(m_),
+              "The run needs " + std::to_string(needed) +
+                  " records (the start and one per step), the file holds " +
+                  std::to_string(records),
+              "Try remove hyd file " + hydrologyFile(m_));
 }
 
 void HYDROLOGY::checkHydrologicalState(double time) {
@@ -208,6 +239,8 @@ void HYDROLOGY::openSources() {
         default:
             break;
     }
+    // Every file just opened must hold a record for each step of the run.
+    loading::checkPeriodsCovered(m_, loadingFiles);
 }
 
 void HYDROLOGY::readSourceRecords() {

@@ -2,6 +2,7 @@
 // replayed record by record in the later phases.
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 
 #include "hydrology/hydr.h"
 #include "shell/shell_io.h"
@@ -15,6 +16,12 @@ namespace {
 using enum CallingProgram;
 using enum SystemKind;
 constexpr std::size_t kValuesPerLine = 99;
+
+// Physical ranges of the values of a hydrology file; wide enough for every state that the
+// ranges of the inputs allow, so a file of this model always passes.
+constexpr ValueRange kHydDischarge{"Discharge", "m3.s-1", -1.0e4, 1.0e4};
+constexpr ValueRange kHydDepth{"Water depth", "m", 0.0, 1000.0};
+constexpr ValueRange kHydFlux{"Water flux", "m.s-1", -1.0e-2, 1.0e-2};
 }  // namespace
 
 // The header is written when the flow is initialised. The records go to a scratch file that
@@ -26,21 +33,24 @@ void HYDROLOGY::writeHydHeader() {
     closeHydrologyUnit(m_);
     std::error_code ec;
     std::filesystem::remove(name, ec);
-    hydOut_.close();
-    hydOut_.open(hydScratchName_, std::ios::out | std::ios::trunc);
-    if (!hydOut_) fatal(m_, "UpdateWaterFlow", "Cannot create hydrology file " + hydScratchName_);
+    if (hydOutUnit_ != 0) close(m_, hydOutUnit_);
+    hydOutUnit_ = openScratchFile(m_, hydScratchName_);
     const CallingProgram cp = callingProgram(m_);
     if (cp == Velmor || cp == Soram) {
-        hydOut_ << "*  Time   Date                  QBouUpsWatCrs  QCre       DepWatCre\n"
-                << "*                              (m3.s-1)        (m3.s-1)        (m)\n";
+        writeLine(m_, hydOutUnit_,
+                  "*  Time   Date                  QBouUpsWatCrs  QCre       DepWatCre");
+        writeLine(m_, hydOutUnit_,
+                  "*                              (m3.s-1)        (m3.s-1)        (m)");
     } else if (cp == Marela) {
-        hydOut_ << "*  Time   Date                   Qbou(0)    QBou(1)      DepWat   FlwWatSpg"
-                   "    FlvLiqPrc   FlvLiqEvp\n";
+        writeLine(m_, hydOutUnit_,
+                  "*  Time   Date                   Qbou(0)    QBou(1)      DepWat   FlwWatSpg"
+                  "    FlvLiqPrc   FlvLiqEvp");
     } else {
-        hydOut_ << "*  Time   Date                   Qbou(0)    QBou(1)      DepWat\n"
-                << "*                               (m3.s-1)   (m3.s-1)        (m)\n";
+        writeLine(m_, hydOutUnit_,
+                  "*  Time   Date                   Qbou(0)    QBou(1)      DepWat");
+        writeLine(m_, hydOutUnit_,
+                  "*                               (m3.s-1)   (m3.s-1)        (m)");
     }
-    hydOut_.flush();
 }
 
 void HYDROLOGY::writeHydRecord(const std::vector<double>& values, const char* descriptor,
@@ -51,14 +61,13 @@ void HYDROLOGY::writeHydRecord(const std::vector<double>& values, const char* de
     std::string line = fmt("f9.3", t - timStart(m_)) + " " + date + " ";
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (k > 0 && k % kValuesPerLine == 0) {
-            hydOut_ << line << '\n';
+            writeLine(m_, hydOutUnit_, line);
             line.clear();
         }
         const bool last = k + 1 == values.size();
         line += " " + fmt(last && lastDescriptor ? lastDescriptor : descriptor, values[k]);
     }
-    hydOut_ << line << '\n';
-    hydOut_.flush();
+    writeLine(m_, hydOutUnit_, line);
 }
 
 void HYDROLOGY::WRITEHYDFILE() {
@@ -118,8 +127,9 @@ void HYDROLOGY::WRITEHYDFILE() {
 
 void HYDROLOGY::CLOSEHYDFILE() {
     closeHydrologyUnit(m_);
-    if (!hydOut_.is_open()) return;
-    hydOut_.close();
+    if (hydOutUnit_ == 0) return;
+    // A failed close is a fatal error: an incomplete file never becomes <run id>.hyd.
+    close(m_, std::exchange(hydOutUnit_, 0));
     std::error_code ec;
     std::filesystem::rename(hydScratchName_, hydrologyFile(m_), ec);
     if (ec)
@@ -148,6 +158,17 @@ void HYDROLOGY::RDHYDRECORD(double t, Status status) {
     std::vector<ListTarget> targets{&time, &date};
     for (double& value : v) targets.emplace_back(&value);
     if (readList(m_, files::UnitHydrology, targets) != ReadStatus::Ok) readError();
+    // Velmor, Soram: inflow, crest discharge, weir depth; the others: the discharges, the
+    // depth and (Marela) the seepage.
+    const std::string file = hydrologyFile(m_);
+    const int line = lineNumber(m_, files::UnitHydrology);
+    for (std::size_t k = 0; k < numbers; ++k) {
+        const bool weir = cp == Velmor || cp == Soram;
+        const std::size_t depthAt = weir ? 2 : static_cast<std::size_t>(N) + 1;
+        const ValueRange& range =
+            k == depthAt ? kHydDepth : (k > depthAt ? kHydFlux : kHydDischarge);
+        checkValue(m_, "RdHydRecord", range, v[k], file, line);
+    }
 
     if (cp == Velmor || cp == Soram) {
         setSys(ws.QBOUUPSWATCRS, v[0]);

@@ -33,6 +33,8 @@ void positionAfterStart(Modules& m, int unit, const std::string& line1) {
         if (!(fields.number(time) && fields.text(date, 17))) break;
         if (recordTime(m, date) > shell.TIMSTART()) {
             shell.units().Backspace(unit);
+            expectPeriodCovered(m.hydrology->loadingFiles, shell.units().FileName(unit).string(),
+                                unit);
             return;
         }
     }
@@ -137,6 +139,8 @@ void HYDROLOGY::RDKORVARECORD() {
     if (!ok)
         recordError(m_, "RdKorvaRecord", "k2l", FormatReal("f8.2", recordTim), file.name, file.unit,
                     !read);
+    for (const double q : {q1, q2, q3})
+        checkValue(m_, "RdKorvaRecord", range::WaterPerDay, q, file.name, file.unit, line);
     checkRecordClock(m_, state, file.name, recordTim);
     q1 /= 86400.0;
     q2 /= 86400.0;

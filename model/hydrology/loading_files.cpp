@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "compounds/compound.h"
 #include "shell/fortran_format.h"
@@ -131,6 +132,39 @@ int matchCompound(Modules& m, std::string_view soluteName, bool firstMatch) {
         }
     }
     return match;
+}
+
+void checkValue(Modules& m, const std::string& routine, const io::ValueRange& range, double value,
+                const std::string& file, int unit, std::string_view lineText) {
+    io::checkValue(m, routine, range, value, TrimRight(file), lineNumber(m, unit), lineText);
+}
+
+void expectPeriodCovered(LoadingFileState& state, const std::string& file, int unit) {
+    state.periodChecks.push_back(LoadingUnit{unit, TrimRight(file)});
+}
+
+void checkPeriodsCovered(Modules& m, LoadingFileState& state) {
+    auto& shell = *m.shell;
+    const std::vector<LoadingUnit> files = std::exchange(state.periodChecks, {});
+    if (!(shell.DELTIMSHELL() > 0.0)) return;
+    const auto needed = static_cast<long long>(
+        std::llround((shell.TIMEND() - shell.TIMSTART()) / shell.DELTIMSHELL()));
+    for (const LoadingUnit& file : files) {
+        long long records = 0;
+        int reads = 0;
+        std::string line;
+        while (records < needed) {
+            ++reads;
+            if (!readLine(m, file.unit, line)) break;
+            if (line.find_first_not_of(" \t") != std::string::npos) ++records;
+        }
+        for (int k = 0; k < reads; ++k) shell.units().Backspace(file.unit);
+        if (records < needed)
+            shell.FATALERROR(
+                -1, "LoadingFiles", "Error end of simulation period not in file " + file.name,
+                "The run reads one record per step: it needs " + std::to_string(needed) +
+                    " records from its start, the file holds " + std::to_string(records));
+    }
 }
 
 int lineNumber(Modules& m, int unit) {

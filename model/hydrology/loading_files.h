@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shell/modules.h"
+#include "shell/shell_io.h"
 
 namespace limnex {
 
@@ -48,6 +49,8 @@ struct LoadingFileState {
     bool firstKorvaRecord = true;
     // One warning per file about record dates that do not follow the model's clock.
     std::vector<std::string> clockWarned;
+    // Units opened and positioned, whose records are still to be counted against the period.
+    std::vector<LoadingUnit> periodChecks;
 };
 
 namespace loading {
@@ -89,6 +92,29 @@ class RecordFields {
     std::vector<std::string> fields_;
     std::size_t next_ = 0;
 };
+
+// Physical ranges of the values of the loading and discharge files, as the files give them.
+namespace range {
+inline constexpr io::ValueRange Discharge{"Discharge", "m3.s-1", -1000.0, 1000.0};
+inline constexpr io::ValueRange GreenhouseWater{"Water discharge", "m3.m-2.h-1", 0.0, 0.5};
+inline constexpr io::ValueRange GreenhouseLoad{"Load", "g.m-2.h-1", 0.0, 100.0};
+inline constexpr io::ValueRange WaterPerDay{"Water flux", "m.d-1", 0.0, 12.0};
+inline constexpr io::ValueRange Concentration{"Concentration", "kg.m-3", 0.0, 1000.0};
+inline constexpr io::ValueRange WaterPerHour{"Water flux", "mm.h-1", 0.0, 500.0};
+inline constexpr io::ValueRange MassFlux{"Mass flux", "mg.m-2.h-1", 0.0, 1.0e5};
+}  // namespace range
+
+// A value outside its range ends the run, naming the value, the file and its line (the
+// unit's last read, whose text is given).
+void checkValue(Modules& m, const std::string& routine, const io::ValueRange& range, double value,
+                const std::string& file, int unit, std::string_view lineText);
+
+// The run reads one record per shell step from where the unit stands. An opener that has
+// positioned a unit at its first record registers it; the caller of the openers then checks
+// them all: fewer records up to the end of a file than the run has steps ends the run before
+// its first phase. The units are left where they stood.
+void expectPeriodCovered(LoadingFileState& state, const std::string& file, int unit);
+void checkPeriodsCovered(Modules& m, LoadingFileState& state);
 
 // Model time of a record's date text: day number + hour/24 + minute/1440 - 1.
 double recordTime(Modules& m, std::string_view dateText);

@@ -49,6 +49,7 @@ void openHydrologyFile(Modules& m, const FileKind& kind) {
     kind.hydrology.unit = openExisting(m, kind.routine, name);
     m.shell->units().Rewind(kind.hydrology.unit);
     skipToFirstRecord(m, kind.hydrology.unit);
+    expectPeriodCovered(m.hydrology->loadingFiles, name, kind.hydrology.unit);
 }
 
 void openSubstanceFiles(Modules& m, const FileKind& kind) {
@@ -77,6 +78,7 @@ void openSubstanceFiles(Modules& m, const FileKind& kind) {
                              "do not correspond with compound name in " + kind.names[k] + " file ");
         shell.units().Rewind(unit);
         skipToFirstRecord(m, unit);
+        expectPeriodCovered(m.hydrology->loadingFiles, kind.names[k], unit);
     }
 }
 
@@ -91,9 +93,12 @@ void openFile(Modules& m, int code, int hydrologyCode, int substanceCode, const 
 // Reads count numbers after the date of the next record of the hydrology unit. On the first
 // call the record is read again by the next call. Returns the values.
 std::vector<double> readHydrologyRecord(Modules& m, LoadingFileState& state,
-                                        const LoadingUnit& file, std::size_t count,
+                                        const LoadingUnit& file,
+                                        std::initializer_list<io::ValueRange> rangeList,
                                         const char* routine, std::string_view extension,
                                         bool first) {
+    const std::vector<io::ValueRange> ranges(rangeList);
+    const std::size_t count = ranges.size();
     std::string line, date;
     double recordTim = 0.0;
     const bool read = readLine(m, file.unit, line);
@@ -105,6 +110,8 @@ std::vector<double> readHydrologyRecord(Modules& m, LoadingFileState& state,
     if (!ok)
         recordError(m, routine, extension, SISHELLLMX::DAYTOSTR(recordTim), file.name, file.unit,
                     !read);
+    for (std::size_t i = 0; i < count; ++i)
+        checkValue(m, routine, ranges[i], values[i], file.name, file.unit, line);
     if (first) {
         m.shell->units().Backspace(file.unit);
     } else {
@@ -114,6 +121,8 @@ std::vector<double> readHydrologyRecord(Modules& m, LoadingFileState& state,
 }
 
 constexpr double kMmPerHourToMetrePerSecond = 3600000.0;
+// The eroded soil of the run-off model's records is read past, not used: any number passes.
+constexpr io::ValueRange kEroded{"Eroded soil", "-", -1.0e300, 1.0e300};
 
 }  // namespace
 
@@ -139,7 +148,8 @@ void HYDROLOGY::RDMACRORECORD() {
     }
     // Drain water flux (mm.h-1) and the substance flux, which the hydrology does not use.
     const auto v =
-        readHydrologyRecord(m_, state, state.macroHydrology, 2, "RdMacroRecord", "m2l", first);
+        readHydrologyRecord(m_, state, state.macroHydrology, {range::WaterPerHour, range::MassFlux},
+                            "RdMacroRecord", "m2l", first);
     for (int s = 1; s <= wlm().GETNUMSEG(); ++s) {
         if (!first) setSeg(wl.VVRLIQDRAOLD, s, VVRLIQDRA(s));
         setSeg(wl.VVRLIQDRA, s, v[0] / kMmPerHourToMetrePerSecond);
@@ -155,8 +165,10 @@ void HYDROLOGY::RDPRZMRECORD() {
         wlm().CREATEWATERLAYERPROPERTY(wl.VVRLIQRNFOLD);
     }
     // Run-off water, run-off substance, eroded soil, erosion substance, second water flux.
-    const auto v =
-        readHydrologyRecord(m_, state, state.przmHydrology, 5, "RdPrzmRecord", "r2l", first);
+    const auto v = readHydrologyRecord(
+        m_, state, state.przmHydrology,
+        {range::WaterPerHour, range::MassFlux, kEroded, range::MassFlux, range::WaterPerHour},
+        "RdPrzmRecord", "r2l", first);
     const double runoff =
         v[0] / kMmPerHourToMetrePerSecond + v[4] / kMmPerHourToMetrePerSecond * RATINFDIR();
     for (int s = 1; s <= wlm().GETNUMSEG(); ++s) {

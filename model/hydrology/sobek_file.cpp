@@ -20,6 +20,7 @@ void HYDROLOGY::OPENSOBEKFILE() {
     state.sobekHydrology.unit = openExisting(m_, "OpenSobekFile", state.sobekHydrology.name);
     shell.units().Rewind(state.sobekHydrology.unit);
     skipToFirstRecord(m_, state.sobekHydrology.unit);
+    expectPeriodCovered(state, state.sobekHydrology.name, state.sobekHydrology.unit);
 }
 
 void HYDROLOGY::RDSOBEKRECORD() {
@@ -40,6 +41,7 @@ void HYDROLOGY::RDSOBEKRECORD() {
     if (!ok)
         recordError(m_, "RdSobekRecord", "s2l", FormatReal("f8.2", recordTim), file.name, file.unit,
                     !read);
+    checkValue(m_, "RdSobekRecord", range::Discharge, discharge, file.name, file.unit, line);
     checkRecordClock(m_, state, file.name, recordTim);
     setSys(ws.QBOUUPSWATCRSINPOLD, QBOUUPSWATCRSINP());
     setSys(ws.QBOUUPSWATCRSINP, discharge);

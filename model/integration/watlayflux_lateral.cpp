@@ -4,6 +4,8 @@
 // value to the new one. The accumulated fluxes are written as the mean over each print
 // interval.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
@@ -38,8 +40,9 @@ class SubstanceRecord {
         ok_ = read_ && (!timeField || fields_.number(time)) && fields_.text(date_, 17);
         if (ok_) time_ = recordTime(m, date_);
     }
-    SubstanceRecord& number(double& value) {
+    SubstanceRecord& number(double& value, const io::ValueRange& range) {
         ok_ = ok_ && fields_.number(value);
+        checks_.emplace_back(&value, &range);
         return *this;
     }
     SubstanceRecord& skip() {
@@ -54,6 +57,8 @@ class SubstanceRecord {
                                          : SISHELLLMX::DAYTOSTR(time_);
             recordError(m_, "UpdateLateralFluxes", extension_, when, file_, unit_, !read_);
         }
+        for (const auto& [value, range] : checks_)
+            checkValue(m_, "UpdateLateralFluxes", *range, *value, file_, unit_, line_);
         checkRecordClock(m_, m_.hydrology->loadingFiles, file_, time_);
     }
 
@@ -65,6 +70,7 @@ class SubstanceRecord {
     std::string line_, date_;
     RecordFields fields_{""};
     bool read_ = false, ok_ = false;
+    std::vector<std::pair<const double*, const io::ValueRange*>> checks_;
     double time_ = 0.0;
 };
 
@@ -142,16 +148,20 @@ void WATERLAYERFLUXES::UPDATEKORVAFLUXES() {
     };
     if (cp == Marela) {
         SubstanceRecord record(m, files.FILKRV.front(), files.FILKRVNAM.front(), "k2l", true);
-        record.number(qRun);
-        for (int cmp = 1; cmp <= numCmp; ++cmp) record.number(at(s.CONLIQRUN, cmp));
+        record.number(qRun, range::WaterPerDay);
+        for (int cmp = 1; cmp <= numCmp; ++cmp)
+            record.number(at(s.CONLIQRUN, cmp), range::Concentration);
         record.done();
     } else {
-        readSoluteRecords(
-            m, files.FILKRV, files.FILKRVNAM, "k2l", true,
-            [&](SubstanceRecord& record, std::size_t c) {
-                record.number(qRun).number(qMic).number(qByp);
-                record.number(s.CONLIQRUN[c]).number(s.CONLIQDRAMIC[c]).number(s.CONLIQDRABYP[c]);
-            });
+        readSoluteRecords(m, files.FILKRV, files.FILKRVNAM, "k2l", true,
+                          [&](SubstanceRecord& record, std::size_t c) {
+                              const auto& q = range::WaterPerDay;
+                              const auto& con = range::Concentration;
+                              record.number(qRun, q).number(qMic, q).number(qByp, q);
+                              record.number(s.CONLIQRUN[c], con)
+                                  .number(s.CONLIQDRAMIC[c], con)
+                                  .number(s.CONLIQDRABYP[c], con);
+                          });
     }
     const double k = kPerDayToKgPerGram;
     if (!greenhouse) {
@@ -193,7 +203,9 @@ void WATERLAYERFLUXES::UPDATEMACROFLUXES() {
     double q = 0.0;
     readSoluteRecords(
         modules_, files.FILMCR, files.FILMCRNAM, "m2l", false,
-        [&](SubstanceRecord& record, std::size_t c) { record.number(q).number(s.VMRDRA[c]); });
+        [&](SubstanceRecord& record, std::size_t c) {
+            record.number(q, range::WaterPerHour).number(s.VMRDRA[c], range::MassFlux);
+        });
     setEverySegment(modules_, hydrology.wl.VVRLIQDRA, q * kMacroPerHour);
     nextLateralLevel({{&s.drainage, &s.VMRDRA}}, kMacroPerHour);
 }
@@ -209,11 +221,14 @@ void WATERLAYERFLUXES::UPDATEPRZMFLUXES() {
         s.VMRERS.assign(static_cast<std::size_t>(modules_.compounds->GETNUMCMP()), 0.0);
     }
     double q1 = 0.0, q5 = 0.0;
-    readSoluteRecords(
-        modules_, files.FILPZM, files.FILPZMNAM, "r2l", false,
-        [&](SubstanceRecord& record, std::size_t c) {
-            record.number(q1).number(s.VMRRNF[c]).skip().number(s.VMRERS[c]).number(q5);
-        });
+    readSoluteRecords(modules_, files.FILPZM, files.FILPZMNAM, "r2l", false,
+                      [&](SubstanceRecord& record, std::size_t c) {
+                          record.number(q1, range::WaterPerHour)
+                              .number(s.VMRRNF[c], range::MassFlux)
+                              .skip()
+                              .number(s.VMRERS[c], range::MassFlux)
+                              .number(q5, range::WaterPerHour);
+                      });
     setEverySegment(modules_, hydrology.wl.VVRLIQRNF,
                     q1 / 3600000.0 + q5 / 3600000.0 * hydrology.RATINFDIR());
     nextLateralLevel({{&s.runoff, &s.VMRRNF}, {&s.erosion, &s.VMRERS}}, kPrzmPerHour);
@@ -249,8 +264,8 @@ void WATERLAYERFLUXES::UPDATESORAMFLUXES() {
     }
     double water = 0.0;
     SubstanceRecord record(m, file.unit, file.name, "q2l", true);
-    record.number(water);
-    for (double& load : s.TMPVAR) record.number(load);
+    record.number(water, range::GreenhouseWater);
+    for (double& load : s.TMPVAR) record.number(load, range::GreenhouseLoad);
     record.done();
     forSolutes(m, [&](int cmp, int i) {
         setLateral(s.pointSource.old, 1, cmp, lateralValue(s.pointSource.current, 1, cmp));

@@ -53,7 +53,12 @@ void LIMNEX::RUN() {
 
     // The options are asked again before each phase test; each answer is the one
     // fixed at its first reading.
-    if (isAnyOf(shell.OPTHYD(), OptHyd::OnLine, OptHyd::Only)) phaseHydrology();
+    const bool hydrologyPhase = isAnyOf(shell.OPTHYD(), OptHyd::OnLine, OptHyd::Only);
+    // Every phase but a hydrology-only one reads the weather: its file must cover the period
+    // before the first phase starts.
+    if (shell.OPTHYD() != OptHyd::Only || callingProgram() == CallingProgram::Marela)
+        modules_.meteo->openWeatherAhead();
+    if (hydrologyPhase) phaseHydrology();
     closeLoadingFiles();
     if (shell.OPTHYD() != OptHyd::Only && isAnyOf(shell.OPTTEM(), OptTem::OnLine, OptTem::Only)) {
         phaseTemperature();

@@ -1,6 +1,7 @@
 // The substance step driver: one shell step of the substance phase divided into water
 // and sediment steps. The order of the calls decides which time level (old, current,
 // new) every routine sees, so it is kept exactly as the model defines it.
+#include "hydrology/loading_files.h"
 #include "main/limnex.h"
 #include "main/limnex_internal.h"
 #include "main/limnex_owned.h"
@@ -40,6 +41,9 @@ void LIMNEX::printEventProfiles() {
 
 void LIMNEX::openSubstanceLoadingFile() {
     auto& hydrology = *modules_.hydrology;
+    // Only the files opened here are counted against the period (the event table has moved
+    // the units it opened).
+    hydrology.loadingFiles.periodChecks.clear();
     if (optLoa_ == OptLoa::Korva) {
         statusCall("HYDROLOGY.OPENKORVAFILE", hydrology, &HYDROLOGY::OPENKORVAFILE, 12);
     } else if (optLoa_ == OptLoa::Macro) {
@@ -53,6 +57,7 @@ void LIMNEX::openSubstanceLoadingFile() {
             statusCall("HYDROLOGY.OPENKORVAFILE", hydrology, &HYDROLOGY::OPENKORVAFILE, 12);
         }
     }
+    loading::checkPeriodsCovered(modules_, hydrology.loadingFiles);
 }
 
 void LIMNEX::readSubstanceLoadingRecord() {

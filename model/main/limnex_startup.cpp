@@ -112,12 +112,9 @@ void LIMNEX::OPENLIMNEXFILES() {
 
 void LIMNEX::openOutputFile(int unit, const std::string& name) {
     auto& shell = *modules_.shell;
+    // A result file that cannot be made is a fatal error of the file layer, naming the file
+    // and the reason: the run must not end as if it succeeded.
     shell.OPENAFTERDELETE(unit, name);
-    // A run whose result files cannot be written must not end as if it succeeded.
-    if (!shell.units().IsOpen(unit)) {
-        shell.FATALERROR(-1, "OpenLimnexFiles", "Cannot open file " + name,
-                         "Check that the working folder is writable");
-    }
 }
 
 void LIMNEX::writeHeaderLines(int unit) {

@@ -119,6 +119,7 @@ class TEMPERATURE {
     void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, io::FluxPrint& ref,
                    const char* name, const char* unit);
     void reopenTemFile();
+    void checkTemPeriodCovered();
     double readTemRecord();
     bool heatBalanceWeather();  // hourly or daily weather
 
@@ -142,7 +143,7 @@ class TEMPERATURE {
 
     // Temperature file.
     double timNxtRdWatTem_ = 0.0;
-    std::ofstream scratch_;    // "WatTem.tmp" while the temperature phase runs
+    int scratchUnit_ = 0;      // "WatTem.tmp" while the temperature phase runs (0: none)
     std::string temFileName_;  // <run id>.tem, read back on unit 27
 
     io::StatePrint prnTemWat_;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <utility>
 
 #include "properties/compound_io.h"
 #include "properties/temperature.h"
@@ -44,18 +44,19 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
         case Status::Initialise:
             // The whole file is built under the scratch name and moved into place when the
             // phase ends, so <run id>.tem is never left half written.
-            scratch_.close();
-            scratch_.open(scratchName, std::ios::trunc);
+            // Not a scratch file of the shell: after an error end it stays, showing how far
+            // the phase came.
+            if (scratchUnit_ != 0) io::close(m_, scratchUnit_);
+            scratchUnit_ = m_.shell->FREEFIL();
+            m_.shell->OPENAFTERDELETE(scratchUnit_, scratchName);
             if (opt == OptMetInp::Hourly || opt == OptMetInp::Daily) {
-                scratch_ << Dashes << '\n'
-                         << ColumnLine << '\n'
-                         << UnitLine << '\n'
-                         << Dashes << '\n';
+                for (const std::string& line :
+                     {Dashes, std::string(ColumnLine), std::string(UnitLine), Dashes})
+                    io::writeLine(m_, scratchUnit_, line);
             } else if (opt == OptMetInp::Monthly) {
-                scratch_ << Dashes << '\n'
-                         << ColumnLineMonthly << '\n'
-                         << UnitLineMonthly << '\n'
-                         << Dashes << '\n';
+                for (const std::string& line :
+                     {Dashes, std::string(ColumnLineMonthly), UnitLineMonthly, Dashes})
+                    io::writeLine(m_, scratchUnit_, line);
             }
             break;
         case Status::Advance: {
@@ -63,20 +64,22 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
             const double time = now - io::timStart(m_);
             const std::string date = io::dayToStr(m_, now);
             if (opt == OptMetInp::Hourly || opt == OptMetInp::Daily) {
-                scratch_ << FormatLine(
-                                RecordFormat,
-                                {time, date, TemWat.value, AVGDEPWAT(), m_.meteo->FLERADSHODOW(),
-                                 FleRadShoDowSed.value, FleRadShoUpw.value, FleRadLonDow.value,
-                                 FleRadLonUpw.value, SensHeaFlxAirWat.value, VapHeaFlxAirWat.value,
-                                 SensHeaFlxWatSed.value, HeaFlxPrc.value})
-                         << '\n';
+                io::writeLine(
+                    m_, scratchUnit_,
+                    FormatLine(RecordFormat,
+                               {time, date, TemWat.value, AVGDEPWAT(), m_.meteo->FLERADSHODOW(),
+                                FleRadShoDowSed.value, FleRadShoUpw.value, FleRadLonDow.value,
+                                FleRadLonUpw.value, SensHeaFlxAirWat.value, VapHeaFlxAirWat.value,
+                                SensHeaFlxWatSed.value, HeaFlxPrc.value}));
             } else if (opt == OptMetInp::Monthly) {
-                scratch_ << FormatLine(RecordFormatMonthly, {time, date, TemWat.value}) << '\n';
+                io::writeLine(m_, scratchUnit_,
+                              FormatLine(RecordFormatMonthly, {time, date, TemWat.value}));
             }
             break;
         }
         case Status::Finish: {
-            scratch_.close();
+            // A failed close is a fatal error: an incomplete file never becomes <run id>.tem.
+            if (scratchUnit_ != 0) io::close(m_, std::exchange(scratchUnit_, 0));
             temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
             std::error_code ec;
             std::filesystem::rename(scratchName, temFileName_, ec);
@@ -99,7 +102,22 @@ void TEMPERATURE::reopenTemFile() {
         if (!opened || !io::nextLine(m_, files::UnitTemperature))
             io::fatal(m_, "ReadTemFile", "No records found in file " + temFileName_);
     }
+    checkTemPeriodCovered();
     timNxtRdWatTem_ = io::timStart(m_);
+}
+
+// The substance phase takes one record per hour of the run: a stored file that ends earlier
+// is refused before the phase starts. The unit is left after the header again.
+void TEMPERATURE::checkTemPeriodCovered() {
+    const long long needed = std::llround((io::timEnd(m_) - io::timStart(m_)) / HourInDays);
+    long long records = 0;
+    while (records < needed && io::nextLine(m_, files::UnitTemperature)) ++records;
+    if (records < needed)
+        io::fatal(m_, "ReadTemFile", "Error end of simulation period not in file " + temFileName_,
+                  "The run needs " + std::to_string(needed) + " hourly records, the file holds " +
+                      std::to_string(records));
+    io::rewind(m_, files::UnitTemperature);
+    for (int line = 0; line < 4; ++line) io::nextLine(m_, files::UnitTemperature);
 }
 
 // The water temperature (word 3) of the next record.

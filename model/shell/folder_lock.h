@@ -17,15 +17,17 @@ class WorkingFolderLock {
     WorkingFolderLock& operator=(const WorkingFolderLock&) = delete;
 
     // Takes the lock on the folder without waiting. The folder itself is locked, so taking
-    // the lock creates nothing in it; on a file system that cannot lock a folder the lock
-    // file in the folder is locked instead. Busy when another run holds the lock; Failed
-    // when neither can be locked. Taking a lock this object already holds does nothing.
+    // the lock creates nothing in it; on a file system that cannot lock a folder, or in a
+    // folder that cannot be read, the lock file in the folder is locked instead, and removed
+    // again by Release. Busy when another run holds the lock; Failed when neither can be
+    // locked. Taking a lock this object already holds does nothing.
     Result Take(const std::string& folder, const std::string& lockFile);
     void Release();
     bool Held() const { return fd_ >= 0; }
 
   private:
     int fd_ = -1;
+    std::string lockFilePath_;  // the lock file this object locked; empty for the folder
 };
 
 }  // namespace limnex

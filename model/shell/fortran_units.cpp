@@ -1,5 +1,8 @@
 #include "shell/fortran_units.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
 #include <system_error>
 
 namespace limnex {
@@ -25,8 +28,22 @@ bool LoadLines(const std::filesystem::path& file, std::vector<std::string>& line
 
 FortranUnits::~FortranUnits() {
     for (auto& [number, unit] : units_) {
-        if (unit.writing) unit.out.close();
+        if (unit.writing) unit.out.Close();
     }
+}
+
+bool FortranUnits::Failed(const std::filesystem::path& file, FileFailure::Action action,
+                          int error) {
+    if (onFailure_) onFailure_(FileFailure{file, action, error});
+    return false;
+}
+
+// Opens the unit's file anew, empty, with the test fault of its name.
+int FortranUnits::OpenForWriting(Unit& u) {
+    if (const int error = u.out.Open(u.file); error != 0) return error;
+    const auto fault = writeFaults_.find(u.file.filename().string());
+    if (fault != writeFaults_.end()) u.out.FailAfter(fault->second.bytes, fault->second.error);
+    return 0;
 }
 
 FortranUnits::Unit* FortranUnits::Find(int unit) {
@@ -54,8 +71,8 @@ bool FortranUnits::OpenNew(int unit, const std::filesystem::path& file) {
     Unit u;
     u.file = file;
     u.writing = true;
-    u.out.open(file, std::ios::binary | std::ios::trunc);
-    if (!u.out) return false;
+    if (const int error = OpenForWriting(u); error != 0)
+        return Failed(file, FileFailure::Action::Create, error);
     units_.emplace(unit, std::move(u));
     return true;
 }
@@ -85,20 +102,19 @@ std::vector<int> FortranUnits::OpenUnits() const {
 bool FortranUnits::Close(int unit) {
     Unit* u = Find(unit);
     if (!u) return true;
-    bool ok = true;
-    if (u->writing) {
-        u->out.close();
-        ok = !u->out.fail();
-    }
+    const std::filesystem::path file = u->file;
+    const int error = u->writing ? u->out.Close() : 0;
     units_.erase(unit);
-    return ok;
+    return error == 0 || Failed(file, FileFailure::Action::Close, error);
 }
 
 bool FortranUnits::CloseAndDelete(int unit) {
     Unit* u = Find(unit);
     if (!u) return true;
     std::filesystem::path file = u->file;
-    Close(unit);
+    // What is deleted need not have been written completely.
+    if (u->writing) u->out.Close();
+    units_.erase(unit);
     std::error_code ec;
     std::filesystem::remove(file, ec);
     return !ec;
@@ -107,16 +123,20 @@ bool FortranUnits::CloseAndDelete(int unit) {
 bool FortranUnits::Flush(int unit) {
     Unit* u = Find(unit);
     if (!u) return false;
-    if (u->writing) u->out.flush();
-    return !u->writing || !u->out.fail();
+    if (!u->writing) return true;
+    const int error = u->out.Flush();
+    return error == 0 || Failed(u->file, FileFailure::Action::Write, error);
 }
 
 bool FortranUnits::SwitchToReading(Unit& u) {
     if (!u.writing) return true;
-    u.out.close();
+    const int error = u.out.Close();
     u.writing = false;
     u.cursor = 0;
     u.pastEnd = false;
+    u.lines.clear();
+    // A file that was not written completely is not read back as if it were.
+    if (error != 0) return Failed(u.file, FileFailure::Action::Close, error);
     return LoadLines(u.file, u.lines);
 }
 
@@ -124,14 +144,22 @@ bool FortranUnits::SwitchToWriting(Unit& u) {
     if (u.writing) return true;
     // A sequential write ends the file after the line it writes: keep the lines before the
     // cursor and continue writing behind them.
-    u.out.open(u.file, std::ios::binary | std::ios::trunc);
-    for (std::size_t i = 0; i < u.cursor && i < u.lines.size(); ++i) u.out << u.lines[i] << '\n';
+    std::vector<std::string> kept(
+        u.lines.begin(),
+        u.lines.begin() + static_cast<std::ptrdiff_t>(std::min(u.cursor, u.lines.size())));
     u.lines.clear();
     u.lines.shrink_to_fit();
     u.cursor = 0;
     u.pastEnd = false;
     u.writing = true;
-    return static_cast<bool>(u.out);
+    if (const int error = OpenForWriting(u); error != 0)
+        return Failed(u.file, FileFailure::Action::Create, error);
+    for (const std::string& line : kept) {
+        int error = u.out.Write(line);
+        if (error == 0) error = u.out.Write("\n");
+        if (error != 0) return Failed(u.file, FileFailure::Action::Write, error);
+    }
+    return true;
 }
 
 ReadStatus FortranUnits::ReadLine(int unit, std::string& line) {
@@ -205,9 +233,9 @@ int FortranUnits::LineNumber(int unit) const {
 bool FortranUnits::WriteLine(int unit, std::string_view line) {
     Unit* u = Find(unit);
     if (!u || !SwitchToWriting(*u)) return false;
-    u->out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    u->out.put('\n');
-    return static_cast<bool>(u->out);
+    int error = u->out.Write(line);
+    if (error == 0) error = u->out.Write("\n");
+    return error == 0 || Failed(u->file, FileFailure::Action::Write, error);
 }
 
 bool FortranUnits::Write(int unit, const FortranFormat& format, std::span<const FormatItem> items) {

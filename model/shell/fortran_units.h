@@ -4,13 +4,16 @@
 // either reading or writing a sequential text file:
 // - Reading: the whole file is held in memory as lines with a cursor, so rewind and backspace
 //   are cursor moves. LF and CR LF line ends read the same.
-// - Writing: lines go to the file through a buffered stream; they are on disk after Close,
-//   Flush or a switch to reading.
+// - Writing: lines go to the file through a buffer; they are handed to the system on Close,
+//   Flush or a switch to reading. Every failure to create, write, flush or close a file is
+//   passed to the failure handler (the shell makes it a fatal error), so no file that lost
+//   a line is taken for complete.
 // As in Fortran, a unit that was written can be rewound or stepped back and then read, and a
 // write to a reading unit cuts the file after the current line and goes on writing there.
 
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -21,8 +24,17 @@
 
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
+#include "shell/output_file.h"
 
 namespace limnex {
+
+// A file of the unit table that could not be created, written or closed, and why (errno).
+struct FileFailure {
+    enum class Action { Create, Write, Close };
+    std::filesystem::path file;
+    Action action = Action::Write;
+    int error = 0;
+};
 
 class FortranUnits {
   public:
@@ -34,11 +46,24 @@ class FortranUnits {
     FortranUnits& operator=(const FortranUnits&) = delete;
     ~FortranUnits();  // closes every unit that is still open (files stay)
 
+    // Called with every failure to create, write, flush or close a file, after the unit
+    // table is consistent again (a unit whose close failed is closed). It may throw. Without
+    // a handler a failure only shows in the result of the call.
+    void OnFailure(std::function<void(const FileFailure&)> handler) {
+        onFailure_ = std::move(handler);
+    }
+    // Test seam: writing the file of this name (any folder) fails with the error once it
+    // holds the given number of bytes, as on a disk that fills up. Applies to opens after
+    // the call.
+    void FailWritesAfter(std::string fileName, std::uintmax_t bytes, int error) {
+        writeFaults_[std::move(fileName)] = {bytes, error};
+    }
+
     // Opens an existing file for reading, positioned at its first line. False when the file
     // cannot be read (the unit is then not open). A unit that is open is closed first.
     bool OpenExisting(int unit, const std::filesystem::path& file);
     // Creates the file, or makes an existing one empty, and opens it for writing. False when
-    // it cannot be created.
+    // it cannot be created (reported to the failure handler).
     bool OpenNew(int unit, const std::filesystem::path& file);
 
     bool IsOpen(int unit) const;
@@ -50,8 +75,10 @@ class FortranUnits {
     // The open units in ascending order.
     std::vector<int> OpenUnits() const;
 
-    // Closing a unit that is not open does nothing and returns true. CloseAndDelete removes the
-    // file as well (Fortran's close with status "delete").
+    // Closing a unit that is not open does nothing and returns true. False when what was
+    // written did not all reach the file (reported to the failure handler). CloseAndDelete
+    // removes the file as well (Fortran's close with status "delete"); a file that is being
+    // deleted reports no failure.
     bool Close(int unit);
     bool CloseAndDelete(int unit);
     // Writes what is buffered to the file; the unit stays open.
@@ -83,7 +110,7 @@ class FortranUnits {
     struct Unit {
         std::filesystem::path file;
         bool writing = false;
-        std::ofstream out;               // while writing
+        OutputFile out;                  // while writing
         std::vector<std::string> lines;  // while reading
         std::size_t cursor = 0;          // index of the next line to read
         bool pastEnd = false;            // a read met the end of the file
@@ -92,8 +119,16 @@ class FortranUnits {
     const Unit* Find(int unit) const;
     bool SwitchToReading(Unit& u);
     bool SwitchToWriting(Unit& u);
+    int OpenForWriting(Unit& u);  // 0 or the errno
+    bool Failed(const std::filesystem::path& file, FileFailure::Action action, int error);
 
     std::map<int, Unit> units_;
+    std::function<void(const FileFailure&)> onFailure_;
+    struct WriteFault {
+        std::uintmax_t bytes;
+        int error;
+    };
+    std::map<std::string, WriteFault> writeFaults_;
 };
 
 }  // namespace limnex

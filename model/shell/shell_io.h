@@ -24,6 +24,21 @@ namespace limnex::io {
 void checkForMinimum(Modules& m, std::string_view name, double value, double minimum);
 void checkForMaximum(Modules& m, std::string_view name, double value, double maximum);
 
+// The physical range of a value read from a data file (weather, loading, discharge and
+// hydrology files).
+struct ValueRange {
+    std::string_view name;  // such as "Discharge"
+    std::string_view unit;  // such as "m3.s-1"
+    double minimum;
+    double maximum;
+    bool aboveMinimum = false;  // the value must be greater than the minimum, not equal
+};
+bool inRange(const ValueRange& range, double value);
+// A value outside its range, or not a finite number, ends the run: a fatal error naming the
+// value, its range, the file and the line (its number, and its text when given).
+void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
+                std::string_view file, int line, std::string_view lineText = {});
+
 // ---- Input file (unit 20) ----
 // Leaves the file just after the record and returns its words.
 std::vector<std::string> getRecord(Modules& m, std::string_view name, int column,
@@ -58,7 +73,8 @@ int openOldFile(Modules& m, std::string_view routine, const std::string& name);
 // Opens the existing file on the unit (closing what was open there); false when it cannot
 // be read.
 bool openOldFile(Modules& m, int unit, const std::string& name);
-// Makes the file empty and opens it for writing on a free unit.
+// Makes the scratch file empty and opens it for writing on a free unit; every end of the run
+// deletes it when it is still there.
 int openScratchFile(Modules& m, const std::string& name);
 bool isOpen(Modules& m, int unit);
 void close(Modules& m, int unit);
@@ -70,6 +86,8 @@ ReadStatus readList(Modules& m, int unit, std::span<const ListTarget> targets);
 void writeLine(Modules& m, int unit, std::string_view line);
 void rewind(Modules& m, int unit);
 void backspace(Modules& m, int unit);
+// Number of the line that the last read of the unit returned (1 for the first line).
+int lineNumber(Modules& m, int unit);
 
 // ---- Output files and number texts ----
 void writeLog(Modules& m, std::string_view line);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/codes.h"
@@ -137,6 +138,9 @@ class SISHELLLMX {
     // The folder part of fullname up to and including its last "/" or "\"; empty when none.
     void GETPATH(const std::string& fullname, std::string& path) const;
     void DELETEFILEBYNAME(std::string_view name);
+    // A scratch file that this run makes besides the fixed ones (files::...TmpFile): like
+    // them it is deleted at every end of the run when it is still there.
+    void addScratchFile(std::string name);
     void DELETEFILEBYUNIT(int unit);
     int FREEFIL();
     // End of the run. 0: normal end (.ERR deleted, marker written); 99: normal end that keeps
@@ -150,8 +154,12 @@ class SISHELLLMX {
 
     // ---- Errors and warnings ----
     // Writes the error record to the console and the error file. Returns only for code 1;
-    // otherwise throws LimnexStop (the main program runs the error end).
+    // otherwise throws LimnexStop (the main program runs the error end). When the error file
+    // cannot be written the lines still reach the console, whatever the console mode.
     void PRINTERROR();
+    // A file of the run that could not be created, written or closed: a fatal error naming
+    // the file and the reason, shown on the console in every console mode.
+    [[noreturn]] void FILEFAILURE(const FileFailure& failure);
     // Fills the whole error record and reports it as fatal.
     [[noreturn]] void FATALERROR(int code, std::string routine, std::string line1,
                                  std::string line2 = {}, std::string line3 = {});
@@ -302,8 +310,31 @@ class SISHELLLMX {
     bool PRINTCUMULATIVES();
 
   private:
-    // Writes a line to a unit when it is open; the model's own files never fail a run on this.
+    // Writes a line to a unit when it is open; a failed write is a fatal error (FILEFAILURE).
     void writeLine(int unit, std::string_view line);
+    // Failures of the unit table: raised as FILEFAILURE, or, while collecting, kept (the
+    // first) for the caller to settle.
+    void onFileFailure(const FileFailure& failure);
+    // Runs work with failures collected; returns the first one.
+    template <class Work>
+    std::optional<FileFailure> collectingFailures(Work work) {
+        struct Restore {
+            SISHELLLMX& shell;
+            bool outer;
+            std::optional<FileFailure> before;
+            ~Restore() {
+                shell.collectFailures_ = outer;
+                shell.collected_ = std::move(before);
+            }
+        } restore{*this, collectFailures_, std::exchange(collected_, std::nullopt)};
+        collectFailures_ = true;
+        work();
+        return collected_;
+    }
+    // Closes every open unit from the highest down; failures collected, the first returned.
+    std::optional<FileFailure> closeUnits(bool keepErrorFile);
+    // Deletes the scratch files of the run that are present.
+    void deleteScratchFiles(bool normalEnd);
     void writeLog(std::string_view line) { writeLine(files::UnitLog, line); }
     // Console of the run; inert in tests and with IoMode::StdOut.
     void consoleBeep();
@@ -325,10 +356,14 @@ class SISHELLLMX {
     std::string project_;
     bool projectSet_ = false;
     bool runIdDone_ = false;
-    std::string runId_;  // set once GETRUN has returned a valid run id
+    std::string runId_;                      // set once GETRUN has returned a valid run id
+    std::vector<std::string> scratchFiles_;  // added by addScratchFile
 
     // Errors and warnings
     bool warnOncePending_ = true;
+    bool collectFailures_ = false;          // file failures are kept, not raised
+    std::optional<FileFailure> collected_;  // the first failure kept
+    bool showErrorAlways_ = false;          // the error goes to the console in every mode
     double notZeroTolerance_ = 1e-32;
 
     // Reader

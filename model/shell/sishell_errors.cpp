@@ -22,25 +22,38 @@ void SISHELLLMX::PRINTERROR() {
     if (IOMODE == IoMode::Console) consoleMessage(header, 2);
 
     // The error file is normally open from start-up; after the normal end has removed it (an
-    // error while reading OptDelOutFiles) it is opened again so the message is kept.
-    if (!units_.IsOpen(files::UnitErrors) && !runId_.empty()) {
-        const std::string name = files::runFile(runId_, files::ExtErrors);
-        std::error_code ec;
-        if (std::filesystem::exists(name, ec) && units_.OpenExisting(files::UnitErrors, name)) {
-            std::string skipped;
-            while (units_.ReadLine(files::UnitErrors, skipped) == ReadStatus::Ok) {
+    // error while reading OptDelOutFiles, or a result that could not be completed) it is
+    // opened again so the message is kept. A failure to write it is not reported again: the
+    // console then carries the message.
+    const auto failure = collectingFailures([&] {
+        if (!units_.IsOpen(files::UnitErrors) && !runId_.empty()) {
+            const std::string name = files::runFile(runId_, files::ExtErrors);
+            std::error_code ec;
+            if (std::filesystem::exists(name, ec) && units_.OpenExisting(files::UnitErrors, name)) {
+                std::string skipped;
+                while (units_.ReadLine(files::UnitErrors, skipped) == ReadStatus::Ok) {
+                }
+            } else {
+                units_.OpenNew(files::UnitErrors, name);
             }
-        } else {
-            units_.OpenNew(files::UnitErrors, name);
+        }
+        for (int i = 0; i < 3; ++i) {
+            const std::string text = TrimRight(ERRORRECORD.line[i]);
+            if (text.empty()) continue;
+            if (IOMODE == IoMode::Console) consoleMessage(text, 4 + i);
+            writeLine(files::UnitErrors, text);
+        }
+        units_.Flush(files::UnitErrors);
+    });
+    const bool errorFileWritten = !failure && units_.IsOpen(files::UnitErrors);
+    if (IOMODE != IoMode::Console && (showErrorAlways_ || !errorFileWritten)) {
+        consoleMessage(header, 2);
+        for (int i = 0; i < 3; ++i) {
+            const std::string text = TrimRight(ERRORRECORD.line[i]);
+            if (!text.empty()) consoleMessage(text, 4 + i);
         }
     }
-    for (int i = 0; i < 3; ++i) {
-        const std::string text = TrimRight(ERRORRECORD.line[i]);
-        if (text.empty()) continue;
-        if (IOMODE == IoMode::Console) consoleMessage(text, 4 + i);
-        writeLine(files::UnitErrors, text);
-    }
-    units_.Flush(files::UnitErrors);
+    showErrorAlways_ = false;
     if (ERRORRECORD.code == errorcode::Continue) return;
     // Codes 0 and 99 mean a normal end; an error must never end as one.
     const int code =

@@ -29,6 +29,64 @@ bool fileExists(std::string_view name) {
 SISHELLLMX::SISHELLLMX(Modules& modules)
     : modules_(modules), wallClock_(std::make_unique<SystemWallClock>()) {
     CREATECHARARRAY(WORD, 500);
+    units_.OnFailure([this](const FileFailure& failure) { onFileFailure(failure); });
+}
+
+void SISHELLLMX::onFileFailure(const FileFailure& failure) {
+    if (collectFailures_) {
+        if (!collected_) collected_ = failure;
+        return;
+    }
+    FILEFAILURE(failure);
+}
+
+void SISHELLLMX::FILEFAILURE(const FileFailure& failure) {
+    const std::string name = failure.file.string();
+    std::string line1;
+    switch (failure.action) {
+        case FileFailure::Action::Create:
+            line1 = "Cannot create file " + name;
+            break;
+        case FileFailure::Action::Write:
+            line1 = "Cannot write file " + name;
+            break;
+        case FileFailure::Action::Close:
+            line1 = "Cannot complete file " + name;
+            break;
+    }
+    showErrorAlways_ = true;
+    FATALERROR(-1, "FileLayer", line1, SystemErrorText(failure.error),
+               "The results of this run are incomplete");
+}
+
+std::optional<FileFailure> SISHELLLMX::closeUnits(bool keepErrorFile) {
+    return collectingFailures([&] {
+        const std::vector<int> open = units_.OpenUnits();
+        for (auto it = open.rbegin(); it != open.rend(); ++it) {
+            if (keepErrorFile && *it == files::UnitErrors) continue;
+            units_.Close(*it);
+        }
+    });
+}
+
+void SISHELLLMX::deleteScratchFiles(bool normalEnd) {
+    // Every end removes the scratch files of the run, the error end too (except the water
+    // temperatures of an unfinished temperature phase, kept to show how far it came). The
+    // maximum target TWA table stays after a normal end whose report did not copy it.
+    for (std::string_view name :
+         {files::ShellTmpFile, files::EventTmpFile, files::PecSwTmpFile, files::PecSedTmpFile,
+          files::MeteoTmpFile, files::AirTemTmpFile, files::TargetTmpFile}) {
+        if (fileExists(name)) DELETEFILEBYNAME(name);
+    }
+    if (!normalEnd && fileExists(files::TwaTmpFile)) DELETEFILEBYNAME(files::TwaTmpFile);
+    for (const std::string& name : scratchFiles_) {
+        if (fileExists(name)) DELETEFILEBYNAME(name);
+    }
+}
+
+void SISHELLLMX::addScratchFile(std::string name) {
+    if (std::find(scratchFiles_.begin(), scratchFiles_.end(), name) == scratchFiles_.end())
+        scratchFiles_.push_back(std::move(name));
 }
 
 SISHELLLMX::~SISHELLLMX() = default;
@@ -140,49 +198,57 @@ void SISHELLLMX::REMOVEOUTFILES() {
 
 void SISHELLLMX::CLOSEALLFILES(int code) {
     const bool normalEnd = code == 0 || code == 99;
-    if (normalEnd) {
-        if (code == 0) {
-            if (units_.IsOpen(files::UnitErrors)) {
-                units_.CloseAndDelete(files::UnitErrors);
-            } else if (!runId_.empty()) {
-                DELETEFILEBYNAME(RUNFILE(files::ExtErrors));
-            }
-        }
-        // An error while reading OptDelOutFiles ends the run from here through the error end.
-        REMOVEOUTFILES();
-    } else {
+    if (!normalEnd) {
         consoleBeep();
-        try {
-            REMOVEOUTFILES();
-        } catch (const LimnexStop&) {
-            // The error was written to .ERR; the second attempt inside this end uses No.
-        }
-    }
-
-    const std::vector<int> open = units_.OpenUnits();
-    for (auto it = open.rbegin(); it != open.rend(); ++it) units_.Close(*it);
-
-    if (normalEnd) {
-        for (std::string_view name :
-             {files::ShellTmpFile, files::EventTmpFile, files::PecSwTmpFile, files::PecSedTmpFile,
-              files::MeteoTmpFile, files::AirTemTmpFile, files::TargetTmpFile}) {
-            if (fileExists(name)) DELETEFILEBYNAME(name);
-        }
-        units_.OpenNew(files::UnitMarker, std::string(files::MarkerFile));
-        units_.WriteLine(files::UnitMarker, files::MarkerText);
-        units_.Close(files::UnitMarker);
-        if (IOMODE == IoMode::Console) consoleClear();
-        consoleCursorToLine20();
-        folderLock_.Release();
-        standardOutput("End of program");
-    } else {
-        for (std::string_view name : {files::ShellTmpFile, files::EventTmpFile}) {
-            if (fileExists(name)) DELETEFILEBYNAME(name);
-        }
+        // Nothing more can be lost: failures of this end are not reported again.
+        collectingFailures([&] {
+            try {
+                REMOVEOUTFILES();
+            } catch (const LimnexStop&) {
+                // The error was written to .ERR; the second attempt inside this end uses No.
+            }
+            closeUnits(false);
+            deleteScratchFiles(false);
+        });
         consoleCursorToLine20();
         folderLock_.Release();
         standardOutput("An error occurred - program stopped");
+        return;
     }
+
+    // An error while reading OptDelOutFiles ends the run from here through the error end.
+    REMOVEOUTFILES();
+    // Every result must be complete before the error file goes and the marker comes: a file
+    // that cannot be closed without error ends the run as an error (its message goes to the
+    // error file, which is still open).
+    if (auto failure = closeUnits(true)) FILEFAILURE(*failure);
+    if (code == 0) {
+        if (units_.IsOpen(files::UnitErrors)) {
+            units_.CloseAndDelete(files::UnitErrors);
+        } else if (!runId_.empty()) {
+            DELETEFILEBYNAME(RUNFILE(files::ExtErrors));
+        }
+    } else if (auto failure = closeUnits(false)) {
+        FILEFAILURE(*failure);
+    }
+    deleteScratchFiles(true);
+
+    // The marker, last; a marker that could not be written whole is removed again.
+    const std::string marker(files::MarkerFile);
+    if (auto failure = collectingFailures([&] {
+            if (units_.OpenNew(files::UnitMarker, marker)) {
+                units_.WriteLine(files::UnitMarker, files::MarkerText);
+                units_.Close(files::UnitMarker);
+            }
+        })) {
+        units_.CloseAndDelete(files::UnitMarker);
+        DELETEFILEBYNAME(marker);
+        FILEFAILURE(*failure);
+    }
+    if (IOMODE == IoMode::Console) consoleClear();
+    consoleCursorToLine20();
+    folderLock_.Release();
+    standardOutput("End of program");
 }
 
 int SISHELLLMX::ENDAFTERSTOP(const LimnexStop& stop) {

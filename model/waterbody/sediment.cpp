@@ -83,6 +83,14 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
         if (!(row->ThiHor > 0.0))
             fatal(m_, routine, "Thickness of horizon in table SedimentProfile must be > 0",
                   "Last row read was: " + fmtInt(2, r));
+        // Deeper profiles have no physical meaning, and their depths would not fit the
+        // columns of the layer output.
+        if (S > MaxProfileDepth)
+            fatal(m_, routine,
+                  "Thickness of the horizons in table SedimentProfile must add up to <= " +
+                      fmt("f5.1", MaxProfileDepth) + " m; it is " + TrimBoth(fmt("g12.5", S)) +
+                      " m",
+                  "Last row read was: " + fmtInt(2, r));
         if (row->NumLay <= 0)
             fatal(m_, routine, "Number of layers in table SedimentProfile must be > 0",
                   "Last row read was: " + fmtInt(2, r));

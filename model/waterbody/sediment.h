@@ -26,6 +26,8 @@ class SEDIMENT {
     // Upper limit of the number of layers of the whole profile (and so of each horizon):
     // every per-layer store, under every segment, is sized by it.
     static constexpr int MaxNumLay = 500;
+    // Depth of the bottom of the sediment profile at most (m).
+    static constexpr double MaxProfileDepth = 100.0;
 
     explicit SEDIMENT(Modules& m);
 

@@ -121,8 +121,24 @@ void METEO::GETMETEOSTATUS(Status status) {
 
 // The first phase that needs the weather copies the simulated period; every phase starts
 // at its first record.
+void METEO::openWeatherAhead() {
+    if (opened_) return;
+    auto& shell = *m_.shell;
+    if (!shell.GETRECORD("MeteoStation", 2, {}, files::UnitInput, false)) return;
+    if (!shell.GETRECORD("OptMetInp", 2, {}, files::UnitInput, false)) return;
+    const std::string chosen = shell.WORD(1);
+    constexpr std::string_view options[] = {"Hourly", "Daily", "Monthly"};
+    for (int k = 0; k < 3; ++k) {
+        if (chosen == options[k]) openWeatherFile(static_cast<OptMetInp>(k + 1));
+    }
+}
+
 void METEO::initialiseWeather() {
-    if (!opened_) openWeatherFile();
+    if (opened_) {
+        OPTMETINP();  // echoed where the run would have read it
+    } else {
+        openWeatherFile();
+    }
     timNxtRdMet_ = io::timStart(m_);
     io::rewind(m_, scratchUnit_);
 }
@@ -149,7 +165,7 @@ void METEO::advanceWeather() {
 
 // A later phase starts again at the first record, with its sums and print intervals anew.
 void METEO::restartWeather() {
-    if (!opened_) {
+    if (!opened_ || !optMetInp_) {
         initialiseWeather();
         return;
     }
@@ -163,13 +179,13 @@ void METEO::restartWeather() {
         *r = io::StatePrint{};
 }
 
-[[noreturn]] void METEO::periodError() {
-    io::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(OPTMETINP()));
+[[noreturn]] void METEO::periodError(OptMetInp opt) {
+    io::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(opt));
 }
 
 // First call of the run: find the simulated period in the weather file and copy it to the
 // scratch file, from which every phase then reads its records.
-void METEO::openWeatherFile() {
+void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
     station_ = text::cut(TrimRight(io::rdString(m_, "MeteoStation")), 32);
     // The station names a file in the working folder, nothing else.
     if (station_.find_first_of("/\\") != std::string::npos ||
@@ -188,7 +204,7 @@ void METEO::openWeatherFile() {
     }
     io::backspace(m_, weatherUnit_);
 
-    const OptMetInp opt = OPTMETINP();
+    const OptMetInp opt = quietOpt ? *quietOpt : OPTMETINP();
     const DATERECORD start = io::getDate(m_, io::timStart(m_));
     DATERECORD last = io::getDate(m_, io::timEnd(m_));
     last.day -= 1;
@@ -212,10 +228,10 @@ void METEO::openWeatherFile() {
     std::size_t recordsRead = 0;
     for (;;) {
         const auto line = io::nextLine(m_, weatherUnit_);
-        if (!line) periodError();
+        if (!line) periodError(opt);
         ++recordsRead;
         MetRecord r;
-        if (!readMetRecord(*line, opt, r)) periodError();
+        if (!readMetRecord(*line, opt, r)) periodError(opt);
         if (isDay(r, start, 1)) {
             if (opt == OptMetInp::Monthly) UPDATETEMAIRREF(r.values[1]);
             break;
@@ -224,18 +240,24 @@ void METEO::openWeatherFile() {
     // Hourly data start with the record before hour 1 of the first day: the first read at
     // the start time takes it. A file that has none lacks data of the period.
     const std::size_t back = opt == OptMetInp::Hourly ? 2 : 1;
-    if (recordsRead < back) periodError();
+    if (recordsRead < back) periodError(opt);
     for (std::size_t k = 0; k < back; ++k) io::backspace(m_, weatherUnit_);
 
-    // The scratch file is written only once the whole period was found.
+    // The scratch file is written only once the whole period was found. Every value of the
+    // period is checked now, before the first phase: the records as the phases will read
+    // them, where a record that cannot be read in full keeps the previous record's values.
     std::vector<std::string> records;
+    MetRecord checked = current_;
     for (;;) {
         const auto line = io::nextLine(m_, weatherUnit_);
         if (!line)
             io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
         records.push_back(TrimRight(*line));
         MetRecord r;
-        if (readMetRecord(records.back(), opt, r) && isDay(r, last, 24)) break;
+        const bool complete = readMetRecord(records.back(), opt, r);
+        readMetRecord(records.back(), opt, checked);
+        checkWeatherRecord(checked, opt, io::lineNumber(m_, weatherUnit_), records.back());
+        if (complete && isDay(r, last, 24)) break;
     }
     scratchUnit_ = io::openScratchFile(m_, std::string(files::MeteoTmpFile));
     for (const std::string& record : records) io::writeLine(m_, scratchUnit_, record);
@@ -245,63 +267,47 @@ void METEO::openWeatherFile() {
 
 namespace {
 
-// The physical range of each weather value as the file gives it. The missing marker counts
-// only where the quantity has a replacement for it.
+// The physical range of each weather value as the file gives it; radiation, precipitation and
+// evaporation are sums over the record's hour or day. The missing marker counts only where
+// the quantity has a replacement for it.
 struct WeatherRange {
-    const char* name;
-    const char* unit;
-    std::optional<double> above;    // the value must be greater
-    std::optional<double> atLeast;  // the value must not be smaller
-    std::optional<double> atMost;   // the value must not be greater
+    io::ValueRange hourly;
+    double dailyMaximum;
     bool missingAllowed;
 };
 
 constexpr int32_t kTemperatureColumn = 1;
 const WeatherRange kWeatherRanges[8] = {
-    {"Radiation", "kJ.m-2", std::nullopt, 0.0, std::nullopt, true},
-    {"Air temperature", "C", std::nullopt, -100.0, 100.0, false},
-    {"Relative air humidity", "-", std::nullopt, 0.0, 1.0, false},
-    {"Cloud cover", "-", std::nullopt, 0.0, 1.0, true},
-    {"Wind speed", "m.s-1", std::nullopt, 0.0, std::nullopt, false},
-    {"Air pressure", "kPa", 0.0, std::nullopt, std::nullopt, true},
-    {"Precipitation", "mm", std::nullopt, 0.0, std::nullopt, true},
-    {"Evaporation", "mm", std::nullopt, std::nullopt, std::nullopt, true},
+    {{"Radiation", "kJ.m-2", 0.0, 5000.0}, 120000.0, true},
+    {{"Air temperature", "C", -100.0, 100.0}, 100.0, false},
+    {{"Relative air humidity", "-", 0.0, 1.0}, 1.0, false},
+    {{"Cloud cover", "-", 0.0, 1.0}, 1.0, true},
+    {{"Wind speed", "m.s-1", 0.0, 100.0}, 100.0, false},
+    {{"Air pressure", "kPa", 0.0, 200.0, true}, 200.0, true},
+    {{"Precipitation", "mm", 0.0, 500.0}, 2000.0, true},
+    {{"Evaporation", "mm", -100.0, 100.0}, 100.0, true},
 };
-
-std::string rangeText(const WeatherRange& r) {
-    // The limits are whole numbers.
-    const auto number = [](double x) { return std::to_string(static_cast<int>(x)); };
-    if (r.above) return "> " + number(*r.above);
-    if (r.atLeast && r.atMost) return number(*r.atLeast) + " to " + number(*r.atMost);
-    if (r.atLeast) return ">= " + number(*r.atLeast);
-    return "a finite number";
-}
 
 }  // namespace
 
-void METEO::checkWeatherRecord(const std::string& line) {
-    const bool monthly = OPTMETINP() == OptMetInp::Monthly;
+void METEO::checkWeatherRecord(const MetRecord& record, OptMetInp opt, int line,
+                               std::string_view text) {
     for (int32_t k = 0; k < 8; ++k) {
-        if (monthly && k != kTemperatureColumn) continue;
+        if (opt == OptMetInp::Monthly && k != kTemperatureColumn) continue;
         const WeatherRange& r = kWeatherRanges[k];
-        const double v = current_.values[static_cast<std::size_t>(k)];
+        const double v = record.values[static_cast<std::size_t>(k)];
         if (r.missingAllowed && io::EQUAL(v, MeteoMissing)) continue;
-        const bool inRange = std::isfinite(v) && (!r.above || v > *r.above) &&
-                             (!r.atLeast || v >= *r.atLeast) && (!r.atMost || v <= *r.atMost);
-        if (inRange) continue;
-        io::fatal(m_, "Meteo",
-                  std::string(r.name) + " in file " + fileName_ + " must be " + rangeText(r) +
-                      " (" + r.unit + "); it is " + TrimBoth(FormatReal("g12.5", v)),
-                  "Record: " + line);
+        io::ValueRange range = r.hourly;
+        if (opt == OptMetInp::Daily) range.maximum = r.dailyMaximum;
+        io::checkValue(m_, "Meteo", range, v, fileName_, line, text);
     }
 }
 
 void METEO::readNextRecord() {
     // A record that cannot be read keeps the values of the previous one.
-    if (const auto line = io::nextLine(m_, scratchUnit_)) {
+    // Its values were checked when the period was copied.
+    if (const auto line = io::nextLine(m_, scratchUnit_))
         readMetRecord(*line, OPTMETINP(), current_);
-        checkWeatherRecord(*line);
-    }
     const auto& v = current_.values;
     UPDATETEMAIRREF(v[1]);
     if (OPTMETINP() == OptMetInp::Monthly) return;

@@ -47,6 +47,11 @@ class METEO {
     explicit METEO(Modules& modules);
 
     void GETMETEOSTATUS(Status status);
+    // Before the first phase: when the input names the station and a valid OptMetInp, the
+    // weather file is opened and its simulated period found, checked and copied now, so a
+    // file that does not cover the period, or holds a value outside its range, stops the run
+    // before any work. The log still shows OptMetInp where the first phase reads it.
+    void openWeatherAhead();
     double TIMNXTRDMET() const { return timNxtRdMet_; }
     void SETTIMNXTRDMET(double time) { timNxtRdMet_ = time; }
     void UPDATEMETEOCUM();
@@ -113,14 +118,18 @@ class METEO {
     void PRINTPREVAPAIR();
 
   private:
-    void openWeatherFile();
+    // With opt given the option is not read (nor echoed) here.
+    void openWeatherFile(std::optional<OptMetInp> opt = std::nullopt);
     void initialiseWeather();
     void advanceWeather();
     void restartWeather();
     void readNextRecord();
     // A value of the record just read outside its physical range is fatal.
-    void checkWeatherRecord(const std::string& line);
-    [[noreturn]] void periodError();
+    // A value of the record outside its physical range ends the run, naming the weather
+    // file's line.
+    void checkWeatherRecord(const MetRecord& record, OptMetInp opt, int line,
+                            std::string_view text);
+    [[noreturn]] void periodError(OptMetInp opt);
     static void create(METEOPROPERTY& p);
     double readKeyword(std::optional<double>& held, std::string_view name, std::string_view unit);
 

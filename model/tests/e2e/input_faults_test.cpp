@@ -75,8 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     States, InputFault,
     ::testing::Values(
         FaultCase{"pressure_0.lmx",
-                  "Air pressure in file Zeropres.met must be > 0 (kPa); it is 0.0000\n"
-                  "Record: Zeropres 2000 1 1 2600 5.0 0.84 0.6 3.8 0 1.2 0.3\n"},
+                  "Air pressure in file Zeropres.met must be > 0 and <= 200 (kPa); it is "
+                  "0.0000\n"
+                  "Line 4 of file Zeropres.met: Zeropres 2000 1 1 2600 5.0 0.84 0.6 3.8 0 1.2 "
+                  "0.3\n"},
         FaultCase{"airtem_1e308.lmx",
                   "Air temperature in file Hotair.met must be -100 to 100 (C); it is "},
         FaultCase{"temwatini_1e308.lmx",

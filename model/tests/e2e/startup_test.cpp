@@ -88,7 +88,10 @@ TEST(Startup, ResultFileThatCannotBeMadeStopsTheRun) {
     const auto result = runInput(folder, RunFolder::fixture("minimal.lmx"));
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_FALSE(folder.exists("limnex.ok"));
-    EXPECT_TRUE(contains(folder.read("run1.ERR"), "Cannot open file run1.out")) << result.output;
+    EXPECT_EQ(folder.read("run1.ERR"),
+              "Cannot create file run1.out\nIs a directory\n"
+              "The results of this run are incomplete\n")
+        << result.output;
 }
 
 }  // namespace

@@ -230,7 +230,7 @@ TEST(Hydrology, ReplayReadsCrLfLinesAndRestartsAtTheFirstRecord) {
     }
 }
 
-TEST(Hydrology, ShortHydrologyFileIsAReadError) {
+TEST(Hydrology, ShortHydrologyFileIsRefusedWhenOpened) {
     TempFolder dir;
     {
         WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
@@ -244,11 +244,12 @@ TEST(Hydrology, ShortHydrologyFileIsAReadError) {
     WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), CallingProgram::Velmor);
     run.sediment.GETSEDIMENTPROFILE();
     run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
-    run.hydrology.GETHYDROLOGICALSTATUS(Status::Reinitialise);
-    EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(Status::ReadNext); }),
-              (std::vector<std::string>{"Fatal while reading hyd record",
-                                        "The error occurred at Tim = 36524.00",
-                                        "Try remove hyd file run.hyd"}));
+    // Refused when it is opened: it cannot cover the period.
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.GETHYDROLOGICALSTATUS(Status::Reinitialise); }),
+              (std::vector<std::string>{
+                  "Error end of simulation period not in file run.hyd",
+                  "The run needs 25 records (the start and one per step), the file holds 1",
+                  "Try remove hyd file run.hyd"}));
 }
 
 TEST(Hydrology, StoppedPhaseLeavesNoHydrologyFile) {

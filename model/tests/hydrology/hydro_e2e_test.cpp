@@ -78,7 +78,7 @@ TEST(HydrologyRun, OffLineRunReplaysTheHydrologyFile) {
     EXPECT_EQ(run.folder.read("run1.hyd"), hyd);  // read back, not written again
 }
 
-TEST(HydrologyRun, OffLineRunStopsAtTheEndOfAShortHydrologyFile) {
+TEST(HydrologyRun, OffLineRunRefusesAShortHydrologyFileBeforeItsFirstPhase) {
     HydrologyRun run(weirInput());
     ASSERT_TRUE(run.start().exitStatus == 0 && run.folder.exists("limnex.ok"));
     const auto lines = run.lines("run1.hyd");
@@ -91,8 +91,10 @@ TEST(HydrologyRun, OffLineRunStopsAtTheEndOfAShortHydrologyFile) {
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_FALSE(run.folder.exists("limnex.ok"));
     EXPECT_EQ(run.folder.read("run1.ERR"),
-              "Fatal while reading hyd record\nThe error occurred at Tim = 36524.37\n"
+              "Error end of simulation period not in file run1.hyd\n"
+              "The run needs 49 records (the start and one per step), the file holds 10\n"
               "Try remove hyd file run1.hyd\n");
+    EXPECT_EQ(result.output.find("simulated"), std::string::npos) << result.output;
 }
 
 }  // namespace

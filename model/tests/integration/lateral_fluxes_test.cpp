@@ -122,16 +122,16 @@ TEST(LateralFluxes, DrainageFluxOfTheDrainageModelUsesTheSinglePrecisionFactor) 
     LateralRun run(loadingInput("Sub\n", "table Soil\ndrain.m2l\nend_table\n"),
                    CallingProgram::Zentro);
     writeFile("drain.m2l",
-              "* drainage\n*   Compound : Sub\n01-Jan-2000-01h00 3.6e6 7.2\n"
-              "01-Jan-2000-02h00 7.2e6 3.6\n");
+              "* drainage\n*   Compound : Sub\n01-Jan-2000-01h00 360 7.2\n"
+              "01-Jan-2000-02h00 72 3.6\n");
     run.open(&HYDROLOGY::OPENMACROFILE, 17);
     run.fluxes.UPDATEMACROFLUXES();
-    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(1), 1.0000000474974513);
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(1), 1.0000000474974513e-4);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMDRA(3, 1), 7.2 * 2.7777779097151425e-7);
     // The next record: the previous flux becomes the old level of every segment.
     run.fluxes.UPDATEMACROFLUXES();
-    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(2), 7.2e6 * 2.7777779097151425e-7);
-    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(3), 7.2e6 * 2.7777779097151425e-7);
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(2), 72 * 2.7777779097151425e-7);
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(3), 72 * 2.7777779097151425e-7);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMDRAOLD(3, 1), 7.2 * 2.7777779097151425e-7);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMDRA(1, 1), 3.6 * 2.7777779097151425e-7);
 }

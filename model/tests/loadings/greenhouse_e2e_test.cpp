@@ -40,7 +40,7 @@ TEST(GreenhouseRun, WeirInflowIsTheDischargeFilePlusTheGreenhousePointSource) {
     }
 }
 
-TEST(GreenhouseRun, DischargeFileShorterThanThePeriodStopsTheRunNamingTheMissingHour) {
+TEST(GreenhouseRun, DischargeFileShorterThanThePeriodStopsTheRunWhenItIsOpened) {
     GreenhouseRun run;
     const auto s2l = run.lines("Westland_C.s2l");
     std::string shortFile;
@@ -50,8 +50,11 @@ TEST(GreenhouseRun, DischargeFileShorterThanThePeriodStopsTheRunNamingTheMissing
     EXPECT_EQ(result.exitStatus, 0);
     EXPECT_FALSE(run.folder.exists("limnex.ok"));
     EXPECT_EQ(run.folder.read("gh.ERR"),
-              "Fatal while reading s2l record\nThe error occurred at Tim = "
-              "    0.00\nFile Westland_C.s2l ends before the record of 02-Jan-2000-07h00\n");
+              "Error end of simulation period not in file Westland_C.s2l\n"
+              "The run reads one record per step: it needs 48 records from its start, the file "
+              "holds 30\n");
+    // Before the first phase: no step of the hydrology was taken.
+    EXPECT_EQ(result.output.find("simulated"), std::string::npos) << result.output;
 }
 
 TEST(GreenhouseRun, NonNumericWaterFluxIsFatalWithTheFileAndLine) {

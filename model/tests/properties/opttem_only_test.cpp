@@ -99,7 +99,8 @@ TEST(OptTemOnly, OffLineRunReadsTheTemperatureFileBack) {
     EXPECT_EQ(cut.exitStatus, 0);
     EXPECT_FALSE(folder.exists("limnex.ok"));
     EXPECT_EQ(folder.read("run.ERR"),
-              "Too few records in file run.tem\nNo water temperature for 01-Jan-2000-16h00\n");
+              "Error end of simulation period not in file run.tem\n"
+              "The run needs 24 hourly records, the file holds 16\n");
 }
 
 }  // namespace

@@ -174,9 +174,13 @@ TEST(TemperatureFileDaily, ADailyStepTakesTheMeanOfItsOwnDay) {
 TEST(TemperatureFileCrLf, RecordsWithCrLfLineEndsReadAsLf) {
     const std::string dashes = "*" + std::string(80, '-') + "\r\n";
     PropsRun run(temperatureInput("Hourly"));
-    writeFile("run.tem", dashes + "*h\r\n*u\r\n" + dashes +
-                             "    0.042 01-Jan-2000-01h00      283.2500\r\n"
-                             "    0.083 01-Jan-2000-02h00      283.5000\r\n");
+    // A record for every hour of the run's day.
+    std::string records =
+        "    0.042 01-Jan-2000-01h00      283.2500\r\n"
+        "    0.083 01-Jan-2000-02h00      283.5000\r\n";
+    for (int hour = 3; hour <= 24; ++hour)
+        records += "    0.125 01-Jan-2000-03h00      283.0000\r\n";
+    writeFile("run.tem", dashes + "*h\r\n*u\r\n" + dashes + records);
     run.shell.RDTIMERS();
     run.buildWaterBody();
     run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
@@ -187,6 +191,11 @@ TEST(TemperatureFileCrLf, RecordsWithCrLfLineEndsReadAsLf) {
 }
 
 TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
+    const auto hours = [](int n) {
+        std::string records;
+        for (int k = 0; k < n; ++k) records += "    0.083 01-Jan-2000-02h00      283.0000\n";
+        return records;
+    };
     const std::string header =
         "*" + std::string(80, '-') + "\n*h\n*u\n*" + std::string(80, '-') + "\n";
     struct Case {
@@ -196,9 +205,15 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
     } cases[] = {
         {"missing", "", "No records found in file run.tem\n"},
         {"short", "*" + std::string(80, '-') + "\n*h\n", "No records found in file run.tem\n"},
-        {"not a number", header + "    0.042 01-Jan-2000-01h00     abc\n",
+        {"not a number", header + "    0.042 01-Jan-2000-01h00     abc\n" + hours(23),
          " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
-        {"no records", header, "Too few records in file run.tem\n"},
+        // A file that cannot cover the run's day is refused when it is opened.
+        {"no records", header,
+         "Error end of simulation period not in file run.tem\n"
+         "The run needs 24 hourly records, the file holds 0\n"},
+        {"one hour short", header + hours(23),
+         "Error end of simulation period not in file run.tem\n"
+         "The run needs 24 hourly records, the file holds 23\n"},
     };
     for (const Case& c : cases) {
         PropsRun run(temperatureInput("Hourly"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -203,6 +204,73 @@ TEST_F(FortranUnitsTest, ReopeningAUnitClosesItsFormerFile) {
     std::string line;
     EXPECT_EQ(units.ReadLine(33, line), ReadStatus::Ok);
     EXPECT_EQ(line, "kept");
+}
+
+// Every failure to create, write or close a file reaches the handler with the file and the
+// system's reason, and the call reports it; a disk that fills up is injected per file name.
+TEST_F(FortranUnitsTest, WriteFailuresReachTheHandlerWithTheirReason) {
+    FortranUnits units;
+    std::vector<FileFailure> failures;
+    units.OnFailure([&](const FileFailure& f) { failures.push_back(f); });
+
+    // A name that is a folder cannot be created.
+    fs::create_directory(folder_ / "run_1.xpo");
+    EXPECT_FALSE(units.OpenNew(31, folder_ / "run_1.xpo"));
+    EXPECT_FALSE(units.IsOpen(31));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].action, FileFailure::Action::Create);
+    EXPECT_EQ(failures[0].file, folder_ / "run_1.xpo");
+    EXPECT_EQ(SystemErrorText(failures[0].error), "Is a directory");
+
+    // The disk fills up after 10 bytes of run.sum: the buffered lines fail when they are
+    // handed to the system, at the latest on closing.
+    units.FailWritesAfter("run.sum", 10, ENOSPC);
+    failures.clear();
+    ASSERT_TRUE(units.OpenNew(23, folder_ / "run.sum"));
+    EXPECT_TRUE(units.WriteLine(23, "first line"));
+    EXPECT_TRUE(units.WriteLine(23, "second line"));
+    EXPECT_TRUE(failures.empty());
+    EXPECT_FALSE(units.Close(23));
+    EXPECT_FALSE(units.IsOpen(23));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].action, FileFailure::Action::Close);
+    EXPECT_EQ(SystemErrorText(failures[0].error), "No space left on device");
+    EXPECT_EQ(Contents(folder_ / "run.sum"), "first line");
+
+    // A flush reports the failure at once, and every later write reports it again.
+    failures.clear();
+    ASSERT_TRUE(units.OpenNew(21, folder_ / "run.sum"));
+    EXPECT_TRUE(units.WriteLine(21, "0123456789abc"));
+    EXPECT_FALSE(units.Flush(21));
+    EXPECT_FALSE(units.WriteLine(21, "more"));
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_EQ(failures[1].action, FileFailure::Action::Write);
+
+    // Other files are not touched by the fault; a file that is deleted reports nothing.
+    failures.clear();
+    ASSERT_TRUE(units.OpenNew(22, folder_ / "run.log"));
+    EXPECT_TRUE(units.WriteLine(22, std::string(100000, 'x')));
+    EXPECT_TRUE(units.Close(22));
+    EXPECT_EQ(fs::file_size(folder_ / "run.log"), 100001u);
+    ASSERT_TRUE(units.OpenNew(24, folder_ / "run.sum"));
+    EXPECT_TRUE(units.WriteLine(24, std::string(100, 'x')));
+    EXPECT_TRUE(units.CloseAndDelete(24));
+    EXPECT_TRUE(failures.empty());
+}
+
+// A scratch file that could not be written completely is not read back as if it were.
+TEST_F(FortranUnitsTest, IncompleteFileIsNotReadBack) {
+    FortranUnits units;
+    std::vector<FileFailure> failures;
+    units.OnFailure([&](const FileFailure& f) { failures.push_back(f); });
+    units.FailWritesAfter("MeteoDat.tmp", 5, ENOSPC);
+    ASSERT_TRUE(units.OpenNew(31, folder_ / "MeteoDat.tmp"));
+    EXPECT_TRUE(units.WriteLine(31, "Westland 2000 1 1 1 10.0"));
+    EXPECT_FALSE(units.Rewind(31));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].action, FileFailure::Action::Close);
+    std::string line;
+    EXPECT_NE(units.ReadLine(31, line), ReadStatus::Ok);
 }
 
 }  // namespace

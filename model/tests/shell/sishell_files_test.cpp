@@ -136,7 +136,8 @@ TEST_F(ShellFilesTest, ErrorEndKeepsErrorAndWarningFilesAndWritesNoMarker) {
     EXPECT_EQ(err, (Lines{"Reported and continued", "First line", "Third line"}));
     EXPECT_TRUE(exists("run1.WRN"));
     EXPECT_FALSE(exists("limnex.tmp"));
-    EXPECT_TRUE(exists("Tgtfil.tmp"));  // removed at a normal end only
+    // The error end leaves no scratch file either.
+    EXPECT_FALSE(exists("Tgtfil.tmp"));
 }
 
 TEST_F(ShellFilesTest, ErrorOnTheConsoleInConsoleMode) {

@@ -1,0 +1,241 @@
+// Values of the weather, discharge and loading files and the sediment profile outside their
+// physical range are refused when read, naming the file, the line and the value; an input
+// file that cannot cover the simulated period is refused when it is opened, before the first
+// phase. Each case is the greenhouse example with one change.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e_run.h"
+
+namespace limnex::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kExamples = fs::path(LIMNEX_TEST_DATA).parent_path() / "examples";
+const char* const kInputs[] = {"greenhouse.lmx", "Westland.met", "Westland_C.s2l",
+                               "greenhouse.q2l"};
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string joinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\n";
+    return text;
+}
+
+bool isData(const std::string& line) {
+    return !line.empty() && line[0] != '*' && line[0] != '$' && line[0] != '#';
+}
+
+// Field (1-based, blank-separated) of the record-th data line set to value. Returns the
+// number of the changed line in the file and its new text.
+std::pair<int, std::string> setField(const RunFolder& folder, const std::string& file, int record,
+                                     int field, const std::string& value) {
+    auto lines = splitLines(folder.read(file));
+    int seen = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!isData(lines[i]) || ++seen != record) continue;
+        std::istringstream words(lines[i]);
+        std::vector<std::string> fields;
+        for (std::string w; words >> w;) fields.push_back(w);
+        fields.at(static_cast<std::size_t>(field - 1)) = value;
+        std::string changed;
+        for (const auto& f : fields) changed += (changed.empty() ? "" : "  ") + f;
+        lines[i] = changed;
+        folder.write(file, joinLines(lines));
+        return {static_cast<int>(i + 1), changed};
+    }
+    throw std::runtime_error("no such record in " + file);
+}
+
+// Only the first records data lines of the file are kept.
+void keepRecords(const RunFolder& folder, const std::string& file, int records) {
+    std::vector<std::string> kept;
+    int seen = 0;
+    for (const auto& line : splitLines(folder.read(file)))
+        if (!isData(line) || ++seen <= records) kept.push_back(line);
+    folder.write(file, joinLines(kept));
+}
+
+struct Outcome {
+    RunResult result;
+    std::vector<std::string> error;
+};
+
+Outcome runIn(const RunFolder& folder) {
+    Outcome o;
+    o.result = folder.run({"greenhouse.lmx"});
+    o.error = folder.lines("greenhouse.ERR");
+    EXPECT_EQ(o.result.exitStatus, 0);
+    EXPECT_FALSE(folder.exists("limnex.ok")) << o.result.output;
+    return o;
+}
+
+struct Example : RunFolder {
+    Example() {
+        for (const char* name : kInputs) fs::copy_file(kExamples / name, path() / name);
+    }
+};
+
+struct BadValue {
+    const char* file;
+    int record;
+    int field;
+    const char* value;
+    const char* message;  // the start of line 1 of .ERR
+};
+
+std::ostream& operator<<(std::ostream& out, const BadValue& c) {
+    return out << c.file << " field " << c.field << " = " << c.value;
+}
+
+class FileValue : public ::testing::TestWithParam<BadValue> {};
+
+TEST_P(FileValue, IsRefusedNamingFileLineAndValue) {
+    const BadValue& c = GetParam();
+    Example folder;
+    const auto [line, text] = setField(folder, c.file, c.record, c.field, c.value);
+    const Outcome o = runIn(folder);
+    ASSERT_EQ(o.error.size(), 2u) << folder.read("greenhouse.ERR") << o.result.output;
+    EXPECT_EQ(o.error[0].substr(0, std::string(c.message).size()), c.message) << o.error[0];
+    EXPECT_EQ(o.error[1],
+              "Line " + std::to_string(line) + " of file " + std::string(c.file) + ": " + text);
+    // Refused before any output could show the value.
+    EXPECT_EQ(folder.read("greenhouse.sum").find("*****"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileValue,
+    ::testing::Values(
+        BadValue{"Westland_C.s2l", 10, 3, "1e5",
+                 "Discharge in file Westland_C.s2l must be -1000 to 1000 (m3.s-1); it is "
+                 "0.10000E+06"},
+        BadValue{"Westland_C.s2l", 1, 3, "1e30",
+                 "Discharge in file Westland_C.s2l must be -1000 to 1000 (m3.s-1); it is "
+                 "0.10000E+31"},
+        BadValue{"greenhouse.q2l", 20, 3, "2147483648",
+                 "Water discharge in file greenhouse.q2l must be 0 to 0.5 (m3.m-2.h-1); it is "
+                 "0.21475E+10"},
+        BadValue{"greenhouse.q2l", 30, 3, "-0.001",
+                 "Water discharge in file greenhouse.q2l must be 0 to 0.5 (m3.m-2.h-1); it is "
+                 "-0.10000E-02"},
+        BadValue{"greenhouse.q2l", 5, 4, "-1",
+                 "Load in file greenhouse.q2l must be 0 to 100 (g.m-2.h-1); it is -1.0000"},
+        BadValue{"greenhouse.q2l", 5, 4, "1e6",
+                 "Load in file greenhouse.q2l must be 0 to 100 (g.m-2.h-1); it is 0.10000E+07"},
+        BadValue{"Westland.met", 5, 11, "1e30",
+                 "Precipitation in file Westland.met must be 0 to 2000 (mm); it is 0.10000E+31"},
+        BadValue{"Westland.met", 3, 5, "2.1e9",
+                 "Radiation in file Westland.met must be 0 to 120000 (kJ.m-2); it is "
+                 "0.21000E+10"},
+        BadValue{"Westland.met", 2, 9, "1e308",
+                 "Wind speed in file Westland.met must be 0 to 100 (m.s-1); it is "},
+        BadValue{"Westland.met", 2, 10, "500",
+                 "Air pressure in file Westland.met must be > 0 and <= 200 (kPa); it is "
+                 "500.00"},
+        BadValue{"Westland.met", 4, 12, "-200",
+                 "Evaporation in file Westland.met must be -100 to 100 (mm); it is -200.00"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(FileValueSediment, ProfileDeeperThan100mIsRefused) {
+    Example folder;
+    std::string input = folder.read("greenhouse.lmx");
+    const std::string row = "0.04    2\n";
+    input.replace(input.find(row), row.size(), "1e5     2\n");
+    folder.write("greenhouse.lmx", input);
+    const Outcome o = runIn(folder);
+    ASSERT_EQ(o.error.size(), 2u) << o.result.output;
+    EXPECT_EQ(o.error[0],
+              "Thickness of the horizons in table SedimentProfile must add up to <= 100.0 m; "
+              "it is 0.10000E+06 m");
+    EXPECT_EQ(o.error[1], "Last row read was:  2");
+}
+
+// A file that ends before the period does is found before the first phase: no progress of
+// any phase reaches the console.
+void expectRefusedBeforeFirstPhase(const Outcome& o, const std::string& file,
+                                   const std::string& line2 = {}) {
+    ASSERT_GE(o.error.size(), 1u) << o.result.output;
+    EXPECT_EQ(o.error[0], "Error end of simulation period not in file " + file);
+    if (!line2.empty()) {
+        ASSERT_GE(o.error.size(), 2u);
+        EXPECT_EQ(o.error[1], line2);
+    }
+    EXPECT_EQ(o.result.output.find("simulated"), std::string::npos) << o.result.output;
+}
+
+TEST(PeriodCovered, FarEndOfPeriodIsRefusedAtOnce) {
+    Example folder;
+    folder.write("greenhouse.lmx",
+                 withRecord(folder.read("greenhouse.lmx"), "TimEnd", "01-Jan-9999"));
+    expectRefusedBeforeFirstPhase(runIn(folder), "Westland_C.s2l");
+}
+
+TEST(PeriodCovered, LoadingFileOneRecordShort) {
+    Example folder;
+    keepRecords(folder, "greenhouse.q2l", 743);
+    expectRefusedBeforeFirstPhase(
+        runIn(folder), "greenhouse.q2l",
+        "The run reads one record per step: it needs 744 records from its start, the file "
+        "holds 743");
+}
+
+TEST(PeriodCovered, DischargeFileOneRecordShort) {
+    Example folder;
+    keepRecords(folder, "Westland_C.s2l", 743);
+    expectRefusedBeforeFirstPhase(runIn(folder), "Westland_C.s2l");
+}
+
+TEST(PeriodCovered, WeatherFileEndingEarly) {
+    Example folder;
+    keepRecords(folder, "Westland.met", 21);  // 31 Dec 1999 to 20 Jan 2000
+    expectRefusedBeforeFirstPhase(runIn(folder), "Westland.met");
+}
+
+// The stored hydrology and temperature files of an earlier run, one record short, are
+// refused when a run that replays them opens them.
+TEST(PeriodCovered, StoredHydrologyAndTemperatureFiles) {
+    Example folder;
+    auto first = folder.run({"greenhouse.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << first.output;
+    const std::string hyd = folder.read("greenhouse.hyd");
+    const std::string tem = folder.read("greenhouse.tem");
+    std::string input = withRecord(folder.read("greenhouse.lmx"), "OptHyd", "OffLine");
+    input = withRecord(input, "OptTem", "OffLine");
+    folder.write("greenhouse.lmx", input);
+    // Both complete: the replay is not refused for its period.
+    folder.run({"greenhouse.lmx"});
+    EXPECT_EQ(folder.read("greenhouse.ERR").find("simulation period"), std::string::npos)
+        << folder.read("greenhouse.ERR");
+
+    auto lines = splitLines(hyd);
+    lines.pop_back();
+    folder.write("greenhouse.hyd", joinLines(lines));
+    Outcome o = runIn(folder);
+    ASSERT_EQ(o.error.size(), 3u) << o.result.output;
+    EXPECT_EQ(o.error[0], "Error end of simulation period not in file greenhouse.hyd");
+    EXPECT_EQ(o.error[1],
+              "The run needs 745 records (the start and one per step), the file holds 744");
+
+    folder.write("greenhouse.hyd", hyd);
+    lines = splitLines(tem);
+    lines.pop_back();
+    folder.write("greenhouse.tem", joinLines(lines));
+    o = runIn(folder);
+    ASSERT_EQ(o.error.size(), 2u) << o.result.output;
+    EXPECT_EQ(o.error[0], "Error end of simulation period not in file greenhouse.tem");
+    EXPECT_EQ(o.error[1], "The run needs 744 hourly records, the file holds 743");
+}
+
+}  // namespace
+}  // namespace limnex::e2e
