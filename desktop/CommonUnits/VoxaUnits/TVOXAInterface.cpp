@@ -253,6 +253,10 @@ QString TVOXAInterface::GetDLLPath() {
 }
 
 QString TVOXAInterface::Version() {
+    // A bound library answers itself: loading and unloading the file a second time would end
+    // the bound one's code under it.
+    if (const TVOXAInterface* bound = State().FSingleton; bound && bound->FVOXAVersion)
+        return CallForText(cAllocSize::Version, bound->FVOXAVersion, {});
     const bool temporaryRegistry = !TVOXARegistry::Created();
     if (temporaryRegistry) TVOXARegistry::CreateSingleton(QLatin1String(cRegKey));
     struct TRegistryGuard {

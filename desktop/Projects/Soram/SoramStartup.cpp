@@ -16,6 +16,7 @@
 #include "TDTG_unit.h"
 #include "TModelManager.h"
 #include "TVOXAInterface.h"
+#include "TfrmAssessments.h"
 #include "TfrmDBUpdateLog_2.h"
 #include "TfrmDBUpdate_Unit.h"
 #include "TfrmFindInGrid_Unit.h"
@@ -148,10 +149,16 @@ int RunSoramDesk(QApplication& aApplication) {
         TVOXAInterface::CreateSingleton(QStringLiteral("."));
         if (StartMainWindow() && ApplicationCanStart()) {
             TfrmFindInGrid::CreateSingleton();
-            TfrmProjects projects;
-            projects.OpenProject(QString());
-            projects.show();
+            // The main window first, then the projects window from which it opens projects;
+            // closing the main window ends the program.
+            auto assessments = std::make_unique<TfrmAssessments>();
+            auto projects = std::make_unique<TfrmProjects>(assessments.get());
+            assessments->SetProjectsWindow(projects.get());
+            assessments->show();
             exitCode = aApplication.exec();
+            // The windows' lists close while the database is still open.
+            projects.reset();
+            assessments.reset();
         }
     } catch (const std::exception& e) {
         ErrorMes(QStringLiteral("Unable to start: ") + MessageOf(e) + QLatin1Char('"'));

@@ -28,5 +28,6 @@ void LoadDefaultSubstances();
 // The main window's start duties: version and title, the singletons, the default
 // substances. False (after its boxes) when the program cannot start.
 bool StartMainWindow();
-// The whole program: start, the projects window, the message loop, shutdown.
+// The whole program: start, the assessments window (main window) with the projects window,
+// the message loop, shutdown.
 int RunSoramDesk(QApplication& aApplication);

@@ -1,9 +1,12 @@
-// Two faulty substance libraries for the binding's refusals. Built as it stands, the
-// library lacks one of the 27 functions (GetMetabolitesList). Built with
-// VOXA_BAD_BUFFERS it has all of them, but its GUID list never fits the buffer, its
+// Substance libraries for the binding's refusals and for watching what the program asks.
+// Built as it stands, the library lacks one of the 27 functions (GetMetabolitesList). Built
+// with VOXA_BAD_BUFFERS it has all of them, but its GUID list never fits the buffer, its
 // checksum asks for a smaller buffer than it was given, and the two incomplete-attribute
-// names ask for the largest buffer the program grants and for one character more. Every
-// other function does nothing.
+// names ask for the largest buffer the program grants and for one character more. Built
+// with VOXA_RECORDING it has all of them and appends every text given to SetModelVersions
+// and SetCompartments, one line each, to the file named by VOXA_CALL_LOG; it refuses the
+// model versions that hold the text of VOXA_REFUSED_VERSION. Every other function does
+// nothing.
 
 #define EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -12,12 +15,35 @@ EXPORT bool Create(const char*) {
 }
 EXPORT void Destroy() {}
 EXPORT void OpenUI(const char*, bool) {}
+#ifdef VOXA_RECORDING
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+static void Record(const char* aWhat, const char* aText) {
+    const char* path = std::getenv("VOXA_CALL_LOG");
+    if (!path) return;
+    if (FILE* log = std::fopen(path, "a")) {
+        std::fprintf(log, "%s %s\n", aWhat, aText);
+        std::fclose(log);
+    }
+}
+EXPORT bool SetModelVersions(const char* aText) {
+    Record("SetModelVersions", aText);
+    const char* refused = std::getenv("VOXA_REFUSED_VERSION");
+    return !(refused && *refused && std::strstr(aText, refused));
+}
+EXPORT bool SetCompartments(const char* aText) {
+    Record("SetCompartments", aText);
+    return true;
+}
+#else
 EXPORT bool SetModelVersions(const char*) {
     return true;
 }
 EXPORT bool SetCompartments(const char*) {
     return true;
 }
+#endif
 EXPORT bool GetSubstancesGUIDList(char*, int* aSize) {
 #ifdef VOXA_BAD_BUFFERS
     *aSize += 10;
@@ -48,7 +74,7 @@ EXPORT bool GetSubstanceChecksumByGUID(const char*, char*, int* aSize) {
     return true;
 #endif
 }
-#ifdef VOXA_BAD_BUFFERS
+#if defined(VOXA_BAD_BUFFERS) || defined(VOXA_RECORDING)
 EXPORT bool GetMetabolitesList(const char*, int, char*, int*) {
     return true;
 }

@@ -73,9 +73,15 @@ void TModelManager::CreateSingleton(TSubstanceLibrary* aLibrary) {
     const QString dataPath = ReadRegistryKeyValue(HKEY_CURRENT_USER, key, value);
     if (dataPath.isEmpty())
         throw Exception(QStringLiteral("No value found in registry for ") + key);
+    std::unique_ptr<TSubstanceLibrary> owned;
+    if (!aLibrary) {
+        owned = std::make_unique<TVoxaSubstanceLibrary>();
+        aLibrary = owned.get();
+    }
     Instance() = new TModelManager(
         WithDelimiter(dataPath) + QStringLiteral("Projects/"),
         TApplicationSettings::ProgramFolder() + QStringLiteral("models/"), aLibrary);
+    Instance()->FOwnedLibrary = std::move(owned);
 }
 
 TModelManager* TModelManager::GetSingleton() {

@@ -75,4 +75,6 @@ class TModelManager {
     QString Ferror;
     std::uint8_t FCultivationType = 4;
     TSubstanceLibrary* FLibrary = nullptr;
+    // The library binding's view, when the singleton was made without a library of its own.
+    std::unique_ptr<TSubstanceLibrary> FOwnedLibrary;
 };

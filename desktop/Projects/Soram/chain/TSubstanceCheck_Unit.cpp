@@ -18,15 +18,6 @@ QString GUIDOf(const TVOXAList& aMetabolites, int aIndex) {
     return aMetabolites.Objects(aIndex)->Values(QLatin1String(cVOXA_SubstanceGUID));
 }
 
-void AddSubstance(TdcMitigation* aMitigation, const QString& aGUID, const QString& aCaption) {
-    const int index = aMitigation->Insert();
-    TdciMitigation* row = aMitigation->ItemAt(index);
-    row->SetSubstanceGUID(aGUID);
-    row->SetSubstanceCaption(aCaption);
-    row->SetMitigation(0.0);
-    row->Save();
-}
-
 // Adds a mitigation row for every metabolite formed in recirculation water that has none,
 // and deletes the rows of metabolites no longer formed (never the substance's own row).
 // True when a row was added or deleted.
@@ -44,8 +35,8 @@ bool MetabolitesChanged(TVOXAInterface* aVoxa, TdciAssessments* aAssessment) {
             if (mitigation->Item()->GetSubstanceGUID() == guid) found = true;
         }
         if (!found) {
-            AddSubstance(mitigation, guid,
-                         metabolites.Objects(i)->Values(QLatin1String(cVOXA_SubstanceCode)));
+            AddMitigationRow(mitigation, guid,
+                             metabolites.Objects(i)->Values(QLatin1String(cVOXA_SubstanceCode)));
             result = true;
         }
     }
@@ -89,6 +80,15 @@ void DeleteMitigation(TdciAssessments* aAssessment) {
 }
 
 }  // namespace
+
+void AddMitigationRow(TdcMitigation* aMitigation, const QString& aGUID, const QString& aCaption) {
+    const int index = aMitigation->Insert();
+    TdciMitigation* row = aMitigation->ItemAt(index);
+    row->SetSubstanceGUID(aGUID);
+    row->SetSubstanceCaption(aCaption);
+    row->SetMitigation(0.0);
+    row->Save();
+}
 
 bool doCheckSubstanceChecksums(TdciProjects* aProject) {
     QOR_ASSERT(aProject != nullptr, QStringLiteral("Project not defined in substance checksum"));

@@ -5,6 +5,9 @@
 // step with the metabolites formed in recirculation water, and tells the user which
 // assessments were affected.
 
+#include <QString>
+
+class TdcMitigation;
 class TdciProjects;
 
 // Recirculation water: the compartment whose metabolites get mitigation rows.
@@ -13,3 +16,6 @@ inline constexpr int cRecWater = 4;
 // Runs the check over the project's assessments. True when a substance changed or
 // vanished. Errors of the library or the database pass to the caller.
 bool doCheckSubstanceChecksums(TdciProjects* aProject);
+
+// Adds a saved mitigation row of 0 for the substance or metabolite aGUID to the open list.
+void AddMitigationRow(TdcMitigation* aMitigation, const QString& aGUID, const QString& aCaption);
