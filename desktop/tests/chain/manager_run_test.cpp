@@ -2,7 +2,7 @@
 // with the stand-in models and LIMNEX_M, and leaves each failure's message in its assessment.
 
 #include "ChainFixture.h"
-#include "support/ParamName.h"
+#include "param_name.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "TVelmorModelKorva.h"
 #include "TVelmorModelLimnex.h"
 #include "TVelmorModelSubstraat.h"
-#include "support/ParamName.h"
+#include "param_name.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "TVelmorModelHydrovan.h"
 #include "TVelmorModelKorva.h"
 #include "TVelmorModelLimnex.h"
-#include "support/ParamName.h"
+#include "param_name.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "QORDialogs.h"
 #include "Utils.h"
-#include "support/ParamName.h"
+#include "param_name.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "QORDatabase.h"
 #include "QORDialogs.h"
+#include "param_name.h"
 #include "support/ExceptionText.h"
-#include "support/ParamName.h"
 #include "support/TestDatabases.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenText.h"
-#include "support/ParamName.h"
+#include "param_name.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "QORException.h"
 #include "TickGenerator_1.h"
-#include "support/ParamName.h"
+#include "param_name.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "support/ParamName.h"
+#include "param_name.h"
 
 namespace {
 
