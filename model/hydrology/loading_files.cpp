@@ -150,6 +150,10 @@ void checkPeriodsCovered(Modules& m, LoadingFileState& state) {
     const auto needed = static_cast<long long>(
         std::llround((shell.TIMEND() - shell.TIMSTART()) / shell.DELTIMSHELL()));
     for (const LoadingUnit& file : files) {
+        // Counted ahead from where the reader stands, which it returns to: stepping back line
+        // by line would re-read the file from its start for each step beyond the few line
+        // starts the unit remembers.
+        const auto start = shell.units().Tell(file.unit);
         long long records = 0;
         int reads = 0;
         std::string line;
@@ -158,7 +162,8 @@ void checkPeriodsCovered(Modules& m, LoadingFileState& state) {
             if (!readLine(m, file.unit, line)) break;
             if (line.find_first_not_of(" \t") != std::string::npos) ++records;
         }
-        for (int k = 0; k < reads; ++k) shell.units().Backspace(file.unit);
+        if (!start || !shell.units().Seek(file.unit, *start))
+            for (int k = 0; k < reads; ++k) shell.units().Backspace(file.unit);
         if (records < needed)
             shell.FATALERROR(
                 -1, "LoadingFiles", "Error end of simulation period not in file " + file.name,

@@ -236,6 +236,24 @@ bool FortranUnits::Rewind(int unit) {
     return SeekLine(*u, 0);
 }
 
+std::optional<FortranUnits::ReadPosition> FortranUnits::Tell(int unit) const {
+    const Unit* u = Find(unit);
+    if (!u || u->writing) return std::nullopt;
+    return ReadPosition{u->cursor, u->next, u->pastEnd, u->starts};
+}
+
+bool FortranUnits::Seek(int unit, const ReadPosition& position) {
+    Unit* u = Find(unit);
+    if (!u || u->writing) return false;
+    u->in.clear();
+    u->in.seekg(position.next);
+    u->cursor = position.cursor;
+    u->next = position.next;
+    u->pastEnd = position.pastEnd;
+    u->starts = position.starts;
+    return static_cast<bool>(u->in);
+}
+
 bool FortranUnits::Backspace(int unit) {
     Unit* u = Find(unit);
     if (!u) return false;

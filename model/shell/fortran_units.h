@@ -97,6 +97,25 @@ class FortranUnits {
     ReadStatus ReadList(int unit, std::span<const ListTarget> targets);
     // Back to the first line. False when the unit is not open.
     bool Rewind(int unit);
+    // Where a line starts in the file, for the last lines read.
+    struct LineStart {
+        std::size_t line = static_cast<std::size_t>(-1);
+        std::streamoff offset = 0;
+    };
+    static constexpr std::size_t kLineStarts = 16;
+    // Where a reading unit stands, to come back to it after reading ahead.
+    struct ReadPosition {
+        std::size_t cursor = 0;
+        std::streamoff next = 0;
+        bool pastEnd = false;
+        std::array<LineStart, kLineStarts> starts{};
+    };
+    // The position of a unit open for reading; nothing for a unit that is not open or is
+    // being written.
+    std::optional<ReadPosition> Tell(int unit) const;
+    // Returns a reading unit to a position that Tell gave. False when it is not open for
+    // reading or the file cannot be positioned.
+    bool Seek(int unit, const ReadPosition& position);
     // Back one line (nothing at the first line). After a read that met the end of the file,
     // the first step back only undoes that read, as in Fortran. False when the unit is not open.
     bool Backspace(int unit);
@@ -111,13 +130,6 @@ class FortranUnits {
     bool Write(int unit, std::string_view format, std::initializer_list<FormatItem> items);
 
   private:
-    // Where a line starts in the file, for the last lines read.
-    struct LineStart {
-        std::size_t line = static_cast<std::size_t>(-1);
-        std::streamoff offset = 0;
-    };
-    static constexpr std::size_t kLineStarts = 16;
-
     struct Unit {
         std::filesystem::path file;
         bool writing = false;

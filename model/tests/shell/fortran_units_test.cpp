@@ -104,6 +104,46 @@ TEST_F(FortranUnitsTest, LongStepsBackLandOnTheRightLine) {
     EXPECT_EQ(ReadAll(units, 31).size(), 50u);
 }
 
+// Reading ahead and returning to a told position lands on the line that followed it, with
+// its line number, and the steps back from there still work; also from the end of the file.
+TEST_F(FortranUnitsTest, SeekReturnsToAToldPosition) {
+    FortranUnits units;
+    std::string text;
+    for (int k = 1; k <= 100; ++k) text += "line " + std::to_string(k) + (k % 3 ? "\n" : "\r\n");
+    ASSERT_TRUE(units.OpenExisting(31, WriteFile("hourly.q2l", text)));
+    std::string line;
+    for (int k = 1; k <= 40; ++k) ASSERT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+    const auto mark = units.Tell(31);
+    ASSERT_TRUE(mark.has_value());
+    EXPECT_EQ(ReadAll(units, 31).size(), 60u);
+    ASSERT_TRUE(units.Seek(31, *mark));
+    EXPECT_EQ(units.LineNumber(31), 40);
+    EXPECT_TRUE(units.Backspace(31));
+    EXPECT_TRUE(units.Backspace(31));
+    EXPECT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "line 39");
+    EXPECT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+    EXPECT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "line 41");
+    EXPECT_EQ(units.LineNumber(31), 41);
+
+    EXPECT_EQ(ReadAll(units, 31).size(), 59u);
+    const auto atEnd = units.Tell(31);
+    ASSERT_TRUE(atEnd.has_value());
+    ASSERT_TRUE(units.Rewind(31));
+    ASSERT_TRUE(units.Seek(31, *atEnd));
+    EXPECT_EQ(units.ReadLine(31, line), ReadStatus::EndOfFile);
+    EXPECT_TRUE(units.Backspace(31));
+    EXPECT_TRUE(units.Backspace(31));
+    EXPECT_EQ(units.ReadLine(31, line), ReadStatus::Ok);
+    EXPECT_EQ(line, "line 100");
+
+    EXPECT_FALSE(units.Tell(32).has_value());
+    EXPECT_FALSE(units.Seek(32, *mark));
+    ASSERT_TRUE(units.OpenNew(33, folder_ / "out.tmp"));
+    EXPECT_FALSE(units.Tell(33).has_value());
+}
+
 TEST_F(FortranUnitsTest, WrittenFileCanBeReadBackAndContinued) {
     FortranUnits units;
     const fs::path file = folder_ / "evtfil.tmp";
