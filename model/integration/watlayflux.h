@@ -6,7 +6,9 @@
 // Volatilisation, deposition, dispersion, the boundary fluxes and the sediment-water exchange
 // are in watlayflux_*.cpp, the lateral loads from the loading files in watlayflux_lateral.cpp.
 
+#include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -127,9 +129,19 @@ class WATERLAYERFLUXES {
     WATERLAYERCOMPOUNDPROPERTY CofHenry, CofTrfLiq, CofDisCalcBouTimPlusHlf;
 
   private:
-    double lateralValue(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp);
+    // Inline: the integration and the balance read the lateral fluxes per cell and step.
+    double lateralValue(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp) {
+        return p.created ? modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(p, seg, cmp) : 0.0;
+    }
     void setLateral(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp, double value);
-    std::vector<LateralFlux*> lateralSource(OptLoa optLoa, bool& firstSegmentOnly);
+    // The (at most two) fluxes that a loading source fills, without an allocation per step.
+    struct LateralSources {
+        LateralFlux* fluxes[2] = {nullptr, nullptr};
+        int count = 0;
+        LateralFlux* const* begin() const { return fluxes; }
+        LateralFlux* const* end() const { return fluxes + count; }
+    };
+    LateralSources lateralSource(OptLoa optLoa, bool& firstSegmentOnly);
     void nextLateralLevel(
         std::initializer_list<std::pair<LateralFlux*, const std::vector<double>*>> fluxes,
         double perHour);
@@ -144,6 +156,16 @@ class WATERLAYERFLUXES {
                     double maximum, double scale, double offset);
     void updateCofDisPhs(bool old);
     void updateVelShrWat(WATERLAYERPROPERTY& store, bool old);
+
+    // What the Henry coefficients in CofHenry were last computed from: the bits of the water
+    // temperature, the store's shape and its cells (a store made again is filled again).
+    struct HenryInputs {
+        std::uint64_t temperatureBits;
+        int numSeg, numCmp;
+        const double* cells;
+        bool operator==(const HenryInputs&) const = default;
+    };
+    std::optional<HenryInputs> henryInputs_;
 
     Modules& modules_;
     Property preVapRef_, temRefVap_, molEntVap_, slbWatRef_, temRefSlb_, molEntSlb_;

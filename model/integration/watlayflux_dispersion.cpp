@@ -111,24 +111,31 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
     // The total concentration of every segment, each needed on both sides of a boundary.
     totalScratch_.resize(static_cast<std::size_t>(n) + 1);
     double* total = totalScratch_.data();
+    if (n < 1) return;
+    // The hydraulic stores by cell (0..n), range-checked once per call.
+    const double* qHalf = w.CELLS(h.wl.QBOUTIMPLUSHLF);
+    const double* areaHalf = w.CELLS(h.wl.CROSECAREATIMPLUSHLF);
+    const double* weight = n > 1 ? w.CELLS(h.wl.FACNUMWATLAYBOU) : nullptr;
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         if (!(h.QBOU(0) >= 0.0)) continue;
         for (int i = 1; i <= n; ++i)
             total[i] = conc.CONLIQWATLAY(i, cmp) + conSus * partitioning.CNTSORSUSSOL(i, cmp);
-        for (int i = 1; i <= n; ++i) {
-            const double u = h.QBOUTIMPLUSHLF(i) / h.CROSECAREATIMPLUSHLF(i);
-            double flux;
-            if (i == n) {
-                flux = u * total[n];
-            } else {
-                const double f = h.FACNUMWATLAYBOU(i);
-                const double ci = total[i];
-                const double cNext = total[i + 1];
-                flux = u * ((1.0 - f) * ci + f * cNext) -
-                       COFDISCALCBOUTIMPLUSHLF(i, cmp) * (cNext - ci) / w.DELX(i);
-            }
-            c.SETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, i, cmp, flux);
+        // The last cell of each compound store, range-checked once per compound.
+        c.SETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, n, cmp, 0.0);
+        double* flux = cells::column(FlmWatLay, cmp) - 1;
+        const double* dispersion = nullptr;
+        if (n > 1) {
+            c.GETWATERLAYERCOMPOUNDPROPERTY(CofDisCalcBouTimPlusHlf, n - 1, cmp);
+            dispersion = cells::column(CofDisCalcBouTimPlusHlf, cmp) - 1;
         }
+        for (int i = 1; i < n; ++i) {
+            const double u = qHalf[i] / areaHalf[i];
+            const double f = weight[i];
+            const double ci = total[i];
+            const double cNext = total[i + 1];
+            flux[i] = u * ((1.0 - f) * ci + f * cNext) - dispersion[i] * (cNext - ci) / w.DELX(i);
+        }
+        flux[n] = qHalf[n] / areaHalf[n] * total[n];
     }
 }
 

@@ -114,10 +114,6 @@ void setEverySegment(Modules& m, WATERLAYERPROPERTY& p, double value) {
 }
 }  // namespace
 
-double WATERLAYERFLUXES::lateralValue(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp) {
-    return p.created ? modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(p, seg, cmp) : 0.0;
-}
-
 void WATERLAYERFLUXES::setLateral(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp, double value) {
     modules_.compounds->SETWATERLAYERCOMPOUNDPROPERTY(p, seg, cmp, value);
 }
@@ -275,16 +271,17 @@ void WATERLAYERFLUXES::UPDATESORAMFLUXES() {
 }
 
 // The fluxes that the loading source of OptLoa fills, and whether only segment 1 carries them.
-std::vector<LateralFlux*> WATERLAYERFLUXES::lateralSource(OptLoa optLoa, bool& firstSegmentOnly) {
+WATERLAYERFLUXES::LateralSources WATERLAYERFLUXES::lateralSource(OptLoa optLoa,
+                                                                 bool& firstSegmentOnly) {
     firstSegmentOnly = optLoa == OptLoa::Soram;
     switch (optLoa) {
         case OptLoa::Korva:
         case OptLoa::Macro:
-            return {&lateral_.drainage};
+            return {{&lateral_.drainage, nullptr}, 1};
         case OptLoa::Przm:
-            return {&lateral_.runoff, &lateral_.erosion};
+            return {{&lateral_.runoff, &lateral_.erosion}, 2};
         case OptLoa::Soram:
-            return {&lateral_.pointSource};
+            return {{&lateral_.pointSource, nullptr}, 1};
         default:
             return {};
     }

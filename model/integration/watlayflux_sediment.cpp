@@ -27,8 +27,13 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
     const double thickness1 = sed.THILAY(1);
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         const double diffusivity = 2.0 * theta1 * pore.COFDIFLIQSED(1, cmp);
+        // The last cell of the water-layer stores, range-checked once per compound.
+        conc.CONLIQWATLAY(numSeg, cmp);
+        c.SETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, numSeg, cmp, 0.0);
+        const double* water = cells::column(conc.ConLiqWatLay, cmp) - 1;
+        double* flux = cells::column(FlmSedWatLay, cmp) - 1;
         for (int seg = 1; seg <= numSeg; ++seg) {
-            const double cWat = conc.CONLIQWATLAY(seg, cmp);
+            const double cWat = water[seg];
             const double cSed = conc.CONLIQSED(1, seg, cmp);
             double seepage;
             if (!(v < 0.0))
@@ -36,7 +41,7 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
             else
                 seepage = marela ? 0.0 : -g * v * cSed;
             const double diffusion = diffusivity * (cSed - cWat) / thickness1;
-            c.SETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, seg, cmp, seepage + diffusion);
+            flux[seg] = seepage + diffusion;
         }
     }
 }

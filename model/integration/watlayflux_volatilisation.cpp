@@ -1,7 +1,9 @@
 // Exchange of substance between the water layer and the air: Henry coefficient at the water
 // temperature, the overall liquid-phase transfer coefficient of the two-film model and the
 // exchange flux per m2 of water surface.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "integration/watlayflux.h"
 #include "properties/sysconc.h"
@@ -83,6 +85,11 @@ void WATERLAYERFLUXES::UPDATECOFHENRY() {
     if (!CofHenry.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(CofHenry);
     const double t = modules_.temperature->TEMWAT();
     const int numSeg = modules_.waterLayer->GETNUMSEG();
+    // The coefficients depend on the water temperature only, which changes at most hourly:
+    // at the temperature of the last call the store still holds them, bit for bit.
+    const HenryInputs inputs{std::bit_cast<std::uint64_t>(t), numSeg, c.GETNUMCMP(),
+                             CofHenry.SEGCMP.data()};
+    if (henryInputs_ && *henryInputs_ == inputs) return;
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         const double p = PREVAPREF(cmp) * std::exp(-(MOLENTVAP(cmp) / GasConstant) *
                                                    (1.0 / t - 1.0 / TEMREFVAP(cmp)));
@@ -92,6 +99,7 @@ void WATERLAYERFLUXES::UPDATECOFHENRY() {
         for (int seg = 1; seg <= numSeg; ++seg)
             c.SETWATERLAYERCOMPOUNDPROPERTY(CofHenry, seg, cmp, henry);
     }
+    henryInputs_ = inputs;
 }
 
 void WATERLAYERFLUXES::UPDATECOFTRFLIQ() {
@@ -119,13 +127,23 @@ void WATERLAYERFLUXES::UPDATEFLMEXCWATATM() {
     auto& conc = *modules_.systemConcentration;
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         const bool volatile_ = PREVAPREF(cmp) != 0.0;
-        const double conAir = volatile_ && numSeg >= 1 ? CONAIR() : 0.0;
-        for (int seg = 1; seg <= numSeg; ++seg) {
-            const double flux = volatile_ ? -COFTRFLIQ(seg, cmp) * (conc.CONLIQWATLAY(seg, cmp) -
-                                                                    conAir / COFHENRY(seg, cmp))
-                                          : 0.0;
-            c.SETWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm, seg, cmp, flux);
+        if (numSeg < 1) continue;
+        const double conAir = volatile_ ? CONAIR() : 0.0;
+        // The last segment of every store read or written, range-checked once per compound.
+        c.SETWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm, numSeg, cmp, 0.0);
+        double* flux = cells::column(FlmExcWatAtm, cmp) - 1;
+        if (!volatile_) {
+            for (int seg = 1; seg <= numSeg; ++seg) flux[seg] = 0.0;
+            continue;
         }
+        c.GETWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq, numSeg, cmp);
+        c.GETWATERLAYERCOMPOUNDPROPERTY(CofHenry, numSeg, cmp);
+        conc.CONLIQWATLAY(numSeg, cmp);
+        const double* trf = cells::column(CofTrfLiq, cmp) - 1;
+        const double* henry = cells::column(CofHenry, cmp) - 1;
+        const double* water = cells::column(conc.ConLiqWatLay, cmp) - 1;
+        for (int seg = 1; seg <= numSeg; ++seg)
+            flux[seg] = -trf[seg] * (water[seg] - conAir / henry[seg]);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace limnex {
 
@@ -434,9 +435,40 @@ std::vector<std::string> FortranFormat::Apply(std::span<const FormatItem> items)
     return writer.Finish();
 }
 
+namespace {
+
+// Formats parsed before, by their text: the result lines and records are written with the
+// same few format texts at every step, and parsing one costs more than applying it. A text
+// that does not parse is not kept (its parse throws every time, as before).
+struct FormatTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+template <typename Parsed>
+using ParsedCache = std::unordered_map<std::string, Parsed, FormatTextHash, std::equal_to<>>;
+// A bound for texts built at run time; the cache starts again when it is reached.
+constexpr std::size_t MaxCachedFormats = 512;
+
+template <typename Parsed, typename Parse>
+const Parsed& cachedParse(ParsedCache<Parsed>& cache, std::string_view text, Parse&& parse) {
+    if (auto found = cache.find(text); found != cache.end()) return found->second;
+    Parsed parsed = parse(text);
+    if (cache.size() >= MaxCachedFormats) cache.clear();
+    return cache.emplace(std::string(text), std::move(parsed)).first->second;
+}
+
+}  // namespace
+
+const FortranFormat& ParsedFormat(std::string_view format) {
+    thread_local ParsedCache<FortranFormat> cache;
+    return cachedParse(cache, format, [](std::string_view text) { return FortranFormat(text); });
+}
+
 std::string FormatLine(std::string_view format, std::span<const FormatItem> items) {
     std::string joined;
-    for (const std::string& record : FortranFormat(format).Apply(items)) {
+    for (const std::string& record : ParsedFormat(format).Apply(items)) {
         joined += record;
         joined += '\n';
     }
@@ -451,7 +483,7 @@ std::string FormatLine(std::string_view format, std::initializer_list<FormatItem
 namespace {
 
 // A single descriptor given without parentheses, checked to be one data descriptor.
-Node SingleDescriptor(std::string_view descriptor) {
+Node ParseSingleDescriptor(std::string_view descriptor) {
     Node root = Parser("(" + std::string(descriptor) + ")").Parse();
     if (root.children.size() != 1 || root.children[0].kind != Node::Kind::Data ||
         root.children[0].repeat != 1)
@@ -459,10 +491,15 @@ Node SingleDescriptor(std::string_view descriptor) {
     return root.children[0];
 }
 
+const Node& SingleDescriptor(std::string_view descriptor) {
+    thread_local ParsedCache<Node> cache;
+    return cachedParse(cache, descriptor, ParseSingleDescriptor);
+}
+
 }  // namespace
 
 std::string FormatReal(std::string_view descriptor, double value) {
-    Node node = SingleDescriptor(descriptor);
+    const Node& node = SingleDescriptor(descriptor);
     switch (node.letter) {
         case 'F':
             return EditF(value, node.width, node.digits);
@@ -475,14 +512,14 @@ std::string FormatReal(std::string_view descriptor, double value) {
 }
 
 std::string FormatInteger(std::string_view descriptor, long long value) {
-    Node node = SingleDescriptor(descriptor);
+    const Node& node = SingleDescriptor(descriptor);
     if (node.letter != 'I')
         throw FormatError("Not an edit descriptor for an integer: " + std::string(descriptor));
     return EditI(value, node.width, node.digits);
 }
 
 std::string FormatText(std::string_view descriptor, std::string_view text) {
-    Node node = SingleDescriptor(descriptor);
+    const Node& node = SingleDescriptor(descriptor);
     if (node.letter != 'A')
         throw FormatError("Not an edit descriptor for a text: " + std::string(descriptor));
     return EditA(std::string(text), node.width);

@@ -81,6 +81,10 @@ class FortranFormat {
     std::unique_ptr<Node> root_;
 };
 
+// The parsed form of a format text, parsed at its first use and kept (per thread) for the
+// later ones. Throws FormatError. The reference holds until the next call.
+const FortranFormat& ParsedFormat(std::string_view format);
+
 // Applies a whole format text to the items: the records joined by "\n" (no final line end).
 // Throws FormatError. Example: FormatLine("(a20,1x,g12.5)", {"DepWat", 1.5}).
 std::string FormatLine(std::string_view format, std::span<const FormatItem> items);

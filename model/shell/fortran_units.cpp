@@ -299,7 +299,7 @@ bool FortranUnits::Write(int unit, const FortranFormat& format,
 
 bool FortranUnits::Write(int unit, std::string_view format,
                          std::initializer_list<FormatItem> items) {
-    return Write(unit, FortranFormat(format), items);
+    return Write(unit, ParsedFormat(format), items);
 }
 
 }  // namespace limnex

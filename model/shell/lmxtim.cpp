@@ -12,10 +12,11 @@ int TIMER::GETNUMTIMSTPWAT() {
     return numTimStpWat_;
 }
 
-double TIMER::GETDELTIMWAT() const {
+double TIMER::delTimWatOfRun() const {
     auto& shell = *modules_.shell;
     // A hydrology-only run never chooses water steps: its balance terms use the shell step.
     if (shell.OPTHYD() == OptHyd::Only) return shell.DELTIMSHELLINP() * SecondsPerDay;
+    notHydrologyOnly_ = true;
     return delTimWat_;
 }
 

@@ -26,7 +26,11 @@ class TIMER {
     int GETNUMTIMSTPSED() const { return numTimStpSed_; }
     int GETNUMSTPWATINTIMSTPSED() const { return numStpWatInTimStpSed_; }
     // The water step (s); in a hydrology-only run the length of the shell step.
-    double GETDELTIMWAT() const;
+    // Inline: the integration and the balance ask for it several times per water step.
+    double GETDELTIMWAT() const {
+        if (notHydrologyOnly_) return delTimWat_;
+        return delTimWatOfRun();
+    }
     double GETDELTIMSED() const { return delTimSed_; }
     // The sediment step truncated to whole seconds.
     int DELTIMSEDIMENT() const { return static_cast<int>(delTimSed_); }
@@ -52,6 +56,10 @@ class TIMER {
     int numTimStpSed_ = 0;
     int numStpWatInTimStpSed_ = 0;
     bool printFirstCall_ = true;
+    // Set once the run is known to compute substances (the hydrology option is read once
+    // and kept), after which the water step is returned without asking the shell.
+    mutable bool notHydrologyOnly_ = false;
+    double delTimWatOfRun() const;
     PrintSwitch printSwitch_ = PrintSwitch::NotRead;
 };
 

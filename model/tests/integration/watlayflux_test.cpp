@@ -20,11 +20,9 @@ void PrintTo(const AirCase& c, std::ostream* os) {
 
 class AirExchange : public ::testing::TestWithParam<AirCase> {};
 
-// Expected values worked out from the formulas (python3): T = 283.15 K, references at
-// 293.15 K, PreVapRef 0.01 Pa, MolEntVap 95 kJ.mol-1, SlbWatRef 1 mg.L-1, MolEntSlb
-// 27 kJ.mol-1, molar mass 300 g.mol-1. The flux moves the water towards the concentration in
-// equilibrium with the air, ConAir / H.
-TEST_P(AirExchange, HenryTransferAndFluxAtTheWaterTemperature) {
+// Two segments of a compound with the properties named below, the air holding conAir
+// (kg.m-3), and weather of the given kind.
+SchemeSetup volatileCompound(double conAir, const std::string& metInp) {
     SchemeSetup setup;
     setup.numSeg = 2;
     setup.len = 2.0;
@@ -32,9 +30,17 @@ TEST_P(AirExchange, HenryTransferAndFluxAtTheWaterTemperature) {
     setup.molEntVap = 95.0;
     setup.slbWatRef = 1.0;
     setup.molEntSlb = 27.0;
-    setup.conAir = GetParam().conAir;
-    setup.extra = "Daily OptMetInp\n";
-    SchemeRun s(setup);
+    setup.conAir = conAir;
+    setup.extra = metInp + " OptMetInp\n";
+    return setup;
+}
+
+// Expected values worked out from the formulas (python3): T = 283.15 K, references at
+// 293.15 K, PreVapRef 0.01 Pa, MolEntVap 95 kJ.mol-1, SlbWatRef 1 mg.L-1, MolEntSlb
+// 27 kJ.mol-1, molar mass 300 g.mol-1. The flux moves the water towards the concentration in
+// equilibrium with the air, ConAir / H.
+TEST_P(AirExchange, HenryTransferAndFluxAtTheWaterTemperature) {
+    SchemeRun s(volatileCompound(GetParam().conAir, "Daily"));
     s.hydraulics(1.0, 0.0);
     s.run.temperature.UPDATETEMWAT(Status::Initialise);
     WATERLAYERFLUXES& f = s.fluxes;
@@ -59,6 +65,48 @@ INSTANTIATE_TEST_SUITE_P(Fluxes, AirExchange,
                              return std::string(info.param.name) == "cleanAir" ? "cleanAir"
                                                                                : "substanceInAir";
                          });
+
+// The Henry coefficient follows the water temperature from step to step (it is kept while the
+// temperature stays), and the flux follows the concentration at every step. The transfer
+// coefficient stays at the one of the shell step's start. Henry coefficients at 30 C and
+// 10 C from the formula (python3) as above; the fluxes -kl (c - ConAir / H).
+TEST(Volatilisation, HenryCoefficientFollowsTheWaterTemperatureBetweenSteps) {
+    SchemeRun s(volatileCompound(1e-3, "Monthly"));
+    s.hydraulics(1.0, 0.0);
+    TEMPERATURE& temperature = s.run.temperature;
+    s.run.meteo.UPDATETEMAIRREF(10.0);
+    temperature.UPDATETEMWAT(Status::Initialise);
+    WATERLAYERFLUXES& f = s.fluxes;
+    f.UPDATECOFTRFLIQ();
+    s.startWater();
+    s.setWater(1, 2.0);
+    s.setWater(2, 0.0);
+    f.UPDATEFLMEXCWATATM();
+    EXPECT_NEAR(f.COFHENRY(1, 1), henry, 1e-15);
+
+    const double henry30 = 0.0029876039244650142;
+    s.run.meteo.UPDATETEMAIRREF(30.0);
+    temperature.UPDATETEMWAT(Status::Advance);
+    ASSERT_DOUBLE_EQ(temperature.TEMWAT(), 303.15);
+    f.UPDATEFLMEXCWATATM();
+    for (int seg = 1; seg <= 2; ++seg) EXPECT_NEAR(f.COFHENRY(seg, 1), henry30, 1e-15);
+    EXPECT_NEAR(f.COFTRFLIQ(1, 1), transfer, 1e-18);
+    EXPECT_NEAR(f.FLMEXCWATATM(1, 1), -transfer * (2.0 - 1e-6 / henry30), 1e-18);
+    EXPECT_NEAR(f.FLMEXCWATATM(2, 1), transfer * 1e-6 / henry30, 1e-18);
+
+    // The same temperature, another concentration: the flux moves, the coefficient stays.
+    s.setWater(1, 4.0);
+    f.UPDATEFLMEXCWATATM();
+    EXPECT_NEAR(f.COFHENRY(1, 1), henry30, 1e-15);
+    EXPECT_NEAR(f.FLMEXCWATATM(1, 1), -transfer * (4.0 - 1e-6 / henry30), 1e-18);
+
+    // Back to 10 C.
+    s.run.meteo.UPDATETEMAIRREF(10.0);
+    temperature.UPDATETEMWAT(Status::Advance);
+    f.UPDATEFLMEXCWATATM();
+    for (int seg = 1; seg <= 2; ++seg) EXPECT_NEAR(f.COFHENRY(seg, 1), henry, 1e-15);
+    EXPECT_NEAR(f.FLMEXCWATATM(2, 1), transfer * 1e-6 / henry, 1e-18);
+}
 
 TEST(Volatilisation, NonVolatileCompoundHasNoTransferAndNoFlux) {
     SchemeSetup setup;

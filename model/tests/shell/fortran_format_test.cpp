@@ -189,6 +189,28 @@ TEST(FortranFormat, InvalidFormatsAreRefused) {
     }
 }
 
+// Format texts are parsed once and kept: the kept form writes other items as a fresh parse
+// would, a text that does not parse is refused at every use, and many distinct texts (more
+// than are kept) each still write their own layout.
+TEST(FortranFormat, KeptFormatTextsWriteAsAFreshParse) {
+    EXPECT_EQ(FormatLine("(i3,1x,f6.2)", {7, 1.25}), "  7   1.25");
+    EXPECT_EQ(FormatLine("(i3,1x,f6.2)", {-12, -0.5}), "-12  -0.50");
+    EXPECT_EQ(ParsedFormat("(a4)").Apply({"ab"}), std::vector<std::string>{"  ab"});
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_THROW(FormatLine("(i3,q)", {1}), FormatError);
+        EXPECT_THROW(FormatInteger("i", 1), FormatError);
+        EXPECT_THROW(ParsedFormat("i3"), FormatError);
+    }
+    for (int width = 1; width <= 1200; ++width) {
+        const std::string descriptor = "i" + std::to_string(width);
+        const std::string expected = std::string(static_cast<std::size_t>(width) - 1, ' ') + "7";
+        ASSERT_EQ(FormatInteger(descriptor, 7), expected) << descriptor;
+        ASSERT_EQ(FormatLine("(" + descriptor + ",'|')", {7}), expected + "|") << descriptor;
+    }
+    EXPECT_EQ(FormatInteger("i2", 5), " 5");
+    EXPECT_EQ(FormatLine("(i3,1x,f6.2)", {1, 2.0}), "  1   2.00");
+}
+
 TEST(FortranFormat, ItemThatDoesNotSuitItsDescriptorIsRefused) {
     EXPECT_THROW(FormatLine("(i5)", {1.5}), FormatError);
     EXPECT_THROW(FormatLine("(f5.1)", {1}), FormatError);
