@@ -105,7 +105,7 @@ TEST_F(GraphResultFilesTest, XpoLineOfNineWordsGivesEightSeries) {
               {XpoHeader("Sub", 2003), "* Key lines", "* Time Date ConWatTgt TWA-1d ...",
                "   0.0417  01-Jan-2003-01h00  1.5  1.1  1.2  1.3  1.4  1.5  1.6",
                "   1.0417  02-Jan-2003-01h00  2.5  2.1  2.2  2.3  2.4  2.5  2.6",
-               "   2.0417  03-Jan-2003-01h00  0.5  0.1  0.2  0.3  0.4  0.5  0.6"});
+               "   2.0417  03-Jan-2003-01h00  0.5  0.1  0.2  0.3  0.4  0.5  0.6", ""});
     ASSERT_TRUE(FFiles.ReadHeaderXPO(Path("run_1.xpo")));
     FFiles.ReadXPO(Path("run_1.xpo"));
     EXPECT_EQ(FFiles.percentileYear, 2003);
