@@ -200,6 +200,18 @@ TEST(VersionsTest, VersionFileLinesInOrder) {
     EXPECT_EQ(solvar, QString());
 }
 
+// The build writes the versions of the chain's models beside SoramDesk, the folder that
+// holds the models folder.
+TEST(VersionsTest, TheBuildPutsTheModelVersionsBesideTheProgram) {
+    const QString programFolder = QFileInfo(QStringLiteral(SORAM_MODELS_DIR)).path();
+    QString water, substance, limnex, korva, solvar;
+    GetVersions(&water, &substance, &limnex, &korva, &solvar, programFolder);
+    EXPECT_EQ(limnex, QStringLiteral("3.3.5"));  // as LIMNEX_M writes in its report header
+    for (const QString* text : {&water, &substance, &korva, &solvar}) {
+        EXPECT_EQ(*text, QStringLiteral("stand-in"));
+    }
+}
+
 TEST(RegistryTest, ValuesPerHiveAndMissingKeys) {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
