@@ -120,6 +120,11 @@ void HYDROLOGY::printAtPrintMoment() {
 
 // Start of a later phase: the stored file from its first record.
 void HYDROLOGY::restartHydrologyFile() {
+    // The sediment perimeters follow from the fixed cross-section alone. The substance phase
+    // needs them from its start, also when no temperature phase of this run has read a
+    // record before it (OptTem OffLine); the constant flow set them at start-up.
+    UPDATELENPERSED();
+    UPDATELENPERSEDBOU();
     if (OPTFLOWAT() == OptFloWat::Constant) return;
     const bool opening = !hydReading_;
     if (opening) {

@@ -40,6 +40,10 @@ class RunFolder {
     static std::string fixture(const std::string& name) {
         return readFile(std::filesystem::path(LIMNEX_TEST_DATA) / "e2e" / "fixtures" / name);
     }
+    // A file of the model's examples folder.
+    static std::string example(const std::string& name) {
+        return readFile(std::filesystem::path(LIMNEX_TEST_DATA).parent_path() / "examples" / name);
+    }
     // Copies every fixture file except the .lmx inputs, which the tests write themselves.
     void copySupportFiles() const {
         const auto fixtures = std::filesystem::path(LIMNEX_TEST_DATA) / "e2e" / "fixtures";

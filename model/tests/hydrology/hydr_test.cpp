@@ -202,6 +202,27 @@ TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
     }
 }
 
+// A replay that starts without an earlier phase (the substance phase of a run with OptHyd and
+// OptTem OffLine) has the sediment perimeters before its first record is read: the bank
+// 1.0 m wide, sides 1:1, the perimeter defined up to 0.1 m, the top layer 0.005 m thick.
+TEST(Hydrology, ReplayStartsWithTheSedimentPerimeters) {
+    TempFolder dir;
+    {
+        WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
+        run.hydrologyPhase();
+    }
+    WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), CallingProgram::Velmor);
+    run.sediment.GETSEDIMENTPROFILE();
+    auto& h = run.hydrology;
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    h.GETHYDROLOGICALSTATUS(Status::Reinitialise);
+    const double root2 = std::sqrt(2.0), halfAngle = root2 - 1.0;  // tan(pi / 8)
+    EXPECT_NEAR(h.LENPERSEDBOU(0), 1.0 + 2 * 0.1 * root2, 1e-12);
+    EXPECT_NEAR(h.LENPERSEDBOU(1), 1.0 + 2 * 0.005 * halfAngle + 2 * 0.105 * root2, 1e-12);
+    EXPECT_NEAR(h.LENPERSED(1), 1.0 + 2 * 0.0025 * halfAngle + 2 * 0.1025 * root2, 1e-12);
+    EXPECT_NEAR(h.LENPERSED(4), 1.0 + 2 * 0.04 * halfAngle + 2 * 0.14 * root2, 1e-12);
+}
+
 // The stored file is read through the run's unit table: CR LF line ends read as LF, and a
 // later phase starts again at the first record.
 TEST(Hydrology, ReplayReadsCrLfLinesAndRestartsAtTheFirstRecord) {

@@ -15,10 +15,7 @@ namespace limnex::e2e {
 namespace {
 
 std::string readExample(const std::string& name) {
-    std::ifstream in(std::filesystem::path(LIMNEX_TEST_DATA).parent_path() / "examples" / name);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return RunFolder::example(name);
 }
 
 struct ExampleRun {
