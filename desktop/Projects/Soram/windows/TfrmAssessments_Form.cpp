@@ -298,6 +298,8 @@ QWidget* TfrmAssessments::BuildStatusTab() {
         picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
         picker->setEnabled(false);
     }
+    // The check box row as high as the date rows, so that the rows of both columns line up.
+    FcbxSelected->setMinimumHeight(FdtpCreationDate->sizeHint().height());
     FedtResults = new QLineEdit(page);
     FedtResults->setReadOnly(true);
     FedtDataDir = new QLineEdit(page);
