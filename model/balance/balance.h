@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,11 @@ class BALANCE {
     void advanceSedimentTerms(const SedimentStepSums& step);
     void addTerm(WatTerm t, int cmp, double increment);
     void addTerm(SedTerm t, int cmp, double increment);
+    // Every write to the amounts, terms and errors goes through these two, which remember
+    // whether a value left the range of numbers: the check after each step looks at the
+    // stores only then.
+    void storeValue(COMPOUNDPROPERTY& p, int cmp, double value);
+    void addToValue(COMPOUNDPROPERTY& p, int cmp, double increment);
     void checkBalances();
     void checkFiniteMasses();
     void updateVolumeError();
@@ -323,11 +329,21 @@ class BALANCE {
     std::array<COMPOUNDPROPERTY, NumWatTerms> watCum_, watAnn_;
     std::array<COMPOUNDPROPERTY, NumSedTerms> sedCum_, sedAnn_;
     COMPOUNDPROPERTY amaErrWatLay_, amaErrSed_;
+    // Not 0 when a value written to the stores above since their last full check was an
+    // infinity or not a number.
+    std::uint64_t nonFiniteWritten_ = 0;
     bool storesCreated_ = false;
     bool iniWatLayPending_ = true;  // the initial water-layer mass is booked at the first step
     // Total concentration of the parent per segment (index seg - 1) in the initial state.
     std::vector<double> conSysWatLayIni_;
     double volWatLay_ = 0.0;
+    // Per segment (index seg - 1) in the water step being booked: length (m), volume at
+    // the half step (m3) and surface width at the half step (m). Kept so no step allocates.
+    std::vector<double> segLength_, segVolume_, segWidth_;
+    // The mass transformed and formed in a sediment step, per compound, and the wetted
+    // perimeter (m), thickness (m) and their product per layer (index lay).
+    SedimentStepSums sedimentStep_;
+    std::vector<double> layPerimeter_, layThickness_, layArea_;
 
     // Integrals and maxima.
     bool firstWatLayConCum_ = true;

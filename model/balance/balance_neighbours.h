@@ -3,21 +3,43 @@
 // the water layer, the volatilisation inputs it echoes, and the sediment target layer. They
 // stand here in one place so that every read of another module's flux is one call.
 
+#include "integration/watlayflux.h"
 #include "shell/modules.h"
 
 namespace limnex::balnb {
 
-// Water-layer fluxes (g.m-2.s-1) and the applied dispersion (m2.s-1), per segment and compound.
-double flmExcWatAtm(Modules& m, int seg, int cmp);
-double flmAtmDep(Modules& m, int seg, int cmp);
-double flmDraTimPlusHlf(Modules& m, int seg, int cmp);
-double flmRnfTimPlusHlf(Modules& m, int seg, int cmp);
-double flmErsTimPlusHlf(Modules& m, int seg, int cmp);
-double flmPntTimPlusHlf(Modules& m, int seg, int cmp);
-double flmSedWatLay(Modules& m, int seg, int cmp);
+// Water-layer fluxes (g.m-2.s-1) and the applied dispersion (m2.s-1), per segment and
+// compound. Inline: the balance reads them per cell and step.
+inline double flmExcWatAtm(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMEXCWATATM(seg, cmp);
+}
+inline double flmAtmDep(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMATMDEP(seg, cmp);
+}
+inline double flmDraTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMDRATIMPLUSHLF(seg, cmp);
+}
+inline double flmRnfTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMRNFTIMPLUSHLF(seg, cmp);
+}
+inline double flmErsTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMERSTIMPLUSHLF(seg, cmp);
+}
+inline double flmPntTimPlusHlf(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMPNTTIMPLUSHLF(seg, cmp);
+}
+inline double flmSedWatLay(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->FLMSEDWATLAY(seg, cmp);
+}
 // The boundary flux is read at boundary bou, the downstream boundary of segment bou.
-double flmWatLay(Modules& m, int bou, int cmp);
-double cofDisCalc(Modules& m, int seg, int cmp);
+inline double flmWatLay(Modules& m, int bou, int cmp) {
+    return m.waterLayerFluxes->FLMWATLAY(bou, cmp);
+}
+// The dispersion the transport applied at the downstream boundary of the segment in the
+// last water step (the separately kept applied coefficient is never written).
+inline double cofDisCalc(Modules& m, int seg, int cmp) {
+    return m.waterLayerFluxes->COFDISCALCBOUTIMPLUSHLF(seg, cmp);
+}
 
 // Volatilisation inputs per compound: vapour pressure (Pa), solubility (mg.L-1) and their
 // reference temperatures (K).

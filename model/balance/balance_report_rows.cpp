@@ -1,6 +1,8 @@
 // BALANCE: what the summary report gathers during the run: the water volumes of every water
 // step, the lateral-entry maxima, the month-end rows and the year-end rows.
+#include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "balance/balance.h"
 #include "balance/balance_neighbours.h"
@@ -31,13 +33,12 @@ void addRows(ScratchTable& table, std::string_view format,
     for (auto& line : formatRecords(format, items)) table.lines.push_back(std::move(line));
 }
 
-// The compounds of the loading file, as compound numbers in list order.
-std::vector<int> loadingCompounds(COMPOUNDS& c) {
-    std::vector<int> list;
-    for (int k = 1; k <= c.GETNUMCMPSOL(); ++k) {
-        list.push_back(c.CMPSOLLST.at(static_cast<std::size_t>(k - 1)));
-    }
-    return list;
+// The compounds of the loading file, as compound numbers in list order, without a copy: the
+// lateral maxima read them every water step.
+std::span<const int> loadingCompounds(const COMPOUNDS& c) {
+    const auto n = static_cast<std::size_t>(std::max(c.GETNUMCMPSOL(), 0));
+    if (n > c.CMPSOLLST.size()) (void)c.CMPSOLLST.at(n - 1);  // out of range: throws
+    return std::span<const int>(c.CMPSOLLST.data(), n);
 }
 
 }  // namespace
@@ -99,7 +100,7 @@ void BALANCE::updateLateralMaxima() {
         maxVvrLiqLat_ = w;
         maxVvrLiqLatTim_ = t;
     }
-    const std::vector<int> listed = loadingCompounds(c);
+    const std::span<const int> listed = loadingCompounds(c);
     const bool przm = h.OPTLOA() == OptLoa::Przm;
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
@@ -256,7 +257,7 @@ void BALANCE::writeLateralRows(int year) {
     maxVvrLiqLatTim_ = now;
 
     const OptLoa optLoa = m.hydrology->OPTLOA();
-    const std::vector<int> listed = loadingCompounds(c);
+    const std::span<const int> listed = loadingCompounds(c);
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         const std::string name = TrimRight(c.CMPNAME(i));

@@ -31,9 +31,6 @@ using enum SystemKind;
 // Share of the upstream drift load that reaches the water course as transformation product.
 constexpr double UpstreamDriftFactor = 0.8333333333333334;
 
-void setValue(COMPOUNDPROPERTY& p, int cmp, double v) {
-    p.CMP[static_cast<std::size_t>(cmp - 1)] = v;
-}
 double& element(COMPOUNDPROPERTY& p, int cmp) {
     return p.CMP[static_cast<std::size_t>(cmp - 1)];
 }
@@ -51,7 +48,7 @@ void BALANCE::UPDATECUMULATIVE(Status status) {
             // The initial mass of the parent in the sediment is booked at once; that of the
             // water layer at the first water step. Their annual copies stay 0.
             if (modules_.compounds->GETNUMCMP() >= 1) {
-                element(sedCum_[idx(SedTerm::Ini)], 1) += AMASED(1);
+                addToValue(sedCum_[idx(SedTerm::Ini)], 1, AMASED(1));
             }
             UPDATESEDCONCUM();
             updateAmountsWaterParts();
@@ -69,10 +66,9 @@ void BALANCE::UPDATECUMULATIVE(Status status) {
                 updateAmountsWaterParts();
             }
             if (modules_.integral->FLGSEDSTP) {
-                SedimentStepSums step;
-                sumSedimentColumns(&step);
+                sumSedimentColumns(&sedimentStep_);
                 UPDATESEDCONCUM();
-                advanceSedimentTerms(step);
+                advanceSedimentTerms(sedimentStep_);
                 if (printed(Variable::AmaLiqSed) || printed(Variable::AmaSorSed)) {
                     updateAmountsSedimentParts();
                 }
@@ -121,14 +117,25 @@ void BALANCE::rememberInitialWaterLayer() {
     }
 }
 
+void BALANCE::storeValue(COMPOUNDPROPERTY& p, int cmp, double value) {
+    element(p, cmp) = value;
+    nonFiniteWritten_ |= storeloops::nonFinite(value);
+}
+
+void BALANCE::addToValue(COMPOUNDPROPERTY& p, int cmp, double increment) {
+    double& sum = element(p, cmp);
+    sum += increment;
+    nonFiniteWritten_ |= storeloops::nonFinite(sum);
+}
+
 void BALANCE::addTerm(WatTerm t, int cmp, double increment) {
-    element(watCum_[idx(t)], cmp) += increment;
-    element(watAnn_[idx(t)], cmp) += increment;
+    addToValue(watCum_[idx(t)], cmp, increment);
+    addToValue(watAnn_[idx(t)], cmp, increment);
 }
 
 void BALANCE::addTerm(SedTerm t, int cmp, double increment) {
-    element(sedCum_[idx(t)], cmp) += increment;
-    element(sedAnn_[idx(t)], cmp) += increment;
+    addToValue(sedCum_[idx(t)], cmp, increment);
+    addToValue(sedAnn_[idx(t)], cmp, increment);
 }
 
 void BALANCE::updateAmountsWater() {
@@ -141,7 +148,7 @@ void BALANCE::updateAmountsWater() {
         for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
             mass += part.CONSYSWATLAY(seg, cmp) * h.CROSECAREA(seg) * wl.LENSEG(seg);
         }
-        setValue(amaWatLay_, cmp, mass);
+        storeValue(amaWatLay_, cmp, mass);
     }
 }
 
@@ -162,9 +169,9 @@ void BALANCE::updateAmountsWaterParts() {
             susSol += part.CNTSORSUSSOL(seg, cmp) * conSus * volume;
             mph += part.CNTSORMPH(seg, cmp) * amaMph * lenWetPer * wl.LENSEG(seg);
         }
-        setValue(amaLiqWatLay_, cmp, liq);
-        setValue(amaSorSusSol_, cmp, susSol);
-        setValue(amaSorMph_, cmp, mph);
+        storeValue(amaLiqWatLay_, cmp, liq);
+        storeValue(amaSorSusSol_, cmp, susSol);
+        storeValue(amaSorMph_, cmp, mph);
     }
 }
 
@@ -184,7 +191,13 @@ void BALANCE::sumSedimentColumns(SedimentStepSums* step) {
     const int numSeg = wl.GETNUMSEG();
     const int numLay = sed.GETNUMLAY();
     // Wetted perimeter and thickness per layer, and their product, for the inner loop.
-    std::vector<double> perimeter(numLay + 1), thickness(numLay + 1), area(numLay + 1);
+    const auto layers = static_cast<std::size_t>(std::max(numLay, 0)) + 1;
+    layPerimeter_.resize(layers);
+    layThickness_.resize(layers);
+    layArea_.resize(layers);
+    double* perimeter = layPerimeter_.data();
+    double* thickness = layThickness_.data();
+    double* area = layArea_.data();
     for (int lay = 1; lay <= numLay; ++lay) {
         perimeter[lay] = h.LENPERSED(lay);
         thickness[lay] = sed.THILAY(lay);
@@ -227,7 +240,7 @@ void BALANCE::sumSedimentColumns(SedimentStepSums* step) {
                 forSum += dts * vmrFor[lay] * volume;
             }
         }
-        setValue(amaSed_, cmp, mass);
+        storeValue(amaSed_, cmp, mass);
         if (step) {
             step->transformed[static_cast<std::size_t>(cmp - 1)] = traSum;
             step->formed[static_cast<std::size_t>(cmp - 1)] = forSum;
@@ -251,8 +264,8 @@ void BALANCE::updateAmountsSedimentParts() {
                 sor += part.CNTSORSED(lay, seg, cmp) * sed.RHO(lay) * volume;
             }
         }
-        setValue(amaLiqSed_, cmp, liq);
-        setValue(amaSorSed_, cmp, sor);
+        storeValue(amaLiqSed_, cmp, liq);
+        storeValue(amaSorSed_, cmp, sor);
     }
 }
 
@@ -261,6 +274,7 @@ void BALANCE::advanceWaterTerms() {
     auto& wl = *m.waterLayer;
     auto& h = *m.hydrology;
     auto& tra = *m.transformation;
+    auto& fluxes = *m.waterLayerFluxes;
     const double dtw = m.timer->GETDELTIMWAT();
     const int numSeg = wl.GETNUMSEG();
     const int numCmp = m.compounds->GETNUMCMP();
@@ -268,18 +282,57 @@ void BALANCE::advanceWaterTerms() {
     const SystemKind kind = h.OPTWATERSYSTEMTYPE();
     const OptLoa optLoa = h.OPTLOA();
 
+    // The geometry of the step is the same for every compound. A quantity is read only where
+    // a term needs it: reading a store that was never written creates it.
+    const auto n = static_cast<std::size_t>(numCmp >= 1 ? std::max(numSeg, 0) : 0);
+    segLength_.resize(n);
+    segVolume_.resize(n);
+    segWidth_.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const int seg = static_cast<int>(k) + 1;
+        segLength_[k] = wl.LENSEG(seg);
+        segVolume_[k] = h.CROSECAREATIMPLUSHLF(seg) * segLength_[k];
+        segWidth_[k] = h.WIDWATSYSSURTIMPLUSHLF(seg);
+    }
+
+    // One pass per compound over the segments books the terms that are sums over them. The
+    // exchange with the sediment as the water layer books it: a negative flux enters the
+    // sediment, a positive one leaves it; zero adds to neither.
+    const bool lateral = variableFlow && kind != SystemKind::Constant;
+    const double perimeter = h.LENPERSEDBOU(0);
+    const bool reached = lateral && n > 0;
+    const double areaPond = reached && kind == Pond ? h.AREASURPND() : 0.0;
+    const double widthDra = reached && kind != Pond ? h.WIDFLDDRA() : 0.0;
+    const double widthRnf = reached && kind != Pond ? h.WIDFLDRNF() : 0.0;
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        double traSum = 0.0, forSum = 0.0, volSum = 0.0;
+        double traSum = 0.0, forSum = 0.0, volSum = 0.0, dra = 0.0, rno = 0.0;
         for (int seg = 1; seg <= numSeg; ++seg) {
-            const double volume = h.CROSECAREATIMPLUSHLF(seg) * wl.LENSEG(seg);
+            const auto k = static_cast<std::size_t>(seg - 1);
+            const double length = segLength_[k];
+            const double volume = segVolume_[k];
             traSum += dtw * tra.VMRTRAWAT(seg, cmp) * volume;
             forSum += dtw * tra.VMRFORWAT(seg, cmp) * volume;
-            volSum += dtw * balnb::flmExcWatAtm(m, seg, cmp) * h.WIDWATSYSSURTIMPLUSHLF(seg) *
-                      wl.LENSEG(seg);
+            volSum += dtw * fluxes.FLMEXCWATATM(seg, cmp) * segWidth_[k] * length;
+            const double f = fluxes.FLMSEDWATLAY(seg, cmp);
+            const double mass = f * perimeter * length * dtw;
+            if (f < 0.0) addTerm(WatTerm::SedIn, cmp, mass);
+            if (f > 0.0) addTerm(WatTerm::SedOut, cmp, mass);
+            if (!lateral) continue;
+            if (kind == Pond) {
+                dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * areaPond * dtw;
+                rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * areaPond * dtw;
+            } else {
+                dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * widthDra * length * dtw;
+                rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * widthRnf * length * dtw;
+            }
         }
         addTerm(WatTerm::Tra, cmp, -traSum);
         addTerm(WatTerm::For, cmp, forSum);
         addTerm(WatTerm::Vol, cmp, volSum);
+        if (lateral) {
+            addTerm(WatTerm::Dra, cmp, dra);
+            addTerm(WatTerm::Rno, cmp, rno);
+        }
     }
 
     // Initial mass of the parent, once, with the cross-sections after the first step. The
@@ -293,7 +346,7 @@ void BALANCE::advanceWaterTerms() {
             mass += conSysWatLayIni_[static_cast<std::size_t>(seg - 1)] * wl.LENSEG(seg) *
                     h.CROSECAREA(seg);
         }
-        if (numCmp >= 1) element(watCum_[idx(WatTerm::Ini)], 1) += mass;
+        if (numCmp >= 1) addToValue(watCum_[idx(WatTerm::Ini)], 1, mass);
     }
 
     if (m.eventHandler->EVTATMDEP() && numCmp >= 1) {
@@ -303,37 +356,6 @@ void BALANCE::advanceWaterTerms() {
                 balnb::flmAtmDep(m, seg, 1) * h.WIDWATSYSSURTIMPLUSHLF(seg) * dtw * wl.LENSEG(seg);
         }
         addTerm(WatTerm::AtmDep, 1, dep);
-    }
-
-    if (variableFlow && kind != SystemKind::Constant) {
-        for (int cmp = 1; cmp <= numCmp; ++cmp) {
-            double dra = 0.0, rno = 0.0;
-            for (int seg = 1; seg <= numSeg; ++seg) {
-                if (kind == Pond) {
-                    dra += balnb::flmDraTimPlusHlf(m, seg, cmp) * h.AREASURPND() * dtw;
-                    rno += balnb::flmRnfTimPlusHlf(m, seg, cmp) * h.AREASURPND() * dtw;
-                } else {
-                    dra +=
-                        balnb::flmDraTimPlusHlf(m, seg, cmp) * h.WIDFLDDRA() * wl.LENSEG(seg) * dtw;
-                    rno +=
-                        balnb::flmRnfTimPlusHlf(m, seg, cmp) * h.WIDFLDRNF() * wl.LENSEG(seg) * dtw;
-                }
-            }
-            addTerm(WatTerm::Dra, cmp, dra);
-            addTerm(WatTerm::Rno, cmp, rno);
-        }
-    }
-
-    // Exchange with the sediment as the water layer books it: a negative flux enters the
-    // sediment, a positive one leaves it; zero adds to neither.
-    const double perimeter = h.LENPERSEDBOU(0);
-    for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        for (int seg = 1; seg <= numSeg; ++seg) {
-            const double f = balnb::flmSedWatLay(m, seg, cmp);
-            const double mass = f * perimeter * wl.LENSEG(seg) * dtw;
-            if (f < 0.0) addTerm(WatTerm::SedIn, cmp, mass);
-            if (f > 0.0) addTerm(WatTerm::SedOut, cmp, mass);
-        }
     }
 
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
@@ -481,7 +503,7 @@ void BALANCE::checkBalances() {
                           w(WatTerm::SedOut) + w(WatTerm::Dwn) + w(WatTerm::Ups) + w(WatTerm::Rno) +
                           w(WatTerm::Vol) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
                           w(WatTerm::For);
-        setValue(amaErrWatLay_, cmp, ew);
+        storeValue(amaErrWatLay_, cmp, ew);
         compartment(cmp, "water layer", AMAWATLAY(cmp), ew,
                     AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) + w(WatTerm::Ups) +
                         w(WatTerm::Rno) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
@@ -490,7 +512,7 @@ void BALANCE::checkBalances() {
         const double es = -AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::Tra) + s(SedTerm::WatLayIn) +
                           s(SedTerm::WatLayOut) + s(SedTerm::Dwn) + s(SedTerm::Ers) +
                           s(SedTerm::For);
-        setValue(amaErrSed_, cmp, es);
+        storeValue(amaErrSed_, cmp, es);
         compartment(cmp, "sediment layer", AMASED(cmp), es,
                     AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::WatLayOut) + s(SedTerm::Ers) +
                         s(SedTerm::For));
@@ -523,6 +545,8 @@ void BALANCE::checkFiniteMasses() {
         "AmaDwnSed", "AmaErsSed", "AmaIniSed"};
     static constexpr const char* InWater = "in the water layer";
     static constexpr const char* InSediment = "in the sediment";
+    // Every value was finite at the last full check, and every value written since was too.
+    if (nonFiniteWritten_ == 0) return;
     // One pass over every store; only a value out of range sends them through the named
     // checks below, which stop at the first one in their order.
     bool finite = true;
@@ -536,7 +560,10 @@ void BALANCE::checkFiniteMasses() {
     for (const auto& p : watAnn_) scan(p);
     for (const auto& p : sedCum_) scan(p);
     for (const auto& p : sedAnn_) scan(p);
-    if (finite) return;
+    if (finite) {
+        nonFiniteWritten_ = 0;
+        return;
+    }
     const double time = modules_.timer->GETTIMLMX();
     const int numCmp = modules_.compounds->GETNUMCMP();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {

@@ -71,7 +71,10 @@ void MovingWindowTwa::closeHour(double now, double timStart) {
             const auto length = static_cast<std::size_t>(24 * ExposureWindowDays[w]);
             const double oldest = ring[(head_ + length - 1) % hours];
             if (!(oldest > 0.0)) continue;
-            for (; summed < length; ++summed) sum += ring[(head_ + summed) % hours];
+            // The hours from the newest on, in ring order: up to the end of the ring, then
+            // on from its start.
+            for (; summed < length && head_ + summed < hours; ++summed) sum += ring[head_ + summed];
+            for (; summed < length; ++summed) sum += ring[head_ + summed - hours];
             const double twa = sum / static_cast<double>(length);
             const std::size_t j = k * NumExposureWindows + w;
             if (twa > twaMax_[j]) {

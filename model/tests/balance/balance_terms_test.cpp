@@ -1,11 +1,14 @@
 // Cumulative mass terms of a whole run, read from the balance module after the run.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <sstream>
 
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
 #include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
@@ -13,6 +16,7 @@
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
 #include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
 
 namespace limnex {
 namespace {
@@ -119,6 +123,94 @@ TEST(BalanceTerms, ANonFiniteSedimentTermIsNamedAsTheSediments) {
     EXPECT_EQ(e.routine, "UpdateCumulative");
     EXPECT_EQ(e.line[0], "Cumulative mass AmaTraSed of Sub is not a finite number (-Infinity)");
     EXPECT_EQ(e.line[1], "in the sediment at " + time);
+}
+
+// A mass present or a cumulative term out of the range of numbers stops the step that made it,
+// naming the first such value in the check's order, wherever the cell stands among the
+// segments and layers (the minimal ditch has 4 of each).
+struct NonFiniteMass {
+    const char* name;
+    std::function<void(Modules&)> inject;
+    const char* line0;
+    const char* where;
+};
+
+class BalanceNonFiniteMass : public ::testing::TestWithParam<NonFiniteMass> {};
+
+TEST_P(BalanceNonFiniteMass, StopsTheStepNamingTheValueAndItsCompartment) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    ASSERT_EQ(m.waterLayer->GETNUMSEG(), 4);
+    ASSERT_EQ(m.sediment->GETNUMLAY(), 4);
+    // A clean step first: the check after it finds nothing.
+    m.integral->FLGSEDSTP = true;
+    m.balance->UPDATECUMULATIVE(Status::Advance);
+    GetParam().inject(m);
+    const std::string time = TrimRight(SISHELLLMX::DAYTOSTR(m.timer->GETTIMLMX()));
+    testing::InFolder inFolder(model.folder.path());  // the stop writes run1.ERR
+    EXPECT_THROW(m.balance->UPDATECUMULATIVE(Status::Advance), LimnexStop);
+    const ErrorRecord& e = m.shell->ERRORRECORD;
+    EXPECT_EQ(e.routine, "UpdateCumulative");
+    EXPECT_EQ(e.line[0], GetParam().line0);
+    EXPECT_EQ(e.line[1], std::string(GetParam().where) + " at " + time);
+}
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+void setDrift(Modules& m, int seg, double value) {
+    m.waterLayer->SETWATERLAYERPROPERTY(m.hydrology->wl.LOADRF, seg, value);
+}
+void setCrossSection(Modules& m, int seg, double value) {
+    m.waterLayer->SETWATERLAYERPROPERTY(m.hydrology->wl.CROSECAREA, seg, value);
+}
+void setSedimentTransformation(Modules& m, int lay, int seg, double value) {
+    m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.transformation->VMRTRASEDSTORE(), lay, seg, 1,
+                                                   value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Balance, BalanceNonFiniteMass,
+    ::testing::Values(
+        NonFiniteMass{"DriftNaNInAMiddleSegment", [](Modules& m) { setDrift(m, 2, NaN); },
+                      "Cumulative mass AmaDrfWatLay of Sub is not a finite number (NaN)",
+                      "in the water layer"},
+        NonFiniteMass{"DriftInfinityInTheLastSegment", [](Modules& m) { setDrift(m, 4, Inf); },
+                      "Cumulative mass AmaDrfWatLay of Sub is not a finite number (+Infinity)",
+                      "in the water layer"},
+        NonFiniteMass{
+            "CrossSectionNaNInAMiddleSegment", [](Modules& m) { setCrossSection(m, 3, NaN); },
+            "Mass present AmaWatLay of Sub is not a finite number (NaN)", "in the water layer"},
+        NonFiniteMass{"CrossSectionInfinityInTheLastSegment",
+                      [](Modules& m) { setCrossSection(m, 4, Inf); },
+                      "Mass present AmaWatLay of Sub is not a finite number (+Infinity)",
+                      "in the water layer"},
+        NonFiniteMass{"SedimentTransformationInAMiddleCell",
+                      [](Modules& m) { setSedimentTransformation(m, 2, 3, 1e308); },
+                      "Cumulative mass AmaTraSed of Sub is not a finite number (-Infinity)",
+                      "in the sediment"},
+        NonFiniteMass{"SedimentTransformationInTheLastCell",
+                      [](Modules& m) { setSedimentTransformation(m, 4, 4, NaN); },
+                      "Cumulative mass AmaTraSed of Sub is not a finite number (NaN)",
+                      "in the sediment"}),
+    [](const ::testing::TestParamInfo<NonFiniteMass>& info) { return info.param.name; });
+
+// The check after a step in which every value stayed finite lets the run go on, also after
+// many steps, and the terms keep adding up: the drift of each step is booked once.
+TEST(BalanceTerms, FiniteStepsPassTheCheckAndBookTheirDrift) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    const double before = m.balance->WATLAYCUM(BALANCE::WatTerm::Drf, 1);
+    testing::InFolder inFolder(model.folder.path());  // a warning of the check writes files
+    for (int step = 1; step <= 3; ++step) {
+        // 0.01 g per m of segment in every segment of 25 m: 4 x 25 x 0.01 = 1 g a step.
+        for (int seg = 1; seg <= 4; ++seg) setDrift(m, seg, 0.01);
+        EXPECT_NO_THROW(m.balance->UPDATECUMULATIVE(Status::Advance));
+        EXPECT_NO_THROW(m.balance->UPDATECUMULATIVE(Status::BalanceCheck));
+    }
+    EXPECT_NEAR(m.balance->WATLAYCUM(BALANCE::WatTerm::Drf, 1) - before, 3.0, 1e-12);
 }
 
 }  // namespace
