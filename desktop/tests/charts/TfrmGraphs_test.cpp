@@ -152,7 +152,8 @@ TEST_F(GraphsWindowTest, SubstanceListWalksTheMetabolitesDepthFirstPerCompartmen
     FLibrary.AddMetabolite("{Sub}", 4, "{R1}", "0.1");
     FLibrary.AddMetabolite("{Sub}", 4, "{W1}", "0.1");
     FLibrary.AddMetabolite("{W1}", 3, "{S2}", "0.1");
-    FLibrary.AddMetabolite("{S2}", 2, "{W1}", "0.1");  // a cycle ends at a listed compound
+    FLibrary.AddMetabolite("{S2}", 2, "{W1}", "0.1");   // a cycle ends at a listed compound
+    FLibrary.AddMetabolite("{S1}", 2, "{Sub}", "0.1");  // also one back to the parent
     MakeWindow(ctSubstrate);
     EXPECT_EQ(SubstanceList(), QStringList({"Sub", "R1", "W1", "S2", "S1"}));
     MakeWindow(ctSurfaceWater);
@@ -286,6 +287,11 @@ TEST_F(GraphsWindowTest, MetaboliteGetsItsOwnSeriesOrNone) {
     auto* box = Child<QComboBox>("cbxSubstances");
     box->setCurrentIndex(1);
     EXPECT_EQ(FForm->Results().FAvgConc[1], TDoubleArray({0.01, 0.02}));
+    // Concentrations below 1: the axis ends at 1.1 times their maximum, 0.02.
+    Show("rbPercentile");
+    ASSERT_EQ(FCharts, 1);
+    EXPECT_NEAR(FShown.LeftMax, 0.022, 1e-12);
+    FCharts = 0;
     // The substrate model did not calculate the metabolite.
     Show("rbDailyMass");
     EXPECT_EQ(FCharts, 0);
