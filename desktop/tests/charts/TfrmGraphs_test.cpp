@@ -248,6 +248,18 @@ TEST_F(GraphsWindowTest, TwaGraphGreysTheYearOutsideItsOwnRelevantPeriod) {
               QStringList({"No exposure periods found in file " + FPath + ".sum"}));
 }
 
+TEST_F(GraphsWindowTest, AnExposureFileWithoutTheTargetsColumnShowsNoGraph) {
+    // Two targets in the summary, the TWA column of the first only in the exposure file.
+    WriteFile(FPath + "_1.xpo", {XpoHeader("Sub", 2000), "* Time Date ConWatTgt TWA-7d",
+                                 "  0.5 x 1.0 0.5", "100.5 x 3.0 0.6"});
+    MakeWindow(ctSubstrate);
+    Child<QComboBox>("cmbTWA")->setCurrentIndex(1);
+    Show("rbTWA");
+    EXPECT_EQ(FCharts, 0);
+    EXPECT_EQ(FBoxes.FMessages,
+              QStringList({"The exposure file of Sub has no column for Fish - TWA-21d"}));
+}
+
 TEST_F(GraphsWindowTest, TotalGraphLabelsItsBottomAxisInYears) {
     MakeWindow(ctSubstrate);
     Show("rbTotal");
