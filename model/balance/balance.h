@@ -281,6 +281,24 @@ class BALANCE {
     // stores only then.
     void storeValue(COMPOUNDPROPERTY& p, int cmp, double value);
     void addToValue(COMPOUNDPROPERTY& p, int cmp, double increment);
+    // A water-layer term of one compound and its annual copy while a loop adds to them one
+    // increment at a time: the same additions in the same order as on the stores, held in
+    // registers and stored once at the end.
+    class RunningTerm {
+      public:
+        RunningTerm(BALANCE& balance, WatTerm t, int cmp);
+        void add(double increment) {
+            cum_ += increment;
+            ann_ += increment;
+        }
+        void store();
+
+      private:
+        BALANCE& balance_;
+        WatTerm term_;
+        int cmp_;
+        double cum_, ann_;
+    };
     void checkBalances();
     void checkFiniteMasses();
     void updateVolumeError();

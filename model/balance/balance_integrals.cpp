@@ -28,10 +28,6 @@ using enum CallingProgram;
 
 constexpr double HalfHour = 0.5 / 24.0;
 
-double& at(WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp) {
-    return p.SEGCMP[static_cast<std::size_t>(seg - 1) +
-                    static_cast<std::size_t>(cmp - 1) * static_cast<std::size_t>(p.ns)];
-}
 double& at(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int lay, int seg, int cmp) {
     return p.LAYSEGCMP[static_cast<std::size_t>(lay - 1) +
                        static_cast<std::size_t>(p.nl) *
@@ -98,12 +94,18 @@ void BALANCE::UPDATEWATLAYCONCUM() {
         bad |= storeloops::nonFinite(sum);
     };
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        double* sys = cells::column(CONSYSWATLAYCUM, cmp);
+        double* liq = cells::column(CONLIQWATLAYCUM, cmp);
+        double* mph = cells::column(CNTSORMPHCUM, cmp);
+        double* sus = cells::column(CNTSORSUSSOLCUM, cmp);
+        double* dis = cells::column(cofDisCalcCum, cmp);
         for (int seg = 1; seg <= numSeg; ++seg) {
-            add(at(CONSYSWATLAYCUM, seg, cmp), dtw * part.CONSYSWATLAY(seg, cmp) / SecondsPerDay);
-            add(at(CONLIQWATLAYCUM, seg, cmp), dtw * conc.CONLIQWATLAY(seg, cmp) / SecondsPerDay);
-            add(at(CNTSORMPHCUM, seg, cmp), dtw * part.CNTSORMPH(seg, cmp) / SecondsPerDay);
-            add(at(CNTSORSUSSOLCUM, seg, cmp), dtw * part.CNTSORSUSSOL(seg, cmp) / SecondsPerDay);
-            add(at(cofDisCalcCum, seg, cmp), dtw * balnb::cofDisCalc(m, seg, cmp));
+            const auto k = static_cast<std::size_t>(seg - 1);
+            add(sys[k], dtw * part.CONSYSWATLAY(seg, cmp) / SecondsPerDay);
+            add(liq[k], dtw * conc.CONLIQWATLAY(seg, cmp) / SecondsPerDay);
+            add(mph[k], dtw * part.CNTSORMPH(seg, cmp) / SecondsPerDay);
+            add(sus[k], dtw * part.CNTSORSUSSOL(seg, cmp) / SecondsPerDay);
+            add(dis[k], dtw * balnb::cofDisCalc(m, seg, cmp));
         }
         add(CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)],
             dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay);

@@ -128,6 +128,18 @@ void BALANCE::addToValue(COMPOUNDPROPERTY& p, int cmp, double increment) {
     nonFiniteWritten_ |= storeloops::nonFinite(sum);
 }
 
+BALANCE::RunningTerm::RunningTerm(BALANCE& balance, WatTerm t, int cmp)
+    : balance_(balance),
+      term_(t),
+      cmp_(cmp),
+      cum_(element(balance.watCum_[idx(t)], cmp)),
+      ann_(element(balance.watAnn_[idx(t)], cmp)) {}
+
+void BALANCE::RunningTerm::store() {
+    balance_.storeValue(balance_.watCum_[idx(term_)], cmp_, cum_);
+    balance_.storeValue(balance_.watAnn_[idx(term_)], cmp_, ann_);
+}
+
 void BALANCE::addTerm(WatTerm t, int cmp, double increment) {
     addToValue(watCum_[idx(t)], cmp, increment);
     addToValue(watAnn_[idx(t)], cmp, increment);
@@ -306,6 +318,8 @@ void BALANCE::advanceWaterTerms() {
     const double widthRnf = reached && kind != Pond ? h.WIDFLDRNF() : 0.0;
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double traSum = 0.0, forSum = 0.0, volSum = 0.0, dra = 0.0, rno = 0.0;
+        // The exchange is added cell by cell to the stored terms, here held in registers.
+        RunningTerm sedIn(*this, WatTerm::SedIn, cmp), sedOut(*this, WatTerm::SedOut, cmp);
         for (int seg = 1; seg <= numSeg; ++seg) {
             const auto k = static_cast<std::size_t>(seg - 1);
             const double length = segLength_[k];
@@ -315,8 +329,8 @@ void BALANCE::advanceWaterTerms() {
             volSum += dtw * fluxes.FLMEXCWATATM(seg, cmp) * segWidth_[k] * length;
             const double f = fluxes.FLMSEDWATLAY(seg, cmp);
             const double mass = f * perimeter * length * dtw;
-            if (f < 0.0) addTerm(WatTerm::SedIn, cmp, mass);
-            if (f > 0.0) addTerm(WatTerm::SedOut, cmp, mass);
+            if (f < 0.0) sedIn.add(mass);
+            if (f > 0.0) sedOut.add(mass);
             if (!lateral) continue;
             if (kind == Pond) {
                 dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * areaPond * dtw;
@@ -326,6 +340,8 @@ void BALANCE::advanceWaterTerms() {
                 rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * widthRnf * length * dtw;
             }
         }
+        sedIn.store();
+        sedOut.store();
         addTerm(WatTerm::Tra, cmp, -traSum);
         addTerm(WatTerm::For, cmp, forSum);
         addTerm(WatTerm::Vol, cmp, volSum);
@@ -396,16 +412,18 @@ void BALANCE::UPDATEAMADRFCUM() {
     const int numSeg = wl.GETNUMSEG();
     const int numCmp = m.compounds->GETNUMCMP();
     if (numCmp < 1) return;
-    for (int seg = 1; seg <= numSeg; ++seg)
-        addTerm(WatTerm::Drf, 1, h.LOADRF(seg) * wl.LENSEG(seg));
+    RunningTerm drift(*this, WatTerm::Drf, 1);
+    for (int seg = 1; seg <= numSeg; ++seg) drift.add(h.LOADRF(seg) * wl.LENSEG(seg));
+    drift.store();
     if (m.shell->CALLINGPROGRAM == Zentro && h.OPTWATERSYSTEMTYPE() == WaterCourse &&
         h.OPTUPSINP() == OptUpsInp::Yes) {
         for (int cmp = 2; cmp <= numCmp; ++cmp) {
+            RunningTerm product(*this, WatTerm::Drf, cmp);
             for (int seg = 1; seg <= numSeg; ++seg) {
-                addTerm(WatTerm::Drf, cmp,
-                        h.RATAREAUPSAPP() * tra.FRAPRTDAUWAT(1, cmp) * tra.FRAMETFORUPS(cmp) *
+                product.add(h.RATAREAUPSAPP() * tra.FRAPRTDAUWAT(1, cmp) * tra.FRAMETFORUPS(cmp) *
                             UpstreamDriftFactor * h.LOADRF(seg) * wl.LENSEG(seg));
             }
+            product.store();
         }
     }
     // Each event's load is booked once: the balance consumes it.
