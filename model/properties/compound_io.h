@@ -45,6 +45,9 @@ double depWatConstant(Modules& m);
 double depWatNew(Modules& m, int32_t seg);
 double lenWetPerSur(Modules& m);
 double croSecArea(Modules& m, int32_t seg);
+// The cross-section of segments 0..numSeg, for loops over them: read through the accessor at
+// numSeg first, as flvSedBoundaries.
+const double* croSecAreas(Modules& m, int32_t numSeg);
 double flvSed(Modules& m, int32_t b);
 double widFldDra(Modules& m);
 double lenPerSedBou(Modules& m, int32_t b);

@@ -93,6 +93,10 @@ double lenWetPerSur(Modules& m) {
 double croSecArea(Modules& m, int32_t seg) {
     return m.hydrology->CROSECAREA(seg);
 }
+const double* croSecAreas(Modules& m, int32_t numSeg) {
+    m.hydrology->CROSECAREA(numSeg);
+    return m.hydrology->wl.CROSECAREA.SEG.data();
+}
 double flvSed(Modules& m, int32_t b) {
     return m.hydrology->FLVSED(b);
 }

@@ -1,5 +1,6 @@
 #include "properties/partitioning.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -83,10 +84,10 @@ const std::vector<double>& PARTITIONING::limitFactors(bool sediment) {
 }
 
 double PARTITIONING::COFFRESUSSOL(int32_t seg, int32_t cmp) {
-    const double k0 = propio::cntOmSusSol(m_) * KOMSUSSOL(cmp);
-    return freundlichCoefficient(k0, EXPFRESUSSOL(cmp),
-                                 m_.systemConcentration->CONLIQWATLAY(seg, cmp),
-                                 CONLIQREFSUSSOL(cmp), limitFactors(false)[cmp - 1]);
+    const double c = m_.systemConcentration->CONLIQWATLAY(seg, cmp);
+    double k = 0.0;
+    suspendedCoefficients(cmp, seg, &c, 1, &k);
+    return k;
 }
 
 double PARTITIONING::COFFRESUSSOLOLD(int32_t seg, int32_t cmp) {
@@ -111,12 +112,67 @@ double PARTITIONING::COFFRESEDOLD(int32_t lay, int32_t seg, int32_t cmp) {
 }
 
 void PARTITIONING::COFFRESUSSOLCELLS(int32_t cmp, const double* conc, int32_t n, double* out) {
-    const double k0 = propio::cntOmSusSol(m_) * KOMSUSSOL(cmp);
-    const double exponent = EXPFRESUSSOL(cmp);
-    const double cref = CONLIQREFSUSSOL(cmp);
-    const double limit = limitFactors(false)[cmp - 1];
-    for (int32_t k = 0; k < n; ++k)
-        out[k] = freundlichCoefficient(k0, exponent, conc[k], cref, limit);
+    suspendedCoefficients(cmp, 1, conc, n, out);
+}
+
+// The coefficients of segments seg..seg + n - 1, as freundlichCoefficient. A water step
+// evaluates a segment at the concentration the step before ended with twice (the sorbed
+// content at its end, the first pass of the next step), so the power of the last
+// concentration of every segment is kept: the result is the same to the bit, without the pow.
+void PARTITIONING::suspendedCoefficients(int32_t cmp, int32_t seg, const double* conc, int32_t n,
+                                         double* out) {
+    const SuspendedSorption& s = suspendedSorption(cmp);
+    if (s.linear) {
+        for (int32_t k = 0; k < n; ++k) out[k] = s.k0;
+        return;
+    }
+    const std::size_t first = suspendedCell(seg, cmp, n);
+    double* lastConc = susPowerConc_.data() + first;
+    double* lastPower = susPower_.data() + first;
+    for (int32_t k = 0; k < n; ++k) {
+        const double c = conc[k];
+        // At or below the limit (zero and negative concentrations too) no power is evaluated.
+        if (!(c > CONLIQFREMIN())) {
+            out[k] = s.k0 * s.limit;
+            continue;
+        }
+        if (!(lastConc[k] == c)) {
+            lastConc[k] = c;
+            lastPower[k] = std::pow(c / s.ref, s.exponent - 1.0);
+        }
+        out[k] = s.k0 * lastPower[k];
+    }
+}
+
+// The input is read on the first use of each compound, in the order in which
+// freundlichCoefficient's arguments were read per call; it stays for the run.
+const PARTITIONING::SuspendedSorption& PARTITIONING::suspendedSorption(int32_t cmp) {
+    const std::size_t numCmp = static_cast<std::size_t>(m_.compounds->GETNUMCMP());
+    if (susSorption_.size() != numCmp) susSorption_.assign(numCmp, SuspendedSorption{});
+    SuspendedSorption& s = susSorption_[cmp - 1];
+    if (!s.known) {
+        s.k0 = propio::cntOmSusSol(m_) * KOMSUSSOL(cmp);
+        s.exponent = EXPFRESUSSOL(cmp);
+        s.ref = CONLIQREFSUSSOL(cmp);
+        s.limit = limitFactors(false)[cmp - 1];
+        s.linear = io::EQUAL(s.exponent, 1.0);
+        s.known = true;
+    }
+    return s;
+}
+
+// Position of segment seg of compound cmp in the remembered powers, which hold at least the
+// segments seg..seg + n - 1 (and every segment of the water body).
+std::size_t PARTITIONING::suspendedCell(int32_t seg, int32_t cmp, int32_t n) {
+    const std::size_t numCmp = static_cast<std::size_t>(m_.compounds->GETNUMCMP());
+    const std::size_t reach = static_cast<std::size_t>(seg - 1 + n);
+    if (reach > susNumSeg_ || susPowerConc_.size() != numCmp * susNumSeg_) {
+        susNumSeg_ = std::max({reach, susNumSeg_, static_cast<std::size_t>(propio::numSeg(m_))});
+        // No concentration equals NaN, so every segment is evaluated on its first use.
+        susPowerConc_.assign(numCmp * susNumSeg_, std::numeric_limits<double>::quiet_NaN());
+        susPower_.assign(numCmp * susNumSeg_, 0.0);
+    }
+    return static_cast<std::size_t>(cmp - 1) * susNumSeg_ + static_cast<std::size_t>(seg - 1);
 }
 
 void PARTITIONING::COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, double* out) {
@@ -268,17 +324,25 @@ double PARTITIONING::anchoredPow(const SedimentSorption& s, double& anchorConc, 
 
 // ---- Water layer ----
 
+// The stores of the water layer are read and written a compound at a time (element k of a
+// column is segment k + 1); the inputs are read on first use in the order of the per-segment
+// accessors.
 void PARTITIONING::UPDATECNTSORMPH() {
     COMPOUNDS& c = *m_.compounds;
     if (mphFirst_) {
         mphFirst_ = false;
         c.CREATEWATERLAYERCOMPOUNDPROPERTY(CntSorMph);
     }
-    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp)
-        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg)
-            c.SETWATERLAYERCOMPOUNDPROPERTY(
-                CntSorMph, seg, cmp,
-                COFSORMPH(cmp) * m_.systemConcentration->CONLIQWATLAY(seg, cmp));
+    const int32_t numSeg = propio::numSeg(m_);
+    if (numSeg < 1) return;
+    SYSTEMCONCENTRATION& sc = *m_.systemConcentration;
+    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        const double cofSorMph = COFSORMPH(cmp);
+        sc.CONLIQWATLAY(numSeg, cmp);  // creates the store, checks the range
+        const double* conc = cells::column(sc.ConLiqWatLay, cmp);
+        double* sorbed = cells::column(CntSorMph, cmp);
+        for (int32_t k = 0; k < numSeg; ++k) sorbed[k] = cofSorMph * conc[k];
+    }
 }
 
 void PARTITIONING::UPDATECNTSORSUSSOL() {
@@ -287,11 +351,18 @@ void PARTITIONING::UPDATECNTSORSUSSOL() {
         susSolFirst_ = false;
         c.CREATEWATERLAYERCOMPOUNDPROPERTY(CntSorSusSol);
     }
-    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp)
-        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg)
-            c.SETWATERLAYERCOMPOUNDPROPERTY(
-                CntSorSusSol, seg, cmp,
-                COFFRESUSSOL(seg, cmp) * m_.systemConcentration->CONLIQWATLAY(seg, cmp));
+    const int32_t numSeg = propio::numSeg(m_);
+    if (numSeg < 1) return;
+    SYSTEMCONCENTRATION& sc = *m_.systemConcentration;
+    susScratch_.resize(numSeg);
+    double* k = susScratch_.data();
+    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        sc.CONLIQWATLAY(numSeg, cmp);
+        const double* conc = cells::column(sc.ConLiqWatLay, cmp);
+        suspendedCoefficients(cmp, 1, conc, numSeg, k);
+        double* sorbed = cells::column(CntSorSusSol, cmp);
+        for (int32_t i = 0; i < numSeg; ++i) sorbed[i] = k[i] * conc[i];
+    }
 }
 
 void PARTITIONING::UPDATEPARTITIONINGWATERLAYER() {
@@ -305,13 +376,18 @@ void PARTITIONING::UPDATEPARTITIONINGWATERLAYER() {
     // The mass on the macrophytes covering the wetted perimeter, spread over the section.
     const double mph = propio::amaMphWatLay(m_) * propio::lenWetPerSur(m_);
     const double sus = propio::conSus(m_);
-    for (int32_t cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
-        for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg) {
-            const double total = m_.systemConcentration->CONLIQWATLAY(seg, cmp) +
-                                 mph * CNTSORMPH(seg, cmp) / propio::croSecArea(m_, seg) +
-                                 sus * CNTSORSUSSOL(seg, cmp);
-            c.SETWATERLAYERCOMPOUNDPROPERTY(ConSysWatLay, seg, cmp, total);
-        }
+    const int32_t numSeg = propio::numSeg(m_);
+    const int32_t numCmp = c.GETNUMCMP();
+    if (numSeg < 1 || numCmp < 1) return;
+    SYSTEMCONCENTRATION& sc = *m_.systemConcentration;
+    const double* area = propio::croSecAreas(m_, numSeg) + 1;
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        const double* conc = cells::column(sc.ConLiqWatLay, cmp);
+        const double* onMph = cells::column(CntSorMph, cmp);
+        const double* onSus = cells::column(CntSorSusSol, cmp);
+        double* total = cells::column(ConSysWatLay, cmp);
+        for (int32_t k = 0; k < numSeg; ++k)
+            total[k] = conc[k] + mph * onMph[k] / area[k] + sus * onSus[k];
     }
 }
 
@@ -373,24 +449,6 @@ void PARTITIONING::UPDATECONSYSSED() {
         for (int32_t lay = 1; lay <= numLay; ++lay)
             c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, lay, seg, 1,
                                                 1.0e-6 * propio::rho(m_, lay) * initial[lay]);
-}
-
-// ---- Accessors ----
-
-double PARTITIONING::CONSYSWATLAY(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConSysWatLay, seg, cmp);
-}
-double PARTITIONING::CNTSORMPH(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CntSorMph, seg, cmp);
-}
-double PARTITIONING::CNTSORSUSSOL(int32_t seg, int32_t cmp) {
-    return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CntSorSusSol, seg, cmp);
-}
-double PARTITIONING::CONSYSSED(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, lay, seg, cmp);
-}
-double PARTITIONING::CNTSORSED(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, lay, seg, cmp);
 }
 
 }  // namespace limnex

@@ -51,11 +51,22 @@ class PARTITIONING {
     static double CONLIQFREMIN() { return 1.0e-15; }  // g.m-3
     double CONSYSWATINP();
 
-    double CONSYSWATLAY(int32_t seg, int32_t cmp);
-    double CNTSORMPH(int32_t seg, int32_t cmp);
-    double CNTSORSUSSOL(int32_t seg, int32_t cmp);
-    double CONSYSSED(int32_t lay, int32_t seg, int32_t cmp);
-    double CNTSORSED(int32_t lay, int32_t seg, int32_t cmp);
+    // Inline: the balance and the transformation read them per cell and step.
+    double CONSYSWATLAY(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConSysWatLay, seg, cmp);
+    }
+    double CNTSORMPH(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CntSorMph, seg, cmp);
+    }
+    double CNTSORSUSSOL(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CntSorSusSol, seg, cmp);
+    }
+    double CONSYSSED(int32_t lay, int32_t seg, int32_t cmp) {
+        return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, lay, seg, cmp);
+    }
+    double CNTSORSED(int32_t lay, int32_t seg, int32_t cmp) {
+        return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, lay, seg, cmp);
+    }
     SEDIMENTWATLAYCOMPOUNDPROPERTY& CONSYSSEDSTORE() { return ConSysSed; }
     SEDIMENTWATLAYCOMPOUNDPROPERTY& CNTSORSEDSTORE() { return CntSorSed; }
 
@@ -67,6 +78,17 @@ class PARTITIONING {
     };
     double parameter(Parameter& par, int32_t cmp, const char* name, const char* unit,
                      double minimum, double maximum, double conversion);
+    // Freundlich coefficients on suspended solids of segments seg..seg + n - 1.
+    void suspendedCoefficients(int32_t cmp, int32_t seg, const double* conc, int32_t n,
+                               double* out);
+    std::size_t suspendedCell(int32_t seg, int32_t cmp, int32_t n);
+    // Suspended-solids sorption per compound, read on first use: K0 = CntOmSusSol x KomSusSol.
+    struct SuspendedSorption {
+        bool known = false, linear = false;
+        double k0 = 0.0, exponent = 1.0, ref = 1.0, limit = 1.0;
+    };
+    const SuspendedSorption& suspendedSorption(int32_t cmp);
+    std::vector<SuspendedSorption> susSorption_;
     // Limit factors (CONLIQFREMIN / cref)^(N - 1) per compound, filled on first use.
     const std::vector<double>& limitFactors(bool sediment);
     // Sediment sorption per compound (linear when the exponent is 1), read on first use.
@@ -104,6 +126,11 @@ class PARTITIONING {
     // The sorption of compound cmp with the coefficients K0 of at least its layers 1..n.
     const SedimentSorption& sedimentColumn(int32_t cmp, int32_t n);
     std::vector<SedimentSorption> sedSorption_;
+    // Per segment of each compound the last concentration on suspended solids evaluated and
+    // its power (c / cref)^(N - 1); susNumSeg_ segments per compound.
+    std::vector<double> susPowerConc_, susPower_;
+    std::size_t susNumSeg_ = 0;
+    std::vector<double> susScratch_;             // coefficients of one compound's segments
     std::size_t sedNumLay_ = 0, sedNumSeg_ = 0;  // dimensions of the per-cell stores
     // Per sediment cell the last concentration evaluated and its power (c / cref)^(N - 1).
     std::vector<double> sedPowerConc_, sedPower_;

@@ -79,6 +79,25 @@ std::string sorptionInput() {
            "20 ConSus (g.m-3)\n0.1 CntOmSusSol (kg.kg-1)\n10 AmaMphWatLay (g.m-2)\n";
 }
 
+// sorptionInput() with some of its lines replaced (each pair: the text as it stands, the new).
+std::string sorptionInputWith(std::initializer_list<std::pair<const char*, const char*>> edits) {
+    std::string input = sorptionInput();
+    for (auto [from, to] : edits) input.replace(input.find(from), std::string(from).size(), to);
+    return input;
+}
+
+// The compounds and the three segments of the input, 0.5 m deep with a section of 0.75 m2.
+void waterBodyHalfFull(PropsRun& run) {
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    HYDROLOGY& h = run.hydrology;
+    for (int seg = 0; seg <= 3; ++seg) {
+        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.DEPWAT, seg, 0.5);
+        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.CROSECAREA, seg, 0.75);
+    }
+    h.UPDATELENWETPERSUR();
+}
+
 TEST(PartitioningState, InitialSedimentContentGoesToTheParentOnly) {
     PropsRun run(sorptionInput());
     run.compounds.GETCOMPOUNDLIST();
@@ -94,14 +113,7 @@ TEST(PartitioningState, InitialSedimentContentGoesToTheParentOnly) {
 
 TEST(PartitioningState, WaterLayerTotalHoldsDissolvedSuspendedAndMacrophyteShares) {
     PropsRun run(sorptionInput());
-    run.compounds.GETCOMPOUNDLIST();
-    run.buildWaterBody();
-    HYDROLOGY& h = run.hydrology;
-    for (int seg = 0; seg <= 3; ++seg) {
-        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.DEPWAT, seg, 0.5);
-        run.waterLayer.SETWATERLAYERPROPERTY(h.wl.CROSECAREA, seg, 0.75);
-    }
-    h.UPDATELENWETPERSUR();  // 1 + 2 x 0.5 x sqrt(2)
+    waterBodyHalfFull(run);  // wetted perimeter 1 + 2 x 0.5 x sqrt(2)
     COMPOUNDS& c = run.compounds;
     c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay);
     for (int seg = 1; seg <= 3; ++seg) {
@@ -167,12 +179,9 @@ TEST(PartitioningState, SedimentCoefficientFollowsEveryNewConcentration) {
 // Each compound's column uses that compound's exponent and reference, and an exponent within
 // 1e-9 of 1 is linear: the coefficient is K0 at every concentration.
 TEST(PartitioningState, SedimentColumnUsesTheSorptionOfItsCompound) {
-    std::string input = sorptionInput();
-    for (auto [from, to] : {std::pair{"0.9 ExpFreSed_SUB", "1.0000000005 ExpFreSed_SUB"},
-                            std::pair{"0.9 ExpFreSed_MET", "0.8 ExpFreSed_MET"},
-                            std::pair{"1 ConLiqRefSed_MET", "2 ConLiqRefSed_MET"}})
-        input.replace(input.find(from), std::string(from).size(), to);
-    PropsRun run(input);
+    PropsRun run(sorptionInputWith({{"0.9 ExpFreSed_SUB", "1.0000000005 ExpFreSed_SUB"},
+                                    {"0.9 ExpFreSed_MET", "0.8 ExpFreSed_MET"},
+                                    {"1 ConLiqRefSed_MET", "2 ConLiqRefSed_MET"}}));
     run.compounds.GETCOMPOUNDLIST();
     run.buildWaterBody();
     const double k0 = 0.05 * 20.0e-6;  // CntOm x KomSed of both compounds
@@ -191,11 +200,8 @@ TEST(PartitioningState, SedimentColumnUsesTheSorptionOfItsCompound) {
 // a time, up and down) keep the coefficient K0 (c / cref)^(N - 1) to rounding, for the
 // exponents 0.9 and 1.5.
 TEST(PartitioningState, SedimentCoefficientOfCreepingConcentrations) {
-    std::string input = sorptionInput();
-    for (auto [from, to] : {std::pair{"0.9 ExpFreSed_MET", "1.5 ExpFreSed_MET"},
-                            std::pair{"1 ConLiqRefSed_MET", "2 ConLiqRefSed_MET"}})
-        input.replace(input.find(from), std::string(from).size(), to);
-    PropsRun run(input);
+    PropsRun run(sorptionInputWith({{"0.9 ExpFreSed_MET", "1.5 ExpFreSed_MET"},
+                                    {"1 ConLiqRefSed_MET", "2 ConLiqRefSed_MET"}}));
     run.compounds.GETCOMPOUNDLIST();
     run.buildWaterBody();
     const double k0 = 0.05 * 20.0e-6;  // CntOm x KomSed of layer 2, both compounds
@@ -210,6 +216,53 @@ TEST(PartitioningState, SedimentCoefficientOfCreepingConcentrations) {
         run.partitioning.COFFRESEDCOLUMN(2, 1, column, 2, out);
         const double met = k0 * std::pow(column[1] / 2.0, 1.5 - 1.0);
         EXPECT_NEAR(out[1], met, 2e-15 * met) << i;
+    }
+}
+
+}  // namespace
+}  // namespace limnex::test
+
+namespace limnex::test {
+namespace {
+
+// The power of every segment is kept between evaluations: a new concentration, in the store or
+// handed to COFFRESUSSOLCELLS, must give K0 (c / cref)^(N - 1) of the new value, with
+// K0 = 0.1 kg/kg x 100 L/kg = 1e-5 m3/g, N = 0.8 and cref = 2 mg/L.
+TEST(PartitioningState, SuspendedSolidsCoefficientFollowsEveryNewConcentration) {
+    PropsRun run(sorptionInputWith({{"1 ExpFreSusSol_SUB", "0.8 ExpFreSusSol_SUB"},
+                                    {"1 ConLiqRefSusSol_SUB", "2 ConLiqRefSusSol_SUB"}}));
+    waterBodyHalfFull(run);
+    COMPOUNDS& c = run.compounds;
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay);
+    const double k0 = 1.0e-5;
+    // (c / 2)^(0.8 - 1), the empty segment at the limit 1e-15.
+    const std::pair<double, double> factor[] = {{4.0, 0.8705505632961241},
+                                                {0.5, 1.3195079107728942},
+                                                {1.0e6, 0.07247796636776954},
+                                                {0.0, 1148.6983549970355},
+                                                {3.0, 0.9221079114817278}};
+    auto expected = [&](double conc) {
+        for (auto [x, f] : factor)
+            if (x == conc) return k0 * f;
+        ADD_FAILURE() << conc;
+        return 0.0;
+    };
+    for (double conc : {4.0, 4.0, 0.5, 0.0, 4.0, 1.0e6, 3.0}) {
+        c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, 2, 1, conc);
+        c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, 3, 1, 4.0);
+        run.partitioning.UPDATEPARTITIONINGWATERLAYER();
+        const double k = expected(conc);
+        EXPECT_NEAR(run.partitioning.COFFRESUSSOL(2, 1), k, 1e-14 * k) << conc;
+        EXPECT_NEAR(run.partitioning.CNTSORSUSSOL(2, 1), k * conc, 1e-14 * k * conc) << conc;
+        EXPECT_NEAR(run.partitioning.CNTSORSUSSOL(3, 1), expected(4.0) * 4.0, 1e-14) << conc;
+        // The same segments at other concentrations, and the linear metabolite.
+        const double cells[3] = {0.5, 3.0, 1.0e6};
+        double out[3];
+        run.partitioning.COFFRESUSSOLCELLS(1, cells, 3, out);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(out[i], expected(cells[i]), 1e-14 * expected(cells[i])) << i;
+        run.partitioning.COFFRESUSSOLCELLS(2, cells, 3, out);
+        for (double kMet : out) EXPECT_DOUBLE_EQ(kMet, k0);
     }
 }
 
