@@ -3,9 +3,11 @@
 set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev
-    qt6-base-dev libqt6opengl6-dev qt6-charts-dev libqt6svg6-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase
+    qt6-base-dev libqt6opengl6-dev qt6-charts-dev qt6-svg-dev libqt6sql6-sqlite libqt6sql6-psql libqt6sql6-ibase
     firebird3.0-server-core firebird3.0-utils libfbclient2
     postgresql sqlite3 libsqlite3-dev python3
+    # for running SoramDesk: its Help and reports open with the desktop's default program
+    xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

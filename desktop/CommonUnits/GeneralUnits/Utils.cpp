@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "QORDialogs.h"
+#include "QORException.h"
 
 const QStringList Months = {QStringLiteral("Jan"), QStringLiteral("Feb"), QStringLiteral("Mar"),
                             QStringLiteral("Apr"), QStringLiteral("May"), QStringLiteral("Jun"),
@@ -107,6 +108,16 @@ void ErrorMes(const QString& mes) {
 }
 void InfoMes(const QString& mes) {
     MessageDlg(mes, mtInformation, mbOK);
+}
+
+void RunShowingErrors(const std::function<void()>& aAction) {
+    try {
+        aAction();
+    } catch (const Exception& e) {
+        ErrorMes(e.Message());
+    } catch (const std::exception& e) {
+        ErrorMes(QString::fromLocal8Bit(e.what()));
+    }
 }
 
 namespace {

@@ -41,6 +41,9 @@ QString DayMonthDateToStr(TDateTime aDate);
 void Warning(const QString& mes);
 void ErrorMes(const QString& mes);
 void InfoMes(const QString& mes);
+// Runs aAction and shows an error it raises in the error box, so that the error does not
+// leave the event handler that called it.
+void RunShowingErrors(const std::function<void()>& aAction);
 
 // Removes the folder tree aDir, which must lie inside the folder aRoot (never aRoot
 // itself). Refuses (false) an empty path, a ".." component, a folder outside aRoot and a

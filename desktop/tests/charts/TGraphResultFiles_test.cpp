@@ -100,12 +100,63 @@ TEST_F(GraphResultFilesTest, OutFileFailuresShowTheirBoxAndLeaveItNotValid) {
                            "No values found in file " + Path("none.out")}));
 }
 
+TEST_F(GraphResultFilesTest, ALabelWithoutTheCompoundPrefixFillsNoSeries) {
+    QStringList lines = OutHead();
+    lines << "    0.042 01-Jan-2000-01h00  ConLiqWatNLAvg_Sub 0.5000E-03"
+          << "    0.042 01-Jan-2000-01h00  ConLiqWatNLAvg 0.9000E-02"
+          << "    0.083 01-Jan-2000-02h00  ConLiqWatNLAvg_Sub 0.7500E-03"
+          << "    0.083 01-Jan-2000-02h00  XConLiqWatNLAvg_Met 0.8000E-02";
+    WriteFile(Path("run.out"), lines);
+    const QStringList substances{"Sub", "Met"};
+    ASSERT_TRUE(FFiles.ReadHeaderOUT(Path("run.out"), substances));
+    ASSERT_TRUE(FFiles.ReadOUT(Path("run.out"), substances));
+    ASSERT_EQ(FFiles.nrOfValuesOUT, 2);  // four counted lines of two compounds
+    EXPECT_EQ(FFiles.FAvgConc15[1], TDoubleArray({0.5, 0.75}));
+    EXPECT_EQ(FFiles.FAvgConc15[2], TDoubleArray({0.0, 0.0}));
+    EXPECT_EQ(FFiles.FAvgConcFound, QList<bool>({true, false}));
+}
+
+TEST_F(GraphResultFilesTest, OutDataWithoutCompoundLinesIsNotValid) {
+    // The file was replaced by one without compound lines after its header was read.
+    WriteFile(Path("run.out"), OutLines(4, {"A", "B"}));
+    ASSERT_TRUE(FFiles.ReadHeaderOUT(Path("run.out"), {"A", "B"}));
+    WriteFile(Path("run.out"), OutHead() << "    0.083 01-Jan-2000-02h00  DepWat_1 0.1E+00");
+    EXPECT_FALSE(FFiles.ReadOUT(Path("run.out"), {"A", "B"}));
+    EXPECT_EQ(FFiles.nrOfValuesOUT, 0);
+}
+
+TEST_F(GraphResultFilesTest, XpoNeedsANumberLineWithADate) {
+    const struct {
+        QStringList DataLines;
+        bool Valid;
+        int Series;
+    } cases[] = {
+        {{}, false, 0},
+        {{"* 0.0417 only a note"}, false, 0},
+        {{"   0.0417"}, false, 0},
+        {{"   0.0417  01-Jan-2003-01h00"}, true, 1},
+        {{"   0.0417  01-Jan-2003-01h00  1.5"}, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.DataLines.join('|').toStdString());
+        FBoxes.FMessages.clear();
+        WriteFile(Path("run_1.xpo"),
+                  QStringList{XpoHeader("Sub", 2003), "* Key lines"} + c.DataLines);
+        EXPECT_EQ(FFiles.ReadHeaderXPO(Path("run_1.xpo")), c.Valid);
+        EXPECT_EQ(FFiles.FAvgConc.size(), c.Series);
+        EXPECT_EQ(FFiles.nrOfValues, c.Valid ? 1 : 0);
+        EXPECT_EQ(
+            FBoxes.FMessages,
+            c.Valid ? QStringList() : QStringList{"No values found in file " + Path("run_1.xpo")});
+    }
+}
+
 TEST_F(GraphResultFilesTest, XpoLineOfNineWordsGivesEightSeries) {
     WriteFile(Path("run_1.xpo"),
               {XpoHeader("Sub", 2003), "* Key lines", "* Time Date ConWatTgt TWA-1d ...",
                "   0.0417  01-Jan-2003-01h00  1.5  1.1  1.2  1.3  1.4  1.5  1.6",
                "   1.0417  02-Jan-2003-01h00  2.5  2.1  2.2  2.3  2.4  2.5  2.6",
-               "   2.0417  03-Jan-2003-01h00  0.5  0.1  0.2  0.3  0.4  0.5  0.6"});
+               "   2.0417  03-Jan-2003-01h00  0.5  0.1  0.2  0.3  0.4  0.5  0.6", ""});
     ASSERT_TRUE(FFiles.ReadHeaderXPO(Path("run_1.xpo")));
     FFiles.ReadXPO(Path("run_1.xpo"));
     EXPECT_EQ(FFiles.percentileYear, 2003);

@@ -152,7 +152,8 @@ TEST_F(GraphsWindowTest, SubstanceListWalksTheMetabolitesDepthFirstPerCompartmen
     FLibrary.AddMetabolite("{Sub}", 4, "{R1}", "0.1");
     FLibrary.AddMetabolite("{Sub}", 4, "{W1}", "0.1");
     FLibrary.AddMetabolite("{W1}", 3, "{S2}", "0.1");
-    FLibrary.AddMetabolite("{S2}", 2, "{W1}", "0.1");  // a cycle ends at a listed compound
+    FLibrary.AddMetabolite("{S2}", 2, "{W1}", "0.1");   // a cycle ends at a listed compound
+    FLibrary.AddMetabolite("{S1}", 2, "{Sub}", "0.1");  // also one back to the parent
     MakeWindow(ctSubstrate);
     EXPECT_EQ(SubstanceList(), QStringList({"Sub", "R1", "W1", "S2", "S1"}));
     MakeWindow(ctSurfaceWater);
@@ -247,6 +248,18 @@ TEST_F(GraphsWindowTest, TwaGraphGreysTheYearOutsideItsOwnRelevantPeriod) {
               QStringList({"No exposure periods found in file " + FPath + ".sum"}));
 }
 
+TEST_F(GraphsWindowTest, AnExposureFileWithoutTheTargetsColumnShowsNoGraph) {
+    // Two targets in the summary, the TWA column of the first only in the exposure file.
+    WriteFile(FPath + "_1.xpo", {XpoHeader("Sub", 2000), "* Time Date ConWatTgt TWA-7d",
+                                 "  0.5 x 1.0 0.5", "100.5 x 3.0 0.6"});
+    MakeWindow(ctSubstrate);
+    Child<QComboBox>("cmbTWA")->setCurrentIndex(1);
+    Show("rbTWA");
+    EXPECT_EQ(FCharts, 0);
+    EXPECT_EQ(FBoxes.FMessages,
+              QStringList({"The exposure file of Sub has no column for Fish - TWA-21d"}));
+}
+
 TEST_F(GraphsWindowTest, TotalGraphLabelsItsBottomAxisInYears) {
     MakeWindow(ctSubstrate);
     Show("rbTotal");
@@ -286,6 +299,11 @@ TEST_F(GraphsWindowTest, MetaboliteGetsItsOwnSeriesOrNone) {
     auto* box = Child<QComboBox>("cbxSubstances");
     box->setCurrentIndex(1);
     EXPECT_EQ(FForm->Results().FAvgConc[1], TDoubleArray({0.01, 0.02}));
+    // Concentrations below 1: the axis ends at 1.1 times their maximum, 0.02.
+    Show("rbPercentile");
+    ASSERT_EQ(FCharts, 1);
+    EXPECT_NEAR(FShown.LeftMax, 0.022, 1e-12);
+    FCharts = 0;
     // The substrate model did not calculate the metabolite.
     Show("rbDailyMass");
     EXPECT_EQ(FCharts, 0);

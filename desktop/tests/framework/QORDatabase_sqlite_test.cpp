@@ -139,6 +139,8 @@ TEST_F(SqliteDatabase, IdsRunFromZeroInBlocks) {
     db.ExecuteDirect(QStringLiteral("UPDATE SYSTABLES SET HIGHESTID=9 WHERE TABLENAME='PROJECTS'"));
     EXPECT_EQ(db.GetNewID(QStringLiteral("PROJECTS"), 5), 14);  // block 10 to 14
     EXPECT_EQ(db.GetNewID(QStringLiteral("PROJECTS"), 1), 15);
+    // A name as long as the counter table's column holds is taken; one more is refused.
+    EXPECT_EQ(db.GetNewID(QString(31, QLatin1Char('T')), 1), 0);
     EXPECT_THROW(db.GetNewID(QString(32, QLatin1Char('T')), 1), EAssertionFailed);
     EXPECT_THROW(db.GetNewID(QStringLiteral("PROJECTS"), 0), EAssertionFailed);
     db.StartTransaction(xilReadCommitted);
@@ -173,6 +175,32 @@ TEST_F(SqliteDatabase, SchemaVersionIsCreatedOnlyWhenTheTableIsMissing) {
         db.SingleValueFetch(QStringLiteral("COUNT(*)"), QStringLiteral("SYSDBINFO"), QString())
             .toInt(),
         0);
+}
+
+// Every whole number an int holds is a version; one beyond either end is refused.
+TEST_F(SqliteDatabase, SchemaVersionsToTheEndsOfAnInteger) {
+    EXPECT_EQ(db.DBVersion(), 1);
+    const struct {
+        const char* Stored;
+        int Version;  // 0: refused
+    } cases[] = {
+        {"-2147483648", -2147483647 - 1},
+        {"2147483647", 2147483647},
+        {"-2147483649", 0},
+        {"2147483648", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        db.ExecuteDirect(QStringLiteral("UPDATE SYSDBINFO SET DBVERSION=%1").arg(c.Stored));
+        if (c.Version != 0) {
+            EXPECT_EQ(db.DBVersion(), c.Version);
+        } else {
+            EXPECT_EQ(MessageOf([&] { db.DBVersion(); }),
+                      QStringLiteral("TQORDatabase.DBVersion: The database version \"%1\" is not "
+                                     "a whole number")
+                          .arg(c.Stored));
+        }
+    }
 }
 
 class UpgradeRunner : public SqliteDatabase {

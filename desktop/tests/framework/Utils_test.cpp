@@ -13,8 +13,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <stdexcept>
 
 #include "Logging.h"
+#include "QORDialogs.h"
+#include "QORException.h"
 #include "VersionInfo.h"
 #include "support/ExceptionText.h"
 
@@ -198,6 +201,50 @@ TEST(VersionsTest, VersionFileLinesInOrder) {
     EXPECT_EQ(substance, QStringLiteral("3.3.5"));
     EXPECT_EQ(limnex, QStringLiteral("1.2=b"));
     EXPECT_EQ(solvar, QString());
+}
+
+// The build writes the versions of the chain's models beside SoramDesk, the folder that
+// holds the models folder.
+TEST(VersionsTest, TheBuildPutsTheModelVersionsBesideTheProgram) {
+    const QString programFolder = QFileInfo(QStringLiteral(SORAM_MODELS_DIR)).path();
+    QString water, substance, limnex, korva, solvar;
+    GetVersions(&water, &substance, &limnex, &korva, &solvar, programFolder);
+    EXPECT_EQ(limnex, QStringLiteral("3.3.5"));  // as LIMNEX_M writes in its report header
+    for (const QString* text : {&water, &substance, &korva, &solvar}) {
+        EXPECT_EQ(*text, QStringLiteral("stand-in"));
+    }
+}
+
+TEST(MessageBoxTest, AnErrorOfAnActionIsShownInTheErrorBox) {
+    struct {
+        const char* Name;
+        std::function<void()> Action;
+        QStringList Shown;
+    } cases[] = {
+        {"none", [] {}, {}},
+        {"program's error",
+         [] { throw Exception(QStringLiteral("Caption is required")); },
+         {"Caption is required"}},
+        {"other error", [] { throw std::runtime_error("no such file"); }, {"no such file"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList shown;
+        bool after = false;
+        SetMessageDlgHandler([&](const QString& aText, TMsgDlgType aType, int aButtons) {
+            EXPECT_EQ(aType, mtError);
+            EXPECT_EQ(aButtons, mbOK);
+            shown << aText;
+            return mrOk;
+        });
+        RunShowingErrors([&] {
+            c.Action();
+            after = true;
+        });
+        SetMessageDlgHandler(nullptr);
+        EXPECT_EQ(shown, c.Shown);
+        EXPECT_EQ(after, c.Shown.isEmpty());  // an error ends the action where it arose
+    }
 }
 
 TEST(RegistryTest, ValuesPerHiveAndMissingKeys) {

@@ -271,6 +271,9 @@ TEST_F(ReportTest, FolderThatIsALinkIsRefused) {
 TEST(HtmlEscapeTest, MarkupAndCharactersBeyondAsciiBecomeReferences) {
     EXPECT_EQ(HtmlEscape(QString::fromUtf8("<b>\"x\" & 'y' \u00b5g")),
               QStringLiteral("&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39; &#181;g"));
+    // The last ASCII character stays as it is; the first one beyond it becomes a reference.
+    EXPECT_EQ(HtmlEscape(QString(QChar(0x7e)) + QChar(0x7f) + QChar(0x80)),
+              QStringLiteral("~") + QChar(0x7f) + QStringLiteral("&#128;"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
@@ -347,6 +348,30 @@ TEST_F(AssessmentsWindow, WithoutAProjectTheWindowIsEmptyAndDisabled) {
     EXPECT_FALSE(window->edtAssessmentsCaption()->isEnabled() &&
                  !window->edtAssessmentsCaption()->isReadOnly());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Soram 3.3.2  - Assessments"));
+}
+
+// The two columns of the Status tab start at the top, their rows and labels side by side.
+TEST_F(AssessmentsWindow, TheStatusColumnsStartTogetherAtTheTop) {
+    ShowWindow(cNoProject);
+    QWidget* page = window->cbxAssessmentsSelectedForExecution()->parentWidget();
+    window->pcAssessment()->setCurrentWidget(page);
+    QTest::qWait(20);
+    // The top of the form row whose label has this text, and the top of the label.
+    const auto row = [page](const QString& aLabel) {
+        for (QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->text() != aLabel || label->buddy() == nullptr) continue;
+            const QRect both = label->geometry().united(label->buddy()->geometry());
+            return std::make_pair(both.top(), label->geometry().top());
+        }
+        ADD_FAILURE() << aLabel.toStdString();
+        return std::make_pair(0, 0);
+    };
+    const auto selected = row(QStringLiteral("Selected for execution:"));
+    const auto created = row(QStringLiteral("CreationDate:"));
+    EXPECT_EQ(selected, created);
+    EXPECT_EQ(row(QStringLiteral("ErrorMessage:")).first,
+              row(QStringLiteral("ModificationDate:")).first);
+    EXPECT_LT(selected.first, 20);  // at the top of the page, below its margin
 }
 
 // ---- the library's settings per cultivation type ----

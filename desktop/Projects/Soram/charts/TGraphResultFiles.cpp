@@ -294,7 +294,9 @@ bool TGraphResultFiles::ReadHeaderXPO(const QString& aFileName) {
             if (IsDataLine(file.Line())) ++nrOfValues;
         } while (file.NextLine());
     }
-    if (nrOfValues <= 0 || nrOfColumns < 2) {
+    // The first number line counts itself, so a file with a number line has values; one
+    // without a second word has nothing to plot against the time either.
+    if (nrOfColumns < 2) {
         FileError(cNoValues, aFileName);
         ClearXPO();
         return false;

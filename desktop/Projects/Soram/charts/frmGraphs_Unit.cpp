@@ -27,6 +27,7 @@
 #include "TfrmShowGraphs.h"
 #include "TickGenerator_1.h"
 #include "Utils.h"
+#include "WaitCursor.h"
 
 namespace {
 
@@ -35,15 +36,6 @@ const QString cInfoText = QStringLiteral(
     "end of each hour averaged over all segments of the 100m evaluation part of the ditch as "
     "function of time for the year in which the 50th or 90th percentile annual maximum "
     "concentration of the substance is found.");
-
-// Shows the wait cursor while files are read, and puts the old one back.
-class TWaitCursor {
-  public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 int DayOfYear(TDateTime aDate) {
     return DateTimeToQDateTime(aDate).date().dayOfYear();
@@ -130,13 +122,7 @@ void TfrmGraphs::showEvent(QShowEvent* aEvent) {
 }
 
 void TfrmGraphs::Run(const std::function<void()>& aAction) {
-    try {
-        aAction();
-    } catch (const Exception& e) {
-        ErrorMes(e.Message());
-    } catch (const std::exception& e) {
-        ErrorMes(QString::fromLocal8Bit(e.what()));
-    }
+    RunShowingErrors(aAction);
 }
 
 void TfrmGraphs::Activate() {

@@ -108,12 +108,7 @@ TfrmAssessments::~TfrmAssessments() {
 }
 
 void TfrmAssessments::Guarded(const std::function<void()>& aAction) {
-    try {
-        aAction();
-    } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const Exception*>(&e);
-        ErrorMes(error ? error->Message() : QString::fromLocal8Bit(e.what()));
-    }
+    RunShowingErrors(aAction);
 }
 
 // ---- the binding's callbacks ----

@@ -298,6 +298,8 @@ QWidget* TfrmAssessments::BuildStatusTab() {
         picker->setDisplayFormat(QStringLiteral("dd-MM-yyyy hh:mm:ss"));
         picker->setEnabled(false);
     }
+    // The check box row as high as the date rows, so that the rows of both columns line up.
+    FcbxSelected->setMinimumHeight(FdtpCreationDate->sizeHint().height());
     FedtResults = new QLineEdit(page);
     FedtResults->setReadOnly(true);
     FedtDataDir = new QLineEdit(page);
@@ -310,11 +312,14 @@ QWidget* TfrmAssessments::BuildStatusTab() {
     right->addRow(QStringLiteral("ModificationDate:"), FdtpModificationDate);
     right->addRow(QStringLiteral("Results:"), FedtResults);
     right->addRow(QStringLiteral("Output directory:"), FedtDataDir);
+    // Both columns start at the top of the page; the space below them stays empty.
     auto* layout = new QHBoxLayout(page);
-    layout->addLayout(left, 1);
-    layout->addLayout(right, 1);
-    layout->setAlignment(left, Qt::AlignTop);
-    layout->setAlignment(right, Qt::AlignTop);
+    for (QFormLayout* column : {left, right}) {
+        auto* box = new QVBoxLayout();
+        box->addLayout(column);
+        box->addStretch(1);
+        layout->addLayout(box, 1);
+    }
     return page;
 }
 

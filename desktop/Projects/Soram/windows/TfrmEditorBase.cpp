@@ -19,20 +19,12 @@
 #include "DayMonthSelector.h"
 #include "QORException.h"
 #include "Utils.h"
+#include "WaitCursor.h"
 
 namespace {
 
 // Bold captions of the group boxes; their contents keep the normal font.
 const QString cBoldGroupBox = QStringLiteral("QGroupBox { font-weight: bold; }");
-
-// The hourglass for the lifetime of the object, put back also when a step fails.
-class TWaitCursor {
-  public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 }  // namespace
 
@@ -189,13 +181,7 @@ void TfrmEditorBase::Bind(TQORDatabaseClass* aList) {
 }
 
 void TfrmEditorBase::Run(const std::function<void()>& aAction) {
-    try {
-        aAction();
-    } catch (const Exception& e) {
-        ErrorMes(e.Message());
-    } catch (const std::exception& e) {
-        ErrorMes(QString::fromUtf8(e.what()));
-    }
+    RunShowingErrors(aAction);
 }
 
 // ---- life cycle ----

@@ -226,11 +226,7 @@ void TfrmProjects::BuildForm() {
 }
 
 void TfrmProjects::Run(const std::function<void()>& aAction) {
-    try {
-        aAction();
-    } catch (const Exception& e) {
-        ErrorMes(e.Message());
-    }
+    RunShowingErrors(aAction);
 }
 
 // ---- the binding's callbacks ----
