@@ -83,6 +83,8 @@ class INTEGRAL {
     void transportTerms(int cmp);
     void reactionTerms(int cmp);
     void loadTerms(int cmp);
+    bool positivityChecks(double lbd, double ldd, double lod, double rbd, double rdd, double rod,
+                          int cell, bool sediment);
     void positivityWarning(int number, const char* name, int cell, double value, bool sediment);
     bool seepageOnDiagonal();
     double solubility(int cmp);

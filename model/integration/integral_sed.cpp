@@ -372,19 +372,9 @@ void INTEGRAL::sedPositivityChecks() {
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
     const double *lod = a(s.SLOD), *ldd = a(s.SLDD), *lbd = a(s.SLBD), *rod = a(s.SROD),
                  *rdd = a(s.SRDD), *rbd = a(s.SRBD);
+    // One warning per call does all that the others would (see MATRIXELEMENTS).
     for (int l = 1; l <= n; ++l) {
-        if (lbd[l] > 0.0)
-            positivityWarning(1, "lbd", l, lbd[l], true);
-        else if (ldd[l] < 0.0)
-            positivityWarning(2, "ldd", l, ldd[l], true);
-        else if (lod[l] > 0.0)
-            positivityWarning(3, "lod", l, lod[l], true);
-        else if (rbd[l] < 0.0)
-            positivityWarning(4, "rbd", l, rbd[l], true);
-        else if (rdd[l] < 0.0)
-            positivityWarning(5, "rdd", l, rdd[l], true);
-        else if (rod[l] < 0.0)
-            positivityWarning(6, "rod", l, rod[l], true);
+        if (positivityChecks(lbd[l], ldd[l], lod[l], rbd[l], rdd[l], rod[l], l, true)) break;
     }
 }
 

@@ -42,6 +42,12 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
     // Zentro's water course keeps the drift flag for all compounds of the event step.
     const bool keepFlag = event && modules_.shell->CALLINGPROGRAM == CallingProgram::Zentro &&
                           modules_.hydrology->OPTWATERSYSTEMTYPE() == SystemKind::WaterCourse;
+    // The passes after the first reuse terms of the first: no pass outside this loop may
+    // take them for its own, also when the loop ends in an error.
+    struct Passes {
+        bool& later;
+        ~Passes() { later = false; }
+    } passes{watOldKnown_};
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double* cur = cells::column(current, cmp);
         double* old = cells::column(sc.ConLiqWatLayOld, cmp);
@@ -187,12 +193,15 @@ void INTEGRAL::MATRIXELEMENTS() {
         const bool diagonal = seepageOnDiagonal();
         const bool inflowUp = !(h.QBOUTIMPLUSHLF(0) < 0.0);
         const bool outflowDown = !(h.QBOU(n) < 0.0);
-        for (int i = 1; i <= n; ++i) {
-            const bool first = i == 1, last = i == n;
+        // The sources do not move with the estimate: a later pass of the step finds them.
+        const bool sources = !watOldKnown_;
+        // One cell; called with its position as constants, so each position is its own loop
+        // without the tests.
+        auto cell = [&](int i, bool first, bool last, bool single) __attribute__((always_inline)) {
             // Transport across the upstream end only for outflow there (the first segment),
             // across the downstream end only for outflow there (the last segment).
             double l = 0.0, r = 0.0;
-            if (n == 1) {
+            if (single) {
                 l = -lAdvMin[i] + lAdvPlus[i] + lDisPlus[i];
                 r = rAdvMin[i] - rAdvPlus[i] - rDisPlus[i];
             } else if (first) {
@@ -215,15 +224,17 @@ void INTEGRAL::MATRIXELEMENTS() {
             // the compiler knows of, so it would read again after each one.
             l += lSedDif[i];
             r -= rSedDif[i];
-            const bool right = !last || n == 1;
+            const bool right = !last || single;
             const double lbdI = right ? lBdAdv[i] - lBdDis[i] : 0.0;
             const double rbdI = right ? -rBdAdv[i] + rBdDis[i] : 0.0;
             const double lodI = first ? 0.0 : -lOdAdv[i] - lOdDis[i];
             const double rodI = first ? 0.0 : rOdAdv[i] + rOdDis[i];
-            double v =
-                rvDrf[i] + rvAtm[i] + rvDra[i] + rvDraUp[i] + rvRnf[i] + rvRnfUp[i] + rvVol[i];
-            if (!diagonal) v -= rvSedAdv[i];
-            v = v + rvSedDif[i] + rvFor[i];
+            double v = 0.0;
+            if (sources) {
+                v = rvDrf[i] + rvAtm[i] + rvDra[i] + rvDraUp[i] + rvRnf[i] + rvRnfUp[i] + rvVol[i];
+                if (!diagonal) v -= rvSedAdv[i];
+                v = v + rvSedDif[i] + rvFor[i];
+            }
             ldd[i] = l;
             rdd[i] = r;
             if (right) {
@@ -234,23 +245,42 @@ void INTEGRAL::MATRIXELEMENTS() {
                 lod[i] = lodI;
                 rod[i] = rodI;
             }
-            rv[i] = v;
+            if (sources) rv[i] = v;
+        };
+        if (n == 1) {
+            cell(1, true, true, true);
+        } else {
+            cell(1, true, false, false);
+            for (int i = 2; i < n; ++i) cell(i, false, false, false);
+            cell(n, false, true, false);
         }
     }
+    // Once the run's first warning is written, a further one only marks the run as warned
+    // again: one per call does all that the others would.
     for (int i = 1; i <= n; ++i) {
-        if (lbd[i] > 0.0)
-            positivityWarning(1, "lbd", i, lbd[i], false);
-        else if (ldd[i] < 0.0)
-            positivityWarning(2, "ldd", i, ldd[i], false);
-        else if (lod[i] > 0.0)
-            positivityWarning(3, "lod", i, lod[i], false);
-        else if (rbd[i] < 0.0)
-            positivityWarning(4, "rbd", i, rbd[i], false);
-        else if (rdd[i] < 0.0)
-            positivityWarning(5, "rdd", i, rdd[i], false);
-        else if (rod[i] < 0.0)
-            positivityWarning(6, "rod", i, rod[i], false);
+        if (positivityChecks(lbd[i], ldd[i], lod[i], rbd[i], rdd[i], rod[i], i, false)) break;
     }
+}
+
+// The first positivity condition that the totals of one cell fail is warned about; true when
+// a warning was raised.
+bool INTEGRAL::positivityChecks(double lbd, double ldd, double lod, double rbd, double rdd,
+                                double rod, int cell, bool sediment) {
+    if (lbd > 0.0)
+        positivityWarning(1, "lbd", cell, lbd, sediment);
+    else if (ldd < 0.0)
+        positivityWarning(2, "ldd", cell, ldd, sediment);
+    else if (lod > 0.0)
+        positivityWarning(3, "lod", cell, lod, sediment);
+    else if (rbd < 0.0)
+        positivityWarning(4, "rbd", cell, rbd, sediment);
+    else if (rdd < 0.0)
+        positivityWarning(5, "rdd", cell, rdd, sediment);
+    else if (rod < 0.0)
+        positivityWarning(6, "rod", cell, rod, sediment);
+    else
+        return false;
+    return true;
 }
 
 // One positivity warning of either scheme; only the first of the run reaches the warning

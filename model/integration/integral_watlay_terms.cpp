@@ -40,13 +40,17 @@ void INTEGRAL::PROCESSELEMENTS(int cmp) {
         eventTerms(cmp);
         return;
     }
-    seepage0_ = modules_.hydrology->FLVSED(0);
-    cofDifSed1_ = modules_.sedimentLiquidFluxes->COFDIFLIQSED(1, cmp);
+    // A later pass of the step finds in place every term that does not move with the
+    // estimate: those of the old level, the exchange and formation terms and the loads.
+    if (!watOldKnown_) {
+        seepage0_ = modules_.hydrology->FLVSED(0);
+        cofDifSed1_ = modules_.sedimentLiquidFluxes->COFDIFLIQSED(1, cmp);
+    }
     capacityFactors(cmp, false);
     boundaryDispersion(cmp);
     transportTerms(cmp);
     reactionTerms(cmp);
-    loadTerms(cmp);
+    if (!watOldKnown_) loadTerms(cmp);
 }
 
 // Sorbed capacity per unit of dissolved capacity, at the current iterate and the old level.
@@ -57,6 +61,12 @@ void INTEGRAL::capacityFactors(int cmp, bool event) {
     const int n = w.GETNUMSEG();
     const double* current = cells::column(sc.ConLiqWatLay, cmp);
     modules_.partitioning->COFFRESUSSOLCELLS(cmp, current, n, cofFre_.data() + 1);
+    const double conSus = w.CONSUS();
+    if (watOldKnown_ && !event) {
+        // Only the sorption of the estimate moves between the passes of a regular step.
+        for (int i = 1; i <= n; ++i) facCapSusSol_[i] = conSus * cofFre_[i];
+        return;
+    }
     if (!watOldKnown_) {
         // The first pass of a step starts from a copy of the old level: the same bits give
         // the same coefficients, so they are copied instead of evaluated again.
@@ -66,7 +76,6 @@ void INTEGRAL::capacityFactors(int cmp, bool event) {
         else
             modules_.partitioning->COFFRESUSSOLCELLS(cmp, old, n, cofFreOld_.data() + 1);
     }
-    const double conSus = w.CONSUS();
     const double mph = modules_.partitioning->COFSORMPH(cmp) * w.AMAMPHWATLAY() * h.LENWETPERSUR();
     const double* area = cells::of(w, h.wl.CROSECAREA);
     const double* areaOld = event ? area : cells::of(w, h.wl.CROSECAREAOLD);
@@ -129,18 +138,23 @@ void INTEGRAL::boundaryDispersion(int cmp) {
         return 0.5 * u *
                (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
     };
+    // A later pass of the step finds the old level's terms of the first pass in place.
+    const bool later = watOldKnown_;
     for (int i = 1; i <= n - 1; ++i) {
         // The cell is read whole before its first store (see transportTerms).
         const double grid = (1.0 - 2.0 * alpha[i]) * delX[i];
         const double num = numerical(q[i] / aBou[i], grid, facCapSusSol_[i], facCapMph_[i]);
-        const double numOld =
-            numerical(qOld[i] / aBouOld[i], grid, facCapSusSolOld_[i], facCapMphOld_[i]);
         const double calc = disPhs[i] - num;
-        const double calcOld = disPhsOld[i] - numOld;
+        double calcOld = cofDisCalcBouOld_[i];
+        if (!later) {
+            const double numOld =
+                numerical(qOld[i] / aBouOld[i], grid, facCapSusSolOld_[i], facCapMphOld_[i]);
+            calcOld = disPhsOld[i] - numOld;
+            cofDisNumBouOld_[i] = numOld;
+            cofDisCalcBouOld_[i] = calcOld;
+        }
         cofDisNumBou_[i] = num;
         cofDisCalcBou_[i] = calc;
-        cofDisNumBouOld_[i] = numOld;
-        cofDisCalcBouOld_[i] = calcOld;
         applied[i] = theta * calcOld + (1.0 - theta) * calc;
     }
 }
@@ -188,25 +202,35 @@ void INTEGRAL::transportTerms(int cmp) {
         const double dMin = first ? 0.0 : 2.0 * aBou[i - 1] * applied[i - 1] / (Li * (Li + Lprev));
         const double qOut = Qi / Li;    // Q[i] / L[i]
         const double qIn = Qprev / Li;  // Q[i - 1] / L[i]
-        for (const Side& side : sides) {
+        auto fill = [&](const Side& side, bool advection) {
             const double wt = side.weight;
             const double* F = side.F;
             const double Fi = F[i], Fnext = last ? 0.0 : F[i + 1], Fprev = F[i - 1];
-            side.ddAdvPlus[i] = qOut * wt * (last ? 1.0 : 1.0 - alphaI) * dt * (1.0 + Fi);
+            if (advection)
+                side.ddAdvPlus[i] = qOut * wt * (last ? 1.0 : 1.0 - alphaI) * dt * (1.0 + Fi);
             if (!last) {
-                side.bdAdv[i] = qOut * wt * alphaI * dt * (1.0 + Fnext);
+                if (advection) side.bdAdv[i] = qOut * wt * alphaI * dt * (1.0 + Fnext);
                 side.ddDisPlus[i] = dPlus * wt * dt * (1.0 + Fi);
                 side.bdDis[i] = dPlus * wt * dt * (1.0 + Fnext);
             }
             if (first) {
-                side.ddAdvMin[i] = qIn * wt * dt * (1.0 + Fi);  // Q[0] / L[1]
+                if (advection) side.ddAdvMin[i] = qIn * wt * dt * (1.0 + Fi);  // Q[0] / L[1]
             } else {
-                side.odAdv[i] = qIn * wt * (1.0 - alphaPrev) * dt * (1.0 + Fprev);
-                side.ddAdvMin[i] = qIn * wt * alphaPrev * dt * (1.0 + Fi);
+                if (advection) {
+                    side.odAdv[i] = qIn * wt * (1.0 - alphaPrev) * dt * (1.0 + Fprev);
+                    side.ddAdvMin[i] = qIn * wt * alphaPrev * dt * (1.0 + Fi);
+                }
                 side.odDis[i] = dMin * wt * dt * (1.0 + Fprev);
                 side.ddDisMin[i] = dMin * wt * dt * (1.0 + Fi);
             }
-        }
+        };
+        fill(sides[0], true);
+        // The old level's advection does not move with the estimate: a later pass of the
+        // step finds it in place. Its dispersion takes the applied coefficient, which does.
+        if (watOldKnown_)
+            fill(sides[1], false);
+        else
+            fill(sides[1], true);
     }
 }
 
@@ -222,6 +246,18 @@ void INTEGRAL::reactionTerms(int cmp) {
     const double theta = h.FACTHETAWATLAY();
     const double dt = modules_.timer->GETDELTIMWAT();
     const double k = modules_.transformation->COFRATTRAWAT(cmp);
+    const double* area = cells::of(w, s.CROSECAREATIMPLUSHLF);
+    if (watOldKnown_) {
+        // A later pass of the step: only the new level's capacity moved with the estimate.
+        double *lCap = cells::of(w, s.WLDDCAP), *lTra = cells::of(w, s.WLDDTRA);
+        const double* areaCur = cells::of(w, s.CROSECAREA);
+        for (int i = 1; i <= n; ++i) {
+            const double capCur = 1.0 + facCapSusSol_[i] + facCapMph_[i];
+            lCap[i] = capCur * areaCur[i];
+            lTra[i] = capCur * k * area[i] * (1.0 - theta) * dt;
+        }
+        return;
+    }
     const double conAir = f.CONAIR();
     const bool volatile_ = f.PREVAPREF(cmp) != 0.0;
     const double seepage = h.WIDFLDDRA() * seepage0_;
@@ -231,7 +267,6 @@ void INTEGRAL::reactionTerms(int cmp) {
     if (!f.CofHenry.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofHenry);
     const double* trf = cells::column(f.CofTrfLiq, cmp) - 1;
     const double* henry = cells::column(f.CofHenry, cmp) - 1;
-    const double* area = cells::of(w, s.CROSECAREATIMPLUSHLF);
     const double* width = cells::of(w, s.WIDWATSYSSURTIMPLUSHLF);
     const double* conSed =
         cells::column(modules_.systemConcentration->ConLiqSed, 1, cmp);  // layer 1 of segment 1

@@ -89,6 +89,26 @@ TEST(MovingWindowTwa, HundredDayWindowNeedsTwoThousandFourHundredHours) {
     EXPECT_EQ(twa.dayNr(1, kHundredDays), 101);
 }
 
+// After 100 days the ring of hourly means starts over: the windows that end after that
+// sum their newest hours and then the older ones stored at the other end of the ring. Hours
+// 1 to 2400 hold their own number, hours 2401 to 2410 hold 10000; every window rises to its
+// last, which ends at hour 2410: the day window is (10 x 10000 + 2387 + ... + 2400) / 24, the
+// two-day window (10 x 10000 + 2363 + ... + 2400) / 48, the hundred-day window
+// (10 x 10000 + 11 + ... + 2400) / 2400.
+TEST(MovingWindowTwa, WindowsAfterTheRingStartsOverSumTheHoursAtItsOtherEnd) {
+    std::vector<double> means;
+    for (int h = 1; h <= 2400; ++h) means.push_back(h);
+    means.insert(means.end(), 10, 10000.0);
+    const auto twa = track(means);
+    const double end = kStart + 2410.0 / 24.0;
+    EXPECT_NEAR(twa.twaMax(1, kDay), 5562.875, 1e-9);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kDay), end);
+    EXPECT_NEAR(twa.twaMax(1, kTwoDays), 3968.6875, 1e-9);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kTwoDays), end);
+    EXPECT_NEAR(twa.twaMax(1, kHundredDays), 1242.14375, 1e-9);
+    EXPECT_DOUBLE_EQ(twa.dateTwa(1, kHundredDays), end);
+}
+
 TEST(MovingWindowTwa, HourlyMeanIsThePlainMeanOfItsSamplesPerCompound) {
     MovingWindowTwa twa;
     twa.initialise(2);

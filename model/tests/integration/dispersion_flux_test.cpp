@@ -148,12 +148,7 @@ TEST(BoundaryMassFlux, AdvectionAtTheBoundaryConcentrationMinusDispersion) {
 // m3.g-1, so every total is 1.1 times the dissolved concentration and so is every flux:
 // 0.198, 0.429 and 0.66 g.m-2.s-1.
 TEST(BoundaryMassFlux, CarriesTheSuspendedSolidsWithTheWater) {
-    SchemeSetup setup;
-    setup.numSeg = 3;
-    setup.len = 3.0;
-    setup.conSus = 100.0;
-    setup.komSusSol = 10000.0;
-    SchemeRun s(setup);
+    SchemeRun s(linearSolidsReach());
     s.hydraulics(0.5, 0.05);
     s.startWater();
     const double c[] = {0, 1, 3, 6};

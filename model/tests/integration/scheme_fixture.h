@@ -136,4 +136,43 @@ class SchemeRun {
     WATERLAYERFLUXES& fluxes = *run.m.waterLayerFluxes;
 };
 
+// Three segments of 1 m with linear sorption to 100 g.m-3 of suspended solids at 1e-3 m3.g-1
+// (F = 0.1).
+inline SchemeSetup linearSolidsReach() {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.conSus = 100.0;
+    setup.komSusSol = 10000.0;
+    return setup;
+}
+
+// A still pond of two segments of 0.5 m2 and 5000 m2 of surface, fed by a run-off model's file
+// of 7.2 mg.m-2.h-1: runoffPond() is its input, startRunoffPond() reads the file up to the
+// first water step and takes the scheme's first step.
+inline SchemeSetup runoffPond() {
+    SchemeSetup setup;
+    setup.numSeg = 2;
+    setup.optFloWat = "Variable";
+    setup.systemType = "Pond";
+    setup.optLoa = "PRZM";
+    setup.extra = "table Soil\nrunoff.r2l\nend_table\n0 RatInfDir (-)\n";
+    return setup;
+}
+inline void startRunoffPond(SchemeRun& s) {
+    writeFile("runoff.r2l",
+              "* run-off\n*  Chemical: SUB\n01-Jan-2000-01h00 3.6 7.2 5 1.8 1.44\n"
+              "01-Jan-2000-02h00 3.6 7.2 5 1.8 1.44\n");
+    s.hydraulics(0.5, 0.0);
+    HYDROLOGY& h = s.run.hydrology;
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.AREASURPND, 5000.0);
+    int purpose = 19;
+    h.OPENPRZMFILE(purpose);
+    s.fluxes.UPDATEPRZMFLUXES();
+    s.fluxes.UPDATEPRZMFLUXES();
+    s.fluxes.UPDATEDELFLMLAT(6, OptLoa::Przm);
+    s.fluxes.UPDATEFLMLAT(1, OptLoa::Przm);
+    s.startWater();
+}
+
 }  // namespace limnex::test

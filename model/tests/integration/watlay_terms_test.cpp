@@ -149,26 +149,9 @@ TEST(WaterLayerTerms, OneSegmentHasOnlyItsAdvectionOut) {
 // spread over its length. 7.2 mg.m-2.h-1 on 0.5 ha over 20 m in 600 s gives
 // 7.2 / 3.6e6 g.m-2.s-1 x 5000 m2 x 600 s / 20 m = 0.3 g.m-1 in every segment.
 TEST(WaterLayerTerms, RunoffIntoAPondIsTheFluxTimesTheSurfaceOverTheLength) {
-    SchemeSetup setup;
-    setup.numSeg = 2;
-    setup.optFloWat = "Variable";
-    setup.systemType = "Pond";
-    setup.optLoa = "PRZM";
-    setup.extra = "table Soil\nrunoff.r2l\nend_table\n0 RatInfDir (-)\n";
-    SchemeRun s(setup);
-    writeFile("runoff.r2l",
-              "* run-off\n*  Chemical: SUB\n01-Jan-2000-01h00 3.6 7.2 5 1.8 1.44\n"
-              "01-Jan-2000-02h00 3.6 7.2 5 1.8 1.44\n");
-    s.hydraulics(0.5, 0.0);
+    SchemeRun s(runoffPond());
+    startRunoffPond(s);
     HYDROLOGY& h = s.run.hydrology;
-    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.AREASURPND, 5000.0);
-    int purpose = 19;
-    h.OPENPRZMFILE(purpose);
-    s.fluxes.UPDATEPRZMFLUXES();
-    s.fluxes.UPDATEPRZMFLUXES();
-    s.fluxes.UPDATEDELFLMLAT(6, OptLoa::Przm);
-    s.fluxes.UPDATEFLMLAT(1, OptLoa::Przm);
-    s.startWater();
     s.run.integral.PROCESSELEMENTS(1);
     for (int i = 1; i <= 2; ++i) {
         SCOPED_TRACE(i);

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "scheme_fixture.h"
+
+// Whole water steps of the scheme, each solved in two or more passes (a step whose solution
+// moves is never accepted after its first pass): the terms that do not depend on the estimate
+// are those of the step itself in every pass, not those of the step before.
+
+namespace limnex::test {
+namespace {
+
+double at(WATERLAYERPROPERTY& p, int i) {
+    return p.SEG.at(i);
+}
+
+// Run-off of 7.2 mg.m-2.h-1 on a pond of 0.5 ha over 20 m in 600 s steps enters every
+// segment with 0.3 g.m-1 per step (see WaterLayerTerms). Still water of 0.5 m2 with nothing
+// else: the first step from clean water gives 0.3 / 0.5 = 0.6 g.m-3, the second
+// (0.5 x 0.6 + 0.3) / 0.5 = 1.2 g.m-3, and the source total of each step is the load alone.
+TEST(WaterLayerPasses, LoadsHoldInEveryPassOfTheStep) {
+    SchemeRun s(runoffPond());
+    startRunoffPond(s);  // the first step
+    HYDROLOGY& h = s.run.hydrology;
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s.water(i), 0.6, 1e-14);
+        EXPECT_NEAR(at(h.wl.WRV, i), 0.3, 1e-14);
+    }
+    s.run.conc.UPDATECONLIQWATLAY();
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s.water(i), 1.2, 1e-14);
+        EXPECT_NEAR(at(h.wl.WRV, i), 0.3, 1e-14);
+        EXPECT_NEAR(at(h.wl.WRVLOARNF, i), 0.3, 1e-14);
+    }
+}
+
+// Three segments of 1 m with linear sorption, F = 100 g.m-3 x 1e-3 m3.g-1 = 0.1. A first step
+// at 0.5 m2 and 0.0002 m3.s-1, then the hydraulics change to 0.4 m2 and 0.0001 m3.s-1 for the
+// second: its old-level terms take the new hydraulics. Q dt / L = 0.06 m2, of which the first
+// segment's outflow takes half (weight 0.5 at the boundary) and its inflow all, times 1.1.
+// The applied dispersion is the numerical dispersion the explicit step removes,
+// u^2 dt / 2 = (0.0001 / 0.4)^2 x 600 / 2 = 1.875e-5 m2.s-1 (no physical dispersion), so the
+// dispersion term at boundary 1 is 2 A D dt / (L (L + L)) x 1.1 = 0.0045 x 1.1.
+TEST(WaterLayerPasses, OldLevelTermsFollowTheHydraulicsOfEachStep) {
+    SchemeRun s(linearSolidsReach());
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.hydraulics(0.5, 0.0002);
+    s.startWater();
+    s.setWater(1, 1.0);
+    s.setWater(2, 4.0);
+    s.setWater(3, 0.25);
+    s.run.conc.UPDATECONLIQWATLAY();
+    const double first = s.water(2);
+    s.hydraulics(0.4, 0.0001);
+    s.run.conc.UPDATECONLIQWATLAY();
+    EXPECT_GT(std::abs(s.water(2) - first), 1e-6);  // the solution moved: a second pass ran
+    auto& wl = s.run.hydrology.wl;
+    const double tol = 1e-15;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(at(wl.WRDDCAP, i), 1.1 * 0.4, tol);
+        EXPECT_NEAR(at(wl.WLDDCAP, i), 1.1 * 0.4, tol);
+    }
+    EXPECT_NEAR(at(wl.WRDDADVXMINHLF, 1), 0.06 * 1.1, tol);
+    EXPECT_NEAR(at(wl.WRDDADVXPLUSHLF, 1), 0.03 * 1.1, tol);
+    EXPECT_NEAR(at(wl.WRBDADV, 1), 0.03 * 1.1, tol);
+    EXPECT_NEAR(at(wl.WRDDDISXPLUSHLF, 1), 0.0045 * 1.1, 1e-15);
+    EXPECT_NEAR(at(wl.WRODDIS, 2), 0.0045 * 1.1, 1e-15);
+}
+
+}  // namespace
+}  // namespace limnex::test
