@@ -6,6 +6,7 @@
 
 #include "properties/compound_io.h"
 #include "properties/sysconc.h"
+#include "shell/packed_loops.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -190,6 +191,54 @@ void PARTITIONING::COFFRESEDCOLUMN(int32_t cmp, int32_t seg, const double* conc,
     sedimentCoefficients(cmp, seg, 1, conc, n, out);
 }
 
+namespace {
+
+// The coefficients of n cells whose power is known: a cell at or below the limit has the
+// limit factor, any other the power of its last evaluation. The result is whether every cell
+// was one of these, i.e. whether the concentration of every cell above the limit is that of
+// its last evaluation. The flags are doubles so that the loops vectorise.
+LIMNEX_PACKED_LOOP
+bool knownCoefficients(int32_t n, const double* __restrict conc, const double* __restrict k0,
+                       const double* __restrict lastConc, const double* __restrict lastPower,
+                       double limitFactor, double* __restrict out) {
+    const double limit = PARTITIONING::CONLIQFREMIN();
+    double moved = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const double c = conc[k], last = lastConc[k], power = lastPower[k];
+        const bool atLimit = !(c > limit);
+        moved = atLimit | (last == c) ? moved : 1.0;
+        out[k] = k0[k] * (atLimit ? limitFactor : power);
+    }
+    return moved == 0.0;
+}
+
+// (c / cref)^(N - 1) of one cell. A concentration moves little between evaluations: close to
+// the concentration a of the cell's last pow (|c / a - 1| <= SeriesReach) the power is that
+// of a times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to
+// 1.5 the terms beyond x^5 stay below 1e-18, so the result agrees with pow to rounding,
+// without its cost. x is not a number before the cell's first pow.
+// For every cell the power near its anchor by that series (not a number before the cell's
+// first pow), and whether it moved above the limit (1) and lies out of the series' reach (1).
+LIMNEX_PACKED_LOOP
+void seriesPowers(int32_t n, const double* __restrict conc, const double* __restrict lastConc,
+                  const double* __restrict anchorConc, const double* __restrict anchorPower,
+                  const double* __restrict series, double reach, double* __restrict near,
+                  double* __restrict moved, double* __restrict far) {
+    const double limit = PARTITIONING::CONLIQFREMIN();
+    const double b0 = series[0], b1 = series[1], b2 = series[2], b3 = series[3], b4 = series[4];
+    for (int32_t k = 0; k < n; ++k) {
+        const double c = conc[k];
+        const double x = (c - anchorConc[k]) / anchorConc[k];
+        near[k] =
+            anchorPower[k] *
+            (1.0 + b0 * x * (1.0 + b1 * x * (1.0 + b2 * x * (1.0 + b3 * x * (1.0 + b4 * x)))));
+        moved[k] = (c > limit) & !(lastConc[k] == c) ? 1.0 : 0.0;
+        far[k] = std::abs(x) <= reach ? 0.0 : 1.0;
+    }
+}
+
+}  // namespace
+
 // The non-linear coefficients of layers lay..lay + n - 1 of one column, as
 // freundlichCoefficient. A column is evaluated at the same concentrations up to three times
 // per sediment step (numerical dispersion, first pass of the scheme, sorbed content), so the
@@ -206,38 +255,27 @@ void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, c
     const std::size_t first = sedimentCell(lay, seg, cmp);
     double* lastConc = sedPowerConc_.data() + first;
     double* lastPower = sedPower_.data() + first;
+    // A column's first pass of a step has only cells at the concentration of their last
+    // evaluation.
+    if (knownCoefficients(n, conc, k0, lastConc, lastPower, s.limit, out)) return;
+    // Some moved: the series about every anchor at once, then pow where it does not hold.
+    if (static_cast<int32_t>(sedFar_.size()) < n) {
+        sedNear_.resize(n);
+        sedMoved_.resize(n);
+        sedFar_.resize(n);
+    }
     double* anchorConc = sedAnchorConc_.data() + first;
     double* anchorPower = sedAnchorPower_.data() + first;
-    // At or below the limit (zero and negative concentrations too) no power is evaluated.
-    auto atLimit = [&](int32_t k) { return !(conc[k] > CONLIQFREMIN()); };
-    // The cells at the concentration of their last evaluation come first (a column's first
-    // pass of a step has only those).
-    int32_t k = 0;
-    for (; k < n && (atLimit(k) || lastConc[k] == conc[k]); ++k)
-        out[k] = k0[k] * (atLimit(k) ? s.limit : lastPower[k]);
-    if (k == n) return;
-    // The rest moved: the series about every anchor at once, in a loop without branches,
-    // then pow where the series does not hold.
-    if (static_cast<int32_t>(sedNear_.size()) < n) {
-        sedNear_.resize(n);
-        sedStep_.resize(n);
-    }
-    double* near = sedNear_.data();
-    double* step = sedStep_.data();
-    for (int32_t i = k; i < n; ++i) step[i] = seriesStep(conc[i], anchorConc[i]);
-    for (int32_t i = k; i < n; ++i) near[i] = anchorPower[i] * seriesFactor(s, step[i]);
-    for (; k < n; ++k) {
+    const double* near = sedNear_.data();
+    const double* moved = sedMoved_.data();
+    const double* far = sedFar_.data();
+    seriesPowers(n, conc, lastConc, anchorConc, anchorPower, s.series, SeriesReach, sedNear_.data(),
+                 sedMoved_.data(), sedFar_.data());
+    for (int32_t k = 0; k < n; ++k) {
+        if (moved[k] == 0.0) continue;
         const double c = conc[k];
-        if (atLimit(k)) {
-            out[k] = k0[k] * s.limit;
-            continue;
-        }
-        if (!(lastConc[k] == c)) {
-            lastConc[k] = c;
-            lastPower[k] = std::abs(step[k]) <= SeriesReach
-                               ? near[k]
-                               : anchoredPow(s, anchorConc[k], anchorPower[k], c);
-        }
+        lastConc[k] = c;
+        lastPower[k] = far[k] == 0.0 ? near[k] : anchoredPow(s, anchorConc[k], anchorPower[k], c);
         out[k] = k0[k] * lastPower[k];
     }
 }
@@ -296,21 +334,6 @@ std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
         sedAnchorPower_.assign(cells, 0.0);
     }
     return (static_cast<std::size_t>(cmp - 1) * sedNumSeg_ + (seg - 1)) * sedNumLay_ + (lay - 1);
-}
-
-// (c / cref)^(N - 1) of one cell. A concentration moves little between evaluations: close to
-// the concentration a of the cell's last pow (|c / a - 1| <= SeriesReach) the power is that
-// of a times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to
-// 1.5 the terms beyond x^5 stay below 1e-18, so the result agrees with pow to rounding,
-// without its cost. x is not a number before the cell's first pow.
-double PARTITIONING::seriesStep(double c, double anchorConc) {
-    return (c - anchorConc) / anchorConc;
-}
-
-double PARTITIONING::seriesFactor(const SedimentSorption& s, double x) {
-    const double* b = s.series;
-    return 1.0 +
-           b[0] * x * (1.0 + b[1] * x * (1.0 + b[2] * x * (1.0 + b[3] * x * (1.0 + b[4] * x))));
 }
 
 // pow, which becomes the cell's new anchor.

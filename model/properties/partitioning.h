@@ -119,8 +119,6 @@ class PARTITIONING {
         std::vector<double> k0;  // CntOm x KomSed of the layers, from the first column
     };
     static constexpr double SeriesReach = 1.0e-3;
-    static double seriesStep(double c, double anchorConc);
-    static double seriesFactor(const SedimentSorption& s, double x);
     static double anchoredPow(const SedimentSorption& s, double& anchorConc, double& anchorPower,
                               double c);
     // The sorption of compound cmp with the coefficients K0 of at least its layers 1..n.
@@ -136,8 +134,9 @@ class PARTITIONING {
     std::vector<double> sedPowerConc_, sedPower_;
     // Per sediment cell the concentration of its last pow and that power.
     std::vector<double> sedAnchorConc_, sedAnchorPower_;
-    // Scratch of one column: the relative step from each anchor and the series' power.
-    std::vector<double> sedStep_, sedNear_;
+    // Scratch of one column: the series' power of each cell, 1 where it moved, 1 where the
+    // series does not reach.
+    std::vector<double> sedNear_, sedMoved_, sedFar_;
     std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use
     // Porosity, bulk density and the coefficients of one column, layers 1..n.
     std::vector<double> sedThetaSat_, sedRho_, sedKf_;
