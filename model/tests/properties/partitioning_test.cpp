@@ -219,6 +219,32 @@ TEST(PartitioningState, SedimentCoefficientOfCreepingConcentrations) {
     }
 }
 
+// One call may meet every state of a cell at once: empty or below the limit, unchanged since
+// its last evaluation, moved a little (within 1e-3) or far. Every layer of the four-layer
+// column keeps K0 (c / cref)^(N - 1), N = 0.9 and cref = 1 mg/L, whatever the others do.
+TEST(PartitioningState, SedimentColumnOfCellsInDifferentStates) {
+    PropsRun run(sorptionInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    const double k0 = 0.05 * 20.0e-6;  // CntOm x KomSed, every layer
+    const double columns[][4] = {
+        {0.0, 2.0, 3.0, 4.0},              // first evaluation
+        {0.0, 2.0, 3.0015, 6.0},           // limit, unchanged, near, far
+        {2.0e-16, 2.0004, 3.0015, 5.982},  // below the limit, near, unchanged, far
+        {1.0, 2.0004, 3.0, 5.982},         // far, unchanged, near again, unchanged
+        {1.0005, 1.0e-15, 3.0, 5.9826},    // near, at the limit, unchanged, near
+    };
+    for (int step = 0; step < 5; ++step) {
+        double out[4];
+        run.partitioning.COFFRESEDCOLUMN(1, 2, columns[step], 4, out);
+        for (int k = 0; k < 4; ++k) {
+            const double c = columns[step][k] > 1.0e-15 ? columns[step][k] : 1.0e-15;
+            const double expected = k0 * std::pow(c, -0.1);
+            EXPECT_NEAR(out[k], expected, 2e-15 * expected) << step << " " << k;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test
 
