@@ -1,6 +1,7 @@
 // The sediment scheme: assembly of the totals of one column, the explicit solution, the
 // Freundlich iteration of every column with its checks, and the conversion of the initial
 // total contents into pore-water concentrations.
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -10,12 +11,12 @@
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_isotherm.h"
+#include "integration/sed_column_loops.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
-#include "shell/packed_loops.h"
 #include "shell/sishell.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -69,9 +70,9 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             while (count < MaxIterations && !converged) {
                 ++count;
                 if (count == 1) {
-                    for (int k = 0; k < numLay; ++k) old[k] = cur[k];
+                    std::copy(cur, cur + numLay, old);
                 } else {
-                    for (int k = 0; k < numLay; ++k) cur[k] = next[k];
+                    std::copy(next, next + numLay, cur);
                 }
                 sedOldKnown_ = count > 1;
                 const bool newton = !linear && !sedSeepage_;
@@ -84,7 +85,8 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
                 if (converged) {
                     if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
-                    for (int k = 0; k < numLay; ++k) prv[k] = cur[k] = next[k];
+                    std::copy(next, next + numLay, cur);
+                    std::copy(next, next + numLay, prv);
                 }
             }
             sedOldKnown_ = false;
@@ -97,8 +99,10 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                     " This error should not occur - please report",
                     " in sediment column under water layer segment " + FormatInteger("i3", seg));
             }
-            for (int lay = 1; lay <= numLay; ++lay)
-                if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
+            if (sedloops::anyNegative(numLay, cur)) {
+                for (int lay = 1; lay <= numLay; ++lay)
+                    if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
+            }
         }
     }
 }
@@ -153,78 +157,9 @@ void INTEGRAL::sedNewCapacity(int seg, int cmp) {
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, cells::column(sc.ConLiqSed, seg, cmp), n,
                                            facCapSed_.data() + 1);
-    for (int l = 1; l <= n; ++l) {
-        sedSorbed_[l] = rhoLay_[l] * facCapSed_[l];
-        facCapSed_[l] = thetaSatLay_[l] + sedSorbed_[l];
-    }
+    sedloops::capacities(n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
+                         sedSorbed_.data() + 1);
 }
-
-namespace {
-
-// The capacity terms of layers 1..n (element k is layer k + 1) from their Freundlich
-// coefficients kf, which the capacities replace, and the left diagonal of the transport sum
-// base with them; the result is whether a diagonal element is negative.
-LIMNEX_PACKED_LOOP
-bool capacityDiagonal(int n, const double* __restrict theta, const double* __restrict rho,
-                      double* __restrict kf, double* __restrict sorbed, double k, double weight,
-                      double dt, const double* __restrict base, double* __restrict ddCap,
-                      double* __restrict ddTra, double* __restrict ldd) {
-    // The flags are doubles so that the loops vectorise.
-    double negative = 0.0;
-    for (int i = 0; i < n; ++i) {
-        sorbed[i] = rho[i] * kf[i];
-        const double cap = theta[i] + sorbed[i];
-        kf[i] = cap;
-        const double tra = cap * k * weight * dt;
-        ddCap[i] = cap;
-        ddTra[i] = tra;
-        ldd[i] = base[i] + cap + tra;
-        negative = ldd[i] < 0.0 ? 1.0 : negative;
-    }
-    return negative != 0.0;
-}
-
-// Without seepage a pass over a column changes only its left diagonal: ldd(c) = base +
-// f (THETASAT + RHO K(c)), K the Freundlich coefficient of the estimate c, and the pass
-// solves ldd(c) x = rhs layer by layer. The passes stop at the root of ldd(x) x = rhs, and
-// with d(K(x) x)/dx = N K(x) above the limit the Newton step from c is
-//     x = c + ldd(c) (pass - c) / (ldd(c) + f RHO K(c) (N - 1)),
-// which needs no power beyond those of the pass and stops after one or two passes where
-// the fixed point takes four or five. The test and its tolerance stay; the accepted value
-// lies within the square of its last change from the root, so it holds the scheme's mass
-// without an isotherm step.
-// solveColumn solves layers 1..n (element k is layer k + 1) from the estimate c, with the
-// Newton step where newton holds; the result is whether every layer of x lies within the
-// tolerance of c. Every cell is stepped and the step then taken or not, without branches.
-LIMNEX_PACKED_LOOP
-bool solveColumn(int n, const double* __restrict ldd, const double* __restrict rhs, bool newton,
-                 const double* __restrict sorbed, const double* __restrict c, double f,
-                 double exponent, double tol, double* __restrict x) {
-    if (newton) {
-        const double limit = PARTITIONING::CONLIQFREMIN();
-        const double largest = std::numeric_limits<double>::max();
-        const double order = exponent - 1.0;
-        for (int i = 0; i < n; ++i) {
-            const double pass = (1.0 / ldd[i]) * rhs[i];
-            const double slope = ldd[i] + f * sorbed[i] * order;
-            // At or below the limit the coefficient is constant: the pass is the Newton
-            // step. On a concave isotherm Newton may overshoot below zero: the pass's
-            // positive solution is kept then.
-            const double step = c[i] + ldd[i] * (pass - c[i]) / slope;
-            const bool take =
-                (c[i] > limit) & (std::abs(step) <= largest) & ((step > 0.0) | !(pass > 0.0));
-            x[i] = take ? step : pass;
-        }
-    } else {
-        for (int i = 0; i < n; ++i) x[i] = (1.0 / ldd[i]) * rhs[i];
-    }
-    double failed = 0.0;
-    for (int i = 0; i < n; ++i)
-        failed = std::abs(x[i] - c[i]) <= std::abs(tol * x[i]) ? failed : 1.0;
-    return failed == 0.0;
-}
-
-}  // namespace
 
 // A later pass over a column without seepage: since the first pass only the capacity of the
 // new level has moved with the estimate, so its terms and the left diagonal are refreshed
@@ -244,10 +179,11 @@ bool INTEGRAL::sedCapacityPass(int seg, int cmp, bool newton, double exponent) {
     const double* c = cells::column(sc.ConLiqSed, seg, cmp) - 1;  // c[l] is layer l
     modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, c + 1, n, facCapSed_.data() + 1);
     double* ldd = cells::of(sed, s.SLDD);
-    bool negative =
-        capacityDiagonal(n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
-                         sedSorbed_.data() + 1, k, weight, dt, sedLddBase_.data() + 1,
-                         cells::of(sed, s.SLDDCAP) + 1, cells::of(sed, s.SLDDTRA) + 1, ldd + 1);
+    sedloops::capacityDiagonal(n, thetaSatLay_.data() + 1, rhoLay_.data() + 1,
+                               facCapSed_.data() + 1, sedSorbed_.data() + 1, k, weight, dt,
+                               sedLddBase_.data() + 1, cells::of(sed, s.SLDDCAP) + 1,
+                               cells::of(sed, s.SLDDTRA) + 1, ldd + 1);
+    bool negative = sedloops::anyNegative(n, ldd + 1);
     const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
     if (n > 1 && h.FLWWATSPG() < 0.0 && !marela) {
         ldd[1] -= cells::of(sed, s.SLDDADVZMINHLF)[1];
@@ -256,8 +192,8 @@ bool INTEGRAL::sedCapacityPass(int seg, int cmp, bool newton, double exponent) {
     // The other totals are as the first pass checked them.
     if (negative || sedOtherSuspect_) sedPositivityChecks();
     double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
-    return solveColumn(n, ldd + 1, sedRhs_.data() + 1, newton, sedSorbed_.data() + 1, c + 1,
-                       sedDiagonalPerCapacity_, exponent, tolSed_, next);
+    return sedloops::solveColumn(n, ldd + 1, sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
+                                 c + 1, sedDiagonalPerCapacity_, exponent, tolSed_, next);
 }
 
 void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
@@ -287,22 +223,30 @@ void INTEGRAL::sedRightHandSide(int seg, int cmp) {
         rhs[1] = rdd[1] * c[1] + rv[1];
     } else {
         rhs[1] = rdd[1] * c[1] + rbd[1] * c[2] + rv[1];
-        for (int l = 2; l < n; ++l)
-            rhs[l] = rod[l] * c[l - 1] + rdd[l] * c[l] + rbd[l] * c[l + 1] + rv[l];
+        sedloops::interiorRightHandSide(n, rod + 1, rdd + 1, rbd + 1, rv + 1, c + 1, rhs + 1);
         rhs[n] = rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n];
     }
 }
 
-// The first pass's solution of the column with the Newton step where it is taken; the result
-// is whether it converged.
+// Without seepage a pass over a column changes only its left diagonal: ldd(c) = base +
+// f (THETASAT + RHO K(c)), K the Freundlich coefficient of the estimate c, and the pass
+// solves ldd(c) x = rhs layer by layer. The passes stop at the root of ldd(x) x = rhs, and
+// with d(K(x) x)/dx = N K(x) above the limit the Newton step from c is
+//     x = c + ldd(c) (pass - c) / (ldd(c) + f RHO K(c) (N - 1)),
+// which needs no power beyond those of the pass and stops after one or two passes where
+// the fixed point takes four or five. The test and its tolerance stay; the accepted value
+// lies within the square of its last change from the root, so it holds the scheme's mass
+// without an isotherm step.
+// sedSolve is the first pass's solution of the column with the Newton step where it is
+// taken; the result is whether it converged.
 bool INTEGRAL::sedSolve(int seg, int cmp, bool newton, double exponent) {
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = modules_.sediment->GETNUMLAY();
     sedRightHandSide(seg, cmp);
-    return solveColumn(n, cells::of(*modules_.sediment, modules_.hydrology->sd.SLDD) + 1,
-                       sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
-                       cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent,
-                       tolSed_, cells::column(sc.ConLiqSedNew, seg, cmp));
+    return sedloops::solveColumn(n, cells::of(*modules_.sediment, modules_.hydrology->sd.SLDD) + 1,
+                                 sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
+                                 cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_,
+                                 exponent, tolSed_, cells::column(sc.ConLiqSedNew, seg, cmp));
 }
 
 // The totals without the capacity, transformation and source terms are the same for every
@@ -375,16 +319,13 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     const double* rddBase = sedRddBase_.data();
     // The left diagonal holds the capacity of the new level: the only part of the matrix a
     // later pass over the column without seepage changes.
-    for (int l = 1; l <= n; ++l) ldd[l] = lddBase[l] + lCap[l] + lTra[l];
+    sedloops::diagonals(n, lddBase + 1, lCap + 1, lTra + 1, rddBase + 1, rCap + 1, rTra + 1,
+                        rvErs + 1, rvFor + 1, ldd + 1, rdd + 1, rv + 1);
     const bool top = n > 1;  // a single layer is a bottom layer
     if (top && upwardOut) ldd[1] -= lAdvMin[1];
     const double thetaS = h.FACTHETASED();
     const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
     const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
-    for (int l = 1; l <= n; ++l) {
-        rdd[l] = rddBase[l] + rCap[l] - rTra[l];
-        rv[l] = rvErs[l] + rvFor[l];
-    }
     // Top layer: the exchange with the water layer.
     if (top && downward) {
         rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) + cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) +
@@ -396,11 +337,8 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     // The inflow term carries the sign of the (upward, negative) seepage: the water
     // entering from below brings its substance in.
     if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
-    sedOtherSuspect_ = sedTransportSuspect_;
-    for (int l = 1; l <= n; ++l) sedOtherSuspect_ |= rdd[l] < 0.0;
-    bool suspect = sedOtherSuspect_;
-    for (int l = 1; l <= n; ++l) suspect |= ldd[l] < 0.0;
-    if (suspect) sedPositivityChecks();
+    sedOtherSuspect_ = sedTransportSuspect_ || sedloops::anyNegative(n, rdd + 1);
+    if (sedOtherSuspect_ || sedloops::anyNegative(n, ldd + 1)) sedPositivityChecks();
 }
 
 // The positivity conditions of the totals of every layer: the first that fails in a layer is

@@ -9,6 +9,7 @@
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_loads.h"
+#include "integration/sed_column_loops.h"
 #include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
@@ -152,7 +153,7 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
         // computed, and the powers of the Freundlich terms need not be evaluated twice.
         const double* cur = cells::column(sc.ConLiqSed, seg, cmp);
         const double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
-        if (std::equal(cur, cur + n, old)) {
+        if (sedloops::sameValues(n, cur, old)) {
             std::copy(facCapSed_.begin() + 1, facCapSed_.begin() + 1 + n,
                       facCapSedOld_.begin() + 1);
         } else {
@@ -174,13 +175,9 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     double* ddCap[2] = {a(s.SLDDCAP), a(s.SRDDCAP)};
     double* ddTra[2] = {a(s.SLDDTRA), a(s.SRDDTRA)};
     const double weights[2] = {1.0 - thetaS, thetaS};
-    for (int side = 0; side < 2; ++side) {
-        const double* cap = capacity[side];
-        for (int l = 1; l <= n; ++l) {
-            ddCap[side][l] = cap[l];
-            ddTra[side][l] = cap[l] * k * weights[side] * dt;
-        }
-    }
+    for (int side = 0; side < 2; ++side)
+        sedloops::capacityTerms(n, capacity[side] + 1, k, weights[side], dt, ddCap[side] + 1,
+                                ddTra[side] + 1);
     // Transport and exchange depend on the compound, the step and the last seepage step
     // only: the next column of the compound finds them in place.
     if (sedTransport_ != SedTransport::Kept || seepage) {
@@ -195,7 +192,12 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
         formation.created
             ? cells::column(const_cast<SEDIMENTWATLAYCOMPOUNDPROPERTY&>(formation), seg, cmp)
             : nullptr;
-    for (int l = 1; l <= n; ++l) rvFor[l] = (vmrFor ? vmrFor[l - 1] : 0.0) * dt;
+    if (vmrFor) {
+        for (int l = 1; l <= n; ++l) rvFor[l] = vmrFor[l - 1] * dt;
+    } else {
+        const double none = 0.0 * dt;
+        for (int l = 1; l <= n; ++l) rvFor[l] = none;
+    }
     double* rvErs = a(s.SRVLOAERS);
     if (h.OPTFLOWAT() == OptFloWat::Constant) {
         for (int l = 1; l <= n; ++l) rvErs[l] = 0.0;

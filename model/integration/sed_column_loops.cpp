@@ -1,0 +1,112 @@
+#include "integration/sed_column_loops.h"
+
+#include <cmath>
+#include <limits>
+
+#include "properties/partitioning.h"
+#include "shell/packed_loops.h"
+
+namespace limnex::sedloops {
+
+// The flags of the loops are doubles: the compiler packs a loop that selects a double, not one
+// that folds comparisons into a bool.
+
+LIMNEX_PACKED_LOOP
+bool anyNegative(int n, const double* __restrict v) {
+    double negative = 0.0;
+    for (int k = 0; k < n; ++k) negative = v[k] < 0.0 ? 1.0 : negative;
+    return negative != 0.0;
+}
+
+LIMNEX_PACKED_LOOP
+bool sameValues(int n, const double* __restrict a, const double* __restrict b) {
+    double differ = 0.0;
+    for (int k = 0; k < n; ++k) differ = a[k] == b[k] ? differ : 1.0;
+    return differ == 0.0;
+}
+
+LIMNEX_PACKED_LOOP
+void capacities(int n, const double* __restrict theta, const double* __restrict rho,
+                double* __restrict kf, double* __restrict sorbed) {
+    for (int k = 0; k < n; ++k) {
+        sorbed[k] = rho[k] * kf[k];
+        kf[k] = theta[k] + sorbed[k];
+    }
+}
+
+LIMNEX_PACKED_LOOP
+void capacityTerms(int n, const double* __restrict cap, double k, double weight, double dt,
+                   double* __restrict ddCap, double* __restrict ddTra) {
+    for (int i = 0; i < n; ++i) {
+        ddCap[i] = cap[i];
+        ddTra[i] = cap[i] * k * weight * dt;
+    }
+}
+
+LIMNEX_PACKED_LOOP
+void capacityDiagonal(int n, const double* __restrict theta, const double* __restrict rho,
+                      double* __restrict kf, double* __restrict sorbed, double k, double weight,
+                      double dt, const double* __restrict base, double* __restrict ddCap,
+                      double* __restrict ddTra, double* __restrict ldd) {
+    for (int i = 0; i < n; ++i) {
+        sorbed[i] = rho[i] * kf[i];
+        const double cap = theta[i] + sorbed[i];
+        kf[i] = cap;
+        const double tra = cap * k * weight * dt;
+        ddCap[i] = cap;
+        ddTra[i] = tra;
+        ldd[i] = base[i] + cap + tra;
+    }
+}
+
+LIMNEX_PACKED_LOOP
+void diagonals(int n, const double* __restrict lddBase, const double* __restrict lCap,
+               const double* __restrict lTra, const double* __restrict rddBase,
+               const double* __restrict rCap, const double* __restrict rTra,
+               const double* __restrict rvErs, const double* __restrict rvFor,
+               double* __restrict ldd, double* __restrict rdd, double* __restrict rv) {
+    for (int k = 0; k < n; ++k) {
+        ldd[k] = lddBase[k] + lCap[k] + lTra[k];
+        rdd[k] = rddBase[k] + rCap[k] - rTra[k];
+        rv[k] = rvErs[k] + rvFor[k];
+    }
+}
+
+LIMNEX_PACKED_LOOP
+void interiorRightHandSide(int n, const double* __restrict rod, const double* __restrict rdd,
+                           const double* __restrict rbd, const double* __restrict rv,
+                           const double* __restrict c, double* __restrict rhs) {
+    for (int k = 1; k < n - 1; ++k)
+        rhs[k] = rod[k] * c[k - 1] + rdd[k] * c[k] + rbd[k] * c[k + 1] + rv[k];
+}
+
+LIMNEX_PACKED_LOOP
+bool solveColumn(int n, const double* __restrict ldd, const double* __restrict rhs, bool newton,
+                 const double* __restrict sorbed, const double* __restrict c, double f,
+                 double exponent, double tol, double* __restrict x) {
+    if (newton) {
+        const double limit = PARTITIONING::CONLIQFREMIN();
+        const double largest = std::numeric_limits<double>::max();
+        const double order = exponent - 1.0;
+        // Every cell is stepped and the step then taken or not, without branches.
+        for (int k = 0; k < n; ++k) {
+            const double pass = (1.0 / ldd[k]) * rhs[k];
+            const double slope = ldd[k] + f * sorbed[k] * order;
+            const double step = c[k] + ldd[k] * (pass - c[k]) / slope;
+            // At or below the limit the coefficient is constant: the pass is the Newton
+            // step. On a concave isotherm Newton may overshoot below zero: the pass's
+            // positive solution is kept then.
+            const bool take =
+                (c[k] > limit) & (std::abs(step) <= largest) & ((step > 0.0) | !(pass > 0.0));
+            x[k] = take ? step : pass;
+        }
+    } else {
+        for (int k = 0; k < n; ++k) x[k] = (1.0 / ldd[k]) * rhs[k];
+    }
+    double failed = 0.0;
+    for (int k = 0; k < n; ++k)
+        failed = std::abs(x[k] - c[k]) <= std::abs(tol * x[k]) ? failed : 1.0;
+    return failed == 0.0;
+}
+
+}  // namespace limnex::sedloops

@@ -1,0 +1,39 @@
+#pragma once
+// The loops of the sediment scheme over the layers of one column, as functions whose array
+// arguments do not overlap, so that the compiler packs them. Element k of every array is
+// layer k + 1 of the column; each computes its values with the operations of the scheme in
+// their order.
+
+namespace limnex::sedloops {
+
+// Whether an element of v[0..n) is negative.
+bool anyNegative(int n, const double* v);
+// Whether a[k] == b[k] for every k < n.
+bool sameValues(int n, const double* a, const double* b);
+
+// sorbed = RHO K and, in place of the Freundlich coefficients K in kf, the capacity
+// THETASAT + sorbed.
+void capacities(int n, const double* theta, const double* rho, double* kf, double* sorbed);
+// The capacity and transformation terms of one level: cap and cap k weight dt.
+void capacityTerms(int n, const double* cap, double k, double weight, double dt, double* ddCap,
+                   double* ddTra);
+// capacities and capacityTerms, and the left diagonal: the transport sum base plus both terms.
+void capacityDiagonal(int n, const double* theta, const double* rho, double* kf, double* sorbed,
+                      double k, double weight, double dt, const double* base, double* ddCap,
+                      double* ddTra, double* ldd);
+// The diagonals and the source terms of the first pass: ldd = lddBase + lCap + lTra,
+// rdd = rddBase + rCap - rTra and rv = rvErs + rvFor.
+void diagonals(int n, const double* lddBase, const double* lCap, const double* lTra,
+               const double* rddBase, const double* rCap, const double* rTra, const double* rvErs,
+               const double* rvFor, double* ldd, double* rdd, double* rv);
+// The right-hand side of the layers 2..n - 1 from the old level c (c[k] is layer k + 1).
+void interiorRightHandSide(int n, const double* rod, const double* rdd, const double* rbd,
+                           const double* rv, const double* c, double* rhs);
+
+// Solves ldd x = rhs from the estimate c, with the Newton step of the Freundlich isotherm
+// where newton holds (see INTEGRAL::sedSolve); the result is whether every layer of x lies
+// within the tolerance tol of c.
+bool solveColumn(int n, const double* ldd, const double* rhs, bool newton, const double* sorbed,
+                 const double* c, double f, double exponent, double tol, double* x);
+
+}  // namespace limnex::sedloops
