@@ -341,10 +341,9 @@ TEST(BalanceLateralTermsProduct, UpstreamProductDriftOnlyUnderZentro) {
     };
     // 0.5 treated x 0.5 formed x 0.4 formed upstream x 5/6 of the parent's 1 g.
     const double formed = 0.5 * 0.5 * 0.4 * 5.0 / 6.0;
-    for (const Case& k : {Case{CallingProgram::Zentro, 1.0, formed},
-                          Case{CallingProgram::Soram, 1.0, 0.0},
-                          Case{CallingProgram::Velmor, 1.0, 0.0},
-                          Case{CallingProgram::Marela, 1.0, 0.0}}) {
+    for (const Case& k :
+         {Case{CallingProgram::Zentro, 1.0, formed}, Case{CallingProgram::Soram, 1.0, 0.0},
+          Case{CallingProgram::Velmor, 1.0, 0.0}, Case{CallingProgram::Marela, 1.0, 0.0}}) {
         SCOPED_TRACE(static_cast<int>(k.program));
         m.shell->CALLINGPROGRAM = k.program;
         for (int seg = 1; seg <= 4; ++seg)
