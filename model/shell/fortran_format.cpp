@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
 namespace limnex {
 
@@ -119,7 +120,7 @@ std::string EditF(double value, int width, int decimals) {
     // F0.d writes the shortest text, without that zero.
     if ((width == 0 || static_cast<int>(text.size()) > width) && decimals > 0 && digits[0] == '0')
         text = sign + digits.substr(1);
-    return width == 0 ? text : RightAlign(text, width);
+    return width == 0 ? text : RightAlign(std::move(text), width);
 }
 
 // The significant digits of |value| rounded to the given count and the decimal exponent k,
@@ -145,12 +146,8 @@ void Significant(double magnitude, int count, std::string& digits, int& exponent
     exponent = power + 1;
 }
 
-// Ew.d: 0.dddE+ee, or 0.ddd+eee / 0.ddd-eee for exponents of three digits.
-std::string EditE(double value, int width, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value, width);
-    std::string digits;
-    int exponent = 0;
-    Significant(std::fabs(value), significant, digits, exponent);
+// Ew.d of a finite value from its significant digits and exponent.
+std::string EditE(double value, int width, const std::string& digits, int exponent) {
     const int magnitude = std::abs(exponent);
     if (magnitude > 999) return Stars(width);
     std::string expText = exponent < 0 ? "-" : "+";
@@ -163,7 +160,16 @@ std::string EditE(double value, int width, int significant) {
     const std::string sign = std::signbit(value) ? "-" : "";
     std::string text = sign + "0." + digits + expText;
     if (static_cast<int>(text.size()) > width) text = sign + "." + digits + expText;
-    return RightAlign(text, width);
+    return RightAlign(std::move(text), width);
+}
+
+// Ew.d: 0.dddE+ee, or 0.ddd+eee / 0.ddd-eee for exponents of three digits.
+std::string EditE(double value, int width, int significant) {
+    if (!std::isfinite(value)) return NonFinite(value, width);
+    std::string digits;
+    int exponent = 0;
+    Significant(std::fabs(value), significant, digits, exponent);
+    return EditE(value, width, digits, exponent);
 }
 
 // Gw.d: fixed-point with four trailing blanks when the value rounded to d significant digits
@@ -174,7 +180,7 @@ std::string EditG(double value, int width, int significant) {
     int exponent = 0;
     Significant(std::fabs(value), significant, digits, exponent);
     if (value == 0.0) exponent = 1;  // zero is written as 0.000 with d-1 decimals
-    if (exponent < 0 || exponent > significant) return EditE(value, width, significant);
+    if (exponent < 0 || exponent > significant) return EditE(value, width, digits, exponent);
     if (width - 4 < 1) return Stars(width);
     std::string fixed = EditF(value, width - 4, significant - exponent);
     if (fixed.find('*') != std::string::npos) return Stars(width);
