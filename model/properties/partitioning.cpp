@@ -217,24 +217,36 @@ bool knownCoefficients(int32_t n, const double* __restrict conc, const double* _
 // of a times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to
 // 1.5 the terms beyond x^5 stay below 1e-18, so the result agrees with pow to rounding,
 // without its cost. x is not a number before the cell's first pow.
-// For every cell the power near its anchor by that series (not a number before the cell's
-// first pow), and whether it moved above the limit (1) and lies out of the series' reach (1).
+// The coefficients of every cell by that series about its anchor, kept as the power of the
+// cell's last evaluation; the result is whether a cell above the limit lies out of the
+// series' reach (or has no anchor yet), marked 1 in far for a pow. A cell whose concentration
+// is that of its last evaluation gets the power it had: the anchor has not moved since, so the
+// series gives it to the bit. A cell at or below the limit has the limit factor and no
+// concentration of its own: no later concentration above the limit finds its power.
 LIMNEX_PACKED_LOOP
-void seriesPowers(int32_t n, const double* __restrict conc, const double* __restrict lastConc,
-                  const double* __restrict anchorConc, const double* __restrict anchorPower,
-                  const double* __restrict series, double reach, double* __restrict near,
-                  double* __restrict moved, double* __restrict far) {
+bool seriesCoefficients(int32_t n, const double* __restrict conc, const double* __restrict k0,
+                        double* __restrict lastConc, double* __restrict lastPower,
+                        const double* __restrict anchorConc, const double* __restrict anchorPower,
+                        const double* __restrict series, double reach, double limitFactor,
+                        double* __restrict far, double* __restrict out) {
     const double limit = PARTITIONING::CONLIQFREMIN();
     const double b0 = series[0], b1 = series[1], b2 = series[2], b3 = series[3], b4 = series[4];
+    double anyFar = 0.0;
     for (int32_t k = 0; k < n; ++k) {
         const double c = conc[k];
         const double x = (c - anchorConc[k]) / anchorConc[k];
-        near[k] =
+        const double near =
             anchorPower[k] *
             (1.0 + b0 * x * (1.0 + b1 * x * (1.0 + b2 * x * (1.0 + b3 * x * (1.0 + b4 * x)))));
-        moved[k] = (c > limit) & !(lastConc[k] == c) ? 1.0 : 0.0;
-        far[k] = std::abs(x) <= reach ? 0.0 : 1.0;
+        const bool above = c > limit;
+        lastConc[k] = c;
+        lastPower[k] = near;
+        out[k] = k0[k] * (above ? near : limitFactor);
+        const double outOfReach = std::abs(x) <= reach ? 0.0 : 1.0;
+        far[k] = above ? outOfReach : 0.0;
+        anyFar = far[k] != 0.0 ? 1.0 : anyFar;
     }
+    return anyFar != 0.0;
 }
 
 }  // namespace
@@ -256,26 +268,21 @@ void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, c
     double* lastConc = sedPowerConc_.data() + first;
     double* lastPower = sedPower_.data() + first;
     // A column's first pass of a step has only cells at the concentration of their last
-    // evaluation.
-    if (knownCoefficients(n, conc, k0, lastConc, lastPower, s.limit, out)) return;
+    // evaluation; a later pass has none, which the first cell shows.
+    if ((!(conc[0] > CONLIQFREMIN()) || lastConc[0] == conc[0]) &&
+        knownCoefficients(n, conc, k0, lastConc, lastPower, s.limit, out))
+        return;
     // Some moved: the series about every anchor at once, then pow where it does not hold.
-    if (static_cast<int32_t>(sedFar_.size()) < n) {
-        sedNear_.resize(n);
-        sedMoved_.resize(n);
-        sedFar_.resize(n);
-    }
+    if (static_cast<int32_t>(sedFar_.size()) < n) sedFar_.resize(n);
     double* anchorConc = sedAnchorConc_.data() + first;
     double* anchorPower = sedAnchorPower_.data() + first;
-    const double* near = sedNear_.data();
-    const double* moved = sedMoved_.data();
-    const double* far = sedFar_.data();
-    seriesPowers(n, conc, lastConc, anchorConc, anchorPower, s.series, SeriesReach, sedNear_.data(),
-                 sedMoved_.data(), sedFar_.data());
+    double* far = sedFar_.data();
+    if (!seriesCoefficients(n, conc, k0, lastConc, lastPower, anchorConc, anchorPower, s.series,
+                            SeriesReach, s.limit, far, out))
+        return;
     for (int32_t k = 0; k < n; ++k) {
-        if (moved[k] == 0.0) continue;
-        const double c = conc[k];
-        lastConc[k] = c;
-        lastPower[k] = far[k] == 0.0 ? near[k] : anchoredPow(s, anchorConc[k], anchorPower[k], c);
+        if (far[k] == 0.0) continue;
+        lastPower[k] = anchoredPow(s, anchorConc[k], anchorPower[k], conc[k]);
         out[k] = k0[k] * lastPower[k];
     }
 }

@@ -138,9 +138,8 @@ class PARTITIONING {
     std::vector<double> sedPowerConc_, sedPower_;
     // Per sediment cell the concentration of its last pow and that power.
     std::vector<double> sedAnchorConc_, sedAnchorPower_;
-    // Scratch of one column: the series' power of each cell, 1 where it moved, 1 where the
-    // series does not reach.
-    std::vector<double> sedNear_, sedMoved_, sedFar_;
+    // Scratch of one column: 1 where a cell needs a pow.
+    std::vector<double> sedFar_;
     std::vector<double> cntOmLayers_;  // organic-matter content of layers 1..n, on first use
     // Porosity, bulk density and the coefficients of one column, layers 1..n.
     std::vector<double> sedThetaSat_, sedRho_, sedKf_;
