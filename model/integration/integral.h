@@ -94,8 +94,6 @@ class INTEGRAL {
     // isotherm at the mass the scheme computed for it.
     void holdWaterMassOnIsotherm(int cmp);
     void holdSedimentMassOnIsotherm(int seg, int cmp);
-    // Turns the solution of the last pass over a column without seepage into a Newton step.
-    void sedNewtonStep(int seg, int cmp, double exponent);
     // Sediment pieces.
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
@@ -104,7 +102,10 @@ class INTEGRAL {
     // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
     // layers 1..n) of the first pass.
     void sedNewCapacity(int seg, int cmp);
-    void sedCapacityPass(int seg, int cmp);
+    bool sedCapacityPass(int seg, int cmp, bool newton, double exponent);
+    // The first pass's right-hand side (sedRhs_) and its solution; whether it converged.
+    void sedRightHandSide(int seg, int cmp);
+    bool sedSolve(int seg, int cmp, bool newton, double exponent);
     void sedPositivityChecks();
     void sedTransportTotals(bool downward);
     double convertInitialContent(int lay, int seg, int cmp);

@@ -15,6 +15,7 @@
 #include "properties/transfrm.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
+#include "shell/packed_loops.h"
 #include "shell/sishell.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -73,21 +74,13 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                     for (int k = 0; k < numLay; ++k) cur[k] = next[k];
                 }
                 sedOldKnown_ = count > 1;
+                const bool newton = !linear && !sedSeepage_;
                 if (sedOldKnown_ && !sedSeepage_) {
-                    sedCapacityPass(seg, cmp);
+                    converged = sedCapacityPass(seg, cmp, newton, exponent);
                 } else {
                     SEDPROCESSELEMENTS(seg, cmp);
                     SEDMATRIXELEMENTS(seg, cmp);
-                    SOLVEDIFEQUATIONSED(seg, cmp);
-                }
-                const bool newton = !linear && !sedSeepage_;
-                if (newton) sedNewtonStep(seg, cmp, exponent);
-                converged = true;
-                for (int k = 0; k < numLay; ++k) {
-                    if (!(std::abs(next[k] - cur[k]) <= std::abs(tolSed_ * next[k]))) {
-                        converged = false;
-                        break;
-                    }
+                    converged = sedSolve(seg, cmp, newton, exponent);
                 }
                 if (converged) {
                     if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
@@ -124,40 +117,6 @@ void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
         exponent, PARTITIONING::CONLIQFREMIN(),
         [&](const double* c, int cells, double* k) { p.COFFRESEDCOLUMN(cmp, seg, c, cells, k); },
         cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
-}
-
-// Without seepage a pass over a column changes only its left diagonal: ldd(c) = base +
-// f (THETASAT + RHO K(c)), K the Freundlich coefficient of the estimate c, and the pass
-// solves ldd(c) x = rhs layer by layer. The passes stop at the root of ldd(x) x = rhs, and
-// with d(K(x) x)/dx = N K(x) above the limit the Newton step from c is
-//     x = c + ldd(c) (pass - c) / (ldd(c) + f RHO K(c) (N - 1)),
-// which needs no power beyond those of the pass and stops after one or two passes where
-// the fixed point takes four or five. The test and its tolerance stay; the accepted value
-// lies within the square of its last change from the root, so it holds the scheme's mass
-// without an isotherm step.
-void INTEGRAL::sedNewtonStep(int seg, int cmp, double exponent) {
-    SEDIMENT& sed = *modules_.sediment;
-    HYDROLOGY& h = *modules_.hydrology;
-    const int n = sed.GETNUMLAY();
-    const double* ldd = cells::of(sed, h.sd.SLDD);
-    const double* c = cells::column(modules_.systemConcentration->ConLiqSed, seg, cmp) - 1;
-    double* x = cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp) - 1;
-    const double limit = PARTITIONING::CONLIQFREMIN();
-    const double largest = std::numeric_limits<double>::max();
-    const double f = sedDiagonalPerCapacity_;
-    const double order = exponent - 1.0;
-    const double* sorbed = sedSorbed_.data();
-    // Every cell is stepped and the step then taken or not, without branches.
-    for (int l = 1; l <= n; ++l) {
-        const double slope = ldd[l] + f * sorbed[l] * order;
-        const double next = c[l] + ldd[l] * (x[l] - c[l]) / slope;
-        // At or below the limit the coefficient is constant: the pass is the Newton step. On
-        // a concave isotherm Newton may overshoot below zero: the pass's positive solution
-        // is kept then.
-        const bool take =
-            (c[l] > limit) & (std::abs(next) <= largest) & ((next > 0.0) | !(x[l] > 0.0));
-        x[l] = take ? next : x[l];
-    }
 }
 
 // Pore-water concentration of a layer from its total content, by fixed-point iteration on
@@ -200,11 +159,79 @@ void INTEGRAL::sedNewCapacity(int seg, int cmp) {
     }
 }
 
+namespace {
+
+// The capacity terms of layers 1..n (element k is layer k + 1) from their Freundlich
+// coefficients kf, which the capacities replace, and the left diagonal of the transport sum
+// base with them; the result is whether a diagonal element is negative.
+LIMNEX_PACKED_LOOP
+bool capacityDiagonal(int n, const double* __restrict theta, const double* __restrict rho,
+                      double* __restrict kf, double* __restrict sorbed, double k, double weight,
+                      double dt, const double* __restrict base, double* __restrict ddCap,
+                      double* __restrict ddTra, double* __restrict ldd) {
+    // The flags are doubles so that the loops vectorise.
+    double negative = 0.0;
+    for (int i = 0; i < n; ++i) {
+        sorbed[i] = rho[i] * kf[i];
+        const double cap = theta[i] + sorbed[i];
+        kf[i] = cap;
+        const double tra = cap * k * weight * dt;
+        ddCap[i] = cap;
+        ddTra[i] = tra;
+        ldd[i] = base[i] + cap + tra;
+        negative = ldd[i] < 0.0 ? 1.0 : negative;
+    }
+    return negative != 0.0;
+}
+
+// Without seepage a pass over a column changes only its left diagonal: ldd(c) = base +
+// f (THETASAT + RHO K(c)), K the Freundlich coefficient of the estimate c, and the pass
+// solves ldd(c) x = rhs layer by layer. The passes stop at the root of ldd(x) x = rhs, and
+// with d(K(x) x)/dx = N K(x) above the limit the Newton step from c is
+//     x = c + ldd(c) (pass - c) / (ldd(c) + f RHO K(c) (N - 1)),
+// which needs no power beyond those of the pass and stops after one or two passes where
+// the fixed point takes four or five. The test and its tolerance stay; the accepted value
+// lies within the square of its last change from the root, so it holds the scheme's mass
+// without an isotherm step.
+// solveColumn solves layers 1..n (element k is layer k + 1) from the estimate c, with the
+// Newton step where newton holds; the result is whether every layer of x lies within the
+// tolerance of c. Every cell is stepped and the step then taken or not, without branches.
+LIMNEX_PACKED_LOOP
+bool solveColumn(int n, const double* __restrict ldd, const double* __restrict rhs, bool newton,
+                 const double* __restrict sorbed, const double* __restrict c, double f,
+                 double exponent, double tol, double* __restrict x) {
+    if (newton) {
+        const double limit = PARTITIONING::CONLIQFREMIN();
+        const double largest = std::numeric_limits<double>::max();
+        const double order = exponent - 1.0;
+        for (int i = 0; i < n; ++i) {
+            const double pass = (1.0 / ldd[i]) * rhs[i];
+            const double slope = ldd[i] + f * sorbed[i] * order;
+            // At or below the limit the coefficient is constant: the pass is the Newton
+            // step. On a concave isotherm Newton may overshoot below zero: the pass's
+            // positive solution is kept then.
+            const double step = c[i] + ldd[i] * (pass - c[i]) / slope;
+            const bool take =
+                (c[i] > limit) & (std::abs(step) <= largest) & ((step > 0.0) | !(pass > 0.0));
+            x[i] = take ? step : pass;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) x[i] = (1.0 / ldd[i]) * rhs[i];
+    }
+    double failed = 0.0;
+    for (int i = 0; i < n; ++i)
+        failed = std::abs(x[i] - c[i]) <= std::abs(tol * x[i]) ? failed : 1.0;
+    return failed == 0.0;
+}
+
+}  // namespace
+
 // A later pass over a column without seepage: since the first pass only the capacity of the
 // new level has moved with the estimate, so its terms and the left diagonal are refreshed
 // (the transport sum of the diagonal stands) and the right-hand side of the first pass is
-// solved again.
-void INTEGRAL::sedCapacityPass(int seg, int cmp) {
+// solved again, followed by the Newton step where it is taken. Each layer is finished in one
+// sweep; the result is whether the pass converged.
+bool INTEGRAL::sedCapacityPass(int seg, int cmp, bool newton, double exponent) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
@@ -214,20 +241,13 @@ void INTEGRAL::sedCapacityPass(int seg, int cmp) {
     const double weight = 1.0 - h.FACTHETASED();
     const double k = modules_.transformation->COFRATTRASED(cmp);
     sedDiagonalPerCapacity_ = 1.0 + k * weight * dt;
-    sedNewCapacity(seg, cmp);
-    double* ddCap = cells::of(sed, s.SLDDCAP);
-    double* ddTra = cells::of(sed, s.SLDDTRA);
+    const double* c = cells::column(sc.ConLiqSed, seg, cmp) - 1;  // c[l] is layer l
+    modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, c + 1, n, facCapSed_.data() + 1);
     double* ldd = cells::of(sed, s.SLDD);
-    const double* lddBase = sedLddBase_.data();
-    bool negative = false;
-    for (int l = 1; l <= n; ++l) {
-        const double cap = facCapSed_[l];
-        const double tra = cap * k * weight * dt;
-        ddCap[l] = cap;
-        ddTra[l] = tra;
-        ldd[l] = lddBase[l] + cap + tra;
-        negative |= ldd[l] < 0.0;
-    }
+    bool negative =
+        capacityDiagonal(n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
+                         sedSorbed_.data() + 1, k, weight, dt, sedLddBase_.data() + 1,
+                         cells::of(sed, s.SLDDCAP) + 1, cells::of(sed, s.SLDDTRA) + 1, ldd + 1);
     const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
     if (n > 1 && h.FLWWATSPG() < 0.0 && !marela) {
         ldd[1] -= cells::of(sed, s.SLDDADVZMINHLF)[1];
@@ -235,23 +255,32 @@ void INTEGRAL::sedCapacityPass(int seg, int cmp) {
     }
     // The other totals are as the first pass checked them.
     if (negative || sedOtherSuspect_) sedPositivityChecks();
-    double* next = cells::column(sc.ConLiqSedNew, seg, cmp) - 1;
-    for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * sedRhs_[l];
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+    return solveColumn(n, ldd + 1, sedRhs_.data() + 1, newton, sedSorbed_.data() + 1, c + 1,
+                       sedDiagonalPerCapacity_, exponent, tolSed_, next);
 }
 
 void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
+    sedRightHandSide(seg, cmp);
+    SEDIMENT& sed = *modules_.sediment;
+    const int n = sed.GETNUMLAY();
+    const double* ldd = cells::of(sed, modules_.hydrology->sd.SLDD);
+    double* next = cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp) - 1;
+    const double* rhs = sedRhs_.data();
+    for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * rhs[l];
+}
+
+// The right-hand side at the old level, kept for the later passes over the column.
+void INTEGRAL::sedRightHandSide(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = sed.GETNUMLAY();
-    const double* ldd = cells::of(sed, h.sd.SLDD);
-    double* next = cells::column(sc.ConLiqSedNew, seg, cmp) - 1;
     const double* rod = cells::of(sed, h.sd.SROD);
     const double* rdd = cells::of(sed, h.sd.SRDD);
     const double* rbd = cells::of(sed, h.sd.SRBD);
     const double* rv = cells::of(sed, h.sd.SRV);
     const double* c = cells::column(sc.ConLiqSedOld, seg, cmp) - 1;  // c[l] is layer l
-    // The right-hand side at the old level, kept for the later passes over the column.
     sedRhs_.resize(n + 1);
     double* rhs = sedRhs_.data();
     if (n == 1) {
@@ -262,7 +291,18 @@ void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
             rhs[l] = rod[l] * c[l - 1] + rdd[l] * c[l] + rbd[l] * c[l + 1] + rv[l];
         rhs[n] = rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n];
     }
-    for (int l = 1; l <= n; ++l) next[l] = (1.0 / ldd[l]) * rhs[l];
+}
+
+// The first pass's solution of the column with the Newton step where it is taken; the result
+// is whether it converged.
+bool INTEGRAL::sedSolve(int seg, int cmp, bool newton, double exponent) {
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = modules_.sediment->GETNUMLAY();
+    sedRightHandSide(seg, cmp);
+    return solveColumn(n, cells::of(*modules_.sediment, modules_.hydrology->sd.SLDD) + 1,
+                       sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
+                       cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent,
+                       tolSed_, cells::column(sc.ConLiqSedNew, seg, cmp));
 }
 
 // The totals without the capacity, transformation and source terms are the same for every

@@ -292,6 +292,74 @@ TEST_F(GraphsWindowTest, DailyMassOfAShortFileIsPlottedAsFarAsItGoesAndSaysSo) {
                            "days it holds."}));
 }
 
+// A .soram file that holds the whole percentile year, from 12:00 on 1 January to 12:00 on
+// 31 December (2000 has 366 days), or a day more on either side, is plotted without a box.
+TEST_F(GraphsWindowTest, DailyMassOfAWholeYearSaysNothing) {
+    const QString soram = FData.filePath(QStringLiteral("SUBSTANCE/%1_sub.soram"))
+                              .arg(FAssessment->GetASSESSMENTID());
+    const struct {
+        const char* Name;
+        const char* FirstDate;
+        int Lines;
+        int FirstPlotted;  // the file's line plotted at day 0
+    } cases[] = {{"1 Jan to 31 Dec", "01-Jan-2000-12h00", 366, 0},
+                 {"31 Dec before to 1 Jan after", "31-Dec-1999-12h00", 368, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringList lines{"* Number of substances: 1", "* Substance 1: Sub"};
+        // Line k holds the mass k/1000 g m-2: plotted times 10, k/100.
+        for (int k = 0; k < c.Lines; ++k)
+            lines
+                << QStringLiteral("%1 %2 %3").arg(k).arg(QLatin1String(c.FirstDate)).arg(k * 0.001);
+        WriteFile(soram, lines);
+        FBoxes.FMessages.clear();
+        FCharts = 0;
+        MakeWindow(ctSubstrate);
+        Show("rbDailyMass");
+        ASSERT_EQ(FCharts, 1);
+        EXPECT_TRUE(FBoxes.FMessages.isEmpty()) << FBoxes.FMessages.join('\n').toStdString();
+        const QList<QPointF>& points = FShown.Lines[0];
+        ASSERT_EQ(points.size(), 366);
+        EXPECT_DOUBLE_EQ(points.first().x(), 0.0);
+        EXPECT_NEAR(points.first().y(), c.FirstPlotted / 100.0, 1e-12);
+        EXPECT_DOUBLE_EQ(points.last().x(), 365.0);
+        EXPECT_NEAR(points.last().y(), (c.FirstPlotted + 365) / 100.0, 1e-12);
+    }
+}
+
+// Only the compound's own lines in the .out: the number of print times is not halved by a
+// compound that is not listed.
+TEST_F(GraphsWindowTest, TotalGraphOfAnOutWithOnlyTheListedCompound) {
+    QStringList out = OutHead();
+    for (const char* line : {"    1.000 x  ConLiqWatNLAvg_Sub 0.1000E-02",
+                             "    2.000 x  ConLiqWatNLAvg_Sub 0.2000E-02",
+                             "    3.000 x  ConLiqWatNLAvg_Sub 0.4000E-02"})
+        out << QLatin1String(line);
+    WriteFile(FPath + ".out", out);
+    MakeWindow(ctSubstrate);
+    Show("rbTotal");
+    ASSERT_EQ(FCharts, 1);
+    EXPECT_TRUE(FBoxes.FMessages.isEmpty()) << FBoxes.FMessages.join('\n').toStdString();
+    // times from the first print time 1.000; g.m-3 times 1000
+    EXPECT_EQ(FShown.Lines[0], QList<QPointF>({{0, 1.0}, {1, 2.0}, {2, 4.0}}));
+}
+
+// A listed metabolite without lines in the .out: the graph says so, and draws no values.
+TEST_F(GraphsWindowTest, TotalGraphOfACompoundMissingFromTheOutSaysSo) {
+    FLibrary.AddMetabolite("{Sub}", 2, "{W1}", "0.5");
+    WriteFile(FPath + "_2.xpo", {XpoHeader("W1", 2000), "* Time Date ConWatTgt TWA-7d TWA-21d",
+                                 "  0.5 x 0.01 0.0 0.0", "  1.5 x 0.02 0.0 0.0"});
+    MakeWindow(ctSubstrate);
+    Show("rbTotal");  // the parent is in the file
+    EXPECT_TRUE(FBoxes.FMessages.isEmpty()) << FBoxes.FMessages.join('\n').toStdString();
+    EXPECT_EQ(FShown.Lines[0], QList<QPointF>({{0.5, 1.0}, {365, 2.0}, {730, 3.0}}));
+    Child<QComboBox>("cbxSubstances")->setCurrentIndex(1);
+    EXPECT_TRUE(FBoxes.FMessages.isEmpty()) << FBoxes.FMessages.join('\n').toStdString();
+    Show("rbTotal");
+    EXPECT_EQ(FBoxes.FMessages, QStringList({"No values of W1 found in file " + FPath + ".out"}));
+    EXPECT_EQ(FShown.Lines[0], QList<QPointF>({{0.5, 0.0}, {365, 0.0}, {730, 0.0}}));
+}
+
 TEST_F(GraphsWindowTest, MetaboliteGetsItsOwnSeriesOrNone) {
     FLibrary.AddMetabolite("{Sub}", 2, "{Met}", "0.5");
     FLibrary.AddMetabolite("{Sub}", 2, "{W1}", "0.5");
