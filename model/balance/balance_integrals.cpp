@@ -93,20 +93,30 @@ void BALANCE::UPDATEWATLAYCONCUM() {
         sum += increment;
         bad |= storeloops::nonFinite(sum);
     };
+    using storeloops::addTimeIntegral;
+    const auto n = static_cast<std::size_t>(std::max(numSeg, 0));
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
-        double* sys = cells::column(CONSYSWATLAYCUM, cmp);
-        double* liq = cells::column(CONLIQWATLAYCUM, cmp);
-        double* mph = cells::column(CNTSORMPHCUM, cmp);
-        double* sus = cells::column(CNTSORSUSSOLCUM, cmp);
-        double* dis = cells::column(cofDisCalcCum, cmp);
-        for (int seg = 1; seg <= numSeg; ++seg) {
-            const auto k = static_cast<std::size_t>(seg - 1);
-            add(sys[k], dtw * part.CONSYSWATLAY(seg, cmp) / SecondsPerDay);
-            add(liq[k], dtw * conc.CONLIQWATLAY(seg, cmp) / SecondsPerDay);
-            add(mph[k], dtw * part.CNTSORMPH(seg, cmp) / SecondsPerDay);
-            add(sus[k], dtw * part.CNTSORSUSSOL(seg, cmp) / SecondsPerDay);
-            add(dis[k], dtw * balnb::cofDisCalc(m, seg, cmp));
+        // Reading the last cell of each store creates it when still empty and checks its
+        // extent for the loops over all segments.
+        if (numSeg >= 1) {
+            part.CONSYSWATLAY(numSeg, cmp);
+            conc.CONLIQWATLAY(numSeg, cmp);
+            part.CNTSORMPH(numSeg, cmp);
+            part.CNTSORSUSSOL(numSeg, cmp);
+            balnb::cofDisCalc(m, numSeg, cmp);
         }
+        bool finite = addTimeIntegral(cells::column(CONSYSWATLAYCUM, cmp),
+                                      balnb::column(part.CONSYSWATLAYSTORE(), cmp), n, dtw);
+        finite &= addTimeIntegral(cells::column(CONLIQWATLAYCUM, cmp),
+                                  balnb::column(conc.ConLiqWatLay, cmp), n, dtw);
+        finite &= addTimeIntegral(cells::column(CNTSORMPHCUM, cmp),
+                                  balnb::column(part.CNTSORMPHSTORE(), cmp), n, dtw);
+        finite &= addTimeIntegral(cells::column(CNTSORSUSSOLCUM, cmp),
+                                  balnb::column(part.CNTSORSUSSOLSTORE(), cmp), n, dtw);
+        bad |= finite ? 0 : 1;
+        double* dis = cells::column(cofDisCalcCum, cmp);
+        const double* applied = balnb::column(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp);
+        for (std::size_t k = 0; k < n; ++k) add(dis[k], dtw * applied[k]);
         add(CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)],
             dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay);
     }

@@ -3,6 +3,8 @@
 // the water layer, the volatilisation inputs it echoes, and the sediment target layer. They
 // stand here in one place so that every read of another module's flux is one call.
 
+#include <cstddef>
+
 #include "integration/watlayflux.h"
 #include "shell/modules.h"
 
@@ -39,6 +41,13 @@ inline double flmWatLay(Modules& m, int bou, int cmp) {
 // last water step (the separately kept applied coefficient is never written).
 inline double cofDisCalc(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->COFDISCALCBOUTIMPLUSHLF(seg, cmp);
+}
+
+// The values of compound cmp in a store of another module, element k for segment k + 1, for
+// the loops over whole columns. Read the last cell through the owner's accessor first: that
+// creates the store when still empty and checks its extent for the whole column.
+inline const double* column(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
+    return p.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * static_cast<std::size_t>(p.ns);
 }
 
 // Volatilisation inputs per compound: vapour pressure (Pa), solubility (mg.L-1) and their

@@ -54,8 +54,14 @@ void BALANCE::sumWaterVolumes() {
     double dra = 0.0;
     if (kind == Pond) {
         dra = dt * h.AREASURPND() * h.VVRLIQDRA(1);
-    } else {
-        for (int s = 1; s <= numSeg; ++s) dra += dt * h.WIDFLDDRA() * h.VVRLIQDRA(s) * wl.LENSEG(s);
+    } else if (numSeg >= 1) {
+        // Reading the last cells creates the stores when still empty and checks their extent.
+        const double width = h.WIDFLDDRA();
+        h.VVRLIQDRA(numSeg);
+        wl.LENSEG(numSeg);
+        const double* flow = h.wl.VVRLIQDRA.SEG.data();
+        const double* length = wl.LENSEG_.data();
+        for (int s = 1; s <= numSeg; ++s) dra += dt * width * flow[s] * length[s];
     }
     h.VolDra += dra;
     volDraMon_ += dra;
@@ -82,7 +88,13 @@ void BALANCE::sumWaterVolumes() {
 
     // Precipitation on the water surface, in m3 (the weather holds the flux per second).
     double surface = 0.0;
-    for (int s = 1; s <= numSeg; ++s) surface += h.WIDWATSYSSURTIMPLUSHLF(s) * wl.LENSEG(s);
+    if (numSeg >= 1) {
+        h.WIDWATSYSSURTIMPLUSHLF(numSeg);
+        wl.LENSEG(numSeg);
+        const double* width = h.wl.WIDWATSYSSURTIMPLUSHLF.SEG.data();
+        const double* length = wl.LENSEG_.data();
+        for (int s = 1; s <= numSeg; ++s) surface += width[s] * length[s];
+    }
     const double prc = m.meteo->FLVLIQPRC() * dt * surface;
     h.VolPrc += prc;
     volPrcMon_ += prc;

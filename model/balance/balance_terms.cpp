@@ -155,11 +155,21 @@ void BALANCE::updateAmountsWater() {
     auto& h = *modules_.hydrology;
     auto& part = *modules_.partitioning;
     const int numCmp = modules_.compounds->GETNUMCMP();
+    const int numSeg = wl.GETNUMSEG();
+    if (numSeg < 1 || numCmp < 1) {
+        for (int cmp = 1; cmp <= numCmp; ++cmp) storeValue(amaWatLay_, cmp, 0.0);
+        return;
+    }
+    // Reading the last cells creates the stores when still empty and checks their extent.
+    h.CROSECAREA(numSeg);
+    wl.LENSEG(numSeg);
+    const double* area = h.wl.CROSECAREA.SEG.data();
+    const double* length = wl.LENSEG_.data();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        part.CONSYSWATLAY(numSeg, cmp);
+        const double* sys = balnb::column(part.CONSYSWATLAYSTORE(), cmp) - 1;
         double mass = 0.0;
-        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
-            mass += part.CONSYSWATLAY(seg, cmp) * h.CROSECAREA(seg) * wl.LENSEG(seg);
-        }
+        for (int seg = 1; seg <= numSeg; ++seg) mass += sys[seg] * area[seg] * length[seg];
         storeValue(amaWatLay_, cmp, mass);
     }
 }
@@ -295,16 +305,27 @@ void BALANCE::advanceWaterTerms() {
     const OptLoa optLoa = h.OPTLOA();
 
     // The geometry of the step is the same for every compound. A quantity is read only where
-    // a term needs it: reading a store that was never written creates it.
+    // a term needs it: reading a store that was never written creates it. Reading the last
+    // cell of a store creates it and checks its extent for the loops over all cells.
     const auto n = static_cast<std::size_t>(numCmp >= 1 ? std::max(numSeg, 0) : 0);
     segLength_.resize(n);
     segVolume_.resize(n);
     segWidth_.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const int seg = static_cast<int>(k) + 1;
-        segLength_[k] = wl.LENSEG(seg);
-        segVolume_[k] = h.CROSECAREATIMPLUSHLF(seg) * segLength_[k];
-        segWidth_[k] = h.WIDWATSYSSURTIMPLUSHLF(seg);
+    if (n > 0) {
+        wl.LENSEG(numSeg);
+        h.CROSECAREATIMPLUSHLF(numSeg);
+        h.WIDWATSYSSURTIMPLUSHLF(numSeg);
+        const double* lengths = wl.LENSEG_.data() + 1;
+        const double* areas = h.wl.CROSECAREATIMPLUSHLF.SEG.data() + 1;
+        const double* widths = h.wl.WIDWATSYSSURTIMPLUSHLF.SEG.data() + 1;
+        double* length = segLength_.data();
+        double* volume = segVolume_.data();
+        double* width = segWidth_.data();
+        for (std::size_t k = 0; k < n; ++k) {
+            length[k] = lengths[k];
+            volume[k] = areas[k] * length[k];
+            width[k] = widths[k];
+        }
     }
 
     // One pass per compound over the segments books the terms that are sums over them. The
@@ -316,28 +337,41 @@ void BALANCE::advanceWaterTerms() {
     const double areaPond = reached && kind == Pond ? h.AREASURPND() : 0.0;
     const double widthDra = reached && kind != Pond ? h.WIDFLDDRA() : 0.0;
     const double widthRnf = reached && kind != Pond ? h.WIDFLDRNF() : 0.0;
+    const double* length = segLength_.data();
+    const double* volume = segVolume_.data();
+    const double* width = segWidth_.data();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double traSum = 0.0, forSum = 0.0, volSum = 0.0, dra = 0.0, rno = 0.0;
         // The exchange is added cell by cell to the stored terms, here held in registers.
         RunningTerm sedIn(*this, WatTerm::SedIn, cmp), sedOut(*this, WatTerm::SedOut, cmp);
-        for (int seg = 1; seg <= numSeg; ++seg) {
-            const auto k = static_cast<std::size_t>(seg - 1);
-            const double length = segLength_[k];
-            const double volume = segVolume_[k];
-            traSum += dtw * tra.VMRTRAWAT(seg, cmp) * volume;
-            forSum += dtw * tra.VMRFORWAT(seg, cmp) * volume;
-            volSum += dtw * fluxes.FLMEXCWATATM(seg, cmp) * segWidth_[k] * length;
-            const double f = fluxes.FLMSEDWATLAY(seg, cmp);
-            const double mass = f * perimeter * length * dtw;
+        if (numSeg >= 1) {
+            tra.VMRTRAWAT(numSeg, cmp);
+            tra.VMRFORWAT(numSeg, cmp);
+            fluxes.FLMEXCWATATM(numSeg, cmp);
+            fluxes.FLMSEDWATLAY(numSeg, cmp);
+        }
+        const double* vmrTra = balnb::column(tra.VMRTRAWATSTORE(), cmp);
+        const double* vmrFor = balnb::column(tra.VMRFORWATSTORE(), cmp);
+        const double* flmExc = balnb::column(fluxes.FLMEXCWATATMSTORE(), cmp);
+        const double* flmSed = balnb::column(fluxes.FLMSEDWATLAYSTORE(), cmp);
+        // Each sum adds its cells in segment order; the sums do not depend on each other.
+        for (std::size_t k = 0; k < n; ++k) {
+            traSum += dtw * vmrTra[k] * volume[k];
+            forSum += dtw * vmrFor[k] * volume[k];
+            volSum += dtw * flmExc[k] * width[k] * length[k];
+            const double f = flmSed[k];
+            const double mass = f * perimeter * length[k] * dtw;
             if (f < 0.0) sedIn.add(mass);
             if (f > 0.0) sedOut.add(mass);
-            if (!lateral) continue;
+        }
+        for (int seg = 1; lateral && seg <= numSeg; ++seg) {
+            const auto k = static_cast<std::size_t>(seg - 1);
             if (kind == Pond) {
                 dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * areaPond * dtw;
                 rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * areaPond * dtw;
             } else {
-                dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * widthDra * length * dtw;
-                rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * widthRnf * length * dtw;
+                dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * widthDra * length[k] * dtw;
+                rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * widthRnf * length[k] * dtw;
             }
         }
         sedIn.store();
@@ -412,8 +446,16 @@ void BALANCE::UPDATEAMADRFCUM() {
     const int numSeg = wl.GETNUMSEG();
     const int numCmp = m.compounds->GETNUMCMP();
     if (numCmp < 1) return;
+    // Reading the last cells creates the load store when still empty and checks the extent
+    // of both for the loops over all segments.
+    if (numSeg >= 1) {
+        h.LOADRF(numSeg);
+        wl.LENSEG(numSeg);
+    }
+    double* load = numSeg >= 1 ? h.wl.LOADRF.SEG.data() : nullptr;
+    const double* length = wl.LENSEG_.data();
     RunningTerm drift(*this, WatTerm::Drf, 1);
-    for (int seg = 1; seg <= numSeg; ++seg) drift.add(h.LOADRF(seg) * wl.LENSEG(seg));
+    for (int seg = 1; seg <= numSeg; ++seg) drift.add(load[seg] * length[seg]);
     drift.store();
     if (m.shell->CALLINGPROGRAM == Zentro && h.OPTWATERSYSTEMTYPE() == WaterCourse &&
         h.OPTUPSINP() == OptUpsInp::Yes) {
@@ -421,13 +463,13 @@ void BALANCE::UPDATEAMADRFCUM() {
             RunningTerm product(*this, WatTerm::Drf, cmp);
             for (int seg = 1; seg <= numSeg; ++seg) {
                 product.add(h.RATAREAUPSAPP() * tra.FRAPRTDAUWAT(1, cmp) * tra.FRAMETFORUPS(cmp) *
-                            UpstreamDriftFactor * h.LOADRF(seg) * wl.LENSEG(seg));
+                            UpstreamDriftFactor * load[seg] * length[seg]);
             }
             product.store();
         }
     }
     // Each event's load is booked once: the balance consumes it.
-    for (int seg = 1; seg <= numSeg; ++seg) wl.SETWATERLAYERPROPERTY(h.wl.LOADRF, seg, 0.0);
+    for (int seg = 1; seg <= numSeg; ++seg) load[seg] = 0.0;
 }
 
 void BALANCE::advanceSedimentTerms(const SedimentStepSums& step) {

@@ -42,11 +42,26 @@ void EXPOSURE::UPDATETGTEXPCON() {
     const int last = numSeg == 1 ? 1 : wl.GETNUMENDTGT();
     if (!conc.ConLiqWatAvg.created) c.CREATECOMPOUNDPROPERTY(conc.ConLiqWatAvg);
     if (!conc.ConLiqWatNLAvg.created) c.CREATECOMPOUNDPROPERTY(conc.ConLiqWatNLAvg);
+    // Reading the last cells creates the stores when still empty and checks their extent for
+    // the loops over all segments.
+    const double* area = nullptr;
+    const double* length = nullptr;
+    if (numSeg >= 1 && c.GETNUMCMP() >= 1) {
+        h.CROSECAREA(numSeg);
+        wl.LENSEG(numSeg);
+        area = h.wl.CROSECAREA.SEG.data();
+        length = wl.LENSEG_.data();
+    }
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         double aAll = 0.0, vAll = 0.0, aTgt = 0.0, vTgt = 0.0;
+        const double* con = nullptr;
+        if (numSeg >= 1) {
+            conc.CONLIQWATLAY(numSeg, cmp);
+            con = cells::column(conc.ConLiqWatLay, cmp) - 1;
+        }
         for (int s = 1; s <= numSeg; ++s) {
-            const double w = h.CROSECAREA(s) * wl.LENSEG(s);
-            const double a = conc.CONLIQWATLAY(s, cmp) * w;
+            const double w = area[s] * length[s];
+            const double a = con[s] * w;
             aAll += a;
             vAll += w;
             if (s >= first && s <= last) {

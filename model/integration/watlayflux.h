@@ -88,6 +88,9 @@ class WATERLAYERFLUXES {
     double FLMSEDWATLAY(int seg, int cmp) {  // g.m-2.s-1, positive into the water
         return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, seg, cmp);
     }
+    // The two stores as they stand, for the balance's loops over whole columns.
+    const WATERLAYERCOMPOUNDPROPERTY& FLMEXCWATATMSTORE() const { return FlmExcWatAtm; }
+    const WATERLAYERCOMPOUNDPROPERTY& FLMSEDWATLAYSTORE() const { return FlmSedWatLay; }
 
     // Result lines of the drainage, runoff and erosion mass fluxes.
     void PRINTFLMDRA();

@@ -68,7 +68,10 @@ class PARTITIONING {
         return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, lay, seg, cmp);
     }
     SEDIMENTWATLAYCOMPOUNDPROPERTY& CONSYSSEDSTORE() { return ConSysSed; }
-    WATERLAYERCOMPOUNDPROPERTY& CONSYSWATLAYSTORE() { return ConSysWatLay; }
+    // The water-layer stores as they stand, for the balance's loops over whole columns.
+    const WATERLAYERCOMPOUNDPROPERTY& CONSYSWATLAYSTORE() const { return ConSysWatLay; }
+    const WATERLAYERCOMPOUNDPROPERTY& CNTSORMPHSTORE() const { return CntSorMph; }
+    const WATERLAYERCOMPOUNDPROPERTY& CNTSORSUSSOLSTORE() const { return CntSorSusSol; }
     SEDIMENTWATLAYCOMPOUNDPROPERTY& CNTSORSEDSTORE() { return CntSorSed; }
 
   private:

@@ -70,10 +70,11 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
     c.SETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp, 0.0);
     // Reading the last cell of the totals checks their range (and creates an empty store).
     m_.partitioning->CONSYSWATLAY(numSeg, numCmp);
-    WATERLAYERCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSWATLAYSTORE();
+    const WATERLAYERCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSWATLAYSTORE();
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double k = COFRATTRAWAT(cmp);
-        const double* __restrict total = cells::column(totals, cmp);
+        const double* __restrict total =
+            totals.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * totals.ns;
         double* __restrict rate = cells::column(VmrTraWat, cmp);
         for (int32_t seg = 0; seg < numSeg; ++seg) rate[seg] = k * total[seg];
     }

@@ -50,8 +50,9 @@ class TRANSFORMATION {
     double TEMREFTRASED(int32_t cmp);
     double FRAMETFORUPS(int32_t cmp);
     // The formation rates as stored, for the transport scheme's loops over whole columns
-    // (empty until the first update).
+    // (empty until the first update), and the transformation rates for the balance's.
     const WATERLAYERCOMPOUNDPROPERTY& VMRFORWATSTORE() const { return VmrForWat; }
+    const WATERLAYERCOMPOUNDPROPERTY& VMRTRAWATSTORE() const { return VmrTraWat; }
     const SEDIMENTWATLAYCOMPOUNDPROPERTY& VMRFORSEDSTORE() const { return VmrForSed; }
     SEDIMENTWATLAYCOMPOUNDPROPERTY& VMRTRASEDSTORE() { return VmrTraSed; }
     SEDIMENTWATLAYCOMPOUNDPROPERTY& VMRFORSEDSTORE() { return VmrForSed; }

@@ -20,7 +20,8 @@ std::string Stars(int width) {
 std::string RightAlign(std::string text, int width) {
     if (width <= 0) return text;
     if (static_cast<int>(text.size()) > width) return Stars(width);
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+    return text;
 }
 
 // Infinity and NaN as the runtime writes them: the longest form that fits.
@@ -37,11 +38,19 @@ std::string NonFinite(double value, int width) {
 // |value| in fixed-point notation with the given decimals, correctly rounded (ties to even
 // on the exact binary value, as the runtime does).
 std::string FixedDigits(double magnitude, int decimals) {
-    std::string buffer(340 + static_cast<std::size_t>(decimals), '\0');
-    auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                std::chars_format::fixed, decimals);
-    buffer.resize(static_cast<std::size_t>(result.ptr - buffer.data()));
-    return buffer;
+    // Room for the 309 digits of the largest number, the point and the decimals; on the
+    // stack for the decimals a descriptor can ask for (at most 300).
+    const std::size_t room = 340 + static_cast<std::size_t>(decimals);
+    char onStack[700];
+    std::string onHeap;
+    char* buffer = onStack;
+    if (room > sizeof onStack) {
+        onHeap.resize(room);
+        buffer = onHeap.data();
+    }
+    auto result =
+        std::to_chars(buffer, buffer + room, magnitude, std::chars_format::fixed, decimals);
+    return std::string(buffer, result.ptr);
 }
 
 // Fw.d: a leading "0" before the point is left out when the field has no room for it.
@@ -70,10 +79,9 @@ void Significant(double magnitude, int count, std::string& digits, int& exponent
                                 std::chars_format::scientific, count - 1);
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::size_t e = text.find('e');
-    digits.clear();
-    for (char c : text.substr(0, e)) {
-        if (c != '.') digits += c;
-    }
+    // d.ddd: the first digit, then those after the point (if any).
+    digits.assign(text.data(), 1);
+    if (e > 2) digits.append(text.data() + 2, e - 2);
     int power = 0;
     std::string_view exp = text.substr(e + 1);
     if (!exp.empty() && exp[0] == '+') exp.remove_prefix(1);

@@ -2,6 +2,7 @@
 // model time of 0:00 of a day is its day number - 1.
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "shell/sishell.h"
@@ -68,13 +69,18 @@ double dayNumberOfNewYear(double year) {
     return SISHELLLMX::GETDAYNUMBER(date);
 }
 
-// Two digits of a number, a blank written as "0".
-std::string twoDigits(int value) {
-    std::string text = FormatInteger("i2", value);
-    for (char& c : text) {
-        if (c == ' ') c = '0';
+// A whole number in a field of the given width as the I edit descriptor writes it (stars
+// when it does not fit), with its leading blanks written as "0".
+void appendZeroFilled(std::string& text, long long value, int width) {
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const auto size = static_cast<int>(end - digits);
+    if (size > width) {
+        text.append(static_cast<std::size_t>(width), '*');
+        return;
     }
-    return text;
+    text.append(static_cast<std::size_t>(width - size), '0');
+    text.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 }  // namespace
@@ -151,24 +157,23 @@ void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
     DATERECORD date = GETDATE(nextDay ? time + 0.01 : time);
     if (nextDay) date.hour = 0.0;
     const std::size_t month = monthIndex(date.month);
-    std::string written = twoDigits(static_cast<int>(date.day)) + "-" +
-                          std::string(MONTHNAME.substr(month * 3, 3)) + "-" +
-                          FormatInteger("i4", static_cast<long long>(date.year));
+    // Built in place: the date texts are written every hour.
+    text.clear();
+    appendZeroFilled(text, static_cast<int>(date.day), 2);
+    text += '-';
+    text += MONTHNAME.substr(month * 3, 3);
+    text += '-';
+    appendZeroFilled(text, static_cast<long long>(date.year), 4);
     if (date.hour == 0.0) {
-        for (char& c : written) {
-            if (c == ' ') c = '0';
-        }
-        text = written + std::string(6, ' ');
+        text.append(6, ' ');
         return;
     }
     const double hours = (fraction + 0.00001) / (1.0 / 24.0);
     // The threshold is the single-precision value of 0.1, as the hour texts were always made.
     const bool halfPast = hours - std::trunc(hours) > 0.10000000149011612;
-    written += "-" + twoDigits(static_cast<int>(date.hour)) + (halfPast ? "h30" : "h00");
-    for (char& c : written) {
-        if (c == ' ') c = '0';
-    }
-    text = written;
+    text += '-';
+    appendZeroFilled(text, static_cast<int>(date.hour), 2);
+    text += halfPast ? "h30" : "h00";
 }
 
 std::string SISHELLLMX::DAYTOSTR(double time) {

@@ -11,9 +11,12 @@
 #include "../support/param_name.h"
 #include "balance/balance.h"
 #include "compounds/compound.h"
+#include "hydrology/hydr.h"
 #include "integration/integral.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
+#include "shell/sishell.h"
+#include "waterbody/watlay.h"
 
 namespace limnex {
 namespace {
@@ -318,6 +321,39 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrift) {
     EXPECT_GT(parent, 0.0);
     EXPECT_NEAR(b.WATLAYCUM(W::Drf, 2), 0.5 * 0.5 * 0.4 * (5.0 / 6.0) * parent, 1e-12 * parent);
     EXPECT_EQ(model.folder.read("run1.WRN").find("Mass balance error"), std::string::npos);
+}
+
+// Only a ZENTRO water course with upstream input receives drift of the product formed
+// upstream: with the same course, options and fractions under another calling program,
+// the parent's drift (0.01 g per m of the 4 segments of 25 m, 1 g) is booked alone.
+TEST(BalanceLateralTermsProduct, UpstreamProductDriftOnlyUnderZentro) {
+    const LateralCase c{"Variable", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0};
+    testing::InProcessRun model(withProduct(ditchInput(c)));
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    BALANCE& b = *m.balance;
+    struct Case {
+        CallingProgram program;
+        double parent, product;  // g booked by one call
+    };
+    // 0.5 treated x 0.5 formed x 0.4 formed upstream x 5/6 of the parent's 1 g.
+    const double formed = 0.5 * 0.5 * 0.4 * 5.0 / 6.0;
+    for (const Case& k :
+         {Case{CallingProgram::Zentro, 1.0, formed}, Case{CallingProgram::Soram, 1.0, 0.0},
+          Case{CallingProgram::Velmor, 1.0, 0.0}, Case{CallingProgram::Marela, 1.0, 0.0}}) {
+        SCOPED_TRACE(static_cast<int>(k.program));
+        m.shell->CALLINGPROGRAM = k.program;
+        for (int seg = 1; seg <= 4; ++seg)
+            m.waterLayer->SETWATERLAYERPROPERTY(m.hydrology->wl.LOADRF, seg, 0.01);
+        const double parent = b.WATLAYCUM(W::Drf, 1);
+        const double product = b.WATLAYCUM(W::Drf, 2);
+        b.UPDATEAMADRFCUM();
+        EXPECT_NEAR(b.WATLAYCUM(W::Drf, 1) - parent, k.parent, 1e-12);
+        EXPECT_NEAR(b.WATLAYCUM(W::Drf, 2) - product, k.product, 1e-12);
+    }
 }
 
 // With a drainage file for the product as well, the loadings summary of the report names the

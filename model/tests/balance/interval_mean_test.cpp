@@ -71,5 +71,47 @@ INSTANTIATE_TEST_SUITE_P(Balance, IntervalMean,
                                                     2e-4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The daily means of the total concentration and of the sorbed contents come from their own
+// time integrals. In the still water above, 1 g.m-3 stays dissolved; with linear sorption
+// on 1000 g.m-3 of suspended solids of 0.09 kg.kg-1 organic matter (KomSusSol 1000 L.kg-1,
+// so 0.09 x 1000e-6 = 9e-5 m3.g-1) and a macrophyte coefficient of 500 L.kg-1 (5e-4 m3.g-1)
+// but no macrophytes in the water:
+//   suspended solids 9e-5 g.g-1 = 0.09 g.kg-1, macrophytes 5e-4 g.g-1 = 0.5 g.kg-1,
+//   total 1 + 1000 x 9e-5 = 1.09 g.m-3.
+struct SorbedMeanCase {
+    const char* variable;
+    double mean;  // expected daily mean in the unit of the result line
+};
+
+class IntervalMeanSorbed : public ::testing::TestWithParam<SorbedMeanCase> {};
+
+TEST_P(IntervalMeanSorbed, DailyMeanIsItsTimeIntegralPerDay) {
+    std::string input = testing::stillWaterInput();
+    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"ConSysWatIni", "1.0"},
+                                         {"PreVapRef_Sub", "0"},
+                                         {"ConSus", "1000"},
+                                         {"KomSusSol_Sub", "1000"},
+                                         {"ExpFreSusSol_Sub", "1.0"},
+                                         {"CofSorMph_Sub", "500"}})
+        input = testing::withValue(input, keyword, value);
+    const std::string variable = GetParam().variable;
+    testing::InProcessRun model(input + "Yes print_" + variable + "\n");
+    ASSERT_EQ(model.start(), "");
+    const auto lines = resultLines(model.folder.read("run1.out"), variable + "_Sub");
+    for (const char* date : {"01-Jan-2000-12h00", "02-Jan-2000-12h00"}) {
+        SCOPED_TRACE(date);
+        ASSERT_EQ(lines.count(date), 1u);
+        const auto& values = lines.at(date);
+        ASSERT_EQ(values.size(), 4u);  // one per segment
+        for (double value : values) EXPECT_NEAR(value, GetParam().mean, 1e-4 * GetParam().mean);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Balance, IntervalMeanSorbed,
+                         ::testing::Values(SorbedMeanCase{"ConSysWatLay", 1.09},
+                                           SorbedMeanCase{"CntSorMph", 0.5},
+                                           SorbedMeanCase{"CntSorSusSol", 0.09}),
+                         [](const auto& info) { return std::string(info.param.variable); });
+
 }  // namespace
 }  // namespace limnex
