@@ -79,10 +79,27 @@ class INTEGRAL {
     // Water-layer pieces of PROCESSELEMENTS.
     void capacityFactors(int cmp, bool event);
     void eventTerms(int cmp);
-    void boundaryDispersion(int cmp);
-    void transportTerms(int cmp);
-    void reactionTerms(int cmp);
+    // The terms of a regular step that move with the estimate (all of them in the first
+    // pass of the step) in one sweep over the segments; with solve also the totals, their
+    // checks and the solution, as MATRIXELEMENTS and SOLVEDIFEQUATION.
+    void regularPass(int cmp, bool solve);
+    // PROCESSELEMENTS on the addresses of the step; with solve a regular pass also does the
+    // work of MATRIXELEMENTS and SOLVEDIFEQUATION, and true is returned.
+    bool processWater(int cmp, bool solve);
     void loadTerms(int cmp);
+    // Addresses of the stores the passes of one step work on (element i is segment or
+    // boundary i), fetched at the start of each step.
+    struct WaterCells {
+        double *q, *qOld, *aBou, *aBouOld, *disPhs, *disPhsOld, *alpha, *qHalf, *aBouHalf, *area,
+            *areaOld, *areaHalf, *widthHalf;
+        double *lCap, *rCap, *lTra, *rTra, *lVol, *rVol, *lSedAdv, *rSedAdv, *lSedDif, *rSedDif,
+            *lAdvMin, *rAdvMin, *lAdvPlus, *rAdvPlus, *lDisMin, *rDisMin, *lDisPlus, *rDisPlus,
+            *lOdAdv, *rOdAdv, *lOdDis, *rOdDis, *lBdAdv, *rBdAdv, *lBdDis, *rBdDis, *rvDrf, *rvAtm,
+            *rvDra, *rvDraUp, *rvRnf, *rvRnfUp, *rvVol, *rvSedAdv, *rvSedDif, *rvFor;
+        double *lod, *ldd, *lbd, *rod, *rdd, *rbd, *rv;
+    };
+    WaterCells wc_{};
+    void fetchWaterCells();
     bool positivityChecks(double lbd, double ldd, double lod, double rbd, double rdd, double rod,
                           int cell, bool sediment);
     void positivityWarning(int number, const char* name, int cell, double value, bool sediment);
@@ -120,6 +137,9 @@ class INTEGRAL {
     bool firstProcessCall_ = true;
     bool firstWatLayCall_ = true;
     bool solubilityWarning_ = true;
+    // Per compound the water temperature of the last solubility and that solubility: the
+    // other inputs stay for the run, the temperature moves hourly at most.
+    std::vector<double> solubilityTem_, solubility_;
     double tolEvent_ = 1.0e-5;
     double tolRegular_ = static_cast<double>(0.1f) * 1.0e-5;
     double seepage0_ = 0.0;    // FLVSED(0) of the normal step
@@ -127,7 +147,7 @@ class INTEGRAL {
     // Capacity factors per segment (1..NumSeg) and boundary dispersion per boundary.
     std::vector<double> facCapSusSol_, facCapSusSolOld_, facCapMph_, facCapMphOld_;
     std::vector<double> cofFre_, cofFreOld_;
-    std::vector<double> cofDisNumBou_, cofDisNumBouOld_, cofDisCalcBou_, cofDisCalcBouOld_;
+    std::vector<double> cofDisCalcBouOld_;
 
     // Sediment.
     bool firstSedProcessCall_ = true;

@@ -1,7 +1,9 @@
 // The water-layer scheme: assembly of the totals from the component terms, the explicit
 // solution, and the Freundlich iteration of every compound with its checks.
 #include <cmath>
+#include <limits>
 #include <string>
+#include <string_view>
 
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
@@ -48,6 +50,7 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
         bool& later;
         ~Passes() { later = false; }
     } passes{watOldKnown_};
+    fetchWaterCells();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double* cur = cells::column(current, cmp);
         double* old = cells::column(sc.ConLiqWatLayOld, cmp);
@@ -63,9 +66,10 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                 for (int k = 0; k < n; ++k) cur[k] = next[k];
             }
             watOldKnown_ = count > 1;
-            PROCESSELEMENTS(cmp);
-            MATRIXELEMENTS();
-            SOLVEDIFEQUATION(cmp);
+            if (!processWater(cmp, true)) {
+                MATRIXELEMENTS();
+                SOLVEDIFEQUATION(cmp);
+            }
             converged = true;
             for (int k = 0; k < n; ++k) {
                 if (!(std::abs(next[k] - cur[k]) <= std::abs(tolerance * next[k]))) {
@@ -190,69 +194,36 @@ void INTEGRAL::MATRIXELEMENTS() {
                      *rvDra = a(s.WRVLOADRA), *rvDraUp = a(s.WRVLOADRAUPBOU),
                      *rvRnf = a(s.WRVLOARNF), *rvRnfUp = a(s.WRVLOARNFUPBOU), *rvVol = a(s.WRVVOL),
                      *rvSedAdv = a(s.WRVSEDADV), *rvSedDif = a(s.WRVSEDDIF), *rvFor = a(s.WRVFOR);
-        const bool diagonal = seepageOnDiagonal();
-        const bool inflowUp = !(h.QBOUTIMPLUSHLF(0) < 0.0);
-        const bool outflowDown = !(h.QBOU(n) < 0.0);
+        cells::WaterPosition pos{};
+        pos.diagonal = seepageOnDiagonal();
+        pos.inflowUp = !(h.QBOUTIMPLUSHLF(0) < 0.0);
+        pos.outflowDown = !(h.QBOU(n) < 0.0);
         // The sources do not move with the estimate: a later pass of the step finds them.
-        const bool sources = !watOldKnown_;
-        // One cell; called with its position as constants, so each position is its own loop
-        // without the tests.
-        auto cell = [&](int i, bool first, bool last, bool single) __attribute__((always_inline)) {
-            // Transport across the upstream end only for outflow there (the first segment),
-            // across the downstream end only for outflow there (the last segment).
-            double l = 0.0, r = 0.0;
-            if (single) {
-                l = -lAdvMin[i] + lAdvPlus[i] + lDisPlus[i];
-                r = rAdvMin[i] - rAdvPlus[i] - rDisPlus[i];
-            } else if (first) {
-                l = inflowUp ? lAdvPlus[i] + lDisPlus[i] : lAdvPlus[i] - lAdvMin[i] + lDisPlus[i];
-                r = inflowUp ? -rAdvPlus[i] - rDisPlus[i] : -rAdvPlus[i] + rAdvMin[i] - rDisPlus[i];
-            } else if (!last) {
-                l = -lAdvMin[i] + lAdvPlus[i] + lDisMin[i] + lDisPlus[i];
-                r = rAdvMin[i] - rAdvPlus[i] - rDisMin[i] - rDisPlus[i];
-            } else {
-                l = outflowDown ? -lAdvMin[i] + lAdvPlus[i] + lDisMin[i] : -lAdvMin[i] + lDisMin[i];
-                r = outflowDown ? rAdvMin[i] - rAdvPlus[i] - rDisMin[i] : rAdvMin[i] - rDisMin[i];
+        pos.sources = !watOldKnown_;
+        for (int i = 1; i <= n; ++i) {
+            // All of the cell is read before its first store.
+            const cells::WaterTerms t{
+                lCap[i],     rCap[i],     lTra[i],    rTra[i],     lVol[i],     rVol[i],
+                lSedAdv[i],  rSedAdv[i],  lSedDif[i], rSedDif[i],  lAdvMin[i],  rAdvMin[i],
+                lAdvPlus[i], rAdvPlus[i], lDisMin[i], rDisMin[i],  lDisPlus[i], rDisPlus[i],
+                lOdAdv[i],   rOdAdv[i],   lOdDis[i],  rOdDis[i],   lBdAdv[i],   rBdAdv[i],
+                lBdDis[i],   rBdDis[i],   rvDrf[i],   rvAtm[i],    rvDra[i],    rvDraUp[i],
+                rvRnf[i],    rvRnfUp[i],  rvVol[i],   rvSedAdv[i], rvSedDif[i], rvFor[i]};
+            pos.first = i == 1;
+            pos.last = i == n;
+            pos.single = n == 1;
+            const cells::WaterTotals v = cells::assemble(t, pos);
+            ldd[i] = v.ldd;
+            rdd[i] = v.rdd;
+            if (!pos.last || pos.single) {
+                lbd[i] = v.lbd;
+                rbd[i] = v.rbd;
             }
-            l += lCap[i] + lTra[i] + lVol[i];
-            r += rCap[i] - rTra[i] - rVol[i];
-            if (diagonal) {
-                l += lSedAdv[i];
-                r -= rSedAdv[i];
+            if (!pos.first) {
+                lod[i] = v.lod;
+                rod[i] = v.rod;
             }
-            // All of the cell is read before its first store: the stores may alias nothing
-            // the compiler knows of, so it would read again after each one.
-            l += lSedDif[i];
-            r -= rSedDif[i];
-            const bool right = !last || single;
-            const double lbdI = right ? lBdAdv[i] - lBdDis[i] : 0.0;
-            const double rbdI = right ? -rBdAdv[i] + rBdDis[i] : 0.0;
-            const double lodI = first ? 0.0 : -lOdAdv[i] - lOdDis[i];
-            const double rodI = first ? 0.0 : rOdAdv[i] + rOdDis[i];
-            double v = 0.0;
-            if (sources) {
-                v = rvDrf[i] + rvAtm[i] + rvDra[i] + rvDraUp[i] + rvRnf[i] + rvRnfUp[i] + rvVol[i];
-                if (!diagonal) v -= rvSedAdv[i];
-                v = v + rvSedDif[i] + rvFor[i];
-            }
-            ldd[i] = l;
-            rdd[i] = r;
-            if (right) {
-                lbd[i] = lbdI;
-                rbd[i] = rbdI;
-            }
-            if (!first) {
-                lod[i] = lodI;
-                rod[i] = rodI;
-            }
-            if (sources) rv[i] = v;
-        };
-        if (n == 1) {
-            cell(1, true, true, true);
-        } else {
-            cell(1, true, false, false);
-            for (int i = 2; i < n; ++i) cell(i, false, false, false);
-            cell(n, false, true, false);
+            if (pos.sources) rv[i] = v.rv;
         }
     }
     // Once the run's first warning is written, a further one only marks the run as warned
@@ -295,12 +266,14 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
                                              "(rdd >= 0) not fulfilled",
                                              "(rod >= 0) not fulfilled"};
     SISHELLLMX& shell = *modules_.shell;
-    const char* routine = sediment ? "SedMatrixElements" : "MatrixElements";
+    const std::string_view routine = sediment ? "SedMatrixElements" : "MatrixElements";
     // Only the first warning of the run reaches the file and nothing reads the texts of the
-    // later ones: they are not made, as a scheme may fail the condition in every step.
+    // later ones: they are not made, as a scheme may fail the condition in every step. The
+    // record usually names the routine already, as the scheme fails in step after step.
     if (!shell.WARNONCEPENDING()) {
         shell.ERRORRECORD.code = -2;
-        shell.ERRORRECORD.routine = routine;
+        if (std::string_view(shell.ERRORRECORD.routine) != routine)
+            shell.ERRORRECORD.routine = routine;
         shell.PRINTWARNING(Warning::Once);
         return;
     }
@@ -320,7 +293,7 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
     } else {
         third = "Segment lengths of waterbody too long";
     }
-    shell.ERRORRECORD.set(-2, routine, first, second, third);
+    shell.ERRORRECORD.set(-2, std::string(routine), first, second, third);
     shell.PRINTWARNING(Warning::Once);
 }
 
@@ -328,8 +301,17 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
 double INTEGRAL::solubility(int cmp) {
     WATERLAYERFLUXES& f = *modules_.waterLayerFluxes;
     const double t = modules_.temperature->TEMWAT();
-    return f.SLBWATREF(cmp) *
-           std::exp(-(f.MOLENTSLB(cmp) / 8.31432) * (1.0 / t - 1.0 / f.TEMREFSLB(cmp)));
+    const std::size_t k = static_cast<std::size_t>(cmp - 1);
+    if (solubilityTem_.size() <= k) {
+        // No temperature equals NaN: every compound is evaluated on its first use.
+        solubilityTem_.resize(k + 1, std::numeric_limits<double>::quiet_NaN());
+        solubility_.resize(k + 1, 0.0);
+    }
+    if (solubilityTem_[k] == t) return solubility_[k];
+    solubilityTem_[k] = t;
+    solubility_[k] = f.SLBWATREF(cmp) *
+                     std::exp(-(f.MOLENTSLB(cmp) / 8.31432) * (1.0 / t - 1.0 / f.TEMREFSLB(cmp)));
+    return solubility_[k];
 }
 
 // The first concentration of the run above the solubility is reported; the run goes on.

@@ -3,6 +3,7 @@
 // advection and dispersion with the correction for numerical dispersion, and the loads.
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
@@ -23,22 +24,26 @@
 namespace limnex {
 
 void INTEGRAL::PROCESSELEMENTS(int cmp) {
-    WATERLAYER& w = *modules_.waterLayer;
-    const int n = w.GETNUMSEG();
+    fetchWaterCells();
+    processWater(cmp, false);
+}
+
+bool INTEGRAL::processWater(int cmp, bool solve) {
     if (firstProcessCall_) {
         firstProcessCall_ = false;
-        for (auto* v :
-             {&facCapSusSol_, &facCapSusSolOld_, &facCapMph_, &facCapMphOld_, &cofFre_, &cofFreOld_,
-              &cofDisNumBou_, &cofDisNumBouOld_, &cofDisCalcBou_, &cofDisCalcBouOld_})
+        const int n = modules_.waterLayer->GETNUMSEG();
+        for (auto* v : {&facCapSusSol_, &facCapSusSolOld_, &facCapMph_, &facCapMphOld_, &cofFre_,
+                        &cofFreOld_, &cofDisCalcBouOld_})
             v->assign(n + 1, 0.0);
         modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(
             modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf);
         modules_.hydrology->UPDATEFACNUMWATLAYBOU();
+        fetchWaterCells();
     }
     if (modules_.eventHandler->FLGEVTDRF) {
         capacityFactors(cmp, true);
         eventTerms(cmp);
-        return;
+        return false;
     }
     // A later pass of the step finds in place every term that does not move with the
     // estimate: those of the old level, the exchange and formation terms and the loads.
@@ -47,10 +52,72 @@ void INTEGRAL::PROCESSELEMENTS(int cmp) {
         cofDifSed1_ = modules_.sedimentLiquidFluxes->COFDIFLIQSED(1, cmp);
     }
     capacityFactors(cmp, false);
-    boundaryDispersion(cmp);
-    transportTerms(cmp);
-    reactionTerms(cmp);
     if (!watOldKnown_) loadTerms(cmp);
+    regularPass(cmp, solve);
+    return solve;
+}
+
+void INTEGRAL::fetchWaterCells() {
+    WATERLAYER& w = *modules_.waterLayer;
+    auto& s = modules_.hydrology->wl;
+    auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
+    WaterCells& c = wc_;
+    c.q = a(s.QBOU);
+    c.qOld = a(s.QBOUOLD);
+    c.aBou = a(s.CROSECAREABOU);
+    c.aBouOld = a(s.CROSECAREABOUOLD);
+    c.disPhs = a(s.COFDISPHS);
+    c.disPhsOld = a(s.COFDISPHSOLD);
+    c.alpha = a(s.FACNUMWATLAYBOU);
+    c.qHalf = a(s.QBOUTIMPLUSHLF);
+    c.aBouHalf = a(s.CROSECAREABOUTIMPLUSHLF);
+    c.area = a(s.CROSECAREA);
+    c.areaOld = a(s.CROSECAREAOLD);
+    c.areaHalf = a(s.CROSECAREATIMPLUSHLF);
+    c.widthHalf = a(s.WIDWATSYSSURTIMPLUSHLF);
+    c.lCap = a(s.WLDDCAP);
+    c.rCap = a(s.WRDDCAP);
+    c.lTra = a(s.WLDDTRA);
+    c.rTra = a(s.WRDDTRA);
+    c.lVol = a(s.WLDDVOL);
+    c.rVol = a(s.WRDDVOL);
+    c.lSedAdv = a(s.WLDDSEDADV);
+    c.rSedAdv = a(s.WRDDSEDADV);
+    c.lSedDif = a(s.WLDDSEDDIF);
+    c.rSedDif = a(s.WRDDSEDDIF);
+    c.lAdvMin = a(s.WLDDADVXMINHLF);
+    c.rAdvMin = a(s.WRDDADVXMINHLF);
+    c.lAdvPlus = a(s.WLDDADVXPLUSHLF);
+    c.rAdvPlus = a(s.WRDDADVXPLUSHLF);
+    c.lDisMin = a(s.WLDDDISXMINHLF);
+    c.rDisMin = a(s.WRDDDISXMINHLF);
+    c.lDisPlus = a(s.WLDDDISXPLUSHLF);
+    c.rDisPlus = a(s.WRDDDISXPLUSHLF);
+    c.lOdAdv = a(s.WLODADV);
+    c.rOdAdv = a(s.WRODADV);
+    c.lOdDis = a(s.WLODDIS);
+    c.rOdDis = a(s.WRODDIS);
+    c.lBdAdv = a(s.WLBDADV);
+    c.rBdAdv = a(s.WRBDADV);
+    c.lBdDis = a(s.WLBDDIS);
+    c.rBdDis = a(s.WRBDDIS);
+    c.rvDrf = a(s.WRVLOADRF);
+    c.rvAtm = a(s.WRVLOAATMDEP);
+    c.rvDra = a(s.WRVLOADRA);
+    c.rvDraUp = a(s.WRVLOADRAUPBOU);
+    c.rvRnf = a(s.WRVLOARNF);
+    c.rvRnfUp = a(s.WRVLOARNFUPBOU);
+    c.rvVol = a(s.WRVVOL);
+    c.rvSedAdv = a(s.WRVSEDADV);
+    c.rvSedDif = a(s.WRVSEDDIF);
+    c.rvFor = a(s.WRVFOR);
+    c.lod = a(s.WLOD);
+    c.ldd = a(s.WLDD);
+    c.lbd = a(s.WLBD);
+    c.rod = a(s.WROD);
+    c.rdd = a(s.WRDD);
+    c.rbd = a(s.WRBD);
+    c.rv = a(s.WRV);
 }
 
 // Sorbed capacity per unit of dissolved capacity, at the current iterate and the old level.
@@ -118,198 +185,332 @@ void INTEGRAL::eventTerms(int cmp) {
     }
 }
 
-// Applied dispersion at the inner boundaries: the physical coefficient minus the numerical
-// dispersion of the weighted explicit scheme, at the current and the old level.
-void INTEGRAL::boundaryDispersion(int cmp) {
+// One sweep over the segments. At boundary i the applied dispersion: the physical
+// coefficient minus the numerical dispersion of the weighted explicit scheme, at the current
+// and the old level. In segment i advection and dispersion, capacity, transformation,
+// volatilisation and uptake from the air, exchange with the top sediment layer by seepage and
+// diffusion, and formation from parent compounds; with solve the totals, their checks and
+// the solution of the segment, as MATRIXELEMENTS and SOLVEDIFEQUATION make them of the
+// stored terms.
+void INTEGRAL::regularPass(int cmp, bool solve) {
     WATERLAYER& w = *modules_.waterLayer;
     HYDROLOGY& h = *modules_.hydrology;
+    WATERLAYERFLUXES& f = *modules_.waterLayerFluxes;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const WaterCells& c = wc_;
     const int n = w.GETNUMSEG();
     const double theta = h.FACTHETAWATLAY();
     const double dt = modules_.timer->GETDELTIMWAT();
     const double expFre = modules_.partitioning->EXPFRESUSSOL(cmp);
-    auto& s = h.wl;
-    const double *q = cells::of(w, s.QBOU), *qOld = cells::of(w, s.QBOUOLD),
-                 *aBou = cells::of(w, s.CROSECAREABOU), *aBouOld = cells::of(w, s.CROSECAREABOUOLD),
-                 *disPhs = cells::of(w, s.COFDISPHS), *disPhsOld = cells::of(w, s.COFDISPHSOLD),
-                 *alpha = cells::of(w, s.FACNUMWATLAYBOU);
-    double* applied = cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
-    const double* delX = w.DELX_.data();
-    auto numerical = [&](double u, double grid, double f, double m) {
-        return 0.5 * u *
-               (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
-    };
-    // A later pass of the step finds the old level's terms of the first pass in place.
+    // A later pass of the step finds the old level's terms of the first pass in place, and
+    // of the reaction terms only the new level's capacity moves with the estimate.
     const bool later = watOldKnown_;
-    for (int i = 1; i <= n - 1; ++i) {
-        // The cell is read whole before its first store (see transportTerms).
-        const double grid = (1.0 - 2.0 * alpha[i]) * delX[i];
-        const double num = numerical(q[i] / aBou[i], grid, facCapSusSol_[i], facCapMph_[i]);
-        const double calc = disPhs[i] - num;
-        double calcOld = cofDisCalcBouOld_[i];
-        if (!later) {
-            const double numOld =
-                numerical(qOld[i] / aBouOld[i], grid, facCapSusSolOld_[i], facCapMphOld_[i]);
-            calcOld = disPhsOld[i] - numOld;
-            cofDisNumBouOld_[i] = numOld;
-            cofDisCalcBouOld_[i] = calcOld;
-        }
-        cofDisNumBou_[i] = num;
-        cofDisCalcBou_[i] = calc;
-        applied[i] = theta * calcOld + (1.0 - theta) * calc;
-    }
-}
-
-void INTEGRAL::transportTerms(int cmp) {
-    WATERLAYER& w = *modules_.waterLayer;
-    HYDROLOGY& h = *modules_.hydrology;
-    auto& s = h.wl;
-    const int n = w.GETNUMSEG();
-    const double theta = h.FACTHETAWATLAY();
-    const double dt = modules_.timer->GETDELTIMWAT();
-    const double* Q = cells::of(w, s.QBOUTIMPLUSHLF);
-    const double* alpha = cells::of(w, s.FACNUMWATLAYBOU);
-    const double* aBou = cells::of(w, s.CROSECAREABOUTIMPLUSHLF);
+    double* applied = cells::column(f.CofDisCalcBouTimPlusHlf, cmp) - 1;
+    double* calcOldBou = cofDisCalcBouOld_.data();
+    const double* delX = w.DELX_.data();
     const double* L = w.LENSEG_.data();
-    const double* applied =
-        cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
-    struct Side {
-        double weight;
-        const double* F;
-        double *ddAdvPlus, *bdAdv, *odAdv, *ddAdvMin, *ddDisPlus, *bdDis, *odDis, *ddDisMin;
-    };
-    auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
-    const Side sides[2] = {{1.0 - theta, facCapSusSol_.data(), a(s.WLDDADVXPLUSHLF), a(s.WLBDADV),
-                            a(s.WLODADV), a(s.WLDDADVXMINHLF), a(s.WLDDDISXPLUSHLF), a(s.WLBDDIS),
-                            a(s.WLODDIS), a(s.WLDDDISXMINHLF)},
-                           {theta, facCapSusSolOld_.data(), a(s.WRDDADVXPLUSHLF), a(s.WRBDADV),
-                            a(s.WRODADV), a(s.WRDDADVXMINHLF), a(s.WRDDDISXPLUSHLF), a(s.WRBDDIS),
-                            a(s.WRODDIS), a(s.WRDDDISXMINHLF)}};
-    if (n == 1) {
-        for (const Side& side : sides) {
-            side.ddAdvPlus[1] = Q[1] / L[1] * side.weight * dt * (1.0 + side.F[1]);
-            side.ddAdvMin[1] = side.ddDisPlus[1] = side.ddDisMin[1] = 0.0;
-        }
-        return;
-    }
-    // Every value a cell needs is read before the first store of the cell: the stores may
-    // not alias them, so nothing is read twice.
-    for (int i = 1; i <= n; ++i) {
-        const bool first = i == 1, last = i == n;
-        const double Li = L[i], Qi = Q[i], alphaI = alpha[i];
-        const double Lnext = last ? 0.0 : L[i + 1], Lprev = first ? 0.0 : L[i - 1];
-        const double Qprev = Q[i - 1], alphaPrev = first ? 0.0 : alpha[i - 1];
-        const double dPlus = last ? 0.0 : 2.0 * aBou[i] * applied[i] / (Li * (Lnext + Li));
-        const double dMin = first ? 0.0 : 2.0 * aBou[i - 1] * applied[i - 1] / (Li * (Li + Lprev));
-        const double qOut = Qi / Li;    // Q[i] / L[i]
-        const double qIn = Qprev / Li;  // Q[i - 1] / L[i]
-        auto fill = [&](const Side& side, bool advection) {
-            const double wt = side.weight;
-            const double* F = side.F;
-            const double Fi = F[i], Fnext = last ? 0.0 : F[i + 1], Fprev = F[i - 1];
-            if (advection)
-                side.ddAdvPlus[i] = qOut * wt * (last ? 1.0 : 1.0 - alphaI) * dt * (1.0 + Fi);
-            if (!last) {
-                if (advection) side.bdAdv[i] = qOut * wt * alphaI * dt * (1.0 + Fnext);
-                side.ddDisPlus[i] = dPlus * wt * dt * (1.0 + Fi);
-                side.bdDis[i] = dPlus * wt * dt * (1.0 + Fnext);
-            }
-            if (first) {
-                if (advection) side.ddAdvMin[i] = qIn * wt * dt * (1.0 + Fi);  // Q[0] / L[1]
-            } else {
-                if (advection) {
-                    side.odAdv[i] = qIn * wt * (1.0 - alphaPrev) * dt * (1.0 + Fprev);
-                    side.ddAdvMin[i] = qIn * wt * alphaPrev * dt * (1.0 + Fi);
-                }
-                side.odDis[i] = dMin * wt * dt * (1.0 + Fprev);
-                side.ddDisMin[i] = dMin * wt * dt * (1.0 + Fi);
-            }
-        };
-        fill(sides[0], true);
-        // The old level's advection does not move with the estimate: a later pass of the
-        // step finds it in place. Its dispersion takes the applied coefficient, which does.
-        if (watOldKnown_)
-            fill(sides[1], false);
-        else
-            fill(sides[1], true);
-    }
-}
+    const double *F = facCapSusSol_.data(), *Fold = facCapSusSolOld_.data();
+    const double *M = facCapMph_.data(), *Mold = facCapMphOld_.data();
 
-// Capacity, transformation, volatilisation and uptake from the air, exchange with the top sediment
-// layer by seepage and diffusion, and formation from parent compounds.
-void INTEGRAL::reactionTerms(int cmp) {
-    WATERLAYER& w = *modules_.waterLayer;
-    HYDROLOGY& h = *modules_.hydrology;
-    WATERLAYERFLUXES& f = *modules_.waterLayerFluxes;
-    SEDIMENT& sed = *modules_.sediment;
-    auto& s = h.wl;
-    const int n = w.GETNUMSEG();
-    const double theta = h.FACTHETAWATLAY();
-    const double dt = modules_.timer->GETDELTIMWAT();
     const double k = modules_.transformation->COFRATTRAWAT(cmp);
-    const double* area = cells::of(w, s.CROSECAREATIMPLUSHLF);
-    if (watOldKnown_) {
-        // A later pass of the step: only the new level's capacity moved with the estimate.
-        double *lCap = cells::of(w, s.WLDDCAP), *lTra = cells::of(w, s.WLDDTRA);
-        const double* areaCur = cells::of(w, s.CROSECAREA);
-        for (int i = 1; i <= n; ++i) {
-            const double capCur = 1.0 + facCapSusSol_[i] + facCapMph_[i];
-            lCap[i] = capCur * areaCur[i];
-            lTra[i] = capCur * k * area[i] * (1.0 - theta) * dt;
-        }
-        return;
+    double conAir = 0.0, seepage = 0.0, g = 0.0;
+    bool volatile_ = false, marela = false;
+    const double *trf = nullptr, *henry = nullptr, *conSed = nullptr, *vmrFor = nullptr;
+    std::size_t conSedStride = 0;
+    if (!later) {
+        SEDIMENT& sed = *modules_.sediment;
+        conAir = f.CONAIR();
+        volatile_ = f.PREVAPREF(cmp) != 0.0;
+        seepage = h.WIDFLDDRA() * seepage0_;
+        g = 2.0 * sed.THETASAT(1) * cofDifSed1_ * h.LENPERSEDBOU(0) / sed.THILAY(1);
+        marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+        if (!f.CofTrfLiq.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofTrfLiq);
+        if (!f.CofHenry.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofHenry);
+        trf = cells::column(f.CofTrfLiq, cmp) - 1;
+        henry = cells::column(f.CofHenry, cmp) - 1;
+        conSed = cells::column(sc.ConLiqSed, 1, cmp);  // layer 1 of segment 1
+        conSedStride = static_cast<std::size_t>(sc.ConLiqSed.nl);
+        const auto& formation = modules_.transformation->VMRFORWATSTORE();
+        if (formation.created)
+            vmrFor = formation.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * n - 1;
     }
-    const double conAir = f.CONAIR();
-    const bool volatile_ = f.PREVAPREF(cmp) != 0.0;
-    const double seepage = h.WIDFLDDRA() * seepage0_;
-    const double g = 2.0 * sed.THETASAT(1) * cofDifSed1_ * h.LENPERSEDBOU(0) / sed.THILAY(1);
-    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
-    if (!f.CofTrfLiq.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofTrfLiq);
-    if (!f.CofHenry.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofHenry);
-    const double* trf = cells::column(f.CofTrfLiq, cmp) - 1;
-    const double* henry = cells::column(f.CofHenry, cmp) - 1;
-    const double* width = cells::of(w, s.WIDWATSYSSURTIMPLUSHLF);
-    const double* conSed =
-        cells::column(modules_.systemConcentration->ConLiqSed, 1, cmp);  // layer 1 of segment 1
-    const int conSedStride = modules_.systemConcentration->ConLiqSed.nl;
-    const auto& formation = modules_.transformation->VMRFORWATSTORE();
-    const double* vmrFor = formation.created
-                               ? formation.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * n - 1
-                               : nullptr;
-    auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
-    double *lCap = a(s.WLDDCAP), *rCap = a(s.WRDDCAP), *rvDrf = a(s.WRVLOADRF);
-    const double *areaCur = a(s.CROSECAREA), *areaOld = a(s.CROSECAREAOLD);
-    double *lTra = a(s.WLDDTRA), *rTra = a(s.WRDDTRA), *lVol = a(s.WLDDVOL), *rVol = a(s.WRDDVOL),
-           *lSedAdv = a(s.WLDDSEDADV), *rSedAdv = a(s.WRDDSEDADV), *lSedDif = a(s.WLDDSEDDIF),
-           *rSedDif = a(s.WRDDSEDDIF), *rvVol = a(s.WRVVOL), *rvFor = a(s.WRVFOR),
-           *rvSedAdv = a(s.WRVSEDADV), *rvSedDif = a(s.WRVSEDDIF);
     // Terms that are the same in every segment.
     const double lSedAdvAll = seepage * (1.0 - theta) * dt, rSedAdvAll = seepage * theta * dt;
     const double lSedDifAll = g * (1.0 - theta) * dt, rSedDifAll = g * theta * dt;
-    for (int i = 1; i <= n; ++i) {
-        // Every value of the cell is read before its first store (see transportTerms).
-        const double capCur = 1.0 + facCapSusSol_[i] + facCapMph_[i];
-        const double capOld = 1.0 + facCapSusSolOld_[i] + facCapMphOld_[i];
-        const double aCur = areaCur[i], aOld = areaOld[i], aHalf = area[i], b = width[i];
-        const double tr = trf[i];
-        const double formation = vmrFor ? vmrFor[i] : 0.0;
-        const double cSed1 = conSed[static_cast<std::size_t>(i - 1) * conSedStride];
-        const double volatilisation = volatile_ ? tr * (conAir / henry[i]) * dt * b : 0.0;
-        // Storage of the segment; the drift load enters only in event steps.
-        lCap[i] = capCur * aCur;
-        rCap[i] = capOld * aOld;
-        rvDrf[i] = 0.0;
-        lTra[i] = capCur * k * aHalf * (1.0 - theta) * dt;
-        rTra[i] = capOld * k * aHalf * theta * dt;
-        lVol[i] = tr * b * (1.0 - theta) * dt;
-        rVol[i] = tr * b * theta * dt;
-        lSedAdv[i] = lSedAdvAll;
-        rSedAdv[i] = rSedAdvAll;
-        lSedDif[i] = lSedDifAll;
-        rSedDif[i] = rSedDifAll;
-        rvVol[i] = volatilisation;
-        rvFor[i] = formation * aHalf * dt;
-        rvSedAdv[i] = marela ? 0.0 : seepage * dt * cSed1;
-        rvSedDif[i] = g * dt * cSed1;
+
+    cells::WaterPosition pos{};
+    const double* cOld = nullptr;
+    double* next = nullptr;
+    if (solve) {
+        pos.diagonal = seepageOnDiagonal();
+        pos.inflowUp = !(h.QBOUTIMPLUSHLF(0) < 0.0);
+        pos.outflowDown = !(h.QBOU(n) < 0.0);
+        // The sources do not move with the estimate: a later pass of the step finds them.
+        pos.sources = !later;
+        cOld = cells::column(sc.ConLiqWatLayOld, cmp) - 1;  // cOld[i] is segment i
+        next = cells::column(sc.ConLiqWatLayNew, cmp) - 1;
+    }
+    // Once the run's first warning is written, a further one only marks the run as warned
+    // again: one per pass does all that the others would.
+    bool warned = false;
+    double appliedPrev = 0.0;  // at the upstream boundary of the segment
+
+    auto numerical = [&](double u, double grid, double f, double m) __attribute__((always_inline)) {
+        return 0.5 * u *
+               (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
+    };
+    // One segment. The position and the kind of pass come as constants where they are known,
+    // so each is its own loop without the tests. Every value a segment needs is read before
+    // its first store: the stores may alias nothing the compiler knows of, so it would read
+    // again after each one.
+    auto cell = [&](int i, auto first, auto last, auto single, auto later, auto solve)
+        __attribute__((always_inline)) {
+        cells::WaterTerms t{};
+        double appliedNext = 0.0;  // at the downstream boundary
+        double calcOld = 0.0;
+        if (!last) {
+            const double grid = (1.0 - 2.0 * c.alpha[i]) * delX[i];
+            const double num = numerical(c.q[i] / c.aBou[i], grid, F[i], M[i]);
+            const double calc = c.disPhs[i] - num;
+            calcOld = calcOldBou[i];
+            if (!later) {
+                const double numOld = numerical(c.qOld[i] / c.aBouOld[i], grid, Fold[i], Mold[i]);
+                calcOld = c.disPhsOld[i] - numOld;
+            }
+            appliedNext = theta * calcOld + (1.0 - theta) * calc;
+        }
+
+        // Advection and dispersion; each term carries the sorbed share of the segment whose
+        // concentration it multiplies. The old level's advection does not move with the
+        // estimate; its dispersion takes the applied coefficient, which does.
+        const bool oldAdvection = !later || single;
+        if (single) {
+            t.lAdvPlus = c.qHalf[1] / L[1] * (1.0 - theta) * dt * (1.0 + F[1]);
+            t.rAdvPlus = c.qHalf[1] / L[1] * theta * dt * (1.0 + Fold[1]);
+            t.lBdAdv = c.lBdAdv[1];
+            t.rBdAdv = c.rBdAdv[1];
+            t.lBdDis = c.lBdDis[1];
+            t.rBdDis = c.rBdDis[1];
+        } else {
+            const double Li = L[i], Qi = c.qHalf[i], alphaI = c.alpha[i];
+            const double Lnext = last ? 0.0 : L[i + 1], Lprev = first ? 0.0 : L[i - 1];
+            const double Qprev = c.qHalf[i - 1], alphaPrev = first ? 0.0 : c.alpha[i - 1];
+            const double dPlus =
+                last ? 0.0 : 2.0 * c.aBouHalf[i] * appliedNext / (Li * (Lnext + Li));
+            const double dMin =
+                first ? 0.0 : 2.0 * c.aBouHalf[i - 1] * appliedPrev / (Li * (Li + Lprev));
+            const double qOut = Qi / Li;    // Q[i] / L[i]
+            const double qIn = Qprev / Li;  // Q[i - 1] / L[i]
+            auto fill = [&](double wt, const double* Fs, bool advection, double& ddAdvPlus,
+                            double& bdAdv, double& odAdv, double& ddAdvMin, double& ddDisPlus,
+                            double& bdDis, double& odDis, double& ddDisMin)
+                __attribute__((always_inline)) {
+                const double Fi = Fs[i], Fnext = last ? 0.0 : Fs[i + 1], Fprev = Fs[i - 1];
+                if (advection)
+                    ddAdvPlus = qOut * wt * (last ? 1.0 : 1.0 - alphaI) * dt * (1.0 + Fi);
+                if (!last) {
+                    if (advection) bdAdv = qOut * wt * alphaI * dt * (1.0 + Fnext);
+                    ddDisPlus = dPlus * wt * dt * (1.0 + Fi);
+                    bdDis = dPlus * wt * dt * (1.0 + Fnext);
+                }
+                if (first) {
+                    if (advection) ddAdvMin = qIn * wt * dt * (1.0 + Fi);  // Q[0] / L[1]
+                } else {
+                    if (advection) {
+                        odAdv = qIn * wt * (1.0 - alphaPrev) * dt * (1.0 + Fprev);
+                        ddAdvMin = qIn * wt * alphaPrev * dt * (1.0 + Fi);
+                    }
+                    odDis = dMin * wt * dt * (1.0 + Fprev);
+                    ddDisMin = dMin * wt * dt * (1.0 + Fi);
+                }
+            };
+            fill(1.0 - theta, F, true, t.lAdvPlus, t.lBdAdv, t.lOdAdv, t.lAdvMin, t.lDisPlus,
+                 t.lBdDis, t.lOdDis, t.lDisMin);
+            if (!oldAdvection && solve) {
+                t.rAdvPlus = c.rAdvPlus[i];
+                t.rAdvMin = c.rAdvMin[i];
+                if (!last) t.rBdAdv = c.rBdAdv[i];
+                if (!first) t.rOdAdv = c.rOdAdv[i];
+            }
+            fill(theta, Fold, oldAdvection, t.rAdvPlus, t.rBdAdv, t.rOdAdv, t.rAdvMin, t.rDisPlus,
+                 t.rBdDis, t.rOdDis, t.rDisMin);
+        }
+
+        // Capacity, transformation, volatilisation, exchange with the sediment, formation.
+        const double capCur = 1.0 + F[i] + M[i];
+        if (later) {
+            t.lCap = capCur * c.area[i];
+            t.lTra = capCur * k * c.areaHalf[i] * (1.0 - theta) * dt;
+            if (solve) {
+                t.rCap = c.rCap[i];
+                t.rTra = c.rTra[i];
+                t.lVol = c.lVol[i];
+                t.rVol = c.rVol[i];
+                t.lSedAdv = c.lSedAdv[i];
+                t.rSedAdv = c.rSedAdv[i];
+                t.lSedDif = c.lSedDif[i];
+                t.rSedDif = c.rSedDif[i];
+            }
+        } else {
+            const double capOld = 1.0 + Fold[i] + Mold[i];
+            const double aCur = c.area[i], aOld = c.areaOld[i], aHalf = c.areaHalf[i],
+                         b = c.widthHalf[i];
+            const double tr = trf[i];
+            const double formation = vmrFor ? vmrFor[i] : 0.0;
+            const double cSed1 = conSed[static_cast<std::size_t>(i - 1) * conSedStride];
+            const double volatilisation = volatile_ ? tr * (conAir / henry[i]) * dt * b : 0.0;
+            // Storage of the segment; the drift load enters only in event steps.
+            t.lCap = capCur * aCur;
+            t.rCap = capOld * aOld;
+            t.rvDrf = 0.0;
+            t.lTra = capCur * k * aHalf * (1.0 - theta) * dt;
+            t.rTra = capOld * k * aHalf * theta * dt;
+            t.lVol = tr * b * (1.0 - theta) * dt;
+            t.rVol = tr * b * theta * dt;
+            t.lSedAdv = lSedAdvAll;
+            t.rSedAdv = rSedAdvAll;
+            t.lSedDif = lSedDifAll;
+            t.rSedDif = rSedDifAll;
+            t.rvVol = volatilisation;
+            t.rvFor = formation * aHalf * dt;
+            t.rvSedAdv = marela ? 0.0 : seepage * dt * cSed1;
+            t.rvSedDif = g * dt * cSed1;
+            if (solve) {
+                t.rvAtm = c.rvAtm[i];
+                t.rvDra = c.rvDra[i];
+                t.rvDraUp = c.rvDraUp[i];
+                t.rvRnf = c.rvRnf[i];
+                t.rvRnfUp = c.rvRnfUp[i];
+            }
+        }
+        const bool right = !last || single;
+        // What the checks and the solution read of the stores beyond the ends.
+        double rvKept = 0.0, cPrev = 0.0, cHere = 0.0, cNext = 0.0;
+        double lodKept = 0.0, rodKept = 0.0, lbdKept = 0.0, rbdKept = 0.0;
+        cells::WaterTotals s{};
+        if (solve) {
+            if (later) rvKept = c.rv[i];
+            if (first) {
+                lodKept = c.lod[i];
+                rodKept = c.rod[i];
+            }
+            if (!right) {
+                lbdKept = c.lbd[i];
+                rbdKept = c.rbd[i];
+            }
+            cHere = cOld[i];
+            if (!first) cPrev = cOld[i - 1];
+            if (!last) cNext = cOld[i + 1];
+            cells::WaterPosition p = pos;
+            p.first = first;
+            p.last = last;
+            p.single = single;
+            s = cells::assemble(t, p);
+        }
+
+        // The stores of the segment.
+        if (!last) {
+            if (!later) calcOldBou[i] = calcOld;
+            applied[i] = appliedNext;
+        }
+        if (single) {
+            c.lAdvPlus[1] = t.lAdvPlus;
+            c.rAdvPlus[1] = t.rAdvPlus;
+            c.lAdvMin[1] = c.lDisPlus[1] = c.lDisMin[1] = 0.0;
+            c.rAdvMin[1] = c.rDisPlus[1] = c.rDisMin[1] = 0.0;
+        } else {
+            c.lAdvPlus[i] = t.lAdvPlus;
+            c.lAdvMin[i] = t.lAdvMin;
+            if (oldAdvection) {
+                c.rAdvPlus[i] = t.rAdvPlus;
+                c.rAdvMin[i] = t.rAdvMin;
+            }
+            if (!last) {
+                c.lBdAdv[i] = t.lBdAdv;
+                c.lDisPlus[i] = t.lDisPlus;
+                c.lBdDis[i] = t.lBdDis;
+                if (oldAdvection) c.rBdAdv[i] = t.rBdAdv;
+                c.rDisPlus[i] = t.rDisPlus;
+                c.rBdDis[i] = t.rBdDis;
+            }
+            if (!first) {
+                c.lOdAdv[i] = t.lOdAdv;
+                c.lOdDis[i] = t.lOdDis;
+                c.lDisMin[i] = t.lDisMin;
+                if (oldAdvection) c.rOdAdv[i] = t.rOdAdv;
+                c.rOdDis[i] = t.rOdDis;
+                c.rDisMin[i] = t.rDisMin;
+            }
+        }
+        c.lCap[i] = t.lCap;
+        c.lTra[i] = t.lTra;
+        if (!later) {
+            c.rCap[i] = t.rCap;
+            c.rvDrf[i] = t.rvDrf;
+            c.rTra[i] = t.rTra;
+            c.lVol[i] = t.lVol;
+            c.rVol[i] = t.rVol;
+            c.lSedAdv[i] = t.lSedAdv;
+            c.rSedAdv[i] = t.rSedAdv;
+            c.lSedDif[i] = t.lSedDif;
+            c.rSedDif[i] = t.rSedDif;
+            c.rvVol[i] = t.rvVol;
+            c.rvFor[i] = t.rvFor;
+            c.rvSedAdv[i] = t.rvSedAdv;
+            c.rvSedDif[i] = t.rvSedDif;
+        }
+        appliedPrev = appliedNext;
+        if (!solve) return;
+
+        // The totals, their checks and the solution of the segment; the left-hand side
+        // holds only the capacity.
+        c.ldd[i] = s.ldd;
+        c.rdd[i] = s.rdd;
+        if (right) {
+            c.lbd[i] = s.lbd;
+            c.rbd[i] = s.rbd;
+        }
+        if (!first) {
+            c.lod[i] = s.lod;
+            c.rod[i] = s.rod;
+        }
+        double rv = rvKept;
+        if (!later) {
+            c.rv[i] = s.rv;
+            rv = s.rv;
+        }
+        const double lbd = right ? s.lbd : lbdKept, rbd = right ? s.rbd : rbdKept;
+        const double lod = first ? lodKept : s.lod, rod = first ? rodKept : s.rod;
+        if (!warned &&
+            (lbd > 0.0 || s.ldd < 0.0 || lod > 0.0 || rbd < 0.0 || s.rdd < 0.0 || rod < 0.0))
+            warned = positivityChecks(lbd, s.ldd, lod, rbd, s.rdd, rod, i, false);
+        if (single)
+            next[i] = (1.0 / s.ldd) * (s.rdd * cHere + rv);
+        else if (first)
+            next[i] = (1.0 / s.ldd) * (s.rdd * cHere + s.rbd * cNext + rv);
+        else if (!last)
+            next[i] = (1.0 / s.ldd) * (s.rod * cPrev + s.rdd * cHere + s.rbd * cNext + rv);
+        else
+            next[i] = (1.0 / s.ldd) * (s.rod * cPrev + s.rdd * cHere + rv);
+    };
+    const std::true_type yes;
+    const std::false_type no;
+    auto sweep = [&](auto later, auto solve) __attribute__((always_inline)) {
+        if (n == 1) {
+            cell(1, yes, yes, yes, later, solve);
+            return;
+        }
+        cell(1, yes, no, no, later, solve);
+        for (int i = 2; i < n; ++i) cell(i, no, no, no, later, solve);
+        cell(n, no, yes, no, later, solve);
+    };
+    if (!solve) {
+        // The terms alone, for a look at them.
+        for (int i = 1; i <= n; ++i) cell(i, i == 1, i == n, n == 1, later, no);
+    } else if (later) {
+        sweep(yes, yes);
+    } else {
+        sweep(no, yes);
     }
 }
 

@@ -42,7 +42,27 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
     const int32_t numSeg = propio::numSeg(m_);
     if (step == ExchangeAverage::Accumulate) {
         const double share = io::delTimWat(m_) / io::delTimSed(m_);
-        for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        // The stores hold every segment and compound of the run: the loop works on their
+        // columns, and the accessors (which create a store or name a bad index) only where
+        // they do not.
+        for (auto* p : {&ConLiqWatLayPrv, &ConLiqWatLay})
+            if (!p->created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+        const bool whole = numSeg <= 0 || numCmp <= 0 ||
+                           (std::min({ConLiqWatLayExcSedPrv.ns, ConLiqWatLayExcSed.ns,
+                                      ConLiqWatLayPrv.ns, ConLiqWatLay.ns}) >= numSeg &&
+                            std::min({ConLiqWatLayExcSedPrv.nc, ConLiqWatLayExcSed.nc,
+                                      ConLiqWatLayPrv.nc, ConLiqWatLay.nc}) >= numCmp);
+        for (int32_t cmp = 1; whole && cmp <= numCmp; ++cmp) {
+            double* sumPrv = cells::column(ConLiqWatLayExcSedPrv, cmp);
+            double* sum = cells::column(ConLiqWatLayExcSed, cmp);
+            const double* prv = cells::column(ConLiqWatLayPrv, cmp);
+            const double* cur = cells::column(ConLiqWatLay, cmp);
+            for (int32_t k = 0; k < numSeg; ++k) {
+                sumPrv[k] = sumPrv[k] + prv[k] * share;
+                sum[k] = sum[k] + cur[k] * share;
+            }
+        }
+        for (int32_t cmp = 1; !whole && cmp <= numCmp; ++cmp) {
             for (int32_t seg = 1; seg <= numSeg; ++seg) {
                 c.SETWATERLAYERCOMPOUNDPROPERTY(
                     ConLiqWatLayExcSedPrv, seg, cmp,
@@ -55,6 +75,15 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
             }
         }
     } else if (step == ExchangeAverage::Reset) {
+        if (numSeg > 0 && numCmp > 0 &&
+            std::min(ConLiqWatLayExcSedPrv.ns, ConLiqWatLayExcSed.ns) >= numSeg &&
+            std::min(ConLiqWatLayExcSedPrv.nc, ConLiqWatLayExcSed.nc) >= numCmp) {
+            for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+                std::fill_n(cells::column(ConLiqWatLayExcSedPrv, cmp), numSeg, 0.0);
+                std::fill_n(cells::column(ConLiqWatLayExcSed, cmp), numSeg, 0.0);
+            }
+            return;
+        }
         for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
             for (int32_t seg = 1; seg <= numSeg; ++seg) {
                 c.SETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp, 0.0);

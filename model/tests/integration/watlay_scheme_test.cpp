@@ -84,6 +84,44 @@ TEST(WaterLayerScheme, SolubilityWarningNamesTheSegmentAboveIt) {
         << warnings;
 }
 
+// The solubility follows the water temperature from step to step: S = SlbWatRef
+// exp(-(MolEntSlb / R) (1 / T - 1 / TemRefSlb)) with 1 mg.L-1 at 20 C and 50 kJ.mol-1 is
+// 0.4846 mg.L-1 at 10 C and 0.2227 mg.L-1 at 0 C (python3). Still water of 0.3 g.m-3 stays
+// below it in a step at 10 C and exceeds it in the next step at 0 C.
+TEST(WaterLayerScheme, SolubilityFollowsTheWaterTemperatureBetweenSteps) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.slbWatRef = 1.0;
+    setup.molEntSlb = 50.0;
+    setup.extra = "Monthly OptMetInp\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    TEMPERATURE& temperature = s.run.temperature;
+    s.run.meteo.UPDATETEMAIRREF(10.0);
+    temperature.UPDATETEMWAT(Status::Initialise);
+    ASSERT_DOUBLE_EQ(temperature.TEMWAT(), 283.15);
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.startWater();
+    for (int seg = 1; seg <= 3; ++seg) s.setWater(seg, 0.3);
+    s.run.conc.UPDATECONLIQWATLAY();
+    s.run.shell.units().Flush(files::UnitWarnings);
+    EXPECT_EQ(readFile(s.run.folder() / "run.WRN").find("exceeds solubility"), std::string::npos);
+
+    s.run.meteo.UPDATETEMAIRREF(0.0);
+    temperature.UPDATETEMWAT(Status::Advance);
+    ASSERT_DOUBLE_EQ(temperature.TEMWAT(), 273.15);
+    s.run.conc.UPDATECONLIQWATLAY();
+    EXPECT_NEAR(s.water(1), 0.3, 1e-12);
+    s.run.shell.units().Flush(files::UnitWarnings);
+    const std::string warnings = readFile(s.run.folder() / "run.WRN");
+    EXPECT_NE(warnings.find("Concentration in water layer of SUB exceeds solubility of  0.223E+00 "
+                            "mg.L-1\n in segment   1 at "),
+              std::string::npos)
+        << warnings;
+    EXPECT_NE(warnings.find("and temperature of   0.0 C."), std::string::npos) << warnings;
+}
+
 // Advection and dispersion of a Gaussian pulse against the analytic solution
 // c = M / sqrt(4 pi D t) exp(-(x - x0 - u t)^2 / (4 D t)), started at t0 = 50 s.
 TEST(WaterLayerScheme, PulseFollowsTheAnalyticGaussian) {
