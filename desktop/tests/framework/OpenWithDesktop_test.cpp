@@ -2,6 +2,7 @@
 // the user is told which.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,19 +84,47 @@ TEST_P(DesktopHandler, OpensADocumentAsAFileAddress) {
     if (!FShown.isEmpty()) EXPECT_TRUE(FShown.first().startsWith(QLatin1Char('"') + document));
 }
 
+// A file that is no program, and a folder, are handed to the desktop's handler rather than
+// started.
+TEST_P(DesktopHandler, AFileToExecuteThatIsNoProgramGoesToTheHandler) {
+    const QString document = FDir.filePath(QStringLiteral("report.txt"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = FDir.filePath(QStringLiteral("results"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const QString& path : {document, folder}) {
+        SCOPED_TRACE(path.toStdString());
+        QFile::remove(ArgumentFile());
+        const int answer = WqFileExecute(path, QString(), FDir.path(), SW_SHOW);
+        // the shell's answers: above 32 a success, 2 "file not found"
+        EXPECT_EQ(answer, GetParam().Opened ? 42 : 2);
+        EXPECT_EQ(Argument(), QStringLiteral("file://") + path);
+    }
+    EXPECT_TRUE(FShown.isEmpty());
+}
+
 // A handler that tries programs one after the other for longer than the wait: its later
-// failure is told as well.
+// failure is told as well, for an address and for a document.
 TEST_P(DesktopHandler, AHandlerThatEndsLateIsHeardOf) {
     QFile script(FDir.filePath(QStringLiteral("xdg-open")));
     ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
     script.write(QStringLiteral("#!/bin/sh\nsleep 1\nexit %1\n").arg(GetParam().ExitCode).toUtf8());
     script.close();
+    const QString document = FDir.filePath(QStringLiteral("slow.txt"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
     SetDesktopHandlerWaitMs(100);
-    EXPECT_TRUE(DoShellExecute(QStringLiteral("https://example.org/slow")));
-    EXPECT_TRUE(FShown.isEmpty());
-    QTest::qWait(2500);
+    for (const QString& target : {QStringLiteral("https://example.org/slow"), document}) {
+        SCOPED_TRACE(target.toStdString());
+        FShown.clear();
+        EXPECT_TRUE(DoShellExecute(target));
+        EXPECT_TRUE(FShown.isEmpty());
+        QTest::qWait(2500);
+        EXPECT_EQ(FShown.size(), GetParam().Opened ? 0 : 1);
+    }
     SetDesktopHandlerWaitMs(cDesktopHandlerWaitMs);
-    EXPECT_EQ(FShown.size(), GetParam().Opened ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DesktopHandler,
