@@ -291,6 +291,8 @@ void BALANCE::UPDATETWAEXPOSURECNTSED(ExposureStep step) {
 // step closes the hour, the finish writes the table.
 void BALANCE::trackTwa(bool water, ExposureStep step) {
     Modules& m = modules_;
+    // Only ZENTRO writes the sediment table at the end; the other programs need no samples.
+    if (!water && m.shell->CALLINGPROGRAM != CallingProgram::Zentro) return;
     auto& tracker = water ? exposure_.waterTwa : exposure_.sedimentTwa;
     const int numCmp = m.compounds->GETNUMCMP();
     if (!tracker.initialised()) {

@@ -50,6 +50,12 @@ inline const double* column(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
     return p.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * static_cast<std::size_t>(p.ns);
 }
 
+// The same for a lateral flux store, or nothing while the store was never made (its accessor
+// reads 0 then).
+inline const double* lateralColumn(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
+    return p.created ? column(p, cmp) : nullptr;
+}
+
 // Volatilisation inputs per compound: vapour pressure (Pa), solubility (mg.L-1) and their
 // reference temperatures (K).
 double preVapRef(Modules& m, int cmp);

@@ -114,19 +114,37 @@ void BALANCE::updateLateralMaxima() {
     }
     const std::span<const int> listed = loadingCompounds(c);
     const bool przm = h.OPTLOA() == OptLoa::Przm;
+    auto& fluxes = *m.waterLayerFluxes;
+    // The lateral fluxes of compound i per segment, read as whole columns: a store never made
+    // reads 0. Reading the last cells checks their extent.
+    const double *drain = nullptr, *runoff = nullptr, *eroded = nullptr;
+    auto columns = [&](int i) {
+        if (numSeg >= 1) {
+            fluxes.FLMDRATIMPLUSHLF(numSeg, i);
+            fluxes.FLMRNFTIMPLUSHLF(numSeg, i);
+            if (przm) fluxes.FLMERSTIMPLUSHLF(numSeg, i);
+        }
+        drain = balnb::lateralColumn(fluxes.FLMDRATIMPLUSHLFSTORE(), i);
+        runoff = balnb::lateralColumn(fluxes.FLMRNFTIMPLUSHLFSTORE(), i);
+        eroded = balnb::lateralColumn(fluxes.FLMERSTIMPLUSHLFSTORE(), i);
+    };
+    auto lateralFlux = [&](std::size_t cell) {
+        return (drain ? drain[cell] : 0.0) + (runoff ? runoff[cell] : 0.0);
+    };
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         for (int entry : listed) {
             if (entry != i) continue;
-            for (int s = 1; s <= numSeg; ++s) {
-                const double flux =
-                    balnb::flmDraTimPlusHlf(m, s, i) + balnb::flmRnfTimPlusHlf(m, s, i);
+            columns(i);
+            for (std::size_t cell = 0; cell < static_cast<std::size_t>(std::max(numSeg, 0));
+                 ++cell) {
+                const double flux = lateralFlux(cell);
                 if (flux > element(maxFlmLat_, i)) {
                     element(maxFlmLat_, i) = flux;
                     flmLatAnnMaxTim_[k] = t;
                 }
                 if (przm) {
-                    const double ers = balnb::flmErsTimPlusHlf(m, s, i);
+                    const double ers = eroded ? eroded[cell] : 0.0;
                     if (ers > element(maxFlmErs_, i)) {
                         element(maxFlmErs_, i) = ers;
                         maxFlmErsAnnTim_[k] = t;
@@ -140,9 +158,10 @@ void BALANCE::updateLateralMaxima() {
             const auto k = static_cast<std::size_t>(i - 1);
             for (int entry : listed) {
                 if (entry != i) continue;
-                for (int s = 1; s <= numSeg; ++s) {
-                    const double con =
-                        (balnb::flmDraTimPlusHlf(m, s, i) + balnb::flmRnfTimPlusHlf(m, s, i)) / w;
+                columns(i);
+                for (std::size_t cell = 0; cell < static_cast<std::size_t>(std::max(numSeg, 0));
+                     ++cell) {
+                    const double con = lateralFlux(cell) / w;
                     if (con > element(maxConLiqLat_, i)) {
                         element(maxConLiqLat_, i) = con;
                         conLiqLatAnnMaxTim_[k] = t;

@@ -364,14 +364,21 @@ void BALANCE::advanceWaterTerms() {
             if (f < 0.0) sedIn.add(mass);
             if (f > 0.0) sedOut.add(mass);
         }
-        for (int seg = 1; lateral && seg <= numSeg; ++seg) {
-            const auto k = static_cast<std::size_t>(seg - 1);
+        if (lateral && numSeg >= 1) {
+            fluxes.FLMDRATIMPLUSHLF(numSeg, cmp);
+            fluxes.FLMRNFTIMPLUSHLF(numSeg, cmp);
+        }
+        const double* drain = balnb::lateralColumn(fluxes.FLMDRATIMPLUSHLFSTORE(), cmp);
+        const double* runoff = balnb::lateralColumn(fluxes.FLMRNFTIMPLUSHLFSTORE(), cmp);
+        for (std::size_t k = 0; lateral && k < n; ++k) {
+            const double fd = drain ? drain[k] : 0.0;
+            const double fr = runoff ? runoff[k] : 0.0;
             if (kind == Pond) {
-                dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * areaPond * dtw;
-                rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * areaPond * dtw;
+                dra += fd * areaPond * dtw;
+                rno += fr * areaPond * dtw;
             } else {
-                dra += fluxes.FLMDRATIMPLUSHLF(seg, cmp) * widthDra * length[k] * dtw;
-                rno += fluxes.FLMRNFTIMPLUSHLF(seg, cmp) * widthRnf * length[k] * dtw;
+                dra += fd * widthDra * length[k] * dtw;
+                rno += fr * widthRnf * length[k] * dtw;
             }
         }
         sedIn.store();

@@ -126,6 +126,17 @@ class WATERLAYERFLUXES {
     double FLMPNTTIMPLUSHLF(int seg, int cmp) {
         return lateralValue(lateral_.pointSource.timPlusHalf, seg, cmp);
     }
+    // The time-weighted stores as they stand, for the balance's loops over whole columns;
+    // not created while no loading file filled them (their accessors read 0 then).
+    const WATERLAYERCOMPOUNDPROPERTY& FLMDRATIMPLUSHLFSTORE() const {
+        return lateral_.drainage.timPlusHalf;
+    }
+    const WATERLAYERCOMPOUNDPROPERTY& FLMRNFTIMPLUSHLFSTORE() const {
+        return lateral_.runoff.timPlusHalf;
+    }
+    const WATERLAYERCOMPOUNDPROPERTY& FLMERSTIMPLUSHLFSTORE() const {
+        return lateral_.erosion.timPlusHalf;
+    }
 
     // Stores the transport integration reads and writes per segment in its inner loops
     // (segment fastest). The applied dispersion coefficient of boundary i is element i.

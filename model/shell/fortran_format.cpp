@@ -1,9 +1,12 @@
 #include "shell/fortran_format.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <unordered_map>
+#include <utility>
 
 namespace limnex {
 
@@ -35,9 +38,63 @@ std::string NonFinite(double value, int width) {
     return RightAlign((negative ? "-" : "") + text, width);
 }
 
+// |value| x 10^decimals rounded to a whole number, ties to even on the exact binary value,
+// in integer arithmetic: the common case of a value below 2^53 and at most 19 decimals, where
+// the product fits in 128 bits. False for the other cases.
+bool ScaledWhole(double magnitude, int decimals, unsigned __int128& whole) {
+    if (decimals < 0 || decimals > 19 || !(magnitude < 9007199254740992.0)) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto biased = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    // magnitude = mantissa x 2^-shift exactly.
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
+    const int shift = biased == 0 ? 1074 : 1075 - biased;
+    std::uint64_t power = 1;
+    for (int d = 0; d < decimals; ++d) power *= 10u;  // 10^19 < 2^64
+    const unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * power;  // below 2^53 x 10^19 < 2^117
+    if (shift <= 0) {
+        whole = scaled << -shift;
+        return true;
+    }
+    if (shift >= 118) {  // scaled < 2^117 <= half of 2^shift: rounds to 0
+        whole = 0;
+        return true;
+    }
+    const unsigned __int128 one = 1;
+    const unsigned __int128 rest = scaled & ((one << shift) - 1);
+    const unsigned __int128 half = one << (shift - 1);
+    whole = scaled >> shift;
+    if (rest > half || (rest == half && (whole & 1) != 0)) ++whole;
+    return true;
+}
+
 // |value| in fixed-point notation with the given decimals, correctly rounded (ties to even
 // on the exact binary value, as the runtime does).
 std::string FixedDigits(double magnitude, int decimals) {
+    unsigned __int128 whole = 0;
+    if (ScaledWhole(magnitude, decimals, whole)) {
+        // The decimal digits of the whole number, at least one more than the decimals.
+        char digits[48];
+        char* first = digits + sizeof digits;
+        constexpr auto largest = static_cast<unsigned __int128>(UINT64_MAX);
+        for (; whole > largest; whole /= 10u)
+            *--first = static_cast<char>('0' + static_cast<int>(whole % 10u));
+        auto rest = static_cast<std::uint64_t>(whole);
+        do {
+            *--first = static_cast<char>('0' + static_cast<int>(rest % 10u));
+            rest /= 10u;
+        } while (rest != 0);
+        while (digits + sizeof digits - first < decimals + 1) *--first = '0';
+        const auto count = static_cast<std::size_t>(digits + sizeof digits - first);
+        const auto point = count - static_cast<std::size_t>(decimals);
+        std::string text(first, point);
+        if (decimals > 0) {
+            text += '.';
+            text.append(first + point, static_cast<std::size_t>(decimals));
+        }
+        return text;
+    }
     // Room for the 309 digits of the largest number, the point and the decimals; on the
     // stack for the decimals a descriptor can ask for (at most 300).
     const std::size_t room = 340 + static_cast<std::size_t>(decimals);
@@ -63,7 +120,7 @@ std::string EditF(double value, int width, int decimals) {
     // F0.d writes the shortest text, without that zero.
     if ((width == 0 || static_cast<int>(text.size()) > width) && decimals > 0 && digits[0] == '0')
         text = sign + digits.substr(1);
-    return width == 0 ? text : RightAlign(text, width);
+    return width == 0 ? text : RightAlign(std::move(text), width);
 }
 
 // The significant digits of |value| rounded to the given count and the decimal exponent k,
@@ -89,12 +146,8 @@ void Significant(double magnitude, int count, std::string& digits, int& exponent
     exponent = power + 1;
 }
 
-// Ew.d: 0.dddE+ee, or 0.ddd+eee / 0.ddd-eee for exponents of three digits.
-std::string EditE(double value, int width, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value, width);
-    std::string digits;
-    int exponent = 0;
-    Significant(std::fabs(value), significant, digits, exponent);
+// Ew.d of a finite value from its significant digits and exponent.
+std::string EditE(double value, int width, const std::string& digits, int exponent) {
     const int magnitude = std::abs(exponent);
     if (magnitude > 999) return Stars(width);
     std::string expText = exponent < 0 ? "-" : "+";
@@ -107,7 +160,16 @@ std::string EditE(double value, int width, int significant) {
     const std::string sign = std::signbit(value) ? "-" : "";
     std::string text = sign + "0." + digits + expText;
     if (static_cast<int>(text.size()) > width) text = sign + "." + digits + expText;
-    return RightAlign(text, width);
+    return RightAlign(std::move(text), width);
+}
+
+// Ew.d: 0.dddE+ee, or 0.ddd+eee / 0.ddd-eee for exponents of three digits.
+std::string EditE(double value, int width, int significant) {
+    if (!std::isfinite(value)) return NonFinite(value, width);
+    std::string digits;
+    int exponent = 0;
+    Significant(std::fabs(value), significant, digits, exponent);
+    return EditE(value, width, digits, exponent);
 }
 
 // Gw.d: fixed-point with four trailing blanks when the value rounded to d significant digits
@@ -118,7 +180,7 @@ std::string EditG(double value, int width, int significant) {
     int exponent = 0;
     Significant(std::fabs(value), significant, digits, exponent);
     if (value == 0.0) exponent = 1;  // zero is written as 0.000 with d-1 decimals
-    if (exponent < 0 || exponent > significant) return EditE(value, width, significant);
+    if (exponent < 0 || exponent > significant) return EditE(value, width, digits, exponent);
     if (width - 4 < 1) return Stars(width);
     std::string fixed = EditF(value, width - 4, significant - exponent);
     if (fixed.find('*') != std::string::npos) return Stars(width);

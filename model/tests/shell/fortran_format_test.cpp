@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,47 @@ struct RealCase {
 const RealCase kRealCases[] = {
 #include "fortran_format_golden.inc"
 };
+
+// The fixed-point digits of F are made in integer arithmetic where the value and the decimals
+// allow it: they must be the correctly rounded ones (ties to even on the exact binary value)
+// that the C library's printf writes, over values of every size, ties among them.
+TEST(FortranFormat, FixedPointDigitsAgreeWithPrintf) {
+    std::mt19937_64 random(20261215);
+    std::vector<double> values = {0.0,
+                                  0.5,
+                                  1.5,
+                                  2.5,
+                                  0.125,
+                                  0.375,
+                                  1e-300,
+                                  4.9e-324,
+                                  9007199254740991.0,
+                                  9007199254740992.0,
+                                  1e22,
+                                  0.05,
+                                  0.15};
+    for (int k = 0; k < 20000; ++k) {
+        const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        const int exponent = std::uniform_int_distribution<int>(-25, 20)(random);
+        values.push_back(mantissa * std::pow(10.0, exponent));
+        // Binary fractions with few bits: exact ties at some number of decimals.
+        values.push_back(
+            std::ldexp(static_cast<double>(random() % 100000), -static_cast<int>(random() % 20)));
+    }
+    char expected[800];
+    for (double value : values) {
+        for (int decimals : {0, 1, 2, 3, 4, 5, 7, 10, 15, 19, 20, 25}) {
+            std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+            const std::string descriptor = "f400." + std::to_string(decimals);
+            std::string text = FormatReal(descriptor, value);
+            text.erase(0, text.find_first_not_of(' '));
+            if (decimals == 0)
+                ASSERT_EQ(text, std::string(expected) + ".") << value;
+            else
+                ASSERT_EQ(text, expected) << value << " with " << decimals << " decimals";
+        }
+    }
+}
 
 TEST(FortranFormat, SingleRealMatchesFortranRuntime) {
     for (const RealCase& c : kRealCases) {
