@@ -270,8 +270,6 @@ class HYDROLOGY {
     double readParameter(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword, const char* unit,
                          double minimum, double maximum);
     int readOption(int& value, const char* keyword, const char* options);
-    double area(double h) const;
-    double surfaceWidth(double h) const;
     double perimeterSed(double z) const;
     void nextReadTime();
     // The end of every status that sets the hydraulic state: NaN or infinity in a depth or

@@ -258,8 +258,12 @@ void HYDROLOGY::UPDATEDEPWAT() {
     }
     const auto& w = wlm();
     const double D = DSTWEIWATCRS();
-    for (int i = 1; i <= w.GETNUMSEG(); ++i)
-        setSeg(wl.DEPWATNEW, i, DEPWATCREWATCRS() - sloBotWatCrs_.value * (D - w.X(i)));
+    const int n = w.GETNUMSEG();
+    if (n < 1) return;
+    const double atWeir = DEPWATCREWATCRS();
+    const double slope = sloBotWatCrs_.value;
+    double* depth = w.CELLS(wl.DEPWATNEW);
+    for (int i = 1; i <= n; ++i) depth[i] = atWeir - slope * (D - w.X(i));
 }
 
 void HYDROLOGY::UPDATEQBOU() {

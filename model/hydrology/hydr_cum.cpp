@@ -24,15 +24,23 @@ void HYDROLOGY::UPDATEHYDCUM() {
     }
     const double dt = delTimShell(m_);
     const int n = w.GETNUMSEG();
-    auto add = [&](WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& rate, int first) {
-        double* c = w.CELLS(cum);
-        const double* r = w.CELLS(rate);
-        for (int i = first; i <= n; ++i) c[i] = c[i] + dt * r[i] * 86400.0;
-    };
-    add(wl.QBOUCUM, wl.QBOU, 0);
-    add(wl.COFDISPHSCUM, wl.COFDISPHS, 1);
-    add(wl.VVRLIQDRACUM, wl.VVRLIQDRA, 1);
-    add(wl.VVRLIQRNFCUM, wl.VVRLIQRNF, 1);
+    // The discharges from boundary 0, the segment rates from segment 1, in one pass.
+    double* qCum = w.CELLS(wl.QBOUCUM);
+    double* dispersionCum = w.CELLS(wl.COFDISPHSCUM);
+    double* drainageCum = w.CELLS(wl.VVRLIQDRACUM);
+    double* runoffCum = w.CELLS(wl.VVRLIQRNFCUM);
+    const double* q = w.CELLS(wl.QBOU);
+    const double* dispersion = w.CELLS(wl.COFDISPHS);
+    const double* drainage = w.CELLS(wl.VVRLIQDRA);
+    const double* runoff = w.CELLS(wl.VVRLIQRNF);
+    auto add = [dt](double cum, double rate) { return cum + dt * rate * 86400.0; };
+    qCum[0] = add(qCum[0], q[0]);
+    for (int i = 1; i <= n; ++i) {
+        qCum[i] = add(qCum[i], q[i]);
+        dispersionCum[i] = add(dispersionCum[i], dispersion[i]);
+        drainageCum[i] = add(drainageCum[i], drainage[i]);
+        runoffCum[i] = add(runoffCum[i], runoff[i]);
+    }
     for (auto* p : {&wl.QBOUCUM, &wl.COFDISPHSCUM, &wl.VVRLIQDRACUM, &wl.VVRLIQRNFCUM})
         p->timeStamp += dt;
     COFDISCALCCUM.timeStamp += dt;

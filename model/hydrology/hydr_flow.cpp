@@ -272,7 +272,12 @@ void HYDROLOGY::stepWaterCourse() {
         default:
             break;
     }
-    for (int i = 1; i <= N; ++i) setSeg(wl.VELWATFLW, i, QBOU(i) / CROSECAREA(i));
+    if (N < 1) return;
+    const WATERLAYER& w = wlm();
+    const double* q = w.CELLS(wl.QBOU);
+    const double* a = w.CELLS(wl.CROSECAREA);
+    double* v = w.CELLS(wl.VELWATFLW);
+    for (int i = 1; i <= N; ++i) v[i] = q[i] / a[i];
 }
 
 void HYDROLOGY::stepWeirCourse() {
@@ -302,9 +307,17 @@ void HYDROLOGY::stepZentroCourse() {
 
 // Drainage and runoff per metre of course, from the fluxes and the contributing widths.
 void HYDROLOGY::setLateralDischarges() {
-    for (int i = 1; i <= wlm().GETNUMSEG(); ++i) {
-        setSeg(wl.QDRA, i, VVRLIQDRA(i) * WIDFLDDRA());
-        setSeg(wl.QRNF, i, VVRLIQRNF(i) * WIDFLDRNF());
+    const WATERLAYER& w = wlm();
+    const int n = w.GETNUMSEG();
+    if (n < 1) return;
+    const double widthDrainage = WIDFLDDRA(), widthRunoff = WIDFLDRNF();
+    const double* drainage = w.CELLS(wl.VVRLIQDRA);
+    const double* runoff = w.CELLS(wl.VVRLIQRNF);
+    double* qDrainage = w.CELLS(wl.QDRA);
+    double* qRunoff = w.CELLS(wl.QRNF);
+    for (int i = 1; i <= n; ++i) {
+        qDrainage[i] = drainage[i] * widthDrainage;
+        qRunoff[i] = runoff[i] * widthRunoff;
     }
 }
 

@@ -19,64 +19,71 @@ double HYDROLOGY::DEPWATDEFPER() {
     return wlm().DepWatDefPer;
 }
 
-// Trapezium cross-section of bottom width WidWatSys and side slope SloSidWatSys.
-double HYDROLOGY::area(double h) const {
-    const auto& w = *m_.waterLayer;
-    return h * w.WidWatSys + h * h * w.SloSidWatSys;
+namespace {
+// Trapezium cross-section of bottom width W and side slope S at depth h.
+double trapeziumArea(double h, double W, double S) {
+    return h * W + h * h * S;
 }
-double HYDROLOGY::surfaceWidth(double h) const {
-    const auto& w = *m_.waterLayer;
-    return w.WidWatSys + 2.0 * w.SloSidWatSys * h;
+double trapeziumWidth(double h, double W, double S) {
+    return W + 2.0 * S * h;
 }
+}  // namespace
 
 void HYDROLOGY::UPDATECROSECAREA() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
     const double* h = w.CELLS(wl.DEPWAT);
     double* a = w.CELLS(wl.CROSECAREA);
-    for (int i = 0; i <= n; ++i) a[i] = area(h[i]);
+    for (int i = 0; i <= n; ++i) a[i] = trapeziumArea(h[i], W, S);
 }
 void HYDROLOGY::UPDATECROSECAREAOLD() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
     const double* h = w.CELLS(wl.DEPWATOLD);
     double* a = w.CELLS(wl.CROSECAREAOLD);
-    for (int i = 1; i <= n; ++i) a[i] = area(h[i]);
+    for (int i = 1; i <= n; ++i) a[i] = trapeziumArea(h[i], W, S);
 }
 void HYDROLOGY::UPDATECROSECAREANEW() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
     const double* h = w.CELLS(wl.DEPWATNEW);
     double* a = w.CELLS(wl.CROSECAREANEW);
-    for (int i = 0; i <= n; ++i) a[i] = area(h[i]);
+    for (int i = 0; i <= n; ++i) a[i] = trapeziumArea(h[i], W, S);
 }
 void HYDROLOGY::UPDATECROSECAREABOU() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
     const double* h = w.CELLS(wl.DEPWAT);
     double* a = w.CELLS(wl.CROSECAREABOU);
-    for (int i = 1; i <= n - 1; ++i) a[i] = area(0.5 * (h[i] + h[i + 1]));
+    for (int i = 1; i <= n - 1; ++i) a[i] = trapeziumArea(0.5 * (h[i] + h[i + 1]), W, S);
 }
 void HYDROLOGY::UPDATECROSECAREABOUOLD() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
     const double* h = w.CELLS(wl.DEPWATOLD);
     double* a = w.CELLS(wl.CROSECAREABOUOLD);
-    for (int i = 1; i <= n - 1; ++i) a[i] = area(0.5 * (h[i] + h[i + 1]));
+    for (int i = 1; i <= n - 1; ++i) a[i] = trapeziumArea(0.5 * (h[i] + h[i + 1]), W, S);
 }
 void HYDROLOGY::UPDATEWIDWATSYSSUR() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
     const double* h = w.CELLS(wl.DEPWAT);
     double* b = w.CELLS(wl.WIDWATSYSSUR);
-    for (int i = 1; i <= n; ++i) b[i] = surfaceWidth(h[i]);
+    for (int i = 1; i <= n; ++i) b[i] = trapeziumWidth(h[i], W, S);
 }
 void HYDROLOGY::UPDATEWIDWATSYSSUROLD() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
     const double* h = w.CELLS(wl.DEPWATOLD);
     double* b = w.CELLS(wl.WIDWATSYSSUROLD);
-    for (int i = 1; i <= n; ++i) b[i] = surfaceWidth(h[i]);
+    for (int i = 1; i <= n; ++i) b[i] = trapeziumWidth(h[i], W, S);
 }
 
 void HYDROLOGY::UPDATELENWETPERSUR() {
@@ -103,42 +110,69 @@ void HYDROLOGY::UPDATEDELQBOU(int n) {
 }
 
 // One water step: the current level becomes the old one and advances by its increment; the
-// geometry follows and the half-step values are weighted between the two levels.
+// geometry follows and the half-step values are weighted between the two levels. One pass
+// over the segments serves all the stores (each value as UPDATECROSECAREA and its kin would
+// compute it).
 void HYDROLOGY::UPDATEWATERSYSTEM() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
     double *h = w.CELLS(wl.DEPWAT), *hOld = w.CELLS(wl.DEPWATOLD);
     const double* dh = w.CELLS(wl.DELDEPWAT);
-    for (int i = 1; i <= n; ++i) {
-        hOld[i] = h[i];
-        h[i] = h[i] + dh[i];
-    }
-    UPDATECROSECAREAOLD();
-    UPDATECROSECAREA();
-    UPDATECROSECAREABOUOLD();
-    UPDATECROSECAREABOU();
-    UPDATEWIDWATSYSSUROLD();
-    UPDATEWIDWATSYSSUR();
     double *q = w.CELLS(wl.QBOU), *qOld = w.CELLS(wl.QBOUOLD);
     const double* dq = w.CELLS(wl.DELQBOU);
-    for (int i = 0; i <= n; ++i) {
-        qOld[i] = q[i];
-        q[i] = q[i] + dq[i];
-    }
-    const double theta = FACTHETAWATLAY();
-    auto halfStep = [&](WATERLAYERPROPERTY& half, WATERLAYERPROPERTY& old,
-                        WATERLAYERPROPERTY& current, int first, int last) {
-        double* x = w.CELLS(half);
-        const double *a = w.CELLS(old), *b = w.CELLS(current);
-        for (int i = first; i <= last; ++i) x[i] = theta * a[i] + (1.0 - theta) * b[i];
-    };
-    halfStep(wl.CROSECAREATIMPLUSHLF, wl.CROSECAREAOLD, wl.CROSECAREA, 1, n);
-    halfStep(wl.CROSECAREABOUTIMPLUSHLF, wl.CROSECAREABOUOLD, wl.CROSECAREABOU, 1, n - 1);
-    halfStep(wl.WIDWATSYSSURTIMPLUSHLF, wl.WIDWATSYSSUROLD, wl.WIDWATSYSSUR, 1, n);
-    halfStep(wl.QBOUTIMPLUSHLF, wl.QBOUOLD, wl.QBOU, 0, n);
-    const double* a = w.CELLS(wl.CROSECAREA);
+    double* aOld = w.CELLS(wl.CROSECAREAOLD);
+    double* a = w.CELLS(wl.CROSECAREA);
+    double* aBouOld = w.CELLS(wl.CROSECAREABOUOLD);
+    double* aBou = w.CELLS(wl.CROSECAREABOU);
+    double* bOld = w.CELLS(wl.WIDWATSYSSUROLD);
+    double* b = w.CELLS(wl.WIDWATSYSSUR);
+    double* aHalf = w.CELLS(wl.CROSECAREATIMPLUSHLF);
+    double* aBouHalf = w.CELLS(wl.CROSECAREABOUTIMPLUSHLF);
+    double* bHalf = w.CELLS(wl.WIDWATSYSSURTIMPLUSHLF);
+    double* qHalf = w.CELLS(wl.QBOUTIMPLUSHLF);
     double* v = w.CELLS(wl.VELWATFLW);
-    for (int i = 1; i <= n; ++i) v[i] = q[i] / a[i];
+    const double theta = FACTHETAWATLAY();
+    auto weighted = [theta](double old, double current) {
+        return theta * old + (1.0 - theta) * current;
+    };
+    const double W = w.WidWatSys, S = w.SloSidWatSys;
+    a[0] = trapeziumArea(h[0], W, S);
+    const double q0 = q[0], q0New = q0 + dq[0];
+    qOld[0] = q0;
+    q[0] = q0New;
+    qHalf[0] = weighted(q0, q0New);
+    if (n < 1) return;
+    // The depths of segment i and (for the boundary below it) of segment i + 1, at the old
+    // and the new level; segment i + 1 is not yet written when segment i is done.
+    double depthOld = h[1], depth = depthOld + dh[1];
+    for (int i = 1; i <= n; ++i) {
+        hOld[i] = depthOld;
+        h[i] = depth;
+        const double areaOld = trapeziumArea(depthOld, W, S), area = trapeziumArea(depth, W, S);
+        aOld[i] = areaOld;
+        a[i] = area;
+        aHalf[i] = weighted(areaOld, area);
+        const double widthOld = trapeziumWidth(depthOld, W, S);
+        const double width = trapeziumWidth(depth, W, S);
+        bOld[i] = widthOld;
+        b[i] = width;
+        bHalf[i] = weighted(widthOld, width);
+        const double dischargeOld = q[i], discharge = dischargeOld + dq[i];
+        qOld[i] = dischargeOld;
+        q[i] = discharge;
+        qHalf[i] = weighted(dischargeOld, discharge);
+        v[i] = discharge / area;
+        if (i < n) {
+            const double nextOld = h[i + 1], next = nextOld + dh[i + 1];
+            const double bouOld = trapeziumArea(0.5 * (depthOld + nextOld), W, S);
+            const double bou = trapeziumArea(0.5 * (depth + next), W, S);
+            aBouOld[i] = bouOld;
+            aBou[i] = bou;
+            aBouHalf[i] = weighted(bouOld, bou);
+            depthOld = nextOld;
+            depth = next;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------

@@ -68,11 +68,15 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
     if (numSeg < 1 || numCmp < 1) return;
     // Writing the last cell checks the range of them all; the loop then works on the columns.
     c.SETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp, 0.0);
+    // Reading the last cell of the totals checks their range (and creates an empty store).
+    m_.partitioning->CONSYSWATLAY(numSeg, numCmp);
+    const WATERLAYERCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSWATLAYSTORE();
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double k = COFRATTRAWAT(cmp);
-        double* rate = cells::column(VmrTraWat, cmp);
-        for (int32_t seg = 1; seg <= numSeg; ++seg)
-            rate[seg - 1] = k * m_.partitioning->CONSYSWATLAY(seg, cmp);
+        const double* __restrict total =
+            totals.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * totals.ns;
+        double* __restrict rate = cells::column(VmrTraWat, cmp);
+        for (int32_t seg = 0; seg < numSeg; ++seg) rate[seg] = k * total[seg];
     }
 }
 
@@ -108,12 +112,17 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
     SEDIMENTWATLAYCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSSEDSTORE();
     c.SEDIMENTWATLAYCOMPOUNDCOLUMN(totals, numSeg, numCmp);
     c.SEDIMENTWATLAYCOMPOUNDCOLUMN(VmrTraSed, numSeg, numCmp);
+    // The columns of one compound follow each other when the stores hold exactly numLay
+    // layers: one loop then serves all its cells.
+    const bool adjacent = totals.nl == numLay && VmrTraSed.nl == numLay;
+    const int32_t runs = adjacent ? 1 : numSeg;
+    const int32_t length = adjacent ? numSeg * numLay : numLay;
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double k = COFRATTRASED(cmp);
-        for (int32_t seg = 1; seg <= numSeg; ++seg) {
+        for (int32_t seg = 1; seg <= runs; ++seg) {
             const double* __restrict total = cells::column(totals, seg, cmp);
             double* __restrict rate = cells::column(VmrTraSed, seg, cmp);
-            for (int32_t l = 0; l < numLay; ++l) rate[l] = k * total[l];
+            for (int32_t l = 0; l < length; ++l) rate[l] = k * total[l];
         }
     }
 }
@@ -135,12 +144,19 @@ void TRANSFORMATION::UPDATEVMRFORWAT() {
     // Reading and writing the last cell checks the range of them all.
     c.GETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp);
     c.SETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, numSeg, numCmp, 0.0);
-    for (int32_t seg = 1; seg <= numSeg; ++seg) {
-        for (int32_t d = 1; d <= numCmp; ++d) {
+    // fraction() with its checks made once: a table of another size gives zeros.
+    const bool table = fraPrtDauWat_.size() >= static_cast<std::size_t>(numCmp) * numCmp;
+    const double* fractions = fraPrtDauWat_.data();
+    for (int32_t d = 1; d <= numCmp; ++d) {
+        double* formed = cells::column(VmrForWat, d);
+        for (int32_t seg = 1; seg <= numSeg; ++seg) {
             double rate = 0.0;
-            for (int32_t p = 1; p <= numCmp; ++p)
-                rate += fraction(fraPrtDauWat_, p, d) * cells::column(VmrTraWat, p)[seg - 1];
-            cells::column(VmrForWat, d)[seg - 1] = rate;
+            for (int32_t p = 1; p <= numCmp; ++p) {
+                const double f =
+                    table ? fractions[(p - 1) + static_cast<std::size_t>(d - 1) * numCmp] : 0.0;
+                rate += f * cells::column(VmrTraWat, p)[seg - 1];
+            }
+            formed[seg - 1] = rate;
         }
     }
 }

@@ -167,6 +167,64 @@ TEST(TransformationRates, FollowTheWaterTemperatureAndFormDaughters) {
     EXPECT_NEAR(run.transformation.VMRTRAWAT(2, 1), k1 * 1.0, 1e-16);
 }
 
+// Every cell of the sediment columns gets its own rate: 3 segments over 4 layers with the
+// content lay + 10 seg + 100 cmp (g.m-3). Both compounds have DT50 100 d and no activation
+// energy, so k = ln 2 / (100 x 86400) = 8.022536812036405e-08 s-1 at any temperature, and
+// MET1 is formed at 0.5 x 250 / 300 of the rate of SUB. In the water, SUB at 1, 2 and 3 g.m-3.
+TEST(TransformationRates, EveryCellHasTheRateOfItsOwnContent) {
+    PropsRun run(transformationInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    for (int seg = 0; seg <= 3; ++seg)
+        run.waterLayer.SETWATERLAYERPROPERTY(run.hydrology.wl.CROSECAREA, seg, 1.0);
+    COMPOUNDS& c = run.compounds;
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay);
+    for (int seg = 1; seg <= 3; ++seg)
+        c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 1, seg);
+    run.partitioning.UPDATEPARTITIONINGWATERLAYER();
+    auto& sediment = run.partitioning.CONSYSSEDSTORE();
+    c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(sediment);
+    auto content = [](int lay, int seg, int cmp) { return lay + 10.0 * seg + 100.0 * cmp; };
+    for (int cmp = 1; cmp <= 2; ++cmp)
+        for (int seg = 1; seg <= 3; ++seg)
+            for (int lay = 1; lay <= 4; ++lay)
+                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(sediment, lay, seg, cmp,
+                                                    content(lay, seg, cmp));
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
+    TRANSFORMATION& t = run.transformation;
+    t.UPDATEVMRFORWAT();  // reads the input
+    t.UPDATEVMRFORSED();
+    run.timer.FLGFIRSTWATSTP = true;
+    t.UPDATEVMRFORWAT();
+    t.UPDATEVMRFORSED();
+
+    const double k = 8.022536812036405e-08;
+    EXPECT_NEAR(t.VMRTRASED(1, 1, 1), 8.90501586136041e-06, 1e-19);
+    EXPECT_NEAR(t.VMRTRASED(3, 2, 1), 9.867720278804778e-06, 1e-19);
+    EXPECT_NEAR(t.VMRTRASED(4, 3, 1), 1.0750199328128783e-05, 1e-19);
+    EXPECT_NEAR(t.VMRTRASED(2, 2, 2), 1.781003172272082e-05, 1e-19);
+    EXPECT_NEAR(t.VMRFORSED(3, 2, 2), 4.1115501161686574e-06, 1e-19);
+    EXPECT_NEAR(t.VMRFORSED(4, 3, 2), 4.47924972005366e-06, 1e-19);
+    for (int seg = 1; seg <= 3; ++seg) {
+        for (int lay = 1; lay <= 4; ++lay) {
+            const std::string at =
+                " at layer " + std::to_string(lay) + ", segment " + std::to_string(seg);
+            EXPECT_NEAR(t.VMRTRASED(lay, seg, 1), k * content(lay, seg, 1), 1e-19) << at;
+            EXPECT_NEAR(t.VMRTRASED(lay, seg, 2), k * content(lay, seg, 2), 1e-19) << at;
+            EXPECT_NEAR(t.VMRFORSED(lay, seg, 2), 0.5 * 250.0 / 300.0 * k * content(lay, seg, 1),
+                        1e-19)
+                << at;
+            EXPECT_EQ(t.VMRFORSED(lay, seg, 1), 0.0) << at;
+        }
+        // SUB at 10 C in the water: the factor 0.38765382531 on ln 2 / (10 x 86400).
+        const double kWater = 0.38765382531 * 8.022536812036405e-07;
+        EXPECT_NEAR(t.VMRTRAWAT(seg, 1), kWater * seg, 1e-16) << "segment " << seg;
+        EXPECT_NEAR(t.VMRFORWAT(seg, 2), 0.71 * 250.0 / 300.0 * kWater * seg, 1e-16)
+            << "segment " << seg;
+        EXPECT_EQ(t.VMRFORWAT(seg, 1), 0.0) << "segment " << seg;
+    }
+}
+
 TEST(TransformationRates, APondOfMarelaHasNoSedimentTransformation) {
     PropsRun run(transformationInput());
     run.shell.CALLINGPROGRAM = CallingProgram::Marela;
