@@ -208,4 +208,36 @@ TEST_F(ApplicationCheckerTest, TheManagerRefusesAnAssessmentWithAnUnplacedApplic
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS")), QStringLiteral("14"));
 }
 
+// Only an assessment with a minimal interval in a project with reused filter water has its
+// applications placed; the others pass the check as they are.
+TEST_F(ApplicationCheckerTest, OnlyReusedFilterWaterWithAnIntervalPlacesTheApplications) {
+    const struct {
+        const char* Name;
+        int NutrientEmission;  // 3 reuses the filter water, 2 does not
+        const char* EnableInterval;
+        bool Placed;
+    } cases[] = {{"reused water, interval", 3, "True", true},
+                 {"reused water, no interval", 3, "False", false},
+                 {"no reuse, interval", 2, "True", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sql(QStringLiteral("update PROJECTS set NUTRIENTEMISSIONID=%1").arg(c.NutrientEmission));
+        Sql(QStringLiteral("update ASSESSMENTS set ENABLEINTERVAL='%1'")
+                .arg(QLatin1String(c.EnableInterval)));
+        QList<QList<int>> calls;
+        FManager->PlaceApplications = [&](TdciAssessments* aAssessment, int aEmission,
+                                          int aHydrovan) {
+            calls.append({aAssessment->GetASSESSMENTID(), aEmission, aHydrovan});
+            return true;
+        };
+        TdcAssessments* list = FProject->Assessments();
+        list->Open();
+        ASSERT_TRUE(list->LocateByItemID(QString::number(FID), true));
+        EXPECT_TRUE(FManager->CheckApplications(list->Item()));
+        list->Close();
+        // the project's emission 3 and the water-model scenario 1 of crop 1.1.1.1
+        EXPECT_EQ(calls, c.Placed ? QList<QList<int>>({{FID, 3, 1}}) : QList<QList<int>>());
+    }
+}
+
 }  // namespace
