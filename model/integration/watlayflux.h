@@ -166,8 +166,15 @@ class WATERLAYERFLUXES {
         COMPOUNDPROPERTY p;
         bool read = false;
     };
+    // A property read on first use: the transport scheme asks for some of them every step, so
+    // the read value is returned inline and only the first call reads.
     double property(Property& prop, int cmp, const char* name, const char* unit, double minimum,
-                    double maximum, double scale, double offset);
+                    double maximum, double scale, double offset) {
+        if (!prop.read) readProperty(prop, name, unit, minimum, maximum, scale, offset);
+        return modules_.compounds->GETCOMPOUNDPROPERTY(prop.p, cmp);
+    }
+    void readProperty(Property& prop, const char* name, const char* unit, double minimum,
+                      double maximum, double scale, double offset);
     void updateCofDisPhs(bool old);
     void updateVelShrWat(WATERLAYERPROPERTY& store, bool old);
 

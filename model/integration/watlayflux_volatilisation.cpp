@@ -17,16 +17,13 @@ constexpr double GasConstant = 8.31432;  // J.mol-1.K-1
 constexpr double ZeroCelsius = 273.15;   // K
 }  // namespace
 
-double WATERLAYERFLUXES::property(Property& prop, int cmp, const char* name, const char* unit,
-                                  double minimum, double maximum, double scale, double offset) {
+void WATERLAYERFLUXES::readProperty(Property& prop, const char* name, const char* unit,
+                                    double minimum, double maximum, double scale, double offset) {
     COMPOUNDS& c = *modules_.compounds;
-    if (!prop.read) {
-        prop.read = true;
-        c.RDCOMPOUNDPROPERTY(prop.p, name, unit, minimum, maximum);
-        for (int i = 1; i <= c.GETNUMCMP(); ++i)
-            c.SETCOMPOUNDPROPERTY(prop.p, i, c.GETCOMPOUNDPROPERTY(prop.p, i) * scale + offset);
-    }
-    return c.GETCOMPOUNDPROPERTY(prop.p, cmp);
+    prop.read = true;
+    c.RDCOMPOUNDPROPERTY(prop.p, name, unit, minimum, maximum);
+    for (int i = 1; i <= c.GETNUMCMP(); ++i)
+        c.SETCOMPOUNDPROPERTY(prop.p, i, c.GETCOMPOUNDPROPERTY(prop.p, i) * scale + offset);
 }
 
 double WATERLAYERFLUXES::PREVAPREF(int cmp) {
