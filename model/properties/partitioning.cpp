@@ -122,12 +122,19 @@ void PARTITIONING::COFFRESUSSOLCELLS(int32_t cmp, const double* conc, int32_t n,
 // concentration of every segment is kept: the result is the same to the bit, without the pow.
 void PARTITIONING::suspendedCoefficients(int32_t cmp, int32_t seg, const double* conc, int32_t n,
                                          double* out) {
-    const SuspendedSorption& s = suspendedSorption(cmp);
+    // Once a compound's input is read and its cells are sized, both are found directly.
+    const std::size_t numCmp = static_cast<std::size_t>(m_.compounds->GETNUMCMP());
+    const std::size_t reach = static_cast<std::size_t>(seg - 1 + n);
+    const bool known = susSorption_.size() == numCmp && susSorption_[cmp - 1].known &&
+                       reach <= susNumSeg_ && susPowerConc_.size() == numCmp * susNumSeg_;
+    const SuspendedSorption& s = known ? susSorption_[cmp - 1] : suspendedSorption(cmp);
     if (s.linear) {
         for (int32_t k = 0; k < n; ++k) out[k] = s.k0;
         return;
     }
-    const std::size_t first = suspendedCell(seg, cmp, n);
+    const std::size_t first =
+        known ? static_cast<std::size_t>(cmp - 1) * susNumSeg_ + static_cast<std::size_t>(seg - 1)
+              : suspendedCell(seg, cmp, n);
     double* lastConc = susPowerConc_.data() + first;
     double* lastPower = susPower_.data() + first;
     for (int32_t k = 0; k < n; ++k) {
@@ -397,6 +404,7 @@ void PARTITIONING::UPDATECNTSORSUSSOL() {
 
 void PARTITIONING::UPDATEPARTITIONINGWATERLAYER() {
     COMPOUNDS& c = *m_.compounds;
+    if (!watLayFirst_ && !mphFirst_ && !susSolFirst_ && waterLayerInOneSweep()) return;
     if (watLayFirst_) {
         watLayFirst_ = false;
         c.CREATEWATERLAYERCOMPOUNDPROPERTY(ConSysWatLay);
@@ -419,6 +427,44 @@ void PARTITIONING::UPDATEPARTITIONINGWATERLAYER() {
         for (int32_t k = 0; k < numSeg; ++k)
             total[k] = conc[k] + mph * onMph[k] / area[k] + sus * onSus[k];
     }
+}
+
+// After the first call, when every store holds the segments and compounds of the run: the
+// sorbed contents and the total concentration of each segment in one sweep, as the three
+// routines above make them. False when a store would have to be created or an index is
+// outside it, which the routines above handle.
+bool PARTITIONING::waterLayerInOneSweep() {
+    const int32_t numSeg = propio::numSeg(m_);
+    const int32_t numCmp = m_.compounds->GETNUMCMP();
+    if (numSeg < 1 || numCmp < 1) return false;
+    SYSTEMCONCENTRATION& sc = *m_.systemConcentration;
+    for (const WATERLAYERCOMPOUNDPROPERTY* p :
+         {&sc.ConLiqWatLay, &CntSorMph, &CntSorSusSol, &ConSysWatLay}) {
+        if (!p->created || p->ns < numSeg || p->nc < numCmp) return false;
+    }
+    // The inputs were read by the first call: the order of their first use is kept there.
+    const double mph = propio::amaMphWatLay(m_) * propio::lenWetPerSur(m_);
+    const double sus = propio::conSus(m_);
+    const double* area = propio::croSecAreas(m_, numSeg) + 1;
+    susScratch_.resize(numSeg);
+    double* k = susScratch_.data();
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        const double cofSorMph = COFSORMPH(cmp);
+        const double* conc = cells::column(sc.ConLiqWatLay, cmp);
+        suspendedCoefficients(cmp, 1, conc, numSeg, k);
+        double* onMph = cells::column(CntSorMph, cmp);
+        double* onSus = cells::column(CntSorSusSol, cmp);
+        double* total = cells::column(ConSysWatLay, cmp);
+        for (int32_t i = 0; i < numSeg; ++i) {
+            const double c = conc[i];
+            const double m = cofSorMph * c;
+            const double s = k[i] * c;
+            onMph[i] = m;
+            onSus[i] = s;
+            total[i] = c + mph * m / area[i] + sus * s;
+        }
+    }
+    return true;
 }
 
 // ---- Sediment ----

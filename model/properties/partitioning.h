@@ -86,6 +86,7 @@ class PARTITIONING {
     void suspendedCoefficients(int32_t cmp, int32_t seg, const double* conc, int32_t n,
                                double* out);
     std::size_t suspendedCell(int32_t seg, int32_t cmp, int32_t n);
+    bool waterLayerInOneSweep();
     // Suspended-solids sorption per compound, read on first use: K0 = CntOmSusSol x KomSusSol.
     struct SuspendedSorption {
         bool known = false, linear = false;

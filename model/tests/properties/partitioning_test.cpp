@@ -131,6 +131,35 @@ TEST(PartitioningState, WaterLayerTotalHoldsDissolvedSuspendedAndMacrophyteShare
     EXPECT_NEAR(run.partitioning.CONSYSWATLAY(3, 2), 1.0 + 20.0 * 1.0e-5, 1e-12);
 }
 
+// A later call takes the concentrations and the cross-section of its own time: 3 and 0.5 g.m-3
+// in a section of 0.6 m2 after 2 and 1 g.m-3 in 0.75 m2 (shares as above).
+TEST(PartitioningState, WaterLayerTotalFollowsEachCall) {
+    PropsRun run(sorptionInput());
+    waterBodyHalfFull(run);
+    COMPOUNDS& c = run.compounds;
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay);
+    auto concentrations = [&](double parent, double metabolite) {
+        for (int seg = 1; seg <= 3; ++seg) {
+            c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 1, parent);
+            c.SETWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLay, seg, 2, metabolite);
+        }
+    };
+    concentrations(2.0, 1.0);
+    run.partitioning.UPDATEPARTITIONINGWATERLAYER();
+    concentrations(3.0, 0.5);
+    run.waterLayer.SETWATERLAYERPROPERTY(run.hydrology.wl.CROSECAREA, 2, 0.6);
+    run.partitioning.UPDATEPARTITIONINGWATERLAYER();
+    const double perimeter = 1.0 + std::sqrt(2.0);
+    EXPECT_NEAR(run.partitioning.CNTSORSUSSOL(2, 1), 3.0e-5, 1e-18);
+    EXPECT_NEAR(run.partitioning.CNTSORMPH(2, 1), 3.0e-3, 1e-16);
+    EXPECT_NEAR(run.partitioning.CONSYSWATLAY(2, 1),
+                3.0 + 10.0 * perimeter * 3.0e-3 / 0.6 + 20.0 * 3.0e-5, 1e-12);
+    EXPECT_NEAR(run.partitioning.CONSYSWATLAY(1, 1),
+                3.0 + 10.0 * perimeter * 3.0e-3 / 0.75 + 20.0 * 3.0e-5, 1e-12);
+    EXPECT_NEAR(run.partitioning.CNTSORSUSSOL(3, 2), 0.5e-5, 1e-18);
+    EXPECT_NEAR(run.partitioning.CONSYSWATLAY(3, 2), 0.5 + 20.0 * 0.5e-5, 1e-12);
+}
+
 TEST(PartitioningState, SedimentTotalOfPoreWaterAndSorbed) {
     PropsRun run(sorptionInput());
     run.compounds.GETCOMPOUNDLIST();
