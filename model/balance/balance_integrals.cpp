@@ -106,16 +106,16 @@ void BALANCE::UPDATEWATLAYCONCUM() {
             balnb::cofDisCalc(m, numSeg, cmp);
         }
         bool finite = addTimeIntegral(cells::column(CONSYSWATLAYCUM, cmp),
-                                      balnb::column(part.CONSYSWATLAYSTORE(), cmp), n, dtw);
+                                      cells::column(part.CONSYSWATLAYSTORE(), cmp), n, dtw);
         finite &= addTimeIntegral(cells::column(CONLIQWATLAYCUM, cmp),
-                                  balnb::column(conc.ConLiqWatLay, cmp), n, dtw);
+                                  cells::column(conc.ConLiqWatLay, cmp), n, dtw);
         finite &= addTimeIntegral(cells::column(CNTSORMPHCUM, cmp),
-                                  balnb::column(part.CNTSORMPHSTORE(), cmp), n, dtw);
+                                  cells::column(part.CNTSORMPHSTORE(), cmp), n, dtw);
         finite &= addTimeIntegral(cells::column(CNTSORSUSSOLCUM, cmp),
-                                  balnb::column(part.CNTSORSUSSOLSTORE(), cmp), n, dtw);
+                                  cells::column(part.CNTSORSUSSOLSTORE(), cmp), n, dtw);
         bad |= finite ? 0 : 1;
         double* dis = cells::column(cofDisCalcCum, cmp);
-        const double* applied = balnb::column(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp);
+        const double* applied = cells::column(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp);
         for (std::size_t k = 0; k < n; ++k) add(dis[k], dtw * applied[k]);
         add(CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)],
             dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay);

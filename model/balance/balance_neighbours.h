@@ -3,8 +3,6 @@
 // the water layer, the volatilisation inputs it echoes, and the sediment target layer. They
 // stand here in one place so that every read of another module's flux is one call.
 
-#include <cstddef>
-
 #include "integration/watlayflux.h"
 #include "shell/modules.h"
 
@@ -12,9 +10,6 @@ namespace limnex::balnb {
 
 // Water-layer fluxes (g.m-2.s-1) and the applied dispersion (m2.s-1), per segment and
 // compound. Inline: the balance reads them per cell and step.
-inline double flmExcWatAtm(Modules& m, int seg, int cmp) {
-    return m.waterLayerFluxes->FLMEXCWATATM(seg, cmp);
-}
 inline double flmAtmDep(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMATMDEP(seg, cmp);
 }
@@ -30,9 +25,6 @@ inline double flmErsTimPlusHlf(Modules& m, int seg, int cmp) {
 inline double flmPntTimPlusHlf(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMPNTTIMPLUSHLF(seg, cmp);
 }
-inline double flmSedWatLay(Modules& m, int seg, int cmp) {
-    return m.waterLayerFluxes->FLMSEDWATLAY(seg, cmp);
-}
 // The boundary flux is read at boundary bou, the downstream boundary of segment bou.
 inline double flmWatLay(Modules& m, int bou, int cmp) {
     return m.waterLayerFluxes->FLMWATLAY(bou, cmp);
@@ -43,17 +35,12 @@ inline double cofDisCalc(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->COFDISCALCBOUTIMPLUSHLF(seg, cmp);
 }
 
-// The values of compound cmp in a store of another module, element k for segment k + 1, for
-// the loops over whole columns. Read the last cell through the owner's accessor first: that
-// creates the store when still empty and checks its extent for the whole column.
-inline const double* column(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
-    return p.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * static_cast<std::size_t>(p.ns);
-}
-
-// The same for a lateral flux store, or nothing while the store was never made (its accessor
-// reads 0 then).
+// The balance's loops over whole columns of another module's store (cells::column) read the
+// last cell through the owner's accessor first: that creates the store when still empty and
+// checks its extent for the whole column. A lateral flux store gives nothing while it was
+// never made (its accessor reads 0 then).
 inline const double* lateralColumn(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
-    return p.created ? column(p, cmp) : nullptr;
+    return p.created ? cells::column(p, cmp) : nullptr;
 }
 
 // Volatilisation inputs per compound: vapour pressure (Pa), solubility (mg.L-1) and their

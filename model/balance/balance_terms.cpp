@@ -167,7 +167,7 @@ void BALANCE::updateAmountsWater() {
     const double* length = wl.LENSEG_.data();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         part.CONSYSWATLAY(numSeg, cmp);
-        const double* sys = balnb::column(part.CONSYSWATLAYSTORE(), cmp) - 1;
+        const double* sys = cells::column(part.CONSYSWATLAYSTORE(), cmp) - 1;
         double mass = 0.0;
         for (int seg = 1; seg <= numSeg; ++seg) mass += sys[seg] * area[seg] * length[seg];
         storeValue(amaWatLay_, cmp, mass);
@@ -350,10 +350,10 @@ void BALANCE::advanceWaterTerms() {
             fluxes.FLMEXCWATATM(numSeg, cmp);
             fluxes.FLMSEDWATLAY(numSeg, cmp);
         }
-        const double* vmrTra = balnb::column(tra.VMRTRAWATSTORE(), cmp);
-        const double* vmrFor = balnb::column(tra.VMRFORWATSTORE(), cmp);
-        const double* flmExc = balnb::column(fluxes.FLMEXCWATATMSTORE(), cmp);
-        const double* flmSed = balnb::column(fluxes.FLMSEDWATLAYSTORE(), cmp);
+        const double* vmrTra = cells::column(tra.VMRTRAWATSTORE(), cmp);
+        const double* vmrFor = cells::column(tra.VMRFORWATSTORE(), cmp);
+        const double* flmExc = cells::column(fluxes.FLMEXCWATATMSTORE(), cmp);
+        const double* flmSed = cells::column(fluxes.FLMSEDWATLAYSTORE(), cmp);
         // Each sum adds its cells in segment order; the sums do not depend on each other.
         for (std::size_t k = 0; k < n; ++k) {
             traSum += dtw * vmrTra[k] * volume[k];

@@ -38,6 +38,9 @@ namespace cells {
 inline double* column(WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
     return p.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * p.ns;
 }
+inline const double* column(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
+    return p.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * p.ns;
+}
 // The column under segment seg of compound cmp: element k is layer k + 1.
 inline double* column(SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int seg, int cmp) {
     return p.LAYSEGCMP.data() +
