@@ -17,6 +17,7 @@
 #include "hydrology/loading_files.h"
 #include "shell/codes.h"
 #include "shell/compound_stores.h"
+#include "shell/fortran_read.h"
 #include "shell/modules.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -274,7 +275,16 @@ class HYDROLOGY {
     double readParameter(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword, const char* unit,
                          double minimum, double maximum);
     int readOption(int& value, const char* keyword, const char* options);
-    double perimeterSed(double z) const;
+    // The cross-section's factors of the sediment lining's perimeter.
+    struct LiningShape {
+        bool known = false;
+        double width = 0.0, slope = 0.0, depth = 0.0;  // the cross-section they belong to
+        bool flat = false;                             // no side slope and no depth: the width
+        double tangent = 0.0, root = 0.0;
+        double perimeter(double z) const;
+    };
+    const LiningShape& liningShape();
+    LiningShape lining_;
     void nextReadTime();
     // The end of every status that sets the hydraulic state: NaN or infinity in a depth or
     // a discharge, current or read ahead, ends the run.
@@ -355,6 +365,10 @@ class HYDROLOGY {
     std::string hydScratchName_;
     bool hydReading_ = false;  // unit 26 holds <run id>.hyd for reading
     std::vector<double> qBouBuffer_;
+    // The values of the record being read and the targets of its list-directed read.
+    std::vector<double> hydValues_;
+    std::string hydDate_;
+    std::vector<ListTarget> hydTargets_;
 
     // Cumulatives.
     bool firstHydCum_ = true;

@@ -152,22 +152,26 @@ void HYDROLOGY::RDHYDRECORD(double t, Status status) {
               "The error occurred at Tim = " + fmt("f8.2", t),
               "Try remove hyd file " + hydrologyFile(m_));
     };
+    // The record's buffers are kept from one record to the next.
     double time = 0.0;
-    std::string date;
-    std::vector<double> v(numbers, 0.0);
-    std::vector<ListTarget> targets{&time, &date};
-    for (double& value : v) targets.emplace_back(&value);
-    if (readList(m_, files::UnitHydrology, targets) != ReadStatus::Ok) readError();
+    std::vector<double>& v = hydValues_;
+    v.assign(numbers, 0.0);
+    hydTargets_.clear();
+    hydTargets_.emplace_back(&time);
+    hydTargets_.emplace_back(&hydDate_);
+    for (double& value : v) hydTargets_.emplace_back(&value);
+    if (readList(m_, files::UnitHydrology, hydTargets_) != ReadStatus::Ok) readError();
     // Velmor, Soram: inflow, crest discharge, weir depth; the others: the discharges, the
-    // depth and (Marela) the seepage.
-    const std::string file = hydrologyFile(m_);
-    const int line = lineNumber(m_, files::UnitHydrology);
+    // depth and (Marela) the seepage. The file and the line are named only when one is out
+    // of its range.
+    const bool weir = cp == Velmor || cp == Soram;
+    const std::size_t depthAt = weir ? 2 : static_cast<std::size_t>(N) + 1;
     for (std::size_t k = 0; k < numbers; ++k) {
-        const bool weir = cp == Velmor || cp == Soram;
-        const std::size_t depthAt = weir ? 2 : static_cast<std::size_t>(N) + 1;
         const ValueRange& range =
             k == depthAt ? kHydDepth : (k > depthAt ? kHydFlux : kHydDischarge);
-        checkValue(m_, "RdHydRecord", range, v[k], file, line);
+        if (!inRange(range, v[k]))
+            checkValue(m_, "RdHydRecord", range, v[k], hydrologyFile(m_),
+                       lineNumber(m_, files::UnitHydrology));
     }
 
     if (cp == Velmor || cp == Soram) {

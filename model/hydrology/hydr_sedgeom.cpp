@@ -8,28 +8,44 @@ namespace limnex {
 
 using namespace io;
 
-// Perimeter of the sediment lining at depth z (z <= 0) below the interface.
-double HYDROLOGY::perimeterSed(double z) const {
+// The factors of the lining's perimeter that follow from the cross-section alone; kept
+// while the cross-section stays as it is (the perimeters are updated every hour).
+const HYDROLOGY::LiningShape& HYDROLOGY::liningShape() {
     const auto& w = *m_.waterLayer;
     const double W = w.WidWatSys, s = w.SloSidWatSys, D = w.DepWatDefPer;
-    if (EQUAL(s, 0.0) && EQUAL(D, 0.0)) return W;
-    const double t = EQUAL(s, 0.0) ? 1.0 : std::tan(0.5 * std::atan(1.0 / s));
-    const double Wb = W - 2.0 * z * t;
-    return Wb + 2.0 * (D - z) * std::sqrt(1.0 + s * s);
+    LiningShape& k = lining_;
+    if (k.known && k.width == W && k.slope == s && k.depth == D) return k;
+    k = LiningShape{true,
+                    W,
+                    s,
+                    D,
+                    EQUAL(s, 0.0) && EQUAL(D, 0.0),
+                    EQUAL(s, 0.0) ? 1.0 : std::tan(0.5 * std::atan(1.0 / s)),
+                    std::sqrt(1.0 + s * s)};
+    return k;
+}
+
+// Perimeter of the sediment lining at depth z (z <= 0) below the interface.
+double HYDROLOGY::LiningShape::perimeter(double z) const {
+    if (flat) return width;
+    const double Wb = width - 2.0 * z * tangent;
+    return Wb + 2.0 * (depth - z) * root;
 }
 
 void HYDROLOGY::UPDATELENPERSEDBOU() {
     auto& sed = sdm();
     if (!sd.LENPERSEDBOU.created) sed.CREATESEDIMENTPROPERTY(sd.LENPERSEDBOU);
+    const LiningShape& shape = liningShape();
     for (int lay = 0; lay <= sed.GETNUMLAY() - 1; ++lay)
-        sed.SETSEDIMENTPROPERTY(sd.LENPERSEDBOU, lay, perimeterSed(sed.ZBOU(lay)));
+        sed.SETSEDIMENTPROPERTY(sd.LENPERSEDBOU, lay, shape.perimeter(sed.ZBOU(lay)));
 }
 
 void HYDROLOGY::UPDATELENPERSED() {
     auto& sed = sdm();
     if (!sd.LENPERSED.created) sed.CREATESEDIMENTPROPERTY(sd.LENPERSED);
+    const LiningShape& shape = liningShape();
     for (int lay = 1; lay <= sed.GETNUMLAY(); ++lay)
-        sed.SETSEDIMENTPROPERTY(sd.LENPERSED, lay, perimeterSed(sed.Z(lay)));
+        sed.SETSEDIMENTPROPERTY(sd.LENPERSED, lay, shape.perimeter(sed.Z(lay)));
 }
 
 void HYDROLOGY::UPDATECROSECAREASEDERS() {

@@ -9,7 +9,9 @@
 #include "properties/compound_io.h"
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
+#include "shell/fortran_read.h"
 #include "shell/shell_io.h"
+#include "shell/sishell.h"
 #include "shell/sishell_files.h"
 #include "weather/meteo.h"
 
@@ -127,16 +129,35 @@ double TEMPERATURE::readTemRecord() {
         io::fatal(m_, "ReadTemFile", "Too few records in file " + temFileName_,
                   "No water temperature for " + TrimRight(io::dayToStr(m_, io::timShell(m_))));
     }
-    const std::vector<std::string> words = io::split(m_, *line);
-    if (words.size() < 2) {
+    // The words as the shell splits a line (at blanks and tabs), without making a text of
+    // each: the date is the second, the temperature the third. A line with a word longer than
+    // the shell takes goes the shell's way, which stops the run on it.
+    std::string_view words[3];
+    std::size_t count = 0;
+    const std::string_view text = *line;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    for (std::size_t pos = 0; pos < text.size();) {
+        if (blank(text[pos])) {
+            ++pos;
+            continue;
+        }
+        const std::size_t begin = pos;
+        while (pos < text.size() && !blank(text[pos])) ++pos;
+        if (pos - begin > static_cast<std::size_t>(SISHELLLMX::MaxWordLength)) {
+            io::split(m_, text);
+            break;
+        }
+        if (count < 3) words[count] = text.substr(begin, pos - begin);
+        ++count;
+    }
+    if (count < 2) {
         io::fatal(m_, "ReadTemFile", " error reading water temperature on date ");
     }
-    const std::vector<double> value =
-        words.size() >= 3 ? io::readNumbers(words[2], 1) : std::vector<double>{};
-    if (value.empty() || !std::isfinite(value[0])) {
-        io::fatal(m_, "ReadTemFile", " error reading TemWatRef on date " + words[1]);
+    double value = 0.0;
+    if (count < 3 || ListReader(words[2]).Read(value) != ReadStatus::Ok || !std::isfinite(value)) {
+        io::fatal(m_, "ReadTemFile", " error reading TemWatRef on date " + std::string(words[1]));
     }
-    return value[0];
+    return value;
 }
 
 void TEMPERATURE::READTEMFILE() {

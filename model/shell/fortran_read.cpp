@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace limnex {
 
@@ -26,17 +27,26 @@ bool IsDigit(char c) {
 // Parses a whole token as a real in Fortran's input notation: sign, digits with an optional
 // point, and an exponent written with E, D (either case) or with its sign alone ("1.5+3").
 bool ParseReal(std::string_view token, double& value) {
+    // The rewritten text is at most one character longer than the token: on the stack for
+    // the numbers of the model's files.
+    char onStack[64];
+    std::string onHeap;
+    char* canonical = onStack;
+    if (token.size() + 1 > sizeof onStack) {
+        onHeap.resize(token.size() + 1);
+        canonical = onHeap.data();
+    }
+    std::size_t size = 0;
     std::size_t i = 0;
-    std::string canonical;  // rewritten for from_chars: no "+", exponent letter "e"
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-        if (token[i] == '-') canonical += '-';
+        if (token[i] == '-') canonical[size++] = '-';
         ++i;
     }
     std::size_t digits = 0;
-    while (i < token.size() && IsDigit(token[i])) canonical += token[i++], ++digits;
+    while (i < token.size() && IsDigit(token[i])) canonical[size++] = token[i++], ++digits;
     if (i < token.size() && token[i] == '.') {
-        canonical += token[i++];
-        while (i < token.size() && IsDigit(token[i])) canonical += token[i++], ++digits;
+        canonical[size++] = token[i++];
+        while (i < token.size() && IsDigit(token[i])) canonical[size++] = token[i++], ++digits;
     }
     if (digits == 0) return false;
     bool negativeExponent = false;
@@ -46,24 +56,24 @@ bool ParseReal(std::string_view token, double& value) {
             ++i;
         else if (c != '+' && c != '-')
             return false;
-        canonical += 'e';
+        canonical[size++] = 'e';
         if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
             negativeExponent = token[i] == '-';
-            if (negativeExponent) canonical += '-';
+            if (negativeExponent) canonical[size++] = '-';
             ++i;
         }
         std::size_t exponentDigits = 0;
-        while (i < token.size() && IsDigit(token[i])) canonical += token[i++], ++exponentDigits;
+        while (i < token.size() && IsDigit(token[i]))
+            canonical[size++] = token[i++], ++exponentDigits;
         if (exponentDigits == 0 || i != token.size()) return false;
     }
     double parsed = 0.0;
-    auto result = std::from_chars(canonical.data(), canonical.data() + canonical.size(), parsed,
-                                  std::chars_format::general);
+    auto result = std::from_chars(canonical, canonical + size, parsed, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small reads as zero, as a Fortran runtime does; too large is no usable value.
         if (!negativeExponent) return false;
         parsed = canonical[0] == '-' ? -0.0 : 0.0;
-    } else if (result.ec != std::errc() || result.ptr != canonical.data() + canonical.size()) {
+    } else if (result.ec != std::errc() || result.ptr != canonical + size) {
         return false;
     }
     value = parsed;

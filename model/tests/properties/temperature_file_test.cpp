@@ -190,6 +190,24 @@ TEST(TemperatureFileCrLf, RecordsWithCrLfLineEndsReadAsLf) {
     EXPECT_DOUBLE_EQ(run.temperature.TEMWAT(), 283.5);
 }
 
+// The words of a record are separated by blanks and tabs alike; the third is the temperature,
+// whatever follows it (a word of the full 32 characters among them).
+TEST(TemperatureFileWords, TabsSeparateTheWordsOfARecord) {
+    const std::string dashes = "*" + std::string(80, '-') + "\n";
+    PropsRun run(temperatureInput("Hourly"));
+    std::string records = "\t0.042\t01-Jan-2000-01h00\t \t283.2500\t" + std::string(32, 'x') +
+                          "\n  0.083 \t01-Jan-2000-02h00 283.5e0 1 2\n";
+    for (int hour = 3; hour <= 24; ++hour) records += "0.125 01-Jan-2000-03h00 283.0\n";
+    writeFile("run.tem", dashes + "*h\n*u\n" + dashes + records);
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
+    run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
+    EXPECT_DOUBLE_EQ(run.temperature.TEMWAT(), 283.25);
+    run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
+    EXPECT_DOUBLE_EQ(run.temperature.TEMWAT(), 283.5);
+}
+
 TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
     const auto hours = [](int n) {
         std::string records;
@@ -207,6 +225,15 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
         {"short", "*" + std::string(80, '-') + "\n*h\n", "No records found in file run.tem\n"},
         {"not a number", header + "    0.042 01-Jan-2000-01h00     abc\n" + hours(23),
          " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+        {"no temperature", header + "    0.042\t01-Jan-2000-01h00\n" + hours(23),
+         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+        {"time alone", header + "    0.042\n" + hours(23),
+         " error reading water temperature on date\n"},
+        {"infinite", header + "    0.042 01-Jan-2000-01h00 1e999\n" + hours(23),
+         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+        {"word too long",
+         header + "    0.042 01-Jan-2000-01h00 283.0 " + std::string(33, 'x') + "\n" + hours(23),
+         "Word too long in line"},
         // A file that cannot cover the run's day is refused when it is opened.
         {"no records", header,
          "Error end of simulation period not in file run.tem\n"
