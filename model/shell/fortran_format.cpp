@@ -141,12 +141,67 @@ void AppendF(std::string& out, double value, int width, int decimals) {
 
 // The significant digits of |value| rounded to the given count, written at `digits`, and the
 // decimal exponent k, so that |value| = 0.digits x 10^k. Zero gives all zeros and k = 0.
+//
+// The common case in integer arithmetic: a normal value below 2^53 and at most 17 digits, whose
+// rounding place lies from 10^0 to 10^-19 (see ScaledWhole). False for the other cases.
+bool IntegerSignificant(double magnitude, int count, char* digits, int& exponent) {
+    static constexpr std::uint64_t kPowers[] = {1ULL,
+                                                10ULL,
+                                                100ULL,
+                                                1000ULL,
+                                                10000ULL,
+                                                100000ULL,
+                                                1000000ULL,
+                                                10000000ULL,
+                                                100000000ULL,
+                                                1000000000ULL,
+                                                10000000000ULL,
+                                                100000000000ULL,
+                                                1000000000000ULL,
+                                                10000000000000ULL,
+                                                100000000000000ULL,
+                                                1000000000000000ULL,
+                                                10000000000000000ULL,
+                                                100000000000000000ULL};
+    if (count < 1 || count > 17) return false;
+    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(magnitude) >> 52);
+    if (biased == 0) return false;  // subnormal: far below the reach of ScaledWhole
+    // magnitude lies in [2^e, 2^(e+1)), so its decimal exponent floor(log10) is k or k + 1 with
+    // k = floor(e log10 2). e log10 2 is never within 4e-4 of a whole number (but at e = 0),
+    // so the small offset only makes k one lower at e = 0, which the steps below allow for.
+    const int e = biased - 1023;
+    const double estimate = e * 0.30102999566398120 - 1e-9;
+    int k = static_cast<int>(estimate);
+    if (estimate < k) --k;
+    const std::uint64_t lowest = kPowers[count - 1], beyond = kPowers[count];
+    for (int attempt = 0; attempt < 2; ++attempt, ++k) {
+        unsigned __int128 whole = 0;
+        if (!ScaledWhole(magnitude, count - 1 - k, whole)) return false;
+        if (whole > beyond) continue;  // k was one below the decimal exponent
+        if (whole < lowest) return false;
+        int power = k + 1;
+        if (whole == beyond) {  // rounded up to the next power of ten
+            whole = lowest;
+            ++power;
+        }
+        auto rest = static_cast<std::uint64_t>(whole);
+        for (int d = count - 1; d >= 0; --d) {
+            digits[d] = static_cast<char>('0' + static_cast<int>(rest % 10u));
+            rest /= 10u;
+        }
+        exponent = power;
+        return true;
+    }
+    return false;
+}
+
 void Significant(double magnitude, int count, char* digits, int& exponent) {
     if (magnitude == 0.0) {
         std::memset(digits, '0', static_cast<std::size_t>(count));
         exponent = 0;
         return;
     }
+    if (IntegerSignificant(magnitude, count, digits, exponent)) return;
     char buffer[400];
     auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude,
                                 std::chars_format::scientific, count - 1);

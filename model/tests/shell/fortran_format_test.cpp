@@ -71,12 +71,33 @@ TEST(FortranFormat, FixedPointDigitsAgreeWithPrintf) {
 // size, both signs, and 1 to 17 digits.
 TEST(FortranFormat, ExponentDigitsAgreeWithPrintf) {
     std::mt19937_64 random(20261216);
-    char printed[64];
+    std::vector<double> values;
     for (int k = 0; k < 20000; ++k) {
         const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
         const int exponent = std::uniform_int_distribution<int>(-99, 98)(random);
-        const double value = (k % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent);
-        const int digits = 1 + k % 17;
+        values.push_back((k % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent));
+        // Binary fractions with few bits: exact ties at some number of digits.
+        values.push_back(
+            std::ldexp(static_cast<double>(random() % 100000), -static_cast<int>(random() % 24)));
+    }
+    // Powers of ten and their neighbours, and values that round up to the next power.
+    for (int p = -30; p <= 30; ++p) {
+        const double power = std::pow(10.0, p);
+        for (double v :
+             {power, std::nextafter(power, 0.0), std::nextafter(power, 1e300), 9.5 * power / 10.0,
+              9.95 * power / 10.0, 9.9999999 * power / 10.0, 9.99999999999999999 * power / 10.0})
+            values.push_back(v);
+    }
+    values.push_back(9007199254740991.0);
+    values.push_back(9007199254740992.0);
+    values.push_back(std::numeric_limits<double>::min());
+    values.push_back(std::numeric_limits<double>::max());
+    values.push_back(4.9e-324);
+    char printed[64];
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const double value = values[k];
+        if (value == 0.0) continue;
+        const int digits = 1 + static_cast<int>(k % 17);
         std::snprintf(printed, sizeof printed, "%.*e", digits - 1, value);
         // printf: [-]d.ddde[+-]xx
         std::string text(printed);
