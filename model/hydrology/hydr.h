@@ -11,6 +11,7 @@
 // through the accessor of the same name (HYDROLOGY::DEPWAT(i) reads wl.DEPWAT).
 
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -301,7 +302,7 @@ class HYDROLOGY {
     void openSources();
     void readSourceRecords();
     void writeHydHeader();
-    void writeHydRecord(const std::vector<double>& values, const char* descriptor,
+    void writeHydRecord(std::span<const double> values, const char* descriptor,
                         const char* lastDescriptor = nullptr);
     void printIntervalMean(WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& buffer,
                            WATERLAYERPROPERTY& prevCum, double& prevStamp, bool& first,
@@ -365,10 +366,12 @@ class HYDROLOGY {
     std::string hydScratchName_;
     bool hydReading_ = false;  // unit 26 holds <run id>.hyd for reading
     std::vector<double> qBouBuffer_;
-    // The values of the record being read and the targets of its list-directed read.
+    // The values and the date of the record being read or written, the targets of its
+    // list-directed read.
     std::vector<double> hydValues_;
     std::string hydDate_;
     std::vector<ListTarget> hydTargets_;
+    std::string hydLine_;  // the record being written
 
     // Cumulatives.
     bool firstHydCum_ = true;

@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "hydrology/hydr.h"
+#include "shell/fortran_format.h"
 #include "shell/shell_io.h"
+#include "shell/sishell.h"
 #include "shell/sishell_files.h"
 
 namespace limnex {
@@ -53,19 +55,26 @@ void HYDROLOGY::writeHydHeader() {
     }
 }
 
-void HYDROLOGY::writeHydRecord(const std::vector<double>& values, const char* descriptor,
+void HYDROLOGY::writeHydRecord(std::span<const double> values, const char* descriptor,
                                const char* lastDescriptor) {
     const double t = getTimLmx(m_);
-    std::string date = dayToStr(m_, t);
-    date.resize(17, ' ');
-    std::string line = fmt("f9.3", t - timStart(m_)) + " " + date + " ";
+    // Built in place: a record is written every hour.
+    std::string& line = hydLine_;
+    line.clear();
+    AppendReal(line, "f9.3", t - timStart(m_));
+    line += ' ';
+    SISHELLLMX::DAYTOSTR(hydDate_, t);
+    hydDate_.resize(17, ' ');
+    line += hydDate_;
+    line += ' ';
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (k > 0 && k % kValuesPerLine == 0) {
             writeLine(m_, hydOutUnit_, line);
             line.clear();
         }
         const bool last = k + 1 == values.size();
-        line += " " + fmt(last && lastDescriptor ? lastDescriptor : descriptor, values[k]);
+        line += ' ';
+        AppendReal(line, last && lastDescriptor ? lastDescriptor : descriptor, values[k]);
     }
     writeLine(m_, hydOutUnit_, line);
 }
@@ -88,14 +97,17 @@ void HYDROLOGY::WRITEHYDFILE() {
         if (cp == Marela) {
             const double seepage = seepageStored_;
             seepageStored_ = FLWWATSPG();
-            writeHydRecord({QBOU(0), QBOU(1), DEPWAT(1), seepage, FLVWATLAYPRC(1), FLVWATLAYEVP(1)},
-                           "g12.4");
+            const double values[] = {QBOU(0), QBOU(1),         DEPWAT(1),
+                                     seepage, FLVWATLAYPRC(1), FLVWATLAYEVP(1)};
+            writeHydRecord(values, "g12.4");
         } else {
-            writeHydRecord({QBOU(0), QBOU(1), DEPWAT(1)}, "g12.4", "g12.5");
+            const double values[] = {QBOU(0), QBOU(1), DEPWAT(1)};
+            writeHydRecord(values, "g12.4", "g12.5");
         }
     } else if (kind == WaterCourse) {
         if (cp == Velmor || cp == Soram) {
-            writeHydRecord({QBOUUPSWATCRS(), QCREWATCRS(), DEPWATCREWATCRS()}, "e12.5");
+            const double values[] = {QBOUUPSWATCRS(), QCREWATCRS(), DEPWATCREWATCRS()};
+            writeHydRecord(values, "e12.5");
         } else {
             if (first) {
                 for (int i = 1; i <= N; ++i)

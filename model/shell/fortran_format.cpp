@@ -652,8 +652,10 @@ const FortranFormat& ParsedFormat(std::string_view format) {
 }
 
 std::string FormatLine(std::string_view format, std::span<const FormatItem> items) {
+    std::vector<std::string> records = ParsedFormat(format).Apply(items);
+    if (records.size() == 1) return std::move(records.front());
     std::string joined;
-    for (const std::string& record : ParsedFormat(format).Apply(items)) {
+    for (const std::string& record : records) {
         joined += record;
         joined += '\n';
     }
@@ -683,21 +685,23 @@ const Node& SingleDescriptor(std::string_view descriptor) {
 
 }  // namespace
 
-std::string FormatReal(std::string_view descriptor, double value) {
+void AppendReal(std::string& out, std::string_view descriptor, double value) {
     const Node& node = SingleDescriptor(descriptor);
-    std::string text;
     switch (node.letter) {
         case 'F':
-            AppendF(text, value, node.width, node.digits);
-            return text;
+            return AppendF(out, value, node.width, node.digits);
         case 'E':
-            AppendE(text, value, node.width, node.digits);
-            return text;
+            return AppendE(out, value, node.width, node.digits);
         case 'G':
-            AppendG(text, value, node.width, node.digits);
-            return text;
+            return AppendG(out, value, node.width, node.digits);
     }
     throw FormatError("Not an edit descriptor for a real number: " + std::string(descriptor));
+}
+
+std::string FormatReal(std::string_view descriptor, double value) {
+    std::string text;
+    AppendReal(text, descriptor, value);
+    return text;
 }
 
 std::string FormatInteger(std::string_view descriptor, long long value) {

@@ -94,6 +94,8 @@ std::string FormatLine(std::string_view format, std::initializer_list<FormatItem
 // "g13.5" or "f10.3" (also E, F, G upper case). FormatReal("e12.4", 123.4) == "  0.1234E+03".
 // Throws FormatError for a descriptor that is not F, E or G with width and digits.
 std::string FormatReal(std::string_view descriptor, double value);
+// The same text appended to `out`, for lines built field by field.
+void AppendReal(std::string& out, std::string_view descriptor, double value);
 
 // One integer with one I descriptor such as "i5" or "i4.2"; FormatInteger("i3", 1000) == "***".
 // Throws FormatError for anything but an I descriptor.

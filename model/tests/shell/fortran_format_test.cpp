@@ -121,6 +121,25 @@ TEST(FortranFormat, ExponentDigitsAgreeWithPrintf) {
     }
 }
 
+// A field appended to a line leaves what stands before it as it is, stars included.
+TEST(FortranFormat, AppendedFieldsFollowTheLine) {
+    const struct {
+        const char* descriptor;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"e12.4", 123.4, "x*  0.1234E+03"}, {"g13.5", 123.4, "x*   123.40    "},
+        {"f9.3", -0.5, "x*   -0.500"},      {"g10.3", 5.0, "x*  5.00    "},
+        {"g5.1", 9.0, "x******"},           {"e8.2", -1.5e-200, "x*-.15-199"},
+        {"f3.1", 123.0, "x****"},
+    };
+    for (const auto& c : cases) {
+        std::string line = "x*";
+        AppendReal(line, c.descriptor, c.value);
+        EXPECT_EQ(line, c.expected) << c.descriptor << " of " << c.value;
+    }
+}
+
 TEST(FortranFormat, SingleRealMatchesFortranRuntime) {
     for (const RealCase& c : kRealCases) {
         EXPECT_EQ(FormatReal(c.descriptor, c.value), c.expected)
