@@ -69,10 +69,15 @@ void checkFinite(Modules& m, const SEDIMENTWATLAYCOMPOUNDPROPERTY& p, const char
 }  // namespace
 
 void BALANCE::UPDATEWATLAYCONCUM() {
+    integrateWaterLayer(false);
+}
+
+void BALANCE::integrateWaterLayer(bool amounts) {
     Modules& m = modules_;
     auto& c = *m.compounds;
     auto& cofDisCalcCum = m.hydrology->COFDISCALCCUM;
     if (firstWatLayConCum_) {
+        if (amounts) updateAmountsWater();
         firstWatLayConCum_ = false;
         const double start = m.shell->TIMSTART();
         for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM,
@@ -89,36 +94,47 @@ void BALANCE::UPDATEWATLAYCONCUM() {
     const double dtw = m.timer->GETDELTIMWAT();
     const int numSeg = m.waterLayer->GETNUMSEG();
     std::uint64_t bad = 0;
-    auto add = [&bad](double& sum, double increment) {
-        sum += increment;
-        bad |= storeloops::nonFinite(sum);
-    };
-    using storeloops::addTimeIntegral;
     const auto n = static_cast<std::size_t>(std::max(numSeg, 0));
+    // The cross-sections and lengths for the masses present (index seg).
+    const double* area = nullptr;
+    const double* length = nullptr;
+    if (amounts && numSeg >= 1) {
+        auto& h = *m.hydrology;
+        h.CROSECAREA(numSeg);
+        m.waterLayer->LENSEG(numSeg);
+        area = h.wl.CROSECAREA.SEG.data();
+        length = m.waterLayer->LENSEG_.data();
+    }
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         // Reading the last cell of each store creates it when still empty and checks its
         // extent for the loops over all segments.
         if (numSeg >= 1) {
-            part.CONSYSWATLAY(numSeg, cmp);
-            conc.CONLIQWATLAY(numSeg, cmp);
-            part.CNTSORMPH(numSeg, cmp);
-            part.CNTSORSUSSOL(numSeg, cmp);
-            balnb::cofDisCalc(m, numSeg, cmp);
+            using balnb::holds;
+            if (!holds(part.CONSYSWATLAYSTORE(), numSeg, cmp)) part.CONSYSWATLAY(numSeg, cmp);
+            if (!holds(conc.ConLiqWatLay, numSeg, cmp)) conc.CONLIQWATLAY(numSeg, cmp);
+            if (!holds(part.CNTSORMPHSTORE(), numSeg, cmp)) part.CNTSORMPH(numSeg, cmp);
+            if (!holds(part.CNTSORSUSSOLSTORE(), numSeg, cmp)) part.CNTSORSUSSOL(numSeg, cmp);
+            if (!holds(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, numSeg, cmp))
+                balnb::cofDisCalc(m, numSeg, cmp);
         }
-        bool finite = addTimeIntegral(cells::column(CONSYSWATLAYCUM, cmp),
-                                      cells::column(part.CONSYSWATLAYSTORE(), cmp), n, dtw);
-        finite &= addTimeIntegral(cells::column(CONLIQWATLAYCUM, cmp),
-                                  cells::column(conc.ConLiqWatLay, cmp), n, dtw);
-        finite &= addTimeIntegral(cells::column(CNTSORMPHCUM, cmp),
-                                  cells::column(part.CNTSORMPHSTORE(), cmp), n, dtw);
-        finite &= addTimeIntegral(cells::column(CNTSORSUSSOLCUM, cmp),
-                                  cells::column(part.CNTSORSUSSOLSTORE(), cmp), n, dtw);
-        bad |= finite ? 0 : 1;
-        double* dis = cells::column(cofDisCalcCum, cmp);
-        const double* applied = cells::column(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp);
-        for (std::size_t k = 0; k < n; ++k) add(dis[k], dtw * applied[k]);
-        add(CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)],
-            dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay);
+        const double* sys = cells::column(part.CONSYSWATLAYSTORE(), cmp);
+        if (amounts) {
+            // The mass present, segment by segment.
+            double mass = 0.0;
+            for (std::size_t k = 0; k < n; ++k) mass += sys[k] * area[k + 1] * length[k + 1];
+            storeValue(amaWatLay_, cmp, mass);
+        }
+        const storeloops::WaterIntegrals integrals{
+            {cells::column(CONSYSWATLAYCUM, cmp), cells::column(CONLIQWATLAYCUM, cmp),
+             cells::column(CNTSORMPHCUM, cmp), cells::column(CNTSORSUSSOLCUM, cmp)},
+            {sys, cells::column(conc.ConLiqWatLay, cmp), cells::column(part.CNTSORMPHSTORE(), cmp),
+             cells::column(part.CNTSORSUSSOLSTORE(), cmp)},
+            cells::column(cofDisCalcCum, cmp),
+            cells::column(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp)};
+        bad |= storeloops::addWaterIntegrals(integrals, n, dtw) ? 0 : 1;
+        double& average = CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)];
+        average += dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay;
+        bad |= storeloops::nonFinite(average);
     }
     for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM}) {
         p->timeStamp += dtw / SecondsPerDay;
@@ -165,28 +181,50 @@ void BALANCE::UPDATESEDCONCUM() {
     // Reading the last cell of each table creates it when still empty and checks its range.
     if (numSeg >= 1 && numCmp >= 1) {
         auto& tgt = exposure_.target;
-        CNTSEDTGT(numSeg, numCmp);
-        CONLIQSEDTGT(numSeg, numCmp);
-        CNTSORSEDTGT(numSeg, numCmp);
+        using balnb::holds;
+        if (!holds(tgt.cntSedTgt, numSeg, numCmp)) CNTSEDTGT(numSeg, numCmp);
+        if (!holds(tgt.conLiqSedTgt, numSeg, numCmp)) CONLIQSEDTGT(numSeg, numCmp);
+        if (!holds(tgt.cntSorSedTgt, numSeg, numCmp)) CNTSORSEDTGT(numSeg, numCmp);
         const auto n = static_cast<std::size_t>(numSeg);
-        for (int cmp = 1; cmp <= numCmp; ++cmp) {
-            finite &= addTimeIntegral(cells::column(CNTSEDTGTCUM, cmp),
-                                      cells::column(tgt.cntSedTgt, cmp), n, dts);
-            finite &= addTimeIntegral(cells::column(CONLIQSEDTGTCUM, cmp),
-                                      cells::column(tgt.conLiqSedTgt, cmp), n, dts);
-            finite &= addTimeIntegral(cells::column(CNTSORSEDTGTCUM, cmp),
-                                      cells::column(tgt.cntSorSedTgt, cmp), n, dts);
+        for (const auto& [cum, values] : {std::pair{&CNTSEDTGTCUM, &tgt.cntSedTgt},
+                                          std::pair{&CONLIQSEDTGTCUM, &tgt.conLiqSedTgt},
+                                          std::pair{&CNTSORSEDTGTCUM, &tgt.cntSorSedTgt}}) {
+            // Stores of one shape hold the compounds one after the other: one loop for all.
+            if (cum->ns == numSeg && values->ns == numSeg) {
+                finite &= addTimeIntegral(cum->SEGCMP.data(), values->SEGCMP.data(),
+                                          n * static_cast<std::size_t>(numCmp), dts);
+                continue;
+            }
+            for (int cmp = 1; cmp <= numCmp; ++cmp) {
+                finite &= addTimeIntegral(cells::column(*cum, cmp), cells::column(*values, cmp),
+                                          n, dts);
+            }
         }
     }
     const auto n = static_cast<std::size_t>(numLay);
-    for (int cmp = 1; numLay >= 1 && cmp <= numCmp; ++cmp) {
+    using Store = SEDIMENTWATLAYCOMPOUNDPROPERTY;
+    const std::pair<Store*, Store*> stores[] = {{&CONSYSSEDCUM, &part.CONSYSSEDSTORE()},
+                                                {&CONLIQSEDCUM, &conc.ConLiqSed},
+                                                {&CNTSORSEDCUM, &part.CNTSORSEDSTORE()}};
+    // Stores of one shape hold the columns one after the other: one loop over all cells.
+    auto sameShape = [&](const Store& p) {
+        return balnb::holds(p, numSeg, numCmp) && p.nl == numLay && p.ns == numSeg;
+    };
+    const bool whole = numLay >= 1 && numSeg >= 1 && numCmp >= 1 &&
+                       std::all_of(std::begin(stores), std::end(stores), [&](const auto& s) {
+                           return sameShape(*s.first) && sameShape(*s.second);
+                       });
+    if (whole) {
+        const std::size_t cells = n * static_cast<std::size_t>(numSeg * numCmp);
+        for (const auto& [cum, values] : stores)
+            finite &= addTimeIntegral(cum->LAYSEGCMP.data(), values->LAYSEGCMP.data(), cells, dts);
+    }
+    for (int cmp = 1; !whole && numLay >= 1 && cmp <= numCmp; ++cmp) {
         for (int seg = 1; seg <= numSeg; ++seg) {
-            const double* sys = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CONSYSSEDSTORE(), seg, cmp);
-            const double* liq = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(conc.ConLiqSed, seg, cmp);
-            const double* sor = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CNTSORSEDSTORE(), seg, cmp);
-            finite &= addTimeIntegral(&at(CONSYSSEDCUM, 1, seg, cmp), sys, n, dts);
-            finite &= addTimeIntegral(&at(CONLIQSEDCUM, 1, seg, cmp), liq, n, dts);
-            finite &= addTimeIntegral(&at(CNTSORSEDCUM, 1, seg, cmp), sor, n, dts);
+            for (const auto& [cum, values] : stores) {
+                const double* v = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(*values, seg, cmp);
+                finite &= addTimeIntegral(&at(*cum, 1, seg, cmp), v, n, dts);
+            }
         }
     }
     for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM})
