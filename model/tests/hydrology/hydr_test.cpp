@@ -32,6 +32,9 @@ TEST(Hydrology, ConstantFlowGeometry) {
     // The upstream end lets in what flows through the first segment.
     EXPECT_DOUBLE_EQ(h.QBOU(0), 0.01 * 8.0);
     EXPECT_NEAR(h.LENWETPERSUR(), 1.0 + 4.0 * std::sqrt(3.25), 1e-12);
+    // The old level's surface width, every segment: 1 m + 2 x 1.5 x 2 m.
+    h.UPDATEWIDWATSYSSUROLD();
+    for (int i = 1; i <= 4; ++i) EXPECT_DOUBLE_EQ(h.WIDWATSYSSUROLD(i), 7.0) << i;
     EXPECT_DOUBLE_EQ(h.TIMNXTRDHYDR(), run.shell.TIMSTART());
 
     // Water steps leave a constant flow unchanged.
