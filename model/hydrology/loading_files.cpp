@@ -66,20 +66,20 @@ void checkFileName(Modules& m, const std::string& routine, const std::string& na
                             "The name may not hold a folder separator or ..");
 }
 
-RecordFields::RecordFields(std::string_view line) {
+RecordFields::RecordFields(std::string_view line) : line_(line) {
     std::size_t pos = 0;
     auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
     while (pos < line.size()) {
         while (pos < line.size() && separator(line[pos])) ++pos;
         const std::size_t begin = pos;
         while (pos < line.size() && !separator(line[pos])) ++pos;
-        if (pos > begin) fields_.emplace_back(line.substr(begin, pos - begin));
+        if (pos > begin) fields_.emplace_back(begin, pos - begin);
     }
 }
 
 bool RecordFields::text(std::string& value, std::size_t width) {
     if (next_ >= fields_.size()) return false;
-    value = fields_[next_++].substr(0, width);
+    value = nextField().substr(0, width);
     return true;
 }
 
@@ -91,14 +91,16 @@ bool RecordFields::skip() {
 
 namespace {
 // A field holds a number only in decimal or exponent form: no repeat count, no slash, no quote.
-bool plainNumber(const std::string& field) {
-    return field.find_first_of("*/'\"") == std::string::npos;
+bool plainNumber(std::string_view field) {
+    for (char c : field)
+        if (c == '*' || c == '/' || c == '\'' || c == '"') return false;
+    return true;
 }
 }  // namespace
 
 bool RecordFields::number(double& value) {
     if (next_ >= fields_.size()) return false;
-    const std::string& field = fields_[next_++];
+    const std::string_view field = nextField();
     double read = 0.0;
     if (!plainNumber(field) || ListReader(field).Read(read) != ReadStatus::Ok ||
         !std::isfinite(read))
@@ -109,7 +111,7 @@ bool RecordFields::number(double& value) {
 
 bool RecordFields::integer(int& value) {
     if (next_ >= fields_.size()) return false;
-    const std::string& field = fields_[next_++];
+    const std::string_view field = nextField();
     int read = 0;
     if (!plainNumber(field) || ListReader(field).Read(read) != ReadStatus::Ok) return false;
     value = read;

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/modules.h"
@@ -89,8 +90,14 @@ class RecordFields {
     bool skip();
 
   private:
-    std::vector<std::string> fields_;
+    // The line, and where each field begins in it and how long it is.
+    std::string line_;
+    std::vector<std::pair<std::size_t, std::size_t>> fields_;
     std::size_t next_ = 0;
+    std::string_view nextField() {
+        const auto [begin, size] = fields_[next_++];
+        return std::string_view(line_).substr(begin, size);
+    }
 };
 
 // Physical ranges of the values of the loading and discharge files, as the files give them.

@@ -143,8 +143,9 @@ class TEMPERATURE {
 
     // Temperature file.
     double timNxtRdWatTem_ = 0.0;
-    int scratchUnit_ = 0;      // "WatTem.tmp" while the temperature phase runs (0: none)
-    std::string temFileName_;  // <run id>.tem, read back on unit 27
+    int scratchUnit_ = 0;  // "WatTem.tmp" while the temperature phase runs (0: none)
+    std::string recordLine_, recordDate_;  // the record being written and its date
+    std::string temFileName_;              // <run id>.tem, read back on unit 27
 
     io::StatePrint prnTemWat_;
     io::FluxPrint prnFleRadShoUpw_, prnFleRadShoDowSed_, prnFleRadLonDow_, prnFleRadLonUpw_,

@@ -30,9 +30,6 @@ const char* const UnitLine =
 const char* const ColumnLineMonthly = "*    Time              Date       TemWat";
 const std::string UnitLineMonthly = "*" + std::string(36, ' ') + "(K)";
 
-constexpr const char* RecordFormat = "(f9.3,1x,a17,20(1x,f12.4))";
-constexpr const char* RecordFormatMonthly = "(f9.3,1x,a17,1x,f12.4)";
-
 // The temperature phase always steps one hour: a day of a daily substance phase is covered
 // by this many records.
 constexpr int32_t RecordsPerDay = 24;
@@ -64,18 +61,28 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
         case Status::Advance: {
             const double now = io::timShell(m_);
             const double time = now - io::timStart(m_);
-            const std::string date = io::dayToStr(m_, now);
+            // The record is built in place, field by field, as its format writes it:
+            // f9.3, a17, then 1x,f12.4 for each value.
+            std::string& line = recordLine_;
+            line.clear();
+            AppendReal(line, "f9.3", time);
+            line += ' ';
+            SISHELLLMX::DAYTOSTR(recordDate_, now);
+            AppendText(line, "a17", recordDate_);
+            auto value = [&line](double v) {
+                line += ' ';
+                AppendReal(line, "f12.4", v);
+            };
             if (opt == OptMetInp::Hourly || opt == OptMetInp::Daily) {
-                io::writeLine(
-                    m_, scratchUnit_,
-                    FormatLine(RecordFormat,
-                               {time, date, TemWat.value, AVGDEPWAT(), m_.meteo->FLERADSHODOW(),
-                                FleRadShoDowSed.value, FleRadShoUpw.value, FleRadLonDow.value,
-                                FleRadLonUpw.value, SensHeaFlxAirWat.value, VapHeaFlxAirWat.value,
-                                SensHeaFlxWatSed.value, HeaFlxPrc.value}));
+                for (double v : {TemWat.value, AVGDEPWAT(), m_.meteo->FLERADSHODOW(),
+                                 FleRadShoDowSed.value, FleRadShoUpw.value, FleRadLonDow.value,
+                                 FleRadLonUpw.value, SensHeaFlxAirWat.value, VapHeaFlxAirWat.value,
+                                 SensHeaFlxWatSed.value, HeaFlxPrc.value})
+                    value(v);
+                io::writeLine(m_, scratchUnit_, line);
             } else if (opt == OptMetInp::Monthly) {
-                io::writeLine(m_, scratchUnit_,
-                              FormatLine(RecordFormatMonthly, {time, date, TemWat.value}));
+                value(TemWat.value);
+                io::writeLine(m_, scratchUnit_, line);
             }
             break;
         }

@@ -713,12 +713,16 @@ std::string FormatInteger(std::string_view descriptor, long long value) {
     return text;
 }
 
-std::string FormatText(std::string_view descriptor, std::string_view text) {
+void AppendText(std::string& out, std::string_view descriptor, std::string_view text) {
     const Node& node = SingleDescriptor(descriptor);
     if (node.letter != 'A')
         throw FormatError("Not an edit descriptor for a text: " + std::string(descriptor));
+    AppendA(out, text, node.width);
+}
+
+std::string FormatText(std::string_view descriptor, std::string_view text) {
     std::string field;
-    AppendA(field, text, node.width);
+    AppendText(field, descriptor, text);
     return field;
 }
 

@@ -104,5 +104,7 @@ std::string FormatInteger(std::string_view descriptor, long long value);
 // One text with one A descriptor such as "a18": right-aligned when shorter, its leftmost
 // characters when longer. Throws FormatError for anything but an A descriptor.
 std::string FormatText(std::string_view descriptor, std::string_view text);
+// The same text appended to `out`.
+void AppendText(std::string& out, std::string_view descriptor, std::string_view text);
 
 }  // namespace limnex

@@ -170,6 +170,26 @@ TEST(TemperatureFileDaily, ADailyStepTakesTheMeanOfItsOwnDay) {
     EXPECT_DOUBLE_EQ(run.temperature.TIMNXTRDWATTEM(), run.shell.TIMSTART() + 1.0);
 }
 
+// With monthly weather a record holds the time, the date and the water temperature alone.
+TEST(TemperatureFileMonthly, RecordHoldsTheWaterTemperatureAlone) {
+    std::string input = temperatureInput("Hourly");
+    input.replace(input.find("Hourly OptMetInp"), 6, "Monthly");
+    PropsRun run(input);
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.shell.SETDELTIMSHELL(1.0 / 24.0);
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
+    run.temperature.WRITETEMFILE(Status::Initialise);
+    run.shell.UPDATESHELLTIM();
+    run.temperature.WRITETEMFILE(Status::Advance);
+    run.temperature.WRITETEMFILE(Status::Finish);
+    const std::vector<std::string> l = lines(readFile("run.tem"));
+    ASSERT_EQ(l.size(), 5u);
+    EXPECT_EQ(l[1], "*    Time              Date       TemWat");
+    // f9.3, 1x, a17, 1x, f12.4 of 1/24 d and 10 C.
+    EXPECT_EQ(l[4], "    0.042 01-Jan-2000-01h00     283.1500");
+}
+
 // The stored file is read through the run's unit table: CR LF line ends read as LF.
 TEST(TemperatureFileCrLf, RecordsWithCrLfLineEndsReadAsLf) {
     const std::string dashes = "*" + std::string(80, '-') + "\r\n";
