@@ -115,6 +115,12 @@ class INTEGRAL {
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
     void sedTransportTerms();
+    void sedStepTerms(int cmp);
+    void sedSources(int seg, int cmp);
+    void sedBoundaryRows(int seg, int cmp, bool downward);
+    // The first pass over a column without seepage, in place of the three routines; whether
+    // it converged.
+    bool sedFirstPass(int seg, int cmp, bool newton, double exponent);
     // A later pass over a column without seepage, in place of the three routines: the
     // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
     // layers 1..n) of the first pass.

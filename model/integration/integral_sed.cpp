@@ -56,6 +56,10 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             i.sedTransport_ = SedTransport::Stale;
         }
     } columnLoop(*this);
+    // After the first step, a step without seepage needs no more of the three routines'
+    // first pass than sedFirstPass does.
+    const bool firstPassAlone =
+        !firstSedProcessCall_ && !SISHELLLMX::NOTEQUAL(modules_.hydrology->FLVSED(0), 0.0);
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         sedTransport_ = SedTransport::Stale;
         const double exponent = modules_.partitioning->EXPFRESED(cmp);
@@ -76,7 +80,9 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
                 sedOldKnown_ = count > 1;
                 const bool newton = !linear && !sedSeepage_;
-                if (sedOldKnown_ && !sedSeepage_) {
+                if (!sedOldKnown_ && firstPassAlone) {
+                    converged = sedFirstPass(seg, cmp, newton, exponent);
+                } else if (sedOldKnown_ && !sedSeepage_) {
                     converged = sedCapacityPass(seg, cmp, newton, exponent);
                 } else {
                     SEDPROCESSELEMENTS(seg, cmp);
@@ -179,19 +185,28 @@ bool INTEGRAL::sedCapacityPass(int seg, int cmp, bool newton, double exponent) {
     const double* c = cells::column(sc.ConLiqSed, seg, cmp) - 1;  // c[l] is layer l
     modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, c + 1, n, facCapSed_.data() + 1);
     double* ldd = cells::of(sed, s.SLDD);
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    if (!(n > 1 && h.FLWWATSPG() < 0.0 && !marela)) {
+        // The left diagonal is complete before the solution: one sweep does both; the other
+        // totals are as the first pass checked them.
+        bool negative = false;
+        const bool converged = sedloops::capacityPass(
+            n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
+            sedSorbed_.data() + 1, k, weight, dt, sedLddBase_.data() + 1,
+            cells::of(sed, s.SLDDCAP) + 1, cells::of(sed, s.SLDDTRA) + 1, ldd + 1,
+            sedRhs_.data() + 1, newton, c + 1, sedDiagonalPerCapacity_, exponent, tolSed_, next,
+            negative);
+        if (negative || sedOtherSuspect_) sedPositivityChecks();
+        return converged;
+    }
     sedloops::capacityDiagonal(n, thetaSatLay_.data() + 1, rhoLay_.data() + 1,
                                facCapSed_.data() + 1, sedSorbed_.data() + 1, k, weight, dt,
                                sedLddBase_.data() + 1, cells::of(sed, s.SLDDCAP) + 1,
                                cells::of(sed, s.SLDDTRA) + 1, ldd + 1);
-    bool negative = sedloops::anyNegative(n, ldd + 1);
-    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
-    if (n > 1 && h.FLWWATSPG() < 0.0 && !marela) {
-        ldd[1] -= cells::of(sed, s.SLDDADVZMINHLF)[1];
-        negative |= ldd[1] < 0.0;
-    }
-    // The other totals are as the first pass checked them.
-    if (negative || sedOtherSuspect_) sedPositivityChecks();
-    double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+    // Upward seepage leaves the top layer through the interface.
+    ldd[1] -= cells::of(sed, s.SLDDADVZMINHLF)[1];
+    if (sedloops::anyNegative(n, ldd + 1) || sedOtherSuspect_) sedPositivityChecks();
     return sedloops::solveColumn(n, ldd + 1, sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
                                  c + 1, sedDiagonalPerCapacity_, exponent, tolSed_, next);
 }
@@ -298,18 +313,13 @@ void INTEGRAL::sedTransportTotals(bool downward) {
 void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
-    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     auto& s = h.sd;
     const int n = sed.GETNUMLAY();
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
     double *ldd = a(s.SLDD), *rdd = a(s.SRDD), *rv = a(s.SRV);
-    const double *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
-                 *lCap = a(s.SLDDCAP), *rCap = a(s.SRDDCAP), *lTra = a(s.SLDDTRA),
-                 *rTra = a(s.SRDDTRA), *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS),
-                 *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
+    const double *lCap = a(s.SLDDCAP), *rCap = a(s.SRDDCAP), *lTra = a(s.SLDDTRA),
+                 *rTra = a(s.SRDDTRA), *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
     const bool downward = !(h.FLWWATSPG() < 0.0);
-    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
-    const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
     if (sedTransport_ != SedTransport::Kept) {
         sedTransportTotals(downward);
         // Within the column loop of a compound without seepage they hold for its next column.
@@ -321,7 +331,27 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     // later pass over the column without seepage changes.
     sedloops::diagonals(n, lddBase + 1, lCap + 1, lTra + 1, rddBase + 1, rCap + 1, rTra + 1,
                         rvErs + 1, rvFor + 1, ldd + 1, rdd + 1, rv + 1);
-    const bool top = n > 1;  // a single layer is a bottom layer
+    sedBoundaryRows(seg, cmp, downward);
+    sedOtherSuspect_ = sedTransportSuspect_ || sedloops::anyNegative(n, rdd + 1);
+    if (sedOtherSuspect_ || sedloops::anyNegative(n, ldd + 1)) sedPositivityChecks();
+}
+
+// The rows of the top and the bottom layer beyond the sums: the exchange with the water
+// layer, and the seepage through the interface and the bottom.
+void INTEGRAL::sedBoundaryRows(int seg, int cmp, bool downward) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    auto& s = h.sd;
+    const int n = sed.GETNUMLAY();
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    double *ldd = a(s.SLDD), *rdd = a(s.SRDD), *rv = a(s.SRV);
+    const double *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
+                 *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS),
+                 *rvFor = a(s.SRVFOR);
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
+    const bool top = n > 1;                       // a single layer is a bottom layer
     if (top && upwardOut) ldd[1] -= lAdvMin[1];
     const double thetaS = h.FACTHETASED();
     const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
@@ -337,8 +367,44 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     // The inflow term carries the sign of the (upward, negative) seepage: the water
     // entering from below brings its substance in.
     if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
-    sedOtherSuspect_ = sedTransportSuspect_ || sedloops::anyNegative(n, rdd + 1);
-    if (sedOtherSuspect_ || sedloops::anyNegative(n, ldd + 1)) sedPositivityChecks();
+}
+
+bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& s = h.sd;
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    if (seg == 1) sedStepTerms(cmp);
+    // The estimate is the old level: both levels have the capacity of its known powers.
+    modules_.partitioning->COFFRESEDCOLUMN(
+        cmp, seg, cells::column(modules_.systemConcentration->ConLiqSed, seg, cmp), n,
+        facCapSed_.data() + 1);
+    sedSeepage_ = false;
+    const double k = modules_.transformation->COFRATTRASED(cmp);
+    sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
+    const bool downward = !(h.FLWWATSPG() < 0.0);
+    if (sedTransport_ != SedTransport::Kept) {
+        sedTransportTerms();
+        sedTransportTotals(downward);
+        sedTransport_ = SedTransport::Kept;
+    }
+    sedSources(seg, cmp);
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    double *ldd = a(s.SLDD), *rdd = a(s.SRDD);
+    const int negative = sedloops::firstPassTerms(
+        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
+        sedSorbed_.data() + 1, facCapSedOld_.data() + 1, k, 1.0 - thetaS, thetaS, dt,
+        sedLddBase_.data() + 1, sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP),
+        a(s.SLDDTRA), a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
+    sedBoundaryRows(seg, cmp, downward);
+    // Only upward seepage changes the diagonals of the top layer.
+    const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);
+    const bool rddNegative = downward ? (negative & 2) != 0 : sedloops::anyNegative(n, rdd);
+    sedOtherSuspect_ = sedTransportSuspect_ || rddNegative;
+    if (sedOtherSuspect_ || lddNegative) sedPositivityChecks();
+    return sedSolve(seg, cmp, newton, exponent);
 }
 
 // The positivity conditions of the totals of every layer: the first that fails in a layer is

@@ -21,6 +21,23 @@ void capacityTerms(int n, const double* cap, double k, double weight, double dt,
 void capacityDiagonal(int n, const double* theta, const double* rho, double* kf, double* sorbed,
                       double k, double weight, double dt, const double* base, double* ddCap,
                       double* ddTra, double* ldd);
+// capacityDiagonal and solveColumn in one sweep, whose result it is; negative tells whether
+// an element of ldd is negative.
+bool capacityPass(int n, const double* theta, const double* rho, double* kf, double* sorbed,
+                  double k, double weight, double dt, const double* base, double* ddCap,
+                  double* ddTra, double* ldd, const double* rhs, bool newton, const double* c,
+                  double f, double exponent, double tol, double* x, bool& negative);
+// The capacity terms, diagonals and sources of a first pass, whose estimate is the old level:
+// capacities as capacities, both levels with the capacity cap of the estimate (copied to
+// capOld), lCap = rCap = cap, lTra = cap k wl dt, rTra = cap k wr dt, and the diagonals and
+// sources as diagonals. The result has bit 1 set when an element of ldd is negative, bit 2
+// when one of rdd is.
+int firstPassTerms(int n, const double* theta, const double* rho, double* kf, double* sorbed,
+                   double* capOld, double k, double wl, double wr, double dt, const double* lddBase,
+                   const double* rddBase, const double* rvErs, const double* rvFor, double* lCap,
+                   double* lTra, double* rCap, double* rTra, double* ldd, double* rdd, double* rv);
+// out = v factor.
+void scaled(int n, const double* v, double factor, double* out);
 // The diagonals and the source terms of the first pass: ldd = lddBase + lCap + lTra,
 // rdd = rddBase + rCap - rTra and rv = rvErs + rvFor.
 void diagonals(int n, const double* lddBase, const double* lCap, const double* lTra,

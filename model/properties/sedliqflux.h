@@ -21,7 +21,9 @@ class SEDIMENTLIQUIDFLUXES {
     void UPDATECOFDISSEDNUM();
     void UPDATEFLMLIQSED();
 
-    double COFDIFLIQSED(int32_t lay, int32_t cmp);               // m2.s-1
+    double COFDIFLIQSED(int32_t lay, int32_t cmp);  // m2.s-1
+    // COFDIFLIQSED of layers 1..n of compound cmp at once: element l is layer l.
+    const double* COFDIFLIQSEDLAYERS(int32_t n, int32_t cmp);
     double COFDISLIQSED(int32_t lay);                            // m2.s-1
     double COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp);  // m2.s-1
     double FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp);     // g.m-2.s-1
