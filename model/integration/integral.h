@@ -172,6 +172,17 @@ class INTEGRAL {
     bool sedTransportSuspect_ = false;  // lbd > 0, lod > 0, rbd < 0 or rod < 0 somewhere
     // Transport sums of the left and right diagonals of layers 1..n.
     std::vector<double> sedLddBase_, sedRddBase_;
+    // What the transport terms and their totals were last formed from by sedFirstPass; they
+    // stand for the next step of the same compound without seepage when it holds again.
+    struct SedTransportInputs {
+        bool valid = false, downward = false;
+        int cmp = 0;
+        double dt = 0.0, thetaS = 0.0, perimeterBou0 = 0.0, perimeter1 = 0.0, perimeterN = 0.0,
+               width = 0.0;
+        std::vector<double> cofDifBou;  // cofDifLiqSedBou_
+    };
+    SedTransportInputs sedTransportInputs_;
+    bool sedTransportStands(int cmp, bool downward);
     bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
     // f: the left diagonal holds f x capacity (capacity and transformation terms).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
@@ -70,7 +71,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
             double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
             int count = 0;
-            bool converged = false;
+            bool converged = false, negative = false;
             while (count < MaxIterations && !converged) {
                 ++count;
                 if (count == 1) {
@@ -91,8 +92,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
                 if (converged) {
                     if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
-                    std::copy(next, next + numLay, cur);
-                    std::copy(next, next + numLay, prv);
+                    negative = sedloops::accept(numLay, next, cur, prv);
                 }
             }
             sedOldKnown_ = false;
@@ -105,7 +105,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                     " This error should not occur - please report",
                     " in sediment column under water layer segment " + FormatInteger("i3", seg));
             }
-            if (sedloops::anyNegative(numLay, cur)) {
+            if (negative) {
                 for (int lay = 1; lay <= numLay; ++lay)
                     if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
             }
@@ -225,22 +225,12 @@ void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
 void INTEGRAL::sedRightHandSide(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
-    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = sed.GETNUMLAY();
-    const double* rod = cells::of(sed, h.sd.SROD);
-    const double* rdd = cells::of(sed, h.sd.SRDD);
-    const double* rbd = cells::of(sed, h.sd.SRBD);
-    const double* rv = cells::of(sed, h.sd.SRV);
-    const double* c = cells::column(sc.ConLiqSedOld, seg, cmp) - 1;  // c[l] is layer l
     sedRhs_.resize(n + 1);
-    double* rhs = sedRhs_.data();
-    if (n == 1) {
-        rhs[1] = rdd[1] * c[1] + rv[1];
-    } else {
-        rhs[1] = rdd[1] * c[1] + rbd[1] * c[2] + rv[1];
-        sedloops::interiorRightHandSide(n, rod + 1, rdd + 1, rbd + 1, rv + 1, c + 1, rhs + 1);
-        rhs[n] = rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n];
-    }
+    sedloops::rightHandSide(n, cells::of(sed, h.sd.SROD) + 1, cells::of(sed, h.sd.SRDD) + 1,
+                            cells::of(sed, h.sd.SRBD) + 1, cells::of(sed, h.sd.SRV) + 1,
+                            cells::column(modules_.systemConcentration->ConLiqSedOld, seg, cmp),
+                            sedRhs_.data() + 1);
 }
 
 // Without seepage a pass over a column changes only its left diagonal: ldd(c) = base +
@@ -255,19 +245,58 @@ void INTEGRAL::sedRightHandSide(int seg, int cmp) {
 // sedSolve is the first pass's solution of the column with the Newton step where it is
 // taken; the result is whether it converged.
 bool INTEGRAL::sedSolve(int seg, int cmp, bool newton, double exponent) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
-    const int n = modules_.sediment->GETNUMLAY();
-    sedRightHandSide(seg, cmp);
-    return sedloops::solveColumn(n, cells::of(*modules_.sediment, modules_.hydrology->sd.SLDD) + 1,
-                                 sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
-                                 cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_,
-                                 exponent, tolSed_, cells::column(sc.ConLiqSedNew, seg, cmp));
+    const int n = sed.GETNUMLAY();
+    sedRhs_.resize(n + 1);
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    return sedloops::solveRightHandSide(
+        n, a(h.sd.SROD), a(h.sd.SRDD), a(h.sd.SRBD), a(h.sd.SRV),
+        cells::column(sc.ConLiqSedOld, seg, cmp), a(h.sd.SLDD), newton, sedSorbed_.data() + 1,
+        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_,
+        sedRhs_.data() + 1, cells::column(sc.ConLiqSedNew, seg, cmp));
+}
+
+// Whether the transport terms and totals in place were formed by sedFirstPass from the inputs
+// of compound cmp as they are now; if not, the inputs are noted for the terms to come.
+bool INTEGRAL::sedTransportStands(int cmp, bool downward) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    const int n = sed.GETNUMLAY();
+    SedTransportInputs now{true,
+                           downward,
+                           cmp,
+                           modules_.timer->GETDELTIMSED(),
+                           h.FACTHETASED(),
+                           h.LENPERSEDBOU(0),
+                           h.LENPERSED(1),
+                           h.LENPERSED(n),
+                           h.WIDFLDDRA(),
+                           {}};
+    SedTransportInputs& last = sedTransportInputs_;
+    const bool stands =
+        last.valid && last.downward == now.downward && last.cmp == now.cmp && last.dt == now.dt &&
+        last.thetaS == now.thetaS && last.perimeterBou0 == now.perimeterBou0 &&
+        last.perimeter1 == now.perimeter1 && last.perimeterN == now.perimeterN &&
+        last.width == now.width && last.cofDifBou.size() == cofDifLiqSedBou_.size() &&
+        sedloops::sameValues(static_cast<int>(cofDifLiqSedBou_.size()), last.cofDifBou.data(),
+                             cofDifLiqSedBou_.data());
+    if (!stands) {
+        std::vector<double> cofDif = std::move(last.cofDifBou);
+        cofDif.assign(cofDifLiqSedBou_.begin(), cofDifLiqSedBou_.end());
+        last = now;
+        last.valid = false;
+        last.cofDifBou = std::move(cofDif);
+    }
+    return stands;
 }
 
 // The totals without the capacity, transformation and source terms are the same for every
 // column of a compound: the off-diagonal totals, and the transport sums of the diagonals, to
 // which each column adds its own terms in the order of the full sums.
 void INTEGRAL::sedTransportTotals(bool downward) {
+    sedTransportInputs_.valid = false;
     SEDIMENT& sed = *modules_.sediment;
     auto& s = modules_.hydrology->sd;
     const int n = sed.GETNUMLAY();
@@ -386,8 +415,11 @@ bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
     sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
     const bool downward = !(h.FLWWATSPG() < 0.0);
     if (sedTransport_ != SedTransport::Kept) {
-        sedTransportTerms();
-        sedTransportTotals(downward);
+        if (!sedTransportStands(cmp, downward)) {
+            sedTransportTerms();
+            sedTransportTotals(downward);
+            sedTransportInputs_.valid = true;
+        }
         sedTransport_ = SedTransport::Kept;
     }
     sedSources(seg, cmp);

@@ -236,6 +236,7 @@ void INTEGRAL::sedSources(int seg, int cmp) {
 // Advection, dispersion and diffusion components of the column and the exchange with the
 // water layer (none of them depends on the segment).
 void INTEGRAL::sedTransportTerms() {
+    sedTransportInputs_.valid = false;
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     auto& pore = *modules_.sedimentLiquidFluxes;

@@ -33,6 +33,20 @@ inline __attribute__((always_inline)) bool capacityLoop(
     return below != 0.0;
 }
 
+// rightHandSide, built into each packed function that needs it.
+inline __attribute__((always_inline)) void rightHandSideLoop(
+    int n, const double* __restrict rod, const double* __restrict rdd, const double* __restrict rbd,
+    const double* __restrict rv, const double* __restrict c, double* __restrict rhs) {
+    if (n == 1) {
+        rhs[0] = rdd[0] * c[0] + rv[0];
+        return;
+    }
+    rhs[0] = rdd[0] * c[0] + rbd[0] * c[1] + rv[0];
+    for (int k = 1; k < n - 1; ++k)
+        rhs[k] = rod[k] * c[k - 1] + rdd[k] * c[k] + rbd[k] * c[k + 1] + rv[k];
+    rhs[n - 1] = rod[n - 1] * c[n - 2] + rdd[n - 1] * c[n - 1] + rv[n - 1];
+}
+
 // solveColumn, built into each packed function that solves.
 inline __attribute__((always_inline)) bool solveLoops(int n, const double* __restrict ldd,
                                                       const double* __restrict rhs, bool newton,
@@ -71,6 +85,18 @@ LIMNEX_PACKED_LOOP
 bool anyNegative(int n, const double* __restrict v) {
     double negative = 0.0;
     for (int k = 0; k < n; ++k) negative = v[k] < 0.0 ? 1.0 : negative;
+    return negative != 0.0;
+}
+
+LIMNEX_PACKED_LOOP
+bool accept(int n, const double* __restrict x, double* __restrict current,
+            double* __restrict previous) {
+    double negative = 0.0;
+    for (int k = 0; k < n; ++k) {
+        current[k] = x[k];
+        previous[k] = x[k];
+        negative = x[k] < 0.0 ? 1.0 : negative;
+    }
     return negative != 0.0;
 }
 
@@ -155,11 +181,20 @@ void diagonals(int n, const double* __restrict lddBase, const double* __restrict
 }
 
 LIMNEX_PACKED_LOOP
-void interiorRightHandSide(int n, const double* __restrict rod, const double* __restrict rdd,
-                           const double* __restrict rbd, const double* __restrict rv,
-                           const double* __restrict c, double* __restrict rhs) {
-    for (int k = 1; k < n - 1; ++k)
-        rhs[k] = rod[k] * c[k - 1] + rdd[k] * c[k] + rbd[k] * c[k + 1] + rv[k];
+void rightHandSide(int n, const double* __restrict rod, const double* __restrict rdd,
+                   const double* __restrict rbd, const double* __restrict rv,
+                   const double* __restrict c, double* __restrict rhs) {
+    rightHandSideLoop(n, rod, rdd, rbd, rv, c, rhs);
+}
+
+LIMNEX_PACKED_LOOP
+bool solveRightHandSide(int n, const double* __restrict rod, const double* __restrict rdd,
+                        const double* __restrict rbd, const double* __restrict rv,
+                        const double* __restrict old, const double* __restrict ldd, bool newton,
+                        const double* __restrict sorbed, const double* __restrict c, double f,
+                        double exponent, double tol, double* __restrict rhs, double* __restrict x) {
+    rightHandSideLoop(n, rod, rdd, rbd, rv, old, rhs);
+    return solveLoops(n, ldd, rhs, newton, sorbed, c, f, exponent, tol, x);
 }
 
 LIMNEX_PACKED_LOOP

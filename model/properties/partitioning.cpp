@@ -476,6 +476,21 @@ bool PARTITIONING::waterLayerInOneSweep() {
 
 // ---- Sediment ----
 
+namespace {
+
+// The sorbed content K c and the total THETASAT c + RHO K c of n cells.
+LIMNEX_PACKED_LOOP
+void sedimentContents(int32_t n, const double* __restrict c, const double* __restrict kf,
+                      const double* __restrict thetaSat, const double* __restrict rho,
+                      double* __restrict sorbed, double* __restrict system) {
+    for (int32_t k = 0; k < n; ++k) {
+        sorbed[k] = kf[k] * c[k];
+        system[k] = thetaSat[k] * c[k] + rho[k] * sorbed[k];
+    }
+}
+
+}  // namespace
+
 void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
     COMPOUNDS& c = *m_.compounds;
     if (sedFirst_) {
@@ -510,10 +525,7 @@ void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
             double* sorbed = cells::column(CntSorSed, seg, cmp);
             double* system = cells::column(ConSysSed, seg, cmp);
             COFFRESEDCOLUMN(cmp, seg, cLiq, numLay, kf);
-            for (int32_t k = 0; k < numLay; ++k) {
-                sorbed[k] = kf[k] * cLiq[k];
-                system[k] = thetaSat[k] * cLiq[k] + rho[k] * sorbed[k];
-            }
+            sedimentContents(numLay, cLiq, kf, thetaSat, rho, sorbed, system);
         }
     }
 }

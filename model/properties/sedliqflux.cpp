@@ -274,9 +274,6 @@ double SEDIMENTLIQUIDFLUXES::COFDISLIQSED(int32_t lay) {
 double SEDIMENTLIQUIDFLUXES::COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp) {
     return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(CofDisSedNum, lay, seg, cmp);
 }
-double SEDIMENTLIQUIDFLUXES::FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, lay, seg, cmp);
-}
 namespace {
 double boundaryValue(const SEDIMENTPROPERTY& p, int32_t lay) {
     return p.created && lay >= 0 && static_cast<std::size_t>(lay) < p.LAY.size() ? p.LAY[lay] : 0.0;
