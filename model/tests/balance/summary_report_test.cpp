@@ -134,6 +134,11 @@ TEST(SummaryReport, BlocksHeaderAndMonthlyWaterBalanceOfAnIncompleteMonth) {
     EXPECT_EQ(months[0][2], "BalWatLay");
     // Precipitation in January: 22.8 mm on 100 m x 1.6 m of water surface.
     EXPECT_EQ(months[0][4], "3.6480");
+    // The constant flow of 100 m.d-1 through the cross-section of 0.3 m deep water over a
+    // bottom of 1.0 m and sides of slope 1 (0.3 x (1.0 + 1.6) / 2 = 0.39 m2) enters at the
+    // upstream end and leaves at the downstream end: 100 x 0.39 x 31 = 1209 m3 in January.
+    EXPECT_EQ(months[0][7], "1209.0000");
+    EXPECT_EQ(months[0][8], "1209.0000");
     std::size_t incomplete = 0;
     for (const auto& line : lines(sum)) incomplete += line == "* Last month not complete";
     EXPECT_EQ(incomplete, 2u);
@@ -142,6 +147,8 @@ TEST(SummaryReport, BlocksHeaderAndMonthlyWaterBalanceOfAnIncompleteMonth) {
     const auto annual = rowsWith(sum, "  2000   BalWatLay");
     ASSERT_EQ(annual.size(), 1u);
     EXPECT_EQ(annual[0][3], "5.4720");
+    // Upstream inflow over 46 days: 100 x 0.39 x 46 = 1794 m3.
+    EXPECT_EQ(annual[0][6], "1794.0000");
 }
 
 TEST(SummaryReport, TwoYearsGiveMonthRowsThatAddUpToTheirYears) {
@@ -358,7 +365,10 @@ INSTANTIATE_TEST_SUITE_P(
         PeriodCase{"FirstDaysOfTheYear", "01-Jan", "02-Jan", "", "02-Jan-2001"},
         // Days 365 to 365: in 2000 day 366, 31 December, from its first moment (the step
         // that ends at 31 December 0:00); in 2001 day 365, which the run does not reach.
-        PeriodCase{"LastDaysOfTheYear", "30-Dec", "31-Dec", "31-Dec-2000", ""}),
+        PeriodCase{"LastDaysOfTheYear", "30-Dec", "31-Dec", "31-Dec-2000", ""},
+        // Bounds at noon: days 363.5 to 364.5, so day 364 in 2001 (not reached) and, moved
+        // one whole day, day 365 in 2000: 30 December, from the first step of the run.
+        PeriodCase{"BoundsAtNoon", "29-Dec-1900-12h00", "30-Dec-1900-12h00", "30-Dec-2000", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Daily weather from 31 December 1999 to 2 January 2008, the same every day.

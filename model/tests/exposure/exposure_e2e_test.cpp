@@ -318,6 +318,29 @@ TEST_F(ZentroExposure, PeakTableRowsFollowTheGlobalMaximum) {
     for (const auto& [n, value] : twa) EXPECT_LE(value, c) << n;
 }
 
+TEST_F(ZentroExposure, AnnualPeakTableHoldsOneRowForTheYearOfTheRun) {
+    const auto lines = block();
+    const auto title = std::find(
+        lines.begin(), lines.end(),
+        "* Table: Annual maximum exposure concentrations in water layer of substance: Sub");
+    ASSERT_GT(std::distance(title, lines.end()), 6);
+    std::vector<std::vector<std::string>> rows;
+    for (auto line = title + 6; line != lines.end() && !line->empty(); ++line)
+        rows.push_back(words(*line));
+    // The run lies within 2000; the spray of 8 January (day 8 of the run) gives the peak of
+    // the year, which is the global maximum of the run.
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0].size(), 4u);
+    EXPECT_EQ(rows[0][0], "2000");
+    EXPECT_EQ(rows[0][2], "08-Jan-2000");
+    EXPECT_EQ(rows[0][3], "8");
+    const auto peak = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.rfind("Global max", 0) == 0;
+    });
+    ASSERT_NE(peak, lines.end());
+    EXPECT_EQ(rows[0][1], words(*peak)[2]);
+}
+
 TEST_F(ZentroExposure, RowsOfWindowsLongerThanTheRunAreFixedRows) {
     const auto lines = block();
     EXPECT_NE(std::find(lines.begin(), lines.end(),
