@@ -148,6 +148,8 @@ class HYDROLOGY {
     void UPDATEDEPWAT();
     void UPDATEQBOU();
     void UPDATEQCREHR();
+    // The sub-steps after the first of a shell step of VELMOR and SORAM (see the driver).
+    void advanceSteadySubSteps(int count);
 
     // ---- Lateral inflows and read times.
     void SETDELVVRLIQLAT(int n, OptLoa source);
@@ -172,6 +174,8 @@ class HYDROLOGY {
     // they stand in a scratch file, so a stopped run never leaves a file that looks whole.
     void CLOSEHYDFILE();
     void UPDATEHYDCUM();
+    // `count` sub-steps of UPDATEHYDCUM at the current rates.
+    void addToHydCum(int count);
     void RESETHYDCUM();
     void UPDATECUMWATBAL();
 
@@ -294,6 +298,13 @@ class HYDROLOGY {
                            PrintSwitch& sw, const char* name, const char* unit, double rateScale,
                            WATERLAYERPROPERTY& current, double currentScale, double meanScale);
     void closeRepresentativeCurve(int n);
+    // One sub-step of the depth at the weir, with the terms fixed over a shell step.
+    struct WeirReachStep {
+        double width, twoSlope, bottomDrop, length, lateral, upstream, crest, crestWidth, dt;
+        double next(double depth) const;
+    };
+    WeirReachStep weirReachStep();
+    [[noreturn]] void weirBelowCrest();
     WATERLAYER& wlm();
     SEDIMENT& sdm();
 

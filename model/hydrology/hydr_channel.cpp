@@ -225,22 +225,68 @@ void HYDROLOGY::UPDATEDEPWATCRE() {
         wlm().RDWATERSYSTEMPROPERTY(hgtCreWatCrs_, "HgtCreWatCrs", std::string("(m)"), 0.01, 5);
         setSys(ws.DEPWATCREWATCRS, hgtCreWatCrs_.value);
     }
-    // The bottom slope is read by UPDATEDEPWAT: on the very first call it is still 0 here.
+    const WeirReachStep step = weirReachStep();
+    const double dn = step.next(DEPWATCREWATCRS());
+    setSys(ws.DEPWATCREWATCRS, dn);
+    if (dn < step.crest) weirBelowCrest();
+}
+
+// The terms of the weir reach's balance that stay the same over a shell step. The bottom
+// slope is read by UPDATEDEPWAT: on the very first call it is still 0 here.
+HYDROLOGY::WeirReachStep HYDROLOGY::weirReachStep() {
     const auto& w = wlm();
-    const double d = DEPWATCREWATCRS();
     const double L = DSTWEIWATCRS();
     const double s = w.SloSidWatSys;
-    const double hgt = hgtCreWatCrs_.value;
-    const double Wm = w.WidWatSys + 2.0 * s * d - s * sloBotWatCrs_.value * L;
-    const double r1 = QDRA(1) / Wm;
-    const double r2 = QBOUUPSWATCRS() / (L * Wm);
-    const double r3 = weir(d - hgt, widCreWatCrs_.value) / (L * Wm);
-    const double dn = d + DELTIMHYD * (r1 + r2 - r3);
-    setSys(ws.DEPWATCREWATCRS, dn);
-    if (dn < hgt)
-        fatal(m_, "UpdateDepWatCre", " Calculated water depth lower then height of weir",
-              " Numerical solution becomes unstable, take smaller time step for hydrology "
-              "(DelTimHyd)");
+    return {w.WidWatSys, 2.0 * s,         s * sloBotWatCrs_.value * L, L,
+            QDRA(1),     QBOUUPSWATCRS(), hgtCreWatCrs_.value,         widCreWatCrs_.value,
+            DELTIMHYD};
+}
+
+// The depth at the weir after one sub-step from depth d: the reach's surface width at its
+// mean depth takes the lateral inflow, the upstream inflow and the weir's outflow.
+double HYDROLOGY::WeirReachStep::next(double d) const {
+    const double Wm = width + twoSlope * d - bottomDrop;
+    const double r1 = lateral / Wm;
+    const double r2 = upstream / (length * Wm);
+    const double r3 = weir(d - crest, crestWidth) / (length * Wm);
+    return d + dt * (r1 + r2 - r3);
+}
+
+void HYDROLOGY::weirBelowCrest() {
+    fatal(m_, "UpdateDepWatCre", " Calculated water depth lower then height of weir",
+          " Numerical solution becomes unstable, take smaller time step for hydrology "
+          "(DelTimHyd)");
+}
+
+// The sub-steps after the first of a shell step of VELMOR and SORAM. Their inputs (the
+// inflows, the lateral fluxes and the depth of the segments) stay as the first sub-step left
+// them, so everything it derived from them stands; what moves is the depth at the weir, and
+// with it the crest discharge and the depths to come, and the cumulatives grow.
+void HYDROLOGY::advanceSteadySubSteps(int count) {
+    if (count <= 0) return;
+    if (OPTFLOWAT() == OptFloWat::Variable) {
+        if (OPTWATERSYSTEMTYPE() != SystemKind::WaterCourse) {
+            for (int k = 0; k < count; ++k) {
+                UPDATEWATERFLOW();
+                UPDATEHYDCUM();
+            }
+            return;
+        }
+        const WeirReachStep step = weirReachStep();
+        double d = DEPWATCREWATCRS();
+        for (int k = 0; k < count; ++k) {
+            d = step.next(d);
+            if (d < step.crest) {
+                setSys(ws.DEPWATCREWATCRS, d);
+                addToHydCum(k);
+                weirBelowCrest();
+            }
+        }
+        setSys(ws.DEPWATCREWATCRS, d);
+        UPDATEDEPWAT();
+        UPDATEQCREWATCRS();
+    }
+    addToHydCum(count);
 }
 
 void HYDROLOGY::UPDATEQCREWATCRS() {

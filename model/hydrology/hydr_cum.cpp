@@ -22,6 +22,13 @@ void HYDROLOGY::UPDATEHYDCUM() {
         COFDISCALCCUM.timeStamp = timStart(m_);
         return;
     }
+    addToHydCum(1);
+}
+
+// `count` sub-steps at the current rates: each adds its share to the cumulative as
+// UPDATEHYDCUM does, one after the other.
+void HYDROLOGY::addToHydCum(int count) {
+    auto& w = wlm();
     const double dt = delTimShell(m_);
     const int n = w.GETNUMSEG();
     // The discharges from boundary 0, the segment rates from segment 1, in one pass.
@@ -33,17 +40,24 @@ void HYDROLOGY::UPDATEHYDCUM() {
     const double* dispersion = w.CELLS(wl.COFDISPHS);
     const double* drainage = w.CELLS(wl.VVRLIQDRA);
     const double* runoff = w.CELLS(wl.VVRLIQRNF);
-    auto add = [dt](double cum, double rate) { return cum + dt * rate * 86400.0; };
-    qCum[0] = add(qCum[0], q[0]);
+    auto add = [dt, count](double& cum, double rate) {
+        const double share = dt * rate * 86400.0;
+        double sum = cum;
+        for (int k = 0; k < count; ++k) sum += share;
+        cum = sum;
+    };
+    add(qCum[0], q[0]);
     for (int i = 1; i <= n; ++i) {
-        qCum[i] = add(qCum[i], q[i]);
-        dispersionCum[i] = add(dispersionCum[i], dispersion[i]);
-        drainageCum[i] = add(drainageCum[i], drainage[i]);
-        runoffCum[i] = add(runoffCum[i], runoff[i]);
+        add(qCum[i], q[i]);
+        add(dispersionCum[i], dispersion[i]);
+        add(drainageCum[i], drainage[i]);
+        add(runoffCum[i], runoff[i]);
     }
-    for (auto* p : {&wl.QBOUCUM, &wl.COFDISPHSCUM, &wl.VVRLIQDRACUM, &wl.VVRLIQRNFCUM})
-        p->timeStamp += dt;
-    COFDISCALCCUM.timeStamp += dt;
+    for (int k = 0; k < count; ++k) {
+        for (auto* p : {&wl.QBOUCUM, &wl.COFDISPHSCUM, &wl.VVRLIQDRACUM, &wl.VVRLIQRNFCUM})
+            p->timeStamp += dt;
+        COFDISCALCCUM.timeStamp += dt;
+    }
 }
 
 void HYDROLOGY::RESETHYDCUM() {

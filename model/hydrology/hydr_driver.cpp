@@ -79,9 +79,18 @@ void HYDROLOGY::advanceShellStep() {
     const CallingProgram cp = callingProgram(m_);
     if (cp == CallingProgram::Velmor || cp == CallingProgram::Soram) {
         if (cp == CallingProgram::Soram) zeroDrainageForSoram();
-        for (int k = 1; k <= numSubSteps; ++k) {
-            UPDATEWATERFLOW();
-            UPDATEHYDCUM();
+        // The inputs of these programs stay as they are over the shell step: after the first
+        // sub-step only the depth at the weir moves, and the rates summed stay the same.
+        const bool stepping = !firstWaterFlow_;
+        UPDATEWATERFLOW();
+        UPDATEHYDCUM();
+        if (stepping) {
+            advanceSteadySubSteps(numSubSteps - 1);
+        } else {
+            for (int k = 2; k <= numSubSteps; ++k) {
+                UPDATEWATERFLOW();
+                UPDATEHYDCUM();
+            }
         }
         UPDATEQCREHR();
         UPDATEDEPWAT();

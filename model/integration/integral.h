@@ -86,6 +86,9 @@ class INTEGRAL {
     // PROCESSELEMENTS on the addresses of the step; with solve a regular pass also does the
     // work of MATRIXELEMENTS and SOLVEDIFEQUATION, and true is returned.
     bool processWater(int cmp, bool solve);
+    // A later pass of a regular step in place of regularPass, where that gives the same
+    // values; true when it did the pass.
+    bool laterPassOnCapacity(int cmp);
     void loadTerms(int cmp);
     // Addresses of the stores the passes of one step work on (element i is segment or
     // boundary i), fetched at the start of each step.
@@ -103,6 +106,8 @@ class INTEGRAL {
     bool positivityChecks(double lbd, double ldd, double lod, double rbd, double rdd, double rod,
                           int cell, bool sediment);
     void positivityWarning(int number, const char* name, int cell, double value, bool sediment);
+    // True when a positivity warning of the scheme would change nothing.
+    bool positivityMarked(bool sediment) const;
     bool seepageOnDiagonal();
     double solubility(int cmp);
     void solubilityWarning(int cmp, int seg, double solubility);
@@ -154,6 +159,11 @@ class INTEGRAL {
     std::vector<double> facCapSusSol_, facCapSusSolOld_, facCapMph_, facCapMphOld_;
     std::vector<double> cofFre_, cofFreOld_;
     std::vector<double> cofDisCalcBouOld_;
+    // The right-hand side (rod c + rdd c + rbd c + rv at the old level) of each segment in the
+    // last pass that solved, and its compound (0: none since the last other writer of the
+    // totals).
+    std::vector<double> rightHandSide_;
+    int rightHandSideCmp_ = 0;
 
     // Sediment.
     bool firstSedProcessCall_ = true;

@@ -170,6 +170,7 @@ void INTEGRAL::MATRIXELEMENTS() {
     double *lod = a(s.WLOD), *ldd = a(s.WLDD), *lbd = a(s.WLBD), *rod = a(s.WROD), *rdd = a(s.WRDD),
            *rbd = a(s.WRBD), *rv = a(s.WRV);
     const double *lCap = a(s.WLDDCAP), *rCap = a(s.WRDDCAP), *rvDrf = a(s.WRVLOADRF);
+    rightHandSideCmp_ = 0;
     if (modules_.eventHandler->FLGEVTDRF) {
         for (int i = 1; i <= n; ++i) {
             lod[i] = 0.0;
@@ -252,6 +253,14 @@ bool INTEGRAL::positivityChecks(double lbd, double ldd, double lod, double rbd, 
     else
         return false;
     return true;
+}
+
+// Once the run's one written warning is out and the record holds a positivity warning of the
+// scheme, a further one leaves everything as it is: the run is marked as warned already.
+bool INTEGRAL::positivityMarked(bool sediment) const {
+    const SISHELLLMX& shell = *modules_.shell;
+    return !shell.WARNONCEPENDING() && shell.WARNINGSISSUED && shell.ERRORRECORD.code == -2 &&
+           shell.ERRORRECORD.routine == (sediment ? "SedMatrixElements" : "MatrixElements");
 }
 
 // One positivity warning of either scheme; only the first of the run reaches the warning

@@ -2,6 +2,9 @@
 // event step, transformation and formation, volatilisation, exchange with the sediment,
 // advection and dispersion with the correction for numerical dispersion, and the loads.
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -23,6 +26,16 @@
 
 namespace limnex {
 
+namespace {
+// The numerical dispersion (m2.s-1) of the weighted explicit scheme at a boundary crossed at
+// velocity u, with the sorbed shares f (suspended solids) and m (macrophytes) upstream of it.
+inline double numericalDispersion(double u, double grid, double f, double m, double theta,
+                                  double dt, double expFre) {
+    return 0.5 * u *
+           (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
+}
+}  // namespace
+
 void INTEGRAL::PROCESSELEMENTS(int cmp) {
     fetchWaterCells();
     processWater(cmp, false);
@@ -33,7 +46,7 @@ bool INTEGRAL::processWater(int cmp, bool solve) {
         firstProcessCall_ = false;
         const int n = modules_.waterLayer->GETNUMSEG();
         for (auto* v : {&facCapSusSol_, &facCapSusSolOld_, &facCapMph_, &facCapMphOld_, &cofFre_,
-                        &cofFreOld_, &cofDisCalcBouOld_})
+                        &cofFreOld_, &cofDisCalcBouOld_, &rightHandSide_})
             v->assign(n + 1, 0.0);
         modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(
             modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf);
@@ -53,7 +66,7 @@ bool INTEGRAL::processWater(int cmp, bool solve) {
     }
     capacityFactors(cmp, false);
     if (!watOldKnown_) loadTerms(cmp);
-    regularPass(cmp, solve);
+    if (!(solve && watOldKnown_ && laterPassOnCapacity(cmp))) regularPass(cmp, solve);
     return solve;
 }
 
@@ -164,6 +177,7 @@ void INTEGRAL::eventTerms(int cmp) {
     double* rvDrf = cells::of(w, h.wl.WRVLOADRF);
     const double* area = cells::of(w, h.wl.CROSECAREA);
     const double* loadRf = cells::of(w, h.wl.LOADRF);
+    rightHandSideCmp_ = 0;
     double share = 0.0;  // of the parent's load, for a product formed upstream
     if (modules_.eventHandler->EVTLOA()) {
         if (cmp == 1) {
@@ -251,13 +265,15 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
         next = cells::column(sc.ConLiqWatLayNew, cmp) - 1;
     }
     // Once the run's first warning is written, a further one only marks the run as warned
-    // again: one per pass does all that the others would.
-    bool warned = false;
+    // again: one per pass does all that the others would, and none when it is marked already.
+    bool warned = positivityMarked(false);
     double appliedPrev = 0.0;  // at the upstream boundary of the segment
+    double* rightHandSide = rightHandSide_.data();
+    // What the solution of this pass leaves for laterPassOnCapacity.
+    rightHandSideCmp_ = solve ? cmp : 0;
 
     auto numerical = [&](double u, double grid, double f, double m) __attribute__((always_inline)) {
-        return 0.5 * u *
-               (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
+        return numericalDispersion(u, grid, f, m, theta, dt, expFre);
     };
     // One segment. The position and the kind of pass come as constants where they are known,
     // so each is its own loop without the tests. Every value a segment needs is read before
@@ -484,14 +500,17 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
         if (!warned &&
             (lbd > 0.0 || s.ldd < 0.0 || lod > 0.0 || rbd < 0.0 || s.rdd < 0.0 || rod < 0.0))
             warned = positivityChecks(lbd, s.ldd, lod, rbd, s.rdd, rod, i, false);
+        double rhs = 0.0;
         if (single)
-            next[i] = (1.0 / s.ldd) * (s.rdd * cHere + rv);
+            rhs = s.rdd * cHere + rv;
         else if (first)
-            next[i] = (1.0 / s.ldd) * (s.rdd * cHere + s.rbd * cNext + rv);
+            rhs = s.rdd * cHere + s.rbd * cNext + rv;
         else if (!last)
-            next[i] = (1.0 / s.ldd) * (s.rod * cPrev + s.rdd * cHere + s.rbd * cNext + rv);
+            rhs = s.rod * cPrev + s.rdd * cHere + s.rbd * cNext + rv;
         else
-            next[i] = (1.0 / s.ldd) * (s.rod * cPrev + s.rdd * cHere + rv);
+            rhs = s.rod * cPrev + s.rdd * cHere + rv;
+        rightHandSide[i] = rhs;
+        next[i] = (1.0 / s.ldd) * rhs;
     };
     const std::true_type yes;
     const std::false_type no;
@@ -512,6 +531,60 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
     } else {
         sweep(no, yes);
     }
+}
+
+// With the old level at full weight (theta 1) every term of the new level but the capacity is
+// a zero (or, with a factor out of range, not a number), and of the old level's terms only the
+// dispersion moves with the estimate, through the applied coefficients. When these come out as
+// in the pass before, and the pass before had nothing but its capacity, finite and not 0, on
+// its diagonal (so each of its zeros had finite factors), this pass has the same zeros, the
+// right-hand side of the pass before and its own capacity as the diagonal: it is solved from
+// these, to the same bits as regularPass, with the same checks. The terms of the new level
+// beside the capacity keep the zeros of the pass before (the sorbed shares are not negative,
+// so the signs are the same). False, with nothing written, when that does not hold.
+bool INTEGRAL::laterPassOnCapacity(int cmp) {
+    HYDROLOGY& h = *modules_.hydrology;
+    const double theta = h.FACTHETAWATLAY();
+    if (theta != 1.0 || rightHandSideCmp_ != cmp) return false;
+    WATERLAYER& w = *modules_.waterLayer;
+    const WaterCells& c = wc_;
+    const int n = w.GETNUMSEG();
+    const double dt = modules_.timer->GETDELTIMWAT();
+    const double expFre = modules_.partitioning->EXPFRESUSSOL(cmp);
+    const double* applied =
+        cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
+    const double* delX = w.DELX_.data();
+    const double *F = facCapSusSol_.data(), *M = facCapMph_.data();
+    for (int i = 1; i < n; ++i) {
+        const double grid = (1.0 - 2.0 * c.alpha[i]) * delX[i];
+        const double num =
+            numericalDispersion(c.q[i] / c.aBou[i], grid, F[i], M[i], theta, dt, expFre);
+        const double calc = c.disPhs[i] - num;
+        const double now = theta * cofDisCalcBouOld_[i] + (1.0 - theta) * calc;
+        if (std::bit_cast<std::uint64_t>(now) != std::bit_cast<std::uint64_t>(applied[i]))
+            return false;
+    }
+    for (int i = 1; i <= n; ++i) {
+        const double capacity = (1.0 + F[i] + M[i]) * c.area[i], before = c.lCap[i];
+        const bool usable = std::isfinite(capacity) && capacity != 0.0 && std::isfinite(before) &&
+                            before != 0.0 && c.ldd[i] == before;
+        if (!usable) return false;
+    }
+    const double k = modules_.transformation->COFRATTRAWAT(cmp);
+    double* next = cells::column(modules_.systemConcentration->ConLiqWatLayNew, cmp) - 1;
+    bool warned = positivityMarked(false);
+    for (int i = 1; i <= n; ++i) {
+        const double capCur = 1.0 + F[i] + M[i];
+        const double ldd = capCur * c.area[i];
+        c.lCap[i] = ldd;
+        c.lTra[i] = capCur * k * c.areaHalf[i] * (1.0 - theta) * dt;
+        c.ldd[i] = ldd;
+        const double lbd = c.lbd[i], lod = c.lod[i], rbd = c.rbd[i], rdd = c.rdd[i], rod = c.rod[i];
+        if (!warned && (lbd > 0.0 || ldd < 0.0 || lod > 0.0 || rbd < 0.0 || rdd < 0.0 || rod < 0.0))
+            warned = positivityChecks(lbd, ldd, lod, rbd, rdd, rod, i, false);
+        next[i] = (1.0 / ldd) * rightHandSide_[i];
+    }
+    return true;
 }
 
 // Deposition, drainage, run-off, the greenhouse point source and the input of the treated

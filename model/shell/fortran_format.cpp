@@ -1,10 +1,12 @@
 #include "shell/fortran_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 
@@ -16,26 +18,39 @@ namespace limnex {
 
 namespace {
 
-std::string Stars(int width) {
-    return std::string(static_cast<std::size_t>(width), '*');
+// The edit descriptors append their field to the record being written: no text of its own
+// for each value.
+
+void AppendStars(std::string& out, int width) {
+    out.append(static_cast<std::size_t>(width), '*');
 }
 
-std::string RightAlign(std::string text, int width) {
-    if (width <= 0) return text;
-    if (static_cast<int>(text.size()) > width) return Stars(width);
-    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
+// The text right-aligned in a field of the width (as it is for no width), stars when it does
+// not fit.
+void AppendAligned(std::string& out, std::string_view text, int width) {
+    if (width <= 0) {
+        out += text;
+        return;
+    }
+    if (static_cast<int>(text.size()) > width) return AppendStars(out, width);
+    const std::size_t start = out.size();
+    out.append(static_cast<std::size_t>(width), ' ');
+    text.copy(out.data() + start + static_cast<std::size_t>(width) - text.size(), text.size());
 }
 
 // Infinity and NaN as the runtime writes them: the longest form that fits.
-std::string NonFinite(double value, int width) {
-    if (std::isnan(value)) return RightAlign("NaN", width);
+void AppendNonFinite(std::string& out, double value, int width) {
+    if (std::isnan(value)) return AppendAligned(out, "NaN", width);
     const bool negative = value < 0;
-    if (width == 0) return negative ? "-Infinity" : "Infinity";
+    if (width == 0) {
+        out += negative ? "-Infinity" : "Infinity";
+        return;
+    }
     const int room = negative ? width - 1 : width;
-    std::string text = room >= 8 ? "Infinity" : room >= 3 ? "Inf" : "";
-    if (text.empty()) return Stars(width);
-    return RightAlign((negative ? "-" : "") + text, width);
+    if (room < 3) return AppendStars(out, width);
+    const std::string_view text =
+        room >= 8 ? (negative ? "-Infinity" : "Infinity") : (negative ? "-Inf" : "Inf");
+    AppendAligned(out, text, width);
 }
 
 // |value| x 10^decimals rounded to a whole number, ties to even on the exact binary value,
@@ -69,9 +84,13 @@ bool ScaledWhole(double magnitude, int decimals, unsigned __int128& whole) {
     return true;
 }
 
+// Room for the text of any real field: the 309 digits of the largest number, a sign, the
+// point and the at most 300 decimals a descriptor can ask for.
+constexpr std::size_t kFieldRoom = 700;
+
 // |value| in fixed-point notation with the given decimals, correctly rounded (ties to even
-// on the exact binary value, as the runtime does).
-std::string FixedDigits(double magnitude, int decimals) {
+// on the exact binary value, as the runtime does), written at `text`; returns its length.
+std::size_t FixedDigits(double magnitude, int decimals, char* text) {
     unsigned __int128 whole = 0;
     if (ScaledWhole(magnitude, decimals, whole)) {
         // The decimal digits of the whole number, at least one more than the decimals.
@@ -88,46 +107,43 @@ std::string FixedDigits(double magnitude, int decimals) {
         while (digits + sizeof digits - first < decimals + 1) *--first = '0';
         const auto count = static_cast<std::size_t>(digits + sizeof digits - first);
         const auto point = count - static_cast<std::size_t>(decimals);
-        std::string text(first, point);
-        if (decimals > 0) {
-            text += '.';
-            text.append(first + point, static_cast<std::size_t>(decimals));
-        }
-        return text;
-    }
-    // Room for the 309 digits of the largest number, the point and the decimals; on the
-    // stack for the decimals a descriptor can ask for (at most 300).
-    const std::size_t room = 340 + static_cast<std::size_t>(decimals);
-    char onStack[700];
-    std::string onHeap;
-    char* buffer = onStack;
-    if (room > sizeof onStack) {
-        onHeap.resize(room);
-        buffer = onHeap.data();
+        std::memcpy(text, first, point);
+        if (decimals == 0) return point;
+        text[point] = '.';
+        std::memcpy(text + point + 1, first + point, static_cast<std::size_t>(decimals));
+        return count + 1;
     }
     auto result =
-        std::to_chars(buffer, buffer + room, magnitude, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+        std::to_chars(text, text + kFieldRoom - 1, magnitude, std::chars_format::fixed, decimals);
+    return static_cast<std::size_t>(result.ptr - text);
 }
 
 // Fw.d: a leading "0" before the point is left out when the field has no room for it.
-std::string EditF(double value, int width, int decimals) {
-    if (!std::isfinite(value)) return NonFinite(value, width);
-    std::string digits = FixedDigits(std::fabs(value), decimals);
-    if (decimals == 0) digits += '.';
-    const std::string sign = std::signbit(value) ? "-" : "";
-    std::string text = sign + digits;
+void AppendF(std::string& out, double value, int width, int decimals) {
+    if (!std::isfinite(value)) return AppendNonFinite(out, value, width);
+    char buffer[kFieldRoom + 2];
+    char* text = buffer + 1;  // room for the sign before the digits
+    std::size_t size = FixedDigits(std::fabs(value), decimals, text);
+    if (decimals == 0) text[size++] = '.';
+    const bool negative = std::signbit(value);
     // F0.d writes the shortest text, without that zero.
-    if ((width == 0 || static_cast<int>(text.size()) > width) && decimals > 0 && digits[0] == '0')
-        text = sign + digits.substr(1);
-    return width == 0 ? text : RightAlign(std::move(text), width);
+    const std::size_t full = size + (negative ? 1 : 0);
+    if ((width == 0 || static_cast<int>(full) > width) && decimals > 0 && text[0] == '0') {
+        ++text;
+        --size;
+    }
+    if (negative) {
+        *--text = '-';
+        ++size;
+    }
+    AppendAligned(out, std::string_view(text, size), width);
 }
 
-// The significant digits of |value| rounded to the given count and the decimal exponent k,
-// so that |value| = 0.digits x 10^k. Zero gives all zeros and k = 0.
-void Significant(double magnitude, int count, std::string& digits, int& exponent) {
+// The significant digits of |value| rounded to the given count, written at `digits`, and the
+// decimal exponent k, so that |value| = 0.digits x 10^k. Zero gives all zeros and k = 0.
+void Significant(double magnitude, int count, char* digits, int& exponent) {
     if (magnitude == 0.0) {
-        digits.assign(static_cast<std::size_t>(count), '0');
+        std::memset(digits, '0', static_cast<std::size_t>(count));
         exponent = 0;
         return;
     }
@@ -137,8 +153,8 @@ void Significant(double magnitude, int count, std::string& digits, int& exponent
     std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
     std::size_t e = text.find('e');
     // d.ddd: the first digit, then those after the point (if any).
-    digits.assign(text.data(), 1);
-    if (e > 2) digits.append(text.data() + 2, e - 2);
+    digits[0] = text[0];
+    if (e > 2) std::memcpy(digits + 1, text.data() + 2, e - 2);
     int power = 0;
     std::string_view exp = text.substr(e + 1);
     if (!exp.empty() && exp[0] == '+') exp.remove_prefix(1);
@@ -146,67 +162,104 @@ void Significant(double magnitude, int count, std::string& digits, int& exponent
     exponent = power + 1;
 }
 
-// Ew.d of a finite value from its significant digits and exponent.
-std::string EditE(double value, int width, const std::string& digits, int exponent) {
+// Ew.d of a finite value from its significant digits and exponent: 0.dddE+ee, or 0.ddd+eee /
+// 0.ddd-eee for exponents of three digits; without the 0 when the field has no room for it.
+void AppendE(std::string& out, double value, int width, std::string_view digits, int exponent) {
     const int magnitude = std::abs(exponent);
-    if (magnitude > 999) return Stars(width);
-    std::string expText = exponent < 0 ? "-" : "+";
-    std::string expDigits = std::to_string(magnitude);
-    if (magnitude <= 99) {
-        expText = "E" + expText + (magnitude < 10 ? "0" : "") + expDigits;
-    } else {
-        expText += expDigits;
+    if (magnitude > 999) return AppendStars(out, width);
+    char buffer[kFieldRoom];
+    char* end = buffer;
+    if (std::signbit(value)) *end++ = '-';
+    const std::size_t sign = static_cast<std::size_t>(end - buffer);
+    *end++ = '0';
+    *end++ = '.';
+    std::memcpy(end, digits.data(), digits.size());
+    end += digits.size();
+    if (magnitude <= 99) *end++ = 'E';
+    *end++ = exponent < 0 ? '-' : '+';
+    if (magnitude > 99) *end++ = static_cast<char>('0' + magnitude / 100);
+    *end++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *end++ = static_cast<char>('0' + magnitude % 10);
+    std::size_t size = static_cast<std::size_t>(end - buffer);
+    if (static_cast<int>(size) > width) {
+        // The leading zero goes: the sign moves up one place.
+        std::memmove(buffer + 1, buffer, sign);
+        return AppendAligned(out, std::string_view(buffer + 1, size - 1), width);
     }
-    const std::string sign = std::signbit(value) ? "-" : "";
-    std::string text = sign + "0." + digits + expText;
-    if (static_cast<int>(text.size()) > width) text = sign + "." + digits + expText;
-    return RightAlign(std::move(text), width);
+    AppendAligned(out, std::string_view(buffer, size), width);
 }
 
-// Ew.d: 0.dddE+ee, or 0.ddd+eee / 0.ddd-eee for exponents of three digits.
-std::string EditE(double value, int width, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value, width);
-    std::string digits;
+void AppendE(std::string& out, double value, int width, int significant) {
+    if (!std::isfinite(value)) return AppendNonFinite(out, value, width);
+    char digits[kFieldRoom];
     int exponent = 0;
     Significant(std::fabs(value), significant, digits, exponent);
-    return EditE(value, width, digits, exponent);
+    AppendE(out, value, width, std::string_view(digits, static_cast<std::size_t>(significant)),
+            exponent);
 }
 
 // Gw.d: fixed-point with four trailing blanks when the value rounded to d significant digits
 // lies from 0.1 to below 10^d, the exponent form otherwise.
-std::string EditG(double value, int width, int significant) {
-    if (!std::isfinite(value)) return NonFinite(value, width);
-    std::string digits;
+void AppendG(std::string& out, double value, int width, int significant) {
+    if (!std::isfinite(value)) return AppendNonFinite(out, value, width);
+    char digits[kFieldRoom];
     int exponent = 0;
     Significant(std::fabs(value), significant, digits, exponent);
     if (value == 0.0) exponent = 1;  // zero is written as 0.000 with d-1 decimals
-    if (exponent < 0 || exponent > significant) return EditE(value, width, digits, exponent);
-    if (width - 4 < 1) return Stars(width);
-    std::string fixed = EditF(value, width - 4, significant - exponent);
-    if (fixed.find('*') != std::string::npos) return Stars(width);
-    return fixed + "    ";
+    if (exponent < 0 || exponent > significant)
+        return AppendE(out, value, width,
+                       std::string_view(digits, static_cast<std::size_t>(significant)), exponent);
+    if (width - 4 < 1) return AppendStars(out, width);
+    const std::size_t start = out.size();
+    AppendF(out, value, width - 4, significant - exponent);
+    if (out.find('*', start) != std::string::npos) {
+        out.resize(start);
+        return AppendStars(out, width);
+    }
+    out.append(4, ' ');
 }
 
-std::string EditI(long long value, int width, int minDigits) {
-    std::string digits;
+void AppendI(std::string& out, long long value, int width, int minDigits) {
+    char buffer[48];
+    char* end = buffer;
+    if (value < 0) *end++ = '-';
     if (!(minDigits == 0 && value == 0)) {
-        char buffer[32];
+        char digits[32];
         unsigned long long magnitude =
             value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
-        auto result = std::to_chars(buffer, buffer + sizeof buffer, magnitude);
-        digits.assign(buffer, result.ptr);
-        if (minDigits > static_cast<int>(digits.size()))
-            digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+        auto result = std::to_chars(digits, digits + sizeof digits, magnitude);
+        const auto count = static_cast<int>(result.ptr - digits);
+        if (minDigits > count) {
+            // Zeros up to the minimum digits: more than fit here only for a huge minimum.
+            if (minDigits > 40) {
+                std::string text(buffer, end);
+                text.append(static_cast<std::size_t>(minDigits - count), '0');
+                text.append(digits, result.ptr);
+                return width == 0 ? void(out += text) : AppendAligned(out, text, width);
+            }
+            end = std::fill_n(end, minDigits - count, '0');
+        }
+        end = std::copy(digits, result.ptr, end);
     }
-    std::string text = (value < 0 ? "-" : "") + digits;
-    if (width == 0) return text;
-    return RightAlign(text, width);
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
+    if (width == 0) {
+        out += text;
+        return;
+    }
+    AppendAligned(out, text, width);
 }
 
-std::string EditA(const std::string& text, int width) {
-    if (width < 0) return text;
-    if (static_cast<int>(text.size()) >= width) return text.substr(0, width);
-    return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+void AppendA(std::string& out, std::string_view text, int width) {
+    if (width < 0) {
+        out += text;
+        return;
+    }
+    if (static_cast<int>(text.size()) >= width) {
+        out += text.substr(0, static_cast<std::size_t>(width));
+        return;
+    }
+    out.append(static_cast<std::size_t>(width) - text.size(), ' ');
+    out += text;
 }
 
 }  // namespace
@@ -378,10 +431,13 @@ class Parser {
     std::size_t pos_ = 0;
 };
 
+// Room taken at once for a record: the result lines are a few hundred characters at most.
+constexpr std::size_t kLineRoom = 256;
+
 // Runs a parsed format over the items, record by record.
 class Writer {
   public:
-    explicit Writer(std::span<const FormatItem> items) : items_(items) {}
+    explicit Writer(std::span<const FormatItem> items) : items_(items) { line_.reserve(kLineRoom); }
 
     // Returns false when the write ends (a data descriptor or ":" found no item left).
     bool Run(const Node& node) {
@@ -402,11 +458,13 @@ class Writer {
                     if (next_ >= items_.size()) return false;
                     break;
                 case Node::Kind::Literal:
-                    Put(node.text);
+                    Advance();
+                    line_ += node.text;
                     break;
                 case Node::Kind::Data:
                     if (next_ >= items_.size()) return false;
-                    Put(Edit(node, items_[next_++]));
+                    Advance();
+                    Edit(node, items_[next_++]);
                     break;
             }
         }
@@ -418,7 +476,8 @@ class Writer {
 
     void EndRecord() {
         records_.push_back(std::move(line_));
-        line_.clear();
+        line_ = std::string();
+        line_.reserve(kLineRoom);
         pendingSpaces_ = 0;  // position moves at the end of a record are not written
     }
 
@@ -428,32 +487,33 @@ class Writer {
     }
 
   private:
-    void Put(const std::string& text) {
+    // The position moves before a field are written when the field is.
+    void Advance() {
         line_.append(pendingSpaces_, ' ');
         pendingSpaces_ = 0;
-        line_ += text;
     }
 
-    static std::string Edit(const Node& node, const FormatItem& item) {
+    void Edit(const Node& node, const FormatItem& item) {
         using Kind = FormatItem::Kind;
         switch (node.letter) {
             case 'I':
                 if (item.kind() != Kind::Integer) break;
-                return EditI(item.integer(), node.width, node.digits);
+                return AppendI(line_, item.integer(), node.width, node.digits);
             case 'F':
                 if (item.kind() != Kind::Real) break;
-                return EditF(item.real(), node.width, node.digits);
+                return AppendF(line_, item.real(), node.width, node.digits);
             case 'E':
                 if (item.kind() != Kind::Real) break;
-                return EditE(item.real(), node.width, node.digits);
+                return AppendE(line_, item.real(), node.width, node.digits);
             case 'G':
                 // G also writes integers (as Iw) and texts (as Aw).
-                if (item.kind() == Kind::Integer) return EditI(item.integer(), node.width, -1);
-                if (item.kind() == Kind::Text) return EditA(item.text(), node.width);
-                return EditG(item.real(), node.width, node.digits);
+                if (item.kind() == Kind::Integer)
+                    return AppendI(line_, item.integer(), node.width, -1);
+                if (item.kind() == Kind::Text) return AppendA(line_, item.text(), node.width);
+                return AppendG(line_, item.real(), node.width, node.digits);
             case 'A':
                 if (item.kind() != Kind::Text) break;
-                return EditA(item.text(), node.width);
+                return AppendA(line_, item.text(), node.width);
         }
         throw FormatError(std::string("Item does not suit edit descriptor ") + node.letter);
     }
@@ -570,13 +630,17 @@ const Node& SingleDescriptor(std::string_view descriptor) {
 
 std::string FormatReal(std::string_view descriptor, double value) {
     const Node& node = SingleDescriptor(descriptor);
+    std::string text;
     switch (node.letter) {
         case 'F':
-            return EditF(value, node.width, node.digits);
+            AppendF(text, value, node.width, node.digits);
+            return text;
         case 'E':
-            return EditE(value, node.width, node.digits);
+            AppendE(text, value, node.width, node.digits);
+            return text;
         case 'G':
-            return EditG(value, node.width, node.digits);
+            AppendG(text, value, node.width, node.digits);
+            return text;
     }
     throw FormatError("Not an edit descriptor for a real number: " + std::string(descriptor));
 }
@@ -585,14 +649,18 @@ std::string FormatInteger(std::string_view descriptor, long long value) {
     const Node& node = SingleDescriptor(descriptor);
     if (node.letter != 'I')
         throw FormatError("Not an edit descriptor for an integer: " + std::string(descriptor));
-    return EditI(value, node.width, node.digits);
+    std::string text;
+    AppendI(text, value, node.width, node.digits);
+    return text;
 }
 
 std::string FormatText(std::string_view descriptor, std::string_view text) {
     const Node& node = SingleDescriptor(descriptor);
     if (node.letter != 'A')
         throw FormatError("Not an edit descriptor for a text: " + std::string(descriptor));
-    return EditA(std::string(text), node.width);
+    std::string field;
+    AppendA(field, text, node.width);
+    return field;
 }
 
 }  // namespace limnex

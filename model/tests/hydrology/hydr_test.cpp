@@ -155,6 +155,65 @@ TEST(Hydrology, WeirCourseWritesRecordsThatFollowTheWeirLaw) {
     EXPECT_NEAR(run.hydrology.QCREWATCRS(), 0.1, 1e-6);
 }
 
+// Two shell steps of 60 sub-steps of 60 s from the start-up state. The depth at the weir
+// follows dd/dt = (QDra/Wm + Q/(L Wm) - 1.7 b (d - hc)^1.5 / (L Wm)), Wm = W + 2 s d - s S L,
+// with L = 200 m (DstWeiWatCrs + Len), Q = 0.1 m3/s, b = 1 m, hc = 0.3 m, W = s = 1, S = 0.001
+// (0 at start-up, before it is read); explicit Euler steps, worked out by a short script:
+// start-up 0.31875 m, after the first hour 0.45125037236898535 m, after the second
+// 0.45125185825932324 m.
+TEST(Hydrology, WeirDepthAdvancesEverySubStepOfTheShellStep) {
+    TempFolder dir;
+    WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
+    run.sediment.GETSEDIMENTPROFILE();
+    auto& h = run.hydrology;
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    EXPECT_DOUBLE_EQ(h.DEPWATCREWATCRS(), 0.31875);
+    const double start = h.wl.QBOUCUM.timeStamp;
+    const double hours[] = {0.45125037236898535, 0.45125185825932324};
+    for (double expected : hours) {
+        h.GETHYDROLOGICALSTATUS(Status::Advance);
+        run.shell.UPDATESHELLTIM();
+        ASSERT_EQ(h.numSubSteps, 60);
+        EXPECT_NEAR(h.DEPWATCREWATCRS(), expected, 1e-15);
+        EXPECT_NEAR(h.QCREWATCRS(), 1.7 * std::pow(expected - 0.3, 1.5), 1e-15);
+        // The segment depths follow the bottom slope from the depth at the weir.
+        const double centres[] = {12.5, 37.5, 62.5, 87.5};
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_NEAR(h.DEPWATNEW(i), expected - 0.001 * (200.0 - centres[i - 1]), 1e-15);
+        // The segments keep their depth and geometry in this phase.
+        EXPECT_DOUBLE_EQ(h.DEPWAT(2), 0.31875);
+        EXPECT_DOUBLE_EQ(h.CROSECAREA(2), 0.31875 + 0.31875 * 0.31875);
+        EXPECT_DOUBLE_EQ(h.WIDWATSYSSUR(2), 1.0 + 2.0 * 0.31875);
+    }
+    // Every sub-step stamps the cumulatives with the shell step (the interval means divide
+    // by the same sum): 120 x 1/24 d.
+    EXPECT_NEAR(h.wl.QBOUCUM.timeStamp - start, 5.0, 1e-9);
+    EXPECT_NEAR(h.COFDISCALCCUM.timeStamp - start, 5.0, 1e-9);
+}
+
+// A constant flow of SORAM in the weir course's channel (bottom 1 m, sides 1:1) 2 m deep at
+// 864 m/d: 0.01 m/s x 6 m2 = 0.06 m3/s through every boundary, 60 sub-steps an hour, each
+// adding 1/24 d x 0.06 m3/s x 86400 s/d = 216 m3 to the cumulative discharge.
+TEST(Hydrology, ConstantFlowSubStepsAddToTheCumulatives) {
+    TempFolder dir;
+    std::string input = weirCourse("Only");
+    input.replace(input.find("Variable OptFloWat"), 8, "Constant");
+    WaterBodyRun run(input + "864 VelWatFlwBas (m.d-1)\n2.0 DepWat (m)\n", CallingProgram::Soram);
+    run.sediment.GETSEDIMENTPROFILE();
+    auto& h = run.hydrology;
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    const double start = h.wl.QBOUCUM.timeStamp;
+    for (int hour = 1; hour <= 3; ++hour) {
+        h.GETHYDROLOGICALSTATUS(Status::Advance);
+        run.shell.UPDATESHELLTIM();
+        ASSERT_EQ(h.numSubSteps, 60);
+        for (int i = 0; i <= 4; ++i) EXPECT_NEAR(h.QBOUCUM(i), hour * 12960.0, 1e-8) << i;
+        EXPECT_DOUBLE_EQ(h.QBOU(3), 0.06);
+        EXPECT_DOUBLE_EQ(h.VELWATFLW(3), 0.01);
+    }
+    EXPECT_NEAR(h.wl.QBOUCUM.timeStamp - start, 180.0 / 24.0, 1e-9);
+}
+
 TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
     TempFolder dir;
     {

@@ -190,6 +190,39 @@ TEST(Positivity, OnlyTheFirstOfTheRunIsWrittenYetTheRunIsWarned) {
               std::string::npos);
 }
 
+// Flow at Courant number 0.5 without dispersion leaves rbd < 0 in every pass of every step.
+// The first step writes the warning; whatever changed the record or the mark of the run after
+// it, a later step marks the run as warned by the water scheme again, writing nothing more.
+TEST(Positivity, LaterStepsMarkTheRunAgain) {
+    struct Disturbance {
+        const char* name;
+        void (*apply)(SISHELLLMX&);
+    };
+    const Disturbance cases[] = {
+        {"none", [](SISHELLLMX&) {}},
+        {"code", [](SISHELLLMX& s) { s.ERRORRECORD.code = 1; }},
+        {"routine", [](SISHELLLMX& s) { s.ERRORRECORD.routine = "SedMatrixElements"; }},
+        {"mark", [](SISHELLLMX& s) { s.WARNINGSISSUED = false; }}};
+    for (const Disturbance& d : cases) {
+        SCOPED_TRACE(d.name);
+        CheckedRun run;
+        run.s.hydraulics(1.0, 0.5 / 600.0);
+        run.s.startWater();
+        run.s.setWater(1, 1.0);
+        run.s.run.conc.UPDATECONLIQWATLAY();
+        const std::string written = run.warnings();
+        EXPECT_EQ(
+            written.rfind(openLine + "\nPositivity condition 4 (rbd >= 0) not fulfilled\n", 0), 0u);
+        SISHELLLMX& shell = run.s.run.shell;
+        d.apply(shell);
+        run.s.run.conc.UPDATECONLIQWATLAY();
+        EXPECT_EQ(shell.ERRORRECORD.code, -2);
+        EXPECT_EQ(shell.ERRORRECORD.routine, "MatrixElements");
+        EXPECT_TRUE(shell.WARNINGSISSUED);
+        EXPECT_EQ(run.warnings(), written);
+    }
+}
+
 // Cells whose totals meet every condition write nothing, and a run without warnings loses
 // its warning file at the end.
 TEST(Positivity, SoundTotalsWarnNothing) {

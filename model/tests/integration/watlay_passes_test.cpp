@@ -69,5 +69,52 @@ TEST(WaterLayerPasses, OldLevelTermsFollowTheHydraulicsOfEachStep) {
     EXPECT_NEAR(at(wl.WRODDIS, 2), 0.0045 * 1.1, 1e-15);
 }
 
+// Still water in three segments of 1 m and 1 m2 with 0.0005 m2.s-1 of dispersion (0.3 m2 per
+// 600 s step and boundary) and Freundlich sorption on 50 g.m-3 of suspended solids,
+// K = 0.01 (c / 1)^-0.3 m3.g-1, so 1 + F(c) = 1 + 0.5 c^-0.3. The right-hand side of
+// segment i is (1 + F) c A of the old level less 0.3 (1 + F) c per neighbour plus 0.3 (1 + F) c
+// of each neighbour. Every pass divides it by the capacity A (1 + F) of its estimate; the
+// iteration takes seven passes in both steps, and the accepted concentration holds the
+// right-hand side on the isotherm: A c (1 + F(c)) = rhs. The last pass's diagonal is the
+// capacity of its own estimate, not of the first pass. Between the steps the third segment
+// is set to 1 g.m-3 from outside. Expected values from a short script of these equations
+// (bisection for the isotherm).
+TEST(WaterLayerPasses, LaterPassesTakeTheCapacityOfTheirEstimate) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.cofDisPhsInp = 0.0005 * 86400.0;
+    setup.conSus = 50.0;
+    setup.komSusSol = 100000.0;
+    setup.expFreSusSol = 0.7;
+    SchemeRun s(setup);
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.hydraulics(1.0, 0.0);
+    s.startWater();
+    s.setWater(1, 2.0);
+    s.setWater(2, 0.5);
+    s.setWater(3, 0.25);
+    struct Expected {
+        double c[3], capacity[3];
+    };
+    const Expected steps[] = {{{1.5357665797207427, 0.85175147440846954, 0.32318895971864048},
+                               {1.4396149173747386, 1.5246579103522315, 1.7016704261078388}},
+                              {{1.327544289660171, 1.0986785828147565, 0.95533014754879808},
+                               {1.4592564721804455, 1.4860812144058733, 1.5069019397770256}}};
+    auto& wl = s.run.hydrology.wl;
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step);
+        if (step == 1) s.setWater(3, 1.0);
+        s.run.conc.UPDATECONLIQWATLAY();
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            const Expected& e = steps[step];
+            EXPECT_NEAR(s.water(i), e.c[i - 1], 1e-12 * e.c[i - 1]);
+            EXPECT_NEAR(at(wl.WLDDCAP, i), e.capacity[i - 1], 1e-12 * e.capacity[i - 1]);
+            EXPECT_EQ(at(wl.WLDD, i), at(wl.WLDDCAP, i));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -62,6 +63,40 @@ TEST(FortranFormat, FixedPointDigitsAgreeWithPrintf) {
             else
                 ASSERT_EQ(text, expected) << value << " with " << decimals << " decimals";
         }
+    }
+}
+
+// Ew.d writes the d significant digits that the C library's printf rounds to, as 0.ddd with the
+// exponent one above printf's (three-digit exponents without the E): over values of every
+// size, both signs, and 1 to 17 digits.
+TEST(FortranFormat, ExponentDigitsAgreeWithPrintf) {
+    std::mt19937_64 random(20261216);
+    char printed[64];
+    for (int k = 0; k < 20000; ++k) {
+        const double mantissa = std::uniform_real_distribution<double>(1.0, 10.0)(random);
+        const int exponent = std::uniform_int_distribution<int>(-99, 98)(random);
+        const double value = (k % 2 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent);
+        const int digits = 1 + k % 17;
+        std::snprintf(printed, sizeof printed, "%.*e", digits - 1, value);
+        // printf: [-]d.ddde[+-]xx
+        std::string text(printed);
+        const std::size_t e = text.find('e');
+        const bool negative = text[0] == '-';
+        std::string significant = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+        significant.erase(std::remove(significant.begin(), significant.end(), '.'),
+                          significant.end());
+        const int power = std::stoi(text.substr(e + 1)) + 1;
+        // Three-digit exponents leave out the E.
+        char exponentText[8];
+        std::snprintf(exponentText, sizeof exponentText,
+                      std::abs(power) > 99 ? "%c%03d" : "E%c%02d", power < 0 ? '-' : '+',
+                      std::abs(power));
+        const std::string expected =
+            std::string(negative ? "-" : "") + "0." + significant + exponentText;
+        std::string written = FormatReal("e40." + std::to_string(digits), value);
+        ASSERT_EQ(written.size(), 40u);
+        written.erase(0, written.find_first_not_of(' '));
+        ASSERT_EQ(written, expected) << printed;
     }
 }
 
