@@ -30,6 +30,8 @@ class SEDIMENTLIQUIDFLUXES {
     double FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
         return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, lay, seg, cmp);
     }
+    // The flux store as it stands, for the balance's loops over whole columns.
+    const SEDIMENTWATLAYCOMPOUNDPROPERTY& FLMLIQSEDSTORE() const { return FlmLiqSed; }
     double LENDISSEDLIQ(int32_t lay);  // m
     double COFDIFWATREF(int32_t cmp);  // m2.d-1
     double CONWATSPG();                // g.m-3
