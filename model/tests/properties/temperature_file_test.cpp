@@ -186,8 +186,9 @@ TEST(TemperatureFileMonthly, RecordHoldsTheWaterTemperatureAlone) {
     const std::vector<std::string> l = lines(readFile("run.tem"));
     ASSERT_EQ(l.size(), 5u);
     EXPECT_EQ(l[1], "*    Time              Date       TemWat");
-    // f9.3, 1x, a17, 1x, f12.4 of 1/24 d and 10 C.
-    EXPECT_EQ(l[4], "    0.042 01-Jan-2000-01h00     283.1500");
+    // f9.3, 1x, a17, 1x, f12.4 of 1/24 d and the water temperature, which follows the air
+    // (no weather read here: 0 K).
+    EXPECT_EQ(l[4], "    0.042 01-Jan-2000-01h00       0.0000");
 }
 
 // The stored file is read through the run's unit table: CR LF line ends read as LF.
