@@ -43,7 +43,12 @@ void HYDROLOGY::addToHydCum(int count) {
     auto add = [dt, count](double& cum, double rate) {
         const double share = dt * rate * 86400.0;
         double sum = cum;
-        for (int k = 0; k < count; ++k) sum += share;
+        if (share == 0.0) {
+            // Adding a zero again changes nothing once it has been added.
+            if (count > 0) sum += share;
+        } else {
+            for (int k = 0; k < count; ++k) sum += share;
+        }
         cum = sum;
     };
     add(qCum[0], q[0]);
@@ -53,11 +58,17 @@ void HYDROLOGY::addToHydCum(int count) {
         add(drainageCum[i], drainage[i]);
         add(runoffCum[i], runoff[i]);
     }
-    for (int k = 0; k < count; ++k) {
-        for (auto* p : {&wl.QBOUCUM, &wl.COFDISPHSCUM, &wl.VVRLIQDRACUM, &wl.VVRLIQRNFCUM})
-            p->timeStamp += dt;
-        COFDISCALCCUM.timeStamp += dt;
-    }
+    // The stamps advance alike: one sum serves the stores whose stamps are equal.
+    auto advance = [dt, count](double stamp) {
+        for (int k = 0; k < count; ++k) stamp += dt;
+        return stamp;
+    };
+    const double stamp = wl.QBOUCUM.timeStamp;
+    const double advanced = advance(stamp);
+    for (auto* p : {&wl.QBOUCUM, &wl.COFDISPHSCUM, &wl.VVRLIQDRACUM, &wl.VVRLIQRNFCUM})
+        p->timeStamp = p->timeStamp == stamp ? advanced : advance(p->timeStamp);
+    COFDISCALCCUM.timeStamp =
+        COFDISCALCCUM.timeStamp == stamp ? advanced : advance(COFDISCALCCUM.timeStamp);
 }
 
 void HYDROLOGY::RESETHYDCUM() {

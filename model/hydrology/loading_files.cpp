@@ -67,6 +67,7 @@ void checkFileName(Modules& m, const std::string& routine, const std::string& na
 }
 
 RecordFields::RecordFields(std::string_view line) : line_(line) {
+    fields_.reserve(16);  // the records of the loading files have a few fields
     std::size_t pos = 0;
     auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
     while (pos < line.size()) {

@@ -206,15 +206,21 @@ TEST(Hydrology, ConstantFlowSubStepsAddToTheCumulatives) {
     auto& h = run.hydrology;
     h.GETHYDROLOGICALSTATUS(Status::Initialise);
     const double start = h.wl.QBOUCUM.timeStamp;
+    // A stamp of its own advances as much.
+    h.COFDISCALCCUM.timeStamp = start - 1.0;
     for (int hour = 1; hour <= 3; ++hour) {
         h.GETHYDROLOGICALSTATUS(Status::Advance);
         run.shell.UPDATESHELLTIM();
         ASSERT_EQ(h.numSubSteps, 60);
         for (int i = 0; i <= 4; ++i) EXPECT_NEAR(h.QBOUCUM(i), hour * 12960.0, 1e-8) << i;
+        // No drainage: its cumulative stays 0.
+        EXPECT_EQ(h.VVRLIQDRACUM(2), 0.0);
         EXPECT_DOUBLE_EQ(h.QBOU(3), 0.06);
         EXPECT_DOUBLE_EQ(h.VELWATFLW(3), 0.01);
     }
     EXPECT_NEAR(h.wl.QBOUCUM.timeStamp - start, 180.0 / 24.0, 1e-9);
+    EXPECT_NEAR(h.wl.VVRLIQRNFCUM.timeStamp - start, 180.0 / 24.0, 1e-9);
+    EXPECT_NEAR(h.COFDISCALCCUM.timeStamp - (start - 1.0), 180.0 / 24.0, 1e-9);
 }
 
 TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
