@@ -25,11 +25,11 @@ class SEDIMENTLIQUIDFLUXES {
     double COFDISLIQSED(int32_t lay);                            // m2.s-1
     double COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp);  // m2.s-1
     double FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp);     // g.m-2.s-1
-    // The flux store as it stands, for the balance's loops over whole columns.
-    const SEDIMENTWATLAYCOMPOUNDPROPERTY& FLMLIQSEDSTORE() const { return FlmLiqSed; }
     double LENDISSEDLIQ(int32_t lay);                            // m
     double COFDIFWATREF(int32_t cmp);                            // m2.d-1
     double CONWATSPG();                                          // g.m-3
+    // The flux store as it stands, for the balance's loops over whole columns.
+    const SEDIMENTWATLAYCOMPOUNDPROPERTY& FLMLIQSEDSTORE() const { return FlmLiqSed; }
 
     // Two per-boundary quantities of the sediment assembly, held here for it: the assembly
     // creates and writes them through SEDIMENT's store; 0 until it has.
