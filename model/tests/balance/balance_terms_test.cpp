@@ -166,6 +166,46 @@ TEST_P(SedimentIntegralLayout, EveryCellGetsItsOwnValueTimesTheStep) {
     }
 }
 
+// The target layer's content, pore-water concentration and sorbed content, refreshed from the
+// sediment at the end of the run, add dts x value / 86400 per segment to their time integrals
+// in a sediment step.
+TEST(BalanceIntegrals, TargetLayerIntegralsAddEachSegmentsValueTimesTheStep) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    auto& c = *m.compounds;
+    BALANCE& b = *m.balance;
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const double dts = m.timer->GETDELTIMSED();
+    b.UPDATECNTSEDTGT();
+    b.UPDATECONLIQSEDTGT();
+    b.UPDATECNTSORSEDTGT();
+    struct Table {
+        WATERLAYERCOMPOUNDPROPERTY& integral;
+        double (BALANCE::*value)(int, int);
+    };
+    const Table tables[] = {{b.CNTSEDTGTCUM, &BALANCE::CNTSEDTGT},
+                            {b.CONLIQSEDTGTCUM, &BALANCE::CONLIQSEDTGT},
+                            {b.CNTSORSEDTGTCUM, &BALANCE::CNTSORSEDTGT}};
+    std::vector<double> before, expected;
+    for (const Table& t : tables) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double value = (b.*t.value)(seg, 1);
+            ASSERT_GT(value, 0.0) << seg;
+            before.push_back(c.GETWATERLAYERCOMPOUNDPROPERTY(t.integral, seg, 1));
+            expected.push_back(before.back() + dts * value / 86400.0);
+        }
+    }
+    b.UPDATESEDCONCUM();
+    std::size_t k = 0;
+    for (const Table& t : tables) {
+        for (int seg = 1; seg <= numSeg; ++seg, ++k) {
+            EXPECT_DOUBLE_EQ(c.GETWATERLAYERCOMPOUNDPROPERTY(t.integral, seg, 1), expected[k]) << k;
+            EXPECT_NE(expected[k], before[k]) << k;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BalanceIntegrals, SedimentIntegralLayout, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Wider" : "SameShape"; });
 
