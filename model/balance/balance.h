@@ -274,6 +274,7 @@ class BALANCE {
     };
     void sumSedimentColumns(SedimentStepSums* step);
     void advanceSedimentTerms(const SedimentStepSums& step);
+    const double* sedimentFluxColumns(int cmp);
     void addTerm(WatTerm t, int cmp, double increment);
     void addTerm(SedTerm t, int cmp, double increment);
     // Every write to the amounts, terms and errors goes through these two, which remember
@@ -286,7 +287,10 @@ class BALANCE {
     // registers and stored once at the end.
     class RunningTerm {
       public:
-        RunningTerm(BALANCE& balance, WatTerm t, int cmp);
+        RunningTerm(BALANCE& balance, WatTerm t, int cmp)
+            : RunningTerm(balance, balance.watCum_[idx(t)], balance.watAnn_[idx(t)], cmp) {}
+        RunningTerm(BALANCE& balance, SedTerm t, int cmp)
+            : RunningTerm(balance, balance.sedCum_[idx(t)], balance.sedAnn_[idx(t)], cmp) {}
         void add(double increment) {
             cum_ += increment;
             ann_ += increment;
@@ -294,8 +298,10 @@ class BALANCE {
         void store();
 
       private:
+        RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum, COMPOUNDPROPERTY& ann, int cmp);
         BALANCE& balance_;
-        WatTerm term_;
+        COMPOUNDPROPERTY& cumStore_;
+        COMPOUNDPROPERTY& annStore_;
         int cmp_;
         double cum_, ann_;
     };
@@ -355,9 +361,6 @@ class BALANCE {
     // Total concentration of the parent per segment (index seg - 1) in the initial state.
     std::vector<double> conSysWatLayIni_;
     double volWatLay_ = 0.0;
-    // Per segment (index seg - 1) in the water step being booked: length (m), volume at
-    // the half step (m3) and surface width at the half step (m). Kept so no step allocates.
-    std::vector<double> segLength_, segVolume_, segWidth_;
     // The mass transformed and formed in a sediment step, per compound, and the wetted
     // perimeter (m), thickness (m) and their product per layer (index lay).
     SedimentStepSums sedimentStep_;

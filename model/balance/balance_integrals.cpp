@@ -99,11 +99,13 @@ void BALANCE::UPDATEWATLAYCONCUM() {
         // Reading the last cell of each store creates it when still empty and checks its
         // extent for the loops over all segments.
         if (numSeg >= 1) {
-            part.CONSYSWATLAY(numSeg, cmp);
-            conc.CONLIQWATLAY(numSeg, cmp);
-            part.CNTSORMPH(numSeg, cmp);
-            part.CNTSORSUSSOL(numSeg, cmp);
-            balnb::cofDisCalc(m, numSeg, cmp);
+            using balnb::holds;
+            if (!holds(part.CONSYSWATLAYSTORE(), numSeg, cmp)) part.CONSYSWATLAY(numSeg, cmp);
+            if (!holds(conc.ConLiqWatLay, numSeg, cmp)) conc.CONLIQWATLAY(numSeg, cmp);
+            if (!holds(part.CNTSORMPHSTORE(), numSeg, cmp)) part.CNTSORMPH(numSeg, cmp);
+            if (!holds(part.CNTSORSUSSOLSTORE(), numSeg, cmp)) part.CNTSORSUSSOL(numSeg, cmp);
+            if (!holds(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, numSeg, cmp))
+                balnb::cofDisCalc(m, numSeg, cmp);
         }
         bool finite = addTimeIntegral(cells::column(CONSYSWATLAYCUM, cmp),
                                       cells::column(part.CONSYSWATLAYSTORE(), cmp), n, dtw);
@@ -165,28 +167,50 @@ void BALANCE::UPDATESEDCONCUM() {
     // Reading the last cell of each table creates it when still empty and checks its range.
     if (numSeg >= 1 && numCmp >= 1) {
         auto& tgt = exposure_.target;
-        CNTSEDTGT(numSeg, numCmp);
-        CONLIQSEDTGT(numSeg, numCmp);
-        CNTSORSEDTGT(numSeg, numCmp);
+        using balnb::holds;
+        if (!holds(tgt.cntSedTgt, numSeg, numCmp)) CNTSEDTGT(numSeg, numCmp);
+        if (!holds(tgt.conLiqSedTgt, numSeg, numCmp)) CONLIQSEDTGT(numSeg, numCmp);
+        if (!holds(tgt.cntSorSedTgt, numSeg, numCmp)) CNTSORSEDTGT(numSeg, numCmp);
         const auto n = static_cast<std::size_t>(numSeg);
-        for (int cmp = 1; cmp <= numCmp; ++cmp) {
-            finite &= addTimeIntegral(cells::column(CNTSEDTGTCUM, cmp),
-                                      cells::column(tgt.cntSedTgt, cmp), n, dts);
-            finite &= addTimeIntegral(cells::column(CONLIQSEDTGTCUM, cmp),
-                                      cells::column(tgt.conLiqSedTgt, cmp), n, dts);
-            finite &= addTimeIntegral(cells::column(CNTSORSEDTGTCUM, cmp),
-                                      cells::column(tgt.cntSorSedTgt, cmp), n, dts);
+        for (const auto& [cum, values] : {std::pair{&CNTSEDTGTCUM, &tgt.cntSedTgt},
+                                          std::pair{&CONLIQSEDTGTCUM, &tgt.conLiqSedTgt},
+                                          std::pair{&CNTSORSEDTGTCUM, &tgt.cntSorSedTgt}}) {
+            // Stores of one shape hold the compounds one after the other: one loop for all.
+            if (cum->ns == numSeg && values->ns == numSeg) {
+                finite &= addTimeIntegral(cum->SEGCMP.data(), values->SEGCMP.data(),
+                                          n * static_cast<std::size_t>(numCmp), dts);
+                continue;
+            }
+            for (int cmp = 1; cmp <= numCmp; ++cmp) {
+                finite &= addTimeIntegral(cells::column(*cum, cmp), cells::column(*values, cmp),
+                                          n, dts);
+            }
         }
     }
     const auto n = static_cast<std::size_t>(numLay);
-    for (int cmp = 1; numLay >= 1 && cmp <= numCmp; ++cmp) {
+    using Store = SEDIMENTWATLAYCOMPOUNDPROPERTY;
+    const std::pair<Store*, Store*> stores[] = {{&CONSYSSEDCUM, &part.CONSYSSEDSTORE()},
+                                                {&CONLIQSEDCUM, &conc.ConLiqSed},
+                                                {&CNTSORSEDCUM, &part.CNTSORSEDSTORE()}};
+    // Stores of one shape hold the columns one after the other: one loop over all cells.
+    auto sameShape = [&](const Store& p) {
+        return balnb::holds(p, numSeg, numCmp) && p.nl == numLay && p.ns == numSeg;
+    };
+    const bool whole = numLay >= 1 && numSeg >= 1 && numCmp >= 1 &&
+                       std::all_of(std::begin(stores), std::end(stores), [&](const auto& s) {
+                           return sameShape(*s.first) && sameShape(*s.second);
+                       });
+    if (whole) {
+        const std::size_t cells = n * static_cast<std::size_t>(numSeg * numCmp);
+        for (const auto& [cum, values] : stores)
+            finite &= addTimeIntegral(cum->LAYSEGCMP.data(), values->LAYSEGCMP.data(), cells, dts);
+    }
+    for (int cmp = 1; !whole && numLay >= 1 && cmp <= numCmp; ++cmp) {
         for (int seg = 1; seg <= numSeg; ++seg) {
-            const double* sys = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CONSYSSEDSTORE(), seg, cmp);
-            const double* liq = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(conc.ConLiqSed, seg, cmp);
-            const double* sor = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(part.CNTSORSEDSTORE(), seg, cmp);
-            finite &= addTimeIntegral(&at(CONSYSSEDCUM, 1, seg, cmp), sys, n, dts);
-            finite &= addTimeIntegral(&at(CONLIQSEDCUM, 1, seg, cmp), liq, n, dts);
-            finite &= addTimeIntegral(&at(CNTSORSEDCUM, 1, seg, cmp), sor, n, dts);
+            for (const auto& [cum, values] : stores) {
+                const double* v = c.SEDIMENTWATLAYCOMPOUNDCOLUMN(*values, seg, cmp);
+                finite &= addTimeIntegral(&at(*cum, 1, seg, cmp), v, n, dts);
+            }
         }
     }
     for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM})

@@ -3,6 +3,7 @@
 // the water layer, the volatilisation inputs it echoes, and the sediment target layer. They
 // stand here in one place so that every read of another module's flux is one call.
 
+#include "compounds/compound.h"
 #include "integration/watlayflux.h"
 #include "shell/modules.h"
 
@@ -41,6 +42,16 @@ inline double cofDisCalc(Modules& m, int seg, int cmp) {
 // never made (its accessor reads 0 then).
 inline const double* lateralColumn(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
     return p.created ? cells::column(p, cmp) : nullptr;
+}
+// True when store p is made and holds cell (seg, cmp): the owner's accessor would then read
+// it without creating the store or stopping the run, so the per-step read of the last cell
+// can be left out. Otherwise the caller reads it through the accessor.
+inline bool holds(const WATERLAYERCOMPOUNDPROPERTY& p, int seg, int cmp) {
+    return p.created && store::inBound(seg, p.ns) && store::inBound(cmp, p.nc);
+}
+inline bool holds(const SEDIMENTWATLAYCOMPOUNDPROPERTY& p, int seg, int cmp) {
+    return p.created && store::inBound(1, p.nl) && store::inBound(seg, p.ns) &&
+           store::inBound(cmp, p.nc);
 }
 
 // Volatilisation inputs per compound: vapour pressure (Pa), solubility (mg.L-1) and their

@@ -128,16 +128,18 @@ void BALANCE::addToValue(COMPOUNDPROPERTY& p, int cmp, double increment) {
     nonFiniteWritten_ |= storeloops::nonFinite(sum);
 }
 
-BALANCE::RunningTerm::RunningTerm(BALANCE& balance, WatTerm t, int cmp)
+BALANCE::RunningTerm::RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum,
+                                  COMPOUNDPROPERTY& ann, int cmp)
     : balance_(balance),
-      term_(t),
+      cumStore_(cum),
+      annStore_(ann),
       cmp_(cmp),
-      cum_(element(balance.watCum_[idx(t)], cmp)),
-      ann_(element(balance.watAnn_[idx(t)], cmp)) {}
+      cum_(element(cum, cmp)),
+      ann_(element(ann, cmp)) {}
 
 void BALANCE::RunningTerm::store() {
-    balance_.storeValue(balance_.watCum_[idx(term_)], cmp_, cum_);
-    balance_.storeValue(balance_.watAnn_[idx(term_)], cmp_, ann_);
+    balance_.storeValue(cumStore_, cmp_, cum_);
+    balance_.storeValue(annStore_, cmp_, ann_);
 }
 
 void BALANCE::addTerm(WatTerm t, int cmp, double increment) {
@@ -308,24 +310,16 @@ void BALANCE::advanceWaterTerms() {
     // a term needs it: reading a store that was never written creates it. Reading the last
     // cell of a store creates it and checks its extent for the loops over all cells.
     const auto n = static_cast<std::size_t>(numCmp >= 1 ? std::max(numSeg, 0) : 0);
-    segLength_.resize(n);
-    segVolume_.resize(n);
-    segWidth_.resize(n);
+    const double* length = nullptr;
+    const double* area = nullptr;
+    const double* width = nullptr;
     if (n > 0) {
         wl.LENSEG(numSeg);
         h.CROSECAREATIMPLUSHLF(numSeg);
         h.WIDWATSYSSURTIMPLUSHLF(numSeg);
-        const double* lengths = wl.LENSEG_.data() + 1;
-        const double* areas = h.wl.CROSECAREATIMPLUSHLF.SEG.data() + 1;
-        const double* widths = h.wl.WIDWATSYSSURTIMPLUSHLF.SEG.data() + 1;
-        double* length = segLength_.data();
-        double* volume = segVolume_.data();
-        double* width = segWidth_.data();
-        for (std::size_t k = 0; k < n; ++k) {
-            length[k] = lengths[k];
-            volume[k] = areas[k] * length[k];
-            width[k] = widths[k];
-        }
+        length = wl.LENSEG_.data() + 1;
+        area = h.wl.CROSECAREATIMPLUSHLF.SEG.data() + 1;
+        width = h.wl.WIDWATSYSSURTIMPLUSHLF.SEG.data() + 1;
     }
 
     // One pass per compound over the segments books the terms that are sums over them. The
@@ -337,18 +331,17 @@ void BALANCE::advanceWaterTerms() {
     const double areaPond = reached && kind == Pond ? h.AREASURPND() : 0.0;
     const double widthDra = reached && kind != Pond ? h.WIDFLDDRA() : 0.0;
     const double widthRnf = reached && kind != Pond ? h.WIDFLDRNF() : 0.0;
-    const double* length = segLength_.data();
-    const double* volume = segVolume_.data();
-    const double* width = segWidth_.data();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double traSum = 0.0, forSum = 0.0, volSum = 0.0, dra = 0.0, rno = 0.0;
         // The exchange is added cell by cell to the stored terms, here held in registers.
         RunningTerm sedIn(*this, WatTerm::SedIn, cmp), sedOut(*this, WatTerm::SedOut, cmp);
         if (numSeg >= 1) {
-            tra.VMRTRAWAT(numSeg, cmp);
-            tra.VMRFORWAT(numSeg, cmp);
-            fluxes.FLMEXCWATATM(numSeg, cmp);
-            fluxes.FLMSEDWATLAY(numSeg, cmp);
+            if (!balnb::holds(tra.VMRTRAWATSTORE(), numSeg, cmp)) tra.VMRTRAWAT(numSeg, cmp);
+            if (!balnb::holds(tra.VMRFORWATSTORE(), numSeg, cmp)) tra.VMRFORWAT(numSeg, cmp);
+            if (!balnb::holds(fluxes.FLMEXCWATATMSTORE(), numSeg, cmp))
+                fluxes.FLMEXCWATATM(numSeg, cmp);
+            if (!balnb::holds(fluxes.FLMSEDWATLAYSTORE(), numSeg, cmp))
+                fluxes.FLMSEDWATLAY(numSeg, cmp);
         }
         const double* vmrTra = cells::column(tra.VMRTRAWATSTORE(), cmp);
         const double* vmrFor = cells::column(tra.VMRFORWATSTORE(), cmp);
@@ -356,8 +349,9 @@ void BALANCE::advanceWaterTerms() {
         const double* flmSed = cells::column(fluxes.FLMSEDWATLAYSTORE(), cmp);
         // Each sum adds its cells in segment order; the sums do not depend on each other.
         for (std::size_t k = 0; k < n; ++k) {
-            traSum += dtw * vmrTra[k] * volume[k];
-            forSum += dtw * vmrFor[k] * volume[k];
+            const double volume = area[k] * length[k];
+            traSum += dtw * vmrTra[k] * volume;
+            forSum += dtw * vmrFor[k] * volume;
             volSum += dtw * flmExc[k] * width[k] * length[k];
             const double f = flmSed[k];
             const double mass = f * perimeter * length[k] * dtw;
@@ -365,20 +359,28 @@ void BALANCE::advanceWaterTerms() {
             if (f > 0.0) sedOut.add(mass);
         }
         if (lateral && numSeg >= 1) {
-            fluxes.FLMDRATIMPLUSHLF(numSeg, cmp);
-            fluxes.FLMRNFTIMPLUSHLF(numSeg, cmp);
+            auto& drainStore = fluxes.FLMDRATIMPLUSHLFSTORE();
+            auto& runoffStore = fluxes.FLMRNFTIMPLUSHLFSTORE();
+            if (!balnb::holds(drainStore, numSeg, cmp)) fluxes.FLMDRATIMPLUSHLF(numSeg, cmp);
+            if (!balnb::holds(runoffStore, numSeg, cmp)) fluxes.FLMRNFTIMPLUSHLF(numSeg, cmp);
         }
         const double* drain = balnb::lateralColumn(fluxes.FLMDRATIMPLUSHLFSTORE(), cmp);
         const double* runoff = balnb::lateralColumn(fluxes.FLMRNFTIMPLUSHLFSTORE(), cmp);
-        for (std::size_t k = 0; lateral && k < n; ++k) {
-            const double fd = drain ? drain[k] : 0.0;
-            const double fr = runoff ? runoff[k] : 0.0;
+        if (lateral) {
+            // A store never made reads 0 in every cell.
+            auto flux = [](const double* column, std::size_t k) {
+                return column ? column[k] : 0.0;
+            };
             if (kind == Pond) {
-                dra += fd * areaPond * dtw;
-                rno += fr * areaPond * dtw;
+                for (std::size_t k = 0; k < n; ++k) {
+                    dra += flux(drain, k) * areaPond * dtw;
+                    rno += flux(runoff, k) * areaPond * dtw;
+                }
             } else {
-                dra += fd * widthDra * length[k] * dtw;
-                rno += fr * widthRnf * length[k] * dtw;
+                for (std::size_t k = 0; k < n; ++k) {
+                    dra += flux(drain, k) * widthDra * length[k] * dtw;
+                    rno += flux(runoff, k) * widthRnf * length[k] * dtw;
+                }
             }
         }
         sedIn.store();
@@ -509,6 +511,24 @@ void BALANCE::advanceSedimentTerms(const SedimentStepSums& step) {
     }
 }
 
+// The liquid fluxes of the sediment of compound cmp, from layer 1 of segment 1 on: a column of
+// NumLay layers per segment. Reading the top and bottom cells of the last column creates the
+// store when still empty and checks its extent for them all.
+const double* BALANCE::sedimentFluxColumns(int cmp) {
+    Modules& m = modules_;
+    auto& fluxes = *m.sedimentLiquidFluxes;
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const int numLay = m.sediment->GETNUMLAY();
+    if (numSeg < 1) return nullptr;
+    if (numLay < 1 || !balnb::holds(fluxes.FLMLIQSEDSTORE(), numSeg, cmp) ||
+        fluxes.FLMLIQSEDSTORE().nl < numLay) {
+        fluxes.FLMLIQSED(1, numSeg, cmp);
+        fluxes.FLMLIQSED(numLay, numSeg, cmp);
+    }
+    const auto& p = fluxes.FLMLIQSEDSTORE();
+    return p.LAYSEGCMP.data() + static_cast<std::size_t>(cmp - 1) * p.ns * p.nl;
+}
+
 void BALANCE::UPDATEAMAWATLAYSEDCUM() {
     Modules& m = modules_;
     auto& wl = *m.waterLayer;
@@ -516,13 +536,21 @@ void BALANCE::UPDATEAMAWATLAYSEDCUM() {
     const double dts = m.timer->GETDELTIMSED();
     const double perimeter = h.LENPERSEDBOU(0);
     const int numCmp = m.compounds->GETNUMCMP();
+    const int numSeg = wl.GETNUMSEG();
+    if (numSeg >= 1) wl.LENSEG(numSeg);
+    const double* length = wl.LENSEG_.data();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
-            const double g = m.sedimentLiquidFluxes->FLMLIQSED(1, seg, cmp);
-            const double mass = g * perimeter * wl.LENSEG(seg) * dts;
-            if (g > 0.0) addTerm(SedTerm::WatLayIn, cmp, -mass);
-            if (g < 0.0) addTerm(SedTerm::WatLayOut, cmp, -mass);
+        const double* top = sedimentFluxColumns(cmp);
+        const auto nl = static_cast<std::size_t>(m.sedimentLiquidFluxes->FLMLIQSEDSTORE().nl);
+        RunningTerm in(*this, SedTerm::WatLayIn, cmp), out(*this, SedTerm::WatLayOut, cmp);
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double g = top[static_cast<std::size_t>(seg - 1) * nl];
+            const double mass = g * perimeter * length[seg] * dts;
+            if (g > 0.0) in.add(-mass);
+            if (g < 0.0) out.add(-mass);
         }
+        in.store();
+        out.store();
     }
 }
 
@@ -534,12 +562,19 @@ void BALANCE::UPDATEAMADWNSEDCUM() {
     const int numLay = m.sediment->GETNUMLAY();
     const double perimeter = h.LENPERSEDBOU(numLay);
     const int numCmp = m.compounds->GETNUMCMP();
+    const int numSeg = wl.GETNUMSEG();
+    if (numSeg >= 1) wl.LENSEG(numSeg);
+    const double* length = wl.LENSEG_.data();
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        for (int seg = 1; seg <= wl.GETNUMSEG(); ++seg) {
-            addTerm(SedTerm::Dwn, cmp,
-                    -m.sedimentLiquidFluxes->FLMLIQSED(numLay, seg, cmp) * perimeter *
-                        wl.LENSEG(seg) * dts);
+        const double* top = sedimentFluxColumns(cmp);
+        const auto nl = static_cast<std::size_t>(m.sedimentLiquidFluxes->FLMLIQSEDSTORE().nl);
+        RunningTerm down(*this, SedTerm::Dwn, cmp);
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double g = top[static_cast<std::size_t>(seg - 1) * nl +
+                                 static_cast<std::size_t>(numLay - 1)];
+            down.add(-g * perimeter * length[seg] * dts);
         }
+        down.store();
     }
 }
 

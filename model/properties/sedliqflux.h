@@ -25,6 +25,8 @@ class SEDIMENTLIQUIDFLUXES {
     double COFDISLIQSED(int32_t lay);                            // m2.s-1
     double COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp);  // m2.s-1
     double FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp);     // g.m-2.s-1
+    // The flux store as it stands, for the balance's loops over whole columns.
+    const SEDIMENTWATLAYCOMPOUNDPROPERTY& FLMLIQSEDSTORE() const { return FlmLiqSed; }
     double LENDISSEDLIQ(int32_t lay);                            // m
     double COFDIFWATREF(int32_t cmp);                            // m2.d-1
     double CONWATSPG();                                          // g.m-3
