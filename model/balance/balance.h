@@ -264,6 +264,9 @@ class BALANCE {
     void createStores();
     void rememberInitialWaterLayer();
     void updateAmountsWater();
+    // The time integrals of the water layer after a step (UPDATEWATLAYCONCUM) and, with
+    // amounts, the mass present in the water layer of every compound in the same pass.
+    void integrateWaterLayer(bool amounts);
     void updateAmountsSediment();
     void updateAmountsWaterParts();
     void updateAmountsSedimentParts();

@@ -69,10 +69,15 @@ void checkFinite(Modules& m, const SEDIMENTWATLAYCOMPOUNDPROPERTY& p, const char
 }  // namespace
 
 void BALANCE::UPDATEWATLAYCONCUM() {
+    integrateWaterLayer(false);
+}
+
+void BALANCE::integrateWaterLayer(bool amounts) {
     Modules& m = modules_;
     auto& c = *m.compounds;
     auto& cofDisCalcCum = m.hydrology->COFDISCALCCUM;
     if (firstWatLayConCum_) {
+        if (amounts) updateAmountsWater();
         firstWatLayConCum_ = false;
         const double start = m.shell->TIMSTART();
         for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM,
@@ -89,12 +94,17 @@ void BALANCE::UPDATEWATLAYCONCUM() {
     const double dtw = m.timer->GETDELTIMWAT();
     const int numSeg = m.waterLayer->GETNUMSEG();
     std::uint64_t bad = 0;
-    auto add = [&bad](double& sum, double increment) {
-        sum += increment;
-        bad |= storeloops::nonFinite(sum);
-    };
-    using storeloops::addTimeIntegral;
     const auto n = static_cast<std::size_t>(std::max(numSeg, 0));
+    // The cross-sections and lengths for the masses present (index seg).
+    const double* area = nullptr;
+    const double* length = nullptr;
+    if (amounts && numSeg >= 1) {
+        auto& h = *m.hydrology;
+        h.CROSECAREA(numSeg);
+        m.waterLayer->LENSEG(numSeg);
+        area = h.wl.CROSECAREA.SEG.data();
+        length = m.waterLayer->LENSEG_.data();
+    }
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         // Reading the last cell of each store creates it when still empty and checks its
         // extent for the loops over all segments.
@@ -107,20 +117,24 @@ void BALANCE::UPDATEWATLAYCONCUM() {
             if (!holds(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, numSeg, cmp))
                 balnb::cofDisCalc(m, numSeg, cmp);
         }
-        bool finite = addTimeIntegral(cells::column(CONSYSWATLAYCUM, cmp),
-                                      cells::column(part.CONSYSWATLAYSTORE(), cmp), n, dtw);
-        finite &= addTimeIntegral(cells::column(CONLIQWATLAYCUM, cmp),
-                                  cells::column(conc.ConLiqWatLay, cmp), n, dtw);
-        finite &= addTimeIntegral(cells::column(CNTSORMPHCUM, cmp),
-                                  cells::column(part.CNTSORMPHSTORE(), cmp), n, dtw);
-        finite &= addTimeIntegral(cells::column(CNTSORSUSSOLCUM, cmp),
-                                  cells::column(part.CNTSORSUSSOLSTORE(), cmp), n, dtw);
-        bad |= finite ? 0 : 1;
-        double* dis = cells::column(cofDisCalcCum, cmp);
-        const double* applied = cells::column(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp);
-        for (std::size_t k = 0; k < n; ++k) add(dis[k], dtw * applied[k]);
-        add(CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)],
-            dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay);
+        const double* sys = cells::column(part.CONSYSWATLAYSTORE(), cmp);
+        if (amounts) {
+            // The mass present, segment by segment.
+            double mass = 0.0;
+            for (std::size_t k = 0; k < n; ++k) mass += sys[k] * area[k + 1] * length[k + 1];
+            storeValue(amaWatLay_, cmp, mass);
+        }
+        const storeloops::WaterIntegrals integrals{
+            {cells::column(CONSYSWATLAYCUM, cmp), cells::column(CONLIQWATLAYCUM, cmp),
+             cells::column(CNTSORMPHCUM, cmp), cells::column(CNTSORSUSSOLCUM, cmp)},
+            {sys, cells::column(conc.ConLiqWatLay, cmp), cells::column(part.CNTSORMPHSTORE(), cmp),
+             cells::column(part.CNTSORSUSSOLSTORE(), cmp)},
+            cells::column(cofDisCalcCum, cmp),
+            cells::column(m.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp)};
+        bad |= storeloops::addWaterIntegrals(integrals, n, dtw) ? 0 : 1;
+        double& average = CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)];
+        average += dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay;
+        bad |= storeloops::nonFinite(average);
     }
     for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM}) {
         p->timeStamp += dtw / SecondsPerDay;

@@ -57,8 +57,7 @@ void BALANCE::UPDATECUMULATIVE(Status status) {
             checkFiniteMasses();
             break;
         case Status::Advance: {
-            updateAmountsWater();
-            UPDATEWATLAYCONCUM();
+            integrateWaterLayer(true);
             advanceWaterTerms();
             UPDATEAMADRFCUM();
             if (printed(Variable::AmaLiqWatLay) || printed(Variable::AmaSorSusSol) ||

@@ -17,6 +17,34 @@ bool addTimeIntegral(double* __restrict cum, const double* __restrict values, st
     return bad == 0;
 }
 
+namespace {
+
+LIMNEX_PACKED_LOOP
+bool addWaterCells(double* __restrict s0, double* __restrict s1, double* __restrict s2,
+                   double* __restrict s3, double* __restrict dis, const double* __restrict v0,
+                   const double* __restrict v1, const double* __restrict v2,
+                   const double* __restrict v3, const double* __restrict applied, std::size_t n,
+                   double dt) {
+    std::uint64_t bad = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        s0[i] = s0[i] + dt * v0[i] / SecondsPerDay;
+        s1[i] = s1[i] + dt * v1[i] / SecondsPerDay;
+        s2[i] = s2[i] + dt * v2[i] / SecondsPerDay;
+        s3[i] = s3[i] + dt * v3[i] / SecondsPerDay;
+        dis[i] = dis[i] + dt * applied[i];
+        bad |= nonFinite(s0[i]) | nonFinite(s1[i]) | nonFinite(s2[i]) | nonFinite(s3[i]) |
+               nonFinite(dis[i]);
+    }
+    return bad == 0;
+}
+
+}  // namespace
+
+bool addWaterIntegrals(const WaterIntegrals& w, std::size_t n, double dt) {
+    return addWaterCells(w.sum[0], w.sum[1], w.sum[2], w.sum[3], w.dispersion, w.value[0],
+                         w.value[1], w.value[2], w.value[3], w.applied, n, dt);
+}
+
 bool allFinite(const double* values, std::size_t n) {
     std::uint64_t bad = 0;
     for (std::size_t i = 0; i < n; ++i) bad |= nonFinite(values[i]);

@@ -24,6 +24,17 @@ inline std::uint64_t nonFinite(double v) {
 bool addTimeIntegral(double* __restrict cum, const double* __restrict values, std::size_t n,
                      double dt);
 
+// One water step of the time integrals over the same n cells of four concentrations,
+// sum_j[i] += dt * value_j[i] / SecondsPerDay, and of the applied dispersion,
+// dispersion[i] += dt * applied[i], in one loop. True when every sum is still finite.
+struct WaterIntegrals {
+    double* sum[4];
+    const double* value[4];
+    double* dispersion;
+    const double* applied;
+};
+bool addWaterIntegrals(const WaterIntegrals& w, std::size_t n, double dt);
+
 // True when the n values are all finite.
 bool allFinite(const double* values, std::size_t n);
 
