@@ -122,6 +122,12 @@ class INTEGRAL {
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
     void sedTransportTerms();
+    void sedStepTerms(int cmp);
+    void sedSources(int seg, int cmp);
+    void sedBoundaryRows(int seg, int cmp, bool downward);
+    // The first pass over a column without seepage, in place of the three routines; whether
+    // it converged.
+    bool sedFirstPass(int seg, int cmp, bool newton, double exponent);
     // A later pass over a column without seepage, in place of the three routines: the
     // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
     // layers 1..n) of the first pass.
@@ -178,6 +184,17 @@ class INTEGRAL {
     bool sedTransportSuspect_ = false;  // lbd > 0, lod > 0, rbd < 0 or rod < 0 somewhere
     // Transport sums of the left and right diagonals of layers 1..n.
     std::vector<double> sedLddBase_, sedRddBase_;
+    // What the transport terms and their totals were last formed from by sedFirstPass; they
+    // stand for the next step of the same compound without seepage when it holds again.
+    struct SedTransportInputs {
+        bool valid = false, downward = false;
+        int cmp = 0;
+        double dt = 0.0, thetaS = 0.0, perimeterBou0 = 0.0, perimeter1 = 0.0, perimeterN = 0.0,
+               width = 0.0;
+        std::vector<double> cofDifBou;  // cofDifLiqSedBou_
+    };
+    SedTransportInputs sedTransportInputs_;
+    bool sedTransportStands(int cmp, bool downward);
     bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
     // f: the left diagonal holds f x capacity (capacity and transformation terms).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
@@ -56,6 +57,10 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             i.sedTransport_ = SedTransport::Stale;
         }
     } columnLoop(*this);
+    // After the first step, a step without seepage needs no more of the three routines'
+    // first pass than sedFirstPass does.
+    const bool firstPassAlone =
+        !firstSedProcessCall_ && !SISHELLLMX::NOTEQUAL(modules_.hydrology->FLVSED(0), 0.0);
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         sedTransport_ = SedTransport::Stale;
         const double exponent = modules_.partitioning->EXPFRESED(cmp);
@@ -66,7 +71,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
             double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
             int count = 0;
-            bool converged = false;
+            bool converged = false, negative = false;
             while (count < MaxIterations && !converged) {
                 ++count;
                 if (count == 1) {
@@ -76,7 +81,9 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
                 sedOldKnown_ = count > 1;
                 const bool newton = !linear && !sedSeepage_;
-                if (sedOldKnown_ && !sedSeepage_) {
+                if (!sedOldKnown_ && firstPassAlone) {
+                    converged = sedFirstPass(seg, cmp, newton, exponent);
+                } else if (sedOldKnown_ && !sedSeepage_) {
                     converged = sedCapacityPass(seg, cmp, newton, exponent);
                 } else {
                     SEDPROCESSELEMENTS(seg, cmp);
@@ -85,8 +92,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
                 if (converged) {
                     if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
-                    std::copy(next, next + numLay, cur);
-                    std::copy(next, next + numLay, prv);
+                    negative = sedloops::accept(numLay, next, cur, prv);
                 }
             }
             sedOldKnown_ = false;
@@ -99,7 +105,7 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                     " This error should not occur - please report",
                     " in sediment column under water layer segment " + FormatInteger("i3", seg));
             }
-            if (sedloops::anyNegative(numLay, cur)) {
+            if (negative) {
                 for (int lay = 1; lay <= numLay; ++lay)
                     if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
             }
@@ -179,19 +185,28 @@ bool INTEGRAL::sedCapacityPass(int seg, int cmp, bool newton, double exponent) {
     const double* c = cells::column(sc.ConLiqSed, seg, cmp) - 1;  // c[l] is layer l
     modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, c + 1, n, facCapSed_.data() + 1);
     double* ldd = cells::of(sed, s.SLDD);
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    if (!(n > 1 && h.FLWWATSPG() < 0.0 && !marela)) {
+        // The left diagonal is complete before the solution: one sweep does both; the other
+        // totals are as the first pass checked them.
+        bool negative = false;
+        const bool converged = sedloops::capacityPass(
+            n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
+            sedSorbed_.data() + 1, k, weight, dt, sedLddBase_.data() + 1,
+            cells::of(sed, s.SLDDCAP) + 1, cells::of(sed, s.SLDDTRA) + 1, ldd + 1,
+            sedRhs_.data() + 1, newton, c + 1, sedDiagonalPerCapacity_, exponent, tolSed_, next,
+            negative);
+        if (negative || sedOtherSuspect_) sedPositivityChecks();
+        return converged;
+    }
     sedloops::capacityDiagonal(n, thetaSatLay_.data() + 1, rhoLay_.data() + 1,
                                facCapSed_.data() + 1, sedSorbed_.data() + 1, k, weight, dt,
                                sedLddBase_.data() + 1, cells::of(sed, s.SLDDCAP) + 1,
                                cells::of(sed, s.SLDDTRA) + 1, ldd + 1);
-    bool negative = sedloops::anyNegative(n, ldd + 1);
-    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
-    if (n > 1 && h.FLWWATSPG() < 0.0 && !marela) {
-        ldd[1] -= cells::of(sed, s.SLDDADVZMINHLF)[1];
-        negative |= ldd[1] < 0.0;
-    }
-    // The other totals are as the first pass checked them.
-    if (negative || sedOtherSuspect_) sedPositivityChecks();
-    double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+    // Upward seepage leaves the top layer through the interface.
+    ldd[1] -= cells::of(sed, s.SLDDADVZMINHLF)[1];
+    if (sedloops::anyNegative(n, ldd + 1) || sedOtherSuspect_) sedPositivityChecks();
     return sedloops::solveColumn(n, ldd + 1, sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
                                  c + 1, sedDiagonalPerCapacity_, exponent, tolSed_, next);
 }
@@ -210,22 +225,12 @@ void INTEGRAL::SOLVEDIFEQUATIONSED(int seg, int cmp) {
 void INTEGRAL::sedRightHandSide(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
-    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = sed.GETNUMLAY();
-    const double* rod = cells::of(sed, h.sd.SROD);
-    const double* rdd = cells::of(sed, h.sd.SRDD);
-    const double* rbd = cells::of(sed, h.sd.SRBD);
-    const double* rv = cells::of(sed, h.sd.SRV);
-    const double* c = cells::column(sc.ConLiqSedOld, seg, cmp) - 1;  // c[l] is layer l
     sedRhs_.resize(n + 1);
-    double* rhs = sedRhs_.data();
-    if (n == 1) {
-        rhs[1] = rdd[1] * c[1] + rv[1];
-    } else {
-        rhs[1] = rdd[1] * c[1] + rbd[1] * c[2] + rv[1];
-        sedloops::interiorRightHandSide(n, rod + 1, rdd + 1, rbd + 1, rv + 1, c + 1, rhs + 1);
-        rhs[n] = rod[n] * c[n - 1] + rdd[n] * c[n] + rv[n];
-    }
+    sedloops::rightHandSide(n, cells::of(sed, h.sd.SROD) + 1, cells::of(sed, h.sd.SRDD) + 1,
+                            cells::of(sed, h.sd.SRBD) + 1, cells::of(sed, h.sd.SRV) + 1,
+                            cells::column(modules_.systemConcentration->ConLiqSedOld, seg, cmp),
+                            sedRhs_.data() + 1);
 }
 
 // Without seepage a pass over a column changes only its left diagonal: ldd(c) = base +
@@ -240,19 +245,58 @@ void INTEGRAL::sedRightHandSide(int seg, int cmp) {
 // sedSolve is the first pass's solution of the column with the Newton step where it is
 // taken; the result is whether it converged.
 bool INTEGRAL::sedSolve(int seg, int cmp, bool newton, double exponent) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
-    const int n = modules_.sediment->GETNUMLAY();
-    sedRightHandSide(seg, cmp);
-    return sedloops::solveColumn(n, cells::of(*modules_.sediment, modules_.hydrology->sd.SLDD) + 1,
-                                 sedRhs_.data() + 1, newton, sedSorbed_.data() + 1,
-                                 cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_,
-                                 exponent, tolSed_, cells::column(sc.ConLiqSedNew, seg, cmp));
+    const int n = sed.GETNUMLAY();
+    sedRhs_.resize(n + 1);
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    return sedloops::solveRightHandSide(
+        n, a(h.sd.SROD), a(h.sd.SRDD), a(h.sd.SRBD), a(h.sd.SRV),
+        cells::column(sc.ConLiqSedOld, seg, cmp), a(h.sd.SLDD), newton, sedSorbed_.data() + 1,
+        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_,
+        sedRhs_.data() + 1, cells::column(sc.ConLiqSedNew, seg, cmp));
+}
+
+// Whether the transport terms and totals in place were formed by sedFirstPass from the inputs
+// of compound cmp as they are now; if not, the inputs are noted for the terms to come.
+bool INTEGRAL::sedTransportStands(int cmp, bool downward) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    const int n = sed.GETNUMLAY();
+    SedTransportInputs now{true,
+                           downward,
+                           cmp,
+                           modules_.timer->GETDELTIMSED(),
+                           h.FACTHETASED(),
+                           h.LENPERSEDBOU(0),
+                           h.LENPERSED(1),
+                           h.LENPERSED(n),
+                           h.WIDFLDDRA(),
+                           {}};
+    SedTransportInputs& last = sedTransportInputs_;
+    const bool stands =
+        last.valid && last.downward == now.downward && last.cmp == now.cmp && last.dt == now.dt &&
+        last.thetaS == now.thetaS && last.perimeterBou0 == now.perimeterBou0 &&
+        last.perimeter1 == now.perimeter1 && last.perimeterN == now.perimeterN &&
+        last.width == now.width && last.cofDifBou.size() == cofDifLiqSedBou_.size() &&
+        sedloops::sameValues(static_cast<int>(cofDifLiqSedBou_.size()), last.cofDifBou.data(),
+                             cofDifLiqSedBou_.data());
+    if (!stands) {
+        std::vector<double> cofDif = std::move(last.cofDifBou);
+        cofDif.assign(cofDifLiqSedBou_.begin(), cofDifLiqSedBou_.end());
+        last = now;
+        last.valid = false;
+        last.cofDifBou = std::move(cofDif);
+    }
+    return stands;
 }
 
 // The totals without the capacity, transformation and source terms are the same for every
 // column of a compound: the off-diagonal totals, and the transport sums of the diagonals, to
 // which each column adds its own terms in the order of the full sums.
 void INTEGRAL::sedTransportTotals(bool downward) {
+    sedTransportInputs_.valid = false;
     SEDIMENT& sed = *modules_.sediment;
     auto& s = modules_.hydrology->sd;
     const int n = sed.GETNUMLAY();
@@ -298,18 +342,13 @@ void INTEGRAL::sedTransportTotals(bool downward) {
 void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
-    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     auto& s = h.sd;
     const int n = sed.GETNUMLAY();
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
     double *ldd = a(s.SLDD), *rdd = a(s.SRDD), *rv = a(s.SRV);
-    const double *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
-                 *lCap = a(s.SLDDCAP), *rCap = a(s.SRDDCAP), *lTra = a(s.SLDDTRA),
-                 *rTra = a(s.SRDDTRA), *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS),
-                 *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
+    const double *lCap = a(s.SLDDCAP), *rCap = a(s.SRDDCAP), *lTra = a(s.SLDDTRA),
+                 *rTra = a(s.SRDDTRA), *rvErs = a(s.SRVLOAERS), *rvFor = a(s.SRVFOR);
     const bool downward = !(h.FLWWATSPG() < 0.0);
-    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
-    const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
     if (sedTransport_ != SedTransport::Kept) {
         sedTransportTotals(downward);
         // Within the column loop of a compound without seepage they hold for its next column.
@@ -321,7 +360,27 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     // later pass over the column without seepage changes.
     sedloops::diagonals(n, lddBase + 1, lCap + 1, lTra + 1, rddBase + 1, rCap + 1, rTra + 1,
                         rvErs + 1, rvFor + 1, ldd + 1, rdd + 1, rv + 1);
-    const bool top = n > 1;  // a single layer is a bottom layer
+    sedBoundaryRows(seg, cmp, downward);
+    sedOtherSuspect_ = sedTransportSuspect_ || sedloops::anyNegative(n, rdd + 1);
+    if (sedOtherSuspect_ || sedloops::anyNegative(n, ldd + 1)) sedPositivityChecks();
+}
+
+// The rows of the top and the bottom layer beyond the sums: the exchange with the water
+// layer, and the seepage through the interface and the bottom.
+void INTEGRAL::sedBoundaryRows(int seg, int cmp, bool downward) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    auto& s = h.sd;
+    const int n = sed.GETNUMLAY();
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
+    double *ldd = a(s.SLDD), *rdd = a(s.SRDD), *rv = a(s.SRV);
+    const double *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
+                 *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS),
+                 *rvFor = a(s.SRVFOR);
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
+    const bool top = n > 1;                       // a single layer is a bottom layer
     if (top && upwardOut) ldd[1] -= lAdvMin[1];
     const double thetaS = h.FACTHETASED();
     const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
@@ -337,8 +396,47 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
     // The inflow term carries the sign of the (upward, negative) seepage: the water
     // entering from below brings its substance in.
     if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
-    sedOtherSuspect_ = sedTransportSuspect_ || sedloops::anyNegative(n, rdd + 1);
-    if (sedOtherSuspect_ || sedloops::anyNegative(n, ldd + 1)) sedPositivityChecks();
+}
+
+bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& s = h.sd;
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    if (seg == 1) sedStepTerms(cmp);
+    // The estimate is the old level: both levels have the capacity of its known powers.
+    modules_.partitioning->COFFRESEDCOLUMN(
+        cmp, seg, cells::column(modules_.systemConcentration->ConLiqSed, seg, cmp), n,
+        facCapSed_.data() + 1);
+    sedSeepage_ = false;
+    const double k = modules_.transformation->COFRATTRASED(cmp);
+    sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
+    const bool downward = !(h.FLWWATSPG() < 0.0);
+    if (sedTransport_ != SedTransport::Kept) {
+        if (!sedTransportStands(cmp, downward)) {
+            sedTransportTerms();
+            sedTransportTotals(downward);
+            sedTransportInputs_.valid = true;
+        }
+        sedTransport_ = SedTransport::Kept;
+    }
+    sedSources(seg, cmp);
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    double *ldd = a(s.SLDD), *rdd = a(s.SRDD);
+    const int negative = sedloops::firstPassTerms(
+        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
+        sedSorbed_.data() + 1, facCapSedOld_.data() + 1, k, 1.0 - thetaS, thetaS, dt,
+        sedLddBase_.data() + 1, sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP),
+        a(s.SLDDTRA), a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
+    sedBoundaryRows(seg, cmp, downward);
+    // Only upward seepage changes the diagonals of the top layer.
+    const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);
+    const bool rddNegative = downward ? (negative & 2) != 0 : sedloops::anyNegative(n, rdd);
+    sedOtherSuspect_ = sedTransportSuspect_ || rddNegative;
+    if (sedOtherSuspect_ || lddNegative) sedPositivityChecks();
+    return sedSolve(seg, cmp, newton, exponent);
 }
 
 // The positivity conditions of the totals of every layer: the first that fails in a layer is

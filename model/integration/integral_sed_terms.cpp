@@ -122,7 +122,6 @@ void INTEGRAL::sedFirstCall() {
 void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
-    auto& pore = *modules_.sedimentLiquidFluxes;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     if (firstSedProcessCall_) {
         firstSedProcessCall_ = false;
@@ -131,22 +130,7 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
     const int n = sed.GETNUMLAY();
     const double dt = modules_.timer->GETDELTIMSED();
     const double thetaS = h.FACTHETASED();
-    if (seg == 1 && !sedOldKnown_) {
-        // Once per step and compound: later passes over the column find them in place.
-        for (int l = 1; l <= n; ++l) {
-            facAAA_[l] = valAAA_[l] * dt;
-            facBBB_[l] = valBBB_[l] * dt;
-            facCCC_[l] = valCCC_[l] * dt;
-            facDDD_[l] = valDDD_[l] * dt;
-        }
-        // The diffusion coefficients depend on the compound and the layer only.
-        for (int b = 1; b <= n - 1; ++b)
-            cofDifLiqSedBou_[b] = weightedMean(pore.COFDIFLIQSED(b, cmp), sed.THILAY(b),
-                                               pore.COFDIFLIQSED(b + 1, cmp), sed.THILAY(b + 1));
-        cofDifLiqSedBou_[0] = pore.COFDIFLIQSED(1, cmp);
-        cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
-        sedTransport_ = SedTransport::Stale;
-    }
+    if (seg == 1 && !sedOldKnown_) sedStepTerms(cmp);
     sedNewCapacity(seg, cmp);
     if (!sedOldKnown_) {
         // The first pass of a step starts from the old level: its capacity is the one just
@@ -184,21 +168,51 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
         sedTransportTerms();
         sedTransport_ = SedTransport::Written;
     }
+    sedSources(seg, cmp);
+}
 
-    // Formation and eroded soil.
-    double* rvFor = a(s.SRVFOR);
+// The terms of a step and compound that no column changes: the dispersion factors of the
+// step and the diffusion coefficients at the boundaries. The transport terms follow.
+void INTEGRAL::sedStepTerms(int cmp) {
+    SEDIMENT& sed = *modules_.sediment;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    for (int l = 1; l <= n; ++l) {
+        facAAA_[l] = valAAA_[l] * dt;
+        facBBB_[l] = valBBB_[l] * dt;
+        facCCC_[l] = valCCC_[l] * dt;
+        facDDD_[l] = valDDD_[l] * dt;
+    }
+    // The diffusion coefficients depend on the compound and the layer only.
+    const double* cofDif = pore.COFDIFLIQSEDLAYERS(n, cmp);  // cofDif[l] is layer l
+    for (int b = 1; b <= n - 1; ++b)
+        cofDifLiqSedBou_[b] =
+            weightedMean(cofDif[b], sed.THILAY(b), cofDif[b + 1], sed.THILAY(b + 1));
+    cofDifLiqSedBou_[0] = cofDif[1];
+    cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
+    sedTransport_ = SedTransport::Stale;
+}
+
+// Formation and eroded soil of the column under segment seg.
+void INTEGRAL::sedSources(int seg, int cmp) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    const int n = sed.GETNUMLAY();
+    const double dt = modules_.timer->GETDELTIMSED();
+    double* rvFor = cells::of(sed, h.sd.SRVFOR);
     const auto& formation = modules_.transformation->VMRFORSEDSTORE();
     const double* vmrFor =
         formation.created
             ? cells::column(const_cast<SEDIMENTWATLAYCOMPOUNDPROPERTY&>(formation), seg, cmp)
             : nullptr;
     if (vmrFor) {
-        for (int l = 1; l <= n; ++l) rvFor[l] = vmrFor[l - 1] * dt;
+        sedloops::scaled(n, vmrFor, dt, rvFor + 1);
     } else {
         const double none = 0.0 * dt;
         for (int l = 1; l <= n; ++l) rvFor[l] = none;
     }
-    double* rvErs = a(s.SRVLOAERS);
+    double* rvErs = cells::of(sed, h.sd.SRVLOAERS);
     if (h.OPTFLOWAT() == OptFloWat::Constant) {
         for (int l = 1; l <= n; ++l) rvErs[l] = 0.0;
         return;
@@ -222,6 +236,7 @@ void INTEGRAL::SEDPROCESSELEMENTS(int seg, int cmp) {
 // Advection, dispersion and diffusion components of the column and the exchange with the
 // water layer (none of them depends on the segment).
 void INTEGRAL::sedTransportTerms() {
+    sedTransportInputs_.valid = false;
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     auto& pore = *modules_.sedimentLiquidFluxes;

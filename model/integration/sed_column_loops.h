@@ -8,6 +8,9 @@ namespace limnex::sedloops {
 
 // Whether an element of v[0..n) is negative.
 bool anyNegative(int n, const double* v);
+// Copies the accepted solution x to the current and the previous level; the result is
+// whether an element of x is negative.
+bool accept(int n, const double* x, double* current, double* previous);
 // Whether a[k] == b[k] for every k < n.
 bool sameValues(int n, const double* a, const double* b);
 
@@ -21,14 +24,38 @@ void capacityTerms(int n, const double* cap, double k, double weight, double dt,
 void capacityDiagonal(int n, const double* theta, const double* rho, double* kf, double* sorbed,
                       double k, double weight, double dt, const double* base, double* ddCap,
                       double* ddTra, double* ldd);
+// capacityDiagonal and solveColumn in one sweep, whose result it is; negative tells whether
+// an element of ldd is negative.
+bool capacityPass(int n, const double* theta, const double* rho, double* kf, double* sorbed,
+                  double k, double weight, double dt, const double* base, double* ddCap,
+                  double* ddTra, double* ldd, const double* rhs, bool newton, const double* c,
+                  double f, double exponent, double tol, double* x, bool& negative);
+// The capacity terms, diagonals and sources of a first pass, whose estimate is the old level:
+// capacities as capacities, both levels with the capacity cap of the estimate (copied to
+// capOld), lCap = rCap = cap, lTra = cap k wl dt, rTra = cap k wr dt, and the diagonals and
+// sources as diagonals. The result has bit 1 set when an element of ldd is negative, bit 2
+// when one of rdd is.
+int firstPassTerms(int n, const double* theta, const double* rho, double* kf, double* sorbed,
+                   double* capOld, double k, double wl, double wr, double dt, const double* lddBase,
+                   const double* rddBase, const double* rvErs, const double* rvFor, double* lCap,
+                   double* lTra, double* rCap, double* rTra, double* ldd, double* rdd, double* rv);
+// out = v factor.
+void scaled(int n, const double* v, double factor, double* out);
 // The diagonals and the source terms of the first pass: ldd = lddBase + lCap + lTra,
 // rdd = rddBase + rCap - rTra and rv = rvErs + rvFor.
 void diagonals(int n, const double* lddBase, const double* lCap, const double* lTra,
                const double* rddBase, const double* rCap, const double* rTra, const double* rvErs,
                const double* rvFor, double* ldd, double* rdd, double* rv);
-// The right-hand side of the layers 2..n - 1 from the old level c (c[k] is layer k + 1).
-void interiorRightHandSide(int n, const double* rod, const double* rdd, const double* rbd,
-                           const double* rv, const double* c, double* rhs);
+// The right-hand side rod c[k - 1] + rdd c[k] + rbd c[k + 1] + rv of the layers from the old
+// level c, without the terms beyond the top and the bottom layer.
+void rightHandSide(int n, const double* rod, const double* rdd, const double* rbd, const double* rv,
+                   const double* c, double* rhs);
+// rightHandSide of the old level old and its solution from the estimate c by solveColumn, in
+// one function.
+bool solveRightHandSide(int n, const double* rod, const double* rdd, const double* rbd,
+                        const double* rv, const double* old, const double* ldd, bool newton,
+                        const double* sorbed, const double* c, double f, double exponent,
+                        double tol, double* rhs, double* x);
 
 // Solves ldd x = rhs from the estimate c, with the Newton step of the Freundlich isotherm
 // where newton holds (see INTEGRAL::sedSolve); the result is whether every layer of x lies

@@ -265,13 +265,20 @@ bool seriesCoefficients(int32_t n, const double* __restrict conc, const double* 
 // without the pow.
 void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, const double* conc,
                                         int32_t n, double* out) {
-    const SedimentSorption& s = sedimentColumn(cmp, lay - 1 + n);
+    // After the first calls the sorption and the cells are found without a call.
+    const std::size_t reach = static_cast<std::size_t>(lay - 1 + n);
+    const std::size_t index = static_cast<std::size_t>(cmp - 1);
+    const bool known = index < sedSorption_.size() &&
+                       static_cast<int32_t>(sedSorption_.size()) == m_.compounds->GETNUMCMP() &&
+                       sedSorption_[index].k0.size() >= reach;
+    const SedimentSorption& s = known ? sedSorption_[index] : sedimentColumn(cmp, lay - 1 + n);
     const double* k0 = s.k0.data() + (lay - 1);
     if (s.linear) {
         for (int32_t k = 0; k < n; ++k) out[k] = k0[k];
         return;
     }
-    const std::size_t first = sedimentCell(lay, seg, cmp);
+    const std::size_t first =
+        sedPowerConc_.empty() ? sedimentCell(lay, seg, cmp) : sedimentIndex(lay, seg, cmp);
     double* lastConc = sedPowerConc_.data() + first;
     double* lastPower = sedPower_.data() + first;
     // A column's first pass of a step has only cells at the concentration of their last
@@ -347,7 +354,7 @@ std::size_t PARTITIONING::sedimentCell(int32_t lay, int32_t seg, int32_t cmp) {
         sedAnchorConc_.assign(cells, std::numeric_limits<double>::quiet_NaN());
         sedAnchorPower_.assign(cells, 0.0);
     }
-    return (static_cast<std::size_t>(cmp - 1) * sedNumSeg_ + (seg - 1)) * sedNumLay_ + (lay - 1);
+    return sedimentIndex(lay, seg, cmp);
 }
 
 // pow, which becomes the cell's new anchor.
@@ -469,6 +476,21 @@ bool PARTITIONING::waterLayerInOneSweep() {
 
 // ---- Sediment ----
 
+namespace {
+
+// The sorbed content K c and the total THETASAT c + RHO K c of n cells.
+LIMNEX_PACKED_LOOP
+void sedimentContents(int32_t n, const double* __restrict c, const double* __restrict kf,
+                      const double* __restrict thetaSat, const double* __restrict rho,
+                      double* __restrict sorbed, double* __restrict system) {
+    for (int32_t k = 0; k < n; ++k) {
+        sorbed[k] = kf[k] * c[k];
+        system[k] = thetaSat[k] * c[k] + rho[k] * sorbed[k];
+    }
+}
+
+}  // namespace
+
 void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
     COMPOUNDS& c = *m_.compounds;
     if (sedFirst_) {
@@ -503,10 +525,7 @@ void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
             double* sorbed = cells::column(CntSorSed, seg, cmp);
             double* system = cells::column(ConSysSed, seg, cmp);
             COFFRESEDCOLUMN(cmp, seg, cLiq, numLay, kf);
-            for (int32_t k = 0; k < numLay; ++k) {
-                sorbed[k] = kf[k] * cLiq[k];
-                system[k] = thetaSat[k] * cLiq[k] + rho[k] * sorbed[k];
-            }
+            sedimentContents(numLay, cLiq, kf, thetaSat, rho, sorbed, system);
         }
     }
 }

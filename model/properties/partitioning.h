@@ -100,6 +100,10 @@ class PARTITIONING {
     bool sedimentLinear(int32_t cmp);
     // Position of a sediment cell in the stores (sizes the remembered powers on first use).
     std::size_t sedimentCell(int32_t lay, int32_t seg, int32_t cmp);
+    std::size_t sedimentIndex(int32_t lay, int32_t seg, int32_t cmp) const {
+        return (static_cast<std::size_t>(cmp - 1) * sedNumSeg_ + (seg - 1)) * sedNumLay_ +
+               (lay - 1);
+    }
     // Freundlich coefficients of layers lay..lay + n - 1 of the column under segment seg.
     void sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, const double* conc, int32_t n,
                               double* out);

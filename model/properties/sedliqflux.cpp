@@ -262,14 +262,17 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
 double SEDIMENTLIQUIDFLUXES::COFDIFLIQSED(int32_t lay, int32_t cmp) {
     return m_.compounds->GETSEDIMENTCOMPOUNDPROPERTY(CofDifLiqSed, lay, cmp);
 }
+const double* SEDIMENTLIQUIDFLUXES::COFDIFLIQSEDLAYERS(int32_t n, int32_t cmp) {
+    // The accessor's checks of the first and the last layer hold for those between.
+    COFDIFLIQSED(1, cmp);
+    COFDIFLIQSED(n, cmp);
+    return CofDifLiqSed.LAYCMP.data() + static_cast<std::size_t>(cmp - 1) * CofDifLiqSed.nl - 1;
+}
 double SEDIMENTLIQUIDFLUXES::COFDISLIQSED(int32_t lay) {
     return element(cofDisLiqSed_, lay);
 }
 double SEDIMENTLIQUIDFLUXES::COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp) {
     return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(CofDisSedNum, lay, seg, cmp);
-}
-double SEDIMENTLIQUIDFLUXES::FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
-    return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, lay, seg, cmp);
 }
 namespace {
 double boundaryValue(const SEDIMENTPROPERTY& p, int32_t lay) {

@@ -21,15 +21,20 @@ class SEDIMENTLIQUIDFLUXES {
     void UPDATECOFDISSEDNUM();
     void UPDATEFLMLIQSED();
 
-    double COFDIFLIQSED(int32_t lay, int32_t cmp);               // m2.s-1
+    double COFDIFLIQSED(int32_t lay, int32_t cmp);  // m2.s-1
+    // COFDIFLIQSED of layers 1..n of compound cmp at once: element l is layer l.
+    const double* COFDIFLIQSEDLAYERS(int32_t n, int32_t cmp);
     double COFDISLIQSED(int32_t lay);                            // m2.s-1
     double COFDISSEDNUM(int32_t lay, int32_t seg, int32_t cmp);  // m2.s-1
-    double FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp);     // g.m-2.s-1
+    // g.m-2.s-1; inline: the balance reads it per column and step.
+    double FLMLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
+        return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(FlmLiqSed, lay, seg, cmp);
+    }
     // The flux store as it stands, for the balance's loops over whole columns.
     const SEDIMENTWATLAYCOMPOUNDPROPERTY& FLMLIQSEDSTORE() const { return FlmLiqSed; }
-    double LENDISSEDLIQ(int32_t lay);                            // m
-    double COFDIFWATREF(int32_t cmp);                            // m2.d-1
-    double CONWATSPG();                                          // g.m-3
+    double LENDISSEDLIQ(int32_t lay);  // m
+    double COFDIFWATREF(int32_t cmp);  // m2.d-1
+    double CONWATSPG();                // g.m-3
 
     // Two per-boundary quantities of the sediment assembly, held here for it: the assembly
     // creates and writes them through SEDIMENT's store; 0 until it has.

@@ -118,5 +118,74 @@ TEST(SedimentScheme, EachColumnExchangesWithItsOwnWaterAbove) {
     }
 }
 
+// The column of EachColumnExchangesWithItsOwnWaterAbove under water of 1 g.m-3, with
+// Freundlich sorption: K0 = 0.05 x 10e-6 m3.g-1, N = 0.9, cref 1 g.m-3, so the capacity of a
+// layer at c is cap(c) = 0.5 + 8e5 K0 c^-0.1 = 0.5 + 0.4 c^-0.1. The step is explicit in the
+// transport (T dt = 0.024 at the interface, K = 0.012 between layers 1 and 2), its capacity
+// that of the new level: each layer solves cap(x) x = rhs. The roots below were found by
+// bisection of that equation; the passes stop within 1e-7 of them.
+struct FreundlichColumn {
+    static SchemeSetup setup() {
+        SchemeSetup setup = diffusionColumn();
+        setup.timStpWat = 600.0;
+        setup.timStpSed = 600.0;
+        setup.sedimentProfile = "0.01 2\n0.04 2\n";
+        setup.komSed = 10.0;
+        setup.expFreSed = 0.9;
+        return setup;
+    }
+    FreundlichColumn() : s(setup()) {
+        s.hydraulics(1.0, 0.0);
+        s.run.partitioning.UPDATECONSYSSED();
+        waterAbove(s, 1.0);
+    }
+    double at(int lay) { return s.run.conc.CONLIQSED(lay, 1, 1); }
+    // The perimeter of the water-sediment interface, which the interface conductance holds.
+    void interfacePerimeter(double perimeter) {
+        s.run.sediment.SETSEDIMENTPROPERTY(s.run.hydrology.sd.LENPERSEDBOU, 0, perimeter);
+    }
+    SchemeRun s;
+};
+
+// Step 1: 0.5 x + 0.4 x^0.9 = 0.024 (clean column). Step 2: layer 1 solves
+// cap(x) x = (cap(c1) - 0.012 - 0.024) c1 + 0.024, layer 2 cap(x) x = 0.012 c1. Step 3 with
+// the interface perimeter doubled (T dt = 0.048): layer 1 solves
+// cap(x) x = (cap(c1) - 0.012 - 0.048) c1 + 0.012 c2 + 0.048; with the perimeter kept it
+// would come out 0.0680.
+TEST(SedimentScheme, FreundlichColumnFollowsTheRootsOfItsSteps) {
+    FreundlichColumn column;
+    SYSTEMCONCENTRATION& conc = column.s.run.conc;
+    conc.UPDATECONLIQSED();
+    EXPECT_NEAR(column.at(1), 0.022107451459015895, 1e-9);
+    EXPECT_EQ(column.at(2), 0.0);
+    conc.UPDATECONLIQSED();
+    EXPECT_NEAR(column.at(1), 0.04516128164120174, 1e-9);
+    EXPECT_NEAR(column.at(2), 0.00018351942539166177, 1e-12);
+    EXPECT_EQ(column.at(3), 0.0);
+    column.interfacePerimeter(2.0);
+    conc.UPDATECONLIQSED();
+    EXPECT_NEAR(column.at(1), 0.0917704365261458, 1e-9);
+    EXPECT_FALSE(column.s.run.shell.WARNINGSISSUED);
+}
+
+// A later step whose interface conductance outgrows the capacity of the top layer
+// (rdd = cap - K - T dt < 0) is warned about, though the steps before were sound.
+TEST(SedimentScheme, LaterStepWithNegativeRightDiagonalWarns) {
+    FreundlichColumn column;
+    SISHELLLMX& shell = column.s.run.shell;
+    shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    SYSTEMCONCENTRATION& conc = column.s.run.conc;
+    conc.UPDATECONLIQSED();
+    conc.UPDATECONLIQSED();
+    EXPECT_FALSE(shell.WARNINGSISSUED);
+    column.interfacePerimeter(1000.0);  // T dt = 24
+    conc.UPDATECONLIQSED();
+    EXPECT_TRUE(shell.WARNINGSISSUED);
+    shell.units().Flush(files::UnitWarnings);
+    EXPECT_NE(readFile(column.s.run.folder() / "run.WRN")
+                  .find("Positivity condition 5 (rdd >= 0)not fulfilled\nAt layer:   1 rdd is"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace limnex::test

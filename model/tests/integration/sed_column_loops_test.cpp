@@ -1,0 +1,247 @@
+#include "integration/sed_column_loops.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+// The sweeps over one sediment column, against values worked out by hand from the scheme's
+// formulas: capacity cap = THETASAT + RHO K, transformation cap k w dt, left diagonal base +
+// cap + transformation, the pass rhs / ldd and the Newton step
+// c + ldd (pass - c) / (ldd + f RHO K (N - 1)), taken above the concentration limit unless it
+// turns a positive pass negative.
+
+namespace limnex::test {
+namespace {
+
+void expectCells(const std::vector<double>& actual, const std::vector<double>& expected,
+                 const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(actual[k], expected[k], 1e-14 * std::max(1.0, std::abs(expected[k])))
+            << what << " cell " << k;
+}
+
+struct PassCase {
+    const char* name;
+    bool newton;
+    double k, weight, dt, f, exponent;
+    std::vector<double> theta, rho, kf, base, rhs, c;
+    // Expected.
+    std::vector<double> sorbed, cap, tra, ldd, x;
+    bool negative, converged;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CapacityPass : public ::testing::TestWithParam<PassCase> {};
+
+// Cell 1: sorbed 2 x 0.25 = 0.5, cap 1, transformation 1 x 0.1 x 0.5 x 2 = 0.1, ldd 1.5, pass
+// 2, slope 1.5 + 1.1 x 0.5 x -0.5 = 1.225, step 1 + 1.5 x 1 / 1.225. Cell 2 at concentration
+// 0 (below the limit): cap 0.5, transformation 0.05, ldd 0.6, the pass 2. Cell 3: ldd
+// -3 + 1.1 = -1.9 (negative), pass -2, slope -2.175, step 1 - 1.9 x 3 / 2.175, taken as the
+// pass is not positive.
+const PassCase kMixed{"Newton",
+                      true,
+                      0.1,
+                      0.5,
+                      2.0,
+                      1.1,
+                      0.5,
+                      {0.5, 0.4, 0.5},
+                      {2.0, 1.0, 2.0},
+                      {0.25, 0.1, 0.25},
+                      {0.4, 0.05, -3.0},
+                      {3.0, 1.2, 3.8},
+                      {1.0, 0.0, 1.0},
+                      {0.5, 0.1, 0.5},
+                      {1.0, 0.5, 1.0},
+                      {0.1, 0.05, 0.1},
+                      {1.5, 0.6, -1.9},
+                      {1.0 + 1.5 / 1.225, 2.0, 1.0 - 5.7 / 2.175},
+                      true,
+                      false};
+
+INSTANTIATE_TEST_SUITE_P(
+    SedColumnLoops, CapacityPass,
+    ::testing::Values(
+        kMixed,
+        // The same without the Newton step: the passes.
+        [] {
+            PassCase c = kMixed;
+            c.name = "Passes";
+            c.newton = false;
+            c.x = {2.0, 2.0, -2.0};
+            return c;
+        }(),
+        // Cap 1.1, ldd 1.1, pass 0.1; slope 1.1 - 0.5 = 0.6 and step 1 - 1.1 x 0.9 / 0.6 =
+        // -0.65: Newton would turn the positive pass negative, so the pass stands.
+        PassCase{"OvershootKeepsThePass",
+                 true,
+                 0.0,
+                 0.5,
+                 2.0,
+                 1.0,
+                 0.5,
+                 {0.1},
+                 {1.0},
+                 {1.0},
+                 {0.0},
+                 {0.11},
+                 {1.0},
+                 {1.0},
+                 {1.1},
+                 {0.0},
+                 {1.1},
+                 {0.1},
+                 false,
+                 false},
+        // ldd 2 and rhs 2c: the pass returns the estimate, which has converged.
+        PassCase{"Converged", false,      0.0,         0.5,        2.0,
+                 1.0,         1.0,        {1.0, 1.0},  {0.0, 0.0}, {0.0, 0.0},
+                 {1.0, 1.0},  {3.0, 0.5}, {1.5, 0.25}, {0.0, 0.0}, {1.0, 1.0},
+                 {0.0, 0.0},  {2.0, 2.0}, {1.5, 0.25}, false,      true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CapacityPass, FormsTheDiagonalAndSolvesTheColumn) {
+    const PassCase& p = GetParam();
+    const int n = static_cast<int>(p.theta.size());
+    std::vector<double> kf = p.kf, sorbed(n), ddCap(n), ddTra(n), ldd(n), x(n);
+    bool negative = !p.negative;
+    const bool converged = sedloops::capacityPass(
+        n, p.theta.data(), p.rho.data(), kf.data(), sorbed.data(), p.k, p.weight, p.dt,
+        p.base.data(), ddCap.data(), ddTra.data(), ldd.data(), p.rhs.data(), p.newton, p.c.data(),
+        p.f, p.exponent, 1e-7, x.data(), negative);
+    expectCells(sorbed, p.sorbed, "sorbed");
+    expectCells(kf, p.cap, "capacity in place of K");
+    expectCells(ddCap, p.cap, "capacity term");
+    expectCells(ddTra, p.tra, "transformation term");
+    expectCells(ldd, p.ldd, "left diagonal");
+    expectCells(x, p.x, "solution");
+    EXPECT_EQ(negative, p.negative);
+    EXPECT_EQ(converged, p.converged);
+}
+
+// The same cells through capacityDiagonal and solveColumn, the two halves of the sweep.
+TEST_P(CapacityPass, HalvesAgreeWithTheSweep) {
+    const PassCase& p = GetParam();
+    const int n = static_cast<int>(p.theta.size());
+    std::vector<double> kf = p.kf, sorbed(n), ddCap(n), ddTra(n), ldd(n), x(n);
+    sedloops::capacityDiagonal(n, p.theta.data(), p.rho.data(), kf.data(), sorbed.data(), p.k,
+                               p.weight, p.dt, p.base.data(), ddCap.data(), ddTra.data(),
+                               ldd.data());
+    expectCells(ldd, p.ldd, "left diagonal");
+    EXPECT_EQ(sedloops::anyNegative(n, ldd.data()), p.negative);
+    EXPECT_EQ(sedloops::solveColumn(n, ldd.data(), p.rhs.data(), p.newton, sorbed.data(),
+                                    p.c.data(), p.f, p.exponent, 1e-7, x.data()),
+              p.converged);
+    expectCells(x, p.x, "solution");
+}
+
+// Cell 1: cap 1, left 1 x 0.1 x 0.5 x 2 = 0.1, right 1 x 0.1 x 0.25 x 2 = 0.05, ldd 0.4 + 1 +
+// 0.1, rdd -2 + 1 - 0.05 (negative). Cell 2: cap 0.5, left 0.05, right 0.025, ldd -1 + 0.5 +
+// 0.05 (negative), rdd 0.5 - 0.025. Sources 0.5 + 0.25 and 0 + 1.
+TEST(SedColumnLoops, FirstPassTermsShareTheCapacityOfBothLevels) {
+    const std::vector<double> theta{0.5, 0.4}, rho{2.0, 1.0}, lddBase{0.4, -1.0},
+        rddBase{-2.0, 0.0}, rvErs{0.5, 0.0}, rvFor{0.25, 1.0};
+    std::vector<double> kf{0.25, 0.1}, sorbed(2), capOld(2), lCap(2), lTra(2), rCap(2), rTra(2),
+        ldd(2), rdd(2), rv(2);
+    const int negative = sedloops::firstPassTerms(
+        2, theta.data(), rho.data(), kf.data(), sorbed.data(), capOld.data(), 0.1, 0.5, 0.25, 2.0,
+        lddBase.data(), rddBase.data(), rvErs.data(), rvFor.data(), lCap.data(), lTra.data(),
+        rCap.data(), rTra.data(), ldd.data(), rdd.data(), rv.data());
+    EXPECT_EQ(negative, 3);
+    expectCells(sorbed, {0.5, 0.1}, "sorbed");
+    for (const auto* v : {&kf, &capOld, &lCap, &rCap}) expectCells(*v, {1.0, 0.5}, "capacity");
+    expectCells(lTra, {0.1, 0.05}, "new-level transformation");
+    expectCells(rTra, {0.05, 0.025}, "old-level transformation");
+    expectCells(ldd, {1.5, -0.45}, "left diagonal");
+    expectCells(rdd, {-1.05, 0.475}, "right diagonal");
+    expectCells(rv, {0.75, 1.0}, "sources");
+    // Only the left diagonal negative, then only the right one.
+    std::vector<double> lddSound{0.4, 1.0}, rddSound{0.0, 0.0};
+    EXPECT_EQ(sedloops::firstPassTerms(2, theta.data(), rho.data(), kf.data(), sorbed.data(),
+                                       capOld.data(), 0.1, 0.5, 0.25, 2.0, lddBase.data(),
+                                       rddSound.data(), rvErs.data(), rvFor.data(), lCap.data(),
+                                       lTra.data(), rCap.data(), rTra.data(), ldd.data(),
+                                       rdd.data(), rv.data()),
+              1);
+    kf = {0.25, 0.1};
+    EXPECT_EQ(sedloops::firstPassTerms(2, theta.data(), rho.data(), kf.data(), sorbed.data(),
+                                       capOld.data(), 0.1, 0.5, 0.25, 2.0, lddSound.data(),
+                                       rddBase.data(), rvErs.data(), rvFor.data(), lCap.data(),
+                                       lTra.data(), rCap.data(), rTra.data(), ldd.data(),
+                                       rdd.data(), rv.data()),
+              2);
+}
+
+// rhs = rod c(l - 1) + rdd c(l) + rbd c(l + 1) + rv, without a neighbour above the top layer
+// or below the bottom one (the 100s would show if one were taken).
+TEST(SedColumnLoops, RightHandSideTakesTheNeighboursWithinTheColumn) {
+    const std::vector<double> rod{100.0, 2.0, 3.0}, rdd{1.0, 0.5, 0.25}, rbd{4.0, 5.0, 100.0},
+        rv{0.1, 0.2, 0.3}, c{1.0, 2.0, 4.0};
+    std::vector<double> rhs(3);
+    sedloops::rightHandSide(3, rod.data(), rdd.data(), rbd.data(), rv.data(), c.data(), rhs.data());
+    // 1 + 8 + 0.1; 2 + 1 + 20 + 0.2; 6 + 1 + 0.3.
+    expectCells(rhs, {9.1, 23.2, 7.3}, "three layers");
+    rhs.assign(2, 0.0);
+    sedloops::rightHandSide(2, rod.data(), rdd.data(), rbd.data(), rv.data(), c.data(), rhs.data());
+    expectCells(rhs, {9.1, 2.0 + 1.0 + 0.2}, "two layers");
+    rhs.assign(1, 0.0);
+    sedloops::rightHandSide(1, rod.data(), rdd.data(), rbd.data(), rv.data(), c.data(), rhs.data());
+    expectCells(rhs, {1.1}, "one layer");
+}
+
+// The right-hand side of the old level, 9.1 and 3.2, then its pass over ldd 2 and 4: 4.55 and
+// 0.8, converged from that estimate, not from 1 and 1.
+TEST(SedColumnLoops, SolveRightHandSideSolvesTheOldLevelsRightHandSide) {
+    const std::vector<double> rod{0.0, 2.0}, rdd{1.0, 0.5}, rbd{4.0, 0.0}, rv{0.1, 0.2},
+        old{1.0, 2.0}, ldd{2.0, 4.0}, sorbed{0.0, 0.0};
+    std::vector<double> rhs(2), x(2);
+    // 1 + 8 + 0.1 = 9.1; 2 + 1 + 0.2 = 3.2.
+    const std::vector<double> near{4.55, 0.8}, far{1.0, 1.0};
+    EXPECT_TRUE(sedloops::solveRightHandSide(2, rod.data(), rdd.data(), rbd.data(), rv.data(),
+                                             old.data(), ldd.data(), false, sorbed.data(),
+                                             near.data(), 1.0, 1.0, 1e-7, rhs.data(), x.data()));
+    expectCells(rhs, {9.1, 3.2}, "right-hand side");
+    expectCells(x, {4.55, 0.8}, "solution");
+    EXPECT_FALSE(sedloops::solveRightHandSide(2, rod.data(), rdd.data(), rbd.data(), rv.data(),
+                                              old.data(), ldd.data(), false, sorbed.data(),
+                                              far.data(), 1.0, 1.0, 1e-7, rhs.data(), x.data()));
+}
+
+TEST(SedColumnLoops, AcceptCopiesTheSolutionAndTellsANegativeCell) {
+    struct Case {
+        std::vector<double> x;
+        bool negative;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const Case& c : {Case{{1.0, 0.0, 2.5}, false}, Case{{1.0, -1e-300, 2.5}, true},
+                          Case{{-3.0, 1.0, 2.0}, true}, Case{{nan, 1.0, 2.0}, false}}) {
+        std::vector<double> current(3, 7.0), previous(3, 8.0);
+        EXPECT_EQ(sedloops::accept(3, c.x.data(), current.data(), previous.data()), c.negative);
+        for (int k = 0; k < 3; ++k) {
+            if (std::isnan(c.x[k])) {
+                EXPECT_TRUE(std::isnan(current[k]) && std::isnan(previous[k]));
+            } else {
+                EXPECT_EQ(current[k], c.x[k]);
+                EXPECT_EQ(previous[k], c.x[k]);
+            }
+        }
+    }
+}
+
+TEST(SedColumnLoops, SameValuesComparesEveryCell) {
+    const std::vector<double> a{1.0, 2.0, 0.0, 4.0};
+    EXPECT_TRUE(sedloops::sameValues(4, a.data(), std::vector<double>{1.0, 2.0, -0.0, 4.0}.data()));
+    EXPECT_FALSE(sedloops::sameValues(4, a.data(), std::vector<double>{1.0, 2.0, 0.0, 4.5}.data()));
+    EXPECT_FALSE(sedloops::sameValues(4, a.data(), std::vector<double>{0.5, 2.0, 0.0, 4.0}.data()));
+    EXPECT_TRUE(sedloops::sameValues(3, a.data(), std::vector<double>{1.0, 2.0, 0.0, 9.0}.data()));
+}
+
+}  // namespace
+}  // namespace limnex::test
