@@ -102,6 +102,8 @@ class INTEGRAL {
         double *lod, *ldd, *lbd, *rod, *rdd, *rbd, *rv;
     };
     WaterCells wc_{};
+    bool watCellsFetched_ = false;
+    std::uint64_t watCellsChanges_ = 0;  // WATERLAYER::STORECHANGES at the last fetch
     void fetchWaterCells();
     bool positivityChecks(double lbd, double ldd, double lod, double rbd, double rdd, double rod,
                           int cell, bool sediment);

@@ -2,15 +2,9 @@
 
 #include <cmath>
 
-namespace limnex {
+namespace limnex::isotherm {
 
 namespace {
-// Newton converges quadratically: for g(c) = a c + B c^N the error after a step is at most
-// |N - 1| / (2 c) times the square of the error before (a > 0 only helps), so once a step
-// moves a cell by less than 1e-8 of its value, what is left lies below rounding. From an
-// estimate within the iteration's tolerance that takes one or two steps; the bound only
-// stops a sequence that something else keeps moving.
-constexpr int MaxNewtonSteps = 8;
 constexpr double LastStep = 1.0e-8;
 
 bool finalStep(double from, double to) {
@@ -18,14 +12,12 @@ bool finalStep(double from, double to) {
 }
 }  // namespace
 
-void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, const double* capacity,
-                        const double* estimate, double exponent, double concentrationLimit,
-                        const FreundlichCells& coefficients, double* c, std::vector<double>& work) {
-    // work: the mass of each cell, the coefficients, and a mark per cell (1 while it moves).
+// work: the mass of each cell, the coefficients, and a mark per cell (1 while it moves).
+bool firstStep(int n, const double* linear, const double* capacity, const double* estimate,
+               double exponent, double concentrationLimit, double* c, std::vector<double>& work) {
     work.assign(3 * static_cast<std::size_t>(n), 0.0);
     double* mass = work.data();
-    double* k = mass + n;
-    double* open = k + n;
+    double* open = mass + 2 * n;
     // d(K(c) c)/dc is exponent x K(c) on the isotherm and K at and below its limit.
     auto order = [&](double x) { return x > concentrationLimit ? exponent : 1.0; };
     bool anyOpen = false;
@@ -44,27 +36,34 @@ void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, cons
         }
         c[i] = next;
     }
-    for (int step = 1; anyOpen && step < MaxNewtonSteps; ++step) {
-        coefficients(c, n, k);
-        anyOpen = false;
-        for (int i = 0; i < n; ++i) {
-            if (open[i] == 0.0) continue;
-            const double slope = linear[i] + sorbing[i] * k[i] * order(c[i]);
-            const double excess = linear[i] * c[i] + sorbing[i] * k[i] * c[i] - mass[i];
-            double next = c[i] - excess / slope;
-            if (!std::isfinite(next)) {
-                open[i] = 0.0;
-                continue;
-            }
-            // The isotherm's mass has the sign of the concentration: never cross zero.
-            if (c[i] > 0.0 && mass[i] > 0.0 && next <= 0.0) next = 0.5 * c[i];
-            if (finalStep(c[i], next))
-                open[i] = 0.0;
-            else
-                anyOpen = true;
-            c[i] = next;
-        }
-    }
+    return anyOpen;
 }
 
-}  // namespace limnex
+bool laterStep(int n, const double* linear, const double* sorbing, double exponent,
+               double concentrationLimit, double* c, double* work) {
+    const double* mass = work;
+    const double* k = work + n;
+    double* open = work + 2 * n;
+    auto order = [&](double x) { return x > concentrationLimit ? exponent : 1.0; };
+    bool anyOpen = false;
+    for (int i = 0; i < n; ++i) {
+        if (open[i] == 0.0) continue;
+        const double slope = linear[i] + sorbing[i] * k[i] * order(c[i]);
+        const double excess = linear[i] * c[i] + sorbing[i] * k[i] * c[i] - mass[i];
+        double next = c[i] - excess / slope;
+        if (!std::isfinite(next)) {
+            open[i] = 0.0;
+            continue;
+        }
+        // The isotherm's mass has the sign of the concentration: never cross zero.
+        if (c[i] > 0.0 && mass[i] > 0.0 && next <= 0.0) next = 0.5 * c[i];
+        if (finalStep(c[i], next))
+            open[i] = 0.0;
+        else
+            anyOpen = true;
+        c[i] = next;
+    }
+    return anyOpen;
+}
+
+}  // namespace limnex::isotherm

@@ -18,14 +18,41 @@ namespace limnex {
 // cell k).
 using FreundlichCells = std::function<void(const double* conc, int n, double* coefficient)>;
 
+namespace isotherm {
+// Newton converges quadratically: for g(c) = a c + B c^N the error after a step is at most
+// |N - 1| / (2 c) times the square of the error before (a > 0 only helps), so once a step
+// moves a cell by less than 1e-8 of its value, what is left lies below rounding. From an
+// estimate within the iteration's tolerance that takes one or two steps; the bound only
+// stops a sequence that something else keeps moving.
+constexpr int MaxNewtonSteps = 8;
+
+// The first Newton step of every cell, from the estimate; work is sized and holds the mass,
+// the coefficients and the mark of each cell still moving. True when one is.
+bool firstStep(int n, const double* linear, const double* capacity, const double* estimate,
+               double exponent, double concentrationLimit, double* c, std::vector<double>& work);
+// A later Newton step of the cells still moving, with the coefficients of c in work; true
+// when one still moves.
+bool laterStep(int n, const double* linear, const double* sorbing, double exponent,
+               double concentrationLimit, double* c, double* work);
+}  // namespace isotherm
+
 // For each cell k of n: the last pass computed c[k] with the capacity capacity[k] of the
 // estimate estimate[k], so the scheme's mass is capacity[k] x c[k]. Moves c[k] to the
 // concentration whose capacity linear[k] + sorbing[k] x K(c) holds that mass, K being the
-// Freundlich coefficient of exponent `exponent` that coefficients evaluates (constant at and
-// below concentrationLimit). A cell with a value that is not a number keeps its solution.
-// work is scratch space.
+// Freundlich coefficient of exponent `exponent` that coefficients(conc, n, out) evaluates
+// (constant at and below concentrationLimit). A cell with a value that is not a number keeps
+// its solution. work is scratch space.
+template <class Coefficients>
 void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, const double* capacity,
                         const double* estimate, double exponent, double concentrationLimit,
-                        const FreundlichCells& coefficients, double* c, std::vector<double>& work);
+                        Coefficients&& coefficients, double* c, std::vector<double>& work) {
+    bool anyOpen =
+        isotherm::firstStep(n, linear, capacity, estimate, exponent, concentrationLimit, c, work);
+    for (int step = 1; anyOpen && step < isotherm::MaxNewtonSteps; ++step) {
+        coefficients(static_cast<const double*>(c), n, work.data() + n);
+        anyOpen =
+            isotherm::laterStep(n, linear, sorbing, exponent, concentrationLimit, c, work.data());
+    }
+}
 
 }  // namespace limnex

@@ -259,8 +259,9 @@ bool INTEGRAL::positivityChecks(double lbd, double ldd, double lod, double rbd, 
 // scheme, a further one leaves everything as it is: the run is marked as warned already.
 bool INTEGRAL::positivityMarked(bool sediment) const {
     const SISHELLLMX& shell = *modules_.shell;
+    const std::string_view routine = sediment ? "SedMatrixElements" : "MatrixElements";
     return !shell.WARNONCEPENDING() && shell.WARNINGSISSUED && shell.ERRORRECORD.code == -2 &&
-           shell.ERRORRECORD.routine == (sediment ? "SedMatrixElements" : "MatrixElements");
+           std::string_view(shell.ERRORRECORD.routine) == routine;
 }
 
 // One positivity warning of either scheme; only the first of the run reaches the warning

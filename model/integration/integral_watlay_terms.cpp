@@ -72,6 +72,8 @@ bool INTEGRAL::processWater(int cmp, bool solve) {
 
 void INTEGRAL::fetchWaterCells() {
     WATERLAYER& w = *modules_.waterLayer;
+    // The stores keep their cells while none is created or removed.
+    if (watCellsFetched_ && w.STORECHANGES() == watCellsChanges_) return;
     auto& s = modules_.hydrology->wl;
     auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
     WaterCells& c = wc_;
@@ -131,6 +133,8 @@ void INTEGRAL::fetchWaterCells() {
     c.rdd = a(s.WRDD);
     c.rbd = a(s.WRBD);
     c.rv = a(s.WRV);
+    watCellsFetched_ = true;
+    watCellsChanges_ = w.STORECHANGES();
 }
 
 // Sorbed capacity per unit of dissolved capacity, at the current iterate and the old level.

@@ -135,6 +135,7 @@ int WATERLAYER::SEGMENTNUMBER(double d) const {
 // Property stores
 
 void WATERLAYER::CREATEWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const {
+    ++storeChanges_;
     p.SEG.assign(NumSeg + 1, 0.0);
     p.n = NumSeg;
     p.created = true;
@@ -148,6 +149,7 @@ void WATERLAYER::cellsOutOfRange() {
 
 void WATERLAYER::DESTROYWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const {
     if (!p.created) return;
+    ++storeChanges_;
     p.SEG.clear();
     p.created = false;
     p.n = 0;

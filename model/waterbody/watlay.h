@@ -7,6 +7,7 @@
 // downstream end of segment i). Arrays below are 1-based like the model: element 0 of
 // X, LENSEG and OUTPUTLIST is unused, DELX holds 1..NumSeg-1.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ class WATERLAYER {
         return p.SEG.data();
     }
     void DESTROYWATERLAYERPROPERTY(WATERLAYERPROPERTY& p) const;
+    // The number of creations and removals of per-segment stores so far: addresses of cells
+    // taken while it stays the same still hold.
+    std::uint64_t STORECHANGES() const { return storeChanges_; }
     void CREATEWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const;
     double GETWATERSYSTEMPROPERTY(WATERSYSTEMPROPERTY& p) const {
         if (!p.created) CREATEWATERSYSTEMPROPERTY(p);
@@ -135,6 +139,7 @@ class WATERLAYER {
     std::vector<int> OUTPUTLIST;  // 1..NumSeg
 
   private:
+    mutable std::uint64_t storeChanges_ = 0;
     [[noreturn]] static void cellsOutOfRange();
     void CREATEWATERBODY();
     double scalarConstant(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword,

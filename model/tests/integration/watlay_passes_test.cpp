@@ -69,6 +69,27 @@ TEST(WaterLayerPasses, OldLevelTermsFollowTheHydraulicsOfEachStep) {
     EXPECT_NEAR(at(wl.WRODDIS, 2), 0.0045 * 1.1, 1e-15);
 }
 
+// The scheme keeps the addresses of the term stores between steps: a store removed between
+// two steps is created again and filled by the next, as the capacity of the still linear
+// reach, (1 + 0.1) x 0.5 m2, shows on both sides.
+TEST(WaterLayerPasses, StoresRemovedBetweenStepsAreFilledAgain) {
+    SchemeRun s(linearSolidsReach());
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.hydraulics(0.5, 0.0);
+    s.startWater();
+    s.setWater(2, 4.0);
+    s.run.conc.UPDATECONLIQWATLAY();
+    auto& wl = s.run.hydrology.wl;
+    s.run.waterLayer.DESTROYWATERLAYERPROPERTY(wl.WLDDCAP);
+    s.run.waterLayer.DESTROYWATERLAYERPROPERTY(wl.WRDDCAP);
+    s.run.conc.UPDATECONLIQWATLAY();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(at(wl.WLDDCAP, i), 1.1 * 0.5, 1e-15);
+        EXPECT_NEAR(at(wl.WRDDCAP, i), 1.1 * 0.5, 1e-15);
+    }
+}
+
 // Still water in three segments of 1 m and 1 m2 with 0.0005 m2.s-1 of dispersion (0.3 m2 per
 // 600 s step and boundary) and Freundlich sorption on 50 g.m-3 of suspended solids,
 // K = 0.01 (c / 1)^-0.3 m3.g-1, so 1 + F(c) = 1 + 0.5 c^-0.3. The right-hand side of
