@@ -196,8 +196,8 @@ void BALANCE::UPDATESEDCONCUM() {
                 continue;
             }
             for (int cmp = 1; cmp <= numCmp; ++cmp) {
-                finite &= addTimeIntegral(cells::column(*cum, cmp), cells::column(*values, cmp),
-                                          n, dts);
+                finite &=
+                    addTimeIntegral(cells::column(*cum, cmp), cells::column(*values, cmp), n, dts);
             }
         }
     }

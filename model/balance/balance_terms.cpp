@@ -127,8 +127,8 @@ void BALANCE::addToValue(COMPOUNDPROPERTY& p, int cmp, double increment) {
     nonFiniteWritten_ |= storeloops::nonFinite(sum);
 }
 
-BALANCE::RunningTerm::RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum,
-                                  COMPOUNDPROPERTY& ann, int cmp)
+BALANCE::RunningTerm::RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum, COMPOUNDPROPERTY& ann,
+                                  int cmp)
     : balance_(balance),
       cumStore_(cum),
       annStore_(ann),
@@ -569,8 +569,8 @@ void BALANCE::UPDATEAMADWNSEDCUM() {
         const auto nl = static_cast<std::size_t>(m.sedimentLiquidFluxes->FLMLIQSEDSTORE().nl);
         RunningTerm down(*this, SedTerm::Dwn, cmp);
         for (int seg = 1; seg <= numSeg; ++seg) {
-            const double g = top[static_cast<std::size_t>(seg - 1) * nl +
-                                 static_cast<std::size_t>(numLay - 1)];
+            const double g =
+                top[static_cast<std::size_t>(seg - 1) * nl + static_cast<std::size_t>(numLay - 1)];
             down.add(-g * perimeter * length[seg] * dts);
         }
         down.store();

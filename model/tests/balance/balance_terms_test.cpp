@@ -1,6 +1,8 @@
 // Cumulative mass terms of a whole run, read from the balance module after the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
 #include "integration/integral.h"
+#include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
 #include "shell/lmxtim.h"
@@ -71,6 +74,140 @@ TEST(BalanceTerms, StatusCodesOtherThanTheFourLeaveEveryStoreAlone) {
     EXPECT_FALSE(balance.SUBSTANCEREMOVED());
     EXPECT_DOUBLE_EQ(balance.AMAWATLAYTOT(), 0.0);
 }
+
+// The exchange across the top of the sediment and the loss across its bottom, one sediment
+// step: per segment g x perimeter x length x dts of the liquid flux g (g.m-2.s-1) of the top
+// layer (into the sediment when positive) and of the bottom layer. At the end of a run of the
+// flowing ditch the sediment gives back mass, a flux that differs per segment, and nothing
+// crosses the closed bottom: a flux read from another cell gives other sums.
+TEST(BalanceTerms, SedimentExchangeAndBottomLossFollowTheFluxOfEachColumn) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    BALANCE& b = *m.balance;
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const int numLay = m.sediment->GETNUMLAY();
+    ASSERT_EQ(numSeg, 4);
+    ASSERT_EQ(numLay, 4);
+    const double dts = m.timer->GETDELTIMSED();
+    auto& fluxes = *m.sedimentLiquidFluxes;
+    double in = 0.0, out = 0.0, down = 0.0;
+    std::vector<double> seen;
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        const double length = m.waterLayer->LENSEG(seg);
+        const double top = fluxes.FLMLIQSED(1, seg, 1);
+        const double bottom = fluxes.FLMLIQSED(numLay, seg, 1);
+        const double mass = top * m.hydrology->LENPERSEDBOU(0) * length * dts;
+        (top > 0.0 ? in : out) -= mass;
+        down -= bottom * m.hydrology->LENPERSEDBOU(numLay) * length * dts;
+        seen.push_back(top);
+    }
+    std::sort(seen.begin(), seen.end());
+    ASSERT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "fluxes must differ";
+    ASSERT_NE(out, 0.0);
+    using S = BALANCE::SedTerm;
+    const double before[] = {b.SEDCUM(S::WatLayIn, 1), b.SEDCUM(S::WatLayOut, 1),
+                             b.SEDCUM(S::Dwn, 1), b.SEDANNCUM(S::WatLayIn, 1),
+                             b.SEDANNCUM(S::Dwn, 1)};
+    b.UPDATEAMAWATLAYSEDCUM();
+    b.UPDATEAMADWNSEDCUM();
+    const double tolerance = 1e-12 * (std::abs(in) + std::abs(out) + std::abs(down));
+    EXPECT_NEAR(b.SEDCUM(S::WatLayIn, 1) - before[0], in, tolerance);
+    EXPECT_NEAR(b.SEDCUM(S::WatLayOut, 1) - before[1], out, tolerance);
+    EXPECT_NEAR(b.SEDCUM(S::Dwn, 1) - before[2], down, tolerance);
+    EXPECT_NEAR(b.SEDANNCUM(S::WatLayIn, 1) - before[3], in, tolerance);
+    EXPECT_NEAR(b.SEDANNCUM(S::Dwn, 1) - before[4], down, tolerance);
+}
+
+// A sediment step adds dts x value / 86400 to the time integral of every cell, also when the
+// integral's table is laid out wider than the sediment (a segment more).
+class SedimentIntegralLayout : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SedimentIntegralLayout, EveryCellGetsItsOwnValueTimesTheStep) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    auto& c = *m.compounds;
+    BALANCE& b = *m.balance;
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const int numLay = m.sediment->GETNUMLAY();
+    if (GetParam()) {
+        SEDIMENTWATLAYCOMPOUNDPROPERTY wider;
+        wider.nl = numLay;
+        wider.ns = numSeg + 1;
+        wider.nc = 1;
+        wider.LAYSEGCMP.assign(static_cast<std::size_t>(numLay * (numSeg + 1)), 0.0);
+        wider.created = true;
+        wider.timeStamp = b.CONLIQSEDCUM.timeStamp;
+        b.CONLIQSEDCUM = wider;
+    }
+    auto& liquid = m.systemConcentration->ConLiqSed;
+    for (int seg = 1; seg <= numSeg; ++seg)
+        for (int lay = 1; lay <= numLay; ++lay)
+            c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(liquid, lay, seg, 1, 100.0 * lay + seg);
+    std::vector<double> before;
+    for (int seg = 1; seg <= numSeg; ++seg)
+        for (int lay = 1; lay <= numLay; ++lay)
+            before.push_back(c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(b.CONLIQSEDCUM, lay, seg, 1));
+    b.UPDATESEDCONCUM();
+    const double dts = m.timer->GETDELTIMSED();
+    std::size_t k = 0;
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        for (int lay = 1; lay <= numLay; ++lay, ++k) {
+            const double expected = before[k] + dts * (100.0 * lay + seg) / 86400.0;
+            EXPECT_DOUBLE_EQ(c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(b.CONLIQSEDCUM, lay, seg, 1),
+                             expected)
+                << "layer " << lay << " segment " << seg;
+        }
+    }
+    if (GetParam()) {
+        for (int lay = 1; lay <= numLay; ++lay)
+            EXPECT_EQ(c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(b.CONLIQSEDCUM, lay, numSeg + 1, 1), 0.0);
+    }
+}
+
+// The target layer's content, pore-water concentration and sorbed content, refreshed from the
+// sediment at the end of the run, add dts x value / 86400 per segment to their time integrals
+// in a sediment step.
+TEST(BalanceIntegrals, TargetLayerIntegralsAddEachSegmentsValueTimesTheStep) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    auto& c = *m.compounds;
+    BALANCE& b = *m.balance;
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const double dts = m.timer->GETDELTIMSED();
+    b.UPDATECNTSEDTGT();
+    b.UPDATECONLIQSEDTGT();
+    b.UPDATECNTSORSEDTGT();
+    struct Table {
+        WATERLAYERCOMPOUNDPROPERTY& integral;
+        double (BALANCE::*value)(int, int);
+    };
+    const Table tables[] = {{b.CNTSEDTGTCUM, &BALANCE::CNTSEDTGT},
+                            {b.CONLIQSEDTGTCUM, &BALANCE::CONLIQSEDTGT},
+                            {b.CNTSORSEDTGTCUM, &BALANCE::CNTSORSEDTGT}};
+    std::vector<double> before, expected;
+    for (const Table& t : tables) {
+        for (int seg = 1; seg <= numSeg; ++seg) {
+            const double value = (b.*t.value)(seg, 1);
+            ASSERT_GT(value, 0.0) << seg;
+            before.push_back(c.GETWATERLAYERCOMPOUNDPROPERTY(t.integral, seg, 1));
+            expected.push_back(before.back() + dts * value / 86400.0);
+        }
+    }
+    b.UPDATESEDCONCUM();
+    std::size_t k = 0;
+    for (const Table& t : tables) {
+        for (int seg = 1; seg <= numSeg; ++seg, ++k) {
+            EXPECT_DOUBLE_EQ(c.GETWATERLAYERCOMPOUNDPROPERTY(t.integral, seg, 1), expected[k]) << k;
+            EXPECT_NE(expected[k], before[k]) << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BalanceIntegrals, SedimentIntegralLayout, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Wider" : "SameShape"; });
 
 // A time integral beyond the range of numbers stops the run naming the integral, the layer and
 // the segment (the minimal ditch has 4 segments and 4 layers).

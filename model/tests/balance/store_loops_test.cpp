@@ -60,6 +60,53 @@ TEST(StoreLoops, TimeIntegralReportsASumOutOfRangeWhereverItStands) {
     EXPECT_TRUE(addTimeIntegral(cum.data(), values.data(), 0, 600.0));
 }
 
+// Four concentrations and the applied dispersion of three cells in one step of 600 s:
+// sum + 600 x value / 86400 for the concentrations, dispersion + 600 x applied.
+TEST(StoreLoops, WaterIntegralsAddTheStepToEveryCellOfEachSum) {
+    std::vector<std::vector<double>> sums = {
+        {1.0, 2.0, -1.0}, {0.0, 0.0, 0.0}, {5.0, -5.0, 0.5}, {10.0, 20.0, 30.0}};
+    const std::vector<std::vector<double>> values = {{86400.0, 43200.0, 1728.0},
+                                                     {144.0, -288.0, 0.0},
+                                                     {-86400.0, 8640.0, 14.4},
+                                                     {0.0, 1.44, 2880.0}};
+    std::vector<double> dispersion = {0.5, 0.0, 1.0};
+    const std::vector<double> applied = {0.001, 2.0, -0.5};
+    WaterIntegrals w{};
+    for (std::size_t j = 0; j < 4; ++j) {
+        w.sum[j] = sums[j].data();
+        w.value[j] = values[j].data();
+    }
+    w.dispersion = dispersion.data();
+    w.applied = applied.data();
+    EXPECT_TRUE(addWaterIntegrals(w, 3, 600.0));
+    const std::vector<std::vector<double>> expected = {
+        {601.0, 302.0, 11.0}, {1.0, -2.0, 0.0}, {-595.0, 55.0, 0.6}, {10.0, 20.01, 50.0}};
+    for (std::size_t j = 0; j < 4; ++j)
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(sums[j][i], expected[j][i]) << j << i;
+    const std::vector<double> dispersionExpected = {1.1, 1200.0, -299.0};
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(dispersion[i], dispersionExpected[i]);
+}
+
+// A sum out of range in any of the five, in any cell, is reported; no cell past n is touched.
+TEST(StoreLoops, WaterIntegralsReportASumOutOfRangeInAnyOfThem) {
+    for (std::size_t which = 0; which < 5; ++which) {
+        for (std::size_t cell = 0; cell < 3; ++cell) {
+            std::vector<std::vector<double>> sums(5, std::vector<double>(4, 0.0));
+            std::vector<std::vector<double>> values(5, std::vector<double>(4, 1.0));
+            values[which][cell] = which == 4 ? 1e306 : NaN;
+            WaterIntegrals w{};
+            for (std::size_t j = 0; j < 4; ++j) {
+                w.sum[j] = sums[j].data();
+                w.value[j] = values[j].data();
+            }
+            w.dispersion = sums[4].data();
+            w.applied = values[4].data();
+            EXPECT_FALSE(addWaterIntegrals(w, 3, 600.0)) << which << " " << cell;
+            for (std::size_t j = 0; j < 5; ++j) EXPECT_EQ(sums[j][3], 0.0) << j;
+        }
+    }
+}
+
 TEST(StoreLoops, AllFiniteLooksAtEveryValueAndNoFurther) {
     std::vector<double> values = {0.0, 1.0, -1.0, 1e300, -1e-300, 7.0};
     EXPECT_TRUE(allFinite(values.data(), values.size()));

@@ -235,6 +235,47 @@ TEST(SedColumnLoops, AcceptCopiesTheSolutionAndTellsANegativeCell) {
     }
 }
 
+// Only the first n elements count: the element after them is another layer's or not the
+// column's.
+TEST(SedColumnLoops, AnyNegativeLooksAtTheFirstNCells) {
+    struct Case {
+        std::vector<double> v;
+        int n;
+        bool negative;
+    };
+    for (const Case& c : {Case{{1.0, 0.0, -1.0}, 2, false}, Case{{1.0, -0.5, 2.0}, 2, true},
+                          Case{{-1e-300, 1.0, 1.0}, 3, true}, Case{{0.0, -0.0, 3.0}, 3, false}})
+        EXPECT_EQ(sedloops::anyNegative(c.n, c.v.data()), c.negative) << c.v[0] << " " << c.n;
+}
+
+// The capacity THETASAT + RHO K (sorbed RHO K), its term and its transformation cap k w dt:
+// 0.5 + 2 x 0.25 = 1 and 0.4 + 1 x 0.1 = 0.5, transformed 1 x 0.1 x 0.25 x 4 = 0.1 and 0.05.
+TEST(SedColumnLoops, CapacitiesAndTheirTerms) {
+    const std::vector<double> theta{0.5, 0.4}, rho{2.0, 1.0};
+    std::vector<double> kf{0.25, 0.1}, sorbed(2), ddCap(2), ddTra(2);
+    sedloops::capacities(2, theta.data(), rho.data(), kf.data(), sorbed.data());
+    expectCells(sorbed, {0.5, 0.1}, "sorbed");
+    expectCells(kf, {1.0, 0.5}, "capacity");
+    sedloops::capacityTerms(2, kf.data(), 0.1, 0.25, 4.0, ddCap.data(), ddTra.data());
+    expectCells(ddCap, {1.0, 0.5}, "capacity term");
+    expectCells(ddTra, {0.1, 0.05}, "transformation term");
+}
+
+// ldd = base + cap + transformation, rdd = base + cap - transformation, rv = eroded +
+// formed; the formation rate over a step of 600 s.
+TEST(SedColumnLoops, DiagonalsAndSources) {
+    const std::vector<double> lddBase{0.5, -1.0}, lCap{1.0, 0.5}, lTra{0.25, 0.125},
+        rddBase{-0.5, -0.25}, rCap{2.0, 1.0}, rTra{0.5, 0.0625}, rvErs{3.0, 0.0}, rvFor{0.75, 1.5};
+    std::vector<double> ldd(2), rdd(2), rv(2), formed(2);
+    sedloops::diagonals(2, lddBase.data(), lCap.data(), lTra.data(), rddBase.data(), rCap.data(),
+                        rTra.data(), rvErs.data(), rvFor.data(), ldd.data(), rdd.data(), rv.data());
+    expectCells(ldd, {1.75, -0.375}, "left diagonal");
+    expectCells(rdd, {1.0, 0.6875}, "right diagonal");
+    expectCells(rv, {3.75, 1.5}, "sources");
+    sedloops::scaled(2, std::vector<double>{2.0e-6, 0.5}.data(), 600.0, formed.data());
+    expectCells(formed, {1.2e-3, 300.0}, "formed in a step");
+}
+
 TEST(SedColumnLoops, SameValuesComparesEveryCell) {
     const std::vector<double> a{1.0, 2.0, 0.0, 4.0};
     EXPECT_TRUE(sedloops::sameValues(4, a.data(), std::vector<double>{1.0, 2.0, -0.0, 4.0}.data()));

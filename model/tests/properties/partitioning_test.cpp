@@ -248,6 +248,23 @@ TEST(PartitioningState, SedimentCoefficientOfCreepingConcentrations) {
     }
 }
 
+// A column evaluated again at the same concentrations takes the powers it kept, except for a
+// cell at the limit itself, which keeps the limit's coefficient K0 (1e-15 / cref)^(N - 1).
+TEST(PartitioningState, SedimentColumnAtTheLimitKeepsTheLimitCoefficient) {
+    PropsRun run(sorptionInput());
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    const double k0 = 0.05 * 20.0e-6;  // CntOm x KomSed, every layer
+    const double column[2] = {1.0e-15, 2.0};
+    const double expected[2] = {k0 * 31.622776601683793, k0 * 0.9330329915368074};
+    for (int call = 0; call < 3; ++call) {
+        double out[2];
+        run.partitioning.COFFRESEDCOLUMN(1, 1, column, 2, out);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_NEAR(out[k], expected[k], 1e-14 * expected[k]) << call << " " << k;
+    }
+}
+
 // One call may meet every state of a cell at once: empty or below the limit, unchanged since
 // its last evaluation, moved a little (within 1e-3) or far. Every layer of the four-layer
 // column keeps K0 (c / cref)^(N - 1), N = 0.9 and cref = 1 mg/L, whatever the others do.
