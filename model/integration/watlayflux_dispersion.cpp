@@ -118,8 +118,12 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
     const double* weight = n > 1 ? w.CELLS(h.wl.FACNUMWATLAYBOU) : nullptr;
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
         if (!(h.QBOU(0) >= 0.0)) continue;
-        for (int i = 1; i <= n; ++i)
-            total[i] = conc.CONLIQWATLAY(i, cmp) + conSus * partitioning.CNTSORSUSSOL(i, cmp);
+        // Reading the last cell of both stores checks the range of them all.
+        conc.CONLIQWATLAY(n, cmp);
+        partitioning.CNTSORSUSSOL(n, cmp);
+        const double* dissolved = cells::column(conc.ConLiqWatLay, cmp) - 1;
+        const double* sorbed = cells::column(partitioning.CNTSORSUSSOLSTORE(), cmp) - 1;
+        for (int i = 1; i <= n; ++i) total[i] = dissolved[i] + conSus * sorbed[i];
         // The last cell of each compound store, range-checked once per compound.
         c.SETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, n, cmp, 0.0);
         double* flux = cells::column(FlmWatLay, cmp) - 1;

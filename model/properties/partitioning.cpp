@@ -41,7 +41,7 @@ double PARTITIONING::parameter(Parameter& par, int32_t cmp, const char* name, co
 double PARTITIONING::KOMSUSSOL(int32_t cmp) {
     return parameter(komSusSol_, cmp, "KomSusSol", "(L.kg-1)", 0.0, 1.0e7, 1.0e-6);
 }
-double PARTITIONING::EXPFRESUSSOL(int32_t cmp) {
+double PARTITIONING::readExpFreSusSol(int32_t cmp) {
     return parameter(expFreSusSol_, cmp, "ExpFreSusSol", "(-)", 0.1, 1.5, 1.0);
 }
 double PARTITIONING::CONLIQREFSUSSOL(int32_t cmp) {

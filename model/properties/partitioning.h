@@ -41,7 +41,11 @@ class PARTITIONING {
 
     // Input per compound, in the units held (m3.g-1, -, g.m-3).
     double KOMSUSSOL(int32_t cmp);
-    double EXPFRESUSSOL(int32_t cmp);
+    // Inline once read: the water-layer scheme reads it in every pass.
+    double EXPFRESUSSOL(int32_t cmp) {
+        return expFreSusSol_.read ? m_.compounds->GETCOMPOUNDPROPERTY(expFreSusSol_.p, cmp)
+                                  : readExpFreSusSol(cmp);
+    }
     double CONLIQREFSUSSOL(int32_t cmp);
     double COFSORMPH(int32_t cmp);
     double KOMSED(int32_t cmp);
@@ -82,6 +86,7 @@ class PARTITIONING {
     };
     double parameter(Parameter& par, int32_t cmp, const char* name, const char* unit,
                      double minimum, double maximum, double conversion);
+    double readExpFreSusSol(int32_t cmp);
     // Freundlich coefficients on suspended solids of segments seg..seg + n - 1.
     void suspendedCoefficients(int32_t cmp, int32_t seg, const double* conc, int32_t n,
                                double* out);

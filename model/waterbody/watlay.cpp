@@ -193,13 +193,13 @@ double WATERLAYER::TIMSTPSED() {
 double WATERLAYER::MAXTIMSTPSED() {
     return scalarConstant(maxTimStpSed_, firstMaxTimStpSed_, "MaxTimStpSed", "(s)", 0.001, 3600);
 }
-double WATERLAYER::CONSUS() {
+double WATERLAYER::readConSus() {
     return scalarConstant(conSus_, firstConSus_, "ConSus", "(g.m-3)", 0, 100000);
 }
 double WATERLAYER::CNTOMSUSSOL() {
     return scalarConstant(cntOmSusSol_, firstCntOmSusSol_, "CntOmSusSol", "(kg.kg-1)", 0, 1);
 }
-double WATERLAYER::AMAMPHWATLAY() {
+double WATERLAYER::readAmaMphWatLay() {
     return scalarConstant(amaMphWatLay_, firstAmaMphWatLay_, "AmaMphWatLay", "(g.m-2)", 0, 1000);
 }
 

@@ -100,9 +100,10 @@ class WATERLAYER {
     double MAXTIMSTPWAT();
     double TIMSTPSED();
     double MAXTIMSTPSED();
-    double CONSUS();
+    // Inline: the schemes read these in every water step.
+    double CONSUS() { return firstConSus_ ? readConSus() : conSus_.value; }
     double CNTOMSUSSOL();
-    double AMAMPHWATLAY();
+    double AMAMPHWATLAY() { return firstAmaMphWatLay_ ? readAmaMphWatLay() : amaMphWatLay_.value; }
 
     // Output segments and target stretch.
     void GETOUTDIS();
@@ -144,6 +145,8 @@ class WATERLAYER {
     void CREATEWATERBODY();
     double scalarConstant(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword,
                           const char* unit, double minimum, double maximum);
+    double readConSus();
+    double readAmaMphWatLay();
     void computeTargetStretch();
     double printTime(double time);
     void writeRow(double tPrint, const std::string& name, const std::vector<double>& values);
