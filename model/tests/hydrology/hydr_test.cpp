@@ -436,13 +436,16 @@ TEST(Hydrology, SedimentPerimetersAndLayerCounts) {
     struct Case {
         double width, slope, defPer;
         double p0, p1, p2;
+        // the perimeters once the defining depth is 0.2 m deeper
+        double q0, q1, q2;
     };
     const double t = std::tan(0.5 * std::atan(1.0));
+    const double r = std::sqrt(2.0);
     const Case cases[] = {
-        {2.0, 0.0, 0.3, 2.6, 3.0, 3.4},
-        {2.0, 0.0, 0.0, 2.0, 2.0, 2.0},
-        {1.0, 1.0, 0.5, 1.0 + 2 * 0.5 * std::sqrt(2.0), 1.0 + 0.2 * t + 2 * 0.6 * std::sqrt(2.0),
-         1.0 + 0.4 * t + 2 * 0.7 * std::sqrt(2.0)},
+        {2.0, 0.0, 0.3, 2.6, 3.0, 3.4, 3.0, 3.4, 3.8},
+        {2.0, 0.0, 0.0, 2.0, 2.0, 2.0, 2.4, 2.8, 3.2},
+        {1.0, 1.0, 0.5, 1.0 + 2 * 0.5 * r, 1.0 + 0.2 * t + 2 * 0.6 * r, 1.0 + 0.4 * t + 2 * 0.7 * r,
+         1.0 + 2 * 0.7 * r, 1.0 + 0.2 * t + 2 * 0.8 * r, 1.0 + 0.4 * t + 2 * 0.9 * r},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -465,6 +468,15 @@ TEST(Hydrology, SedimentPerimetersAndLayerCounts) {
         EXPECT_NEAR(h.LENPERSEDBOU(1), c.p1, 1e-12);
         EXPECT_NEAR(h.LENPERSEDBOU(2), c.p2, 1e-12);
         EXPECT_EQ(h.LENPERSEDBOU(3), 0.0);
+        // A changed cross-section gives new perimeters, not the ones of the last one.
+        run.waterLayer.DepWatDefPer = c.defPer + 0.2;
+        h.UPDATELENPERSEDBOU();
+        EXPECT_NEAR(h.LENPERSEDBOU(0), c.q0, 1e-12);
+        EXPECT_NEAR(h.LENPERSEDBOU(1), c.q1, 1e-12);
+        EXPECT_NEAR(h.LENPERSEDBOU(2), c.q2, 1e-12);
+        run.waterLayer.DepWatDefPer = c.defPer;
+        h.UPDATELENPERSEDBOU();
+        EXPECT_NEAR(h.LENPERSEDBOU(0), c.p0, 1e-12);
         // 0.3 m lies on the third boundary only up to rounding: accepted for both layers.
         EXPECT_EQ(h.GETNUMLAYERS(), 3);
         EXPECT_EQ(h.GETNUMLAYTGT(), 3);
@@ -519,8 +531,11 @@ TEST(Hydrology, CumulativeDischargeAndItsIntervalMean) {
     EXPECT_NEAR(h.QBOUCUM(1), 86400.0 * 0.08, 1e-9);
     EXPECT_EQ(h.COFDISPHSCUM(0), 0.0);
     EXPECT_DOUBLE_EQ(h.wl.QBOUCUM.timeStamp, run.shell.TIMSTART() + 1.0);
+    const int last = run.waterLayer.GETNUMSEG();
+    EXPECT_GT(h.QBOUCUM(last), 0.0);
     h.RESETHYDCUM();
     EXPECT_EQ(h.QBOUCUM(1), 0.0);
+    EXPECT_EQ(h.QBOUCUM(last), 0.0);  // the downstream boundary too
     EXPECT_DOUBLE_EQ(h.wl.QBOUCUM.timeStamp, run.shell.TIMSTART());
 }
 
