@@ -131,11 +131,14 @@ void BALANCE::updateLateralMaxima() {
     auto lateralFlux = [&](std::size_t cell) {
         return (drain ? drain[cell] : 0.0) + (runoff ? runoff[cell] : 0.0);
     };
+    // Stores never made read 0 in every cell, and a maximum starts at 0: none would move.
+    auto allZero = [&] { return !drain && !runoff && (!przm || !eroded); };
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         const auto k = static_cast<std::size_t>(i - 1);
         for (int entry : listed) {
             if (entry != i) continue;
             columns(i);
+            if (allZero()) continue;
             for (std::size_t cell = 0; cell < static_cast<std::size_t>(std::max(numSeg, 0));
                  ++cell) {
                 const double flux = lateralFlux(cell);
@@ -159,6 +162,7 @@ void BALANCE::updateLateralMaxima() {
             for (int entry : listed) {
                 if (entry != i) continue;
                 columns(i);
+                if (allZero()) continue;
                 for (std::size_t cell = 0; cell < static_cast<std::size_t>(std::max(numSeg, 0));
                      ++cell) {
                     const double con = lateralFlux(cell) / w;

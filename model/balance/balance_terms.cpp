@@ -330,6 +330,8 @@ void BALANCE::advanceWaterTerms() {
     const double areaPond = reached && kind == Pond ? h.AREASURPND() : 0.0;
     const double widthDra = reached && kind != Pond ? h.WIDFLDDRA() : 0.0;
     const double widthRnf = reached && kind != Pond ? h.WIDFLDRNF() : 0.0;
+    const bool lateralFactorsFinite = std::isfinite(areaPond) && std::isfinite(widthDra) &&
+                                      std::isfinite(widthRnf) && std::isfinite(dtw);
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double traSum = 0.0, forSum = 0.0, volSum = 0.0, dra = 0.0, rno = 0.0;
         // The exchange is added cell by cell to the stored terms, here held in registers.
@@ -365,8 +367,9 @@ void BALANCE::advanceWaterTerms() {
         }
         const double* drain = balnb::lateralColumn(fluxes.FLMDRATIMPLUSHLFSTORE(), cmp);
         const double* runoff = balnb::lateralColumn(fluxes.FLMRNFTIMPLUSHLFSTORE(), cmp);
-        if (lateral) {
-            // A store never made reads 0 in every cell.
+        // A store never made reads 0 in every cell: with finite factors every increment is
+        // then 0 and the sums stay 0 without the loops.
+        if (lateral && (drain || runoff || !lateralFactorsFinite)) {
             auto flux = [](const double* column, std::size_t k) {
                 return column ? column[k] : 0.0;
             };

@@ -84,17 +84,18 @@ class LIMNEX {
   private:
     struct Owned;
 
-    // Hands one call to the recorder, then makes it.
+    // Hands one call to the recorder, then makes it. Both wrappers stand around every call
+    // of a water step: inlined, the routine is called directly.
     template <typename Call>
-    void call(std::string_view name, Call&& doCall) {
+    [[gnu::always_inline]] void call(std::string_view name, Call&& doCall) {
         if (callRecorder_) callRecorder_(name);
         doCall();
     }
 
     // Passes a status code to a module's status routine, recorded as "NAME(code)".
     template <typename Module, typename Code, typename Arg>
-    void statusCall(std::string_view name, Module& module, void (Module::*routine)(Code),
-                    Arg code) {
+    [[gnu::always_inline]] void statusCall(std::string_view name, Module& module,
+                                           void (Module::*routine)(Code), Arg code) {
         // The recorded name is built only for a recorder: these calls run every water step.
         if (callRecorder_)
             callRecorder_(std::string(name) + "(" + std::to_string(static_cast<int>(code)) + ")");

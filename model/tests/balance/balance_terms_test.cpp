@@ -12,6 +12,7 @@
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
 #include "integration/integral.h"
+#include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
@@ -332,6 +333,37 @@ INSTANTIATE_TEST_SUITE_P(
                       "Cumulative mass AmaTraSed of Sub is not a finite number (NaN)",
                       "in the sediment"}),
     [](const ::testing::TestParamInfo<NonFiniteMass>& info) { return info.param.name; });
+
+// The sediment's balance check weighs its error against the mass present plus every gain,
+// formation among them. Still water with every process off leaves the sediment empty and every
+// sediment term 0; one step then finds c = 1 g.m-3 in the top cell of the first column while
+// r x dts = 3 g.m-3 was formed there. Over the cell's volume V: error = -1 V + 3 V, gains
+// = 1 V + 3 V, so the warning reads 2 / 4 = 50 %.
+TEST(BalanceTerms, SedimentBalanceWarningCountsFormationAmongTheGains) {
+    testing::InProcessRun model(testing::stillWaterInput());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    BALANCE& b = *m.balance;
+    using S = BALANCE::SedTerm;
+    ASSERT_EQ(b.AMASED(1), 0.0);
+    for (S t : {S::Tra, S::For, S::WatLayIn, S::WatLayOut, S::Dwn, S::Ers, S::Ini})
+        ASSERT_EQ(b.SEDCUM(t, 1), 0.0);
+    const double dts = m.timer->GETDELTIMSED();
+    m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.partitioning->CONSYSSEDSTORE(), 1, 1, 1, 1.0);
+    m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(m.transformation->VMRFORSEDSTORE(), 1, 1, 1,
+                                                   3.0 / dts);
+    m.integral->FLGSEDSTP = true;
+    testing::InFolder inFolder(model.folder.path());  // the warning writes run1.WRN
+    m.shell->ERRORRECORD.set(0, "", "");
+    b.UPDATECUMULATIVE(Status::Advance);
+    b.UPDATECUMULATIVE(Status::BalanceCheck);
+    const ErrorRecord& e = m.shell->ERRORRECORD;
+    EXPECT_EQ(e.routine, "UpdateCumulative");
+    EXPECT_EQ(TrimRight(e.line[0]),
+              "Mass balance error of substance: Sub in sediment layer > 0.1%");
+    EXPECT_EQ(TrimRight(e.line[2]),
+              "Difference in cumulative fluxes and mass present (%):    50.00");
+}
 
 // The check after a step in which every value stayed finite lets the run go on, also after
 // many steps, and the terms keep adding up: the drift of each step is booked once.
