@@ -220,74 +220,52 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
     const double *F = facCapSusSol_.data(), *Fold = facCapSusSolOld_.data();
     const double *M = facCapMph_.data(), *Mold = facCapMphOld_.data();
 
-    const double k = modules_.transformation->COFRATTRAWAT(cmp);
-    double conAir = 0.0, seepage = 0.0, g = 0.0;
-    bool volatile_ = false, marela = false;
-    const double *trf = nullptr, *henry = nullptr, *vmrFor = nullptr;
+    watloops::Reactions r{};
+    r.k = modules_.transformation->COFRATTRAWAT(cmp);
     if (!later) {
         SEDIMENT& sed = *modules_.sediment;
-        conAir = f.CONAIR();
-        volatile_ = f.PREVAPREF(cmp) != 0.0;
-        seepage = h.WIDFLDDRA() * seepage0_;
-        g = 2.0 * sed.THETASAT(1) * cofDifSed1_ * h.LENPERSEDBOU(0) / sed.THILAY(1);
-        marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+        r.conAir = f.CONAIR();
+        const bool volatile_ = f.PREVAPREF(cmp) != 0.0;
+        r.seepage = h.WIDFLDDRA() * seepage0_;
+        r.g = 2.0 * sed.THETASAT(1) * cofDifSed1_ * h.LENPERSEDBOU(0) / sed.THILAY(1);
+        r.noSeepageSource = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
         if (!f.CofTrfLiq.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofTrfLiq);
         if (!f.CofHenry.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofHenry);
-        trf = cells::column(f.CofTrfLiq, cmp) - 1;
-        henry = cells::column(f.CofHenry, cmp) - 1;
+        r.tr = cells::column(f.CofTrfLiq, cmp) - 1;
+        const double* henry = cells::column(f.CofHenry, cmp) - 1;
+        r.henry = volatile_ ? henry : nullptr;
         // Layer 1 of each segment, as element i of the scratch space.
         const double* conSed = cells::column(sc.ConLiqSed, 1, cmp);
         const std::size_t conSedStride = static_cast<std::size_t>(sc.ConLiqSed.nl);
         watSedScratch_.resize(static_cast<std::size_t>(n) + 1);
         for (int i = 1; i <= n; ++i)
             watSedScratch_[i] = conSed[static_cast<std::size_t>(i - 1) * conSedStride];
+        r.cSed = watSedScratch_.data();
         const auto& formation = modules_.transformation->VMRFORWATSTORE();
         if (formation.created)
-            vmrFor = formation.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * n - 1;
+            r.formation = formation.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * n - 1;
     }
     cells::WaterPosition pos{};
+    const double* cOld = nullptr;
+    double* next = nullptr;
     if (solve) {
         pos.diagonal = seepageOnDiagonal();
         pos.inflowUp = !(h.QBOUTIMPLUSHLF(0) < 0.0);
         pos.outflowDown = !(h.QBOU(n) < 0.0);
-    }
-    // The terms that are the same expression in every segment, and the source vector.
-    if (later) {
-        watloops::newCapacityTerms(n, F, M, c.area, c.areaHalf, k, theta, dt, c.lCap, c.lTra);
-    } else {
-        watloops::capacityTerms(n, F, M, Fold, Mold, c.area, c.areaOld, c.areaHalf, k, theta, dt,
-                                c.lCap, c.rCap, c.lTra, c.rTra);
-        watloops::volatilisationTerms(n, trf, c.widthHalf, volatile_ ? henry : nullptr, conAir,
-                                      theta, dt, c.lVol, c.rVol, c.rvVol);
-        // The diagonal terms of the exchange are the same in every segment.
-        const watloops::ExchangeDiagonal diagonal{seepage * (1.0 - theta) * dt,
-                                                  seepage * theta * dt, g * (1.0 - theta) * dt,
-                                                  g * theta * dt};
-        watloops::exchangeTerms(n, watSedScratch_.data(), vmrFor, c.areaHalf, seepage, g, marela,
-                                dt, diagonal, c.lSedAdv, c.rSedAdv, c.lSedDif, c.rSedDif, c.rvDrf,
-                                c.rvFor, c.rvSedAdv, c.rvSedDif);
-        // The sources do not move with the estimate: a later pass of the step finds them.
-        if (solve)
-            watloops::sources(n,
-                              {c.rvDrf, c.rvAtm, c.rvDra, c.rvDraUp, c.rvRnf, c.rvRnfUp, c.rvVol,
-                               c.rvSedAdv, c.rvSedDif, c.rvFor},
-                              pos.diagonal, c.rv);
-    }
-    // The applied dispersion at the boundaries between the segments.
-    watloops::appliedDispersion(n - 1, c.alpha, w.DELX_.data(), {c.q, c.aBou, c.disPhs, F, M},
-                                {c.qOld, c.aBouOld, c.disPhsOld, Fold, Mold}, later, theta, dt,
-                                expFre, calcOldBou, applied);
-
-    const double* cOld = nullptr;
-    double* next = nullptr;
-    if (solve) {
         cOld = cells::column(sc.ConLiqWatLayOld, cmp) - 1;  // cOld[i] is segment i
         next = cells::column(sc.ConLiqWatLayNew, cmp) - 1;
     }
+    double* rightHandSide = rightHandSide_.data();
+    const watloops::Pass p{F,       M,          Fold,  Mold,          L,    w.DELX_.data(),
+                           applied, calcOldBou, cOld,  rightHandSide, next, theta,
+                           dt,      expFre,     later, pos.diagonal};
+    // The terms that are the same expression in every segment, the source vector of a first
+    // pass that solves and the applied dispersion at the boundaries between the segments.
+    watloops::uniformTerms(n, c, p, r, solve);
+
     // Once the run's first warning is written, a further one only marks the run as warned
     // again: one per pass does all that the others would, and none when it is marked already.
     bool warned = positivityMarked(false);
-    double* rightHandSide = rightHandSide_.data();
     // What the solution of this pass leaves for laterPassOnCapacity.
     rightHandSideCmp_ = solve ? cmp : 0;
 
@@ -453,13 +431,22 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
     };
     const std::true_type yes;
     const std::false_type no;
+    // The segments between the first and the last are alike: their terms, totals and
+    // solutions in packed sweeps, and their checks in order where a total fails one.
+    auto middle = [&]() {
+        const bool fails = watloops::middleSegments(2, n - 1, c, p);
+        if (warned || !fails) return;
+        for (int i = 2; i < n && !warned; ++i)
+            warned = positivityChecks(c.lbd[i], c.ldd[i], c.lod[i], c.rbd[i], c.rdd[i], c.rod[i], i,
+                                      false);
+    };
     auto sweep = [&](auto later, auto solve) __attribute__((always_inline)) {
         if (n == 1) {
             cell(1, yes, yes, yes, later, solve);
             return;
         }
         cell(1, yes, no, no, later, solve);
-        for (int i = 2; i < n; ++i) cell(i, no, no, no, later, solve);
+        if (n > 2) middle();
         cell(n, no, yes, no, later, solve);
     };
     if (!solve) {

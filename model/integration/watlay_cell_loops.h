@@ -14,50 +14,54 @@ inline double numericalDispersion(double u, double grid, double f, double m, dou
            (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
 }
 
-// Capacity and transformation of both levels: with the sorbed shares F (suspended solids)
-// and M (macrophytes), cap = 1 + F + M of the estimate and of the old level (Fold, Mold),
-// lCap = cap A, rCap = capOld Aold, lTra = cap k Ahalf (1 - theta) dt and
-// rTra = capOld k Ahalf theta dt.
-void capacityTerms(int n, const double* F, const double* M, const double* Fold, const double* Mold,
-                   const double* area, const double* areaOld, const double* areaHalf, double k,
-                   double theta, double dt, double* lCap, double* rCap, double* lTra, double* rTra);
-// The terms of the new level alone: lCap and lTra as capacityTerms.
-void newCapacityTerms(int n, const double* F, const double* M, const double* area,
-                      const double* areaHalf, double k, double theta, double dt, double* lCap,
-                      double* lTra);
-// Volatilisation with the transfer coefficient tr over the width b: lVol = tr b (1 - theta) dt,
-// rVol = tr b theta dt and the uptake from the air rvVol = tr (conAir / henry) dt b, 0 where
-// henry is null (a compound that does not volatilise).
-void volatilisationTerms(int n, const double* tr, const double* b, const double* henry,
-                         double conAir, double theta, double dt, double* lVol, double* rVol,
-                         double* rvVol);
-// Exchange with the top sediment layer of concentration cSed (seepage and diffusion, whose
-// diagonal terms are the same in every segment) and formation: rvDrf = 0,
-// rvFor = formation Ahalf dt (formation 0 where it is null), rvSedAdv = seepage dt cSed (0
-// with noSeepageSource) and rvSedDif = g dt cSed.
-struct ExchangeDiagonal {
-    double lSedAdv, rSedAdv, lSedDif, rSedDif;
+// Addresses of the stores the passes of one step work on: the hydraulics, the component
+// terms of the scheme and its totals.
+struct Cells {
+    double *q, *qOld, *aBou, *aBouOld, *disPhs, *disPhsOld, *alpha, *qHalf, *aBouHalf, *area,
+        *areaOld, *areaHalf, *widthHalf;
+    double *lCap, *rCap, *lTra, *rTra, *lVol, *rVol, *lSedAdv, *rSedAdv, *lSedDif, *rSedDif,
+        *lAdvMin, *rAdvMin, *lAdvPlus, *rAdvPlus, *lDisMin, *rDisMin, *lDisPlus, *rDisPlus, *lOdAdv,
+        *rOdAdv, *lOdDis, *rOdDis, *lBdAdv, *rBdAdv, *lBdDis, *rBdDis, *rvDrf, *rvAtm, *rvDra,
+        *rvDraUp, *rvRnf, *rvRnfUp, *rvVol, *rvSedAdv, *rvSedDif, *rvFor;
+    double *lod, *ldd, *lbd, *rod, *rdd, *rbd, *rv;
 };
-void exchangeTerms(int n, const double* cSed, const double* formation, const double* areaHalf,
-                   double seepage, double g, bool noSeepageSource, double dt,
-                   ExchangeDiagonal diagonal, double* lSedAdv, double* rSedAdv, double* lSedDif,
-                   double* rSedDif, double* rvDrf, double* rvFor, double* rvSedAdv,
-                   double* rvSedDif);
-// The source vector: the loads and the uptake from the air, less the seepage source when the
-// seepage leaves through the diagonal, plus diffusion from the sediment and formation.
-struct SourceTerms {
-    const double *drf, *atm, *dra, *draUp, *rnf, *rnfUp, *vol, *sedAdv, *sedDif, *formation;
+
+// What one pass of a compound works with beside the stores: the sorbed shares of the
+// estimate (F, M) and of the old level (Fold, Mold), the segment lengths and grid distances,
+// the applied dispersion of the boundaries and that of the old level (calcOld), and the
+// concentrations of the old level with the right-hand side and solution of the pass.
+struct Pass {
+    const double *F, *M, *Fold, *Mold, *L, *delX;
+    double *applied, *calcOld;
+    const double* cOld;
+    double *rhs, *next;
+    double theta, dt, expFre;
+    bool later;     // a later pass of the step: the old level's terms are in place
+    bool diagonal;  // the seepage leaves through the diagonal
 };
-void sources(int n, const SourceTerms& terms, bool diagonal, double* rv);
-// The applied dispersion at boundaries 1..nb: the physical coefficient less the numerical
-// dispersion of the weighted explicit scheme, theta calcOld + (1 - theta) calc. calc is that
-// of the estimate (velocity q / aBou, shares F and M upstream of the boundary); calcOld that
-// of the old level, computed into calcOld unless oldKnown (then read from it).
-struct BoundaryLevel {
-    const double *q, *aBou, *disPhs, *F, *M;
+
+// The reaction terms of a first pass: the transformation rate k, the transfer coefficient tr
+// of volatilisation with the Henry coefficients (null: the compound does not volatilise) and
+// the concentration in the air, the top sediment layer's concentration cSed under each
+// segment with the seepage and diffusion exchange coefficients, and the formation rate
+// (null: none).
+struct Reactions {
+    double k;
+    const double *tr, *henry;
+    double conAir;
+    const double* cSed;
+    double seepage, g;
+    bool noSeepageSource;
+    const double* formation;
 };
-void appliedDispersion(int nb, const double* alpha, const double* delX, const BoundaryLevel& now,
-                       const BoundaryLevel& old, bool oldKnown, double theta, double dt,
-                       double expFre, double* calcOld, double* applied);
+
+// The terms that are the same expression in every segment, of segments 1..n: capacity and
+// transformation (of the estimate only in a later pass); in a first pass also
+// volatilisation, the exchange with the sediment, formation and, with sources, the source
+// vector. And the applied dispersion of boundaries 1..n - 1.
+void uniformTerms(int n, const Cells& c, const Pass& p, const Reactions& r, bool sources);
+// Advection and dispersion, totals and solution of the segments from..to, none of them the
+// first or the last. True when a segment fails a positivity condition of its totals.
+bool middleSegments(int from, int to, const Cells& c, const Pass& p);
 
 }  // namespace limnex::watloops
