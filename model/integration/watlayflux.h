@@ -30,13 +30,17 @@ class WATERLAYERFLUXES {
     void UPDATECOFTRFLIQ();
     void UPDATEFLMEXCWATATM();
     // Per-compound properties, read on first use and held in the units named.
-    double PREVAPREF(int cmp);  // Pa
+    double PREVAPREF(int cmp) {  // Pa; inline: read per step
+        return property(preVapRef_, cmp, "PreVapRef", "(Pa)", 0.0, 200000.0, 1.0, 0.0);
+    }
     double TEMREFVAP(int cmp);  // K
     double MOLENTVAP(int cmp);  // J.mol-1
     double SLBWATREF(int cmp);  // g.m-3
     double TEMREFSLB(int cmp);  // K
     double MOLENTSLB(int cmp);  // J.mol-1
-    double CONAIR();            // g.m-3
+    double CONAIR() {           // g.m-3; inline once read: the flux reads it every step
+        return conAirRead_ && conAir_.created ? conAir_.value : readConAir();
+    }
     double COFEXCLIQ(int cmp);  // m.s-1
     double COFEXCGAS(int cmp);  // m.s-1
     // The per-cell results are read inline: the balance reads them per cell and step.
@@ -173,6 +177,7 @@ class WATERLAYERFLUXES {
         if (!prop.read) readProperty(prop, name, unit, minimum, maximum, scale, offset);
         return modules_.compounds->GETCOMPOUNDPROPERTY(prop.p, cmp);
     }
+    double readConAir();
     void readProperty(Property& prop, const char* name, const char* unit, double minimum,
                       double maximum, double scale, double offset);
     void updateCofDisPhs(bool old);

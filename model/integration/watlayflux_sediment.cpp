@@ -32,9 +32,13 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
         c.SETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, numSeg, cmp, 0.0);
         const double* water = cells::column(conc.ConLiqWatLay, cmp) - 1;
         double* flux = cells::column(FlmSedWatLay, cmp) - 1;
+        // The top layer of every column, range-checked at the last: one column apart each.
+        conc.CONLIQSED(1, numSeg, cmp);
+        const double* top = cells::column(conc.ConLiqSed, 1, cmp);
+        const std::size_t stride = static_cast<std::size_t>(conc.ConLiqSed.nl);
         for (int seg = 1; seg <= numSeg; ++seg) {
             const double cWat = water[seg];
-            const double cSed = conc.CONLIQSED(1, seg, cmp);
+            const double cSed = top[(seg - 1) * stride];
             double seepage;
             if (!(v < 0.0))
                 seepage = -g * v * cWat;

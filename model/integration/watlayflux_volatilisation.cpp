@@ -26,9 +26,6 @@ void WATERLAYERFLUXES::readProperty(Property& prop, const char* name, const char
         c.SETCOMPOUNDPROPERTY(prop.p, i, c.GETCOMPOUNDPROPERTY(prop.p, i) * scale + offset);
 }
 
-double WATERLAYERFLUXES::PREVAPREF(int cmp) {
-    return property(preVapRef_, cmp, "PreVapRef", "(Pa)", 0.0, 200000.0, 1.0, 0.0);
-}
 double WATERLAYERFLUXES::TEMREFVAP(int cmp) {
     return property(temRefVap_, cmp, "TemRefVap", "(C)", 0.0, 40.0, 1.0, ZeroCelsius);
 }
@@ -45,7 +42,7 @@ double WATERLAYERFLUXES::MOLENTSLB(int cmp) {
     return property(molEntSlb_, cmp, "MolEntSlb", "(kJ.mol-1)", -1000.0, 1000.0, 1000.0, 0.0);
 }
 
-double WATERLAYERFLUXES::CONAIR() {
+double WATERLAYERFLUXES::readConAir() {
     WATERLAYER& w = *modules_.waterLayer;
     if (!conAirRead_) {
         conAirRead_ = true;

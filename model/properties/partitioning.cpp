@@ -47,7 +47,7 @@ double PARTITIONING::readExpFreSusSol(int32_t cmp) {
 double PARTITIONING::CONLIQREFSUSSOL(int32_t cmp) {
     return parameter(conLiqRefSusSol_, cmp, "ConLiqRefSusSol", "(mg.L-1)", 1.0e-6, 100.0, 1.0);
 }
-double PARTITIONING::COFSORMPH(int32_t cmp) {
+double PARTITIONING::readCofSorMph(int32_t cmp) {
     return parameter(cofSorMph_, cmp, "CofSorMph", "(L.kg-1)", 0.0, 1.0e7, 1.0e-6);
 }
 double PARTITIONING::KOMSED(int32_t cmp) {

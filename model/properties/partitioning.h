@@ -47,7 +47,11 @@ class PARTITIONING {
                                   : readExpFreSusSol(cmp);
     }
     double CONLIQREFSUSSOL(int32_t cmp);
-    double COFSORMPH(int32_t cmp);
+    // Inline once read: the water-layer scheme and partitioning read it in every step.
+    double COFSORMPH(int32_t cmp) {
+        return cofSorMph_.read ? m_.compounds->GETCOMPOUNDPROPERTY(cofSorMph_.p, cmp)
+                               : readCofSorMph(cmp);
+    }
     double KOMSED(int32_t cmp);
     double EXPFRESED(int32_t cmp);
     double CONLIQREFSED(int32_t cmp);
@@ -87,6 +91,7 @@ class PARTITIONING {
     double parameter(Parameter& par, int32_t cmp, const char* name, const char* unit,
                      double minimum, double maximum, double conversion);
     double readExpFreSusSol(int32_t cmp);
+    double readCofSorMph(int32_t cmp);
     // Freundlich coefficients on suspended solids of segments seg..seg + n - 1.
     void suspendedCoefficients(int32_t cmp, int32_t seg, const double* conc, int32_t n,
                                double* out);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "properties/compound_io.h"
+#include "shell/lmxtim.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -41,7 +42,7 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
     const int32_t numCmp = c.GETNUMCMP();
     const int32_t numSeg = propio::numSeg(m_);
     if (step == ExchangeAverage::Accumulate) {
-        const double share = io::delTimWat(m_) / io::delTimSed(m_);
+        const double share = m_.timer->GETDELTIMWAT() / m_.timer->GETDELTIMSED();
         // The stores hold every segment and compound of the run: the loop works on their
         // columns, and the accessors (which create a store or name a bad index) only where
         // they do not.
@@ -53,10 +54,11 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
                             std::min({ConLiqWatLayExcSedPrv.nc, ConLiqWatLayExcSed.nc,
                                       ConLiqWatLayPrv.nc, ConLiqWatLay.nc}) >= numCmp);
         for (int32_t cmp = 1; whole && cmp <= numCmp; ++cmp) {
-            double* sumPrv = cells::column(ConLiqWatLayExcSedPrv, cmp);
-            double* sum = cells::column(ConLiqWatLayExcSed, cmp);
-            const double* prv = cells::column(ConLiqWatLayPrv, cmp);
-            const double* cur = cells::column(ConLiqWatLay, cmp);
+            // Four stores of their own: the loop may work on several segments at once.
+            double* __restrict sumPrv = cells::column(ConLiqWatLayExcSedPrv, cmp);
+            double* __restrict sum = cells::column(ConLiqWatLayExcSed, cmp);
+            const double* __restrict prv = cells::column(ConLiqWatLayPrv, cmp);
+            const double* __restrict cur = cells::column(ConLiqWatLay, cmp);
             for (int32_t k = 0; k < numSeg; ++k) {
                 sumPrv[k] = sumPrv[k] + prv[k] * share;
                 sum[k] = sum[k] + cur[k] * share;

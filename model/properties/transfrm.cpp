@@ -6,6 +6,7 @@
 #include "properties/partitioning.h"
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
+#include "shell/lmxtim.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -56,7 +57,7 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
         return;
     }
     // The coefficients follow the temperature once per shell step, at its first water step.
-    if (io::flgFirstWatStp(m_)) {
+    if (m_.timer->FLGFIRSTWATSTP) {
         const double t = m_.temperature->TEMWAT();
         for (int32_t i = 1; i <= numCmp; ++i) {
             const double f = arrheniusFactor(t, c.GETCOMPOUNDPROPERTY(TemRefTraWat, i),
@@ -72,9 +73,8 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
     m_.partitioning->CONSYSWATLAY(numSeg, numCmp);
     const WATERLAYERCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSWATLAYSTORE();
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
-        const double k = COFRATTRAWAT(cmp);
-        const double* __restrict total =
-            totals.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * totals.ns;
+        const double k = c.GETCOMPOUNDPROPERTY(CofRatTraWat, cmp);
+        const double* __restrict total = cells::column(totals, cmp);
         double* __restrict rate = cells::column(VmrTraWat, cmp);
         for (int32_t seg = 0; seg < numSeg; ++seg) rate[seg] = k * total[seg];
     }
@@ -95,7 +95,7 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
     }
     const int32_t numSeg = propio::numSeg(m_);
     const int32_t numLay = propio::numLay(m_);
-    if (io::flgFirstWatStp(m_)) {
+    if (m_.timer->FLGFIRSTWATSTP) {
         // Every layer has the water temperature, so one coefficient serves all layers: that
         // of the bottom layer.
         for (int32_t i = 1; i <= numCmp; ++i) {
@@ -118,7 +118,7 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
     const int32_t runs = adjacent ? 1 : numSeg;
     const int32_t length = adjacent ? numSeg * numLay : numLay;
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
-        const double k = COFRATTRASED(cmp);
+        const double k = c.GETCOMPOUNDPROPERTY(CofRatTraSed, cmp);
         for (int32_t seg = 1; seg <= runs; ++seg) {
             const double* __restrict total = cells::column(totals, seg, cmp);
             double* __restrict rate = cells::column(VmrTraSed, seg, cmp);
@@ -144,19 +144,18 @@ void TRANSFORMATION::UPDATEVMRFORWAT() {
     // Reading and writing the last cell checks the range of them all.
     c.GETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp);
     c.SETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, numSeg, numCmp, 0.0);
-    // fraction() with its checks made once: a table of another size gives zeros.
+    // fraction() with its checks made once: a table of another size gives zeros. Each rate
+    // sums its parents in turn from zero, a segment column at a time.
     const bool table = fraPrtDauWat_.size() >= static_cast<std::size_t>(numCmp) * numCmp;
     const double* fractions = fraPrtDauWat_.data();
     for (int32_t d = 1; d <= numCmp; ++d) {
-        double* formed = cells::column(VmrForWat, d);
-        for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            double rate = 0.0;
-            for (int32_t p = 1; p <= numCmp; ++p) {
-                const double f =
-                    table ? fractions[(p - 1) + static_cast<std::size_t>(d - 1) * numCmp] : 0.0;
-                rate += f * cells::column(VmrTraWat, p)[seg - 1];
-            }
-            formed[seg - 1] = rate;
+        double* __restrict formed = cells::column(VmrForWat, d);
+        for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] = 0.0;
+        for (int32_t p = 1; p <= numCmp; ++p) {
+            const double f =
+                table ? fractions[(p - 1) + static_cast<std::size_t>(d - 1) * numCmp] : 0.0;
+            const double* __restrict parent = cells::column(VmrTraWat, p);
+            for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] += f * parent[seg];
         }
     }
 }

@@ -68,6 +68,28 @@ TEST(RepresentativeChannel, UniformDepthFroudeNumberAndBackwaterCurve) {
     }
 }
 
+// On a bottom slope of 0.005 the curve stops 112.207 m from the weir, where the friction
+// slope crosses the bottom slope, at 0.171052 m, 0.0098 m above the uniform depth of
+// 0.161252 m; up to the channel's end of 300 m it is continued at uniform depth in points
+// 20 m apart that end there: int((300 - 112.207) / 20) + 1 = 10 points, the first at
+// 300 - 9 x 20 = 120 m. The downstream end of a water body of 184 m lies 116 m from the
+// weir, between the end of the curve and that first point: its depth is interpolated
+// between the two.
+TEST(RepresentativeChannel, DownstreamEndBetweenTheCurveAndItsUniformContinuation) {
+    std::string input = zentroChannel(184, 300, "DriftOnly");
+    const std::string from = "0.001 SloBotRepCha", to = "0.005 SloBotRepCha";
+    const auto at = input.find(from);
+    ASSERT_NE(at, std::string::npos);
+    input.replace(at, from.size(), to);
+    TempFolder dir;
+    WaterBodyRun run(input, CallingProgram::Zentro);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
+    expectClose(run.hydrology.DEPWATREPCHAUNI(), 0.161251858274014, "uniform depth");
+    expectClose(run.hydrology.DEPWATREPCHAUPS(), 0.161251858274014, "upstream end");
+    expectClose(run.hydrology.DEPWATREPCHADOS(), 0.166282043313746, "downstream end");
+}
+
 // A low weir (0.01 m high) on a flat, rough channel (bottom slope 0.0001, roughness 10): the
 // weir depth of 0.1613 m lies far below the uniform depth of 0.8693 m, so the
 // coarse search has to climb in steps of 0.02 m; the fine search alone would stop after 500 steps.

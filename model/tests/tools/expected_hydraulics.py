@@ -84,10 +84,14 @@ def channel(q, wcre, hcre, b, s, s0, kref, alpha, lc, length):
         xs.append(x)
         hs.append(hh)
     curve_end = xs[-1]
+    curve_points = len(xs)  # the points of the curve proper, 1-based index of its end
+    curve_end_depth = hs[-1]
+    first_help = None
     if xs[-1] < lc:
         ups = hu
         m = int((lc - xs[-1]) / 20.0) + 1
         xs += [lc - 20.0 * (m - j) for j in range(1, m + 1)]
+        first_help = xs[curve_points]
         hs += [hu] * m
         branch = "uniform depth reached inside the channel"
     else:
@@ -106,8 +110,9 @@ def channel(q, wcre, hcre, b, s, s0, kref, alpha, lc, length):
             if k + 1 < len(xs) and xs[k] < pd < xs[k + 1]:
                 dos = hs[k] + (pd - xs[k]) / (xs[k + 1] - xs[k]) * (hs[k + 1] - hs[k])
                 break
-    return dict(hc=hc, hu=hu, froude=froude, curve_end=curve_end, x2=xs[1], ups=ups, dos=dos,
-                branch=branch)
+    return dict(hc=hc, hu=hu, froude=froude, curve_end=curve_end, curve_points=curve_points,
+                curve_end_depth=curve_end_depth, first_help=first_help, x2=xs[1], ups=ups,
+                dos=dos, branch=branch)
 
 
 CHANNEL = (1.0, 0.5, 2.0, 0.005, 0.001, 30.0, 1.1)  # crest width, height, bottom, sides, slope, kref, alpha
@@ -120,6 +125,12 @@ def channel_cases():
         r = channel(0.1, *CHANNEL, lc, length)
         print(f"Lc {lc} Len {length}: " + " ".join(
             f"{k} {v:.15g}" if isinstance(v, float) else f"{k} {v}" for k, v in r.items()))
+    # a bottom slope of 0.005: the curve stops where the friction slope crosses the bottom
+    # slope, 0.0098 m above the uniform depth; the downstream end 116 m from the weir lies
+    # between its end and the first point continued at uniform depth
+    r = channel(0.1, 1.0, 0.5, 2.0, 0.005, 0.005, 30.0, 1.1, 300.0, 184.0)
+    print("steep channel, Lc 300 Len 184: " + " ".join(
+        f"{k} {v:.15g}" if isinstance(v, float) else f"{k} {v}" for k, v in r.items()))
     # a weir 0.01 m high on a bottom slope of 0.0001 with kref 10: uniform depth far above the weir
     r = channel(0.1, 1.0, 0.01, 2.0, 0.005, 0.0001, 10.0, 1.1, 2000.0, 1800.0)
     print(f"low weir, flat channel: hc {r['hc']:.15g} hu {r['hu']:.15g}")
