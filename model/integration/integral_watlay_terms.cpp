@@ -477,38 +477,34 @@ bool INTEGRAL::laterPassOnCapacity(int cmp) {
     const int n = w.GETNUMSEG();
     const double dt = modules_.timer->GETDELTIMWAT();
     const double expFre = modules_.partitioning->EXPFRESUSSOL(cmp);
-    const double* applied =
-        cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
-    const double* delX = w.DELX_.data();
-    const double *F = facCapSusSol_.data(), *M = facCapMph_.data();
-    for (int i = 1; i < n; ++i) {
-        const double grid = (1.0 - 2.0 * c.alpha[i]) * delX[i];
-        const double num =
-            watloops::numericalDispersion(c.q[i] / c.aBou[i], grid, F[i], M[i], theta, dt, expFre);
-        const double calc = c.disPhs[i] - num;
-        const double now = theta * cofDisCalcBouOld_[i] + (1.0 - theta) * calc;
-        if (std::bit_cast<std::uint64_t>(now) != std::bit_cast<std::uint64_t>(applied[i]))
-            return false;
-    }
-    for (int i = 1; i <= n; ++i) {
-        const double capacity = (1.0 + F[i] + M[i]) * c.area[i], before = c.lCap[i];
-        const bool usable = std::isfinite(capacity) && capacity != 0.0 && std::isfinite(before) &&
-                            before != 0.0 && c.ldd[i] == before;
-        if (!usable) return false;
-    }
-    const double k = modules_.transformation->COFRATTRAWAT(cmp);
+    double* applied = cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
     double* next = cells::column(modules_.systemConcentration->ConLiqWatLayNew, cmp) - 1;
-    bool warned = positivityMarked(false);
-    for (int i = 1; i <= n; ++i) {
-        const double capCur = 1.0 + F[i] + M[i];
-        const double ldd = capCur * c.area[i];
-        c.lCap[i] = ldd;
-        c.lTra[i] = capCur * k * c.areaHalf[i] * (1.0 - theta) * dt;
-        c.ldd[i] = ldd;
-        const double lbd = c.lbd[i], lod = c.lod[i], rbd = c.rbd[i], rdd = c.rdd[i], rod = c.rod[i];
-        if (!warned && (lbd > 0.0 || ldd < 0.0 || lod > 0.0 || rbd < 0.0 || rdd < 0.0 || rod < 0.0))
-            warned = positivityChecks(lbd, ldd, lod, rbd, rdd, rod, i, false);
-        next[i] = (1.0 / ldd) * rightHandSide_[i];
+    const watloops::Pass p{facCapSusSol_.data(),
+                           facCapMph_.data(),
+                           nullptr,
+                           nullptr,
+                           w.LENSEG_.data(),
+                           w.DELX_.data(),
+                           applied,
+                           cofDisCalcBouOld_.data(),
+                           nullptr,
+                           rightHandSide_.data(),
+                           next,
+                           theta,
+                           dt,
+                           expFre,
+                           true,
+                           false};
+    const double k = modules_.transformation->COFRATTRAWAT(cmp);
+    watAppliedScratch_.resize(static_cast<std::size_t>(n) + 1);
+    bool fails = false;
+    if (!watloops::onCapacity(n, c, p, k, watAppliedScratch_.data(), fails)) return false;
+    if (fails && !positivityMarked(false)) {
+        for (int i = 1; i <= n; ++i) {
+            if (positivityChecks(c.lbd[i], c.ldd[i], c.lod[i], c.rbd[i], c.rdd[i], c.rod[i], i,
+                                 false))
+                break;
+        }
     }
     return true;
 }

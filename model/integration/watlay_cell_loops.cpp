@@ -1,5 +1,9 @@
 #include "integration/watlay_cell_loops.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "shell/packed_loops.h"
 
 namespace limnex::watloops {
@@ -237,7 +241,65 @@ LIMNEX_INLINE_LOOP double solveLoop(
     return fails;
 }
 
+// std::isfinite, in a form the compiler packs.
+LIMNEX_INLINE_LOOP bool finite(double x) {
+    return std::abs(x) <= std::numeric_limits<double>::max();
+}
+
+// Whether every capacity (1 + F + M) A and every capacity lCap of the pass before is finite
+// and not 0, and the latter alone on the diagonal ldd. The flags are doubles, each comparison
+// a selection of its own: the compiler packs that.
+LIMNEX_INLINE_LOOP bool capacityAloneLoop(int n, const double* __restrict F,
+                                          const double* __restrict M, const double* __restrict area,
+                                          const double* __restrict lCap,
+                                          const double* __restrict ldd) {
+    double unusable = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        const double capacity = (1.0 + F[i] + M[i]) * area[i], before = lCap[i];
+        unusable = finite(capacity) ? unusable : 1.0;
+        unusable = capacity != 0.0 ? unusable : 1.0;
+        unusable = finite(before) ? unusable : 1.0;
+        unusable = before != 0.0 ? unusable : 1.0;
+        unusable = ldd[i] == before ? unusable : 1.0;
+    }
+    return unusable == 0.0;
+}
+
+// ldd = lCap and next = (1 / ldd) rhs; the result is 1 when a segment fails a positivity
+// condition of its totals.
+LIMNEX_INLINE_LOOP double capacitySolveLoop(
+    int n, const double* __restrict lCap, const double* __restrict rhs,
+    const double* __restrict lbd, const double* __restrict lod, const double* __restrict rbd,
+    const double* __restrict rdd, const double* __restrict rod, double* __restrict ldd,
+    double* __restrict next) {
+    double fails = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        const double d = lCap[i];
+        ldd[i] = d;
+        next[i] = (1.0 / d) * rhs[i];
+        fails = lbd[i] > 0.0 ? 1.0 : fails;
+        fails = d < 0.0 ? 1.0 : fails;
+        fails = lod[i] > 0.0 ? 1.0 : fails;
+        fails = rbd[i] < 0.0 ? 1.0 : fails;
+        fails = rdd[i] < 0.0 ? 1.0 : fails;
+        fails = rod[i] < 0.0 ? 1.0 : fails;
+    }
+    return fails;
+}
+
 }  // namespace
+
+LIMNEX_PACKED_LOOP
+bool onCapacity(int n, const Cells& c, const Pass& p, double k, double* now, bool& fails) {
+    appliedLoop(n - 1, c.alpha, p.delX, c.q, c.aBou, c.disPhs, p.F, p.M, nullptr, nullptr, nullptr,
+                nullptr, nullptr, true, p.theta, p.dt, p.expFre, p.calcOld, now);
+    if (n > 1 && std::memcmp(now + 1, p.applied + 1, sizeof(double) * (n - 1)) != 0) return false;
+    if (!capacityAloneLoop(n, p.F, p.M, c.area, c.lCap, c.ldd)) return false;
+    newCapacityLoop(n, p.F, p.M, c.area, c.areaHalf, k, p.theta, p.dt, c.lCap, c.lTra);
+    fails = capacitySolveLoop(n, c.lCap, p.rhs, c.lbd, c.lod, c.rbd, c.rdd, c.rod, c.ldd, p.next) !=
+            0.0;
+    return true;
+}
 
 LIMNEX_PACKED_LOOP
 void uniformTerms(int n, const Cells& c, const Pass& p, const Reactions& r, bool sources) {

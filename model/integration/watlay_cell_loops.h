@@ -64,4 +64,13 @@ void uniformTerms(int n, const Cells& c, const Pass& p, const Reactions& r, bool
 // first or the last. True when a segment fails a positivity condition of its totals.
 bool middleSegments(int from, int to, const Cells& c, const Pass& p);
 
+// A later pass of a step whose diagonal is the capacity alone (the old level at full weight):
+// when the applied dispersion of the estimate is that of the pass before to the bit (now is
+// scratch space for it) and the capacity (1 + F + M) A of every segment and that of the pass
+// before are finite and not 0, the latter alone on the diagonal, the new capacity terms (with
+// the transformation rate k), the diagonal and the solution (1 / ldd) rhs of the pass before's
+// right-hand side; fails tells whether a segment fails a positivity condition. False, with
+// nothing written but now, otherwise.
+bool onCapacity(int n, const Cells& c, const Pass& p, double k, double* now, bool& fails);
+
 }  // namespace limnex::watloops
