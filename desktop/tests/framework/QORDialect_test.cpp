@@ -194,6 +194,11 @@ TEST(SqliteAdapter, RewritesTheFileKindsDialect) {
         {"CREATE TABLE S (A VARCHAR(5)COLLATE BINARY)",
          "CREATE TABLE S (A VARCHAR(5)COLLATE BINARY)"},
         {"ALTER TABLE S ADD B TEXT", "ALTER TABLE S ADD B TEXT COLLATE NOCASE"},
+        // Unfinished text is passed on as it is, for the database to refuse.
+        {"CREATE TABLE S (A VARCHAR(5", "CREATE TABLE S (A VARCHAR(5"},
+        {"SELECT {ts", "SELECT {ts"},
+        {"", ""},
+        {" ", " "},
         // Text types outside a table's definition are left alone.
         {"CREATE VIEW V AS SELECT CAST(A AS TEXT) AS B FROM S",
          "CREATE VIEW V AS SELECT CAST(A AS TEXT) AS B FROM S"},
