@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "../main/in_process_run.h"
 #include "../support/param_name.h"
@@ -376,6 +377,69 @@ TEST(BalanceLateralTermsProduct, ReportNamesTheProductOfTheSecondDrainageFile) {
               std::string::npos)
         << sum;
 }
+
+// The lateral entries' hourly maxima of the year in the report: water, substance flux and its
+// concentration in the entering water, and with run-off the eroded substance. Each record's
+// flux rises over the first hour and then stays, so each maximum is met at the end of the first
+// hour and only equalled after it.
+struct LateralMaximaCase {
+    const char* OptLoa;
+    const char* FileName;
+    std::string File;
+    std::vector<std::string> Rows;  // by hand
+};
+
+void PrintTo(const LateralMaximaCase& c, std::ostream* os) {
+    *os << c.OptLoa;
+}
+
+class BalanceLateralMaxima : public ::testing::TestWithParam<LateralMaximaCase> {};
+
+TEST_P(BalanceLateralMaxima, ReportHoldsTheHourlyMaximaOfTheYear) {
+    const LateralMaximaCase& m = GetParam();
+    const LateralCase c{"Variable", m.OptLoa, m.FileName, m.File, 0.0, 0.0, 0.0};
+    // The greenhouse program's report leaves the lateral entries out; the other weir-course
+    // program takes its base flow upstream, here small enough for the 60 s steps.
+    std::string input = withRecord(ditchInput(c), "CallingProgram", "VELMOR");
+    input = withRecord(input, "QBasWatCrsInp", "86.4 QBasWatCrsInp (m3.d-1)");
+    testing::InProcessRun model(input);
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    ASSERT_EQ(model.start(), "");
+    const std::string sum = model.folder.read("run1.sum");
+    for (const std::string& row : m.Rows) EXPECT_NE(sum.find(row), std::string::npos) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, BalanceLateralMaxima,
+                         ::testing::Values(
+                             // 0.36 mm.h-1 of drain water carrying 3.6 mg.m-2.h-1: 10 mg.L-1. The
+                             // water flux is the record's from the first step on.
+                             LateralMaximaCase{"MACRO",
+                                               "drain.m2l",
+                                               DrainFile,
+                                               {"  2000             Water                 0.3600   "
+                                                "mm.m-2.hr-1      01-Jan-2000-00h00\n",
+                                                "  2000   Drainage              Sub        3.600   "
+                                                "mg.m-2.hr-1      01-Jan-2000-01h00\n",
+                                                "  2000   Drainage              Sub      10000.0   "
+                                                "     ug.L-1      01-Jan-2000-01h00\n"}},
+                             // 0.36 mm.h-1 of run-off carrying 7.2 mg.m-2.h-1 (20 mg.L-1), and 3.6
+                             // mg.m-2.h-1 on eroded soil.
+                             LateralMaximaCase{
+                                 "PRZM",
+                                 "runoff.r2l",
+                                 hourly("* run-off\n*  Chemical: Sub\n#NumApp  0\n* No Date Mass\n",
+                                        "0.36 7.2 5 3.6 0"),
+                                 {"  2000             Water                 0.3600   mm.m-2.hr-1   "
+                                  "   01-Jan-2000-00h00\n",
+                                  "  2000   Runoff                Sub        7.200   mg.m-2.hr-1   "
+                                  "   01-Jan-2000-01h00\n",
+                                  "  2000   Runoff                Sub      20000.0        ug.L-1   "
+                                  "   01-Jan-2000-01h00\n",
+                                  "  2000   Erosion               Sub        3.600   mg.m-2.hr-1   "
+                                  "   01-Jan-2000-01h00\n"}}),
+                         [](const auto& aInfo) { return std::string(aInfo.param.OptLoa); });
 
 }  // namespace
 }  // namespace limnex
