@@ -159,6 +159,9 @@ int RunSoramDesk(QApplication& aApplication) {
             // The windows' lists close while the database is still open.
             projects.reset();
             assessments.reset();
+        } else {
+            // The start's own boxes said why; the program ends without a window, as a failure.
+            exitCode = 1;
         }
     } catch (const std::exception& e) {
         ErrorMes(QStringLiteral("Unable to start: ") + MessageOf(e) + QLatin1Char('"'));

@@ -29,5 +29,5 @@ void LoadDefaultSubstances();
 // substances. False (after its boxes) when the program cannot start.
 bool StartMainWindow();
 // The whole program: start, the assessments window (main window) with the projects window,
-// the message loop, shutdown.
+// the message loop, shutdown. The exit code is 1 when the program could not start.
 int RunSoramDesk(QApplication& aApplication);

@@ -182,6 +182,21 @@ TEST(SqliteAdapter, RewritesTheFileKindsDialect) {
         {"ALTER TABLE S ADD COLUMN D VARCHAR(5)",
          "ALTER TABLE S ADD COLUMN D VARCHAR(5) COLLATE NOCASE"},
         {"SELECT 1;", "SELECT 1"},
+        // A lone minus is arithmetic; comments stay as they are, their words untouched.
+        {"UPDATE T SET A=-1, B=TRUE", "UPDATE T SET A=-1, B='True'"},
+        {"SELECT A -- TRUE\nFROM T WHERE B=TRUE", "SELECT A -- TRUE\nFROM T WHERE B='True'"},
+        {"SELECT A /* TRUE */ FROM T WHERE B=TRUE", "SELECT A /* TRUE */ FROM T WHERE B='True'"},
+        {"SELECT /**/ TRUE", "SELECT /**/ 'True'"},
+        {"SELECT 'open TRUE", "SELECT 'open TRUE"},
+        // Only a type after a column's name is a type; a column may be named like one.
+        {"CREATE TABLE S (TEXT INTEGER, \"B\" TEXT)",
+         "CREATE TABLE S (TEXT INTEGER, \"B\" TEXT COLLATE NOCASE)"},
+        {"CREATE TABLE S (A VARCHAR(5)COLLATE BINARY)",
+         "CREATE TABLE S (A VARCHAR(5)COLLATE BINARY)"},
+        {"ALTER TABLE S ADD B TEXT", "ALTER TABLE S ADD B TEXT COLLATE NOCASE"},
+        // Text types outside a table's definition are left alone.
+        {"CREATE VIEW V AS SELECT CAST(A AS TEXT) AS B FROM S",
+         "CREATE VIEW V AS SELECT CAST(A AS TEXT) AS B FROM S"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TQORSqliteAdapter::Rewrite(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;

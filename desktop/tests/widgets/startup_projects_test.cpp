@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <deque>
 #include <functional>
@@ -27,12 +28,15 @@
 #include "QORDatabaseConnection.h"
 #include "SoramStartup.h"
 #include "TDTG_unit.h"
+#include "TVOXAInterface.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
 #include "TdciProjects_Unit.h"
+#include "TfrmAssessments.h"
 #include "TfrmProjects_Unit.h"
 #include "Utils.h"
 #include "rows/rows_database_fixture.h"
+#include "support/VoxaTestLibrary.h"
 
 namespace {
 
@@ -352,6 +356,90 @@ TEST_F(FreshHome, AReadOnlyProgramFolderUsesAnOwnerOnlyCopyOfTheIniFile) {
         QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     EXPECT_EQ(QFile::permissions(path) & others, QFile::Permissions());
     EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOwner);
+}
+
+// The whole program's run in the fresh home, with the stand-in substance library registered.
+class ProgramRun : public FreshHome {
+  protected:
+    void SetUp() override {
+        FreshHome::SetUp();
+        FOldName = QCoreApplication::applicationName();
+        FOldTitle = ApplicationTitle();
+        FVoxa.SetUserLibrary(QStringLiteral(VOXA_STANDIN_LIBRARY));
+        // A message loop that runs is ended at once and noted.
+        FLoopGuard.setInterval(20);
+        QObject::connect(&FLoopGuard, &QTimer::timeout, [this] {
+            if (QThread::currentThread()->loopLevel() == 0) return;
+            loopRan = true;
+            inLoop();
+        });
+        FLoopGuard.start();
+    }
+    void TearDown() override {
+        FLoopGuard.stop();
+        ApplicationCanStart() = true;
+        QCoreApplication::setApplicationName(FOldName);
+        SetApplicationTitle(FOldTitle);
+        FreshHome::TearDown();
+    }
+
+    VoxaHome FVoxa;
+    QTimer FLoopGuard;
+    QString FOldName;
+    QString FOldTitle;
+    bool loopRan = false;
+    // What each tick of a running message loop does; at first it ends the loop at once.
+    std::function<void()> inLoop = [] { QApplication::exit(7); };
+};
+
+TEST_F(ProgramRun, AFailedStartShowsItsBoxesOpensNoWindowAndEndsAsAFailure) {
+    chosen.clear();  // the data folder choice is cancelled
+    EXPECT_EQ(RunSoramDesk(*qApp), 1);
+    EXPECT_FALSE(loopRan);
+    EXPECT_FALSE(ApplicationCanStart());
+    ASSERT_EQ(shown.size(), 4) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(shown[1], QStringLiteral("Unable to start [create singleton objects]No directory for "
+                                       "the Soram projects was chosen.\""));
+    EXPECT_EQ(shown[3], QStringLiteral("Operation aborted exception occured"));
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
+    // Everything the start made is freed again, the substance library included.
+    EXPECT_THROW(TVOXAInterface::GetSingleton(), Exception);
+    EXPECT_THROW(TQORDatabaseConnection::GetSingleton(), Exception);
+    EXPECT_TRUE(DataPath().isEmpty());
+}
+
+TEST_F(ProgramRun, AStartedProgramShowsItsWindowsAndEndsWhenTheMainWindowCloses) {
+    for (const QString name : {QStringLiteral("Substances.csv"), QStringLiteral("Metabolites.csv")})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SORAM_DATA_DIR "/") + name, FProgram + name));
+    QStringList seen;  // the windows the user meets, in turn
+    int ticks = 0;
+    inLoop = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* chooser = dynamic_cast<TfrmProjects*>(modal)) {
+            seen << chooser->windowTitle();
+            chooser->actCancel()->trigger();
+            return;
+        }
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (!modal && window->isVisible() && dynamic_cast<TfrmAssessments*>(window)) {
+                seen << window->windowTitle();
+                window->close();
+                return;
+            }
+        }
+        if (++ticks > 100) QApplication::exit(7);  // the program did not end by itself
+    };
+    EXPECT_EQ(RunSoramDesk(*qApp), 0);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Soram 3.3.2  - Projects"),
+                                 QStringLiteral("Soram 3.3.2  - Assessments")}));
+    EXPECT_TRUE(ApplicationCanStart());
+    ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Soram is started for the first time.")));
+    EXPECT_TRUE(QFileInfo::exists(Database()));
+    // Everything the start made is freed at the end.
+    EXPECT_THROW(TVOXAInterface::GetSingleton(), Exception);
+    EXPECT_THROW(TQORDatabaseConnection::GetSingleton(), Exception);
 }
 
 }  // namespace

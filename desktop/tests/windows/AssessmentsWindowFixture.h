@@ -11,6 +11,7 @@
 #include <deque>
 
 #include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "DBVersion.h"
 #include "ExecuteAndWait.h"
 #include "GeneralConstants.h"
@@ -51,7 +52,8 @@ class AssessmentsWindowTest : public ChainTest {
                               FDir.filePath(QStringLiteral("data")) + QLatin1Char('/'));
         TApplicationSettings::SetProgramFolder(FDir.path() + QLatin1Char('/'));
         TVersionInfo::CreateSingleton();
-        QApplication::setApplicationDisplayName(QStringLiteral("%1 %2 ").arg(
+        FOldTitle = ApplicationTitle();
+        SetApplicationTitle(QStringLiteral("%1 %2 ").arg(
             cApplicationTitle, TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild()));
         TDBVersion::CreateSingleton();
         TModelManager::CreateSingleton();
@@ -73,6 +75,7 @@ class AssessmentsWindowTest : public ChainTest {
         TDBVersion::DestroySingleton();
         TVersionInfo::DestroySingleton();
         ClearProgramStopRequest();
+        SetApplicationTitle(FOldTitle);
         TApplicationSettings::SetProgramFolder(QString());
         SetMessageDlgHandler(nullptr);
         ChainTest::TearDown();
@@ -141,4 +144,5 @@ class AssessmentsWindowTest : public ChainTest {
     int choices = 0;
     QStringList shown;
     std::deque<TModalResult> answers;
+    QString FOldTitle;
 };

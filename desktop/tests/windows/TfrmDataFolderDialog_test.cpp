@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "QORDialogs.h"
 
@@ -88,6 +90,72 @@ TEST_F(DataFolderDialog, AFolderThatCannotBeMadeIsSaidAndTheDialogStays) {
     EXPECT_EQ(
         FShown.first(),
         QStringLiteral("The folder \"%1/plain/data\" could not be created.").arg(FStart.path()));
+}
+
+// A plain file of that name is no folder: the dialog's button stays off for it.
+TEST_F(DataFolderDialog, AnExistingFileIsNotOfferedAsAFolder) {
+    QFile file(FStart.path() + QStringLiteral("/notes.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    bool accepted = true;
+    TypeAndChoose(QStringLiteral("notes.txt"), accepted);
+    EXPECT_FALSE(FChooseEnabled);
+    EXPECT_FALSE(accepted);
+    EXPECT_TRUE(QFileInfo(FStart.path() + QStringLiteral("/notes.txt")).isFile());
+}
+
+// A save-style dialog has no Open button to switch on: a typed new folder is made all the same.
+TEST_F(DataFolderDialog, WithoutAChooseButtonANewFolderIsStillMade) {
+    TfrmDataFolderDialog dialog(nullptr, FStart.path());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.show();
+    EXPECT_EQ(dialog.ChooseButton(), nullptr);
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    QTest::keyClicks(name, QStringLiteral("new one"));
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedFiles().value(0), FStart.path() + QStringLiteral("/new one"));
+    EXPECT_TRUE(QFileInfo(FStart.path() + QStringLiteral("/new one")).isDir());
+}
+
+// Choose shows the dialog modally: the folder the user takes, nothing when cancelled.
+TEST_F(DataFolderDialog, ChooseAnswersTheTakenFolderOrNothingWhenCancelled) {
+    ASSERT_TRUE(QDir(FStart.path()).mkdir(QStringLiteral("kept")));
+    const QString kept = FStart.path() + QStringLiteral("/kept");
+    const QString made = FStart.path() + QStringLiteral("/made");
+    const struct {
+        QString Selected;
+        bool Take;
+        QString Expected;
+    } cases[] = {
+        {kept, true, kept},
+        {made, true, made},
+        {kept, false, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Selected.toStdString() + (c.Take ? " taken" : " cancelled"));
+        QString problem;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TfrmDataFolderDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                problem = QStringLiteral("no modal folder dialog");
+                if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+                return;
+            }
+            dialog->selectFile(c.Selected);
+            if (c.Take) {
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        });
+        EXPECT_EQ(TfrmDataFolderDialog::Choose(FStart.path()), c.Expected);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(made).isDir());
+    EXPECT_TRUE(FShown.isEmpty()) << FShown.join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

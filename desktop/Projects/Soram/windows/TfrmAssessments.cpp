@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "ApplicationSettings.h"
+#include "ApplicationTitle.h"
 #include "CommonVOXAConstants.h"
 #include "DayMonthSelector.h"
 #include "GeneralConstants.h"
@@ -606,7 +607,7 @@ void TfrmAssessments::SetGUI(int aCultivationType) {
 }
 
 void TfrmAssessments::SetTitle() {
-    const QString title = QApplication::applicationDisplayName();
+    const QString title = ApplicationTitle();
     if (!FProject) {
         setWindowTitle(QStringLiteral("%1 - Assessments").arg(title));
         return;
