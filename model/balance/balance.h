@@ -271,6 +271,8 @@ class BALANCE {
     void updateAmountsWaterParts();
     void updateAmountsSedimentParts();
     void advanceWaterTerms();
+    // True when the drift loads of this step would change no stored term.
+    bool noDriftToBook(const double* load, int numSeg) const;
     // Per compound: the mass transformed and formed in the sediment in one sediment step.
     struct SedimentStepSums {
         std::vector<double> transformed, formed;

@@ -1,7 +1,9 @@
 // BALANCE: amounts present, cumulative mass terms and their check, and the water-volume
 // error of the water layer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "balance/balance.h"
@@ -449,6 +451,19 @@ void BALANCE::advanceWaterTerms() {
     }
 }
 
+// Between drift events every load is +0: each increment of the drift term of compound 1 is
+// then a zero that leaves the term as it is, unless the term is -0 (which adding +0 turns
+// into +0). A length that is not a finite number gives the mass present the same fault,
+// which the check names first.
+bool BALANCE::noDriftToBook(const double* load, int numSeg) const {
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        if (std::bit_cast<std::uint64_t>(load[seg]) != 0) return false;
+    }
+    auto negativeZero = [](double v) { return v == 0.0 && std::signbit(v); };
+    return !negativeZero(read(watCum_[idx(WatTerm::Drf)], 1)) &&
+           !negativeZero(read(watAnn_[idx(WatTerm::Drf)], 1));
+}
+
 void BALANCE::UPDATEAMADRFCUM() {
     Modules& m = modules_;
     auto& wl = *m.waterLayer;
@@ -465,11 +480,13 @@ void BALANCE::UPDATEAMADRFCUM() {
     }
     double* load = numSeg >= 1 ? h.wl.LOADRF.SEG.data() : nullptr;
     const double* length = wl.LENSEG_.data();
+    const bool products = m.shell->CALLINGPROGRAM == Zentro &&
+                          h.OPTWATERSYSTEMTYPE() == WaterCourse && h.OPTUPSINP() == OptUpsInp::Yes;
+    if (!products && noDriftToBook(load, numSeg)) return;
     RunningTerm drift(*this, WatTerm::Drf, 1);
     for (int seg = 1; seg <= numSeg; ++seg) drift.add(load[seg] * length[seg]);
     drift.store();
-    if (m.shell->CALLINGPROGRAM == Zentro && h.OPTWATERSYSTEMTYPE() == WaterCourse &&
-        h.OPTUPSINP() == OptUpsInp::Yes) {
+    if (products) {
         for (int cmp = 2; cmp <= numCmp; ++cmp) {
             RunningTerm product(*this, WatTerm::Drf, cmp);
             for (int seg = 1; seg <= numSeg; ++seg) {

@@ -2,8 +2,6 @@
 // handed to the segments for calling program Marela.
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <vector>
 
 #include "main/limnex.h"
 #include "main/limnex_internal.h"
@@ -17,12 +15,114 @@ using namespace mainprog;
 
 namespace {
 
-// One output variable of the status print: its switch flags and its print routine.
+// One output variable of the status print: whether it is due (its switch not read yet, or
+// on) and its print routine. Plain function pointers in a table made at compile time: the
+// status print runs at every print time.
 struct StatusRow {
-    std::function<bool()> switchRead;
-    std::function<bool()> switchOn;
-    std::function<void()> print;
+    bool (*due)(Modules&);
+    void (*print)(Modules&);
     bool onlyVelmorSoram = false;
+};
+
+// A variable whose owner keeps its print switch as the answer of the switch record.
+template <PrintSwitch (HYDROLOGY::*answer)() const, void (HYDROLOGY::*routine)()>
+constexpr StatusRow bySwitch() {
+    return {[](Modules& m) {
+                const PrintSwitch a = (m.hydrology->*answer)();
+                return a == PrintSwitch::NotRead || a == PrintSwitch::Yes;
+            },
+            [](Modules& m) { (m.hydrology->*routine)(); }};
+}
+
+// A variable whose owner does not show its switch state: always reached; its print routine
+// writes nothing while its switch is off.
+template <void (WATERLAYERFLUXES::*routine)()>
+constexpr StatusRow always() {
+    return {[](Modules&) { return true; }, [](Modules& m) { (m.waterLayerFluxes->*routine)(); }};
+}
+
+template <BALANCE::Variable v, void (BALANCE::*routine)(), bool onlyVelmorSoram = false>
+constexpr StatusRow bal() {
+    return {[](Modules& m) {
+                const auto& state = m.balance->PRINTSWITCH(v);
+                return !state.switchRead || state.switchOn;
+            },
+            [](Modules& m) { (m.balance->*routine)(); }, onlyVelmorSoram};
+}
+
+template <TEMPERATURE::Output v, void (TEMPERATURE::*routine)()>
+constexpr StatusRow tem() {
+    return {[](Modules& m) {
+                const auto& output = m.temperature->OUTPUT(v);
+                return !output.printSwitchRead || output.printOn;
+            },
+            [](Modules& m) { (m.temperature->*routine)(); }};
+}
+
+using V = BALANCE::Variable;
+using T = TEMPERATURE::Output;
+using H = HYDROLOGY;
+using B = BALANCE;
+using F = WATERLAYERFLUXES;
+using TM = TEMPERATURE;
+
+constexpr StatusRow StatusRows[] = {
+    bySwitch<&H::switchQBou, &H::PRINTQBOU>(),
+    bySwitch<&H::switchDepWat, &H::PRINTDEPWAT>(),
+    bySwitch<&H::switchVelWatFlw, &H::PRINTVELWATFLW>(),
+    bySwitch<&H::switchVvrLiqDra, &H::PRINTVVRLIQDRA>(),
+    bySwitch<&H::switchVvrLiqRnf, &H::PRINTVVRLIQRNF>(),
+    bySwitch<&H::switchVolErrWatLay, &H::PRINTVOLERRWATLAY>(),
+    tem<T::TemWat, &TM::PRINTTEMWAT>(),
+    tem<T::FleRadShoUpw, &TM::PRINTFLERADSHOUPW>(),
+    tem<T::FleRadShoDowSed, &TM::PRINTFLERADSHODOWSED>(),
+    tem<T::FleRadLonDow, &TM::PRINTFLERADLONDOW>(),
+    tem<T::FleRadLonUpw, &TM::PRINTFLERADLONUPW>(),
+    tem<T::SensHeaFlxAirWat, &TM::PRINTSENSHEAFLXAIRWAT>(),
+    tem<T::VapHeaFlxAirWat, &TM::PRINTVAPHEAFLXAIRWAT>(),
+    tem<T::SensHeaFlxWatSed, &TM::PRINTSENSHEAFLXWATSED>(),
+    tem<T::HeaFlxPrc, &TM::PRINTHEAFLXPRC>(),
+    always<&F::PRINTFLMDRA>(),
+    always<&F::PRINTFLMRNF>(),
+    always<&F::PRINTFLMERS>(),
+    bal<V::ConSysWatLay, &B::PRINTCONSYSWATLAY>(),
+    bal<V::ConLiqWatLay, &B::PRINTCONLIQWATLAY>(),
+    bal<V::ConLiqWatNLAvg, &B::PRINTCONLIQWATNLAVG, true>(),
+    bal<V::ConLiqWatLayCur, &B::PRINTCONLIQWATLAYCUR>(),
+    bal<V::CntSorMph, &B::PRINTCNTSORMPH>(),
+    bal<V::CntSorSusSol, &B::PRINTCNTSORSUSSOL>(),
+    bal<V::ConSysSed, &B::PRINTCONSYSSED>(),
+    bal<V::ConLiqSed, &B::PRINTCONLIQSED>(),
+    bal<V::CntSorSed, &B::PRINTCNTSORSED>(),
+    bal<V::CntSedTgt, &B::PRINTCNTSEDTGT>(),
+    bal<V::ConLiqSedTgt, &B::PRINTCONLIQSEDTGT>(),
+    bal<V::CntSorSedTgt, &B::PRINTCNTSORSEDTGT>(),
+    bal<V::AmaWatLay, &B::PRINTAMAWATLAY>(),
+    bal<V::AmaLiqWatLay, &B::PRINTAMALIQWATLAY>(),
+    bal<V::AmaSorSusSol, &B::PRINTAMASORSUSSOL>(),
+    bal<V::AmaSorMph, &B::PRINTAMASORMPH>(),
+    bal<V::AmaSed, &B::PRINTAMASED>(),
+    bal<V::AmaLiqSed, &B::PRINTAMALIQSED>(),
+    bal<V::AmaSorSed, &B::PRINTAMASORSED>(),
+    bal<V::AmaTraWatLay, &B::PRINTAMATRAWATLAY>(),
+    bal<V::AmaVolWatLay, &B::PRINTAMAVOLWATLAY>(),
+    bal<V::AmaForWatLay, &B::PRINTAMAFORWATLAY>(),
+    bal<V::AmaSedInWatLay, &B::PRINTAMASEDINWATLAY>(),
+    bal<V::AmaSedOutWatLay, &B::PRINTAMASEDOUTWATLAY>(),
+    bal<V::AmaDwnWatLay, &B::PRINTAMADWNWATLAY>(),
+    bal<V::AmaUpsWatLay, &B::PRINTAMAUPSWATLAY>(),
+    bal<V::AmaDrfWatLay, &B::PRINTAMADRFWATLAY>(),
+    bal<V::AmaAtmDepWatLay, &B::PRINTAMAATMDEPWATLAY>(),
+    bal<V::AmaDraWatLay, &B::PRINTAMADRAWATLAY>(),
+    bal<V::AmaRnoWatLay, &B::PRINTAMARNOWATLAY>(),
+    bal<V::AmaErrWatLay, &B::PRINTAMAERRWATLAY>(),
+    bal<V::AmaTraSed, &B::PRINTAMATRASED>(),
+    bal<V::AmaForSed, &B::PRINTAMAFORSED>(),
+    bal<V::AmaWatLayInSed, &B::PRINTAMAWATLAYINSED>(),
+    bal<V::AmaWatLayOutSed, &B::PRINTAMAWATLAYOUTSED>(),
+    bal<V::AmaDwnSed, &B::PRINTAMADWNSED>(),
+    bal<V::AmaErsSed, &B::PRINTAMAERSSED>(),
+    bal<V::AmaErrSed, &B::PRINTAMAERRSED>(),
 };
 
 // Values below this magnitude are written as 0 in the profiles.
@@ -37,98 +137,11 @@ double zeroIfBelowTiny(double v) {
 }  // namespace
 
 void LIMNEX::PRINTLIMNEXSTATUS() {
-    auto& hydrology = *modules_.hydrology;
-    auto& temperature = *modules_.temperature;
-    auto& fluxes = *modules_.waterLayerFluxes;
-    auto& balance = *modules_.balance;
-
-    // A variable whose owner keeps its print switch as the answer of the switch record.
-    const auto bySwitch = [](std::function<PrintSwitch()> answer, std::function<void()> print) {
-        return StatusRow{[answer] { return answer() != PrintSwitch::NotRead; },
-                         [answer] { return answer() == PrintSwitch::Yes; }, std::move(print)};
-    };
-    // A variable whose owner does not show its switch state: always reached; its print
-    // routine writes nothing while its switch is off.
-    const auto always = [](std::function<void()> print) {
-        return StatusRow{[] { return false; }, [] { return true; }, std::move(print)};
-    };
-    const auto bal = [&balance](BALANCE::Variable v, void (BALANCE::*routine)(),
-                                bool onlyVelmorSoram = false) {
-        return StatusRow{[&balance, v] { return balance.PRINTSWITCH(v).switchRead; },
-                         [&balance, v] { return balance.PRINTSWITCH(v).switchOn; },
-                         [&balance, routine] { (balance.*routine)(); }, onlyVelmorSoram};
-    };
-    using V = BALANCE::Variable;
-    const auto tem = [&temperature](TEMPERATURE::Output v, void (TEMPERATURE::*routine)()) {
-        return StatusRow{[&temperature, v] { return temperature.OUTPUT(v).printSwitchRead; },
-                         [&temperature, v] { return temperature.OUTPUT(v).printOn; },
-                         [&temperature, routine] { (temperature.*routine)(); }};
-    };
-    using T = TEMPERATURE::Output;
-    const std::vector<StatusRow> rows = {
-        bySwitch([&] { return hydrology.switchQBou(); }, [&] { hydrology.PRINTQBOU(); }),
-        bySwitch([&] { return hydrology.switchDepWat(); }, [&] { hydrology.PRINTDEPWAT(); }),
-        bySwitch([&] { return hydrology.switchVelWatFlw(); }, [&] { hydrology.PRINTVELWATFLW(); }),
-        bySwitch([&] { return hydrology.switchVvrLiqDra(); }, [&] { hydrology.PRINTVVRLIQDRA(); }),
-        bySwitch([&] { return hydrology.switchVvrLiqRnf(); }, [&] { hydrology.PRINTVVRLIQRNF(); }),
-        bySwitch([&] { return hydrology.switchVolErrWatLay(); },
-                 [&] { hydrology.PRINTVOLERRWATLAY(); }),
-        tem(T::TemWat, &TEMPERATURE::PRINTTEMWAT),
-        tem(T::FleRadShoUpw, &TEMPERATURE::PRINTFLERADSHOUPW),
-        tem(T::FleRadShoDowSed, &TEMPERATURE::PRINTFLERADSHODOWSED),
-        tem(T::FleRadLonDow, &TEMPERATURE::PRINTFLERADLONDOW),
-        tem(T::FleRadLonUpw, &TEMPERATURE::PRINTFLERADLONUPW),
-        tem(T::SensHeaFlxAirWat, &TEMPERATURE::PRINTSENSHEAFLXAIRWAT),
-        tem(T::VapHeaFlxAirWat, &TEMPERATURE::PRINTVAPHEAFLXAIRWAT),
-        tem(T::SensHeaFlxWatSed, &TEMPERATURE::PRINTSENSHEAFLXWATSED),
-        tem(T::HeaFlxPrc, &TEMPERATURE::PRINTHEAFLXPRC),
-        always([&] { fluxes.PRINTFLMDRA(); }),
-        always([&] { fluxes.PRINTFLMRNF(); }),
-        always([&] { fluxes.PRINTFLMERS(); }),
-        bal(V::ConSysWatLay, &BALANCE::PRINTCONSYSWATLAY),
-        bal(V::ConLiqWatLay, &BALANCE::PRINTCONLIQWATLAY),
-        bal(V::ConLiqWatNLAvg, &BALANCE::PRINTCONLIQWATNLAVG, true),
-        bal(V::ConLiqWatLayCur, &BALANCE::PRINTCONLIQWATLAYCUR),
-        bal(V::CntSorMph, &BALANCE::PRINTCNTSORMPH),
-        bal(V::CntSorSusSol, &BALANCE::PRINTCNTSORSUSSOL),
-        bal(V::ConSysSed, &BALANCE::PRINTCONSYSSED),
-        bal(V::ConLiqSed, &BALANCE::PRINTCONLIQSED),
-        bal(V::CntSorSed, &BALANCE::PRINTCNTSORSED),
-        bal(V::CntSedTgt, &BALANCE::PRINTCNTSEDTGT),
-        bal(V::ConLiqSedTgt, &BALANCE::PRINTCONLIQSEDTGT),
-        bal(V::CntSorSedTgt, &BALANCE::PRINTCNTSORSEDTGT),
-        bal(V::AmaWatLay, &BALANCE::PRINTAMAWATLAY),
-        bal(V::AmaLiqWatLay, &BALANCE::PRINTAMALIQWATLAY),
-        bal(V::AmaSorSusSol, &BALANCE::PRINTAMASORSUSSOL),
-        bal(V::AmaSorMph, &BALANCE::PRINTAMASORMPH),
-        bal(V::AmaSed, &BALANCE::PRINTAMASED),
-        bal(V::AmaLiqSed, &BALANCE::PRINTAMALIQSED),
-        bal(V::AmaSorSed, &BALANCE::PRINTAMASORSED),
-        bal(V::AmaTraWatLay, &BALANCE::PRINTAMATRAWATLAY),
-        bal(V::AmaVolWatLay, &BALANCE::PRINTAMAVOLWATLAY),
-        bal(V::AmaForWatLay, &BALANCE::PRINTAMAFORWATLAY),
-        bal(V::AmaSedInWatLay, &BALANCE::PRINTAMASEDINWATLAY),
-        bal(V::AmaSedOutWatLay, &BALANCE::PRINTAMASEDOUTWATLAY),
-        bal(V::AmaDwnWatLay, &BALANCE::PRINTAMADWNWATLAY),
-        bal(V::AmaUpsWatLay, &BALANCE::PRINTAMAUPSWATLAY),
-        bal(V::AmaDrfWatLay, &BALANCE::PRINTAMADRFWATLAY),
-        bal(V::AmaAtmDepWatLay, &BALANCE::PRINTAMAATMDEPWATLAY),
-        bal(V::AmaDraWatLay, &BALANCE::PRINTAMADRAWATLAY),
-        bal(V::AmaRnoWatLay, &BALANCE::PRINTAMARNOWATLAY),
-        bal(V::AmaErrWatLay, &BALANCE::PRINTAMAERRWATLAY),
-        bal(V::AmaTraSed, &BALANCE::PRINTAMATRASED),
-        bal(V::AmaForSed, &BALANCE::PRINTAMAFORSED),
-        bal(V::AmaWatLayInSed, &BALANCE::PRINTAMAWATLAYINSED),
-        bal(V::AmaWatLayOutSed, &BALANCE::PRINTAMAWATLAYOUTSED),
-        bal(V::AmaDwnSed, &BALANCE::PRINTAMADWNSED),
-        bal(V::AmaErsSed, &BALANCE::PRINTAMAERSSED),
-        bal(V::AmaErrSed, &BALANCE::PRINTAMAERRSED),
-    };
     const bool velmorOrSoram =
         isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram);
-    for (const auto& row : rows) {
+    for (const auto& row : StatusRows) {
         if (row.onlyVelmorSoram && !velmorOrSoram) continue;
-        if (!row.switchRead() || row.switchOn()) row.print();
+        if (row.due(modules_)) row.print(modules_);
     }
 }
 

@@ -382,5 +382,26 @@ TEST(BalanceTerms, FiniteStepsPassTheCheckAndBookTheirDrift) {
     EXPECT_NEAR(m.balance->WATLAYCUM(BALANCE::WatTerm::Drf, 1) - before, 3.0, 1e-12);
 }
 
+// A step without drift books nothing, and a load in the last segment alone is booked in
+// full: 0.02 g per m over 25 m is 0.5 g.
+TEST(BalanceTerms, DriftInOneSegmentIsBookedAfterStepsWithout) {
+    testing::InProcessRun model(withInitialMass());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    using W = BALANCE::WatTerm;
+    const double before = m.balance->WATLAYCUM(W::Drf, 1);
+    const double annualBefore = m.balance->WATLAYANNCUM(W::Drf, 1);
+    testing::InFolder inFolder(model.folder.path());
+    m.balance->UPDATEAMADRFCUM();
+    EXPECT_EQ(m.balance->WATLAYCUM(W::Drf, 1), before);
+    setDrift(m, 4, 0.02);
+    m.balance->UPDATEAMADRFCUM();
+    EXPECT_NEAR(m.balance->WATLAYCUM(W::Drf, 1) - before, 0.5, 1e-12);
+    EXPECT_NEAR(m.balance->WATLAYANNCUM(W::Drf, 1) - annualBefore, 0.5, 1e-12);
+    // The load is consumed: the next step books nothing more.
+    m.balance->UPDATEAMADRFCUM();
+    EXPECT_NEAR(m.balance->WATLAYCUM(W::Drf, 1) - before, 0.5, 1e-12);
+}
+
 }  // namespace
 }  // namespace limnex
