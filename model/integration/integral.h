@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "integration/watlay_cell_loops.h"
 #include "shell/lmxtim.h"
 #include "shell/modules.h"
 
@@ -92,15 +93,7 @@ class INTEGRAL {
     void loadTerms(int cmp);
     // Addresses of the stores the passes of one step work on (element i is segment or
     // boundary i), fetched at the start of each step.
-    struct WaterCells {
-        double *q, *qOld, *aBou, *aBouOld, *disPhs, *disPhsOld, *alpha, *qHalf, *aBouHalf, *area,
-            *areaOld, *areaHalf, *widthHalf;
-        double *lCap, *rCap, *lTra, *rTra, *lVol, *rVol, *lSedAdv, *rSedAdv, *lSedDif, *rSedDif,
-            *lAdvMin, *rAdvMin, *lAdvPlus, *rAdvPlus, *lDisMin, *rDisMin, *lDisPlus, *rDisPlus,
-            *lOdAdv, *rOdAdv, *lOdDis, *rOdDis, *lBdAdv, *rBdAdv, *lBdDis, *rBdDis, *rvDrf, *rvAtm,
-            *rvDra, *rvDraUp, *rvRnf, *rvRnfUp, *rvVol, *rvSedAdv, *rvSedDif, *rvFor;
-        double *lod, *ldd, *lbd, *rod, *rdd, *rbd, *rv;
-    };
+    using WaterCells = watloops::Cells;
     WaterCells wc_{};
     bool watCellsFetched_ = false;
     std::uint64_t watCellsChanges_ = 0;  // WATERLAYER::STORECHANGES at the last fetch
@@ -161,6 +154,8 @@ class INTEGRAL {
     std::vector<double> facCapSusSol_, facCapSusSolOld_, facCapMph_, facCapMphOld_;
     std::vector<double> cofFre_, cofFreOld_;
     std::vector<double> cofDisCalcBouOld_;
+    std::vector<double> watAppliedScratch_;  // the applied dispersion of a later estimate
+    std::vector<double> watSedScratch_;      // the top layer's concentration under each segment
     // The right-hand side (rod c + rdd c + rbd c + rv at the old level) of each segment in the
     // last pass that solved, and its compound (0: none since the last other writer of the
     // totals).

@@ -27,7 +27,8 @@ namespace isotherm {
 constexpr int MaxNewtonSteps = 8;
 
 // The first Newton step of every cell, from the estimate; work is sized and holds the mass,
-// the coefficients and the mark of each cell still moving. True when one is.
+// the coefficients and the mark of each cell still moving. True when one is. c overlaps none
+// of the other arrays.
 bool firstStep(int n, const double* linear, const double* capacity, const double* estimate,
                double exponent, double concentrationLimit, double* c, std::vector<double>& work);
 // A later Newton step of the cells still moving, with the coefficients of c in work; true

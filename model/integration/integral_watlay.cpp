@@ -260,7 +260,7 @@ bool INTEGRAL::positivityChecks(double lbd, double ldd, double lod, double rbd, 
 bool INTEGRAL::positivityMarked(bool sediment) const {
     const SISHELLLMX& shell = *modules_.shell;
     const std::string_view routine = sediment ? "SedMatrixElements" : "MatrixElements";
-    return !shell.WARNONCEPENDING() && shell.WARNINGSISSUED && shell.ERRORRECORD.code == -2 &&
+    return shell.ERRORRECORD.code == -2 && shell.WARNINGSISSUED && !shell.WARNONCEPENDING() &&
            std::string_view(shell.ERRORRECORD.routine) == routine;
 }
 

@@ -13,6 +13,7 @@
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_loads.h"
+#include "integration/watlay_cell_loops.h"
 #include "integration/watlayflux.h"
 #include "loadings/event.h"
 #include "properties/partitioning.h"
@@ -25,16 +26,6 @@
 #include "waterbody/watlay.h"
 
 namespace limnex {
-
-namespace {
-// The numerical dispersion (m2.s-1) of the weighted explicit scheme at a boundary crossed at
-// velocity u, with the sorbed shares f (suspended solids) and m (macrophytes) upstream of it.
-inline double numericalDispersion(double u, double grid, double f, double m, double theta,
-                                  double dt, double expFre) {
-    return 0.5 * u *
-           (grid + (1.0 - 2.0 * theta) * u * dt * (1.0 + expFre * f) / (1.0 + m + expFre * f));
-}
-}  // namespace
 
 void INTEGRAL::PROCESSELEMENTS(int cmp) {
     fetchWaterCells();
@@ -225,37 +216,35 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
     const bool later = watOldKnown_;
     double* applied = cells::column(f.CofDisCalcBouTimPlusHlf, cmp) - 1;
     double* calcOldBou = cofDisCalcBouOld_.data();
-    const double* delX = w.DELX_.data();
     const double* L = w.LENSEG_.data();
     const double *F = facCapSusSol_.data(), *Fold = facCapSusSolOld_.data();
     const double *M = facCapMph_.data(), *Mold = facCapMphOld_.data();
 
-    const double k = modules_.transformation->COFRATTRAWAT(cmp);
-    double conAir = 0.0, seepage = 0.0, g = 0.0;
-    bool volatile_ = false, marela = false;
-    const double *trf = nullptr, *henry = nullptr, *conSed = nullptr, *vmrFor = nullptr;
-    std::size_t conSedStride = 0;
+    watloops::Reactions r{};
+    r.k = modules_.transformation->COFRATTRAWAT(cmp);
     if (!later) {
         SEDIMENT& sed = *modules_.sediment;
-        conAir = f.CONAIR();
-        volatile_ = f.PREVAPREF(cmp) != 0.0;
-        seepage = h.WIDFLDDRA() * seepage0_;
-        g = 2.0 * sed.THETASAT(1) * cofDifSed1_ * h.LENPERSEDBOU(0) / sed.THILAY(1);
-        marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+        r.conAir = f.CONAIR();
+        const bool volatile_ = f.PREVAPREF(cmp) != 0.0;
+        r.seepage = h.WIDFLDDRA() * seepage0_;
+        r.g = 2.0 * sed.THETASAT(1) * cofDifSed1_ * h.LENPERSEDBOU(0) / sed.THILAY(1);
+        r.noSeepageSource = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
         if (!f.CofTrfLiq.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofTrfLiq);
         if (!f.CofHenry.created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(f.CofHenry);
-        trf = cells::column(f.CofTrfLiq, cmp) - 1;
-        henry = cells::column(f.CofHenry, cmp) - 1;
-        conSed = cells::column(sc.ConLiqSed, 1, cmp);  // layer 1 of segment 1
-        conSedStride = static_cast<std::size_t>(sc.ConLiqSed.nl);
+        r.tr = cells::column(f.CofTrfLiq, cmp) - 1;
+        const double* henry = cells::column(f.CofHenry, cmp) - 1;
+        r.henry = volatile_ ? henry : nullptr;
+        // Layer 1 of each segment, as element i of the scratch space.
+        const double* conSed = cells::column(sc.ConLiqSed, 1, cmp);
+        const std::size_t conSedStride = static_cast<std::size_t>(sc.ConLiqSed.nl);
+        watSedScratch_.resize(static_cast<std::size_t>(n) + 1);
+        for (int i = 1; i <= n; ++i)
+            watSedScratch_[i] = conSed[static_cast<std::size_t>(i - 1) * conSedStride];
+        r.cSed = watSedScratch_.data();
         const auto& formation = modules_.transformation->VMRFORWATSTORE();
         if (formation.created)
-            vmrFor = formation.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * n - 1;
+            r.formation = formation.SEGCMP.data() + static_cast<std::size_t>(cmp - 1) * n - 1;
     }
-    // Terms that are the same in every segment.
-    const double lSedAdvAll = seepage * (1.0 - theta) * dt, rSedAdvAll = seepage * theta * dt;
-    const double lSedDifAll = g * (1.0 - theta) * dt, rSedDifAll = g * theta * dt;
-
     cells::WaterPosition pos{};
     const double* cOld = nullptr;
     double* next = nullptr;
@@ -263,43 +252,31 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
         pos.diagonal = seepageOnDiagonal();
         pos.inflowUp = !(h.QBOUTIMPLUSHLF(0) < 0.0);
         pos.outflowDown = !(h.QBOU(n) < 0.0);
-        // The sources do not move with the estimate: a later pass of the step finds them.
-        pos.sources = !later;
         cOld = cells::column(sc.ConLiqWatLayOld, cmp) - 1;  // cOld[i] is segment i
         next = cells::column(sc.ConLiqWatLayNew, cmp) - 1;
     }
+    double* rightHandSide = rightHandSide_.data();
+    const watloops::Pass p{F,       M,          Fold,  Mold,          L,    w.DELX_.data(),
+                           applied, calcOldBou, cOld,  rightHandSide, next, theta,
+                           dt,      expFre,     later, pos.diagonal};
+    // The terms that are the same expression in every segment, the source vector of a first
+    // pass that solves and the applied dispersion at the boundaries between the segments.
+    watloops::uniformTerms(n, c, p, r, solve);
+
     // Once the run's first warning is written, a further one only marks the run as warned
     // again: one per pass does all that the others would, and none when it is marked already.
     bool warned = positivityMarked(false);
-    double appliedPrev = 0.0;  // at the upstream boundary of the segment
-    double* rightHandSide = rightHandSide_.data();
     // What the solution of this pass leaves for laterPassOnCapacity.
     rightHandSideCmp_ = solve ? cmp : 0;
 
-    auto numerical = [&](double u, double grid, double f, double m) __attribute__((always_inline)) {
-        return numericalDispersion(u, grid, f, m, theta, dt, expFre);
-    };
-    // One segment. The position and the kind of pass come as constants where they are known,
-    // so each is its own loop without the tests. Every value a segment needs is read before
-    // its first store: the stores may alias nothing the compiler knows of, so it would read
-    // again after each one.
+    // One segment: advection and dispersion, and with solve the totals, their checks and the
+    // solution. The position and the kind of pass come as constants where they are known, so
+    // each is its own loop without the tests. Every value a segment needs is read before its
+    // first store: the stores may alias nothing the compiler knows of, so it would read again
+    // after each one.
     auto cell = [&](int i, auto first, auto last, auto single, auto later, auto solve)
         __attribute__((always_inline)) {
         cells::WaterTerms t{};
-        double appliedNext = 0.0;  // at the downstream boundary
-        double calcOld = 0.0;
-        if (!last) {
-            const double grid = (1.0 - 2.0 * c.alpha[i]) * delX[i];
-            const double num = numerical(c.q[i] / c.aBou[i], grid, F[i], M[i]);
-            const double calc = c.disPhs[i] - num;
-            calcOld = calcOldBou[i];
-            if (!later) {
-                const double numOld = numerical(c.qOld[i] / c.aBouOld[i], grid, Fold[i], Mold[i]);
-                calcOld = c.disPhsOld[i] - numOld;
-            }
-            appliedNext = theta * calcOld + (1.0 - theta) * calc;
-        }
-
         // Advection and dispersion; each term carries the sorbed share of the segment whose
         // concentration it multiplies. The old level's advection does not move with the
         // estimate; its dispersion takes the applied coefficient, which does.
@@ -316,9 +293,9 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
             const double Lnext = last ? 0.0 : L[i + 1], Lprev = first ? 0.0 : L[i - 1];
             const double Qprev = c.qHalf[i - 1], alphaPrev = first ? 0.0 : c.alpha[i - 1];
             const double dPlus =
-                last ? 0.0 : 2.0 * c.aBouHalf[i] * appliedNext / (Li * (Lnext + Li));
+                last ? 0.0 : 2.0 * c.aBouHalf[i] * applied[i] / (Li * (Lnext + Li));
             const double dMin =
-                first ? 0.0 : 2.0 * c.aBouHalf[i - 1] * appliedPrev / (Li * (Li + Lprev));
+                first ? 0.0 : 2.0 * c.aBouHalf[i - 1] * applied[i - 1] / (Li * (Li + Lprev));
             const double qOut = Qi / Li;    // Q[i] / L[i]
             const double qIn = Qprev / Li;  // Q[i - 1] / L[i]
             auto fill = [&](double wt, const double* Fs, bool advection, double& ddAdvPlus,
@@ -355,61 +332,24 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
             fill(theta, Fold, oldAdvection, t.rAdvPlus, t.rBdAdv, t.rOdAdv, t.rAdvMin, t.rDisPlus,
                  t.rBdDis, t.rOdDis, t.rDisMin);
         }
-
-        // Capacity, transformation, volatilisation, exchange with the sediment, formation.
-        const double capCur = 1.0 + F[i] + M[i];
-        if (later) {
-            t.lCap = capCur * c.area[i];
-            t.lTra = capCur * k * c.areaHalf[i] * (1.0 - theta) * dt;
-            if (solve) {
-                t.rCap = c.rCap[i];
-                t.rTra = c.rTra[i];
-                t.lVol = c.lVol[i];
-                t.rVol = c.rVol[i];
-                t.lSedAdv = c.lSedAdv[i];
-                t.rSedAdv = c.rSedAdv[i];
-                t.lSedDif = c.lSedDif[i];
-                t.rSedDif = c.rSedDif[i];
-            }
-        } else {
-            const double capOld = 1.0 + Fold[i] + Mold[i];
-            const double aCur = c.area[i], aOld = c.areaOld[i], aHalf = c.areaHalf[i],
-                         b = c.widthHalf[i];
-            const double tr = trf[i];
-            const double formation = vmrFor ? vmrFor[i] : 0.0;
-            const double cSed1 = conSed[static_cast<std::size_t>(i - 1) * conSedStride];
-            const double volatilisation = volatile_ ? tr * (conAir / henry[i]) * dt * b : 0.0;
-            // Storage of the segment; the drift load enters only in event steps.
-            t.lCap = capCur * aCur;
-            t.rCap = capOld * aOld;
-            t.rvDrf = 0.0;
-            t.lTra = capCur * k * aHalf * (1.0 - theta) * dt;
-            t.rTra = capOld * k * aHalf * theta * dt;
-            t.lVol = tr * b * (1.0 - theta) * dt;
-            t.rVol = tr * b * theta * dt;
-            t.lSedAdv = lSedAdvAll;
-            t.rSedAdv = rSedAdvAll;
-            t.lSedDif = lSedDifAll;
-            t.rSedDif = rSedDifAll;
-            t.rvVol = volatilisation;
-            t.rvFor = formation * aHalf * dt;
-            t.rvSedAdv = marela ? 0.0 : seepage * dt * cSed1;
-            t.rvSedDif = g * dt * cSed1;
-            if (solve) {
-                t.rvAtm = c.rvAtm[i];
-                t.rvDra = c.rvDra[i];
-                t.rvDraUp = c.rvDraUp[i];
-                t.rvRnf = c.rvRnf[i];
-                t.rvRnfUp = c.rvRnfUp[i];
-            }
-        }
         const bool right = !last || single;
-        // What the checks and the solution read of the stores beyond the ends.
-        double rvKept = 0.0, cPrev = 0.0, cHere = 0.0, cNext = 0.0;
+        // What the checks and the solution read of the stores beyond the ends, and the
+        // terms of the segment that the sweeps above left in the stores.
+        double rv = 0.0, cPrev = 0.0, cHere = 0.0, cNext = 0.0;
         double lodKept = 0.0, rodKept = 0.0, lbdKept = 0.0, rbdKept = 0.0;
         cells::WaterTotals s{};
         if (solve) {
-            if (later) rvKept = c.rv[i];
+            t.lCap = c.lCap[i];
+            t.rCap = c.rCap[i];
+            t.lTra = c.lTra[i];
+            t.rTra = c.rTra[i];
+            t.lVol = c.lVol[i];
+            t.rVol = c.rVol[i];
+            t.lSedAdv = c.lSedAdv[i];
+            t.rSedAdv = c.rSedAdv[i];
+            t.lSedDif = c.lSedDif[i];
+            t.rSedDif = c.rSedDif[i];
+            rv = c.rv[i];
             if (first) {
                 lodKept = c.lod[i];
                 rodKept = c.rod[i];
@@ -429,10 +369,6 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
         }
 
         // The stores of the segment.
-        if (!last) {
-            if (!later) calcOldBou[i] = calcOld;
-            applied[i] = appliedNext;
-        }
         if (single) {
             c.lAdvPlus[1] = t.lAdvPlus;
             c.rAdvPlus[1] = t.rAdvPlus;
@@ -462,24 +398,6 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
                 c.rDisMin[i] = t.rDisMin;
             }
         }
-        c.lCap[i] = t.lCap;
-        c.lTra[i] = t.lTra;
-        if (!later) {
-            c.rCap[i] = t.rCap;
-            c.rvDrf[i] = t.rvDrf;
-            c.rTra[i] = t.rTra;
-            c.lVol[i] = t.lVol;
-            c.rVol[i] = t.rVol;
-            c.lSedAdv[i] = t.lSedAdv;
-            c.rSedAdv[i] = t.rSedAdv;
-            c.lSedDif[i] = t.lSedDif;
-            c.rSedDif[i] = t.rSedDif;
-            c.rvVol[i] = t.rvVol;
-            c.rvFor[i] = t.rvFor;
-            c.rvSedAdv[i] = t.rvSedAdv;
-            c.rvSedDif[i] = t.rvSedDif;
-        }
-        appliedPrev = appliedNext;
         if (!solve) return;
 
         // The totals, their checks and the solution of the segment; the left-hand side
@@ -493,11 +411,6 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
         if (!first) {
             c.lod[i] = s.lod;
             c.rod[i] = s.rod;
-        }
-        double rv = rvKept;
-        if (!later) {
-            c.rv[i] = s.rv;
-            rv = s.rv;
         }
         const double lbd = right ? s.lbd : lbdKept, rbd = right ? s.rbd : rbdKept;
         const double lod = first ? lodKept : s.lod, rod = first ? rodKept : s.rod;
@@ -518,13 +431,22 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
     };
     const std::true_type yes;
     const std::false_type no;
+    // The segments between the first and the last are alike: their terms, totals and
+    // solutions in packed sweeps, and their checks in order where a total fails one.
+    auto middle = [&]() {
+        const bool fails = watloops::middleSegments(2, n - 1, c, p);
+        if (warned || !fails) return;
+        for (int i = 2; i < n && !warned; ++i)
+            warned = positivityChecks(c.lbd[i], c.ldd[i], c.lod[i], c.rbd[i], c.rdd[i], c.rod[i], i,
+                                      false);
+    };
     auto sweep = [&](auto later, auto solve) __attribute__((always_inline)) {
         if (n == 1) {
             cell(1, yes, yes, yes, later, solve);
             return;
         }
         cell(1, yes, no, no, later, solve);
-        for (int i = 2; i < n; ++i) cell(i, no, no, no, later, solve);
+        if (n > 2) middle();
         cell(n, no, yes, no, later, solve);
     };
     if (!solve) {
@@ -555,38 +477,34 @@ bool INTEGRAL::laterPassOnCapacity(int cmp) {
     const int n = w.GETNUMSEG();
     const double dt = modules_.timer->GETDELTIMWAT();
     const double expFre = modules_.partitioning->EXPFRESUSSOL(cmp);
-    const double* applied =
-        cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
-    const double* delX = w.DELX_.data();
-    const double *F = facCapSusSol_.data(), *M = facCapMph_.data();
-    for (int i = 1; i < n; ++i) {
-        const double grid = (1.0 - 2.0 * c.alpha[i]) * delX[i];
-        const double num =
-            numericalDispersion(c.q[i] / c.aBou[i], grid, F[i], M[i], theta, dt, expFre);
-        const double calc = c.disPhs[i] - num;
-        const double now = theta * cofDisCalcBouOld_[i] + (1.0 - theta) * calc;
-        if (std::bit_cast<std::uint64_t>(now) != std::bit_cast<std::uint64_t>(applied[i]))
-            return false;
-    }
-    for (int i = 1; i <= n; ++i) {
-        const double capacity = (1.0 + F[i] + M[i]) * c.area[i], before = c.lCap[i];
-        const bool usable = std::isfinite(capacity) && capacity != 0.0 && std::isfinite(before) &&
-                            before != 0.0 && c.ldd[i] == before;
-        if (!usable) return false;
-    }
-    const double k = modules_.transformation->COFRATTRAWAT(cmp);
+    double* applied = cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
     double* next = cells::column(modules_.systemConcentration->ConLiqWatLayNew, cmp) - 1;
-    bool warned = positivityMarked(false);
-    for (int i = 1; i <= n; ++i) {
-        const double capCur = 1.0 + F[i] + M[i];
-        const double ldd = capCur * c.area[i];
-        c.lCap[i] = ldd;
-        c.lTra[i] = capCur * k * c.areaHalf[i] * (1.0 - theta) * dt;
-        c.ldd[i] = ldd;
-        const double lbd = c.lbd[i], lod = c.lod[i], rbd = c.rbd[i], rdd = c.rdd[i], rod = c.rod[i];
-        if (!warned && (lbd > 0.0 || ldd < 0.0 || lod > 0.0 || rbd < 0.0 || rdd < 0.0 || rod < 0.0))
-            warned = positivityChecks(lbd, ldd, lod, rbd, rdd, rod, i, false);
-        next[i] = (1.0 / ldd) * rightHandSide_[i];
+    const watloops::Pass p{facCapSusSol_.data(),
+                           facCapMph_.data(),
+                           nullptr,
+                           nullptr,
+                           w.LENSEG_.data(),
+                           w.DELX_.data(),
+                           applied,
+                           cofDisCalcBouOld_.data(),
+                           nullptr,
+                           rightHandSide_.data(),
+                           next,
+                           theta,
+                           dt,
+                           expFre,
+                           true,
+                           false};
+    const double k = modules_.transformation->COFRATTRAWAT(cmp);
+    watAppliedScratch_.resize(static_cast<std::size_t>(n) + 1);
+    bool fails = false;
+    if (!watloops::onCapacity(n, c, p, k, watAppliedScratch_.data(), fails)) return false;
+    if (fails && !positivityMarked(false)) {
+        for (int i = 1; i <= n; ++i) {
+            if (positivityChecks(c.lbd[i], c.ldd[i], c.lod[i], c.rbd[i], c.rdd[i], c.rod[i], i,
+                                 false))
+                break;
+        }
     }
     return true;
 }

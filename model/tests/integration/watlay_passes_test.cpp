@@ -137,5 +137,39 @@ TEST(WaterLayerPasses, LaterPassesTakeTheCapacityOfTheirEstimate) {
     }
 }
 
+// Six segments of 1 m and 0.4 m2 carrying 0.0001 m3.s-1 in 600 s steps, with Freundlich
+// sorption F(c) = 0.5 c^-0.3 (as above) that differs from segment to segment: every term of a
+// segment carries the sorbed share of the segment whose concentration it multiplies. Q dt / L
+// = 0.06 m2, half of it on each side of a boundary; the applied dispersion u^2 dt / 2 gives
+// 0.0045 m2 per boundary. With the old level at full weight the right-hand side of an inner
+// segment i is 0.0345 (1 + F(i-1)) c(i-1) + 0.391 (1 + F(i)) c(i) - 0.0255 (1 + F(i+1)) c(i+1),
+// the first and the last segment lacking the term beyond their end (0.3655 (1 + F) on the
+// diagonal), and the accepted concentration holds it on the isotherm: 0.4 c (1 + F(c)) = rhs.
+// Expected values from a short script of these equations (bisection for the isotherm).
+TEST(WaterLayerPasses, InnerSegmentsTakeTheSorptionOfTheirNeighbours) {
+    SchemeSetup setup;
+    setup.numSeg = 6;
+    setup.len = 6.0;
+    setup.conSus = 50.0;
+    setup.komSusSol = 100000.0;
+    setup.expFreSusSol = 0.7;
+    SchemeRun s(setup);
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.hydraulics(0.4, 0.0001);
+    s.startWater();
+    const double start[] = {2.0, 0.5, 3.0, 1.0, 0.25, 1.5};
+    for (int i = 1; i <= 6; ++i) s.setWater(i, start[i - 1]);
+    s.run.conc.UPDATECONLIQWATLAY();
+    const double expected[] = {1.7719471956494348, 0.4751467648555847,  2.906038243689518,
+                               1.2165103246304847, 0.23795999614816893, 1.386756785665526};
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(s.water(i), expected[i - 1], 1e-12 * expected[i - 1]);
+    }
+    // The diagonal of the last pass is the capacity of its estimate alone.
+    auto& wl = s.run.hydrology.wl;
+    for (int i = 1; i <= 6; ++i) EXPECT_EQ(at(wl.WLDD, i), at(wl.WLDDCAP, i));
+}
+
 }  // namespace
 }  // namespace limnex::test
