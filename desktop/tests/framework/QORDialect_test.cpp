@@ -194,6 +194,15 @@ TEST(SqliteAdapter, RewritesTheFileKindsDialect) {
         {"CREATE TABLE S (A VARCHAR(5)COLLATE BINARY)",
          "CREATE TABLE S (A VARCHAR(5)COLLATE BINARY)"},
         {"ALTER TABLE S ADD B TEXT", "ALTER TABLE S ADD B TEXT COLLATE NOCASE"},
+        // Unfinished or malformed text is passed on as it is, for the database to refuse.
+        {"CREATE TABLE S (A VARCHAR(5", "CREATE TABLE S (A VARCHAR(5"},
+        {"ALTER TABLE S ADD CONSTRAINT C PRIMARY KEY",
+         "ALTER TABLE S ADD CONSTRAINT C PRIMARY KEY"},
+        {"ALTER TABLE S ADD CONSTRAINT C PRIMARY KEY K",
+         "ALTER TABLE S ADD CONSTRAINT C PRIMARY KEY K"},
+        {"SELECT {ts", "SELECT {ts"},
+        {"", ""},
+        {" ", " "},
         // Text types outside a table's definition are left alone.
         {"CREATE VIEW V AS SELECT CAST(A AS TEXT) AS B FROM S",
          "CREATE VIEW V AS SELECT CAST(A AS TEXT) AS B FROM S"},

@@ -291,6 +291,12 @@ TEST_F(VoxaBinding, AResultThatStillDoesNotFitIsAProgrammingError) {
     EXPECT_TRUE(shrunk.startsWith(
         QStringLiteral("Substance library asked for a result buffer of 5 characters")))
         << shrunk.toStdString();
+    // Nor is the size it was given.
+    const QString same =
+        MessageOf([&] { Voxa()->GetSubstanceInfoListByGUID(QStringLiteral("{X}"), false, list); });
+    EXPECT_TRUE(same.startsWith(
+        QStringLiteral("Substance library asked for a result buffer of 1501 characters")))
+        << same.toStdString();
 }
 
 TEST_F(VoxaBinding, AResultOfUpTo64MiBIsGranted) {

@@ -1,7 +1,8 @@
 // Substance libraries for the binding's refusals and for watching what the program asks.
 // Built as it stands, the library lacks one of the 27 functions (GetMetabolitesList). Built
 // with VOXA_BAD_BUFFERS it has all of them, but its GUID list never fits the buffer, its
-// checksum asks for a smaller buffer than it was given, and the two incomplete-attribute
+// checksum asks for a smaller buffer than it was given, its substance information asks for
+// the same buffer again, and the two incomplete-attribute
 // names ask for the largest buffer the program grants and for one character more. Built
 // with VOXA_RECORDING it has all of them and appends every text given to SetModelVersions
 // and SetCompartments, one line each, to the file named by VOXA_CALL_LOG; it refuses the
@@ -54,7 +55,11 @@ EXPORT bool GetSubstancesGUIDList(char*, int* aSize) {
 #endif
 }
 EXPORT bool GetSubstanceInfoListByGUID(const char*, bool, char*, int*) {
+#ifdef VOXA_BAD_BUFFERS
+    return false;  // "does not fit", asking for the size it was given
+#else
     return true;
+#endif
 }
 EXPORT bool GetSubstanceCodeByGUID(const char*, char*, int*) {
     return true;

@@ -26,16 +26,24 @@ class DataFolderDialog : public ::testing::Test {
         });
     }
     void TearDown() override { SetMessageDlgHandler(nullptr); }
+    // An empty plain file of that name in the start folder.
+    bool MakeFile(const QString& aName) {
+        QFile file(FStart.path() + QLatin1Char('/') + aName);
+        return file.open(QIODevice::WriteOnly);
+    }
     // Types aName into the dialog's name field and presses Enter; the folder it answers.
-    QString TypeAndChoose(const QString& aName, bool& aAccepted) {
+    QString TypeAndChoose(const QString& aName, bool& aAccepted,
+                          QFileDialog::AcceptMode aMode = QFileDialog::AcceptOpen) {
         TfrmDataFolderDialog dialog(nullptr, FStart.path());
+        dialog.setAcceptMode(aMode);
         dialog.show();
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         EXPECT_NE(name, nullptr);
         if (!name) return QString();
         name->setFocus();
         QTest::keyClicks(name, aName);
-        FChooseEnabled = dialog.ChooseButton() && dialog.ChooseButton()->isEnabled();
+        FChooseFound = dialog.ChooseButton() != nullptr;
+        FChooseEnabled = FChooseFound && dialog.ChooseButton()->isEnabled();
         QTest::keyClick(name, Qt::Key_Return);
         aAccepted = dialog.result() == QDialog::Accepted;
         return dialog.selectedFiles().value(0);
@@ -43,6 +51,7 @@ class DataFolderDialog : public ::testing::Test {
 
     QTemporaryDir FStart;
     QStringList FShown;
+    bool FChooseFound = false;
     bool FChooseEnabled = false;
 };
 
@@ -73,9 +82,7 @@ TEST_F(DataFolderDialog, AMissingStartFolderOpensTheNearestFolderAboveIt) {
 
 TEST_F(DataFolderDialog, AFolderThatCannotBeMadeIsSaidAndTheDialogStays) {
     // A file stands where the folder's parent should be.
-    QFile file(FStart.path() + QStringLiteral("/plain"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(MakeFile(QStringLiteral("plain")));
     bool accepted = true;
     TypeAndChoose(QStringLiteral("plain/data"), accepted);
     EXPECT_FALSE(accepted);
@@ -94,9 +101,7 @@ TEST_F(DataFolderDialog, AFolderThatCannotBeMadeIsSaidAndTheDialogStays) {
 
 // A plain file of that name is no folder: the dialog's button stays off for it.
 TEST_F(DataFolderDialog, AnExistingFileIsNotOfferedAsAFolder) {
-    QFile file(FStart.path() + QStringLiteral("/notes.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    ASSERT_TRUE(MakeFile(QStringLiteral("notes.txt")));
     bool accepted = true;
     TypeAndChoose(QStringLiteral("notes.txt"), accepted);
     EXPECT_FALSE(FChooseEnabled);
@@ -106,17 +111,12 @@ TEST_F(DataFolderDialog, AnExistingFileIsNotOfferedAsAFolder) {
 
 // A save-style dialog has no Open button to switch on: a typed new folder is made all the same.
 TEST_F(DataFolderDialog, WithoutAChooseButtonANewFolderIsStillMade) {
-    TfrmDataFolderDialog dialog(nullptr, FStart.path());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.show();
-    EXPECT_EQ(dialog.ChooseButton(), nullptr);
-    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    name->setFocus();
-    QTest::keyClicks(name, QStringLiteral("new one"));
-    QTest::keyClick(name, Qt::Key_Return);
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    EXPECT_EQ(dialog.selectedFiles().value(0), FStart.path() + QStringLiteral("/new one"));
+    bool accepted = false;
+    const QString chosen =
+        TypeAndChoose(QStringLiteral("new one"), accepted, QFileDialog::AcceptSave);
+    EXPECT_FALSE(FChooseFound);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(chosen, FStart.path() + QStringLiteral("/new one"));
     EXPECT_TRUE(QFileInfo(FStart.path() + QStringLiteral("/new one")).isDir());
 }
 
