@@ -189,6 +189,15 @@ class INTEGRAL {
         std::vector<double> cofDifBou;  // cofDifLiqSedBou_
     };
     SedTransportInputs sedTransportInputs_;
+    // What sedStepTerms last formed its terms from: the compound, the step and the diffusion
+    // coefficients of layers 1..n.
+    struct SedStepInputs {
+        bool valid = false;
+        int cmp = 0;
+        double dt = 0.0;
+        std::vector<double> cofDif;
+    };
+    SedStepInputs sedStepInputs_;
     bool sedTransportStands(int cmp, bool downward);
     bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n

@@ -70,6 +70,7 @@ void INTEGRAL::sedFirstCall() {
                     &rhoLay_,
                     &sedSorbed_})
         v->assign(n + 1, 0.0);
+    sedStepInputs_.valid = false;
     for (int l = 1; l <= n; ++l) {
         thetaSatLay_[l] = sed.THETASAT(l);
         rhoLay_[l] = sed.RHO(l);
@@ -178,20 +179,30 @@ void INTEGRAL::sedStepTerms(int cmp) {
     auto& pore = *modules_.sedimentLiquidFluxes;
     const int n = sed.GETNUMLAY();
     const double dt = modules_.timer->GETDELTIMSED();
+    // The diffusion coefficients depend on the compound and the layer only.
+    const double* cofDif = pore.COFDIFLIQSEDLAYERS(n, cmp);  // cofDif[l] is layer l
+    sedTransport_ = SedTransport::Stale;
+    // The terms stand while the step and the coefficients they were formed from do.
+    SedStepInputs& last = sedStepInputs_;
+    if (last.valid && last.cmp == cmp && last.dt == dt &&
+        static_cast<int>(last.cofDif.size()) == n &&
+        sedloops::sameValues(n, last.cofDif.data(), cofDif + 1))
+        return;
+    last.valid = true;
+    last.cmp = cmp;
+    last.dt = dt;
+    last.cofDif.assign(cofDif + 1, cofDif + 1 + n);
     for (int l = 1; l <= n; ++l) {
         facAAA_[l] = valAAA_[l] * dt;
         facBBB_[l] = valBBB_[l] * dt;
         facCCC_[l] = valCCC_[l] * dt;
         facDDD_[l] = valDDD_[l] * dt;
     }
-    // The diffusion coefficients depend on the compound and the layer only.
-    const double* cofDif = pore.COFDIFLIQSEDLAYERS(n, cmp);  // cofDif[l] is layer l
     for (int b = 1; b <= n - 1; ++b)
         cofDifLiqSedBou_[b] =
             weightedMean(cofDif[b], sed.THILAY(b), cofDif[b + 1], sed.THILAY(b + 1));
     cofDifLiqSedBou_[0] = cofDif[1];
     cofDifLiqSedBou_[n] = cofDifLiqSedBou_[n - 1];
-    sedTransport_ = SedTransport::Stale;
 }
 
 // Formation and eroded soil of the column under segment seg.

@@ -88,9 +88,9 @@ bool anyNegative(int n, const double* __restrict v) {
     return negative != 0.0;
 }
 
-LIMNEX_PACKED_LOOP
-bool accept(int n, const double* __restrict x, double* __restrict current,
-            double* __restrict previous) {
+LIMNEX_PACKED_LOOP LIMNEX_NO_COPY_CALLS bool accept(int n, const double* __restrict x,
+                                                    double* __restrict current,
+                                                    double* __restrict previous) {
     double negative = 0.0;
     for (int k = 0; k < n; ++k) {
         current[k] = x[k];

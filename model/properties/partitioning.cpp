@@ -219,6 +219,20 @@ bool knownCoefficients(int32_t n, const double* __restrict conc, const double* _
     return moved == 0.0;
 }
 
+// Whether every cell above the limit is at the concentration of its last evaluation, and
+// none above ModerateConcentration.
+LIMNEX_PACKED_LOOP
+bool cellsKnown(int32_t n, const double* __restrict conc, const double* __restrict lastConc,
+                double moderate) {
+    const double limit = PARTITIONING::CONLIQFREMIN();
+    double moved = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+        const double c = conc[k];
+        moved = (!(c > limit) | (lastConc[k] == c)) & !(c > moderate) ? moved : 1.0;
+    }
+    return moved == 0.0;
+}
+
 // (c / cref)^(N - 1) of one cell. A concentration moves little between evaluations: close to
 // the concentration a of the cell's last pow (|c / a - 1| <= SeriesReach) the power is that
 // of a times the binomial series of (1 + x)^(N - 1), x = c / a - 1. For exponents N of 0.1 to
@@ -230,12 +244,11 @@ bool knownCoefficients(int32_t n, const double* __restrict conc, const double* _
 // is that of its last evaluation gets the power it had: the anchor has not moved since, so the
 // series gives it to the bit. A cell at or below the limit has the limit factor and no
 // concentration of its own: no later concentration above the limit finds its power.
-LIMNEX_PACKED_LOOP
-bool seriesCoefficients(int32_t n, const double* __restrict conc, const double* __restrict k0,
-                        double* __restrict lastConc, double* __restrict lastPower,
-                        const double* __restrict anchorConc, const double* __restrict anchorPower,
-                        const double* __restrict series, double reach, double limitFactor,
-                        double* __restrict far, double* __restrict out) {
+LIMNEX_PACKED_LOOP LIMNEX_NO_COPY_CALLS bool seriesCoefficients(
+    int32_t n, const double* __restrict conc, const double* __restrict k0,
+    double* __restrict lastConc, double* __restrict lastPower, const double* __restrict anchorConc,
+    const double* __restrict anchorPower, const double* __restrict series, double reach,
+    double limitFactor, double* __restrict far, double* __restrict out) {
     const double limit = PARTITIONING::CONLIQFREMIN();
     const double b0 = series[0], b1 = series[1], b2 = series[2], b3 = series[3], b4 = series[4];
     double anyFar = 0.0;
@@ -294,11 +307,35 @@ void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, c
     if (!seriesCoefficients(n, conc, k0, lastConc, lastPower, anchorConc, anchorPower, s.series,
                             SeriesReach, s.limit, far, out))
         return;
-    for (int32_t k = 0; k < n; ++k) {
+    // The marks are 0 or 1: four cells at a time are passed over where their sum is 0.
+    int32_t k = 0;
+    for (; k + 4 <= n; k += 4) {
+        if ((far[k] + far[k + 1]) + (far[k + 2] + far[k + 3]) == 0.0) continue;
+        for (int32_t j = k; j < k + 4; ++j) {
+            if (far[j] == 0.0) continue;
+            lastPower[j] = anchoredPow(s, anchorConc[j], anchorPower[j], conc[j]);
+            out[j] = k0[j] * lastPower[j];
+        }
+    }
+    for (; k < n; ++k) {
         if (far[k] == 0.0) continue;
         lastPower[k] = anchoredPow(s, anchorConc[k], anchorPower[k], conc[k]);
         out[k] = k0[k] * lastPower[k];
     }
+}
+
+bool PARTITIONING::SEDIMENTCOLUMNKNOWN(int32_t cmp, int32_t seg, const double* conc, int32_t n) {
+    // The sorption and the cells are looked up as sedimentCoefficients looks them up.
+    const std::size_t reach = static_cast<std::size_t>(n);
+    const std::size_t index = static_cast<std::size_t>(cmp - 1);
+    const bool known = index < sedSorption_.size() &&
+                       static_cast<int32_t>(sedSorption_.size()) == m_.compounds->GETNUMCMP() &&
+                       sedSorption_[index].k0.size() >= reach;
+    const SedimentSorption& s = known ? sedSorption_[index] : sedimentColumn(cmp, n);
+    if (s.linear) return true;
+    const std::size_t first =
+        sedPowerConc_.empty() ? sedimentCell(1, seg, cmp) : sedimentIndex(1, seg, cmp);
+    return cellsKnown(n, conc, sedPowerConc_.data() + first, ModerateConcentration);
 }
 
 const std::vector<double>& PARTITIONING::organicMatter(int32_t n) {

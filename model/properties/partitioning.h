@@ -38,6 +38,14 @@ class PARTITIONING {
     void COFFRESEDCELLS(int32_t cmp, const double* conc, int32_t n, double* out);
     // COFFRESEDCELLS of layers 1..n of the column under segment seg.
     void COFFRESEDCOLUMN(int32_t cmp, int32_t seg, const double* conc, int32_t n, double* out);
+    // Whether COFFRESEDCOLUMN of these concentrations would change nothing that it keeps and
+    // give finite coefficients: the compound is linear, or every layer above the
+    // concentration limit is at the concentration of its last evaluation and none above
+    // ModerateConcentration. A caller that needs no coefficients may then leave the call
+    // out; the next evaluation finds the same.
+    bool SEDIMENTCOLUMNKNOWN(int32_t cmp, int32_t seg, const double* conc, int32_t n);
+    // g.m-3; up to it (c / cref)^(N - 1) is finite for every input allowed.
+    static constexpr double ModerateConcentration = 1.0e300;
 
     // Input per compound, in the units held (m3.g-1, -, g.m-3).
     double KOMSUSSOL(int32_t cmp);

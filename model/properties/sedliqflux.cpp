@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "properties/compound_io.h"
@@ -188,15 +189,42 @@ void SEDIMENTLIQUIDFLUXES::cofDisSedNum(int32_t numLay) {
         v2_[k] = (1.0 - 2.0 * theta) * seepage_[lay];
         space_[k] = (1.0 - 2.0 * facNum[lay]) * column_.dz[lay];
     }
+    const bool still = stillPoreWater(nb);
+    if (still) {
+        // Every column gets what a coefficient of 0 gives.
+        std::fill(kf_.begin(), kf_.end(), 0.0);
+        still_.resize(static_cast<std::size_t>(nb));
+        numericalDispersion(nb, &column_.thetaSat[1], &column_.rho[1], kf_.data(), 1.0,
+                            &seepage_[1], v2_.data(), space_.data(), dtWat, still_.data());
+    }
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double exponent = part.EXPFRESED(cmp);
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            part.COFFRESEDCOLUMN(cmp, seg, cells::column(conLiq, seg, cmp), nb, kf_.data());
+            const double* c = cells::column(conLiq, seg, cmp);
+            double* out = cells::column(CofDisSedNum, seg, cmp);
+            if (still && part.SEDIMENTCOLUMNKNOWN(cmp, seg, c, nb)) {
+                std::copy(still_.begin(), still_.end(), out);
+                continue;
+            }
+            part.COFFRESEDCOLUMN(cmp, seg, c, nb, kf_.data());
             numericalDispersion(nb, &column_.thetaSat[1], &column_.rho[1], kf_.data(), exponent,
-                                &seepage_[1], v2_.data(), space_.data(), dtWat,
-                                cells::column(CofDisSedNum, seg, cmp));
+                                &seepage_[1], v2_.data(), space_.data(), dtWat, out);
         }
     }
+}
+
+// Without seepage v and v2 (both signed zeros) at every boundary, the numerical dispersion
+// v / 2 (space + v2 / capacity dtWat) takes the same value, bit for bit, for every positive
+// capacity, as the capacity THETASAT + RHO K N is where the porosity is positive and the
+// Freundlich coefficient K >= 0 finite (see PARTITIONING::SEDIMENTCOLUMNKNOWN).
+bool SEDIMENTLIQUIDFLUXES::stillPoreWater(int32_t nb) const {
+    for (int32_t lay = 1; lay <= nb; ++lay) {
+        const int32_t k = lay - 1;
+        if (!(seepage_[lay] == 0.0 && v2_[k] == 0.0 && column_.thetaSat[lay] > 0.0 &&
+              column_.rho[lay] >= 0.0 && column_.rho[lay] <= std::numeric_limits<double>::max()))
+            return false;
+    }
+    return true;
 }
 
 void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {

@@ -55,6 +55,9 @@ class SEDIMENTLIQUIDFLUXES {
     int32_t prepareStep();
     void cofDisLiqSed(int32_t numLay);
     void cofDisSedNum(int32_t numLay);
+    // Whether the numerical dispersion of every column of this step is that of a Freundlich
+    // coefficient of 0: there is no seepage.
+    bool stillPoreWater(int32_t nb) const;
 
     Modules& m_;
     SEDIMENTCOMPOUNDPROPERTY CofDifLiqSed;
@@ -77,6 +80,8 @@ class SEDIMENTLIQUIDFLUXES {
     std::vector<double> ratio_, flv_, seepage_;
     // Scratch of UPDATECOFDISSEDNUM per boundary, and of the fluxes per layer.
     std::vector<double> space_, v2_, kf_, thiSum_;
+    // The numerical dispersion of every column of a step without seepage.
+    std::vector<double> still_;
 };
 
 }  // namespace limnex

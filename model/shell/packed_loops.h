@@ -9,3 +9,12 @@
 #else
 #define LIMNEX_PACKED_LOOP
 #endif
+
+// Marks a function whose loop copies an array beside other work: the copy stays in the
+// loop's sweep instead of becoming a call of the library's copy, which costs more than the
+// stores of a short array.
+#if defined(__GNUC__) && !defined(__clang__)
+#define LIMNEX_NO_COPY_CALLS __attribute__((optimize("no-tree-loop-distribute-patterns")))
+#else
+#define LIMNEX_NO_COPY_CALLS
+#endif

@@ -19,6 +19,15 @@ SchemeSetup diffusionColumn() {
     return setup;
 }
 
+// diffusionColumn with 600 s steps over four layers: two of 5 mm, two of 20 mm.
+SchemeSetup exchangeColumn() {
+    SchemeSetup setup = diffusionColumn();
+    setup.timStpWat = 600.0;
+    setup.timStpSed = 600.0;
+    setup.sedimentProfile = "0.01 2\n0.04 2\n";
+    return setup;
+}
+
 // The water above the sediment seen by the sediment step, at the start and end levels.
 void waterAbove(SchemeRun& s, double c) {
     COMPOUNDS& comp = s.run.compounds;
@@ -77,12 +86,9 @@ TEST(SedimentScheme, InitialContentBecomesPoreWaterConcentration) {
 // - first step from clean layers: layer 1 takes Cw T dt / 0.5;
 // - second step: layer 1 (c1 (0.5 - 1.2e7 D - T dt) + Cw T dt) / 0.5, layer 2 1.2e7 D c1 / 0.5.
 TEST(SedimentScheme, EachColumnExchangesWithItsOwnWaterAbove) {
-    SchemeSetup setup = diffusionColumn();
+    SchemeSetup setup = exchangeColumn();
     setup.numSeg = 2;
     setup.len = 2.0;
-    setup.timStpWat = 600.0;
-    setup.timStpSed = 600.0;
-    setup.sedimentProfile = "0.01 2\n0.04 2\n";
     SchemeRun s(setup);
     s.hydraulics(1.0, 0.0);
     s.run.partitioning.UPDATECONSYSSED();
@@ -118,6 +124,39 @@ TEST(SedimentScheme, EachColumnExchangesWithItsOwnWaterAbove) {
     }
 }
 
+// The second step of EachColumnExchangesWithItsOwnWaterAbove with the sediment step halved:
+// the dispersion factors of the step follow it (conductance K = 2e4 D dt and interface term
+// T dt = 4e4 D dt of layer 1 with dt = 300 s), not those formed for the first step.
+TEST(SedimentScheme, ConductancesFollowAChangedSedimentStep) {
+    SchemeRun s(exchangeColumn());
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    waterAbove(s, 2.0);
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double D = s.run.fluxes.COFDIFLIQSED(1, 1);
+    ASSERT_NEAR(D, 1e-9, 1e-12);
+    conc.UPDATECONLIQSED();
+    const double c1 = 2.0 * 4e4 * D * 600.0 / 0.5;
+    ASSERT_NEAR(conc.CONLIQSED(1, 1, 1), c1, 1e-12 * c1);
+    s.run.timer.SETSTEPCHOOSER([](int& numStpWat, int& numStpSed, double& delTimWat,
+                                  double& delTimSed, int& numStpWatInStpSed) {
+        numStpWat = 12;
+        numStpSed = 12;
+        delTimWat = 300.0;
+        delTimSed = 300.0;
+        numStpWatInStpSed = 1;
+    });
+    s.run.timer.GETNUMTIMSTPWAT();
+    ASSERT_EQ(s.run.timer.GETDELTIMSED(), 300.0);
+    conc.UPDATECONLIQSED();
+    const double T = 4e4 * D * 300.0, K = 2e4 * D * 300.0;
+    const double top = (c1 * (0.5 - K - T) + 2.0 * T) / 0.5;
+    const double second = K * c1 / 0.5;
+    EXPECT_NEAR(conc.CONLIQSED(1, 1, 1), top, 1e-12 * top);
+    EXPECT_NEAR(conc.CONLIQSED(2, 1, 1), second, 1e-12 * second);
+    EXPECT_EQ(conc.CONLIQSED(3, 1, 1), 0.0);
+}
+
 // The column of EachColumnExchangesWithItsOwnWaterAbove under water of 1 g.m-3, with
 // Freundlich sorption: K0 = 0.05 x 10e-6 m3.g-1, N = 0.9, cref 1 g.m-3, so the capacity of a
 // layer at c is cap(c) = 0.5 + 8e5 K0 c^-0.1 = 0.5 + 0.4 c^-0.1. The step is explicit in the
@@ -126,10 +165,7 @@ TEST(SedimentScheme, EachColumnExchangesWithItsOwnWaterAbove) {
 // bisection of that equation; the passes stop within 1e-7 of them.
 struct FreundlichColumn {
     static SchemeSetup setup() {
-        SchemeSetup setup = diffusionColumn();
-        setup.timStpWat = 600.0;
-        setup.timStpSed = 600.0;
-        setup.sedimentProfile = "0.01 2\n0.04 2\n";
+        SchemeSetup setup = exchangeColumn();
         setup.komSed = 10.0;
         setup.expFreSed = 0.9;
         return setup;

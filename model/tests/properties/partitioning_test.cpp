@@ -291,6 +291,36 @@ TEST(PartitioningState, SedimentColumnOfCellsInDifferentStates) {
     }
 }
 
+// A column is known, so that a caller needing no coefficients may leave its evaluation out,
+// only where the evaluation would change nothing: every cell above the limit at the
+// concentration it was last evaluated at (a cell at or below the limit counts as known), and
+// no concentration above 1e300. A linear compound is always known.
+TEST(PartitioningState, SedimentColumnKnownOnlyAtItsLastConcentrations) {
+    PropsRun run(sorptionInputWith({{"0.9 ExpFreSed_MET", "1 ExpFreSed_MET"}}));
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    PARTITIONING& p = run.partitioning;
+    double out[3];
+    const double evaluated[3] = {0.0, 2.0, 3.0};
+    EXPECT_FALSE(p.SEDIMENTCOLUMNKNOWN(1, 1, evaluated, 3));  // never evaluated
+    p.COFFRESEDCOLUMN(1, 1, evaluated, 3, out);
+    EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(1, 1, evaluated, 3));
+    EXPECT_FALSE(p.SEDIMENTCOLUMNKNOWN(1, 2, evaluated, 3));  // another column
+    const double limit[3] = {1.0e-15, 2.0, 3.0};
+    EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(1, 1, limit, 3));
+    const double moved[3] = {0.0, 2.0, 3.0 * (1.0 + 1e-15)};
+    EXPECT_FALSE(p.SEDIMENTCOLUMNKNOWN(1, 1, moved, 3));
+    // The known answer follows every evaluation.
+    p.COFFRESEDCOLUMN(1, 1, moved, 3, out);
+    EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(1, 1, moved, 3));
+    EXPECT_FALSE(p.SEDIMENTCOLUMNKNOWN(1, 1, evaluated, 3));
+    const double huge[3] = {0.0, 2.0, 2.0e300};
+    p.COFFRESEDCOLUMN(1, 1, huge, 3, out);
+    EXPECT_FALSE(p.SEDIMENTCOLUMNKNOWN(1, 1, huge, 3));
+    // The linear compound keeps nothing.
+    EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(2, 3, moved, 3));
+}
+
 }  // namespace
 }  // namespace limnex::test
 

@@ -97,6 +97,68 @@ TEST_F(SedimentFluxes, SeepageCarriesAdvectionAndDispersion) {
     EXPECT_NEAR(f.FLMLIQSED(2, 1, 1), expected, 1e-18);
 }
 
+// With Freundlich sorption (K = CntOm KomSed c^(N - 1), N = 0.9, cref 1 mg/L) the numerical
+// dispersion of a step with seepage has the capacity THETASAT + RHO K N of the layer above the
+// boundary; a step without seepage before it, whose dispersion does not depend on the
+// sorption, leaves the next one to evaluate it. A moved column is evaluated in a step
+// without seepage too: its coefficients are known to the sorption afterwards.
+TEST(SedimentFluxesFreundlich, NumericalDispersionFollowsTheSeepageOfEachStep) {
+    std::string input = sedimentInput();
+    input.replace(input.find("0 KomSed_SUB"), 12, "100 KomSed_SUB");
+    input.replace(input.find("1 ExpFreSed_SUB"), 15, "0.9 ExpFreSed_SUB");
+    PropsRun run(input);
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    COMPOUNDS& c = run.compounds;
+    c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed);
+    for (int lay = 1; lay <= 4; ++lay)
+        c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, lay, 1, 1, 5.0 - lay);
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLayExcSedPrv);
+    run.fluxes.UPDATECOFDIFLIQSED();
+    run.timer.GETNUMTIMSTPWAT();
+    HYDROLOGY& h = run.hydrology;
+    SEDIMENT& s = run.sediment;
+    auto seepage = [&](double q) {
+        for (SEDIMENTPROPERTY* p : {&h.sd.FLVSED, &h.sd.LENPERSEDBOU, &h.sd.FACNUMSEDBOU})
+            if (!p->created) s.CREATESEDIMENTPROPERTY(*p);
+        for (int b = 0; b <= 4; ++b) {
+            s.SETSEDIMENTPROPERTY(h.sd.FLVSED, b, q);
+            s.SETSEDIMENTPROPERTY(h.sd.LENPERSEDBOU, b, 1.0);
+            s.SETSEDIMENTPROPERTY(h.sd.FACNUMSEDBOU, b, 0.0);
+        }
+        run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, 2.0);
+    };
+    SEDIMENTLIQUIDFLUXES& f = run.fluxes;
+    const double dtWat = run.timer.GETDELTIMWAT();
+    // Boundary 2 lies under layer 2, at 3 g.m-3: RHO K N = 8e5 g/m3 x 0.05 x 1e-4 m3/g x
+    // 3^-0.1 x 0.9.
+    auto numerical = [&](double q, double conc) {
+        const double v = 2.0 * q;
+        const double capacity = 0.5 + 8.0e5 * 0.05 * 1.0e-4 * std::pow(conc, -0.1) * 0.9;
+        return v / 2.0 * (-0.0125 + (1.0 - 2.0) * v / capacity * dtWat);
+    };
+    seepage(0.0);
+    f.UPDATEFLMLIQSED();
+    EXPECT_EQ(f.COFDISSEDNUM(2, 1, 1), 0.0);
+    const double column[4] = {4.0, 3.0, 2.0, 1.0};
+    EXPECT_TRUE(run.partitioning.SEDIMENTCOLUMNKNOWN(1, 1, column, 3));
+    seepage(1.0e-7);
+    f.UPDATEFLMLIQSED();
+    EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), numerical(1.0e-7, 3.0),
+                1e-12 * std::abs(numerical(1.0e-7, 3.0)));
+    // Layer 2 moves in a step without seepage, and the next step has seepage again.
+    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, 2, 1, 1, 7.0);
+    seepage(0.0);
+    f.UPDATEFLMLIQSED();
+    EXPECT_EQ(f.COFDISSEDNUM(2, 1, 1), 0.0);
+    const double moved[4] = {4.0, 7.0, 2.0, 1.0};
+    EXPECT_TRUE(run.partitioning.SEDIMENTCOLUMNKNOWN(1, 1, moved, 3));
+    seepage(-2.0e-7);
+    f.UPDATEFLMLIQSED();
+    EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), numerical(-2.0e-7, 7.0),
+                1e-12 * std::abs(numerical(-2.0e-7, 7.0)));
+}
+
 TEST_F(SedimentFluxes, ABoundaryWithoutPerimeterCarriesNoSeepageAndNoNaN) {
     hydraulics(1.0e-7, 0.0, 2.0, 0.0);
     run->fluxes.UPDATEFLMLIQSED();
