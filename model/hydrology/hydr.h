@@ -10,6 +10,7 @@
 // `sd`. Other modules write them through WATERLAYER/SEDIMENT set operations and read them
 // through the accessor of the same name (HYDROLOGY::DEPWAT(i) reads wl.DEPWAT).
 
+#include <cstdint>
 #include <fstream>
 #include <span>
 #include <string>
@@ -351,6 +352,19 @@ class HYDROLOGY {
     double rghManPrev_ = 0.0;
     bool firstSetDelVvrLiqLat_ = true;
     double timNxtRdHydr_ = 0.0;
+
+    // The cells UPDATEWATERSYSTEM reads and writes every water step, taken while the
+    // water layer's stores stay as they were made (WATERLAYER::STORECHANGES) for NumSeg
+    // segments.
+    struct WaterSystemCells {
+        double *h, *hOld, *dh, *q, *qOld, *dq, *aOld, *a, *aBouOld, *aBou, *bOld, *b, *aHalf,
+            *aBouHalf, *bHalf, *qHalf, *v;
+    };
+    const WaterSystemCells& waterSystemCells();
+    WaterSystemCells wsCells_{};
+    const WATERLAYER* wsCellsOwner_ = nullptr;
+    std::uint64_t wsCellsChanges_ = 0;
+    int wsCellsNumSeg_ = -1;
 
     // Representative-channel profile (1-based, 10000 points).
     std::vector<double> XBCKWATSTP, DEPWATREPCHASTP, HLPXBCKWATREPCHA;

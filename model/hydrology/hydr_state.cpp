@@ -113,24 +113,55 @@ void HYDROLOGY::UPDATEDELQBOU(int n) {
 // geometry follows and the half-step values are weighted between the two levels. One pass
 // over the segments serves all the stores (each value as UPDATECROSECAREA and its kin would
 // compute it).
+const HYDROLOGY::WaterSystemCells& HYDROLOGY::waterSystemCells() {
+    const WATERLAYER& w = wlm();
+    if (wsCellsOwner_ == &w && wsCellsNumSeg_ == w.GETNUMSEG() &&
+        wsCellsChanges_ == w.STORECHANGES())
+        return wsCells_;
+    // Each store is made (and its extent checked) as CELLS does; a store made here counts
+    // as a change, so the count is taken after them all.
+    wsCells_ = {w.CELLS(wl.DEPWAT),
+                w.CELLS(wl.DEPWATOLD),
+                w.CELLS(wl.DELDEPWAT),
+                w.CELLS(wl.QBOU),
+                w.CELLS(wl.QBOUOLD),
+                w.CELLS(wl.DELQBOU),
+                w.CELLS(wl.CROSECAREAOLD),
+                w.CELLS(wl.CROSECAREA),
+                w.CELLS(wl.CROSECAREABOUOLD),
+                w.CELLS(wl.CROSECAREABOU),
+                w.CELLS(wl.WIDWATSYSSUROLD),
+                w.CELLS(wl.WIDWATSYSSUR),
+                w.CELLS(wl.CROSECAREATIMPLUSHLF),
+                w.CELLS(wl.CROSECAREABOUTIMPLUSHLF),
+                w.CELLS(wl.WIDWATSYSSURTIMPLUSHLF),
+                w.CELLS(wl.QBOUTIMPLUSHLF),
+                w.CELLS(wl.VELWATFLW)};
+    wsCellsOwner_ = &w;
+    wsCellsChanges_ = w.STORECHANGES();
+    wsCellsNumSeg_ = w.GETNUMSEG();
+    return wsCells_;
+}
+
 void HYDROLOGY::UPDATEWATERSYSTEM() {
     const WATERLAYER& w = wlm();
     const int n = w.GETNUMSEG();
-    double *h = w.CELLS(wl.DEPWAT), *hOld = w.CELLS(wl.DEPWATOLD);
-    const double* dh = w.CELLS(wl.DELDEPWAT);
-    double *q = w.CELLS(wl.QBOU), *qOld = w.CELLS(wl.QBOUOLD);
-    const double* dq = w.CELLS(wl.DELQBOU);
-    double* aOld = w.CELLS(wl.CROSECAREAOLD);
-    double* a = w.CELLS(wl.CROSECAREA);
-    double* aBouOld = w.CELLS(wl.CROSECAREABOUOLD);
-    double* aBou = w.CELLS(wl.CROSECAREABOU);
-    double* bOld = w.CELLS(wl.WIDWATSYSSUROLD);
-    double* b = w.CELLS(wl.WIDWATSYSSUR);
-    double* aHalf = w.CELLS(wl.CROSECAREATIMPLUSHLF);
-    double* aBouHalf = w.CELLS(wl.CROSECAREABOUTIMPLUSHLF);
-    double* bHalf = w.CELLS(wl.WIDWATSYSSURTIMPLUSHLF);
-    double* qHalf = w.CELLS(wl.QBOUTIMPLUSHLF);
-    double* v = w.CELLS(wl.VELWATFLW);
+    const WaterSystemCells& cells = waterSystemCells();
+    double *h = cells.h, *hOld = cells.hOld;
+    const double* dh = cells.dh;
+    double *q = cells.q, *qOld = cells.qOld;
+    const double* dq = cells.dq;
+    double* aOld = cells.aOld;
+    double* a = cells.a;
+    double* aBouOld = cells.aBouOld;
+    double* aBou = cells.aBou;
+    double* bOld = cells.bOld;
+    double* b = cells.b;
+    double* aHalf = cells.aHalf;
+    double* aBouHalf = cells.aBouHalf;
+    double* bHalf = cells.bHalf;
+    double* qHalf = cells.qHalf;
+    double* v = cells.v;
     const double theta = FACTHETAWATLAY();
     auto weighted = [theta](double old, double current) {
         return theta * old + (1.0 - theta) * current;

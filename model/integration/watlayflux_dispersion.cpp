@@ -50,10 +50,14 @@ double WATERLAYERFLUXES::VELSHRWATOLD(int seg) {
     return modules_.waterLayer->GETWATERLAYERPROPERTY(VelShrWatOld, seg);
 }
 
+// An input coefficient is written once, at the first call: the later calls have nothing to
+// do and return before the work of a computed one.
 void WATERLAYERFLUXES::UPDATECOFDISPHS() {
+    if (!firstCofDisPhs_ && optDis_ == static_cast<int>(OptDis::Input)) return;
     updateCofDisPhs(false);
 }
 void WATERLAYERFLUXES::UPDATECOFDISPHSOLD() {
+    if (!firstCofDisPhsOld_ && optDis_ == static_cast<int>(OptDis::Input)) return;
     updateCofDisPhs(true);
 }
 

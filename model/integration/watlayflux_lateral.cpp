@@ -311,8 +311,30 @@ void WATERLAYERFLUXES::UPDATEFLMLAT(int iStp, OptLoa optLoa) {
     const auto fluxes = lateralSource(optLoa, firstOnly);
     const double theta = m.hydrology->FACTHETAWATLAY();
     const int lastSeg = firstOnly ? 1 : m.waterLayer->GETNUMSEG();
+    // A store holds the cells of a compound when made and large enough; else the accessors
+    // below make it or name the bad index.
+    auto holds = [lastSeg](const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
+        return p.created && p.ns >= lastSeg && p.nc >= cmp;
+    };
     forSolutes(m, [&](int cmp, int) {
         for (LateralFlux* f : fluxes) {
+            if (lastSeg >= 1 && holds(f->current, cmp) && holds(f->old, cmp) &&
+                holds(f->timPlusHalf, cmp) && (!f->delta.created || holds(f->delta, cmp))) {
+                // The same values as the loop below, on the columns.
+                double* current = cells::column(f->current, cmp);
+                double* old = cells::column(f->old, cmp);
+                double* half = cells::column(f->timPlusHalf, cmp);
+                const double* delta = f->delta.created ? cells::column(f->delta, cmp) : nullptr;
+                for (int k = 0; k < lastSeg; ++k) {
+                    if (iStp == 1) current[k] = old[k];
+                    const double start = current[k];
+                    old[k] = start;
+                    const double end = start + (delta ? delta[k] : 0.0);
+                    current[k] = end;
+                    half[k] = theta * start + (1.0 - theta) * end;
+                }
+                continue;
+            }
             for (int seg = 1; seg <= lastSeg; ++seg) {
                 if (iStp == 1) setLateral(f->current, seg, cmp, lateralValue(f->old, seg, cmp));
                 const double start = lateralValue(f->current, seg, cmp);

@@ -453,6 +453,38 @@ TEST(WaterLayerGeometry, WaterStepAdvancesEveryLevel) {
     }
 }
 
+// The water step keeps the addresses of its cells while the stores stay as made: a store
+// removed and made again between two steps is written where it now lies. Second step of
+// the case above, with its cross-sections and velocities made anew: depths 0.4, 0.2, 1.0,
+// 0.9 m give A = h + 1.5 h^2 = 0.64, 0.26, 2.5, 2.115 m2, the discharges 0.012 (i + 1).
+TEST(WaterLayerGeometry, WaterStepWritesStoresMadeAgain) {
+    TempFolder dir;
+    WaterBodyRun run(baseInput("OffLine") + waterBody(100, "4", 1.0, 1.5, 0.1) +
+                     "None OptOutputDistances\n");
+    run.waterLayer.GETWATERBODY();
+    WATERLAYER& w = run.waterLayer;
+    HYDROLOGY& h = run.hydrology;
+    const double depth[] = {0.7, 0.2, 0.4, 0.6, 0.9}, step[] = {0.0, 0.1, -0.1, 0.2, 0.0};
+    for (int i = 0; i <= 4; ++i) {
+        w.SETWATERLAYERPROPERTY(h.wl.DEPWAT, i, depth[i]);
+        w.SETWATERLAYERPROPERTY(h.wl.DELDEPWAT, i, step[i]);
+        w.SETWATERLAYERPROPERTY(h.wl.QBOU, i, 0.01 * (i + 1));
+        w.SETWATERLAYERPROPERTY(h.wl.DELQBOU, i, 0.001 * (i + 1));
+    }
+    h.UPDATEWATERSYSTEM();
+    w.DESTROYWATERLAYERPROPERTY(h.wl.CROSECAREA);
+    w.DESTROYWATERLAYERPROPERTY(h.wl.VELWATFLW);
+    h.UPDATEWATERSYSTEM();
+    const double area[] = {0.0, 0.64, 0.26, 2.5, 2.115};
+    const double areaOld[] = {0.0, 0.435, 0.435, 1.76, 2.115};
+    for (int i = 1; i <= 4; ++i) {
+        const std::string at = " " + std::to_string(i);
+        expectClose(h.CROSECAREA(i), area[i], "CroSecArea" + at);
+        expectClose(h.CROSECAREAOLD(i), areaOld[i], "CroSecAreaOld" + at);
+        expectClose(h.VELWATFLW(i), 0.012 * (i + 1) / area[i], "VelWatFlw" + at);
+    }
+}
+
 // Drainage and run-off are written in m.hr-1: the current flux x 3600 at the first print,
 // then the interval mean of the cumulative (1e-6 and 2e-6 m.s-1 held for a day: 0.0036 and
 // 0.0072 m.hr-1).

@@ -95,7 +95,8 @@ TEST(LateralFluxes, GreenhousePointSourceOverAShellStepFollowsTheLinearRise) {
     LateralRun run(loadingInput("Sub\n", "", CallingProgram::Soram), CallingProgram::Soram);
     writeFile("run.q2l",
               "* greenhouse\n*  Number of substances:   1\n*  Substance names:  Sub\n"
-              " 0.04 01-Jan-2000-01h00 0.0036 0.002\n 0.08 01-Jan-2000-02h00 0.0036 0.005\n");
+              " 0.04 01-Jan-2000-01h00 0.0036 0.002\n 0.08 01-Jan-2000-02h00 0.0036 0.005\n"
+              " 0.12 01-Jan-2000-03h00 0.0036 0.008\n");
     run.waterLayer.SETWATERSYSTEMPROPERTY(run.hydrology.ws.AREAPNTINP, 20000.0);  // 2 ha
     run.open(&HYDROLOGY::OPENSORAMFILE, 15);
     run.fluxes.UPDATESORAMFLUXES();  // creates only
@@ -115,6 +116,19 @@ TEST(LateralFluxes, GreenhousePointSourceOverAShellStepFollowsTheLinearRise) {
     EXPECT_NEAR(input, 20000.0 * 3600.0 * (previous + (next - previous) * (n - 1) / (2.0 * n)),
                 1e-12);
     EXPECT_NEAR(run.fluxes.FLMPNT(1, 1), 20000.0 * next, 1e-12);  // the new record at the end
+    // The next shell step starts again from its old level: 0.005 rising to 0.008 g.m-2.h-1.
+    run.shell.UPDATESHELLTIM();
+    run.fluxes.UPDATESORAMFLUXES();
+    input = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        if (i == 1) run.fluxes.UPDATEDELFLMLAT(n, OptLoa::Soram);
+        run.fluxes.UPDATEFLMLAT(i, OptLoa::Soram);
+        input += run.fluxes.FLMPNTTIMPLUSHLF(1, 1) * 3600.0 / n;
+    }
+    const double third = 0.008 / 3600;
+    EXPECT_NEAR(input, 20000.0 * 3600.0 * (next + (third - next) * (n - 1) / (2.0 * n)), 1e-12);
+    EXPECT_NEAR(run.fluxes.FLMPNTOLD(1, 1), 20000.0 * (next + (third - next) * (n - 1) / n), 1e-12);
+    EXPECT_NEAR(run.fluxes.FLMPNT(1, 1), 20000.0 * third, 1e-12);
 }
 
 TEST(LateralFluxes, DrainageFluxOfTheDrainageModelUsesTheSinglePrecisionFactor) {
