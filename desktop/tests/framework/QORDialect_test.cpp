@@ -187,6 +187,8 @@ TEST(SqliteAdapter, RewritesTheFileKindsDialect) {
         {"SELECT A -- TRUE\nFROM T WHERE B=TRUE", "SELECT A -- TRUE\nFROM T WHERE B='True'"},
         {"SELECT A /* TRUE */ FROM T WHERE B=TRUE", "SELECT A /* TRUE */ FROM T WHERE B='True'"},
         {"SELECT /**/ TRUE", "SELECT /**/ 'True'"},
+        // A comment that opens right after a star ends at its own close, not at that star.
+        {"SELECT 2*/* TRUE */3", "SELECT 2*/* TRUE */3"},
         {"SELECT 'open TRUE", "SELECT 'open TRUE"},
         // Only a type after a column's name is a type; a column may be named like one.
         {"CREATE TABLE S (TEXT INTEGER, \"B\" TEXT)",
