@@ -111,8 +111,10 @@ TEST(SedimentFluxesFreundlich, NumericalDispersionFollowsTheSeepageOfEachStep) {
     run.buildWaterBody();
     COMPOUNDS& c = run.compounds;
     c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed);
+    // The last of the three segments has the same column as the first.
     for (int lay = 1; lay <= 4; ++lay)
-        c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, lay, 1, 1, 5.0 - lay);
+        for (int seg : {1, 3})
+            c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, lay, seg, 1, 5.0 - lay);
     c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLayExcSedPrv);
     run.fluxes.UPDATECOFDIFLIQSED();
     run.timer.GETNUMTIMSTPWAT();
@@ -146,11 +148,14 @@ TEST(SedimentFluxesFreundlich, NumericalDispersionFollowsTheSeepageOfEachStep) {
     f.UPDATEFLMLIQSED();
     EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), numerical(1.0e-7, 3.0),
                 1e-12 * std::abs(numerical(1.0e-7, 3.0)));
+    EXPECT_NEAR(f.COFDISSEDNUM(2, 3, 1), numerical(1.0e-7, 3.0),
+                1e-12 * std::abs(numerical(1.0e-7, 3.0)));
     // Layer 2 moves in a step without seepage, and the next step has seepage again.
     c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, 2, 1, 1, 7.0);
     seepage(0.0);
     f.UPDATEFLMLIQSED();
     EXPECT_EQ(f.COFDISSEDNUM(2, 1, 1), 0.0);
+    EXPECT_EQ(f.COFDISSEDNUM(2, 3, 1), 0.0);
     const double moved[4] = {4.0, 7.0, 2.0, 1.0};
     EXPECT_TRUE(run.partitioning.SEDIMENTCOLUMNKNOWN(1, 1, moved, 3));
     seepage(-2.0e-7);
