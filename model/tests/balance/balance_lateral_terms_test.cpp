@@ -96,15 +96,21 @@ std::string ditchInput(const LateralCase& c) {
     return input;
 }
 
+// Starts the run of a case in its folder, with the soil file and the case's loading file;
+// the start's error, or "".
+std::string startDitch(testing::InProcessRun& model, const LateralCase& c) {
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write(c.FileName, c.File);
+    return model.start();
+}
+
 class BalanceLateralTerms : public ::testing::TestWithParam<LateralCase> {};
 
 TEST_P(BalanceLateralTerms, CumulativeTermsOfTheLoadingFile) {
     const LateralCase& c = GetParam();
     testing::InProcessRun model(ditchInput(c));
-    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
-                               model.folder.path() / "Westland_C.s2l");
-    model.folder.write(c.FileName, c.File);
-    ASSERT_EQ(model.start(), "");
+    ASSERT_EQ(startDitch(model, c), "");
     const BALANCE& b = *model.run.modules().balance;
     EXPECT_NEAR(b.WATLAYCUM(W::Dra, 1), c.Dra, 1e-9 * (1.0 + c.Dra));
     EXPECT_NEAR(b.WATLAYCUM(W::Rno, 1), c.Rno, 1e-9 * (1.0 + c.Rno));
@@ -180,10 +186,7 @@ TEST(BalanceLateralTermsErosion, ErodedSoilEntersTheSedimentAsTheBalanceBooksIt)
         hourly("* run-off\n*  Chemical: Sub\n#NumApp  0\n* No Date Mass\n", "0 0 5 3.6 0");
     const LateralCase c{"Variable", "PRZM", "runoff.r2l", file, 0.0, 0.0, 0.0};
     testing::InProcessRun model(ditchInput(c));
-    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
-                               model.folder.path() / "Westland_C.s2l");
-    model.folder.write(c.FileName, c.File);
-    ASSERT_EQ(model.start(), "");
+    ASSERT_EQ(startDitch(model, c), "");
     const BALANCE& b = *model.run.modules().balance;
     const double flux = 3.6 / 3.6e6;  // g.m-2.s-1
     EXPECT_NEAR(b.SEDCUM(BALANCE::SedTerm::Ers, 1),
@@ -263,10 +266,7 @@ std::string withProduct(std::string input) {
 TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrainage) {
     const LateralCase c{"Variable", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0};
     testing::InProcessRun model(withProduct(ditchInput(c)));
-    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
-                               model.folder.path() / "Westland_C.s2l");
-    model.folder.write(c.FileName, c.File);
-    ASSERT_EQ(model.start(), "");
+    ASSERT_EQ(startDitch(model, c), "");
     Modules& m = model.run.modules();
     BALANCE& b = *m.balance;
     // 1 ha x 0.5 treated, x 0.5 formed x 0.4 formed upstream for Met.
@@ -313,10 +313,7 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrift) {
     // A slow base flow, so that the scheme carries the loaded ditch without undershoots.
     input = withRecord(input, "QBasWatCrsInp", "0.864 QBasWatCrsInp (m3.d-1) !");
     testing::InProcessRun model(input);
-    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
-                               model.folder.path() / "Westland_C.s2l");
-    model.folder.write(c.FileName, c.File);
-    ASSERT_EQ(model.start(), "");
+    ASSERT_EQ(startDitch(model, c), "");
     const BALANCE& b = *model.run.modules().balance;
     const double parent = b.WATLAYCUM(W::Drf, 1);
     EXPECT_GT(parent, 0.0);
@@ -330,10 +327,7 @@ TEST(BalanceLateralTermsProduct, UpstreamProductArrivesWithTheParentsDrift) {
 TEST(BalanceLateralTermsProduct, UpstreamProductDriftOnlyUnderZentro) {
     const LateralCase c{"Variable", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0};
     testing::InProcessRun model(withProduct(ditchInput(c)));
-    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
-                               model.folder.path() / "Westland_C.s2l");
-    model.folder.write(c.FileName, c.File);
-    ASSERT_EQ(model.start(), "");
+    ASSERT_EQ(startDitch(model, c), "");
     Modules& m = model.run.modules();
     BALANCE& b = *m.balance;
     struct Case {
@@ -403,10 +397,7 @@ TEST_P(BalanceLateralMaxima, ReportHoldsTheHourlyMaximaOfTheYear) {
     std::string input = withRecord(ditchInput(c), "CallingProgram", "VELMOR");
     input = withRecord(input, "QBasWatCrsInp", "86.4 QBasWatCrsInp (m3.d-1)");
     testing::InProcessRun model(input);
-    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
-                               model.folder.path() / "Westland_C.s2l");
-    model.folder.write(c.FileName, c.File);
-    ASSERT_EQ(model.start(), "");
+    ASSERT_EQ(startDitch(model, c), "");
     const std::string sum = model.folder.read("run1.sum");
     for (const std::string& row : m.Rows) EXPECT_NE(sum.find(row), std::string::npos) << row;
 }
