@@ -82,9 +82,15 @@ class BALANCE {
     double AMASEDANN(int cmp) const { return AMASED(cmp); }
     // Cumulative terms since the start of the substance phase, and their annual copies.
     double WATLAYCUM(WatTerm t, int cmp) const { return read(watCum_[idx(t)], cmp); }
-    double WATLAYANNCUM(WatTerm t, int cmp) const { return read(watAnn_[idx(t)], cmp); }
+    // The annual copies are never reset: each equals its term, but the initial masses are
+    // not booked in them.
+    double WATLAYANNCUM(WatTerm t, int cmp) const {
+        return t == WatTerm::Ini ? 0.0 : WATLAYCUM(t, cmp);
+    }
     double SEDCUM(SedTerm t, int cmp) const { return read(sedCum_[idx(t)], cmp); }
-    double SEDANNCUM(SedTerm t, int cmp) const { return read(sedAnn_[idx(t)], cmp); }
+    double SEDANNCUM(SedTerm t, int cmp) const {
+        return t == SedTerm::Ini ? 0.0 : SEDCUM(t, cmp);
+    }
     double AMAINIWATLAYCUM(int cmp) const { return WATLAYCUM(WatTerm::Ini, cmp); }
     double AMAINISEDCUM(int cmp) const { return SEDCUM(SedTerm::Ini, cmp); }
     // Balance errors of the latest check.
@@ -287,28 +293,24 @@ class BALANCE {
     // stores only then.
     void storeValue(COMPOUNDPROPERTY& p, int cmp, double value);
     void addToValue(COMPOUNDPROPERTY& p, int cmp, double increment);
-    // A water-layer term of one compound and its annual copy while a loop adds to them one
-    // increment at a time: the same additions in the same order as on the stores, held in
-    // registers and stored once at the end.
+    // A term of one compound while a loop adds to it one increment at a time: the same
+    // additions in the same order as on the store, held in a register and stored once at the
+    // end.
     class RunningTerm {
       public:
         RunningTerm(BALANCE& balance, WatTerm t, int cmp)
-            : RunningTerm(balance, balance.watCum_[idx(t)], balance.watAnn_[idx(t)], cmp) {}
+            : RunningTerm(balance, balance.watCum_[idx(t)], cmp) {}
         RunningTerm(BALANCE& balance, SedTerm t, int cmp)
-            : RunningTerm(balance, balance.sedCum_[idx(t)], balance.sedAnn_[idx(t)], cmp) {}
-        void add(double increment) {
-            cum_ += increment;
-            ann_ += increment;
-        }
+            : RunningTerm(balance, balance.sedCum_[idx(t)], cmp) {}
+        void add(double increment) { cum_ += increment; }
         void store();
 
       private:
-        RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum, COMPOUNDPROPERTY& ann, int cmp);
+        RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum, int cmp);
         BALANCE& balance_;
         COMPOUNDPROPERTY& cumStore_;
-        COMPOUNDPROPERTY& annStore_;
         int cmp_;
-        double cum_, ann_;
+        double cum_;
     };
     void checkBalances();
     void checkFiniteMasses();
@@ -355,8 +357,10 @@ class BALANCE {
     // Amounts present and cumulative terms.
     COMPOUNDPROPERTY amaWatLay_, amaLiqWatLay_, amaSorSusSol_, amaSorMph_;
     COMPOUNDPROPERTY amaSed_, amaLiqSed_, amaSorSed_;
-    std::array<COMPOUNDPROPERTY, NumWatTerms> watCum_, watAnn_;
-    std::array<COMPOUNDPROPERTY, NumSedTerms> sedCum_, sedAnn_;
+    // The annual copies of the terms receive the same increments and are never reset, so
+    // they are read from these (WATLAYANNCUM, SEDANNCUM).
+    std::array<COMPOUNDPROPERTY, NumWatTerms> watCum_;
+    std::array<COMPOUNDPROPERTY, NumSedTerms> sedCum_;
     COMPOUNDPROPERTY amaErrWatLay_, amaErrSed_;
     // Not 0 when a value written to the stores above since their last full check was an
     // infinity or not a number.

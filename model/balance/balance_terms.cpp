@@ -48,7 +48,7 @@ void BALANCE::UPDATECUMULATIVE(Status status) {
             UPDATEWATLAYCONCUM();
             updateAmountsSediment();
             // The initial mass of the parent in the sediment is booked at once; that of the
-            // water layer at the first water step. Their annual copies stay 0.
+            // water layer at the first water step. Their annual copies read 0.
             if (modules_.compounds->GETNUMCMP() >= 1) {
                 addToValue(sedCum_[idx(SedTerm::Ini)], 1, AMASED(1));
             }
@@ -102,9 +102,7 @@ void BALANCE::createStores() {
         c.CREATECOMPOUNDPROPERTY(*p);
     }
     for (auto& p : watCum_) c.CREATECOMPOUNDPROPERTY(p);
-    for (auto& p : watAnn_) c.CREATECOMPOUNDPROPERTY(p);
     for (auto& p : sedCum_) c.CREATECOMPOUNDPROPERTY(p);
-    for (auto& p : sedAnn_) c.CREATECOMPOUNDPROPERTY(p);
     modules_.waterLayer->CREATEWATERSYSTEMPROPERTY(modules_.hydrology->ws.VOLERRWATLAY);
 }
 
@@ -129,28 +127,19 @@ void BALANCE::addToValue(COMPOUNDPROPERTY& p, int cmp, double increment) {
     nonFiniteWritten_ |= storeloops::nonFinite(sum);
 }
 
-BALANCE::RunningTerm::RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum, COMPOUNDPROPERTY& ann,
-                                  int cmp)
-    : balance_(balance),
-      cumStore_(cum),
-      annStore_(ann),
-      cmp_(cmp),
-      cum_(element(cum, cmp)),
-      ann_(element(ann, cmp)) {}
+BALANCE::RunningTerm::RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum, int cmp)
+    : balance_(balance), cumStore_(cum), cmp_(cmp), cum_(element(cum, cmp)) {}
 
 void BALANCE::RunningTerm::store() {
     balance_.storeValue(cumStore_, cmp_, cum_);
-    balance_.storeValue(annStore_, cmp_, ann_);
 }
 
 void BALANCE::addTerm(WatTerm t, int cmp, double increment) {
     addToValue(watCum_[idx(t)], cmp, increment);
-    addToValue(watAnn_[idx(t)], cmp, increment);
 }
 
 void BALANCE::addTerm(SedTerm t, int cmp, double increment) {
     addToValue(sedCum_[idx(t)], cmp, increment);
-    addToValue(sedAnn_[idx(t)], cmp, increment);
 }
 
 void BALANCE::updateAmountsWater() {
@@ -460,8 +449,7 @@ bool BALANCE::noDriftToBook(const double* load, int numSeg) const {
         if (std::bit_cast<std::uint64_t>(load[seg]) != 0) return false;
     }
     auto negativeZero = [](double v) { return v == 0.0 && std::signbit(v); };
-    return !negativeZero(read(watCum_[idx(WatTerm::Drf)], 1)) &&
-           !negativeZero(read(watAnn_[idx(WatTerm::Drf)], 1));
+    return !negativeZero(read(watCum_[idx(WatTerm::Drf)], 1));
 }
 
 void BALANCE::UPDATEAMADRFCUM() {
@@ -678,9 +666,7 @@ void BALANCE::checkFiniteMasses() {
                           &amaLiqSed_, &amaSorSed_, &amaErrWatLay_, &amaErrSed_})
         scan(*p);
     for (const auto& p : watCum_) scan(p);
-    for (const auto& p : watAnn_) scan(p);
     for (const auto& p : sedCum_) scan(p);
-    for (const auto& p : sedAnn_) scan(p);
     if (finite) {
         nonFiniteWritten_ = 0;
         return;
@@ -706,11 +692,9 @@ void BALANCE::checkFiniteMasses() {
         check("Mass present", "AmaSorSed", amaSorSed_, InSediment);
         for (std::size_t t = 0; t < NumWatTerms; ++t) {
             check("Cumulative mass", watNames[t], watCum_[t], InWater);
-            check("Cumulative mass", watNames[t], watAnn_[t], InWater);
         }
         for (std::size_t t = 0; t < NumSedTerms; ++t) {
             check("Cumulative mass", sedNames[t], sedCum_[t], InSediment);
-            check("Cumulative mass", sedNames[t], sedAnn_[t], InSediment);
         }
         check("Mass balance error", "AmaErrWatLay", amaErrWatLay_, InWater);
         check("Mass balance error", "AmaErrSed", amaErrSed_, InSediment);

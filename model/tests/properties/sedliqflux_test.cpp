@@ -99,69 +99,98 @@ TEST_F(SedimentFluxes, SeepageCarriesAdvectionAndDispersion) {
 
 // With Freundlich sorption (K = CntOm KomSed c^(N - 1), N = 0.9, cref 1 mg/L) the numerical
 // dispersion of a step with seepage has the capacity THETASAT + RHO K N of the layer above the
-// boundary; a step without seepage before it, whose dispersion does not depend on the
-// sorption, leaves the next one to evaluate it. A moved column is evaluated in a step
-// without seepage too: its coefficients are known to the sorption afterwards.
-TEST(SedimentFluxesFreundlich, NumericalDispersionFollowsTheSeepageOfEachStep) {
-    std::string input = sedimentInput();
-    input.replace(input.find("0 KomSed_SUB"), 12, "100 KomSed_SUB");
-    input.replace(input.find("1 ExpFreSed_SUB"), 15, "0.9 ExpFreSed_SUB");
-    PropsRun run(input);
-    run.compounds.GETCOMPOUNDLIST();
-    run.buildWaterBody();
-    COMPOUNDS& c = run.compounds;
-    c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed);
-    // The last of the three segments has the same column as the first.
-    for (int lay = 1; lay <= 4; ++lay)
-        for (int seg : {1, 3})
-            c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, lay, seg, 1, 5.0 - lay);
-    c.CREATEWATERLAYERCOMPOUNDPROPERTY(run.conc.ConLiqWatLayExcSedPrv);
-    run.fluxes.UPDATECOFDIFLIQSED();
-    run.timer.GETNUMTIMSTPWAT();
-    HYDROLOGY& h = run.hydrology;
-    SEDIMENT& s = run.sediment;
-    auto seepage = [&](double q) {
+// boundary. The last of the three segments has the same column as the first.
+class SedimentFluxesFreundlich : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string input = sedimentInput();
+        input.replace(input.find("0 KomSed_SUB"), 12, "100 KomSed_SUB");
+        input.replace(input.find("1 ExpFreSed_SUB"), 15, "0.9 ExpFreSed_SUB");
+        run = std::make_unique<PropsRun>(input);
+        run->compounds.GETCOMPOUNDLIST();
+        run->buildWaterBody();
+        COMPOUNDS& c = run->compounds;
+        c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run->conc.ConLiqSed);
+        for (int lay = 1; lay <= 4; ++lay)
+            for (int seg : {1, 3})
+                c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run->conc.ConLiqSed, lay, seg, 1, 5.0 - lay);
+        c.CREATEWATERLAYERCOMPOUNDPROPERTY(run->conc.ConLiqWatLayExcSedPrv);
+        run->fluxes.UPDATECOFDIFLIQSED();
+        run->timer.GETNUMTIMSTPWAT();
+    }
+
+    // Seepage q at the boundaries from..to (0 at the others), perimeter 1 m, width 2 m.
+    void seepage(double q, int from = 0, int to = 4) {
+        HYDROLOGY& h = run->hydrology;
+        SEDIMENT& s = run->sediment;
         for (SEDIMENTPROPERTY* p : {&h.sd.FLVSED, &h.sd.LENPERSEDBOU, &h.sd.FACNUMSEDBOU})
             if (!p->created) s.CREATESEDIMENTPROPERTY(*p);
         for (int b = 0; b <= 4; ++b) {
-            s.SETSEDIMENTPROPERTY(h.sd.FLVSED, b, q);
+            s.SETSEDIMENTPROPERTY(h.sd.FLVSED, b, b >= from && b <= to ? q : 0.0);
             s.SETSEDIMENTPROPERTY(h.sd.LENPERSEDBOU, b, 1.0);
             s.SETSEDIMENTPROPERTY(h.sd.FACNUMSEDBOU, b, 0.0);
         }
-        run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, 2.0);
-    };
-    SEDIMENTLIQUIDFLUXES& f = run.fluxes;
-    const double dtWat = run.timer.GETDELTIMWAT();
-    // Boundary 2 lies under layer 2, at 3 g.m-3: RHO K N = 8e5 g/m3 x 0.05 x 1e-4 m3/g x
-    // 3^-0.1 x 0.9.
-    auto numerical = [&](double q, double conc) {
+        run->waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, 2.0);
+    }
+
+    // The numerical dispersion at a boundary of node distance dz under a layer at conc g.m-3:
+    // v / 2 (dz + (1 - 2 theta) v / capacity dtWat), v = W / L q, theta 1, RHO K N =
+    // 8e5 g/m3 x 0.05 x 1e-4 m3/g x conc^-0.1 x 0.9.
+    double numerical(double q, double conc, double dz) {
         const double v = 2.0 * q;
         const double capacity = 0.5 + 8.0e5 * 0.05 * 1.0e-4 * std::pow(conc, -0.1) * 0.9;
-        return v / 2.0 * (-0.0125 + (1.0 - 2.0) * v / capacity * dtWat);
-    };
+        return v / 2.0 * (dz + (1.0 - 2.0) * v / capacity * run->timer.GETDELTIMWAT());
+    }
+
+    std::unique_ptr<PropsRun> run;
+};
+
+// A step without seepage, whose dispersion does not depend on the sorption, leaves the next
+// one to evaluate it. A moved column is evaluated in a step without seepage too: its
+// coefficients are known to the sorption afterwards.
+TEST_F(SedimentFluxesFreundlich, NumericalDispersionFollowsTheSeepageOfEachStep) {
+    SEDIMENTLIQUIDFLUXES& f = run->fluxes;
     seepage(0.0);
     f.UPDATEFLMLIQSED();
     EXPECT_EQ(f.COFDISSEDNUM(2, 1, 1), 0.0);
     const double column[4] = {4.0, 3.0, 2.0, 1.0};
-    EXPECT_TRUE(run.partitioning.SEDIMENTCOLUMNKNOWN(1, 1, column, 3));
+    EXPECT_TRUE(run->partitioning.SEDIMENTCOLUMNKNOWN(1, 1, column, 3));
     seepage(1.0e-7);
     f.UPDATEFLMLIQSED();
-    EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), numerical(1.0e-7, 3.0),
-                1e-12 * std::abs(numerical(1.0e-7, 3.0)));
-    EXPECT_NEAR(f.COFDISSEDNUM(2, 3, 1), numerical(1.0e-7, 3.0),
-                1e-12 * std::abs(numerical(1.0e-7, 3.0)));
+    // Boundary 2 lies under layer 2, at 3 g.m-3.
+    const double expected = numerical(1.0e-7, 3.0, -0.0125);
+    EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), expected, 1e-12 * std::abs(expected));
+    EXPECT_NEAR(f.COFDISSEDNUM(2, 3, 1), expected, 1e-12 * std::abs(expected));
     // Layer 2 moves in a step without seepage, and the next step has seepage again.
-    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, 2, 1, 1, 7.0);
+    run->compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run->conc.ConLiqSed, 2, 1, 1, 7.0);
     seepage(0.0);
     f.UPDATEFLMLIQSED();
     EXPECT_EQ(f.COFDISSEDNUM(2, 1, 1), 0.0);
     EXPECT_EQ(f.COFDISSEDNUM(2, 3, 1), 0.0);
     const double moved[4] = {4.0, 7.0, 2.0, 1.0};
-    EXPECT_TRUE(run.partitioning.SEDIMENTCOLUMNKNOWN(1, 1, moved, 3));
+    EXPECT_TRUE(run->partitioning.SEDIMENTCOLUMNKNOWN(1, 1, moved, 3));
     seepage(-2.0e-7);
     f.UPDATEFLMLIQSED();
-    EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), numerical(-2.0e-7, 7.0),
-                1e-12 * std::abs(numerical(-2.0e-7, 7.0)));
+    const double again = numerical(-2.0e-7, 7.0, -0.0125);
+    EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), again, 1e-12 * std::abs(again));
+}
+
+// Seepage across the last boundary between two layers only, after a step without seepage
+// that left the columns known to the sorption: the pore water there moves, so that boundary
+// gets the dispersion of the sorption of the layer above it (layer 3, at 2 g.m-3, node
+// distance 0.02 m), and the still boundaries above it none.
+TEST_F(SedimentFluxesFreundlich, SeepageAtTheLastBoundaryAloneHasTheDispersionOfItsLayer) {
+    SEDIMENTLIQUIDFLUXES& f = run->fluxes;
+    seepage(0.0);
+    f.UPDATEFLMLIQSED();
+    seepage(1.0e-7, 3, 3);
+    f.UPDATEFLMLIQSED();
+    const double expected = numerical(1.0e-7, 2.0, -0.02);
+    for (int seg : {1, 3}) {
+        EXPECT_NEAR(f.COFDISSEDNUM(3, seg, 1), expected, 1e-12 * std::abs(expected)) << seg;
+        EXPECT_EQ(f.COFDISSEDNUM(1, seg, 1), 0.0) << seg;
+        EXPECT_EQ(f.COFDISSEDNUM(2, seg, 1), 0.0) << seg;
+    }
 }
 
 TEST_F(SedimentFluxes, ABoundaryWithoutPerimeterCarriesNoSeepageAndNoNaN) {
