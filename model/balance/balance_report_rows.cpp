@@ -115,6 +115,16 @@ void BALANCE::updateLateralMaxima() {
     const std::span<const int> listed = loadingCompounds(c);
     const bool przm = h.OPTLOA() == OptLoa::Przm;
     auto& fluxes = *m.waterLayerFluxes;
+    // The greenhouse program's report has no lateral rows, so nothing reads the maxima of the
+    // fluxes: they are left once no read of a flux below could stop the run.
+    if (m.shell->CALLINGPROGRAM == Soram) {
+        auto quiet = [&](const WATERLAYERCOMPOUNDPROPERTY& p) {
+            return !p.created || numSeg < 1 || balnb::holds(p, numSeg, c.GETNUMCMP());
+        };
+        if (quiet(fluxes.FLMDRATIMPLUSHLFSTORE()) && quiet(fluxes.FLMRNFTIMPLUSHLFSTORE()) &&
+            (!przm || quiet(fluxes.FLMERSTIMPLUSHLFSTORE())))
+            return;
+    }
     // The lateral fluxes of compound i per segment, read as whole columns: a store never made
     // reads 0. Reading the last cells checks their extent.
     const double *drain = nullptr, *runoff = nullptr, *eroded = nullptr;
