@@ -205,6 +205,7 @@ class INTEGRAL {
     // The Freundlich coefficients of the old level of every column of the compound at hand,
     // for the first passes of a step without seepage (column seg at (seg - 1) NumLay).
     std::vector<double> sedKfOld_;
+    double sedRate_ = 0.0;  // COFRATTRASED of the compound at hand
     // f: the left diagonal holds f x capacity (capacity and transformation terms).
     double sedDiagonalPerCapacity_ = 1.0;
     std::vector<double> sedRhs_;

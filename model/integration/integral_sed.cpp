@@ -65,6 +65,8 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
         sedTransport_ = SedTransport::Stale;
         const double exponent = modules_.partitioning->EXPFRESED(cmp);
         const bool linear = SISHELLLMX::EQUAL(exponent, 1.0);
+        // The transformation rate stands while the columns of the compound are integrated.
+        sedRate_ = modules_.transformation->COFRATTRASED(cmp);
         if (firstPassAlone) {
             // The old level of every column at once: a column's passes touch no other's.
             sedKfOld_.resize(static_cast<std::size_t>(numSeg) * numLay);
@@ -186,7 +188,7 @@ bool INTEGRAL::sedCapacityPass(int seg, int cmp, bool newton, double exponent) {
     const int n = sed.GETNUMLAY();
     const double dt = modules_.timer->GETDELTIMSED();
     const double weight = 1.0 - h.FACTHETASED();
-    const double k = modules_.transformation->COFRATTRASED(cmp);
+    const double k = sedRate_;
     sedDiagonalPerCapacity_ = 1.0 + k * weight * dt;
     const double* c = cells::column(sc.ConLiqSed, seg, cmp) - 1;  // c[l] is layer l
     modules_.partitioning->COFFRESEDCOLUMN(cmp, seg, c + 1, n, facCapSed_.data() + 1);
@@ -416,7 +418,7 @@ bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
     // INTEGRATECONLIQSED took for every column.
     double* kf = sedKfOld_.data() + static_cast<std::size_t>(seg - 1) * n;
     sedSeepage_ = false;
-    const double k = modules_.transformation->COFRATTRASED(cmp);
+    const double k = sedRate_;
     sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
     const bool downward = !(h.FLWWATSPG() < 0.0);
     if (sedTransport_ != SedTransport::Kept) {

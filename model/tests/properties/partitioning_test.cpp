@@ -321,6 +321,45 @@ TEST(PartitioningState, SedimentColumnKnownOnlyAtItsLastConcentrations) {
     EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(2, 3, moved, 3));
 }
 
+// The sorbed and total contents of every layer of every column of both compounds, K c and
+// THETASAT c + RHO K c, with porosity, density and organic matter changing with depth:
+// K = CntOm KomSed (c / cref)^(N - 1) for the parent (N = 0.9, cref 1 mg/L), CntOm KomSed for
+// the linear metabolite.
+TEST(PartitioningState, SedimentContentsOfEveryColumnAndCompound) {
+    PropsRun run(sorptionInputWith(
+        {{"0.0 800 0.05 0.6 0.5\n", "0.0 800 0.05 0.6 0.5\n0.05 1200 0.01 0.4 0.5\n"},
+         {"0.9 ExpFreSed_MET", "1 ExpFreSed_MET"}}));
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    run.partitioning.UPDATECONSYSSED();
+    SEDIMENT& sed = run.sediment;
+    ASSERT_NE(sed.RHO(1), sed.RHO(4));
+    ASSERT_NE(sed.THETASAT(1), sed.THETASAT(4));
+    COMPOUNDS& c = run.compounds;
+    c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed);
+    auto conc = [](int lay, int seg, int cmp) { return seg + 0.5 * lay + 3.0 * (cmp - 1); };
+    for (int step = 0; step < 2; ++step) {
+        for (int cmp = 1; cmp <= 2; ++cmp)
+            for (int seg = 1; seg <= 3; ++seg)
+                for (int lay = 1; lay <= 4; ++lay)
+                    c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run.conc.ConLiqSed, lay, seg, cmp,
+                                                        conc(lay, seg, cmp) * (1.0 + step));
+        run.partitioning.UPDATEPARTITIONINGSEDIMENT();
+        for (int cmp = 1; cmp <= 2; ++cmp)
+            for (int seg = 1; seg <= 3; ++seg)
+                for (int lay = 1; lay <= 4; ++lay) {
+                    const double cl = conc(lay, seg, cmp) * (1.0 + step);
+                    const double k =
+                        sed.CNTOM(lay) * 20.0e-6 * (cmp == 1 ? std::pow(cl, -0.1) : 1.0);
+                    const double sorbed = run.partitioning.CNTSORSED(lay, seg, cmp);
+                    EXPECT_NEAR(sorbed, k * cl, 1e-14 * k * cl) << step << lay << seg << cmp;
+                    const double total = sed.THETASAT(lay) * cl + sed.RHO(lay) * k * cl;
+                    EXPECT_NEAR(run.partitioning.CONSYSSED(lay, seg, cmp), total, 1e-13 * total)
+                        << step << lay << seg << cmp;
+                }
+    }
+}
+
 // Every column of a compound at once gets what a call of its own gives: K0 (c / cref)^(N - 1)
 // with the K0 = CntOm KomSed of its layer (organic matter falling with depth here), N = 0.9,
 // cref = 1 mg/L, whatever state each cell is in, and each column is known afterwards. A
@@ -353,6 +392,10 @@ TEST(PartitioningState, SedimentCompoundGivesEveryColumnItsOwnCoefficients) {
     EXPECT_TRUE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
     for (int seg = 1; seg <= 3; ++seg)
         EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(1, seg, conc + 4 * (seg - 1), 4)) << seg;
+    // The last cell of the last column moves: the compound is no longer known.
+    conc[11] *= 1.0 + 1e-15;
+    EXPECT_FALSE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
+    conc[11] = 8.0;
     // One cell of the last column moves a little, one of the first far.
     conc[10] *= 1.0 + 5e-4;
     EXPECT_FALSE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
