@@ -156,6 +156,7 @@ class INTEGRAL {
     std::vector<double> cofDisCalcBouOld_;
     std::vector<double> watAppliedScratch_;  // the applied dispersion of a later estimate
     std::vector<double> watSedScratch_;      // the top layer's concentration under each segment
+    std::vector<double> watZeros_;           // a zero per segment, never written
     // The right-hand side (rod c + rdd c + rbd c + rv at the old level) of each segment in the
     // last pass that solved, and its compound (0: none since the last other writer of the
     // totals).
@@ -201,6 +202,9 @@ class INTEGRAL {
     bool sedTransportStands(int cmp, bool downward);
     bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
+    // The Freundlich coefficients of the old level of every column of the compound at hand,
+    // for the first passes of a step without seepage (column seg at (seg - 1) NumLay).
+    std::vector<double> sedKfOld_;
     // f: the left diagonal holds f x capacity (capacity and transformation terms).
     double sedDiagonalPerCapacity_ = 1.0;
     std::vector<double> sedRhs_;

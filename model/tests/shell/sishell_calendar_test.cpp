@@ -1,5 +1,7 @@
 // Calendar: day numbers, date texts and the calendar periods of the print schedule.
 
+#include <chrono>
+
 #include "sishell_fixture.h"
 
 namespace limnex::testing {
@@ -128,6 +130,26 @@ TEST_F(ShellCalendarTest, YearsAndDaysOfTheDayThatEnds) {
     EXPECT_FALSE(S::LEAPYEAR(2001));
 }
 
+// The year of the day that ends at a time and the year that holds it, at every new year from
+// 1905 to 2150, against the day counts of the standard library's calendar.
+TEST_F(ShellCalendarTest, YearsAtEveryNewYear) {
+    using namespace std::chrono;
+    const sys_days origin{year{1900} / January / 1};
+    for (int y = 1905; y <= 2150; ++y) {
+        // Model time of 0:00 on 1 January: days since 1 January 1900.
+        const double t = (sys_days{year{y} / January / 1} - origin).count();
+        const double length = year{y}.is_leap() ? 366.0 : 365.0;
+        EXPECT_EQ(S::GETYEAR(t), y - 1.0) << y;
+        EXPECT_EQ(S::GETYEAR(t + 0.25), y) << y;
+        EXPECT_EQ(S::GETYEAR(t + length), y) << y;
+        EXPECT_EQ(S::GETDATE(t).year, y) << y;
+        EXPECT_EQ(S::GETDATE(t).dayInYear, 1.0) << y;
+        EXPECT_EQ(S::GETDATE(t - 0.5).year, y - 1.0) << y;
+        EXPECT_EQ(S::GETDATE(t + length - 0.5).year, y) << y;
+        EXPECT_EQ(S::GETDATE(t + length - 0.5).dayInYear, length) << y;
+    }
+}
+
 TEST_F(ShellCalendarTest, CalendarPeriodsThatBeginAtATime) {
     int index = 0;
     int length = 0;
@@ -153,7 +175,9 @@ TEST_F(ShellCalendarTest, CalendarPeriodsThatBeginAtATime) {
 
 TEST_F(ShellCalendarTest, DateRecordsOfDataFiles) {
     SISHELLLMX& shell = start({"x"});
-    for (const std::string text : {"200103151030", "15Mar20011030", "15-Mar-2001-10h30"}) {
+    // Trailing blanks are no part of the date: a fixed-width field reads as the date alone.
+    for (const std::string text :
+         {"200103151030", "15Mar20011030", "15-Mar-2001-10h30", "15-Mar-2001-10h30   "}) {
         SCOPED_TRACE(text);
         const DATERECORD date = shell.STRTODATE(text);
         EXPECT_EQ(date.year, 2001.0);
@@ -162,8 +186,10 @@ TEST_F(ShellCalendarTest, DateRecordsOfDataFiles) {
         EXPECT_EQ(date.hour, 10.0);
         EXPECT_EQ(date.minute, 30.0);
     }
-    const DATERECORD short6 = shell.STRTODATE("05-Mar");
+    const DATERECORD short6 = shell.STRTODATE("05-Mar ");
     EXPECT_EQ(short6.year, 1900.0);
+    EXPECT_EQ(short6.month, 3.0);
+    EXPECT_EQ(short6.day, 5.0);
     EXPECT_EQ(short6.hour, 0.0);
     EXPECT_EQ(expectStop([&] { shell.STRTODATE("2001031510"); }),
               (Lines{" Fatal while converting date", " Format must be dd-mmm-yyyy"}));
