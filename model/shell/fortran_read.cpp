@@ -1,6 +1,7 @@
 #include "shell/fortran_read.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -24,6 +25,32 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// A decimal number as a whole number of at most 2^53 times a power of ten of at most 22:
+// both are doubles exactly, so one multiplication or division rounds the value correctly,
+// to the double that the general conversion gives too.
+struct ExactDecimal {
+    static constexpr std::uint64_t Largest = std::uint64_t{1} << 53;
+    std::uint64_t digits = 0;
+    long power = 0;
+    bool tooLong = false;
+
+    void addDigit(char c) {
+        if (digits > (Largest - 9) / 10) {
+            tooLong = true;
+            return;
+        }
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    bool fits() const { return !tooLong && power >= -22 && power <= 22; }
+    double value() const {
+        static constexpr double Tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const double whole = static_cast<double>(digits);
+        return power >= 0 ? whole * Tens[power] : whole / Tens[-power];
+    }
+};
+
 // Parses a whole token as a real in Fortran's input notation: sign, digits with an optional
 // point, and an exponent written with E, D (either case) or with its sign alone ("1.5+3").
 bool ParseReal(std::string_view token, double& value) {
@@ -42,11 +69,20 @@ bool ParseReal(std::string_view token, double& value) {
         if (token[i] == '-') canonical[size++] = '-';
         ++i;
     }
+    // The digits as a whole number and the power of ten that scales it, for the exact path.
+    ExactDecimal exact;
     std::size_t digits = 0;
-    while (i < token.size() && IsDigit(token[i])) canonical[size++] = token[i++], ++digits;
+    while (i < token.size() && IsDigit(token[i])) {
+        exact.addDigit(token[i]);
+        canonical[size++] = token[i++], ++digits;
+    }
     if (i < token.size() && token[i] == '.') {
         canonical[size++] = token[i++];
-        while (i < token.size() && IsDigit(token[i])) canonical[size++] = token[i++], ++digits;
+        while (i < token.size() && IsDigit(token[i])) {
+            exact.addDigit(token[i]);
+            --exact.power;
+            canonical[size++] = token[i++], ++digits;
+        }
     }
     if (digits == 0) return false;
     bool negativeExponent = false;
@@ -63,9 +99,17 @@ bool ParseReal(std::string_view token, double& value) {
             ++i;
         }
         std::size_t exponentDigits = 0;
-        while (i < token.size() && IsDigit(token[i]))
+        long exponent = 0;
+        while (i < token.size() && IsDigit(token[i])) {
+            if (exponent < 100000) exponent = exponent * 10 + (token[i] - '0');
             canonical[size++] = token[i++], ++exponentDigits;
+        }
         if (exponentDigits == 0 || i != token.size()) return false;
+        exact.power += negativeExponent ? -exponent : exponent;
+    }
+    if (exact.fits()) {
+        value = canonical[0] == '-' ? -exact.value() : exact.value();
+        return true;
     }
     double parsed = 0.0;
     auto result = std::from_chars(canonical, canonical + size, parsed, std::chars_format::general);

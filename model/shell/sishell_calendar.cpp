@@ -46,9 +46,10 @@ double walkYear(double time, bool inclusive) {
     };
     double year = 1899.0;
     double total = 0.0;
-    // The walk passes every year that ends well before the time: start it a year short of that.
+    // The walk passes every year that ends well before the time: start it at the year the
+    // average year length gives two days earlier, which is the year itself or the one before.
     if (time > 1200.0 && time < 1.0e9) {
-        const long skip = 1900 + static_cast<long>((time - 800.0) / 366.0);
+        const long skip = 1900 + static_cast<long>((time - 2.0) / 365.25);
         if (before(daysBefore(skip))) {
             year = static_cast<double>(skip - 1);
             total = daysBefore(skip);

@@ -1,6 +1,8 @@
 #include "weather/meteo.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
@@ -419,12 +421,19 @@ void METEO::RESETMETEOCUM() {
 
 // ---- Solar geometry ----
 
+// A function of the shell time (and of input read once): the heat balance asks for it up to
+// four times a shell step, so the value of the last time is kept.
 double METEO::SOLARELEVATION() {
-    const DATERECORD d = io::getDate(m_, io::timShell(m_));
+    const double time = io::timShell(m_);
+    const std::uint64_t key = std::bit_cast<std::uint64_t>(time);
+    if (solarElevationKey_ && *solarElevationKey_ == key) return solarElevation_;
+    const DATERECORD d = io::getDate(m_, time);
     const double declination = 0.409 * std::cos(2.0 * PI() * (d.dayInYear - 172.0) / 365.25);
     const double lat = LOCLAT();
-    return std::sin(declination) * std::sin(lat) +
-           std::cos(HOURANGLE(d.hour)) * std::cos(declination) * std::cos(lat);
+    solarElevation_ = std::sin(declination) * std::sin(lat) +
+                      std::cos(HOURANGLE(d.hour)) * std::cos(declination) * std::cos(lat);
+    solarElevationKey_ = key;
+    return solarElevation_;
 }
 
 double METEO::SOLARZENITHANGLE() {

@@ -145,6 +145,10 @@ class METEO {
     std::optional<double> timZone_, locLat_, locLong_, metLvlRef_, metLvlObs_, facWatTur1_,
         facWatTur2_, facCldB1_, facCldB2_;
 
+    // The solar elevation at the shell time whose bits are the key.
+    std::optional<std::uint64_t> solarElevationKey_;
+    double solarElevation_ = 0.0;
+
     std::string station_;
     std::string fileName_;
     bool opened_ = false;  // the weather file was copied to the scratch file

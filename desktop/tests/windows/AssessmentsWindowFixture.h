@@ -122,6 +122,21 @@ class AssessmentsWindowTest : public ChainTest {
                 .arg(cPestoxM1, cPestox));
     }
 
+    // A saved project with assessments of the tomato crop and the substance, selected or not.
+    int Project(int aType, const QStringList& aCaptions, bool aSelected = false,
+                const QString& aSubstance = cPestox) {
+        TdciProjects* p = MakeProject(QStringLiteral("P%1").arg(aType), aType, aType == 1 ? 2 : 1);
+        for (const QString& caption : aCaptions)
+            MakeAssessment(p, caption, aSubstance, {1, 15}, aType == 1 ? 2 : 5);
+        Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', SELECTEDFOREXECUTION='%2'")
+                .arg(cTomato, aSelected ? QStringLiteral("True") : QStringLiteral("False")));
+        StoreChecksums();
+        return p->GetPROJECTID();
+    }
+    QString Stored(const QString& aCaption, const char* aColumn) {
+        return Sql(QStringLiteral("select %1 from ASSESSMENTS where CAPTION='%2'")
+                       .arg(QLatin1String(aColumn), aCaption));
+    }
     TSoramGrid* Grid() const { return window->grdAssessments(); }
     TdciAssessments* Selected() const { return window->GetSelectedAssessment(); }
     // The grid row that shows the assessment with this caption; 0 when none does.

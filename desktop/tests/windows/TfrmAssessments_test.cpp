@@ -26,24 +26,7 @@ const QString cSelectionHint = QStringLiteral(
     "table.");
 const QString cNoResults = QStringLiteral("This assessment has no or invalid results!");
 
-class AssessmentsWindow : public AssessmentsWindowTest {
-  protected:
-    // A saved project with assessments of the tomato crop and the substance, selected or not.
-    int Project(int aType, const QStringList& aCaptions, bool aSelected = false,
-                const QString& aSubstance = cPestox) {
-        TdciProjects* p = MakeProject(QStringLiteral("P%1").arg(aType), aType, aType == 1 ? 2 : 1);
-        for (const QString& caption : aCaptions)
-            MakeAssessment(p, caption, aSubstance, {1, 15}, aType == 1 ? 2 : 5);
-        Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', SELECTEDFOREXECUTION='%2'")
-                .arg(cTomato, aSelected ? QStringLiteral("True") : QStringLiteral("False")));
-        StoreChecksums();
-        return p->GetPROJECTID();
-    }
-    QString Stored(const QString& aCaption, const char* aColumn) {
-        return Sql(QStringLiteral("select %1 from ASSESSMENTS where CAPTION='%2'")
-                       .arg(QLatin1String(aColumn), aCaption));
-    }
-};
+class AssessmentsWindow : public AssessmentsWindowTest {};
 
 TEST_F(AssessmentsWindow, OpensTheChosenProjectWithItsAssessments) {
     const int id = Project(2, {QStringLiteral("A1"), QStringLiteral("A2")});
@@ -265,7 +248,9 @@ TEST_F(AssessmentsWindow, MitigationRowsFollowTheSubstance) {
     // Opening the project gave the metabolite its row; the first save gives the substance its own.
     EXPECT_EQ(rows(), QStringLiteral("PestoxM1=0.0"));
     Type(window->edtAssessmentsDescription(), QStringLiteral("one"));
+    shown.clear();
     window->actSaveAssessments()->trigger();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rows(), QStringLiteral("Pestox=0.0,PestoxM1=0.0"));
     const QString ids =
         Sql(QStringLiteral("select group_concat(MITIGATIONID, ',') from MITIGATION"));
@@ -279,7 +264,10 @@ TEST_F(AssessmentsWindow, MitigationRowsFollowTheSubstance) {
     combo->setCurrentIndex(m1);
     emit combo->activated(m1);
     EXPECT_FALSE(Selected()->GetSubstanceCheckSum().isEmpty());
+    // A substance without metabolites in recirculation water.
+    shown.clear();
     window->actSaveAssessments()->trigger();
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Stored(QStringLiteral("A1"), "SUBSTANCEGUID"), cPestoxM1);
     EXPECT_EQ(rows(), QStringLiteral("PestoxM1=0.0"));
 }

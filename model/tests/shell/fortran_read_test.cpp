@@ -85,6 +85,41 @@ TEST(FortranRead, RealsMatchFortranRuntime) {
     CheckCases(kRealCases, -7.0, -9.0);
 }
 
+// Each text reads as the double nearest to its decimal value, which is what the compiler
+// makes of the same text as a literal: short numbers, powers of ten near the limits of an
+// exact scaling, and numbers with more digits than a double holds exactly.
+TEST(FortranRead, RealsAreTheNearestDouble) {
+    const struct {
+        const char* text;
+        double expected;
+    } cases[] = {
+        {"0.3", 0.3},
+        {"0.1", 0.1},
+        {"7.1e-3", 7.1e-3},
+        {"-2.735d1", -27.35},
+        {"123456789012345.6", 123456789012345.6},
+        {"1.23456789e-5", 1.23456789e-5},
+        {"0.000001", 1e-6},
+        {"4.9e-22", 4.9e-22},
+        {"1e22", 1e22},
+        {"1e23", 1e23},
+        {"3.14159e-22", 3.14159e-22},
+        {"9007199254740991", 9007199254740991.0},
+        {"9007199254740993", 9007199254740992.0},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"-0.0", -0.0},
+        {"000000000000000000000000012.5", 12.5},
+        {"2.2250738585072014e-308", 2.2250738585072014e-308},
+    };
+    for (const auto& c : cases) {
+        double value = -7.0;
+        ListReader reader(c.text);
+        EXPECT_EQ(reader.Read(value), ReadStatus::Ok) << c.text;
+        EXPECT_EQ(value, c.expected) << c.text;
+        EXPECT_EQ(std::signbit(value), std::signbit(c.expected)) << c.text;
+    }
+}
+
 // Where this reader deliberately differs from the runtime: texts that the runtime takes as
 // NaN or Infinity, an overflow to Infinity and the quad-precision exponent letter Q are bad
 // values, because the model needs finite numbers; a lone "." leaves the variable unchanged.

@@ -1,5 +1,7 @@
 // Calendar: day numbers, date texts and the calendar periods of the print schedule.
 
+#include <chrono>
+
 #include "sishell_fixture.h"
 
 namespace limnex::testing {
@@ -126,6 +128,26 @@ TEST_F(ShellCalendarTest, YearsAndDaysOfTheDayThatEnds) {
     EXPECT_FALSE(S::LEAPYEAR(1900));
     EXPECT_TRUE(S::LEAPYEAR(2004));
     EXPECT_FALSE(S::LEAPYEAR(2001));
+}
+
+// The year of the day that ends at a time and the year that holds it, at every new year from
+// 1905 to 2150, against the day counts of the standard library's calendar.
+TEST_F(ShellCalendarTest, YearsAtEveryNewYear) {
+    using namespace std::chrono;
+    const sys_days origin{year{1900} / January / 1};
+    for (int y = 1905; y <= 2150; ++y) {
+        // Model time of 0:00 on 1 January: days since 1 January 1900.
+        const double t = (sys_days{year{y} / January / 1} - origin).count();
+        const double length = year{y}.is_leap() ? 366.0 : 365.0;
+        EXPECT_EQ(S::GETYEAR(t), y - 1.0) << y;
+        EXPECT_EQ(S::GETYEAR(t + 0.25), y) << y;
+        EXPECT_EQ(S::GETYEAR(t + length), y) << y;
+        EXPECT_EQ(S::GETDATE(t).year, y) << y;
+        EXPECT_EQ(S::GETDATE(t).dayInYear, 1.0) << y;
+        EXPECT_EQ(S::GETDATE(t - 0.5).year, y - 1.0) << y;
+        EXPECT_EQ(S::GETDATE(t + length - 0.5).year, y) << y;
+        EXPECT_EQ(S::GETDATE(t + length - 0.5).dayInYear, length) << y;
+    }
 }
 
 TEST_F(ShellCalendarTest, CalendarPeriodsThatBeginAtATime) {

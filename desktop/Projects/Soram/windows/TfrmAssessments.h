@@ -94,6 +94,8 @@ class TfrmAssessments : public QMainWindow {
     QCheckBox* cbxAssessmentsSelectedForExecution() const { return FcbxSelected; }
     QPlainTextEdit* mmErrorMessage() const { return FmmErrorMessage; }
     QLineEdit* edtResults() const { return FedtResults; }
+    QDateTimeEdit* dtpCreationDate() const { return FdtpCreationDate; }
+    QDateTimeEdit* dtpModificationDate() const { return FdtpModificationDate; }
     QLineEdit* edtDataDir() const { return FedtDataDir; }
     QPlainTextEdit* mmComments() const { return FmmComments; }
     QGroupBox* grpOutputOption() const { return FgrpOutputOption; }
