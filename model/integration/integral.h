@@ -156,6 +156,7 @@ class INTEGRAL {
     std::vector<double> cofDisCalcBouOld_;
     std::vector<double> watAppliedScratch_;  // the applied dispersion of a later estimate
     std::vector<double> watSedScratch_;      // the top layer's concentration under each segment
+    std::vector<double> watZeros_;           // a zero per segment, never written
     // The right-hand side (rod c + rdd c + rbd c + rv at the old level) of each segment in the
     // last pass that solved, and its compound (0: none since the last other writer of the
     // totals).

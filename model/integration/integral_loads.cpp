@@ -2,6 +2,7 @@
 // deposition.
 #include "integration/integral_loads.h"
 
+#include "compounds/compound.h"
 #include "integration/watlayflux.h"
 #include "loadings/event.h"
 
@@ -9,6 +10,12 @@ namespace limnex::loads {
 
 double drainage(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMDRATIMPLUSHLF(seg, cmp);
+}
+const double* drainageCells(Modules& m, int n, int cmp, const double* zeros) {
+    const WATERLAYERCOMPOUNDPROPERTY& p = m.waterLayerFluxes->FLMDRATIMPLUSHLFSTORE();
+    if (!p.created) return zeros;
+    if (n < 1 || n > p.ns || cmp < 1 || cmp > p.nc) return nullptr;
+    return cells::column(p, cmp);
 }
 double runoff(Modules& m, int seg, int cmp) {
     return m.waterLayerFluxes->FLMRNFTIMPLUSHLF(seg, cmp);

@@ -22,6 +22,14 @@
 
 namespace limnex {
 
+namespace {
+// The n concentrations of one level into another store (or the same one).
+void copyCells(int n, const double* __restrict from, double* __restrict to) {
+    if (from == to) return;
+    for (int k = 0; k < n; ++k) to[k] = from[k];
+}
+}  // namespace
+
 void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
     COMPOUNDS& c = *modules_.compounds;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
@@ -61,9 +69,10 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
         while (count < MaxIterations && !converged) {
             ++count;
             if (count == 1) {
-                for (int k = 0; k < n; ++k) old[k] = prv[k] = cur[k];
+                copyCells(n, cur, old);
+                copyCells(n, cur, prv);
             } else {
-                for (int k = 0; k < n; ++k) cur[k] = next[k];
+                copyCells(n, next, cur);
             }
             watOldKnown_ = count > 1;
             if (!processWater(cmp, true)) {
@@ -79,7 +88,7 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
             }
             if (converged) {
                 holdWaterMassOnIsotherm(cmp);
-                for (int k = 0; k < n; ++k) cur[k] = next[k];
+                copyCells(n, next, cur);
             }
         }
         watOldKnown_ = false;
@@ -120,14 +129,20 @@ void INTEGRAL::holdWaterMassOnIsotherm(int cmp) {
     isoCells_.resize(2 * static_cast<std::size_t>(n));
     double* linear = isoCells_.data();
     double* sorbing = linear + n;
-    for (int k = 0; k < n; ++k) {
-        linear[k] = (1.0 + facCapMph_[k + 1]) * area[k];
-        sorbing[k] = conSus * area[k];
-    }
+    for (int k = 0; k < n; ++k) linear[k] = (1.0 + facCapMph_[k + 1]) * area[k];
+    // The sorbing capacity is read only by the later Newton steps, each after a call of the
+    // coefficients: the first call forms it.
+    bool sorbingFormed = false;
     holdMassOnIsotherm(
         n, linear, sorbing, cells::of(w, h.wl.WLDDCAP) + 1, cells::column(sc.ConLiqWatLay, cmp),
         exponent, PARTITIONING::CONLIQFREMIN(),
-        [&](const double* c, int cells, double* k) { p.COFFRESUSSOLCELLS(cmp, c, cells, k); },
+        [&](const double* c, int cells, double* k) {
+            if (!sorbingFormed) {
+                sorbingFormed = true;
+                for (int i = 0; i < n; ++i) sorbing[i] = conSus * area[i];
+            }
+            p.COFFRESUSSOLCELLS(cmp, c, cells, k);
+        },
         cells::column(sc.ConLiqWatLayNew, cmp), isoWork_);
 }
 

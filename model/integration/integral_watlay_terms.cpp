@@ -146,7 +146,7 @@ void INTEGRAL::capacityFactors(int cmp, bool event) {
         // The first pass of a step starts from a copy of the old level: the same bits give
         // the same coefficients, so they are copied instead of evaluated again.
         const double* old = cells::column(sc.ConLiqWatLayOld, cmp);
-        if (std::memcmp(current, old, static_cast<std::size_t>(n) * sizeof(double)) == 0)
+        if (watloops::sameBits(current, old, n))
             std::copy_n(cofFre_.begin() + 1, n, cofFreOld_.begin() + 1);
         else
             modules_.partitioning->COFFRESUSSOLCELLS(cmp, old, n, cofFreOld_.data() + 1);
@@ -567,7 +567,12 @@ void INTEGRAL::loadTerms(int cmp) {
     // Water course: the flux of the field strip along each segment.
     const double widDra = h.WIDFLDDRA();
     if (isAnyOf(loa, OptLoa::Korva, OptLoa::Macro, OptLoa::Soram)) {
-        for (int i = 1; i <= n; ++i) dra[i] = loads::drainage(modules_, i, cmp) * widDra * dt;
+        watZeros_.resize(static_cast<std::size_t>(n), 0.0);
+        if (const double* flux = loads::drainageCells(modules_, n, cmp, watZeros_.data())) {
+            for (int i = 1; i <= n; ++i) dra[i] = flux[i - 1] * widDra * dt;
+        } else {
+            for (int i = 1; i <= n; ++i) dra[i] = loads::drainage(modules_, i, cmp) * widDra * dt;
+        }
     }
     if (loa == OptLoa::Korva) {
         for (int i = 1; i <= n; ++i) draUp[i] = 0.0;

@@ -293,7 +293,7 @@ LIMNEX_PACKED_LOOP
 bool onCapacity(int n, const Cells& c, const Pass& p, double k, double* now, bool& fails) {
     appliedLoop(n - 1, c.alpha, p.delX, c.q, c.aBou, c.disPhs, p.F, p.M, nullptr, nullptr, nullptr,
                 nullptr, nullptr, true, p.theta, p.dt, p.expFre, p.calcOld, now);
-    if (n > 1 && std::memcmp(now + 1, p.applied + 1, sizeof(double) * (n - 1)) != 0) return false;
+    if (!sameBits(now + 1, p.applied + 1, n - 1)) return false;
     if (!capacityAloneLoop(n, p.F, p.M, c.area, c.lCap, c.ldd)) return false;
     newCapacityLoop(n, p.F, p.M, c.area, c.areaHalf, k, p.theta, p.dt, c.lCap, c.lTra);
     fails = capacitySolveLoop(n, c.lCap, p.rhs, c.lbd, c.lod, c.rbd, c.rdd, c.rod, c.ldd, p.next) !=

@@ -4,7 +4,19 @@
 // them. Element i of every array is segment i (1..n) or boundary i; each computes its values
 // with the operations of the scheme in their order. theta is the weight of the old level.
 
+#include <bit>
+#include <cstdint>
+
 namespace limnex::watloops {
+
+// Whether a[0..n) and b[0..n) hold the same bits (a memcmp without the call, for the few
+// values of a water body).
+inline bool sameBits(const double* a, const double* b, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return false;
+    }
+    return true;
+}
 
 // The numerical dispersion (m2.s-1) of the weighted explicit scheme at a boundary crossed at
 // velocity u, with the sorbed shares f (suspended solids) and m (macrophytes) upstream of it.

@@ -160,6 +160,56 @@ TEST(WaterLayerTerms, RunoffIntoAPondIsTheFluxTimesTheSurfaceOverTheLength) {
     }
 }
 
+// The drainage of a water course fed by a drainage model's file: the flux per m2 of field
+// times the drained strip and the step. 7.2 mg.m-2.h-1 in both records is
+// 7.2 x 2.7777779097151425e-7 g.m-2.s-1 (the file's single-precision factor) along every
+// segment; over a strip of 2 m in 600 s that gives 7.2 x 2.7777779097151425e-7 x 2 x 600
+// = 2.4000001e-3 g.m-1. Without a drainage file (spray drift only) the term is 0 in every step,
+// also after a step that had it.
+TEST(WaterLayerTerms, DrainageIsTheFluxTimesTheDrainedStripAndTheStep) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.optFloWat = "Variable";
+    setup.optLoa = "MACRO";
+    setup.extra = "table Soil\ndrain.m2l\nend_table\nNo OptUpsInp\n";
+    SchemeRun s(setup);
+    writeFile("drain.m2l",
+              "* drainage\n*   Compound : SUB\n01-Jan-2000-01h00 360 7.2\n"
+              "01-Jan-2000-02h00 360 7.2\n");
+    s.hydraulics(0.5, 0.0);
+    HYDROLOGY& h = s.run.hydrology;
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, 2.0);
+    int purpose = 17;
+    h.OPENMACROFILE(purpose);
+    s.fluxes.UPDATEMACROFLUXES();
+    s.fluxes.UPDATEMACROFLUXES();
+    s.fluxes.UPDATEDELFLMLAT(6, OptLoa::Macro);
+    s.fluxes.UPDATEFLMLAT(1, OptLoa::Macro);
+    s.startWater();
+    s.run.integral.PROCESSELEMENTS(1);
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(at(h.wl.WRVLOADRA, i), 7.2 * 2.7777779097151425e-7 * 2.0 * 600.0, 1e-15);
+    }
+}
+
+TEST(WaterLayerTerms, NoDrainageFileLeavesNoDrainage) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.optFloWat = "Variable";
+    setup.optLoa = "SORAM";
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.0);
+    HYDROLOGY& h = s.run.hydrology;
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, 2.0);
+    s.startWater();
+    for (int i = 1; i <= 3; ++i) s.run.waterLayer.SETWATERLAYERPROPERTY(h.wl.WRVLOADRA, i, 5.0);
+    s.run.integral.PROCESSELEMENTS(1);
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(at(h.wl.WRVLOADRA, i), 0.0) << i;
+}
+
 // One cell's exchange terms, segment 2 of a still reach with 0.5 m2 now, 0.4 m2 at the start
 // of the step and 0.45 m2 in between, a surface 1.5 m wide in between, macrophytes
 // M = 0.25 / area, no suspended solids; a liquid-side transfer coefficient of 5e-5 m.s-1 with
