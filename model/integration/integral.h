@@ -202,6 +202,9 @@ class INTEGRAL {
     bool sedTransportStands(int cmp, bool downward);
     bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
+    // The Freundlich coefficients of the old level of every column of the compound at hand,
+    // for the first passes of a step without seepage (column seg at (seg - 1) NumLay).
+    std::vector<double> sedKfOld_;
     // f: the left diagonal holds f x capacity (capacity and transformation terms).
     double sedDiagonalPerCapacity_ = 1.0;
     std::vector<double> sedRhs_;

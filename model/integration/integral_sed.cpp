@@ -65,6 +65,12 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
         sedTransport_ = SedTransport::Stale;
         const double exponent = modules_.partitioning->EXPFRESED(cmp);
         const bool linear = SISHELLLMX::EQUAL(exponent, 1.0);
+        if (firstPassAlone) {
+            // The old level of every column at once: a column's passes touch no other's.
+            sedKfOld_.resize(static_cast<std::size_t>(numSeg) * numLay);
+            modules_.partitioning->COFFRESEDCOMPOUND(cmp, cells::column(current, 1, cmp),
+                                                     sedKfOld_.data());
+        }
         for (int seg = 1; seg <= numSeg; ++seg) {
             double* cur = cells::column(current, seg, cmp);
             double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
@@ -406,10 +412,9 @@ bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
     const double dt = modules_.timer->GETDELTIMSED();
     const double thetaS = h.FACTHETASED();
     if (seg == 1) sedStepTerms(cmp);
-    // The estimate is the old level: both levels have the capacity of its known powers.
-    modules_.partitioning->COFFRESEDCOLUMN(
-        cmp, seg, cells::column(modules_.systemConcentration->ConLiqSed, seg, cmp), n,
-        facCapSed_.data() + 1);
+    // The estimate is the old level: both levels have the capacity of its coefficients, which
+    // INTEGRATECONLIQSED took for every column.
+    double* kf = sedKfOld_.data() + static_cast<std::size_t>(seg - 1) * n;
     sedSeepage_ = false;
     const double k = modules_.transformation->COFRATTRASED(cmp);
     sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
@@ -426,10 +431,10 @@ bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
     double *ldd = a(s.SLDD), *rdd = a(s.SRDD);
     const int negative = sedloops::firstPassTerms(
-        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, facCapSed_.data() + 1,
-        sedSorbed_.data() + 1, facCapSedOld_.data() + 1, k, 1.0 - thetaS, thetaS, dt,
-        sedLddBase_.data() + 1, sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP),
-        a(s.SLDDTRA), a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
+        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, kf, sedSorbed_.data() + 1,
+        facCapSedOld_.data() + 1, k, 1.0 - thetaS, thetaS, dt, sedLddBase_.data() + 1,
+        sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP), a(s.SLDDTRA),
+        a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
     sedBoundaryRows(seg, cmp, downward);
     // Only upward seepage changes the diagonals of the top layer.
     const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);

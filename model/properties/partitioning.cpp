@@ -292,6 +292,34 @@ void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, c
     }
     const std::size_t first =
         sedPowerConc_.empty() ? sedimentCell(lay, seg, cmp) : sedimentIndex(lay, seg, cmp);
+    sedimentCells(s, first, k0, conc, n, out);
+}
+
+void PARTITIONING::COFFRESEDCOMPOUND(int32_t cmp, const double* conc, double* out) {
+    const int32_t numLay = propio::numLay(m_);
+    const int32_t numSeg = propio::numSeg(m_);
+    if (numLay < 1 || numSeg < 1) return;
+    const int32_t n = numLay * numSeg;
+    sedimentColumn(cmp, numLay);
+    SedimentSorption& s = sedSorption_[cmp - 1];
+    // K0 of the layers repeated for every segment, made on first use.
+    if (static_cast<int32_t>(s.k0Cells.size()) != n) {
+        s.k0Cells.resize(n);
+        for (int32_t k = 0; k < n; ++k) s.k0Cells[k] = s.k0[k % numLay];
+    }
+    if (s.linear) {
+        for (int32_t k = 0; k < n; ++k) out[k] = s.k0Cells[k];
+        return;
+    }
+    sedimentCells(s, sedimentCell(1, 1, cmp), s.k0Cells.data(), conc, n, out);
+}
+
+// The coefficients of n cells from cell first of the stores on, K0 in k0. Whether the cells
+// are evaluated together or a column at a time, every cell gets the same bits and keeps the
+// same powers: a cell at the concentration of its last evaluation gets the power it had
+// either way.
+void PARTITIONING::sedimentCells(const SedimentSorption& s, std::size_t first, const double* k0,
+                                 const double* conc, int32_t n, double* out) {
     double* lastConc = sedPowerConc_.data() + first;
     double* lastPower = sedPower_.data() + first;
     // A column's first pass of a step has only cells at the concentration of their last
@@ -338,6 +366,15 @@ bool PARTITIONING::SEDIMENTCOLUMNKNOWN(int32_t cmp, int32_t seg, const double* c
     return cellsKnown(n, conc, sedPowerConc_.data() + first, ModerateConcentration);
 }
 
+bool PARTITIONING::SEDIMENTCOMPOUNDKNOWN(int32_t cmp, const double* conc) {
+    const int32_t numLay = propio::numLay(m_);
+    const int32_t numSeg = propio::numSeg(m_);
+    if (numLay < 1 || numSeg < 1) return true;
+    if (sedimentColumn(cmp, numLay).linear) return true;
+    const std::size_t first = sedimentCell(1, 1, cmp);  // sizes the stores on first use
+    return cellsKnown(numLay * numSeg, conc, sedPowerConc_.data() + first, ModerateConcentration);
+}
+
 const std::vector<double>& PARTITIONING::organicMatter(int32_t n) {
     if (static_cast<int32_t>(cntOmLayers_.size()) < n) {
         cntOmLayers_.resize(n);
@@ -375,6 +412,7 @@ bool PARTITIONING::sedimentLinear(int32_t cmp) {
             // Ratios of successive binomial coefficients of the power: (m - j) / (j + 1).
             for (int j = 0; j < 5; ++j) s.series[j] = (s.power - j) / (j + 1.0);
             s.k0.clear();
+            s.k0Cells.clear();
         }
     }
     return sedSorption_[cmp - 1].linear;
@@ -543,27 +581,29 @@ void PARTITIONING::UPDATEPARTITIONINGSEDIMENT() {
     c.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(conLiq, numLay, numSeg, numCmp);
     c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(CntSorSed, numLay, numSeg, numCmp, 0.0);
     c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed, numLay, numSeg, numCmp, 0.0);
-    // Porosity and bulk density are fixed for the run: read once, with the scratch space.
-    if (static_cast<int32_t>(sedKf_.size()) != numLay) {
-        sedThetaSat_.resize(numLay);
-        sedRho_.resize(numLay);
-        sedKf_.resize(numLay);
+    // Porosity and bulk density are fixed for the run: read once for every column, with the
+    // scratch space.
+    const std::size_t cells = static_cast<std::size_t>(numLay) * numSeg;
+    if (sedKf_.size() != cells) {
+        sedThetaSat_.resize(cells);
+        sedRho_.resize(cells);
+        sedKf_.resize(cells);
         for (int32_t lay = 1; lay <= numLay; ++lay) {
             sedThetaSat_[lay - 1] = propio::thetaSat(m_, lay);
             sedRho_[lay - 1] = propio::rho(m_, lay);
         }
-    }
-    const double* thetaSat = sedThetaSat_.data();
-    const double* rho = sedRho_.data();
-    double* kf = sedKf_.data();
-    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
-        for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            const double* cLiq = cells::column(conLiq, seg, cmp);
-            double* sorbed = cells::column(CntSorSed, seg, cmp);
-            double* system = cells::column(ConSysSed, seg, cmp);
-            COFFRESEDCOLUMN(cmp, seg, cLiq, numLay, kf);
-            sedimentContents(numLay, cLiq, kf, thetaSat, rho, sorbed, system);
+        for (std::size_t k = numLay; k < cells; ++k) {
+            sedThetaSat_[k] = sedThetaSat_[k % numLay];
+            sedRho_[k] = sedRho_[k % numLay];
         }
+    }
+    // A compound's part of the stores holds its columns one after the other.
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        const double* cLiq = cells::column(conLiq, 1, cmp);
+        COFFRESEDCOMPOUND(cmp, cLiq, sedKf_.data());
+        sedimentContents(static_cast<int32_t>(cells), cLiq, sedKf_.data(), sedThetaSat_.data(),
+                         sedRho_.data(), cells::column(CntSorSed, 1, cmp),
+                         cells::column(ConSysSed, 1, cmp));
     }
 }
 

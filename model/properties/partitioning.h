@@ -44,6 +44,12 @@ class PARTITIONING {
     // ModerateConcentration. A caller that needs no coefficients may then leave the call
     // out; the next evaluation finds the same.
     bool SEDIMENTCOLUMNKNOWN(int32_t cmp, int32_t seg, const double* conc, int32_t n);
+    // COFFRESEDCOLUMN and SEDIMENTCOLUMNKNOWN of every layer of every column of compound cmp
+    // at once: conc and out hold the layers of segment 1, then those of segment 2, and so on,
+    // as the compound's part of the stores does. Each column gets what a call of its own
+    // gives, bit for bit.
+    void COFFRESEDCOMPOUND(int32_t cmp, const double* conc, double* out);
+    bool SEDIMENTCOMPOUNDKNOWN(int32_t cmp, const double* conc);
     // g.m-3; up to it (c / cref)^(N - 1) is finite for every input allowed.
     static constexpr double ModerateConcentration = 1.0e300;
 
@@ -142,10 +148,14 @@ class PARTITIONING {
     struct SedimentSorption {
         bool linear = false;
         double exponent = 1.0, power = 0.0, ref = 1.0, limit = 1.0;
-        double series[5] = {};   // factors of the binomial series of the power
-        std::vector<double> k0;  // CntOm x KomSed of the layers, from the first column
+        double series[5] = {};        // factors of the binomial series of the power
+        std::vector<double> k0;       // CntOm x KomSed of the layers, from the first column
+        std::vector<double> k0Cells;  // k0 of the layers of every segment in turn
     };
     static constexpr double SeriesReach = 1.0e-3;
+    // The coefficients of n cells from cell first of the stores on, K0 in k0.
+    void sedimentCells(const SedimentSorption& s, std::size_t first, const double* k0,
+                       const double* conc, int32_t n, double* out);
     static double anchoredPow(const SedimentSorption& s, double& anchorConc, double& anchorPower,
                               double c);
     // The sorption of compound cmp with the coefficients K0 of at least its layers 1..n.

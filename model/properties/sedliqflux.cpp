@@ -199,10 +199,13 @@ void SEDIMENTLIQUIDFLUXES::cofDisSedNum(int32_t numLay) {
     }
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double exponent = part.EXPFRESED(cmp);
+        // Where every column is known, none needs asking on its own.
+        const bool allKnown =
+            still && part.SEDIMENTCOMPOUNDKNOWN(cmp, cells::column(conLiq, 1, cmp));
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
             const double* c = cells::column(conLiq, seg, cmp);
             double* out = cells::column(CofDisSedNum, seg, cmp);
-            if (still && part.SEDIMENTCOLUMNKNOWN(cmp, seg, c, nb)) {
+            if (allKnown || (still && part.SEDIMENTCOLUMNKNOWN(cmp, seg, c, nb))) {
                 std::copy(still_.begin(), still_.end(), out);
                 continue;
             }

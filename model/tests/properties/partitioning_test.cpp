@@ -321,6 +321,58 @@ TEST(PartitioningState, SedimentColumnKnownOnlyAtItsLastConcentrations) {
     EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(2, 3, moved, 3));
 }
 
+// Every column of a compound at once gets what a call of its own gives: K0 (c / cref)^(N - 1)
+// with the K0 = CntOm KomSed of its layer (organic matter falling with depth here), N = 0.9,
+// cref = 1 mg/L, whatever state each cell is in, and each column is known afterwards. A
+// linear compound gets K0 everywhere.
+TEST(PartitioningState, SedimentCompoundGivesEveryColumnItsOwnCoefficients) {
+    PropsRun run(sorptionInputWith(
+        {{"0.0 800 0.05 0.6 0.5\n", "0.0 800 0.05 0.6 0.5\n0.05 800 0.01 0.6 0.5\n"},
+         {"0.9 ExpFreSed_MET", "1 ExpFreSed_MET"}}));
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    SEDIMENT& sed = run.sediment;
+    ASSERT_NE(sed.CNTOM(1), sed.CNTOM(4));
+    PARTITIONING& p = run.partitioning;
+    // Segments 1 to 3 of four layers each, as the store holds them.
+    double conc[12] = {0.0, 2.0, 3.0, 4.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0};
+    double out[12];
+    auto expectCoefficients = [&](const char* when) {
+        for (int k = 0; k < 12; ++k) {
+            const int lay = k % 4 + 1;
+            const double c = conc[k] > 1.0e-15 ? conc[k] : 1.0e-15;
+            const double expected = sed.CNTOM(lay) * 20.0e-6 * std::pow(c, -0.1);
+            EXPECT_NEAR(out[k], expected, 2e-15 * expected) << when << " " << k;
+        }
+    };
+    // The middle column was evaluated on its own before.
+    p.COFFRESEDCOLUMN(1, 2, conc + 4, 4, out + 4);
+    EXPECT_FALSE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
+    p.COFFRESEDCOMPOUND(1, conc, out);
+    expectCoefficients("first");
+    EXPECT_TRUE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
+    for (int seg = 1; seg <= 3; ++seg)
+        EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(1, seg, conc + 4 * (seg - 1), 4)) << seg;
+    // One cell of the last column moves a little, one of the first far.
+    conc[10] *= 1.0 + 5e-4;
+    EXPECT_FALSE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
+    EXPECT_TRUE(p.SEDIMENTCOLUMNKNOWN(1, 1, conc, 4));
+    conc[1] = 9.0;
+    p.COFFRESEDCOMPOUND(1, conc, out);
+    expectCoefficients("moved");
+    EXPECT_TRUE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
+    // Nothing moved: the kept powers.
+    p.COFFRESEDCOMPOUND(1, conc, out);
+    expectCoefficients("again");
+    conc[7] = 2.0e300;
+    p.COFFRESEDCOMPOUND(1, conc, out);
+    EXPECT_FALSE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
+    // The linear compound.
+    p.COFFRESEDCOMPOUND(2, conc, out);
+    for (int k = 0; k < 12; ++k) EXPECT_DOUBLE_EQ(out[k], sed.CNTOM(k % 4 + 1) * 20.0e-6) << k;
+    EXPECT_TRUE(p.SEDIMENTCOMPOUNDKNOWN(2, conc));
+}
+
 }  // namespace
 }  // namespace limnex::test
 
