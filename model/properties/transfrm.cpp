@@ -8,6 +8,8 @@
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
 #include "shell/shell_io.h"
+#include "waterbody/sediment.h"
+#include "waterbody/watlay.h"
 
 namespace limnex {
 
@@ -37,36 +39,51 @@ void TRANSFORMATION::readRateInput(const std::string& medium, COMPOUNDPROPERTY& 
     c.CREATECOMPOUNDPROPERTY(rate);
 }
 
+namespace {
+
+// The extent of the water layer and of the sediment: none without the module.
+int32_t segments(const Modules& m) {
+    return m.waterLayer ? m.waterLayer->GETNUMSEG() : 0;
+}
+int32_t layers(const Modules& m) {
+    return m.sediment ? m.sediment->GETNUMLAY() : 0;
+}
+
+}  // namespace
+
 // ---- Rates in water ----
 
-void TRANSFORMATION::UPDATEVMRTRAWAT() {
+void TRANSFORMATION::readWaterInput() {
     COMPOUNDS& c = *m_.compounds;
     const int32_t numCmp = c.GETNUMCMP();
-    if (traWatFirst_) {
-        traWatFirst_ = false;
-        readRateInput("Wat", DT50WatRef, TemRefTraWat, MolEntTraWat, CofRatTraWatRef, CofRatTraWat);
-        c.CREATEWATERLAYERCOMPOUNDPROPERTY(VmrTraWat);
-        // Products formed in the treated upstream catchment (a water course fed upstream).
-        if (io::callingProgram(m_) == CallingProgram::Zentro &&
-            propio::optWaterSystemType(m_) == SystemKind::WaterCourse &&
-            propio::optUpsInp(m_) == OptUpsInp::Yes) {
-            upstreamMask_.assign(numCmp, false);
-            for (int32_t i = 1; i <= numCmp; ++i) upstreamMask_[i - 1] = FRAPRTDAUWAT(1, i) > 0.0;
-            c.RDCOMPOUNDPROPERTY(FraMetForUps, "FraMetForUps", "(-)", 0.0, 1.0, &upstreamMask_);
-        }
-        return;
+    traWatFirst_ = false;
+    readRateInput("Wat", DT50WatRef, TemRefTraWat, MolEntTraWat, CofRatTraWatRef, CofRatTraWat);
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(VmrTraWat);
+    // Products formed in the treated upstream catchment (a water course fed upstream).
+    if (io::callingProgram(m_) == CallingProgram::Zentro &&
+        propio::optWaterSystemType(m_) == SystemKind::WaterCourse &&
+        propio::optUpsInp(m_) == OptUpsInp::Yes) {
+        upstreamMask_.assign(numCmp, false);
+        for (int32_t i = 1; i <= numCmp; ++i) upstreamMask_[i - 1] = FRAPRTDAUWAT(1, i) > 0.0;
+        c.RDCOMPOUNDPROPERTY(FraMetForUps, "FraMetForUps", "(-)", 0.0, 1.0, &upstreamMask_);
     }
-    // The coefficients follow the temperature once per shell step, at its first water step.
-    if (m_.timer->FLGFIRSTWATSTP) {
-        const double t = m_.temperature->TEMWAT();
-        for (int32_t i = 1; i <= numCmp; ++i) {
-            const double f = arrheniusFactor(t, c.GETCOMPOUNDPROPERTY(TemRefTraWat, i),
-                                             c.GETCOMPOUNDPROPERTY(MolEntTraWat, i));
-            c.SETCOMPOUNDPROPERTY(CofRatTraWat, i, f * c.GETCOMPOUNDPROPERTY(CofRatTraWatRef, i));
-        }
+}
+
+// The coefficients follow the temperature once per shell step, at its first water step.
+void TRANSFORMATION::waterCoefficients() {
+    if (!m_.timer->FLGFIRSTWATSTP) return;
+    COMPOUNDS& c = *m_.compounds;
+    const double t = m_.temperature->TEMWAT();
+    for (int32_t i = 1; i <= c.GETNUMCMP(); ++i) {
+        const double f = arrheniusFactor(t, c.GETCOMPOUNDPROPERTY(TemRefTraWat, i),
+                                         c.GETCOMPOUNDPROPERTY(MolEntTraWat, i));
+        c.SETCOMPOUNDPROPERTY(CofRatTraWat, i, f * c.GETCOMPOUNDPROPERTY(CofRatTraWatRef, i));
     }
-    const int32_t numSeg = propio::numSeg(m_);
-    if (numSeg < 1 || numCmp < 1) return;
+}
+
+// The rate of every cell of the water layer from its total content (numSeg, numCmp >= 1).
+void TRANSFORMATION::waterRates(int32_t numSeg, int32_t numCmp) {
+    COMPOUNDS& c = *m_.compounds;
     // Writing the last cell checks the range of them all; the loop then works on the columns.
     c.SETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp, 0.0);
     // Reading the last cell of the totals checks their range (and creates an empty store).
@@ -78,6 +95,18 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
         double* __restrict rate = cells::column(VmrTraWat, cmp);
         for (int32_t seg = 0; seg < numSeg; ++seg) rate[seg] = k * total[seg];
     }
+}
+
+void TRANSFORMATION::UPDATEVMRTRAWAT() {
+    if (traWatFirst_) {
+        readWaterInput();
+        return;
+    }
+    waterCoefficients();
+    const int32_t numSeg = segments(m_);
+    const int32_t numCmp = m_.compounds->GETNUMCMP();
+    if (numSeg < 1 || numCmp < 1) return;
+    waterRates(numSeg, numCmp);
 }
 
 // ---- Rates in the sediment ----
@@ -93,8 +122,8 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
         c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(VmrTraSed);
         return;
     }
-    const int32_t numSeg = propio::numSeg(m_);
-    const int32_t numLay = propio::numLay(m_);
+    const int32_t numSeg = segments(m_);
+    const int32_t numLay = layers(m_);
     if (m_.timer->FLGFIRSTWATSTP) {
         // Every layer has the water temperature, so one coefficient serves all layers: that
         // of the bottom layer.
@@ -108,8 +137,8 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
         }
     }
     if (numLay < 1 || numSeg < 1 || numCmp < 1) return;
-    // Reading the last column checks the range of them all (and creates an empty store).
     SEDIMENTWATLAYCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSSEDSTORE();
+    // Reading the last column checks the range of them all (and creates an empty store).
     c.SEDIMENTWATLAYCOMPOUNDCOLUMN(totals, numSeg, numCmp);
     c.SEDIMENTWATLAYCOMPOUNDCOLUMN(VmrTraSed, numSeg, numCmp);
     // The columns of one compound follow each other when the stores hold exactly numLay
@@ -138,9 +167,15 @@ void TRANSFORMATION::UPDATEVMRFORWAT() {
         fraPrtDauWat_.assign(static_cast<std::size_t>(numCmp) * numCmp, 0.0);
         RDFRAPRTDAUWAT(fraPrtDauWat_);
     }
-    UPDATEVMRTRAWAT();
-    const int32_t numSeg = propio::numSeg(m_);
+    // The transformation rates first (the first call reads their input instead).
+    const bool rates = !traWatFirst_;
+    if (rates)
+        waterCoefficients();
+    else
+        readWaterInput();
+    const int32_t numSeg = segments(m_);
     if (numSeg < 1 || numCmp < 1) return;
+    if (rates) waterRates(numSeg, numCmp);
     // Reading and writing the last cell checks the range of them all.
     c.GETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp);
     c.SETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, numSeg, numCmp, 0.0);
@@ -150,12 +185,16 @@ void TRANSFORMATION::UPDATEVMRFORWAT() {
     const double* fractions = fraPrtDauWat_.data();
     for (int32_t d = 1; d <= numCmp; ++d) {
         double* __restrict formed = cells::column(VmrForWat, d);
-        for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] = 0.0;
         for (int32_t p = 1; p <= numCmp; ++p) {
             const double f =
                 table ? fractions[(p - 1) + static_cast<std::size_t>(d - 1) * numCmp] : 0.0;
             const double* __restrict parent = cells::column(VmrTraWat, p);
-            for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] += f * parent[seg];
+            // The sum starts from zero: 0 + the first term, then the others in turn.
+            if (p == 1) {
+                for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] = 0.0 + f * parent[seg];
+            } else {
+                for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] += f * parent[seg];
+            }
         }
     }
 }
@@ -172,8 +211,8 @@ void TRANSFORMATION::UPDATEVMRFORSED() {
     }
     UPDATEVMRTRASED();
     if (numCmp == 1) return;
-    const int32_t numLay = propio::numLay(m_);
-    for (int32_t seg = 1; seg <= propio::numSeg(m_); ++seg) {
+    const int32_t numLay = layers(m_);
+    for (int32_t seg = 1; seg <= segments(m_); ++seg) {
         for (int32_t lay = 1; lay <= numLay; ++lay) {
             for (int32_t d = 1; d <= numCmp; ++d) {
                 double rate = 0.0;

@@ -65,6 +65,9 @@ class TRANSFORMATION {
                        COMPOUNDPROPERTY& molEnt, COMPOUNDPROPERTY& refRate, COMPOUNDPROPERTY& rate);
     void readFractions(std::vector<double>& fractions, std::string_view table);
     double fraction(const std::vector<double>& fractions, int32_t parent, int32_t daughter) const;
+    void readWaterInput();
+    void waterCoefficients();
+    void waterRates(int32_t numSeg, int32_t numCmp);
 
     Modules& m_;
     COMPOUNDPROPERTY DT50WatRef, TemRefTraWat, MolEntTraWat, CofRatTraWatRef, CofRatTraWat;

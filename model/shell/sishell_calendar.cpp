@@ -295,20 +295,19 @@ double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
 }
 
 DATERECORD SISHELLLMX::STRTODATE(std::string_view text) {
-    const std::string date = TrimRight(text);
+    // The text without its trailing blanks, in place: the loading files give a date an hour.
+    std::string_view date = text;
+    while (!date.empty() && date.back() == ' ') date.remove_suffix(1);
     auto unreadable = [&]() {
         FATALERROR(-1, "StrToDate", " Fatal while converting date", " Format must be dd-mmm-yyyy ");
     };
     auto field = [&](int from, int to) {
         int value = 0;
-        if (ReadIntegerField(std::string_view(date).substr(from - 1, to - from + 1), value) !=
-            ReadStatus::Ok)
+        if (ReadIntegerField(date.substr(from - 1, to - from + 1), value) != ReadStatus::Ok)
             unreadable();
         return static_cast<double>(value);
     };
-    auto monthName = [&](int from) {
-        return MONTHNUMBER(std::string_view(date).substr(from - 1, 3), "StrToDate");
-    };
+    auto monthName = [&](int from) { return MONTHNUMBER(date.substr(from - 1, 3), "StrToDate"); };
     DATERECORD record;
     switch (date.size()) {
         case 6:

@@ -175,7 +175,9 @@ TEST_F(ShellCalendarTest, CalendarPeriodsThatBeginAtATime) {
 
 TEST_F(ShellCalendarTest, DateRecordsOfDataFiles) {
     SISHELLLMX& shell = start({"x"});
-    for (const std::string text : {"200103151030", "15Mar20011030", "15-Mar-2001-10h30"}) {
+    // Trailing blanks are no part of the date: a fixed-width field reads as the date alone.
+    for (const std::string text :
+         {"200103151030", "15Mar20011030", "15-Mar-2001-10h30", "15-Mar-2001-10h30   "}) {
         SCOPED_TRACE(text);
         const DATERECORD date = shell.STRTODATE(text);
         EXPECT_EQ(date.year, 2001.0);
@@ -184,8 +186,10 @@ TEST_F(ShellCalendarTest, DateRecordsOfDataFiles) {
         EXPECT_EQ(date.hour, 10.0);
         EXPECT_EQ(date.minute, 30.0);
     }
-    const DATERECORD short6 = shell.STRTODATE("05-Mar");
+    const DATERECORD short6 = shell.STRTODATE("05-Mar ");
     EXPECT_EQ(short6.year, 1900.0);
+    EXPECT_EQ(short6.month, 3.0);
+    EXPECT_EQ(short6.day, 5.0);
     EXPECT_EQ(short6.hour, 0.0);
     EXPECT_EQ(expectStop([&] { shell.STRTODATE("2001031510"); }),
               (Lines{" Fatal while converting date", " Format must be dd-mmm-yyyy"}));
