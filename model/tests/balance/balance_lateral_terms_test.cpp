@@ -242,15 +242,8 @@ std::string withProduct(std::string input) {
     const auto at = input.find(table);
     const auto end = input.find("end_table", at);
     input.replace(at, end - at, "DepWatDefPer\n(m) (-) (m) (-) (m)\n100 4 1.0 1.0 0.1\n");
-    input.replace(input.find("table compounds\nSub\n"), 20, "table compounds\nSub\nMet\n");
-    std::string met;
-    std::istringstream lines(input);
-    for (std::string line; std::getline(lines, line);) {
-        const auto at = line.find("_Sub ");
-        if (line.empty() || line[0] == '*' || at == std::string::npos) continue;
-        met += line.substr(0, at) + "_Met " + line.substr(at + 5) + "\n";
-    }
-    input += met + "0.4 FraMetForUps_Met (-)\nDemo ApplicationScheme\n";
+    input = e2e::withSecondCompound(input);
+    input += "0.4 FraMetForUps_Met (-)\nDemo ApplicationScheme\n";
     // The parts of the sediment amounts are kept up to date only when printed.
     input = withRecord(input, "print_QBou", "Yes print_AmaLiqSed\nYes print_AmaSorSed\nYes");
     // Its representative channel: 8640 m3.d-1 to a weir 1.0 m wide and 0.5 m high.

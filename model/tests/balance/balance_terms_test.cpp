@@ -19,6 +19,7 @@
 #include "shell/lmxtim.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
+#include "target_integrals.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
 
@@ -178,18 +179,9 @@ TEST(BalanceIntegrals, TargetLayerIntegralsAddEachSegmentsValueTimesTheStep) {
     BALANCE& b = *m.balance;
     const int numSeg = m.waterLayer->GETNUMSEG();
     const double dts = m.timer->GETDELTIMSED();
-    b.UPDATECNTSEDTGT();
-    b.UPDATECONLIQSEDTGT();
-    b.UPDATECNTSORSEDTGT();
-    struct Table {
-        WATERLAYERCOMPOUNDPROPERTY& integral;
-        double (BALANCE::*value)(int, int);
-    };
-    const Table tables[] = {{b.CNTSEDTGTCUM, &BALANCE::CNTSEDTGT},
-                            {b.CONLIQSEDTGTCUM, &BALANCE::CONLIQSEDTGT},
-                            {b.CNTSORSEDTGTCUM, &BALANCE::CNTSORSEDTGT}};
+    const auto tables = testing::refreshedTargetIntegrals(b);
     std::vector<double> before, expected;
-    for (const Table& t : tables) {
+    for (const auto& t : tables) {
         for (int seg = 1; seg <= numSeg; ++seg) {
             const double value = (b.*t.value)(seg, 1);
             ASSERT_GT(value, 0.0) << seg;
@@ -199,7 +191,7 @@ TEST(BalanceIntegrals, TargetLayerIntegralsAddEachSegmentsValueTimesTheStep) {
     }
     b.UPDATESEDCONCUM();
     std::size_t k = 0;
-    for (const Table& t : tables) {
+    for (const auto& t : tables) {
         for (int seg = 1; seg <= numSeg; ++seg, ++k) {
             EXPECT_DOUBLE_EQ(c.GETWATERLAYERCOMPOUNDPROPERTY(t.integral, seg, 1), expected[k]) << k;
             EXPECT_NE(expected[k], before[k]) << k;

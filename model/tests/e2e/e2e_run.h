@@ -146,6 +146,20 @@ inline std::string withRecord(const std::string& input, const std::string& keywo
     return result;
 }
 
+// The input text with a second compound Met after Sub in the compounds table, every record
+// of Sub's properties copied for it.
+inline std::string withSecondCompound(std::string input) {
+    input.replace(input.find("table compounds\nSub\n"), 20, "table compounds\nSub\nMet\n");
+    std::string met;
+    std::istringstream lines(input);
+    for (std::string line; std::getline(lines, line);) {
+        const auto at = line.find("_Sub ");
+        if (line.empty() || line[0] == '*' || at == std::string::npos) continue;
+        met += line.substr(0, at) + "_Met " + line.substr(at + 5) + "\n";
+    }
+    return input + met;
+}
+
 // The input text without the record keyword.
 inline std::string withoutRecord(const std::string& input, const std::string& keyword) {
     std::istringstream in(input);
