@@ -1,6 +1,7 @@
 #include "shell/fortran_format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -683,10 +684,42 @@ const Node& SingleDescriptor(std::string_view descriptor) {
     return cachedParse(cache, descriptor, ParseSingleDescriptor);
 }
 
+// The edit of a single descriptor. The hourly records use a few short descriptors over and
+// over: the last ones are kept by their text in front of the cache of parsed descriptors.
+struct Edit {
+    char letter;
+    int width;
+    int digits;
+};
+
+Edit SingleEdit(std::string_view descriptor) {
+    struct Recent {
+        std::uint64_t text = 0;
+        std::size_t size = 0;  // 0: an empty place
+        Edit edit{};
+    };
+    constexpr std::size_t Places = 8;
+    thread_local std::array<Recent, Places> recent;
+    thread_local std::size_t next = 0;
+    const Node* node = nullptr;
+    if (!descriptor.empty() && descriptor.size() <= sizeof(std::uint64_t)) {
+        std::uint64_t text = 0;
+        std::memcpy(&text, descriptor.data(), descriptor.size());
+        for (const Recent& r : recent)
+            if (r.size == descriptor.size() && r.text == text) return r.edit;
+        node = &SingleDescriptor(descriptor);
+        recent[next++ % Places] = {
+            text, descriptor.size(), {node->letter, node->width, node->digits}};
+    } else {
+        node = &SingleDescriptor(descriptor);
+    }
+    return {node->letter, node->width, node->digits};
+}
+
 }  // namespace
 
 void AppendReal(std::string& out, std::string_view descriptor, double value) {
-    const Node& node = SingleDescriptor(descriptor);
+    const Edit node = SingleEdit(descriptor);
     switch (node.letter) {
         case 'F':
             return AppendF(out, value, node.width, node.digits);
@@ -705,7 +738,7 @@ std::string FormatReal(std::string_view descriptor, double value) {
 }
 
 std::string FormatInteger(std::string_view descriptor, long long value) {
-    const Node& node = SingleDescriptor(descriptor);
+    const Edit node = SingleEdit(descriptor);
     if (node.letter != 'I')
         throw FormatError("Not an edit descriptor for an integer: " + std::string(descriptor));
     std::string text;
@@ -714,7 +747,7 @@ std::string FormatInteger(std::string_view descriptor, long long value) {
 }
 
 void AppendText(std::string& out, std::string_view descriptor, std::string_view text) {
-    const Node& node = SingleDescriptor(descriptor);
+    const Edit node = SingleEdit(descriptor);
     if (node.letter != 'A')
         throw FormatError("Not an edit descriptor for a text: " + std::string(descriptor));
     AppendA(out, text, node.width);

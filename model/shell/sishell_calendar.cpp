@@ -135,14 +135,15 @@ DATERECORD SISHELLLMX::GETDATE(double time) {
     date.year = walkYear(time, true);
     date.dayInYear = std::trunc(time + 1.0) - dayNumberOfNewYear(date.year) + 1.0;
     const double dayForMonth = std::max(1.0, date.dayInYear);
+    const std::array<double, 12>& first = firstDays(date.year);
     date.month = 1;
     for (int month = 12; month >= 1; --month) {
-        if (firstDays(date.year)[static_cast<std::size_t>(month - 1)] <= dayForMonth) {
+        if (first[static_cast<std::size_t>(month - 1)] <= dayForMonth) {
             date.month = month;
             break;
         }
     }
-    date.day = date.dayInYear - firstDays(date.year)[monthIndex(date.month)] + 1.0;
+    date.day = date.dayInYear - first[monthIndex(date.month)] + 1.0;
     date.hour = (time - std::trunc(time)) / (1.0 / 24.0);
     if (LESSTHAN(std::trunc(date.hour) + 1.0 - date.hour, 0.0001)) {
         date.hour = std::trunc(date.hour) + 1.0;

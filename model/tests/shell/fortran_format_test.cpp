@@ -348,4 +348,33 @@ TEST(FortranFormat, SingleTextField) {
     EXPECT_EQ(FormatText("A5", ""), "     ");
 }
 
+// More descriptors than the formatter keeps at hand, used in turn twice: each value is
+// written by its own descriptor every time, whichever were used before it.
+TEST(FortranFormat, SingleDescriptorsInTurn) {
+    const struct {
+        const char* descriptor;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"f9.3", 1.5, "    1.500"},
+        {"f12.4", -2.25, "     -2.2500"},
+        {"f6.1", 3.14159, "   3.1"},
+        {"e12.5", 1234.5, " 0.12345E+04"},
+        {"f5.2", 0.5, " 0.50"},
+        {"f7.3", 1.0, "  1.000"},
+        {"f10.2", 1000.0, "   1000.00"},
+        {"f4.1", 2.0, " 2.0"},
+        {"   f12.4 ", 1.5, "      1.5000"},
+        {"F9.3", -1.5, "   -1.500"},
+        {"f3.1", 12.5, "***"},
+    };
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (const auto& c : cases)
+            EXPECT_EQ(FormatReal(c.descriptor, c.value), c.expected)
+                << c.descriptor << ", pass " << pass;
+        EXPECT_EQ(FormatInteger("i4", 42), "  42") << "pass " << pass;
+        EXPECT_EQ(FormatText("a3", "abcdef"), "abc") << "pass " << pass;
+    }
+}
+
 }  // namespace limnex
