@@ -388,8 +388,6 @@ class BALANCE {
     std::string location_, substanceName_, meteoStation_, optFloWatText_, applicationScheme_,
         timStartText_, timEndText_;
     // Calendar of the current shell step.
-    double curYear_ = 0.0;
-    int curMonth_ = 1;
     int rowMonth_ = 1;
     bool flgEndMonth_ = false;
     bool flgEndYear_ = false;

@@ -121,23 +121,23 @@ double BALANCE::volumeNew() const {
 
 void BALANCE::calendarBookkeeping() {
     SISHELLLMX& shell = *modules_.shell;
+    // The rows of a month (a year) follow its last hourly step; only the month rows of that
+    // step read the calendar.
+    if (shell.NUMHOURSHELL != 23) return;
     const double t = modules_.timer->GETTIMLMX();
-    curYear_ = SISHELLLMX::GETYEAR(wholeDays(t) + 1.0);
+    const double year = SISHELLLMX::GETYEAR(wholeDays(t) + 1.0);
     const DATERECORD date = SISHELLLMX::GETDATE(t);
     rowMonth_ = static_cast<int>(date.month);
-    curMonth_ = SISHELLLMX::GETMONTH(wholeDays(t + 1.0));
-    // The rows of a month (a year) follow its last hourly step.
-    const auto& last = SISHELLLMX::LEAPYEAR(curYear_) ? SISHELLLMX::LASTDAYOFMONTH366
-                                                      : SISHELLLMX::LASTDAYOFMONTH365;
-    if (shell.NUMHOURSHELL == 23) {
-        if (SISHELLLMX::EQUAL(date.dayInYear, last[static_cast<std::size_t>(curMonth_ - 1)])) {
-            flgEndMonth_ = true;
-        }
-        if (SISHELLLMX::EQUAL(date.dayInYear, last[11])) {
-            flgEndYear_ = true;
-            yearIndex_ = static_cast<int>(SISHELLLMX::GETYEAR(t) -
-                                          SISHELLLMX::GETYEAR(shell.TIMSTART() + 1.0));
-        }
+    const int month = SISHELLLMX::GETMONTH(wholeDays(t + 1.0));
+    const auto& last =
+        SISHELLLMX::LEAPYEAR(year) ? SISHELLLMX::LASTDAYOFMONTH366 : SISHELLLMX::LASTDAYOFMONTH365;
+    if (SISHELLLMX::EQUAL(date.dayInYear, last[static_cast<std::size_t>(month - 1)])) {
+        flgEndMonth_ = true;
+    }
+    if (SISHELLLMX::EQUAL(date.dayInYear, last[11])) {
+        flgEndYear_ = true;
+        yearIndex_ =
+            static_cast<int>(SISHELLLMX::GETYEAR(t) - SISHELLLMX::GETYEAR(shell.TIMSTART() + 1.0));
     }
 }
 

@@ -7,6 +7,8 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "../e2e/e2e_run.h"
 
@@ -159,10 +161,12 @@ TEST(SummaryReport, TwoYearsGiveMonthRowsThatAddUpToTheirYears) {
     const std::regex monthRow("^  (\\d{4}) (\\w{3})   BalWatLay .*");
     std::map<std::string, double> monthly;
     int monthRows = 0;
+    std::vector<std::string> monthNames;
     for (const auto& line : lines(sum)) {
         std::smatch m;
         if (!std::regex_match(line, m, monthRow)) continue;
         ++monthRows;
+        monthNames.push_back(m[1].str() + " " + m[2].str());
         std::istringstream words(line);
         std::string year, month, id;
         double delSto, prc;
@@ -170,6 +174,14 @@ TEST(SummaryReport, TwoYearsGiveMonthRowsThatAddUpToTheirYears) {
         monthly[year] += prc;
     }
     EXPECT_EQ(monthRows, 24);
+    // Each row is named after the month it closes, in calendar order.
+    std::vector<std::string> calendar;
+    for (const char* year : {"2000", "2001"}) {
+        for (const char* month :
+             {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"})
+            calendar.push_back(std::string(year) + " " + month);
+    }
+    EXPECT_EQ(monthNames, calendar);
     expectRowsClose(sum);
     const auto annual = rowsWith(sum, "  20");
     int years = 0;
