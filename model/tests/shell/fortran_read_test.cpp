@@ -106,6 +106,9 @@ TEST(FortranRead, RealsAreTheNearestDouble) {
         {"3.14159e-22", 3.14159e-22},
         {"9007199254740991", 9007199254740991.0},
         {"9007199254740993", 9007199254740992.0},
+        // 2^53 + 1 is not a double: scaled after a rounding to 2^53 it would land a step
+        // below the nearest double of the whole value.
+        {"9007199254740993e5", 9007199254740993e5},
         {"0.30000000000000004", 0.30000000000000004},
         {"-0.0", -0.0},
         {"000000000000000000000000012.5", 12.5},
