@@ -365,6 +365,28 @@ TEST(BalanceLateralTermsProduct, ReportNamesTheProductOfTheSecondDrainageFile) {
         << sum;
 }
 
+// Each compound's maximum of its own drainage: the product's file carries twice the parent's
+// flux (7.2 against 3.6 mg.m-2.h-1 on 0.36 mm.h-1), which the parent's row must not take.
+TEST(BalanceLateralTermsProduct, ReportHoldsTheDrainageMaximumOfEachCompound) {
+    const LateralCase c{"Variable", "MACRO", "drain.m2l\ndrain_met.m2l", DrainFile, 0.0, 0.0, 0.0};
+    testing::InProcessRun model(withProduct(ditchInput(c)));
+    std::filesystem::copy_file(kGreenhouse / "Westland_C.s2l",
+                               model.folder.path() / "Westland_C.s2l");
+    model.folder.write("drain.m2l", DrainFile);
+    model.folder.write(
+        "drain_met.m2l",
+        hourly("* drainage\n*   Compound : Met\n#NumApp  0\n* No Date Mass\n", "0.36 7.2"));
+    ASSERT_EQ(model.start(), "");
+    const std::string sum = model.folder.read("run1.sum");
+    // In the entering water: 10 and 20 mg.L-1.
+    for (const char* row :
+         {"  2000   Drainage              Sub        3.600   mg.m-2.hr-1      01-Jan-2000-01h00\n",
+          "  2000   Drainage              Sub      10000.0        ug.L-1      01-Jan-2000-01h00\n",
+          "  2000   Drainage              Met        7.200   mg.m-2.hr-1      01-Jan-2000-01h00\n",
+          "  2000   Drainage              Met      20000.0        ug.L-1      01-Jan-2000-01h00\n"})
+        EXPECT_NE(sum.find(row), std::string::npos) << row << sum;
+}
+
 // The lateral entries' hourly maxima of the year in the report: water, substance flux and its
 // concentration in the entering water, and with run-off the eroded substance. Each record's
 // flux rises over the first hour and then stays, so each maximum is met at the end of the first
