@@ -407,25 +407,36 @@ TEST(WaterLayerGeometry, BoundaryAreasAndWettedPerimeter) {
     expectClose(h.LENWETPERSUR(), 4.24499614791759, "LenWetPerSur");
 }
 
+// The trapezium's levels and discharges before its first water step, and that step.
+constexpr double kStepDepth[] = {0.7, 0.2, 0.4, 0.6, 0.9};
+WaterBodyRun firstWaterStepRun() {
+    return WaterBodyRun(baseInput("OffLine") + waterBody(100, "4", 1.0, 1.5, 0.1) +
+                        "None OptOutputDistances\n");
+}
+void firstWaterStep(WaterBodyRun& run) {
+    run.waterLayer.GETWATERBODY();
+    WATERLAYER& w = run.waterLayer;
+    HYDROLOGY& h = run.hydrology;
+    const double step[] = {0.0, 0.1, -0.1, 0.2, 0.0};
+    for (int i = 0; i <= 4; ++i) {
+        w.SETWATERLAYERPROPERTY(h.wl.DEPWAT, i, kStepDepth[i]);
+        w.SETWATERLAYERPROPERTY(h.wl.DELDEPWAT, i, step[i]);
+        w.SETWATERLAYERPROPERTY(h.wl.QBOU, i, 0.01 * (i + 1));
+        w.SETWATERLAYERPROPERTY(h.wl.DELQBOU, i, 0.001 * (i + 1));
+    }
+    h.UPDATEWATERSYSTEM();
+}
+
 // One water step of the state: the current level becomes the old one and moves by its
 // increment, every area and width follows, and the half-step values are the old ones (the
 // scheme weighs the old level fully). Trapezium of bottom 1 m and side slope 1.5:
 // A(h) = h + 1.5 h^2, B(h) = 1 + 3 h. Depth 0.7 m stands at index 0, which keeps it.
 TEST(WaterLayerGeometry, WaterStepAdvancesEveryLevel) {
     TempFolder dir;
-    WaterBodyRun run(baseInput("OffLine") + waterBody(100, "4", 1.0, 1.5, 0.1) +
-                     "None OptOutputDistances\n");
-    run.waterLayer.GETWATERBODY();
-    WATERLAYER& w = run.waterLayer;
+    WaterBodyRun run = firstWaterStepRun();
+    firstWaterStep(run);
     HYDROLOGY& h = run.hydrology;
-    const double depth[] = {0.7, 0.2, 0.4, 0.6, 0.9}, step[] = {0.0, 0.1, -0.1, 0.2, 0.0};
-    for (int i = 0; i <= 4; ++i) {
-        w.SETWATERLAYERPROPERTY(h.wl.DEPWAT, i, depth[i]);
-        w.SETWATERLAYERPROPERTY(h.wl.DELDEPWAT, i, step[i]);
-        w.SETWATERLAYERPROPERTY(h.wl.QBOU, i, 0.01 * (i + 1));
-        w.SETWATERLAYERPROPERTY(h.wl.DELQBOU, i, 0.001 * (i + 1));
-    }
-    h.UPDATEWATERSYSTEM();
+    const auto& depth = kStepDepth;
     const double now[] = {0.7, 0.3, 0.3, 0.8, 0.9};
     const double area[] = {1.435, 0.435, 0.435, 1.76, 2.115};
     const double areaOld[] = {0.0, 0.26, 0.64, 1.14, 2.115};
@@ -459,19 +470,10 @@ TEST(WaterLayerGeometry, WaterStepAdvancesEveryLevel) {
 // 0.9 m give A = h + 1.5 h^2 = 0.64, 0.26, 2.5, 2.115 m2, the discharges 0.012 (i + 1).
 TEST(WaterLayerGeometry, WaterStepWritesStoresMadeAgain) {
     TempFolder dir;
-    WaterBodyRun run(baseInput("OffLine") + waterBody(100, "4", 1.0, 1.5, 0.1) +
-                     "None OptOutputDistances\n");
-    run.waterLayer.GETWATERBODY();
+    WaterBodyRun run = firstWaterStepRun();
+    firstWaterStep(run);
     WATERLAYER& w = run.waterLayer;
     HYDROLOGY& h = run.hydrology;
-    const double depth[] = {0.7, 0.2, 0.4, 0.6, 0.9}, step[] = {0.0, 0.1, -0.1, 0.2, 0.0};
-    for (int i = 0; i <= 4; ++i) {
-        w.SETWATERLAYERPROPERTY(h.wl.DEPWAT, i, depth[i]);
-        w.SETWATERLAYERPROPERTY(h.wl.DELDEPWAT, i, step[i]);
-        w.SETWATERLAYERPROPERTY(h.wl.QBOU, i, 0.01 * (i + 1));
-        w.SETWATERLAYERPROPERTY(h.wl.DELQBOU, i, 0.001 * (i + 1));
-    }
-    h.UPDATEWATERSYSTEM();
     w.DESTROYWATERLAYERPROPERTY(h.wl.CROSECAREA);
     w.DESTROYWATERLAYERPROPERTY(h.wl.VELWATFLW);
     h.UPDATEWATERSYSTEM();
