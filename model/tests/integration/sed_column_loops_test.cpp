@@ -156,7 +156,8 @@ TEST(SedColumnLoops, FirstPassTermsShareTheCapacityOfBothLevels) {
         rCap.data(), rTra.data(), ldd.data(), rdd.data(), rv.data());
     EXPECT_EQ(negative, 3);
     expectCells(sorbed, {0.5, 0.1}, "sorbed");
-    for (const auto* v : {&kf, &capOld, &lCap, &rCap}) expectCells(*v, {1.0, 0.5}, "capacity");
+    for (const auto* v : {&capOld, &lCap, &rCap}) expectCells(*v, {1.0, 0.5}, "capacity");
+    expectCells(kf, {0.25, 0.1}, "coefficients as they were");
     expectCells(lTra, {0.1, 0.05}, "new-level transformation");
     expectCells(rTra, {0.05, 0.025}, "old-level transformation");
     expectCells(ldd, {1.5, -0.45}, "left diagonal");
@@ -170,7 +171,6 @@ TEST(SedColumnLoops, FirstPassTermsShareTheCapacityOfBothLevels) {
                                        lTra.data(), rCap.data(), rTra.data(), ldd.data(),
                                        rdd.data(), rv.data()),
               1);
-    kf = {0.25, 0.1};
     EXPECT_EQ(sedloops::firstPassTerms(2, theta.data(), rho.data(), kf.data(), sorbed.data(),
                                        capOld.data(), 0.1, 0.5, 0.25, 2.0, lddSound.data(),
                                        rddBase.data(), rvErs.data(), rvFor.data(), lCap.data(),
