@@ -239,7 +239,7 @@ class INTEGRAL {
         std::vector<double> zeros;  // layers 1..n
         std::vector<SedColumnState> columns;
         std::unique_ptr<bool[]> converged, negative;
-        int flags = 0;                // size of converged and negative
+        int flags = 0;                 // size of converged and negative
         std::vector<SedCheck> checks;  // the checks due, in the order the passes ran
     };
     SedSweep sedSweep_;

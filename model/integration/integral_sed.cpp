@@ -150,8 +150,8 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
     const int n = sed.GETNUMLAY();
     const std::size_t cells = static_cast<std::size_t>(numSeg) * n;
     SedSweep& w = sedSweep_;
-    for (auto* v : {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra,
-                    &w.ldd, &w.rdd})
+    for (auto* v :
+         {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra, &w.ldd, &w.rdd})
         if (v->size() != cells) v->resize(cells);
     if (static_cast<int>(w.zeros.size()) != n) w.zeros.assign(n, 0.0);
     if (w.flags < numSeg) {
@@ -172,12 +172,12 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
         std::copy(ldd, ldd + n, check.ldd.begin() + 1);
         std::copy(rdd, rdd + n, check.rdd.begin() + 1);
     };
-    // The first passes.
+    // The old level of every column at once, then the first passes.
+    const double* start = cells::column(sc.ConLiqSed, 1, cmp);
+    std::copy(start, start + cells, cells::column(sc.ConLiqSedOld, 1, cmp));
     int open = 0;
     for (int seg = 1; seg <= numSeg; ++seg) {
         const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
-        const double* cur = cells::column(sc.ConLiqSed, seg, cmp);
-        std::copy(cur, cur + n, cells::column(sc.ConLiqSedOld, seg, cmp));
         SedColumnState& column = w.columns[seg - 1];
         if (sedFirstPassTerms(seg, cmp)) noteChecks(seg, lddStore, rddStore);
         column.suspect = sedOtherSuspect_;
@@ -185,8 +185,8 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
         // total none of it is below zero, and the checks then read it for nothing else.
         if (column.suspect) std::copy(rddStore, rddStore + n, w.rdd.data() + o);
         column.passes = 1;
-        column.converged = sedSolveInto(seg, cmp, newton, exponent, w.rhs.data() + o,
-                                        w.estimate[0].data() + o);
+        column.converged =
+            sedSolveInto(seg, cmp, newton, exponent, w.rhs.data() + o, w.estimate[0].data() + o);
         if (!column.converged) ++open;
     }
     // The later passes: pass p solves from the estimate of pass p - 1.
@@ -241,15 +241,14 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
         const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
         const double* x = w.estimate[(column.passes + 1) % 2].data() + o;
         double* cur = cells::column(sc.ConLiqSed, seg, cmp);
-        double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
         if (!column.converged) {
-            // The loop stops with the estimate of the last pass in place.
+            // The loop stops with the estimate of the last pass in place and its solution in
+            // the new level.
             const double* c = w.estimate[column.passes % 2].data() + o;
             std::copy(c, c + n, cur);
-            std::copy(x, x + n, next);
+            std::copy(x, x + n, cells::column(sc.ConLiqSedNew, seg, cmp));
             sedNotConverged(seg);
         }
-        std::copy(x, x + n, next);
         if (sedloops::accept(n, x, cur, cells::column(sc.ConLiqSedPrv, seg, cmp))) {
             // The report shows the terms of the column's first pass.
             sedFirstPassTerms(seg, cmp);
@@ -414,8 +413,7 @@ bool INTEGRAL::sedSolveInto(int seg, int cmp, bool newton, double exponent, doub
     return sedloops::solveRightHandSide(
         n, a(h.sd.SROD), a(h.sd.SRDD), a(h.sd.SRBD), a(h.sd.SRV),
         cells::column(sc.ConLiqSedOld, seg, cmp), a(h.sd.SLDD), newton, sedSorbed_.data() + 1,
-        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_, rhs,
-        x);
+        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_, rhs, x);
 }
 
 // Whether the transport terms and totals in place were formed by sedFirstPass from the inputs

@@ -41,9 +41,9 @@ void capacityPasses(int count, int n, const double* theta, const double* rho, do
                     bool* converged, bool* negative);
 // The capacity terms, diagonals and sources of a first pass, whose estimate is the old level:
 // sorbed as capacities, both levels with the capacity cap of the estimate (copied to
-// capOld; kf stays as it is), lCap = rCap = cap, lTra = cap k wl dt, rTra = cap k wr dt, and the diagonals and
-// sources as diagonals. The result has bit 1 set when an element of ldd is negative, bit 2
-// when one of rdd is.
+// capOld; kf stays as it is), lCap = rCap = cap, lTra = cap k wl dt, rTra = cap k wr dt, and the
+// diagonals and sources as diagonals. The result has bit 1 set when an element of ldd is negative,
+// bit 2 when one of rdd is.
 int firstPassTerms(int n, const double* theta, const double* rho, const double* kf, double* sorbed,
                    double* capOld, double k, double wl, double wr, double dt, const double* lddBase,
                    const double* rddBase, const double* rvErs, const double* rvFor, double* lCap,
