@@ -220,6 +220,22 @@ TEST(FortranRead, IntegerField) {
     EXPECT_EQ(value, -42);
 }
 
+// A record that is the first part of a longer text reads only its own characters, also where
+// the text goes on with digits: in the whole part, the fraction and the exponent.
+TEST(FortranRead, ARecordWithinALongerTextEndsAtItsLength) {
+    const struct {
+        std::string_view text;
+        std::size_t length;
+        double expected;
+    } cases[] = {{"12345", 2, 12.0}, {"0.25125", 4, 0.25}, {"2.0e15", 5, 20.0}};
+    for (const auto& c : cases) {
+        double value = -7.0;
+        ListReader reader(c.text.substr(0, c.length));
+        EXPECT_EQ(reader.Read(value), ReadStatus::Ok) << c.text;
+        EXPECT_EQ(value, c.expected) << c.text;
+    }
+}
+
 TEST(FortranRead, IoStatOfEachStatus) {
     EXPECT_EQ(IoStat(ReadStatus::Ok), 0);
     EXPECT_LT(IoStat(ReadStatus::EndOfFile), 0);
