@@ -113,6 +113,11 @@ TEST(FortranRead, RealsAreTheNearestDouble) {
         {"-0.0", -0.0},
         {"000000000000000000000000012.5", 12.5},
         {"2.2250738585072014e-308", 2.2250738585072014e-308},
+        // Longer than the usual numbers of the files (64 characters and more).
+        {"3.14159265358979323846264338327950288419716939937510582097494459230781640",
+         3.14159265358979323846264338327950288419716939937510582097494459230781640},
+        {"-0.00000000000000000000000000000000000000000000000000000000000000000000000125",
+         -0.00000000000000000000000000000000000000000000000000000000000000000000000125},
     };
     for (const auto& c : cases) {
         double value = -7.0;
@@ -207,11 +212,12 @@ TEST(FortranRead, IntegerField) {
     EXPECT_EQ(ReadIntegerField("19x0", value), ReadStatus::BadValue);
 }
 
+// The codes a Fortran runtime gives: end of file -1, end of record -2, a bad value 5010.
 TEST(FortranRead, IoStatOfEachStatus) {
     EXPECT_EQ(IoStat(ReadStatus::Ok), 0);
-    EXPECT_LT(IoStat(ReadStatus::EndOfFile), 0);
-    EXPECT_LT(IoStat(ReadStatus::EndOfRecord), 0);
-    EXPECT_GT(IoStat(ReadStatus::BadValue), 0);
+    EXPECT_EQ(IoStat(ReadStatus::EndOfFile), -1);
+    EXPECT_EQ(IoStat(ReadStatus::EndOfRecord), -2);
+    EXPECT_EQ(IoStat(ReadStatus::BadValue), 5010);
 }
 
 }  // namespace
