@@ -164,7 +164,13 @@ void LIMNEX::advanceShellStep() {
     while (i <= n) {
         call("WATERLAYERFLUXES.UPDATEFLMEXCWATATM", [&] { fluxes.UPDATEFLMEXCWATATM(); });
         call("TRANSFORMATION.UPDATEVMRFORWAT", [&] { transformation.UPDATEVMRFORWAT(); });
-        call("TRANSFORMATION.UPDATEVMRFORSED", [&] { transformation.UPDATEVMRFORSED(); });
+        // The sediment rates are read only in a sediment step: they follow the sediment
+        // state, which only a sediment step changes, and the temperature coefficient, which
+        // the first water step of a shell step sets. Between those, a recomputation would
+        // give the values it overwrites.
+        if (i == 1 || integral.SEDIMENTSTEPNEXT()) {
+            call("TRANSFORMATION.UPDATEVMRFORSED", [&] { transformation.UPDATEVMRFORSED(); });
+        }
         if (i == 1) {
             call("TIMER.GETNUMTIMSTPWAT", [&] { n = timer.GETNUMTIMSTPWAT(); });
             call("HYDROLOGY.UPDATEDELDEPWAT", [&] { hydrology.UPDATEDELDEPWAT(n); });
