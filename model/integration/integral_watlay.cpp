@@ -1,6 +1,7 @@
 // The water-layer scheme: assembly of the totals from the component terms, the explicit
 // solution, and the Freundlich iteration of every compound with its checks.
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@
 namespace limnex {
 
 namespace {
+// Whether text is the short literal name.
+template <std::size_t N>
+bool named(const std::string& text, const char (&name)[N]) {
+    return text.size() == N - 1 && std::memcmp(text.data(), name, N - 1) == 0;
+}
+
 // The n concentrations of one level into another store (or the same one).
 void copyCells(int n, const double* __restrict from, double* __restrict to) {
     if (from == to) return;
@@ -272,11 +279,14 @@ bool INTEGRAL::positivityChecks(double lbd, double ldd, double lod, double rbd, 
 
 // Once the run's one written warning is out and the record holds a positivity warning of the
 // scheme, a further one leaves everything as it is: the run is marked as warned already.
+// A scheme that fails a condition fails it in step after step, so this is asked every step:
+// the names are compared in place, without a call of the library.
 bool INTEGRAL::positivityMarked(bool sediment) const {
     const SISHELLLMX& shell = *modules_.shell;
-    const std::string_view routine = sediment ? "SedMatrixElements" : "MatrixElements";
-    return shell.ERRORRECORD.code == -2 && shell.WARNINGSISSUED && !shell.WARNONCEPENDING() &&
-           std::string_view(shell.ERRORRECORD.routine) == routine;
+    if (shell.ERRORRECORD.code != -2 || !shell.WARNINGSISSUED || shell.WARNONCEPENDING())
+        return false;
+    const std::string& routine = shell.ERRORRECORD.routine;
+    return sediment ? named(routine, "SedMatrixElements") : named(routine, "MatrixElements");
 }
 
 // One positivity warning of either scheme; only the first of the run reaches the warning

@@ -192,6 +192,8 @@ class WATERLAYERFLUXES {
         bool operator==(const HenryInputs&) const = default;
     };
     std::optional<HenryInputs> henryInputs_;
+    // Whether CofHenry holds the coefficients of the present inputs.
+    bool henryCurrent() const;
 
     Modules& modules_;
     Property preVapRef_, temRefVap_, molEntVap_, slbWatRef_, temRefSlb_, molEntSlb_;

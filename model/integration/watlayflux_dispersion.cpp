@@ -14,6 +14,12 @@ namespace limnex {
 
 namespace {
 constexpr double MinimumDispersion = 50.0 / 86400.0;  // m2.s-1
+
+// The total concentration of n cells: dissolved plus sorbed to the suspended solids.
+void totalCells(int n, double conSus, const double* __restrict dissolved,
+                const double* __restrict sorbed, double* __restrict total) {
+    for (int i = 0; i < n; ++i) total[i] = dissolved[i] + conSus * sorbed[i];
+}
 }  // namespace
 
 OptDis WATERLAYERFLUXES::OPTDIS() {
@@ -125,9 +131,8 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
         // Reading the last cell of both stores checks the range of them all.
         conc.CONLIQWATLAY(n, cmp);
         partitioning.CNTSORSUSSOL(n, cmp);
-        const double* dissolved = cells::column(conc.ConLiqWatLay, cmp) - 1;
-        const double* sorbed = cells::column(partitioning.CNTSORSUSSOLSTORE(), cmp) - 1;
-        for (int i = 1; i <= n; ++i) total[i] = dissolved[i] + conSus * sorbed[i];
+        totalCells(n, conSus, cells::column(conc.ConLiqWatLay, cmp),
+                   cells::column(partitioning.CNTSORSUSSOLSTORE(), cmp), total + 1);
         // The last cell of each compound store, range-checked once per compound.
         c.SETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, n, cmp, 0.0);
         double* flux = cells::column(FlmWatLay, cmp) - 1;

@@ -9,6 +9,21 @@
 
 namespace limnex {
 
+namespace {
+// The exchange of n cells: seepage (the factor times the water's or the top layer's
+// concentration, by the direction of the flow) plus diffusion. The top layers lie `stride`
+// cells apart.
+void exchangeCells(int n, bool fromWater, double seepageFactor, double diffusivity,
+                   double thickness, const double* __restrict water, const double* __restrict top,
+                   std::size_t stride, double* __restrict flux) {
+    for (int i = 0; i < n; ++i) {
+        const double cWat = water[i], cSed = top[i * stride];
+        flux[i] =
+            seepageFactor * (fromWater ? cWat : cSed) + diffusivity * (cSed - cWat) / thickness;
+    }
+}
+}  // namespace
+
 void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
     COMPOUNDS& c = *modules_.compounds;
     HYDROLOGY& h = *modules_.hydrology;
@@ -36,16 +51,17 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
         conc.CONLIQSED(1, numSeg, cmp);
         const double* top = cells::column(conc.ConLiqSed, 1, cmp);
         const std::size_t stride = static_cast<std::size_t>(conc.ConLiqSed.nl);
-        for (int seg = 1; seg <= numSeg; ++seg) {
-            const double cWat = water[seg];
-            const double cSed = top[(seg - 1) * stride];
-            double seepage;
-            if (!(v < 0.0))
-                seepage = -g * v * cWat;
-            else
-                seepage = marela ? 0.0 : -g * v * cSed;
-            const double diffusion = diffusivity * (cSed - cWat) / thickness1;
-            flux[seg] = seepage + diffusion;
+        // Upward seepage carries the top layer's concentration, except in this calling
+        // program, where it carries none.
+        const bool fromWater = !(v < 0.0);
+        if (fromWater || !marela) {
+            exchangeCells(numSeg, fromWater, -g * v, diffusivity, thickness1, water + 1, top,
+                          stride, flux + 1);
+        } else {
+            for (int seg = 1; seg <= numSeg; ++seg) {
+                const double cWat = water[seg], cSed = top[(seg - 1) * stride];
+                flux[seg] = 0.0 + diffusivity * (cSed - cWat) / thickness1;
+            }
         }
     }
 }

@@ -8,6 +8,7 @@
 #include "integration/watlayflux.h"
 #include "properties/sysconc.h"
 #include "properties/temperature.h"
+#include "shell/packed_loops.h"
 #include "shell/sishell.h"
 
 namespace limnex {
@@ -74,6 +75,14 @@ double WATERLAYERFLUXES::COFEXCGAS(int cmp) {
     return c.GETCOMPOUNDPROPERTY(cofExcGas_, cmp);
 }
 
+bool WATERLAYERFLUXES::henryCurrent() const {
+    return CofHenry.created && henryInputs_ &&
+           *henryInputs_ ==
+               HenryInputs{std::bit_cast<std::uint64_t>(modules_.temperature->TEMWAT()),
+                           modules_.waterLayer->GETNUMSEG(), modules_.compounds->GETNUMCMP(),
+                           CofHenry.SEGCMP.data()};
+}
+
 void WATERLAYERFLUXES::UPDATECOFHENRY() {
     COMPOUNDS& c = *modules_.compounds;
     if (!CofHenry.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(CofHenry);
@@ -112,14 +121,26 @@ void WATERLAYERFLUXES::UPDATECOFTRFLIQ() {
     }
 }
 
+namespace {
+// The exchange flux of n cells of a volatile compound.
+LIMNEX_PACKED_LOOP
+void exchangeCells(int n, double conAir, const double* __restrict trf,
+                   const double* __restrict henry, const double* __restrict water,
+                   double* __restrict flux) {
+    for (int i = 0; i < n; ++i) flux[i] = -trf[i] * (water[i] - conAir / henry[i]);
+}
+}  // namespace
+
 void WATERLAYERFLUXES::UPDATEFLMEXCWATATM() {
     COMPOUNDS& c = *modules_.compounds;
-    UPDATECOFHENRY();
+    // The coefficients are computed again only when the water temperature has changed.
+    if (!henryCurrent()) UPDATECOFHENRY();
     if (!FlmExcWatAtm.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(FlmExcWatAtm);
     if (!CofTrfLiq.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq);
     const int numSeg = modules_.waterLayer->GETNUMSEG();
     auto& conc = *modules_.systemConcentration;
-    for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+    const int numCmp = c.GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
         const bool volatile_ = PREVAPREF(cmp) != 0.0;
         if (numSeg < 1) continue;
         const double conAir = volatile_ ? CONAIR() : 0.0;
@@ -133,11 +154,8 @@ void WATERLAYERFLUXES::UPDATEFLMEXCWATATM() {
         c.GETWATERLAYERCOMPOUNDPROPERTY(CofTrfLiq, numSeg, cmp);
         c.GETWATERLAYERCOMPOUNDPROPERTY(CofHenry, numSeg, cmp);
         conc.CONLIQWATLAY(numSeg, cmp);
-        const double* trf = cells::column(CofTrfLiq, cmp) - 1;
-        const double* henry = cells::column(CofHenry, cmp) - 1;
-        const double* water = cells::column(conc.ConLiqWatLay, cmp) - 1;
-        for (int seg = 1; seg <= numSeg; ++seg)
-            flux[seg] = -trf[seg] * (water[seg] - conAir / henry[seg]);
+        exchangeCells(numSeg, conAir, cells::column(CofTrfLiq, cmp), cells::column(CofHenry, cmp),
+                      cells::column(conc.ConLiqWatLay, cmp), flux + 1);
     }
 }
 

@@ -11,6 +11,19 @@ namespace limnex {
 
 SYSTEMCONCENTRATION::SYSTEMCONCENTRATION(Modules& modules) : m_(modules) {}
 
+namespace {
+// Adds the share of a water step of n cells of the previous and the current level to their
+// sums.
+void accumulateCells(int32_t n, double share, const double* __restrict prv,
+                     const double* __restrict cur, double* __restrict sumPrv,
+                     double* __restrict sum) {
+    for (int32_t k = 0; k < n; ++k) {
+        sumPrv[k] = sumPrv[k] + prv[k] * share;
+        sum[k] = sum[k] + cur[k] * share;
+    }
+}
+}  // namespace
+
 void SYSTEMCONCENTRATION::UPDATECONLIQWATLAY() {
     COMPOUNDS& c = *m_.compounds;
     if (watLayFirst_) {
@@ -48,22 +61,18 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
         // they do not.
         for (auto* p : {&ConLiqWatLayPrv, &ConLiqWatLay})
             if (!p->created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+        auto holds = [numSeg, numCmp](const WATERLAYERCOMPOUNDPROPERTY& p) {
+            return p.ns >= numSeg && p.nc >= numCmp;
+        };
         const bool whole = numSeg <= 0 || numCmp <= 0 ||
-                           (std::min({ConLiqWatLayExcSedPrv.ns, ConLiqWatLayExcSed.ns,
-                                      ConLiqWatLayPrv.ns, ConLiqWatLay.ns}) >= numSeg &&
-                            std::min({ConLiqWatLayExcSedPrv.nc, ConLiqWatLayExcSed.nc,
-                                      ConLiqWatLayPrv.nc, ConLiqWatLay.nc}) >= numCmp);
-        for (int32_t cmp = 1; whole && cmp <= numCmp; ++cmp) {
-            // Four stores of their own: the loop may work on several segments at once.
-            double* __restrict sumPrv = cells::column(ConLiqWatLayExcSedPrv, cmp);
-            double* __restrict sum = cells::column(ConLiqWatLayExcSed, cmp);
-            const double* __restrict prv = cells::column(ConLiqWatLayPrv, cmp);
-            const double* __restrict cur = cells::column(ConLiqWatLay, cmp);
-            for (int32_t k = 0; k < numSeg; ++k) {
-                sumPrv[k] = sumPrv[k] + prv[k] * share;
-                sum[k] = sum[k] + cur[k] * share;
-            }
-        }
+                           (holds(ConLiqWatLayExcSedPrv) && holds(ConLiqWatLayExcSed) &&
+                            holds(ConLiqWatLayPrv) && holds(ConLiqWatLay));
+        // Four stores of their own: the loop may work on several segments at once.
+        for (int32_t cmp = 1; whole && cmp <= numCmp; ++cmp)
+            accumulateCells(numSeg, share, cells::column(ConLiqWatLayPrv, cmp),
+                            cells::column(ConLiqWatLay, cmp),
+                            cells::column(ConLiqWatLayExcSedPrv, cmp),
+                            cells::column(ConLiqWatLayExcSed, cmp));
         for (int32_t cmp = 1; !whole && cmp <= numCmp; ++cmp) {
             for (int32_t seg = 1; seg <= numSeg; ++seg) {
                 c.SETWATERLAYERCOMPOUNDPROPERTY(

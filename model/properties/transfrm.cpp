@@ -7,6 +7,7 @@
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
 #include "shell/lmxtim.h"
+#include "shell/packed_loops.h"
 #include "shell/shell_io.h"
 #include "waterbody/sediment.h"
 #include "waterbody/watlay.h"
@@ -49,6 +50,12 @@ int32_t layers(const Modules& m) {
     return m.sediment ? m.sediment->GETNUMLAY() : 0;
 }
 
+// The rate of n cells from their contents: coefficient k times each.
+LIMNEX_PACKED_LOOP
+void scaledCells(int32_t n, double k, const double* __restrict content, double* __restrict rate) {
+    for (int32_t i = 0; i < n; ++i) rate[i] = k * content[i];
+}
+
 }  // namespace
 
 // ---- Rates in water ----
@@ -69,9 +76,9 @@ void TRANSFORMATION::readWaterInput() {
     }
 }
 
-// The coefficients follow the temperature once per shell step, at its first water step.
+// The coefficients follow the temperature once per shell step: the callers call this at its
+// first water step.
 void TRANSFORMATION::waterCoefficients() {
-    if (!m_.timer->FLGFIRSTWATSTP) return;
     COMPOUNDS& c = *m_.compounds;
     const double t = m_.temperature->TEMWAT();
     for (int32_t i = 1; i <= c.GETNUMCMP(); ++i) {
@@ -90,10 +97,8 @@ void TRANSFORMATION::waterRates(int32_t numSeg, int32_t numCmp) {
     m_.partitioning->CONSYSWATLAY(numSeg, numCmp);
     const WATERLAYERCOMPOUNDPROPERTY& totals = m_.partitioning->CONSYSWATLAYSTORE();
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
-        const double k = c.GETCOMPOUNDPROPERTY(CofRatTraWat, cmp);
-        const double* __restrict total = cells::column(totals, cmp);
-        double* __restrict rate = cells::column(VmrTraWat, cmp);
-        for (int32_t seg = 0; seg < numSeg; ++seg) rate[seg] = k * total[seg];
+        scaledCells(numSeg, c.GETCOMPOUNDPROPERTY(CofRatTraWat, cmp), cells::column(totals, cmp),
+                    cells::column(VmrTraWat, cmp));
     }
 }
 
@@ -102,7 +107,7 @@ void TRANSFORMATION::UPDATEVMRTRAWAT() {
         readWaterInput();
         return;
     }
-    waterCoefficients();
+    if (m_.timer->FLGFIRSTWATSTP) waterCoefficients();
     const int32_t numSeg = segments(m_);
     const int32_t numCmp = m_.compounds->GETNUMCMP();
     if (numSeg < 1 || numCmp < 1) return;
@@ -148,11 +153,9 @@ void TRANSFORMATION::UPDATEVMRTRASED() {
     const int32_t length = adjacent ? numSeg * numLay : numLay;
     for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
         const double k = c.GETCOMPOUNDPROPERTY(CofRatTraSed, cmp);
-        for (int32_t seg = 1; seg <= runs; ++seg) {
-            const double* __restrict total = cells::column(totals, seg, cmp);
-            double* __restrict rate = cells::column(VmrTraSed, seg, cmp);
-            for (int32_t l = 0; l < length; ++l) rate[l] = k * total[l];
-        }
+        for (int32_t seg = 1; seg <= runs; ++seg)
+            scaledCells(length, k, cells::column(totals, seg, cmp),
+                        cells::column(VmrTraSed, seg, cmp));
     }
 }
 
@@ -169,15 +172,17 @@ void TRANSFORMATION::UPDATEVMRFORWAT() {
     }
     // The transformation rates first (the first call reads their input instead).
     const bool rates = !traWatFirst_;
-    if (rates)
-        waterCoefficients();
-    else
+    if (!rates)
         readWaterInput();
+    else if (m_.timer->FLGFIRSTWATSTP)
+        waterCoefficients();
     const int32_t numSeg = segments(m_);
     if (numSeg < 1 || numCmp < 1) return;
-    if (rates) waterRates(numSeg, numCmp);
-    // Reading and writing the last cell checks the range of them all.
-    c.GETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp);
+    // Reading and writing the last cell checks the range of them all (the rates write theirs).
+    if (rates)
+        waterRates(numSeg, numCmp);
+    else
+        c.GETWATERLAYERCOMPOUNDPROPERTY(VmrTraWat, numSeg, numCmp);
     c.SETWATERLAYERCOMPOUNDPROPERTY(VmrForWat, numSeg, numCmp, 0.0);
     // fraction() with its checks made once: a table of another size gives zeros. Each rate
     // sums its parents in turn from zero, a segment column at a time.
