@@ -9,6 +9,7 @@
 // The inner loops work on the stores' arrays directly.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "integration/watlay_cell_loops.h"
@@ -124,6 +125,13 @@ class INTEGRAL {
     // The first pass over a column without seepage, in place of the three routines; whether
     // it converged.
     bool sedFirstPass(int seg, int cmp, bool newton, double exponent);
+    // The terms and totals of sedFirstPass without its checks and solution; true when the
+    // checks are due.
+    bool sedFirstPassTerms(int seg, int cmp);
+    // Every pass of every column of compound cmp in a step without seepage whose later
+    // passes take the one-sweep form of sedCapacityPass (see the definition).
+    void sedCompoundPasses(int cmp, bool newton, double exponent);
+    [[noreturn]] void sedNotConverged(int seg);
     // A later pass over a column without seepage, in place of the three routines: the
     // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
     // layers 1..n) of the first pass.
@@ -132,7 +140,12 @@ class INTEGRAL {
     // The first pass's right-hand side (sedRhs_) and its solution; whether it converged.
     void sedRightHandSide(int seg, int cmp);
     bool sedSolve(int seg, int cmp, bool newton, double exponent);
+    // sedSolve with the right-hand side and the solution in rhs and x (layers 1..n).
+    bool sedSolveInto(int seg, int cmp, bool newton, double exponent, double* rhs, double* x);
     void sedPositivityChecks();
+    // The checks on the totals of the stores with these left and right diagonals (element l
+    // is layer l).
+    void sedPositivityChecks(const double* ldd, const double* rdd);
     void sedTransportTotals(bool downward);
     double convertInitialContent(int lay, int seg, int cmp);
     void negativeSedimentConcentration(int cmp, int seg, int lay);
@@ -212,6 +225,27 @@ class INTEGRAL {
     // f: the left diagonal holds f x capacity (capacity and transformation terms).
     double sedDiagonalPerCapacity_ = 1.0;
     std::vector<double> sedRhs_;
+    // The state of sedCompoundPasses: per column (from (seg - 1) NumLay on) the right-hand
+    // side of its first pass, the estimates of its passes in turn, and the coefficients,
+    // sorbed parts, capacity terms and left diagonal of its last pass.
+    struct SedColumnState {
+        int passes = 0;
+        bool converged = false, suspect = false;
+    };
+    struct SedCheck {
+        int seg = 0;
+        std::vector<double> ldd, rdd;  // element l is layer l
+    };
+    struct SedSweep {
+        std::vector<double> rhs, estimate[2], kf, sorbed, cap, tra, ldd;
+        std::vector<double> rdd;    // first-pass rdd of a column with a suspect total
+        std::vector<double> zeros;  // layers 1..n
+        std::vector<SedColumnState> columns;
+        std::unique_ptr<bool[]> converged, negative;
+        int flags = 0;                 // size of converged and negative
+        std::vector<SedCheck> checks;  // the checks due, in the order the passes ran
+    };
+    SedSweep sedSweep_;
     bool watOldKnown_ = false;
     std::vector<double> thetaSatLay_, rhoLay_;  // porosity and bulk density of layers 1..n
     double tolSed_ = 0.01 * 1.0e-5;

@@ -135,17 +135,17 @@ void capacityDiagonal(int n, const double* __restrict theta, const double* __res
 
 LIMNEX_PACKED_LOOP
 int firstPassTerms(int n, const double* __restrict theta, const double* __restrict rho,
-                   double* __restrict kf, double* __restrict sorbed, double* __restrict capOld,
-                   double k, double wl, double wr, double dt, const double* __restrict lddBase,
-                   const double* __restrict rddBase, const double* __restrict rvErs,
-                   const double* __restrict rvFor, double* __restrict lCap, double* __restrict lTra,
-                   double* __restrict rCap, double* __restrict rTra, double* __restrict ldd,
-                   double* __restrict rdd, double* __restrict rv) {
+                   const double* __restrict kf, double* __restrict sorbed,
+                   double* __restrict capOld, double k, double wl, double wr, double dt,
+                   const double* __restrict lddBase, const double* __restrict rddBase,
+                   const double* __restrict rvErs, const double* __restrict rvFor,
+                   double* __restrict lCap, double* __restrict lTra, double* __restrict rCap,
+                   double* __restrict rTra, double* __restrict ldd, double* __restrict rdd,
+                   double* __restrict rv) {
     double lddBelow = 0.0, rddBelow = 0.0;
     for (int i = 0; i < n; ++i) {
         sorbed[i] = rho[i] * kf[i];
         const double cap = theta[i] + sorbed[i];
-        kf[i] = cap;
         capOld[i] = cap;
         const double left = cap * k * wl * dt;
         const double right = cap * k * wr * dt;
@@ -206,6 +206,22 @@ bool capacityPass(int n, const double* __restrict theta, const double* __restric
                   double* __restrict x, bool& negative) {
     negative = capacityLoop(n, theta, rho, kf, sorbed, k, weight, dt, base, ddCap, ddTra, ldd);
     return solveLoops(n, ldd, rhs, newton, sorbed, c, f, exponent, tol, x);
+}
+
+LIMNEX_PACKED_LOOP
+void capacityPasses(int count, int n, const double* __restrict theta, const double* __restrict rho,
+                    double* __restrict kf, double* __restrict sorbed, double k, double weight,
+                    double dt, const double* __restrict base, double* __restrict ddCap,
+                    double* __restrict ddTra, double* __restrict ldd, const double* __restrict rhs,
+                    bool newton, const double* __restrict c, double f, double exponent, double tol,
+                    double* __restrict x, bool* __restrict converged, bool* __restrict negative) {
+    for (int j = 0; j < count; ++j) {
+        const int o = j * n;
+        negative[j] = capacityLoop(n, theta, rho, kf + o, sorbed + o, k, weight, dt, base,
+                                   ddCap + o, ddTra + o, ldd + o);
+        converged[j] =
+            solveLoops(n, ldd + o, rhs + o, newton, sorbed + o, c + o, f, exponent, tol, x + o);
+    }
 }
 
 LIMNEX_PACKED_LOOP
