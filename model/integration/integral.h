@@ -178,6 +178,12 @@ class INTEGRAL {
     // totals).
     std::vector<double> rightHandSide_;
     int rightHandSideCmp_ = 0;
+    // What the pass that solved compound rightHandSideCmp_ last worked with, as a later pass
+    // of laterPassOnCapacity takes it: the step, the weight, the addresses of the levels and
+    // the transformation rate stay for the passes of a step.
+    watloops::Pass laterPass_{};
+    double laterRate_ = 0.0;
+    int laterCells_ = 0;
 
     // Sediment.
     bool firstSedProcessCall_ = true;
