@@ -121,13 +121,24 @@ class INTEGRAL {
     void sedTransportTerms();
     void sedStepTerms(int cmp);
     void sedSources(int seg, int cmp);
+    // sedSources into rvFor and rvErs (element k is layer k + 1).
+    void sedSources(int seg, int cmp, double* rvFor, double* rvErs);
     void sedBoundaryRows(int seg, int cmp, bool downward);
+    // sedBoundaryRows of count columns from the one under segment seg on, laid one after
+    // another in ldd, rdd, rv and the sources rvErs and rvFor (element k is layer k + 1 of
+    // the first column).
+    void sedBoundaryRows(int seg, int count, int cmp, bool downward, double* ldd, double* rdd,
+                         double* rv, const double* rvErs, const double* rvFor);
     // The first pass over a column without seepage, in place of the three routines; whether
     // it converged.
     bool sedFirstPass(int seg, int cmp, bool newton, double exponent);
     // The terms and totals of sedFirstPass without its checks and solution; true when the
     // checks are due.
     bool sedFirstPassTerms(int seg, int cmp);
+    // What the first pass of a step forms for every column of compound cmp (with stepTerms
+    // the terms of the step): the transport terms and totals, if they do not stand; whether
+    // the seepage is downward.
+    bool sedFirstPassStep(int cmp, bool stepTerms);
     // Every pass of every column of compound cmp in a step without seepage whose later
     // passes take the one-sweep form of sedCapacityPass (see the definition).
     void sedCompoundPasses(int cmp, bool newton, double exponent);
@@ -232,8 +243,8 @@ class INTEGRAL {
     double sedDiagonalPerCapacity_ = 1.0;
     std::vector<double> sedRhs_;
     // The state of sedCompoundPasses: per column (from (seg - 1) NumLay on) the right-hand
-    // side of its first pass, the estimates of its passes in turn, and the coefficients,
-    // sorbed parts, capacity terms and left diagonal of its last pass.
+    // side of its first pass, the estimates of its passes in turn, the coefficients, sorbed
+    // parts, capacity terms and left diagonal of its last pass and its first pass's terms.
     struct SedColumnState {
         int passes = 0;
         bool converged = false, suspect = false;
@@ -244,8 +255,8 @@ class INTEGRAL {
     };
     struct SedSweep {
         std::vector<double> rhs, estimate[2], kf, sorbed, cap, tra, ldd;
-        std::vector<double> rdd;    // first-pass rdd of a column with a suspect total
-        std::vector<double> zeros;  // layers 1..n
+        // The terms of the first pass that later passes do not change.
+        std::vector<double> rcap, rtra, rdd, rv, rvErs, rvFor, capOld;
         std::vector<SedColumnState> columns;
         std::unique_ptr<bool[]> converged, negative;
         int flags = 0;                 // size of converged and negative

@@ -150,10 +150,9 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
     const int n = sed.GETNUMLAY();
     const std::size_t cells = static_cast<std::size_t>(numSeg) * n;
     SedSweep& w = sedSweep_;
-    for (auto* v :
-         {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra, &w.ldd, &w.rdd})
+    for (auto* v : {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra,
+                    &w.ldd, &w.rdd, &w.rcap, &w.rtra, &w.rv, &w.rvErs, &w.rvFor, &w.capOld})
         if (v->size() != cells) v->resize(cells);
-    if (static_cast<int>(w.zeros.size()) != n) w.zeros.assign(n, 0.0);
     if (w.flags < numSeg) {
         w.converged = std::make_unique<bool[]>(numSeg);
         w.negative = std::make_unique<bool[]>(numSeg);
@@ -161,8 +160,6 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
     }
     w.columns.assign(numSeg, SedColumnState{});
     w.checks.clear();
-    const double* lddStore = cells::of(sed, s.SLDD) + 1;
-    const double* rddStore = cells::of(sed, s.SRDD) + 1;
     // The diagonals of layers 1..n, from ldd and rdd on.
     auto noteChecks = [&](int seg, const double* ldd, const double* rdd) {
         SedCheck& check = w.checks.emplace_back();
@@ -172,23 +169,66 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
         std::copy(ldd, ldd + n, check.ldd.begin() + 1);
         std::copy(rdd, rdd + n, check.rdd.begin() + 1);
     };
-    // The old level of every column at once, then the first passes.
-    const double* start = cells::column(sc.ConLiqSed, 1, cmp);
-    std::copy(start, start + cells, cells::column(sc.ConLiqSedOld, 1, cmp));
-    int open = 0;
+    // The old level of every column at once, then the first passes of all: the terms, the
+    // rows of the top and the bottom layer, the checks due and the solutions.
+    double* start = cells::column(sc.ConLiqSed, 1, cmp);
+    double* old = cells::column(sc.ConLiqSedOld, 1, cmp);
+    std::copy(start, start + cells, old);
+    const bool downward = sedFirstPassStep(cmp, true);
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
+        sedSources(seg, cmp, w.rvFor.data() + o, w.rvErs.data() + o);
+    }
+    const double thetaS = h.FACTHETASED();
+    const int negative = sedloops::firstPassColumns(
+        numSeg, n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, sedKfOld_.data(), w.sorbed.data(),
+        w.capOld.data(), sedRate_, 1.0 - thetaS, thetaS, modules_.timer->GETDELTIMSED(),
+        sedLddBase_.data() + 1, sedRddBase_.data() + 1, w.rvErs.data(), w.rvFor.data(),
+        w.cap.data(), w.tra.data(), w.rcap.data(), w.rtra.data(), w.ldd.data(), w.rdd.data(),
+        w.rv.data());
+    sedBoundaryRows(1, numSeg, cmp, downward, w.ldd.data(), w.rdd.data(), w.rv.data(),
+                    w.rvErs.data(), w.rvFor.data());
+    // Without seepage the rows of the top and the bottom layer leave both diagonals as the
+    // terms had them.
+    const bool scan = !downward || negative != 0;
     for (int seg = 1; seg <= numSeg; ++seg) {
         const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
         SedColumnState& column = w.columns[seg - 1];
-        if (sedFirstPassTerms(seg, cmp)) noteChecks(seg, lddStore, rddStore);
-        column.suspect = sedOtherSuspect_;
-        // A later pass's checks read the right diagonal of the first: without a suspect
-        // total none of it is below zero, and the checks then read it for nothing else.
-        if (column.suspect) std::copy(rddStore, rddStore + n, w.rdd.data() + o);
+        const bool lddNegative = scan && sedloops::anyNegative(n, w.ldd.data() + o);
+        const bool rddNegative = scan && sedloops::anyNegative(n, w.rdd.data() + o);
+        column.suspect = sedTransportSuspect_ || rddNegative;
+        if (column.suspect || lddNegative) noteChecks(seg, w.ldd.data() + o, w.rdd.data() + o);
+        sedOtherSuspect_ = column.suspect;
         column.passes = 1;
-        column.converged =
-            sedSolveInto(seg, cmp, newton, exponent, w.rhs.data() + o, w.estimate[0].data() + o);
+    }
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    sedloops::solveRightHandSides(numSeg, n, a(s.SROD), w.rdd.data(), a(s.SRBD), w.rv.data(), old,
+                                  w.ldd.data(), newton, w.sorbed.data(), start,
+                                  sedDiagonalPerCapacity_, exponent, tolSed_, w.rhs.data(),
+                                  w.estimate[0].data(), w.converged.get());
+    int open = 0;
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        SedColumnState& column = w.columns[seg - 1];
+        column.converged = w.converged[seg - 1];
         if (!column.converged) ++open;
     }
+    // The stores and the scratch of one column hold the first pass of the last column, as
+    // after the column loop's first passes.
+    const std::size_t lastColumn = cells - n;
+    auto keep = [&](const std::vector<double>& from, double* to) {
+        std::copy(from.begin() + lastColumn, from.end(), to);
+    };
+    keep(w.cap, a(s.SLDDCAP));
+    keep(w.tra, a(s.SLDDTRA));
+    keep(w.rcap, a(s.SRDDCAP));
+    keep(w.rtra, a(s.SRDDTRA));
+    keep(w.ldd, a(s.SLDD));
+    keep(w.rdd, a(s.SRDD));
+    keep(w.rv, a(s.SRV));
+    keep(w.rvErs, a(s.SRVLOAERS));
+    keep(w.rvFor, a(s.SRVFOR));
+    keep(w.sorbed, sedSorbed_.data() + 1);
+    keep(w.capOld, facCapSedOld_.data() + 1);
     // The later passes: pass p solves from the estimate of pass p - 1.
     const double dt = modules_.timer->GETDELTIMSED();
     const double weight = 1.0 - h.FACTHETASED();
@@ -220,8 +260,7 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
                 const std::size_t oc = static_cast<std::size_t>(seg - 1) * n;
                 column.passes = pass;
                 if (w.negative[seg - first] || column.suspect)
-                    noteChecks(seg, w.ldd.data() + oc,
-                               column.suspect ? w.rdd.data() + oc : w.zeros.data());
+                    noteChecks(seg, w.ldd.data() + oc, w.rdd.data() + oc);
                 if (w.converged[seg - first]) {
                     column.converged = true;
                     --open;
@@ -250,8 +289,16 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
             sedNotConverged(seg);
         }
         if (sedloops::accept(n, x, cur, cells::column(sc.ConLiqSedPrv, seg, cmp))) {
-            // The report shows the terms of the column's first pass.
-            sedFirstPassTerms(seg, cmp);
+            // The report shows the right-hand terms of the column's first pass.
+            auto show = [&](const std::vector<double>& v, SEDIMENTPROPERTY& p) {
+                std::copy(v.begin() + o, v.begin() + o + n, cells::of(sed, p) + 1);
+            };
+            show(w.rcap, s.SRDDCAP);
+            show(w.rtra, s.SRDDTRA);
+            show(w.rdd, s.SRDD);
+            show(w.rv, s.SRV);
+            show(w.rvErs, s.SRVLOAERS);
+            show(w.rvFor, s.SRVFOR);
             for (int lay = 1; lay <= n; ++lay)
                 if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
         }
@@ -527,33 +574,47 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
 // layer, and the seepage through the interface and the bottom.
 void INTEGRAL::sedBoundaryRows(int seg, int cmp, bool downward) {
     SEDIMENT& sed = *modules_.sediment;
+    auto& s = modules_.hydrology->sd;
+    sedBoundaryRows(seg, 1, cmp, downward, cells::of(sed, s.SLDD) + 1, cells::of(sed, s.SRDD) + 1,
+                    cells::of(sed, s.SRV) + 1, cells::of(sed, s.SRVLOAERS) + 1,
+                    cells::of(sed, s.SRVFOR) + 1);
+}
+
+void INTEGRAL::sedBoundaryRows(int seg, int count, int cmp, bool downward, double* ldd, double* rdd,
+                               double* rv, const double* rvErs, const double* rvFor) {
+    SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     auto& s = h.sd;
     const int n = sed.GETNUMLAY();
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
-    double *ldd = a(s.SLDD), *rdd = a(s.SRDD), *rv = a(s.SRV);
     const double *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
-                 *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS),
-                 *rvFor = a(s.SRVFOR);
+                 *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS);
     const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
     const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
     const bool top = n > 1;                       // a single layer is a bottom layer
-    if (top && upwardOut) ldd[1] -= lAdvMin[1];
     const double thetaS = h.FACTHETASED();
-    const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
-    const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
-    // Top layer: the exchange with the water layer.
-    if (top && downward) {
-        rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) + cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) +
-                rvErs[1] + rvFor[1];
-    } else if (top) {
-        if (!marela) rdd[1] += rAdvMin[1];
-        rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
+    // The water above, as its accessors give it.
+    for (auto* p : {&sc.ConLiqWatLayExcSed, &sc.ConLiqWatLayExcSedPrv})
+        if (!p->created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+    const double* cwColumns = cells::column(sc.ConLiqWatLayExcSed, cmp);
+    const double* cw0Columns = cells::column(sc.ConLiqWatLayExcSedPrv, cmp);
+    for (int j = 0; j < count; ++j, ldd += n, rdd += n, rv += n, rvErs += n, rvFor += n) {
+        if (top && upwardOut) ldd[0] -= lAdvMin[1];
+        const double cw = cwColumns[seg + j - 1];
+        const double cw0 = cw0Columns[seg + j - 1];
+        // Top layer: the exchange with the water layer.
+        if (top && downward) {
+            rv[0] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
+                    cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[0] + rvFor[0];
+        } else if (top) {
+            if (!marela) rdd[0] += rAdvMin[1];
+            rv[0] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[0] + rvFor[0];
+        }
+        // The inflow term carries the sign of the (upward, negative) seepage: the water
+        // entering from below brings its substance in.
+        if (!downward) rv[n - 1] = -rvAdv[n] + rvErs[n - 1] + rvFor[n - 1];
     }
-    // The inflow term carries the sign of the (upward, negative) seepage: the water
-    // entering from below brings its substance in.
-    if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
 }
 
 bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
@@ -566,15 +627,35 @@ bool INTEGRAL::sedFirstPassTerms(int seg, int cmp) {
     HYDROLOGY& h = *modules_.hydrology;
     auto& s = h.sd;
     const int n = sed.GETNUMLAY();
-    const double dt = modules_.timer->GETDELTIMSED();
-    const double thetaS = h.FACTHETASED();
-    if (seg == 1) sedStepTerms(cmp);
+    const bool downward = sedFirstPassStep(cmp, seg == 1);
+    sedSources(seg, cmp);
     // The estimate is the old level: both levels have the capacity of its coefficients, which
     // INTEGRATECONLIQSED took for every column.
-    double* kf = sedKfOld_.data() + static_cast<std::size_t>(seg - 1) * n;
+    const double* kf = sedKfOld_.data() + static_cast<std::size_t>(seg - 1) * n;
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    double *ldd = a(s.SLDD), *rdd = a(s.SRDD);
+    const int negative = sedloops::firstPassTerms(
+        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, kf, sedSorbed_.data() + 1,
+        facCapSedOld_.data() + 1, sedRate_, 1.0 - thetaS, thetaS, dt, sedLddBase_.data() + 1,
+        sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP), a(s.SLDDTRA),
+        a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
+    sedBoundaryRows(seg, cmp, downward);
+    // Only upward seepage changes the diagonals of the top layer.
+    const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);
+    const bool rddNegative = downward ? (negative & 2) != 0 : sedloops::anyNegative(n, rdd);
+    sedOtherSuspect_ = sedTransportSuspect_ || rddNegative;
+    return sedOtherSuspect_ || lddNegative;
+}
+
+bool INTEGRAL::sedFirstPassStep(int cmp, bool stepTerms) {
+    HYDROLOGY& h = *modules_.hydrology;
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    if (stepTerms) sedStepTerms(cmp);
     sedSeepage_ = false;
-    const double k = sedRate_;
-    sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
+    sedDiagonalPerCapacity_ = 1.0 + sedRate_ * (1.0 - thetaS) * dt;
     const bool downward = !(h.FLWWATSPG() < 0.0);
     if (sedTransport_ != SedTransport::Kept) {
         if (!sedTransportStands(cmp, downward)) {
@@ -584,20 +665,7 @@ bool INTEGRAL::sedFirstPassTerms(int seg, int cmp) {
         }
         sedTransport_ = SedTransport::Kept;
     }
-    sedSources(seg, cmp);
-    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
-    double *ldd = a(s.SLDD), *rdd = a(s.SRDD);
-    const int negative = sedloops::firstPassTerms(
-        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, kf, sedSorbed_.data() + 1,
-        facCapSedOld_.data() + 1, k, 1.0 - thetaS, thetaS, dt, sedLddBase_.data() + 1,
-        sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP), a(s.SLDDTRA),
-        a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
-    sedBoundaryRows(seg, cmp, downward);
-    // Only upward seepage changes the diagonals of the top layer.
-    const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);
-    const bool rddNegative = downward ? (negative & 2) != 0 : sedloops::anyNegative(n, rdd);
-    sedOtherSuspect_ = sedTransportSuspect_ || rddNegative;
-    return sedOtherSuspect_ || lddNegative;
+    return downward;
 }
 
 // The positivity conditions of the totals of every layer: the first that fails in a layer is
