@@ -139,6 +139,8 @@ int matchCompound(Modules& m, std::string_view soluteName, bool firstMatch) {
 
 void checkValue(Modules& m, const std::string& routine, const io::ValueRange& range, double value,
                 const std::string& file, int unit, std::string_view lineText) {
+    // The name and the line number only for the message of a value out of range.
+    if (io::inRange(range, value)) return;
     io::checkValue(m, routine, range, value, TrimRight(file), lineNumber(m, unit), lineText);
 }
 

@@ -9,6 +9,7 @@
 // The inner loops work on the stores' arrays directly.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "integration/watlay_cell_loops.h"
@@ -54,6 +55,9 @@ class INTEGRAL {
     void UPDATESEDIMENTTIMESTEP();
     // True when a sediment step is due after the current water step.
     bool FLGSEDSTP = false;
+    // True when the next UPDATESEDIMENTTIMESTEP will raise FLGSEDSTP with the steps chosen
+    // now.
+    bool SEDIMENTSTEPNEXT() const;
 
     // ---- Water layer ----
     // One water step of every compound (the event step while FLGEVTDRF is set).
@@ -117,10 +121,28 @@ class INTEGRAL {
     void sedTransportTerms();
     void sedStepTerms(int cmp);
     void sedSources(int seg, int cmp);
+    // sedSources into rvFor and rvErs (element k is layer k + 1).
+    void sedSources(int seg, int cmp, double* rvFor, double* rvErs);
     void sedBoundaryRows(int seg, int cmp, bool downward);
+    // sedBoundaryRows of count columns from the one under segment seg on, laid one after
+    // another in ldd, rdd, rv and the sources rvErs and rvFor (element k is layer k + 1 of
+    // the first column).
+    void sedBoundaryRows(int seg, int count, int cmp, bool downward, double* ldd, double* rdd,
+                         double* rv, const double* rvErs, const double* rvFor);
     // The first pass over a column without seepage, in place of the three routines; whether
     // it converged.
     bool sedFirstPass(int seg, int cmp, bool newton, double exponent);
+    // The terms and totals of sedFirstPass without its checks and solution; true when the
+    // checks are due.
+    bool sedFirstPassTerms(int seg, int cmp);
+    // What the first pass of a step forms for every column of compound cmp (with stepTerms
+    // the terms of the step): the transport terms and totals, if they do not stand; whether
+    // the seepage is downward.
+    bool sedFirstPassStep(int cmp, bool stepTerms);
+    // Every pass of every column of compound cmp in a step without seepage whose later
+    // passes take the one-sweep form of sedCapacityPass (see the definition).
+    void sedCompoundPasses(int cmp, bool newton, double exponent);
+    [[noreturn]] void sedNotConverged(int seg);
     // A later pass over a column without seepage, in place of the three routines: the
     // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
     // layers 1..n) of the first pass.
@@ -129,7 +151,12 @@ class INTEGRAL {
     // The first pass's right-hand side (sedRhs_) and its solution; whether it converged.
     void sedRightHandSide(int seg, int cmp);
     bool sedSolve(int seg, int cmp, bool newton, double exponent);
+    // sedSolve with the right-hand side and the solution in rhs and x (layers 1..n).
+    bool sedSolveInto(int seg, int cmp, bool newton, double exponent, double* rhs, double* x);
     void sedPositivityChecks();
+    // The checks on the totals of the stores with these left and right diagonals (element l
+    // is layer l).
+    void sedPositivityChecks(const double* ldd, const double* rdd);
     void sedTransportTotals(bool downward);
     double convertInitialContent(int lay, int seg, int cmp);
     void negativeSedimentConcentration(int cmp, int seg, int lay);
@@ -162,6 +189,12 @@ class INTEGRAL {
     // totals).
     std::vector<double> rightHandSide_;
     int rightHandSideCmp_ = 0;
+    // What the pass that solved compound rightHandSideCmp_ last worked with, as a later pass
+    // of laterPassOnCapacity takes it: the step, the weight, the addresses of the levels and
+    // the transformation rate stay for the passes of a step.
+    watloops::Pass laterPass_{};
+    double laterRate_ = 0.0;
+    int laterCells_ = 0;
 
     // Sediment.
     bool firstSedProcessCall_ = true;
@@ -209,6 +242,27 @@ class INTEGRAL {
     // f: the left diagonal holds f x capacity (capacity and transformation terms).
     double sedDiagonalPerCapacity_ = 1.0;
     std::vector<double> sedRhs_;
+    // The state of sedCompoundPasses: per column (from (seg - 1) NumLay on) the right-hand
+    // side of its first pass, the estimates of its passes in turn, the coefficients, sorbed
+    // parts, capacity terms and left diagonal of its last pass and its first pass's terms.
+    struct SedColumnState {
+        int passes = 0;
+        bool converged = false, suspect = false;
+    };
+    struct SedCheck {
+        int seg = 0;
+        std::vector<double> ldd, rdd;  // element l is layer l
+    };
+    struct SedSweep {
+        std::vector<double> rhs, estimate[2], kf, sorbed, cap, tra, ldd;
+        // The terms of the first pass that later passes do not change.
+        std::vector<double> rcap, rtra, rdd, rv, rvErs, rvFor, capOld;
+        std::vector<SedColumnState> columns;
+        std::unique_ptr<bool[]> converged, negative;
+        int flags = 0;                 // size of converged and negative
+        std::vector<SedCheck> checks;  // the checks due, in the order the passes ran
+    };
+    SedSweep sedSweep_;
     bool watOldKnown_ = false;
     std::vector<double> thetaSatLay_, rhoLay_;  // porosity and bulk density of layers 1..n
     double tolSed_ = 0.01 * 1.0e-5;

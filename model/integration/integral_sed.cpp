@@ -61,6 +61,11 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
     // first pass than sedFirstPass does.
     const bool firstPassAlone =
         !firstSedProcessCall_ && !SISHELLLMX::NOTEQUAL(modules_.hydrology->FLVSED(0), 0.0);
+    // Then the later passes take the one sweep of sedCapacityPass unless upward seepage
+    // leaves the top layer.
+    const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
+    const bool oneSweep =
+        firstPassAlone && !(numLay > 1 && modules_.hydrology->FLWWATSPG() < 0.0 && !marela);
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         sedTransport_ = SedTransport::Stale;
         const double exponent = modules_.partitioning->EXPFRESED(cmp);
@@ -72,6 +77,10 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             sedKfOld_.resize(static_cast<std::size_t>(numSeg) * numLay);
             modules_.partitioning->COFFRESEDCOMPOUND(cmp, cells::column(current, 1, cmp),
                                                      sedKfOld_.data());
+        }
+        if (oneSweep && !sedSeepage_) {
+            sedCompoundPasses(cmp, !linear, exponent);
+            continue;
         }
         for (int seg = 1; seg <= numSeg; ++seg) {
             double* cur = cells::column(current, seg, cmp);
@@ -104,20 +113,203 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
             }
             sedOldKnown_ = false;
-            if (!converged) {
-                sc.CHECKFINITESTATE(modules_.timer->GETTIMLMX());
-                modules_.shell->FATALERROR(
-                    -1, "IntegrateConLiqSed",
-                    " Number of iterations for sediment needed is greater than maximum number of "
-                    "50 ",
-                    " This error should not occur - please report",
-                    " in sediment column under water layer segment " + FormatInteger("i3", seg));
-            }
+            if (!converged) sedNotConverged(seg);
             if (negative) {
                 for (int lay = 1; lay <= numLay; ++lay)
                     if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
             }
         }
+    }
+}
+
+void INTEGRAL::sedNotConverged(int seg) {
+    modules_.systemConcentration->CHECKFINITESTATE(modules_.timer->GETTIMLMX());
+    modules_.shell->FATALERROR(
+        -1, "IntegrateConLiqSed",
+        " Number of iterations for sediment needed is greater than maximum number of "
+        "50 ",
+        " This error should not occur - please report",
+        " in sediment column under water layer segment " + FormatInteger("i3", seg));
+}
+
+// The passes of every column of a compound, as the column loop of INTEGRATECONLIQSED takes
+// them in a step without seepage after the first, but pass by pass: the first passes column
+// by column, then each later pass over every column that has not converged in one sweep of
+// the coefficients and one of the capacity passes, the columns addressed by one stride. A
+// column's passes touch no other column, so each gets the values of the column loop. What
+// the loop does between the passes of one column and the first of the next (the checks a
+// pass calls for, accepting the solution, the errors) follows when all are done, column by
+// column in the loop's order, each check on the totals its pass formed: the run warns, stops
+// and leaves its stores as the loop does.
+void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    auto& s = h.sd;
+    const int numSeg = modules_.waterLayer->GETNUMSEG();
+    const int n = sed.GETNUMLAY();
+    const std::size_t cells = static_cast<std::size_t>(numSeg) * n;
+    SedSweep& w = sedSweep_;
+    for (auto* v : {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra,
+                    &w.ldd, &w.rdd, &w.rcap, &w.rtra, &w.rv, &w.rvErs, &w.rvFor, &w.capOld})
+        if (v->size() != cells) v->resize(cells);
+    if (w.flags < numSeg) {
+        w.converged = std::make_unique<bool[]>(numSeg);
+        w.negative = std::make_unique<bool[]>(numSeg);
+        w.flags = numSeg;
+    }
+    w.columns.assign(numSeg, SedColumnState{});
+    w.checks.clear();
+    // The diagonals of layers 1..n, from ldd and rdd on.
+    auto noteChecks = [&](int seg, const double* ldd, const double* rdd) {
+        SedCheck& check = w.checks.emplace_back();
+        check.seg = seg;
+        check.ldd.assign(n + 1, 0.0);
+        check.rdd.assign(n + 1, 0.0);
+        std::copy(ldd, ldd + n, check.ldd.begin() + 1);
+        std::copy(rdd, rdd + n, check.rdd.begin() + 1);
+    };
+    // The old level of every column at once, then the first passes of all: the terms, the
+    // rows of the top and the bottom layer, the checks due and the solutions.
+    double* start = cells::column(sc.ConLiqSed, 1, cmp);
+    double* old = cells::column(sc.ConLiqSedOld, 1, cmp);
+    std::copy(start, start + cells, old);
+    const bool downward = sedFirstPassStep(cmp, true);
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
+        sedSources(seg, cmp, w.rvFor.data() + o, w.rvErs.data() + o);
+    }
+    const double thetaS = h.FACTHETASED();
+    const int negative = sedloops::firstPassColumns(
+        numSeg, n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, sedKfOld_.data(), w.sorbed.data(),
+        w.capOld.data(), sedRate_, 1.0 - thetaS, thetaS, modules_.timer->GETDELTIMSED(),
+        sedLddBase_.data() + 1, sedRddBase_.data() + 1, w.rvErs.data(), w.rvFor.data(),
+        w.cap.data(), w.tra.data(), w.rcap.data(), w.rtra.data(), w.ldd.data(), w.rdd.data(),
+        w.rv.data());
+    sedBoundaryRows(1, numSeg, cmp, downward, w.ldd.data(), w.rdd.data(), w.rv.data(),
+                    w.rvErs.data(), w.rvFor.data());
+    // Without seepage the rows of the top and the bottom layer leave both diagonals as the
+    // terms had them.
+    const bool scan = !downward || negative != 0;
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
+        SedColumnState& column = w.columns[seg - 1];
+        const bool lddNegative = scan && sedloops::anyNegative(n, w.ldd.data() + o);
+        const bool rddNegative = scan && sedloops::anyNegative(n, w.rdd.data() + o);
+        column.suspect = sedTransportSuspect_ || rddNegative;
+        if (column.suspect || lddNegative) noteChecks(seg, w.ldd.data() + o, w.rdd.data() + o);
+        sedOtherSuspect_ = column.suspect;
+        column.passes = 1;
+    }
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    sedloops::solveRightHandSides(numSeg, n, a(s.SROD), w.rdd.data(), a(s.SRBD), w.rv.data(), old,
+                                  w.ldd.data(), newton, w.sorbed.data(), start,
+                                  sedDiagonalPerCapacity_, exponent, tolSed_, w.rhs.data(),
+                                  w.estimate[0].data(), w.converged.get());
+    int open = 0;
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        SedColumnState& column = w.columns[seg - 1];
+        column.converged = w.converged[seg - 1];
+        if (!column.converged) ++open;
+    }
+    // The stores and the scratch of one column hold the first pass of the last column, as
+    // after the column loop's first passes.
+    const std::size_t lastColumn = cells - n;
+    auto keep = [&](const std::vector<double>& from, double* to) {
+        std::copy(from.begin() + lastColumn, from.end(), to);
+    };
+    keep(w.cap, a(s.SLDDCAP));
+    keep(w.tra, a(s.SLDDTRA));
+    keep(w.rcap, a(s.SRDDCAP));
+    keep(w.rtra, a(s.SRDDTRA));
+    keep(w.ldd, a(s.SLDD));
+    keep(w.rdd, a(s.SRDD));
+    keep(w.rv, a(s.SRV));
+    keep(w.rvErs, a(s.SRVLOAERS));
+    keep(w.rvFor, a(s.SRVFOR));
+    keep(w.sorbed, sedSorbed_.data() + 1);
+    keep(w.capOld, facCapSedOld_.data() + 1);
+    // The later passes: pass p solves from the estimate of pass p - 1.
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double weight = 1.0 - h.FACTHETASED();
+    const double k = sedRate_;
+    sedDiagonalPerCapacity_ = 1.0 + k * weight * dt;
+    PARTITIONING& part = *modules_.partitioning;
+    for (int pass = 2; pass <= MaxIterations && open > 0; ++pass) {
+        const double* c = w.estimate[pass % 2].data();
+        double* x = w.estimate[(pass + 1) % 2].data();
+        // Each run of adjacent open columns in one call.
+        for (int first = 1; first <= numSeg;) {
+            if (w.columns[first - 1].converged) {
+                ++first;
+                continue;
+            }
+            int end = first;
+            while (end <= numSeg && !w.columns[end - 1].converged) ++end;
+            const int count = end - first;
+            const std::size_t o = static_cast<std::size_t>(first - 1) * n;
+            part.COFFRESEDCOLUMNS(cmp, first, count, c + o, w.kf.data() + o);
+            sedloops::capacityPasses(count, n, thetaSatLay_.data() + 1, rhoLay_.data() + 1,
+                                     w.kf.data() + o, w.sorbed.data() + o, k, weight, dt,
+                                     sedLddBase_.data() + 1, w.cap.data() + o, w.tra.data() + o,
+                                     w.ldd.data() + o, w.rhs.data() + o, newton, c + o,
+                                     sedDiagonalPerCapacity_, exponent, tolSed_, x + o,
+                                     w.converged.get(), w.negative.get());
+            for (int seg = first; seg < end; ++seg) {
+                SedColumnState& column = w.columns[seg - 1];
+                const std::size_t oc = static_cast<std::size_t>(seg - 1) * n;
+                column.passes = pass;
+                if (w.negative[seg - first] || column.suspect)
+                    noteChecks(seg, w.ldd.data() + oc, w.rdd.data() + oc);
+                if (w.converged[seg - first]) {
+                    column.converged = true;
+                    --open;
+                }
+            }
+            first = end;
+        }
+    }
+    // The rest of the column loop, column by column.
+    std::stable_sort(w.checks.begin(), w.checks.end(),
+                     [](const SedCheck& a, const SedCheck& b) { return a.seg < b.seg; });
+    std::size_t check = 0;
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        for (; check < w.checks.size() && w.checks[check].seg == seg; ++check)
+            sedPositivityChecks(w.checks[check].ldd.data(), w.checks[check].rdd.data());
+        const SedColumnState& column = w.columns[seg - 1];
+        const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
+        const double* x = w.estimate[(column.passes + 1) % 2].data() + o;
+        double* cur = cells::column(sc.ConLiqSed, seg, cmp);
+        if (!column.converged) {
+            // The loop stops with the estimate of the last pass in place and its solution in
+            // the new level.
+            const double* c = w.estimate[column.passes % 2].data() + o;
+            std::copy(c, c + n, cur);
+            std::copy(x, x + n, cells::column(sc.ConLiqSedNew, seg, cmp));
+            sedNotConverged(seg);
+        }
+        if (sedloops::accept(n, x, cur, cells::column(sc.ConLiqSedPrv, seg, cmp))) {
+            // The report shows the right-hand terms of the column's first pass.
+            auto show = [&](const std::vector<double>& v, SEDIMENTPROPERTY& p) {
+                std::copy(v.begin() + o, v.begin() + o + n, cells::of(sed, p) + 1);
+            };
+            show(w.rcap, s.SRDDCAP);
+            show(w.rtra, s.SRDDTRA);
+            show(w.rdd, s.SRDD);
+            show(w.rv, s.SRV);
+            show(w.rvErs, s.SRVLOAERS);
+            show(w.rvFor, s.SRVFOR);
+            for (int lay = 1; lay <= n; ++lay)
+                if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
+        }
+    }
+    // The left-hand terms of the last column's last pass stay in the stores, as after the loop.
+    const SedColumnState& last = w.columns[numSeg - 1];
+    if (last.passes > 1) {
+        const std::size_t o = static_cast<std::size_t>(numSeg - 1) * n;
+        std::copy(w.cap.data() + o, w.cap.data() + o + n, cells::of(sed, s.SLDDCAP) + 1);
+        std::copy(w.tra.data() + o, w.tra.data() + o + n, cells::of(sed, s.SLDDTRA) + 1);
+        std::copy(w.ldd.data() + o, w.ldd.data() + o + n, cells::of(sed, s.SLDD) + 1);
     }
 }
 
@@ -253,17 +445,22 @@ void INTEGRAL::sedRightHandSide(int seg, int cmp) {
 // sedSolve is the first pass's solution of the column with the Newton step where it is
 // taken; the result is whether it converged.
 bool INTEGRAL::sedSolve(int seg, int cmp, bool newton, double exponent) {
+    sedRhs_.resize(modules_.sediment->GETNUMLAY() + 1);
+    return sedSolveInto(seg, cmp, newton, exponent, sedRhs_.data() + 1,
+                        cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp));
+}
+
+bool INTEGRAL::sedSolveInto(int seg, int cmp, bool newton, double exponent, double* rhs,
+                            double* x) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = sed.GETNUMLAY();
-    sedRhs_.resize(n + 1);
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
     return sedloops::solveRightHandSide(
         n, a(h.sd.SROD), a(h.sd.SRDD), a(h.sd.SRBD), a(h.sd.SRV),
         cells::column(sc.ConLiqSedOld, seg, cmp), a(h.sd.SLDD), newton, sedSorbed_.data() + 1,
-        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_,
-        sedRhs_.data() + 1, cells::column(sc.ConLiqSedNew, seg, cmp));
+        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_, rhs, x);
 }
 
 // Whether the transport terms and totals in place were formed by sedFirstPass from the inputs
@@ -377,49 +574,88 @@ void INTEGRAL::SEDMATRIXELEMENTS(int seg, int cmp) {
 // layer, and the seepage through the interface and the bottom.
 void INTEGRAL::sedBoundaryRows(int seg, int cmp, bool downward) {
     SEDIMENT& sed = *modules_.sediment;
+    auto& s = modules_.hydrology->sd;
+    sedBoundaryRows(seg, 1, cmp, downward, cells::of(sed, s.SLDD) + 1, cells::of(sed, s.SRDD) + 1,
+                    cells::of(sed, s.SRV) + 1, cells::of(sed, s.SRVLOAERS) + 1,
+                    cells::of(sed, s.SRVFOR) + 1);
+}
+
+void INTEGRAL::sedBoundaryRows(int seg, int count, int cmp, bool downward, double* ldd, double* rdd,
+                               double* rv, const double* rvErs, const double* rvFor) {
+    SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     auto& s = h.sd;
     const int n = sed.GETNUMLAY();
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
-    double *ldd = a(s.SLDD), *rdd = a(s.SRDD), *rv = a(s.SRV);
     const double *lAdvMin = a(s.SLDDADVZMINHLF), *rAdvMin = a(s.SRDDADVZMINHLF),
-                 *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS), *rvErs = a(s.SRVLOAERS),
-                 *rvFor = a(s.SRVFOR);
+                 *rvAdv = a(s.SRVADV), *rvDis = a(s.SRVDIS);
     const bool marela = modules_.shell->CALLINGPROGRAM == CallingProgram::Marela;
     const bool upwardOut = !downward && !marela;  // the top layer's water leaves upward
     const bool top = n > 1;                       // a single layer is a bottom layer
-    if (top && upwardOut) ldd[1] -= lAdvMin[1];
     const double thetaS = h.FACTHETASED();
-    const double cw = sc.CONLIQWATLAYEXCSED(seg, cmp);
-    const double cw0 = sc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
-    // Top layer: the exchange with the water layer.
-    if (top && downward) {
-        rv[1] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) + cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) +
-                rvErs[1] + rvFor[1];
-    } else if (top) {
-        if (!marela) rdd[1] += rAdvMin[1];
-        rv[1] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[1] + rvFor[1];
+    // The water above, as its accessors give it.
+    for (auto* p : {&sc.ConLiqWatLayExcSed, &sc.ConLiqWatLayExcSedPrv})
+        if (!p->created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+    const double* cwColumns = cells::column(sc.ConLiqWatLayExcSed, cmp);
+    const double* cw0Columns = cells::column(sc.ConLiqWatLayExcSedPrv, cmp);
+    for (int j = 0; j < count; ++j, ldd += n, rdd += n, rv += n, rvErs += n, rvFor += n) {
+        if (top && upwardOut) ldd[0] -= lAdvMin[1];
+        const double cw = cwColumns[seg + j - 1];
+        const double cw0 = cw0Columns[seg + j - 1];
+        // Top layer: the exchange with the water layer.
+        if (top && downward) {
+            rv[0] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
+                    cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[0] + rvFor[0];
+        } else if (top) {
+            if (!marela) rdd[0] += rAdvMin[1];
+            rv[0] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + rvErs[0] + rvFor[0];
+        }
+        // The inflow term carries the sign of the (upward, negative) seepage: the water
+        // entering from below brings its substance in.
+        if (!downward) rv[n - 1] = -rvAdv[n] + rvErs[n - 1] + rvFor[n - 1];
     }
-    // The inflow term carries the sign of the (upward, negative) seepage: the water
-    // entering from below brings its substance in.
-    if (!downward) rv[n] = -rvAdv[n] + rvErs[n] + rvFor[n];
 }
 
 bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
+    if (sedFirstPassTerms(seg, cmp)) sedPositivityChecks();
+    return sedSolve(seg, cmp, newton, exponent);
+}
+
+bool INTEGRAL::sedFirstPassTerms(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     auto& s = h.sd;
     const int n = sed.GETNUMLAY();
-    const double dt = modules_.timer->GETDELTIMSED();
-    const double thetaS = h.FACTHETASED();
-    if (seg == 1) sedStepTerms(cmp);
+    const bool downward = sedFirstPassStep(cmp, seg == 1);
+    sedSources(seg, cmp);
     // The estimate is the old level: both levels have the capacity of its coefficients, which
     // INTEGRATECONLIQSED took for every column.
-    double* kf = sedKfOld_.data() + static_cast<std::size_t>(seg - 1) * n;
+    const double* kf = sedKfOld_.data() + static_cast<std::size_t>(seg - 1) * n;
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
+    double *ldd = a(s.SLDD), *rdd = a(s.SRDD);
+    const int negative = sedloops::firstPassTerms(
+        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, kf, sedSorbed_.data() + 1,
+        facCapSedOld_.data() + 1, sedRate_, 1.0 - thetaS, thetaS, dt, sedLddBase_.data() + 1,
+        sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP), a(s.SLDDTRA),
+        a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
+    sedBoundaryRows(seg, cmp, downward);
+    // Only upward seepage changes the diagonals of the top layer.
+    const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);
+    const bool rddNegative = downward ? (negative & 2) != 0 : sedloops::anyNegative(n, rdd);
+    sedOtherSuspect_ = sedTransportSuspect_ || rddNegative;
+    return sedOtherSuspect_ || lddNegative;
+}
+
+bool INTEGRAL::sedFirstPassStep(int cmp, bool stepTerms) {
+    HYDROLOGY& h = *modules_.hydrology;
+    const double dt = modules_.timer->GETDELTIMSED();
+    const double thetaS = h.FACTHETASED();
+    if (stepTerms) sedStepTerms(cmp);
     sedSeepage_ = false;
-    const double k = sedRate_;
-    sedDiagonalPerCapacity_ = 1.0 + k * (1.0 - thetaS) * dt;
+    sedDiagonalPerCapacity_ = 1.0 + sedRate_ * (1.0 - thetaS) * dt;
     const bool downward = !(h.FLWWATSPG() < 0.0);
     if (sedTransport_ != SedTransport::Kept) {
         if (!sedTransportStands(cmp, downward)) {
@@ -429,21 +665,7 @@ bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
         }
         sedTransport_ = SedTransport::Kept;
     }
-    sedSources(seg, cmp);
-    auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
-    double *ldd = a(s.SLDD), *rdd = a(s.SRDD);
-    const int negative = sedloops::firstPassTerms(
-        n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, kf, sedSorbed_.data() + 1,
-        facCapSedOld_.data() + 1, k, 1.0 - thetaS, thetaS, dt, sedLddBase_.data() + 1,
-        sedRddBase_.data() + 1, a(s.SRVLOAERS), a(s.SRVFOR), a(s.SLDDCAP), a(s.SLDDTRA),
-        a(s.SRDDCAP), a(s.SRDDTRA), ldd, rdd, a(s.SRV));
-    sedBoundaryRows(seg, cmp, downward);
-    // Only upward seepage changes the diagonals of the top layer.
-    const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);
-    const bool rddNegative = downward ? (negative & 2) != 0 : sedloops::anyNegative(n, rdd);
-    sedOtherSuspect_ = sedTransportSuspect_ || rddNegative;
-    if (sedOtherSuspect_ || lddNegative) sedPositivityChecks();
-    return sedSolve(seg, cmp, newton, exponent);
+    return downward;
 }
 
 // The positivity conditions of the totals of every layer: the first that fails in a layer is
@@ -451,10 +673,15 @@ bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
 void INTEGRAL::sedPositivityChecks() {
     SEDIMENT& sed = *modules_.sediment;
     auto& s = modules_.hydrology->sd;
+    sedPositivityChecks(cells::of(sed, s.SLDD), cells::of(sed, s.SRDD));
+}
+
+void INTEGRAL::sedPositivityChecks(const double* ldd, const double* rdd) {
+    SEDIMENT& sed = *modules_.sediment;
+    auto& s = modules_.hydrology->sd;
     const int n = sed.GETNUMLAY();
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p); };
-    const double *lod = a(s.SLOD), *ldd = a(s.SLDD), *lbd = a(s.SLBD), *rod = a(s.SROD),
-                 *rdd = a(s.SRDD), *rbd = a(s.SRBD);
+    const double *lod = a(s.SLOD), *lbd = a(s.SLBD), *rod = a(s.SROD), *rbd = a(s.SRBD);
     // One warning per call does all that the others would (see MATRIXELEMENTS).
     for (int l = 1; l <= n; ++l) {
         if (positivityChecks(lbd[l], ldd[l], lod[l], rbd[l], rdd[l], rod[l], l, true)) break;

@@ -209,38 +209,45 @@ void INTEGRAL::sedStepTerms(int cmp) {
 void INTEGRAL::sedSources(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
+    sedSources(seg, cmp, cells::of(sed, h.sd.SRVFOR) + 1, cells::of(sed, h.sd.SRVLOAERS) + 1);
+}
+
+void INTEGRAL::sedSources(int seg, int cmp, double* rvFor, double* rvErs) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
     const int n = sed.GETNUMLAY();
     const double dt = modules_.timer->GETDELTIMSED();
-    double* rvFor = cells::of(sed, h.sd.SRVFOR);
     const auto& formation = modules_.transformation->VMRFORSEDSTORE();
     const double* vmrFor =
         formation.created
             ? cells::column(const_cast<SEDIMENTWATLAYCOMPOUNDPROPERTY&>(formation), seg, cmp)
             : nullptr;
     if (vmrFor) {
-        sedloops::scaled(n, vmrFor, dt, rvFor + 1);
+        sedloops::scaled(n, vmrFor, dt, rvFor);
     } else {
         const double none = 0.0 * dt;
-        for (int l = 1; l <= n; ++l) rvFor[l] = none;
+        for (int k = 0; k < n; ++k) rvFor[k] = none;
     }
-    double* rvErs = cells::of(sed, h.sd.SRVLOAERS);
     if (h.OPTFLOWAT() == OptFloWat::Constant) {
-        for (int l = 1; l <= n; ++l) rvErs[l] = 0.0;
+        for (int k = 0; k < n; ++k) rvErs[k] = 0.0;
         return;
     }
+    // Without a load of its own the column keeps the store's eroded soil.
+    const double* kept = cells::of(sed, h.sd.SRVLOAERS) + 1;
     const SystemKind type = h.OPTWATERSYSTEMTYPE();
-    if (type == SystemKind::Constant) return;
-    const OptLoa loa = h.OPTLOA();
-    if (loa == OptLoa::Macro) {
-        for (int l = 1; l <= n; ++l) rvErs[l] = 0.0;
-    } else if (loa == OptLoa::Przm) {
+    const OptLoa loa = type == SystemKind::Constant ? OptLoa{} : h.OPTLOA();
+    if (type == SystemKind::Constant || (loa != OptLoa::Macro && loa != OptLoa::Przm)) {
+        if (rvErs != kept) std::copy(kept, kept + n, rvErs);
+    } else if (loa == OptLoa::Macro) {
+        for (int k = 0; k < n; ++k) rvErs[k] = 0.0;
+    } else {
         const int eroded = h.GETNUMLAYERS();
         const double load =
             type == SystemKind::Pond
                 ? loads::erosion(modules_, seg, cmp) *
                       (h.AREAERSSURPND() / modules_.waterLayer->Len) / h.CROSECAREASEDERS() * dt
                 : loads::erosion(modules_, seg, cmp) * h.WIDFLDERS() * dt / h.CROSECAREASEDERS();
-        for (int l = 1; l <= n; ++l) rvErs[l] = l > eroded ? 0.0 : load;
+        for (int k = 0; k < n; ++k) rvErs[k] = k + 1 > eroded ? 0.0 : load;
     }
 }
 

@@ -49,6 +49,18 @@ bool INTEGRAL::processWater(int cmp, bool solve) {
         eventTerms(cmp);
         return false;
     }
+    // A later pass of a step solved on its capacity alone takes only the sorption of its
+    // estimate (as capacityFactors) before laterPassOnCapacity, which forms the rest.
+    if (solve && watOldKnown_ && rightHandSideCmp_ == cmp && laterPass_.theta == 1.0) {
+        const int n = laterCells_;
+        modules_.partitioning->COFFRESUSSOLCELLS(
+            cmp, cells::column(modules_.systemConcentration->ConLiqWatLay, cmp), n,
+            cofFre_.data() + 1);
+        const double conSus = modules_.waterLayer->CONSUS();
+        for (int i = 1; i <= n; ++i) facCapSusSol_[i] = conSus * cofFre_[i];
+        if (!laterPassOnCapacity(cmp)) regularPass(cmp, true);
+        return true;
+    }
     // A later pass of the step finds in place every term that does not move with the
     // estimate: those of the old level, the exchange and formation terms and the loads.
     if (!watOldKnown_) {
@@ -266,8 +278,18 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
     // Once the run's first warning is written, a further one only marks the run as warned
     // again: one per pass does all that the others would, and none when it is marked already.
     bool warned = positivityMarked(false);
-    // What the solution of this pass leaves for laterPassOnCapacity.
+    // What the solution of this pass leaves for laterPassOnCapacity: the right-hand side, and
+    // what a later pass of the step works with, which stays for the step.
     rightHandSideCmp_ = solve ? cmp : 0;
+    if (solve) {
+        laterPass_ = p;
+        laterPass_.Fold = laterPass_.Mold = laterPass_.cOld = nullptr;
+        laterPass_.later = true;
+        laterPass_.diagonal = false;
+        laterRate_ = r.k;
+        laterCells_ = n;
+        watAppliedScratch_.resize(static_cast<std::size_t>(n) + 1);
+    }
 
     // One segment: advection and dispersion, and with solve the totals, their checks and the
     // solution. The position and the kind of pass come as constants where they are known, so
@@ -469,36 +491,13 @@ void INTEGRAL::regularPass(int cmp, bool solve) {
 // beside the capacity keep the zeros of the pass before (the sorbed shares are not negative,
 // so the signs are the same). False, with nothing written, when that does not hold.
 bool INTEGRAL::laterPassOnCapacity(int cmp) {
-    HYDROLOGY& h = *modules_.hydrology;
-    const double theta = h.FACTHETAWATLAY();
-    if (theta != 1.0 || rightHandSideCmp_ != cmp) return false;
-    WATERLAYER& w = *modules_.waterLayer;
+    // The pass that solved the compound last in this step left its set-up.
+    if (laterPass_.theta != 1.0 || rightHandSideCmp_ != cmp) return false;
     const WaterCells& c = wc_;
-    const int n = w.GETNUMSEG();
-    const double dt = modules_.timer->GETDELTIMWAT();
-    const double expFre = modules_.partitioning->EXPFRESUSSOL(cmp);
-    double* applied = cells::column(modules_.waterLayerFluxes->CofDisCalcBouTimPlusHlf, cmp) - 1;
-    double* next = cells::column(modules_.systemConcentration->ConLiqWatLayNew, cmp) - 1;
-    const watloops::Pass p{facCapSusSol_.data(),
-                           facCapMph_.data(),
-                           nullptr,
-                           nullptr,
-                           w.LENSEG_.data(),
-                           w.DELX_.data(),
-                           applied,
-                           cofDisCalcBouOld_.data(),
-                           nullptr,
-                           rightHandSide_.data(),
-                           next,
-                           theta,
-                           dt,
-                           expFre,
-                           true,
-                           false};
-    const double k = modules_.transformation->COFRATTRAWAT(cmp);
-    watAppliedScratch_.resize(static_cast<std::size_t>(n) + 1);
+    const int n = laterCells_;
     bool fails = false;
-    if (!watloops::onCapacity(n, c, p, k, watAppliedScratch_.data(), fails)) return false;
+    if (!watloops::onCapacity(n, c, laterPass_, laterRate_, watAppliedScratch_.data(), fails))
+        return false;
     if (fails && !positivityMarked(false)) {
         for (int i = 1; i <= n; ++i) {
             if (positivityChecks(c.lbd[i], c.ldd[i], c.lod[i], c.rbd[i], c.rdd[i], c.rod[i], i,

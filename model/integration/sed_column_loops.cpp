@@ -79,6 +79,35 @@ inline __attribute__((always_inline)) bool solveLoops(int n, const double* __res
     return failed == 0.0;
 }
 
+// firstPassTerms, built into each packed function that needs it.
+inline __attribute__((always_inline)) int firstPassLoop(
+    int n, const double* __restrict theta, const double* __restrict rho,
+    const double* __restrict kf, double* __restrict sorbed, double* __restrict capOld, double k,
+    double wl, double wr, double dt, const double* __restrict lddBase,
+    const double* __restrict rddBase, const double* __restrict rvErs,
+    const double* __restrict rvFor, double* __restrict lCap, double* __restrict lTra,
+    double* __restrict rCap, double* __restrict rTra, double* __restrict ldd,
+    double* __restrict rdd, double* __restrict rv) {
+    double lddBelow = 0.0, rddBelow = 0.0;
+    for (int i = 0; i < n; ++i) {
+        sorbed[i] = rho[i] * kf[i];
+        const double cap = theta[i] + sorbed[i];
+        capOld[i] = cap;
+        const double left = cap * k * wl * dt;
+        const double right = cap * k * wr * dt;
+        lCap[i] = cap;
+        lTra[i] = left;
+        rCap[i] = cap;
+        rTra[i] = right;
+        ldd[i] = lddBase[i] + cap + left;
+        rdd[i] = rddBase[i] + cap - right;
+        rv[i] = rvErs[i] + rvFor[i];
+        lddBelow = ldd[i] < 0.0 ? 1.0 : lddBelow;
+        rddBelow = rdd[i] < 0.0 ? 1.0 : rddBelow;
+    }
+    return (lddBelow != 0.0 ? 1 : 0) | (rddBelow != 0.0 ? 2 : 0);
+}
+
 }  // namespace
 
 LIMNEX_PACKED_LOOP
@@ -135,31 +164,34 @@ void capacityDiagonal(int n, const double* __restrict theta, const double* __res
 
 LIMNEX_PACKED_LOOP
 int firstPassTerms(int n, const double* __restrict theta, const double* __restrict rho,
-                   double* __restrict kf, double* __restrict sorbed, double* __restrict capOld,
-                   double k, double wl, double wr, double dt, const double* __restrict lddBase,
-                   const double* __restrict rddBase, const double* __restrict rvErs,
-                   const double* __restrict rvFor, double* __restrict lCap, double* __restrict lTra,
-                   double* __restrict rCap, double* __restrict rTra, double* __restrict ldd,
-                   double* __restrict rdd, double* __restrict rv) {
-    double lddBelow = 0.0, rddBelow = 0.0;
-    for (int i = 0; i < n; ++i) {
-        sorbed[i] = rho[i] * kf[i];
-        const double cap = theta[i] + sorbed[i];
-        kf[i] = cap;
-        capOld[i] = cap;
-        const double left = cap * k * wl * dt;
-        const double right = cap * k * wr * dt;
-        lCap[i] = cap;
-        lTra[i] = left;
-        rCap[i] = cap;
-        rTra[i] = right;
-        ldd[i] = lddBase[i] + cap + left;
-        rdd[i] = rddBase[i] + cap - right;
-        rv[i] = rvErs[i] + rvFor[i];
-        lddBelow = ldd[i] < 0.0 ? 1.0 : lddBelow;
-        rddBelow = rdd[i] < 0.0 ? 1.0 : rddBelow;
+                   const double* __restrict kf, double* __restrict sorbed,
+                   double* __restrict capOld, double k, double wl, double wr, double dt,
+                   const double* __restrict lddBase, const double* __restrict rddBase,
+                   const double* __restrict rvErs, const double* __restrict rvFor,
+                   double* __restrict lCap, double* __restrict lTra, double* __restrict rCap,
+                   double* __restrict rTra, double* __restrict ldd, double* __restrict rdd,
+                   double* __restrict rv) {
+    return firstPassLoop(n, theta, rho, kf, sorbed, capOld, k, wl, wr, dt, lddBase, rddBase, rvErs,
+                         rvFor, lCap, lTra, rCap, rTra, ldd, rdd, rv);
+}
+
+LIMNEX_PACKED_LOOP
+int firstPassColumns(int count, int n, const double* __restrict theta, const double* __restrict rho,
+                     const double* __restrict kf, double* __restrict sorbed,
+                     double* __restrict capOld, double k, double wl, double wr, double dt,
+                     const double* __restrict lddBase, const double* __restrict rddBase,
+                     const double* __restrict rvErs, const double* __restrict rvFor,
+                     double* __restrict lCap, double* __restrict lTra, double* __restrict rCap,
+                     double* __restrict rTra, double* __restrict ldd, double* __restrict rdd,
+                     double* __restrict rv) {
+    int negative = 0;
+    for (int j = 0; j < count; ++j) {
+        const int o = j * n;
+        negative |= firstPassLoop(n, theta, rho, kf + o, sorbed + o, capOld + o, k, wl, wr, dt,
+                                  lddBase, rddBase, rvErs + o, rvFor + o, lCap + o, lTra + o,
+                                  rCap + o, rTra + o, ldd + o, rdd + o, rv + o);
     }
-    return (lddBelow != 0.0 ? 1 : 0) | (rddBelow != 0.0 ? 2 : 0);
+    return negative;
 }
 
 LIMNEX_PACKED_LOOP
@@ -198,6 +230,21 @@ bool solveRightHandSide(int n, const double* __restrict rod, const double* __res
 }
 
 LIMNEX_PACKED_LOOP
+void solveRightHandSides(int count, int n, const double* __restrict rod,
+                         const double* __restrict rdd, const double* __restrict rbd,
+                         const double* __restrict rv, const double* __restrict old,
+                         const double* __restrict ldd, bool newton, const double* __restrict sorbed,
+                         const double* __restrict c, double f, double exponent, double tol,
+                         double* __restrict rhs, double* __restrict x, bool* __restrict converged) {
+    for (int j = 0; j < count; ++j) {
+        const int o = j * n;
+        rightHandSideLoop(n, rod, rdd + o, rbd, rv + o, old + o, rhs + o);
+        converged[j] =
+            solveLoops(n, ldd + o, rhs + o, newton, sorbed + o, c + o, f, exponent, tol, x + o);
+    }
+}
+
+LIMNEX_PACKED_LOOP
 bool capacityPass(int n, const double* __restrict theta, const double* __restrict rho,
                   double* __restrict kf, double* __restrict sorbed, double k, double weight,
                   double dt, const double* __restrict base, double* __restrict ddCap,
@@ -206,6 +253,22 @@ bool capacityPass(int n, const double* __restrict theta, const double* __restric
                   double* __restrict x, bool& negative) {
     negative = capacityLoop(n, theta, rho, kf, sorbed, k, weight, dt, base, ddCap, ddTra, ldd);
     return solveLoops(n, ldd, rhs, newton, sorbed, c, f, exponent, tol, x);
+}
+
+LIMNEX_PACKED_LOOP
+void capacityPasses(int count, int n, const double* __restrict theta, const double* __restrict rho,
+                    double* __restrict kf, double* __restrict sorbed, double k, double weight,
+                    double dt, const double* __restrict base, double* __restrict ddCap,
+                    double* __restrict ddTra, double* __restrict ldd, const double* __restrict rhs,
+                    bool newton, const double* __restrict c, double f, double exponent, double tol,
+                    double* __restrict x, bool* __restrict converged, bool* __restrict negative) {
+    for (int j = 0; j < count; ++j) {
+        const int o = j * n;
+        negative[j] = capacityLoop(n, theta, rho, kf + o, sorbed + o, k, weight, dt, base,
+                                   ddCap + o, ddTra + o, ldd + o);
+        converged[j] =
+            solveLoops(n, ldd + o, rhs + o, newton, sorbed + o, c + o, f, exponent, tol, x + o);
+    }
 }
 
 LIMNEX_PACKED_LOOP

@@ -30,15 +30,33 @@ bool capacityPass(int n, const double* theta, const double* rho, double* kf, dou
                   double k, double weight, double dt, const double* base, double* ddCap,
                   double* ddTra, double* ldd, const double* rhs, bool newton, const double* c,
                   double f, double exponent, double tol, double* x, bool& negative);
+// capacityPass of count columns of n layers each, laid one after another in kf, sorbed,
+// ddCap, ddTra, ldd, rhs, c and x (column j from element j n on); theta, rho and base are
+// those of every column. converged[j] and negative[j] are the result and the flag of
+// column j.
+void capacityPasses(int count, int n, const double* theta, const double* rho, double* kf,
+                    double* sorbed, double k, double weight, double dt, const double* base,
+                    double* ddCap, double* ddTra, double* ldd, const double* rhs, bool newton,
+                    const double* c, double f, double exponent, double tol, double* x,
+                    bool* converged, bool* negative);
 // The capacity terms, diagonals and sources of a first pass, whose estimate is the old level:
-// capacities as capacities, both levels with the capacity cap of the estimate (copied to
-// capOld), lCap = rCap = cap, lTra = cap k wl dt, rTra = cap k wr dt, and the diagonals and
-// sources as diagonals. The result has bit 1 set when an element of ldd is negative, bit 2
-// when one of rdd is.
-int firstPassTerms(int n, const double* theta, const double* rho, double* kf, double* sorbed,
+// sorbed as capacities, both levels with the capacity cap of the estimate (copied to
+// capOld; kf stays as it is), lCap = rCap = cap, lTra = cap k wl dt, rTra = cap k wr dt, and the
+// diagonals and sources as diagonals. The result has bit 1 set when an element of ldd is negative,
+// bit 2 when one of rdd is.
+int firstPassTerms(int n, const double* theta, const double* rho, const double* kf, double* sorbed,
                    double* capOld, double k, double wl, double wr, double dt, const double* lddBase,
                    const double* rddBase, const double* rvErs, const double* rvFor, double* lCap,
                    double* lTra, double* rCap, double* rTra, double* ldd, double* rdd, double* rv);
+// firstPassTerms of count columns of n layers each, laid one after another in kf, sorbed,
+// capOld, rvErs, rvFor and the terms and totals (column j from element j n on); theta, rho,
+// lddBase and rddBase are those of every column. The result has bit 1 set when an element of
+// ldd is negative, bit 2 when one of rdd is.
+int firstPassColumns(int count, int n, const double* theta, const double* rho, const double* kf,
+                     double* sorbed, double* capOld, double k, double wl, double wr, double dt,
+                     const double* lddBase, const double* rddBase, const double* rvErs,
+                     const double* rvFor, double* lCap, double* lTra, double* rCap, double* rTra,
+                     double* ldd, double* rdd, double* rv);
 // out = v factor.
 void scaled(int n, const double* v, double factor, double* out);
 // The diagonals and the source terms of the first pass: ldd = lddBase + lCap + lTra,
@@ -56,6 +74,13 @@ bool solveRightHandSide(int n, const double* rod, const double* rdd, const doubl
                         const double* rv, const double* old, const double* ldd, bool newton,
                         const double* sorbed, const double* c, double f, double exponent,
                         double tol, double* rhs, double* x);
+// solveRightHandSide of count columns of n layers each, laid one after another in rdd, rv,
+// old, ldd, sorbed, c, rhs and x (column j from element j n on); rod and rbd are those of
+// every column. converged[j] is the result of column j.
+void solveRightHandSides(int count, int n, const double* rod, const double* rdd, const double* rbd,
+                         const double* rv, const double* old, const double* ldd, bool newton,
+                         const double* sorbed, const double* c, double f, double exponent,
+                         double tol, double* rhs, double* x, bool* converged);
 
 // Solves ldd x = rhs from the estimate c, with the Newton step of the Freundlich isotherm
 // where newton holds (see INTEGRAL::sedSolve); the result is whether every layer of x lies

@@ -296,22 +296,29 @@ void PARTITIONING::sedimentCoefficients(int32_t cmp, int32_t seg, int32_t lay, c
 }
 
 void PARTITIONING::COFFRESEDCOMPOUND(int32_t cmp, const double* conc, double* out) {
+    COFFRESEDCOLUMNS(cmp, 1, propio::numSeg(m_), conc, out);
+}
+
+void PARTITIONING::COFFRESEDCOLUMNS(int32_t cmp, int32_t seg, int32_t count, const double* conc,
+                                    double* out) {
     const int32_t numLay = propio::numLay(m_);
     const int32_t numSeg = propio::numSeg(m_);
-    if (numLay < 1 || numSeg < 1) return;
-    const int32_t n = numLay * numSeg;
+    if (numLay < 1 || numSeg < 1 || count < 1) return;
+    const int32_t cells = numLay * numSeg;
     sedimentColumn(cmp, numLay);
     SedimentSorption& s = sedSorption_[cmp - 1];
     // K0 of the layers repeated for every segment, made on first use.
-    if (static_cast<int32_t>(s.k0Cells.size()) != n) {
-        s.k0Cells.resize(n);
-        for (int32_t k = 0; k < n; ++k) s.k0Cells[k] = s.k0[k % numLay];
+    if (static_cast<int32_t>(s.k0Cells.size()) != cells) {
+        s.k0Cells.resize(cells);
+        for (int32_t k = 0; k < cells; ++k) s.k0Cells[k] = s.k0[k % numLay];
     }
+    const double* k0 = s.k0Cells.data() + static_cast<std::size_t>(seg - 1) * numLay;
+    const int32_t n = count * numLay;
     if (s.linear) {
-        for (int32_t k = 0; k < n; ++k) out[k] = s.k0Cells[k];
+        for (int32_t k = 0; k < n; ++k) out[k] = k0[k];
         return;
     }
-    sedimentCells(s, sedimentCell(1, 1, cmp), s.k0Cells.data(), conc, n, out);
+    sedimentCells(s, sedimentCell(1, seg, cmp), k0, conc, n, out);
 }
 
 // The coefficients of n cells from cell first of the stores on, K0 in k0. Whether the cells

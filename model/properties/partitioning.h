@@ -49,6 +49,9 @@ class PARTITIONING {
     // as the compound's part of the stores does. Each column gets what a call of its own
     // gives, bit for bit.
     void COFFRESEDCOMPOUND(int32_t cmp, const double* conc, double* out);
+    // COFFRESEDCOMPOUND of the count columns from the one under segment seg on, whose
+    // layers follow one another in conc and out from the first layer of that column on.
+    void COFFRESEDCOLUMNS(int32_t cmp, int32_t seg, int32_t count, const double* conc, double* out);
     bool SEDIMENTCOMPOUNDKNOWN(int32_t cmp, const double* conc);
     // g.m-3; up to it (c / cref)^(N - 1) is finite for every input allowed.
     static constexpr double ModerateConcentration = 1.0e300;

@@ -56,6 +56,17 @@ void scaledCells(int32_t n, double k, const double* __restrict content, double* 
     for (int32_t i = 0; i < n; ++i) rate[i] = k * content[i];
 }
 
+// The formation of a daughter in n cells from its first parent's rates (a sum from zero) and
+// from each later parent's.
+void firstParentCells(int32_t n, double f, const double* __restrict parent,
+                      double* __restrict formed) {
+    for (int32_t i = 0; i < n; ++i) formed[i] = 0.0 + f * parent[i];
+}
+void laterParentCells(int32_t n, double f, const double* __restrict parent,
+                      double* __restrict formed) {
+    for (int32_t i = 0; i < n; ++i) formed[i] += f * parent[i];
+}
+
 }  // namespace
 
 // ---- Rates in water ----
@@ -189,17 +200,16 @@ void TRANSFORMATION::UPDATEVMRFORWAT() {
     const bool table = fraPrtDauWat_.size() >= static_cast<std::size_t>(numCmp) * numCmp;
     const double* fractions = fraPrtDauWat_.data();
     for (int32_t d = 1; d <= numCmp; ++d) {
-        double* __restrict formed = cells::column(VmrForWat, d);
+        double* formed = cells::column(VmrForWat, d);
         for (int32_t p = 1; p <= numCmp; ++p) {
             const double f =
                 table ? fractions[(p - 1) + static_cast<std::size_t>(d - 1) * numCmp] : 0.0;
-            const double* __restrict parent = cells::column(VmrTraWat, p);
+            const double* parent = cells::column(VmrTraWat, p);
             // The sum starts from zero: 0 + the first term, then the others in turn.
-            if (p == 1) {
-                for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] = 0.0 + f * parent[seg];
-            } else {
-                for (int32_t seg = 0; seg < numSeg; ++seg) formed[seg] += f * parent[seg];
-            }
+            if (p == 1)
+                firstParentCells(numSeg, f, parent, formed);
+            else
+                laterParentCells(numSeg, f, parent, formed);
         }
     }
 }
@@ -217,6 +227,28 @@ void TRANSFORMATION::UPDATEVMRFORSED() {
     UPDATEVMRTRASED();
     if (numCmp == 1) return;
     const int32_t numLay = layers(m_);
+    const int32_t numSeg = segments(m_);
+    // Both stores hold every cell: each daughter's column sums its parents in turn from zero,
+    // as the loop below does cell by cell.
+    auto holds = [&](const SEDIMENTWATLAYCOMPOUNDPROPERTY& p) {
+        return p.created && p.nl >= numLay && p.ns >= numSeg && p.nc >= numCmp;
+    };
+    if (numLay >= 1 && holds(VmrTraSed) && holds(VmrForSed)) {
+        for (int32_t seg = 1; seg <= numSeg; ++seg) {
+            for (int32_t d = 1; d <= numCmp; ++d) {
+                double* formed = cells::column(VmrForSed, seg, d);
+                for (int32_t p = 1; p <= numCmp; ++p) {
+                    const double f = fraction(fraPrtDauSed_, p, d);
+                    const double* parent = cells::column(VmrTraSed, seg, p);
+                    if (p == 1)
+                        firstParentCells(numLay, f, parent, formed);
+                    else
+                        laterParentCells(numLay, f, parent, formed);
+                }
+            }
+        }
+        return;
+    }
     for (int32_t seg = 1; seg <= segments(m_); ++seg) {
         for (int32_t lay = 1; lay <= numLay; ++lay) {
             for (int32_t d = 1; d <= numCmp; ++d) {

@@ -65,8 +65,17 @@ bool ScaledWhole(double magnitude, int decimals, unsigned __int128& whole) {
     // magnitude = mantissa x 2^-shift exactly.
     const std::uint64_t mantissa = biased == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
     const int shift = biased == 0 ? 1074 : 1075 - biased;
-    std::uint64_t power = 1;
-    for (int d = 0; d < decimals; ++d) power *= 10u;  // 10^19 < 2^64
+    // 10^decimals, at most 10^19 < 2^64.
+    static constexpr auto Powers = [] {
+        std::array<std::uint64_t, 20> powers{};
+        std::uint64_t power = 1;
+        for (auto& p : powers) {
+            p = power;
+            power *= 10u;
+        }
+        return powers;
+    }();
+    const std::uint64_t power = Powers[static_cast<std::size_t>(decimals)];
     const unsigned __int128 scaled =
         static_cast<unsigned __int128>(mantissa) * power;  // below 2^53 x 10^19 < 2^117
     if (shift <= 0) {

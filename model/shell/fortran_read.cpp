@@ -1,5 +1,6 @@
 #include "shell/fortran_read.h"
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -18,8 +19,15 @@ constexpr int kIoStatBadValue = 5010;
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
+// The blanks, the comma and the slash, looked up: the reader tests every character of a
+// value against them.
+constexpr std::array<bool, 256> SeparatorTable = [] {
+    std::array<bool, 256> table{};
+    for (unsigned char c : {' ', '\t', '\r', '\n', ',', '/'}) table[c] = true;
+    return table;
+}();
 bool IsSeparator(char c) {
-    return IsBlank(c) || c == ',' || c == '/';
+    return SeparatorTable[static_cast<unsigned char>(c)];
 }
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -54,8 +62,58 @@ struct ExactDecimal {
 // Parses a whole token as a real in Fortran's input notation: sign, digits with an optional
 // point, and an exponent written with E, D (either case) or with its sign alone ("1.5+3").
 bool ParseReal(std::string_view token, double& value) {
-    // The rewritten text is at most one character longer than the token: on the stack for
-    // the numbers of the model's files.
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    // The digits as a whole number and the power of ten that scales it, for the exact path.
+    ExactDecimal exact;
+    std::size_t digits = 0;
+    const std::size_t mantissaBegin = i;
+    while (i < token.size() && IsDigit(token[i])) {
+        exact.addDigit(token[i++]);
+        ++digits;
+    }
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        while (i < token.size() && IsDigit(token[i])) {
+            exact.addDigit(token[i++]);
+            --exact.power;
+            ++digits;
+        }
+    }
+    const std::size_t mantissaEnd = i;
+    if (digits == 0) return false;
+    bool negativeExponent = false;
+    std::size_t exponentBegin = token.size();
+    if (i < token.size()) {
+        char c = token[i];
+        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+            negativeExponent = token[i] == '-';
+            ++i;
+        }
+        exponentBegin = i;
+        long exponent = 0;
+        while (i < token.size() && IsDigit(token[i])) {
+            if (exponent < 100000) exponent = exponent * 10 + (token[i] - '0');
+            ++i;
+        }
+        if (i == exponentBegin || i != token.size()) return false;
+        exact.power += negativeExponent ? -exponent : exponent;
+    }
+    if (exact.fits()) {
+        value = negative ? -exact.value() : exact.value();
+        return true;
+    }
+    // The general conversion reads the number rewritten in its notation: the sign, the
+    // digits with their point and the exponent after an e. It is at most one character longer
+    // than the token: on the stack for the numbers of the model's files.
     char onStack[64];
     std::string onHeap;
     char* canonical = onStack;
@@ -64,59 +122,19 @@ bool ParseReal(std::string_view token, double& value) {
         canonical = onHeap.data();
     }
     std::size_t size = 0;
-    std::size_t i = 0;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-        if (token[i] == '-') canonical[size++] = '-';
-        ++i;
-    }
-    // The digits as a whole number and the power of ten that scales it, for the exact path.
-    ExactDecimal exact;
-    std::size_t digits = 0;
-    while (i < token.size() && IsDigit(token[i])) {
-        exact.addDigit(token[i]);
-        canonical[size++] = token[i++], ++digits;
-    }
-    if (i < token.size() && token[i] == '.') {
-        canonical[size++] = token[i++];
-        while (i < token.size() && IsDigit(token[i])) {
-            exact.addDigit(token[i]);
-            --exact.power;
-            canonical[size++] = token[i++], ++digits;
-        }
-    }
-    if (digits == 0) return false;
-    bool negativeExponent = false;
-    if (i < token.size()) {
-        char c = token[i];
-        if (c == 'e' || c == 'E' || c == 'd' || c == 'D')
-            ++i;
-        else if (c != '+' && c != '-')
-            return false;
+    if (negative) canonical[size++] = '-';
+    for (std::size_t k = mantissaBegin; k < mantissaEnd; ++k) canonical[size++] = token[k];
+    if (exponentBegin < token.size()) {
         canonical[size++] = 'e';
-        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-            negativeExponent = token[i] == '-';
-            if (negativeExponent) canonical[size++] = '-';
-            ++i;
-        }
-        std::size_t exponentDigits = 0;
-        long exponent = 0;
-        while (i < token.size() && IsDigit(token[i])) {
-            if (exponent < 100000) exponent = exponent * 10 + (token[i] - '0');
-            canonical[size++] = token[i++], ++exponentDigits;
-        }
-        if (exponentDigits == 0 || i != token.size()) return false;
-        exact.power += negativeExponent ? -exponent : exponent;
-    }
-    if (exact.fits()) {
-        value = canonical[0] == '-' ? -exact.value() : exact.value();
-        return true;
+        if (negativeExponent) canonical[size++] = '-';
+        for (std::size_t k = exponentBegin; k < token.size(); ++k) canonical[size++] = token[k];
     }
     double parsed = 0.0;
     auto result = std::from_chars(canonical, canonical + size, parsed, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Too small reads as zero, as a Fortran runtime does; too large is no usable value.
         if (!negativeExponent) return false;
-        parsed = canonical[0] == '-' ? -0.0 : 0.0;
+        parsed = negative ? -0.0 : 0.0;
     } else if (result.ec != std::errc() || result.ptr != canonical + size) {
         return false;
     }
@@ -265,17 +283,26 @@ ReadStatus ReadFirstReal(std::string_view text, double& value) {
 }
 
 ReadStatus ReadIntegerField(std::string_view field, int& value) {
-    std::string digits;
-    for (char c : field) {
-        if (!IsBlank(c)) digits += c;
+    // The field without its blanks, wherever they stand; on the stack for the short fields of
+    // dates.
+    char onStack[32];
+    std::string onHeap;
+    char* digits = onStack;
+    if (field.size() > sizeof onStack) {
+        onHeap.resize(field.size());
+        digits = onHeap.data();
     }
-    if (digits.empty()) {
+    std::size_t size = 0;
+    for (char c : field) {
+        if (!IsBlank(c)) digits[size++] = c;
+    }
+    if (size == 0) {
         value = 0;
         return ReadStatus::Ok;
     }
     long long wide = 0;
-    if (!ParseInteger(digits, wide) || wide < std::numeric_limits<int>::min() ||
-        wide > std::numeric_limits<int>::max())
+    if (!ParseInteger(std::string_view(digits, size), wide) ||
+        wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
         return ReadStatus::BadValue;
     value = static_cast<int>(wide);
     return ReadStatus::Ok;

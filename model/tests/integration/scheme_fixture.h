@@ -86,7 +86,9 @@ inline std::string schemeInput(const SchemeSetup& s) {
 // (m3.s-1), at the old, current and time-weighted levels.
 class SchemeRun {
   public:
-    explicit SchemeRun(const SchemeSetup& setup) : run(schemeInput(setup)) {
+    explicit SchemeRun(const SchemeSetup& setup) : SchemeRun(schemeInput(setup)) {}
+    // The run of an input text, e.g. schemeInput with changes.
+    explicit SchemeRun(const std::string& input) : run(input) {
         run.shell.CALLINGPROGRAM = CallingProgram::Soram;
         run.compounds.GETCOMPOUNDLIST();
         run.buildWaterBody();
@@ -144,6 +146,19 @@ inline SchemeSetup linearSolidsReach() {
     setup.len = 3.0;
     setup.conSus = 100.0;
     setup.komSusSol = 10000.0;
+    return setup;
+}
+
+// Three still segments of 1 m with 0.0005 m2.s-1 of dispersion and Freundlich sorption
+// K = 0.01 (c / 1)^-0.3 m3.g-1 to 50 g.m-3 of suspended solids (F(c) = 0.5 c^-0.3).
+inline SchemeSetup freundlichStillReach() {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.cofDisPhsInp = 0.0005 * 86400.0;
+    setup.conSus = 50.0;
+    setup.komSusSol = 100000.0;
+    setup.expFreSusSol = 0.7;
     return setup;
 }
 

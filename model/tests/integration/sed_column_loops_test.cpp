@@ -142,6 +142,36 @@ TEST_P(CapacityPass, HalvesAgreeWithTheSweep) {
     expectCells(x, p.x, "solution");
 }
 
+// Two columns of the cells of kMixed one after another. The first has K 1.5 in its third cell
+// (sorbed 3, cap 3.5, transformation 0.35, ldd -3 + 3.85 = 0.85, nothing negative) and the
+// right-hand side ldd c of the estimate 1, 2, 1, so that its pass returns the estimate and
+// the column has converged; the second is kMixed itself, negative and not converged.
+TEST(SedColumnLoops, CapacityPassesTakeEachColumnInTurn) {
+    const PassCase& m = kMixed;
+    auto join = [](std::vector<double> a, const std::vector<double>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    std::vector<double> kf = join({0.25, 0.1, 1.5}, m.kf), sorbed(6), ddCap(6), ddTra(6), ldd(6),
+                        x(6);
+    const std::vector<double> rhs = join({1.5, 1.2, 0.85}, m.rhs), c = join({1.0, 2.0, 1.0}, m.c);
+    bool converged[2] = {false, true}, negative[2] = {true, false};
+    sedloops::capacityPasses(2, 3, m.theta.data(), m.rho.data(), kf.data(), sorbed.data(), m.k,
+                             m.weight, m.dt, m.base.data(), ddCap.data(), ddTra.data(), ldd.data(),
+                             rhs.data(), m.newton, c.data(), m.f, m.exponent, 1e-7, x.data(),
+                             converged, negative);
+    EXPECT_TRUE(converged[0]);
+    EXPECT_FALSE(negative[0]);
+    EXPECT_FALSE(converged[1]);
+    EXPECT_TRUE(negative[1]);
+    expectCells(sorbed, join({0.5, 0.1, 3.0}, m.sorbed), "sorbed");
+    expectCells(kf, join({1.0, 0.5, 3.5}, m.cap), "capacity in place of K");
+    expectCells(ddCap, join({1.0, 0.5, 3.5}, m.cap), "capacity term");
+    expectCells(ddTra, join({0.1, 0.05, 0.35}, m.tra), "transformation term");
+    expectCells(ldd, join({1.5, 0.6, 0.85}, m.ldd), "left diagonal");
+    expectCells(x, join({1.0, 2.0, 1.0}, m.x), "solution");
+}
+
 // Cell 1: cap 1, left 1 x 0.1 x 0.5 x 2 = 0.1, right 1 x 0.1 x 0.25 x 2 = 0.05, ldd 0.4 + 1 +
 // 0.1, rdd -2 + 1 - 0.05 (negative). Cell 2: cap 0.5, left 0.05, right 0.025, ldd -1 + 0.5 +
 // 0.05 (negative), rdd 0.5 - 0.025. Sources 0.5 + 0.25 and 0 + 1.
@@ -156,7 +186,8 @@ TEST(SedColumnLoops, FirstPassTermsShareTheCapacityOfBothLevels) {
         rCap.data(), rTra.data(), ldd.data(), rdd.data(), rv.data());
     EXPECT_EQ(negative, 3);
     expectCells(sorbed, {0.5, 0.1}, "sorbed");
-    for (const auto* v : {&kf, &capOld, &lCap, &rCap}) expectCells(*v, {1.0, 0.5}, "capacity");
+    for (const auto* v : {&capOld, &lCap, &rCap}) expectCells(*v, {1.0, 0.5}, "capacity");
+    expectCells(kf, {0.25, 0.1}, "coefficients as they were");
     expectCells(lTra, {0.1, 0.05}, "new-level transformation");
     expectCells(rTra, {0.05, 0.025}, "old-level transformation");
     expectCells(ldd, {1.5, -0.45}, "left diagonal");
@@ -170,7 +201,6 @@ TEST(SedColumnLoops, FirstPassTermsShareTheCapacityOfBothLevels) {
                                        lTra.data(), rCap.data(), rTra.data(), ldd.data(),
                                        rdd.data(), rv.data()),
               1);
-    kf = {0.25, 0.1};
     EXPECT_EQ(sedloops::firstPassTerms(2, theta.data(), rho.data(), kf.data(), sorbed.data(),
                                        capOld.data(), 0.1, 0.5, 0.25, 2.0, lddSound.data(),
                                        rddBase.data(), rvErs.data(), rvFor.data(), lCap.data(),

@@ -28,14 +28,20 @@ SchemeSetup exchangeColumn() {
     return setup;
 }
 
-// The water above the sediment seen by the sediment step, at the start and end levels.
-void waterAbove(SchemeRun& s, double c) {
+// The water above the sediment seen by the sediment step, at the start and end levels:
+// above[seg] over segments 1..numSeg.
+void waterAbove(SchemeRun& s, const double* above, int numSeg) {
     COMPOUNDS& comp = s.run.compounds;
     SYSTEMCONCENTRATION& conc = s.run.conc;
     for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv}) {
         comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
-        comp.SETWATERLAYERCOMPOUNDPROPERTY(*p, 1, 1, c);
+        for (int seg = 1; seg <= numSeg; ++seg)
+            comp.SETWATERLAYERCOMPOUNDPROPERTY(*p, seg, 1, above[seg]);
     }
+}
+void waterAbove(SchemeRun& s, double c) {
+    const double above[2] = {0.0, c};
+    waterAbove(s, above, 1);
 }
 
 // Diffusion from water of constant concentration into a clean half-space:
@@ -92,14 +98,9 @@ TEST(SedimentScheme, EachColumnExchangesWithItsOwnWaterAbove) {
     SchemeRun s(setup);
     s.hydraulics(1.0, 0.0);
     s.run.partitioning.UPDATECONSYSSED();
-    COMPOUNDS& comp = s.run.compounds;
     SYSTEMCONCENTRATION& conc = s.run.conc;
     const double above[3] = {0.0, 1.0, 3.0};
-    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv}) {
-        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
-        for (int seg = 1; seg <= 2; ++seg)
-            comp.SETWATERLAYERCOMPOUNDPROPERTY(*p, seg, 1, above[seg]);
-    }
+    waterAbove(s, above, 2);
     const double D = s.run.fluxes.COFDIFLIQSED(1, 1);
     ASSERT_NEAR(D, 1e-9, 1e-12);
     for (int lay = 2; lay <= 4; ++lay) ASSERT_EQ(s.run.fluxes.COFDIFLIQSED(lay, 1), D);
@@ -202,6 +203,59 @@ TEST(SedimentScheme, FreundlichColumnFollowsTheRootsOfItsSteps) {
     conc.UPDATECONLIQSED();
     EXPECT_NEAR(column.at(1), 0.0917704365261458, 1e-9);
     EXPECT_FALSE(column.s.run.shell.WARNINGSISSUED);
+}
+
+// Three columns of FreundlichColumn under water of 1, 0 and 3 g.m-3. Each column follows the
+// roots of its own water (worked out by bisection as for FreundlichColumn, for 3 g.m-3 with
+// the interface source 0.072), the clean one staying clean. A third step with the interface
+// perimeter 50 (T dt = 1.2) leaves rdd = cap(c1) - 0.012 - 1.2 of the top layer below zero
+// under both waters: -0.167 under 1 g.m-3, -0.226 under 3 g.m-3 (the clean column's capacity
+// 0.5 + 0.4 x 1e-15^-0.1 = 13.1 stays above it). The warning written is that of the first
+// column.
+TEST(SedimentScheme, FreundlichColumnsFollowTheirOwnWater) {
+    SchemeSetup setup = FreundlichColumn::setup();
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SISHELLLMX& shell = s.run.shell;
+    shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double above[4] = {0.0, 1.0, 0.0, 3.0};
+    waterAbove(s, above, 3);
+    struct Expected {
+        double first, top, second;
+    };
+    const Expected roots[4] = {{},
+                               {0.022107451459015895, 0.04516128164120175, 0.00018351942539166172},
+                               {0.0, 0.0, 0.0},
+                               {0.07048490752631564, 0.14351442528149522, 0.0006333834765129726}};
+    conc.UPDATECONLIQSED();
+    for (int seg = 1; seg <= 3; ++seg) {
+        SCOPED_TRACE(seg);
+        EXPECT_NEAR(conc.CONLIQSED(1, seg, 1), roots[seg].first, 1e-8 * roots[seg].first);
+        EXPECT_EQ(conc.CONLIQSED(2, seg, 1), 0.0);
+    }
+    conc.UPDATECONLIQSED();
+    for (int seg = 1; seg <= 3; ++seg) {
+        SCOPED_TRACE(seg);
+        EXPECT_NEAR(conc.CONLIQSED(1, seg, 1), roots[seg].top, 1e-8 * roots[seg].top);
+        EXPECT_NEAR(conc.CONLIQSED(2, seg, 1), roots[seg].second, 1e-8 * roots[seg].second);
+        EXPECT_EQ(conc.CONLIQSED(3, seg, 1), 0.0);
+        // The accepted solution is also the level the next step starts from.
+        EXPECT_EQ(conc.CONLIQSEDPRV(1, seg, 1), conc.CONLIQSED(1, seg, 1));
+    }
+    EXPECT_FALSE(shell.WARNINGSISSUED);
+    s.run.sediment.SETSEDIMENTPROPERTY(s.run.hydrology.sd.LENPERSEDBOU, 0, 50.0);
+    conc.UPDATECONLIQSED();
+    EXPECT_TRUE(shell.WARNINGSISSUED);
+    EXPECT_EQ(conc.CONLIQSED(1, 2, 1), 0.0);
+    shell.units().Flush(files::UnitWarnings);
+    EXPECT_NE(readFile(s.run.folder() / "run.WRN")
+                  .find("Positivity condition 5 (rdd >= 0)not fulfilled\n"
+                        "At layer:   1 rdd is -0.17E+00"),
+              std::string::npos);
 }
 
 // A later step whose interface conductance outgrows the capacity of the top layer

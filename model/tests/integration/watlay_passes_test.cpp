@@ -101,14 +101,7 @@ TEST(WaterLayerPasses, StoresRemovedBetweenStepsAreFilledAgain) {
 // is set to 1 g.m-3 from outside. Expected values from a short script of these equations
 // (bisection for the isotherm).
 TEST(WaterLayerPasses, LaterPassesTakeTheCapacityOfTheirEstimate) {
-    SchemeSetup setup;
-    setup.numSeg = 3;
-    setup.len = 3.0;
-    setup.cofDisPhsInp = 0.0005 * 86400.0;
-    setup.conSus = 50.0;
-    setup.komSusSol = 100000.0;
-    setup.expFreSusSol = 0.7;
-    SchemeRun s(setup);
+    SchemeRun s(freundlichStillReach());
     s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
     s.hydraulics(1.0, 0.0);
     s.startWater();

@@ -222,5 +222,56 @@ INSTANTIATE_TEST_SUITE_P(Fluxes, SedimentWaterExchange,
                                               static_cast<int>(aInfo.param.callingProgram));
                          });
 
+// Three segments over columns of four layers: each segment exchanges with the top layer of its
+// own column (the others lie four cells apart). Water 2, 4 and 1 g.m-3, top layers 3, 1 and
+// 5 g.m-3, the rest of the columns 100 g.m-3; the coefficients as above: seepage
+// 10 / 2 x 1e-6 = 5e-6 m.s-1 times the concentration it carries, diffusion
+// 2 x 0.5 x 1e-9 / 0.005 = 2e-7 m.s-1 times the difference.
+struct ColumnsCase {
+    double seepage;    // m.s-1, positive downward
+    double fluxes[3];  // g.m-2.s-1 of segments 1, 2 and 3
+};
+
+void PrintTo(const ColumnsCase& c, std::ostream* os) {
+    *os << "seepage " << c.seepage << " m/s";
+}
+
+class SedimentWaterExchangeOfEachColumn : public ::testing::TestWithParam<ColumnsCase> {};
+
+TEST_P(SedimentWaterExchangeOfEachColumn, EachSegmentMeetsTheTopLayerOfItsOwnColumn) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.cofDifWatRef = 8.64e-5;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.shell.CALLINGPROGRAM = CallingProgram::Soram;
+    HYDROLOGY& h = s.run.hydrology;
+    s.run.sediment.SETSEDIMENTPROPERTY(h.sd.FLVSED, 0, GetParam().seepage);
+    s.run.sediment.SETSEDIMENTPROPERTY(h.sd.LENPERSEDBOU, 0, 2.0);
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.WIDFLDDRA, 10.0);
+    s.startWater();
+    const double water[] = {2.0, 4.0, 1.0}, top[] = {3.0, 1.0, 5.0};
+    ASSERT_EQ(s.run.sediment.GETNUMLAY(), 4);
+    for (int seg = 1; seg <= 3; ++seg) {
+        s.setWater(seg, water[seg - 1]);
+        for (int lay = 1; lay <= 4; ++lay)
+            s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(s.run.conc.ConLiqSed, lay, seg, 1,
+                                                              lay == 1 ? top[seg - 1] : 100.0);
+    }
+    s.fluxes.UPDATEFLMSEDWATLAY();
+    for (int seg = 1; seg <= 3; ++seg)
+        EXPECT_NEAR(s.fluxes.FLMSEDWATLAY(seg, 1), GetParam().fluxes[seg - 1], 1e-18)
+            << "segment " << seg;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fluxes, SedimentWaterExchangeOfEachColumn,
+                         ::testing::Values(ColumnsCase{1e-6, {-9.8e-06, -2.06e-05, -4.2e-06}},
+                                           ColumnsCase{-1e-6, {1.52e-05, 4.4e-06, 2.58e-05}}),
+                         [](const auto& aInfo) {
+                             return aInfo.param.seepage > 0.0 ? std::string("downward")
+                                                              : std::string("upward");
+                         });
+
 }  // namespace
 }  // namespace limnex::test

@@ -416,6 +416,39 @@ TEST(PartitioningState, SedimentCompoundGivesEveryColumnItsOwnCoefficients) {
     EXPECT_TRUE(p.SEDIMENTCOMPOUNDKNOWN(2, conc));
 }
 
+// The last two of three columns at once: each cell gets K0 (c / cref)^(N - 1) of its own layer
+// and concentration (N = 0.9, cref = 1 mg/L), whether its power was kept from the evaluation
+// of the whole compound, moves a little from there or far; the first column is left alone.
+TEST(PartitioningState, SedimentColumnsFromALaterSegmentOn) {
+    PropsRun run(sorptionInputWith(
+        {{"0.0 800 0.05 0.6 0.5\n", "0.0 800 0.05 0.6 0.5\n0.05 800 0.01 0.6 0.5\n"},
+         {"0.9 ExpFreSed_MET", "1 ExpFreSed_MET"}}));
+    run.compounds.GETCOMPOUNDLIST();
+    run.buildWaterBody();
+    SEDIMENT& sed = run.sediment;
+    PARTITIONING& p = run.partitioning;
+    double conc[12] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0};
+    double out[12];
+    p.COFFRESEDCOMPOUND(1, conc, out);
+    auto expectColumns = [&](const char* when) {
+        for (int k = 4; k < 12; ++k) {
+            const double expected = sed.CNTOM(k % 4 + 1) * 20.0e-6 * std::pow(conc[k], -0.1);
+            EXPECT_NEAR(out[k], expected, 2e-15 * expected) << when << " " << k;
+        }
+        EXPECT_EQ(out[0], -1.0) << when;
+    };
+    out[0] = -1.0;
+    p.COFFRESEDCOLUMNS(1, 2, 2, conc + 4, out + 4);
+    expectColumns("kept");
+    conc[5] *= 1.0 + 2e-4;
+    conc[11] = 0.5;
+    p.COFFRESEDCOLUMNS(1, 2, 2, conc + 4, out + 4);
+    expectColumns("moved");
+    EXPECT_TRUE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
+    p.COFFRESEDCOLUMNS(2, 3, 1, conc + 8, out + 8);
+    for (int k = 8; k < 12; ++k) EXPECT_DOUBLE_EQ(out[k], sed.CNTOM(k % 4 + 1) * 20.0e-6) << k;
+}
+
 }  // namespace
 }  // namespace limnex::test
 

@@ -69,6 +69,7 @@ const Case<double> kRealCases[] = {
     {"5,,6", ReadStatus::Ok, 5.0, -9.0},
     {"5 , , 6", ReadStatus::Ok, 5.0, -9.0},
     {"1e-400", ReadStatus::EndOfRecord, 0.0, -9.0},
+    {"-1e-400", ReadStatus::EndOfRecord, -0.0, -9.0},
     {"2*3.5", ReadStatus::Ok, 3.5, 3.5},
     {"/", ReadStatus::Ok, -7.0, -9.0},
     {"1.5/ 2", ReadStatus::Ok, 1.5, -9.0},
@@ -113,11 +114,12 @@ TEST(FortranRead, RealsAreTheNearestDouble) {
         {"-0.0", -0.0},
         {"000000000000000000000000012.5", 12.5},
         {"2.2250738585072014e-308", 2.2250738585072014e-308},
-        // Longer than the usual numbers of the files (64 characters and more).
-        {"3.14159265358979323846264338327950288419716939937510582097494459230781640",
-         3.14159265358979323846264338327950288419716939937510582097494459230781640},
-        {"-0.00000000000000000000000000000000000000000000000000000000000000000000000125",
-         -0.00000000000000000000000000000000000000000000000000000000000000000000000125},
+        // Beyond an exact scaling, with the exponent given by its sign alone, negative.
+        {"-1.25-300", -1.25e-300},
+        {"-12345678901234567890d-5", -123456789012345.67890},
+        // Longer than the rewritten text's room on the stack.
+        {"11111111111111111111111111111111111111111111111111111111111111111111111",
+         11111111111111111111111111111111111111111111111111111111111111111111111.0},
     };
     for (const auto& c : cases) {
         double value = -7.0;
@@ -210,6 +212,12 @@ TEST(FortranRead, IntegerField) {
     EXPECT_EQ(ReadIntegerField("    ", value), ReadStatus::Ok);
     EXPECT_EQ(value, 0);
     EXPECT_EQ(ReadIntegerField("19x0", value), ReadStatus::BadValue);
+    // Blanks inside the field are left out, as at its ends; also in a field longer than a
+    // date's.
+    EXPECT_EQ(ReadIntegerField(" 1 9\t9 0", value), ReadStatus::Ok);
+    EXPECT_EQ(value, 1990);
+    EXPECT_EQ(ReadIntegerField(std::string(40, ' ') + "-4 2", value), ReadStatus::Ok);
+    EXPECT_EQ(value, -42);
 }
 
 // The codes a Fortran runtime gives: end of file -1, end of record -2, a bad value 5010.
