@@ -16,6 +16,7 @@
 
 #include "balance/balance_exposure.h"
 #include "balance/balance_percentile.h"
+#include "balance/store_loops.h"
 #include "compounds/compound.h"
 #include "shell/codes.h"
 #include "shell/modules.h"
@@ -88,9 +89,7 @@ class BALANCE {
         return t == WatTerm::Ini ? 0.0 : WATLAYCUM(t, cmp);
     }
     double SEDCUM(SedTerm t, int cmp) const { return read(sedCum_[idx(t)], cmp); }
-    double SEDANNCUM(SedTerm t, int cmp) const {
-        return t == SedTerm::Ini ? 0.0 : SEDCUM(t, cmp);
-    }
+    double SEDANNCUM(SedTerm t, int cmp) const { return t == SedTerm::Ini ? 0.0 : SEDCUM(t, cmp); }
     double AMAINIWATLAYCUM(int cmp) const { return WATLAYCUM(WatTerm::Ini, cmp); }
     double AMAINISEDCUM(int cmp) const { return SEDCUM(SedTerm::Ini, cmp); }
     // Balance errors of the latest check.
@@ -277,6 +276,15 @@ class BALANCE {
     void updateAmountsWaterParts();
     void updateAmountsSedimentParts();
     void advanceWaterTerms();
+    // The water-system options the per-step bookkeeping branches on. Each option keeps the
+    // answer of its first reading, so they are asked once, in the order the terms ask them.
+    struct StepOptions {
+        bool read = false;
+        OptFloWat flow = OptFloWat::Constant;
+        SystemKind kind = SystemKind::Constant;
+        OptLoa loading = OptLoa::DriftOnly;
+    };
+    const StepOptions& stepOptions();
     // True when the drift loads of this step would change no stored term.
     bool noDriftToBook(const double* load, int numSeg) const;
     // Per compound: the mass transformed and formed in the sediment in one sediment step.
@@ -291,8 +299,15 @@ class BALANCE {
     // Every write to the amounts, terms and errors goes through these two, which remember
     // whether a value left the range of numbers: the check after each step looks at the
     // stores only then.
-    void storeValue(COMPOUNDPROPERTY& p, int cmp, double value);
-    void addToValue(COMPOUNDPROPERTY& p, int cmp, double increment);
+    void storeValue(COMPOUNDPROPERTY& p, int cmp, double value) {
+        p.CMP[static_cast<std::size_t>(cmp - 1)] = value;
+        nonFiniteWritten_ |= storeloops::nonFinite(value);
+    }
+    void addToValue(COMPOUNDPROPERTY& p, int cmp, double increment) {
+        double& sum = p.CMP[static_cast<std::size_t>(cmp - 1)];
+        sum += increment;
+        nonFiniteWritten_ |= storeloops::nonFinite(sum);
+    }
     // A term of one compound while a loop adds to it one increment at a time: the same
     // additions in the same order as on the store, held in a register and stored once at the
     // end.
@@ -367,6 +382,7 @@ class BALANCE {
     std::uint64_t nonFiniteWritten_ = 0;
     bool storesCreated_ = false;
     bool iniWatLayPending_ = true;  // the initial water-layer mass is booked at the first step
+    StepOptions stepOptions_;
     // Total concentration of the parent per segment (index seg - 1) in the initial state.
     std::vector<double> conSysWatLayIni_;
     double volWatLay_ = 0.0;

@@ -136,10 +136,12 @@ void BALANCE::integrateWaterLayer(bool amounts) {
         average += dtw * conc.CONLIQWATNLAVG(cmp) / SecondsPerDay;
         bad |= storeloops::nonFinite(average);
     }
+    // Every integral advances by the same time.
+    const double days = dtw / SecondsPerDay;
     for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM}) {
-        p->timeStamp += dtw / SecondsPerDay;
+        p->timeStamp += days;
     }
-    CONLIQWATNLAVGCUM.timeStamp += dtw / SecondsPerDay;
+    CONLIQWATNLAVGCUM.timeStamp += days;
     // Only the sums of this step can have left the range of numbers.
     if (bad == 0) return;
     const char* routine = "UpdateWatLayConCum";
@@ -227,11 +229,9 @@ void BALANCE::UPDATESEDCONCUM() {
             }
         }
     }
-    for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM})
-        p->timeStamp += dts / SecondsPerDay;
-    for (auto* p : {&CNTSEDTGTCUM, &CONLIQSEDTGTCUM, &CNTSORSEDTGTCUM}) {
-        p->timeStamp += dts / SecondsPerDay;
-    }
+    const double days = dts / SecondsPerDay;
+    for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM}) p->timeStamp += days;
+    for (auto* p : {&CNTSEDTGTCUM, &CONLIQSEDTGTCUM, &CNTSORSEDTGTCUM}) p->timeStamp += days;
     // Only the sums of this step can have left the range of numbers.
     if (finite) return;
     const char* routine = "UpdateSedConCum";

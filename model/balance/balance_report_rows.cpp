@@ -49,7 +49,8 @@ void BALANCE::sumWaterVolumes() {
     auto& h = *m.hydrology;
     const double dt = m.timer->GETDELTIMWAT();
     const int numSeg = wl.GETNUMSEG();
-    const SystemKind kind = h.OPTWATERSYSTEMTYPE();
+    const StepOptions& options = stepOptions();
+    const SystemKind kind = options.kind;
 
     double dra = 0.0;
     if (kind == Pond) {
@@ -70,7 +71,7 @@ void BALANCE::sumWaterVolumes() {
     // The inflow of a constant flow enters the step sum too, so that the volume check of a
     // steady water course closes.
     double ups = 0.0;
-    if (h.OPTFLOWAT() == OptFloWat::Constant) {
+    if (options.flow == OptFloWat::Constant) {
         ups = dt * h.QBOU(0);
     } else if (kind == Pond) {
         ups = dt * h.QBASPND();
@@ -113,7 +114,7 @@ void BALANCE::updateLateralMaxima() {
         maxVvrLiqLatTim_ = t;
     }
     const std::span<const int> listed = loadingCompounds(c);
-    const bool przm = h.OPTLOA() == OptLoa::Przm;
+    const bool przm = stepOptions().loading == OptLoa::Przm;
     auto& fluxes = *m.waterLayerFluxes;
     // The greenhouse program's report has no lateral rows, so nothing reads the maxima of the
     // fluxes: they are left once no read of a flux below could stop the run.

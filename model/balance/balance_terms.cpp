@@ -116,17 +116,6 @@ void BALANCE::rememberInitialWaterLayer() {
     }
 }
 
-void BALANCE::storeValue(COMPOUNDPROPERTY& p, int cmp, double value) {
-    element(p, cmp) = value;
-    nonFiniteWritten_ |= storeloops::nonFinite(value);
-}
-
-void BALANCE::addToValue(COMPOUNDPROPERTY& p, int cmp, double increment) {
-    double& sum = element(p, cmp);
-    sum += increment;
-    nonFiniteWritten_ |= storeloops::nonFinite(sum);
-}
-
 BALANCE::RunningTerm::RunningTerm(BALANCE& balance, COMPOUNDPROPERTY& cum, int cmp)
     : balance_(balance), cumStore_(cum), cmp_(cmp), cum_(element(cum, cmp)) {}
 
@@ -283,6 +272,17 @@ void BALANCE::updateAmountsSedimentParts() {
     }
 }
 
+const BALANCE::StepOptions& BALANCE::stepOptions() {
+    if (!stepOptions_.read) {
+        auto& h = *modules_.hydrology;
+        stepOptions_.flow = h.OPTFLOWAT();
+        stepOptions_.kind = h.OPTWATERSYSTEMTYPE();
+        stepOptions_.loading = h.OPTLOA();
+        stepOptions_.read = true;
+    }
+    return stepOptions_;
+}
+
 void BALANCE::advanceWaterTerms() {
     Modules& m = modules_;
     auto& wl = *m.waterLayer;
@@ -292,9 +292,10 @@ void BALANCE::advanceWaterTerms() {
     const double dtw = m.timer->GETDELTIMWAT();
     const int numSeg = wl.GETNUMSEG();
     const int numCmp = m.compounds->GETNUMCMP();
-    const bool variableFlow = h.OPTFLOWAT() == OptFloWat::Variable;
-    const SystemKind kind = h.OPTWATERSYSTEMTYPE();
-    const OptLoa optLoa = h.OPTLOA();
+    const StepOptions& options = stepOptions();
+    const bool variableFlow = options.flow == OptFloWat::Variable;
+    const SystemKind kind = options.kind;
+    const OptLoa optLoa = options.loading;
 
     // The geometry of the step is the same for every compound. A quantity is read only where
     // a term needs it: reading a store that was never written creates it. Reading the last
@@ -501,8 +502,8 @@ void BALANCE::advanceSedimentTerms(const SedimentStepSums& step) {
     }
     UPDATEAMAWATLAYSEDCUM();
     UPDATEAMADWNSEDCUM();
-    if (h.OPTFLOWAT() == OptFloWat::Variable) {
-        const SystemKind kind = h.OPTWATERSYSTEMTYPE();
+    if (stepOptions().flow == OptFloWat::Variable) {
+        const SystemKind kind = stepOptions().kind;
         for (int cmp = 1; cmp <= numCmp; ++cmp) {
             double ers = 0.0;
             for (int seg = 1; seg <= numSeg; ++seg) {

@@ -303,4 +303,9 @@ void INTEGRAL::UPDATESEDIMENTTIMESTEP() {
     if (FLGSEDSTP) numWatStepsCounted_ = 0;
 }
 
+bool INTEGRAL::SEDIMENTSTEPNEXT() const {
+    const int counted = firstSedStepCall_ ? 0 : numWatStepsCounted_;
+    return counted + 1 == modules_.timer->GETNUMSTPWATINTIMSTPSED();
+}
+
 }  // namespace limnex

@@ -55,6 +55,9 @@ class INTEGRAL {
     void UPDATESEDIMENTTIMESTEP();
     // True when a sediment step is due after the current water step.
     bool FLGSEDSTP = false;
+    // True when the next UPDATESEDIMENTTIMESTEP will raise FLGSEDSTP with the steps chosen
+    // now.
+    bool SEDIMENTSTEPNEXT() const;
 
     // ---- Water layer ----
     // One water step of every compound (the event step while FLGEVTDRF is set).

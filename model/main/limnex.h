@@ -86,19 +86,26 @@ class LIMNEX {
 
     // Hands one call to the recorder, then makes it. Both wrappers stand around every call
     // of a water step: inlined, the routine is called directly.
-    template <typename Call>
+    // A water step's calls are made with MayRecord false when no recorder is set: the
+    // check then stands once before the shell step instead of before every call.
+    template <bool MayRecord = true, typename Call>
     [[gnu::always_inline]] void call(std::string_view name, Call&& doCall) {
-        if (callRecorder_) callRecorder_(name);
+        if constexpr (MayRecord) {
+            if (callRecorder_) callRecorder_(name);
+        }
         doCall();
     }
 
     // Passes a status code to a module's status routine, recorded as "NAME(code)".
-    template <typename Module, typename Code, typename Arg>
+    template <bool MayRecord = true, typename Module, typename Code, typename Arg>
     [[gnu::always_inline]] void statusCall(std::string_view name, Module& module,
                                            void (Module::*routine)(Code), Arg code) {
         // The recorded name is built only for a recorder: these calls run every water step.
-        if (callRecorder_)
-            callRecorder_(std::string(name) + "(" + std::to_string(static_cast<int>(code)) + ")");
+        if constexpr (MayRecord) {
+            if (callRecorder_)
+                callRecorder_(std::string(name) + "(" + std::to_string(static_cast<int>(code)) +
+                              ")");
+        }
         std::remove_cvref_t<Code> status = code;
         (module.*routine)(status);
     }
@@ -108,6 +115,8 @@ class LIMNEX {
 
     void initialiseCompounds();
     void advanceShellStep();
+    template <bool MayRecord>
+    void advanceShellStepCalls();
     void finishCompounds();
     void printEventProfiles();
     void openSubstanceLoadingFile();

@@ -134,6 +134,14 @@ void LIMNEX::resetToOldLevels() {
 }
 
 void LIMNEX::advanceShellStep() {
+    if (callRecorder_)
+        advanceShellStepCalls<true>();
+    else
+        advanceShellStepCalls<false>();
+}
+
+template <bool MayRecord>
+void LIMNEX::advanceShellStepCalls() {
     auto& hydrology = *modules_.hydrology;
     auto& fluxes = *modules_.waterLayerFluxes;
     auto& partitioning = *modules_.partitioning;
@@ -148,100 +156,121 @@ void LIMNEX::advanceShellStep() {
     const bool variableFlow = hydrology.OPTFLOWAT() == OptFloWat::Variable;
 
     // A. Start of the shell step.
-    call("TIMER.SYNCHRONIZETIMLMX", [&] { timer.SYNCHRONIZETIMLMX(); });
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::ShellStep);
+    call<MayRecord>("TIMER.SYNCHRONIZETIMLMX", [&] { timer.SYNCHRONIZETIMLMX(); });
+    statusCall<MayRecord>("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE,
+                          ReportStep::ShellStep);
     if (events.FLGEVTATMDEP) {
-        call("WATERLAYERFLUXES.UPDATEFLMATMDEP", [&] { fluxes.UPDATEFLMATMDEP(); });
+        call<MayRecord>("WATERLAYERFLUXES.UPDATEFLMATMDEP", [&] { fluxes.UPDATEFLMATMDEP(); });
     }
     if (variableFlow) readSubstanceLoadingRecord();
-    call("HYDROLOGY.UPDATEFLVSED", [&] { hydrology.UPDATEFLVSED(); });
-    call("WATERLAYERFLUXES.UPDATECOFTRFLIQ", [&] { fluxes.UPDATECOFTRFLIQ(); });
+    call<MayRecord>("HYDROLOGY.UPDATEFLVSED", [&] { hydrology.UPDATEFLVSED(); });
+    call<MayRecord>("WATERLAYERFLUXES.UPDATECOFTRFLIQ", [&] { fluxes.UPDATECOFTRFLIQ(); });
     timer.FLGFIRSTWATSTP = true;
 
     // B. Water steps; n is known only after the first step has chosen the steps.
     int i = 1;
     int n = 2;
     while (i <= n) {
-        call("WATERLAYERFLUXES.UPDATEFLMEXCWATATM", [&] { fluxes.UPDATEFLMEXCWATATM(); });
-        call("TRANSFORMATION.UPDATEVMRFORWAT", [&] { transformation.UPDATEVMRFORWAT(); });
-        call("TRANSFORMATION.UPDATEVMRFORSED", [&] { transformation.UPDATEVMRFORSED(); });
+        call<MayRecord>("WATERLAYERFLUXES.UPDATEFLMEXCWATATM",
+                        [&] { fluxes.UPDATEFLMEXCWATATM(); });
+        call<MayRecord>("TRANSFORMATION.UPDATEVMRFORWAT",
+                        [&] { transformation.UPDATEVMRFORWAT(); });
+        // The sediment rates are read only in a sediment step: they follow the sediment
+        // state, which only a sediment step changes, and the temperature coefficient, which
+        // the first water step of a shell step sets. Between those, a recomputation would
+        // give the values it overwrites.
+        if (i == 1 || integral.SEDIMENTSTEPNEXT()) {
+            call<MayRecord>("TRANSFORMATION.UPDATEVMRFORSED",
+                            [&] { transformation.UPDATEVMRFORSED(); });
+        }
         if (i == 1) {
-            call("TIMER.GETNUMTIMSTPWAT", [&] { n = timer.GETNUMTIMSTPWAT(); });
-            call("HYDROLOGY.UPDATEDELDEPWAT", [&] { hydrology.UPDATEDELDEPWAT(n); });
-            call("HYDROLOGY.UPDATEDELQBOU", [&] { hydrology.UPDATEDELQBOU(n); });
-            call("WATERLAYERFLUXES.UPDATEDELFLMLAT", [&] { fluxes.UPDATEDELFLMLAT(n, optLoa_); });
+            call<MayRecord>("TIMER.GETNUMTIMSTPWAT", [&] { n = timer.GETNUMTIMSTPWAT(); });
+            call<MayRecord>("HYDROLOGY.UPDATEDELDEPWAT", [&] { hydrology.UPDATEDELDEPWAT(n); });
+            call<MayRecord>("HYDROLOGY.UPDATEDELQBOU", [&] { hydrology.UPDATEDELQBOU(n); });
+            call<MayRecord>("WATERLAYERFLUXES.UPDATEDELFLMLAT",
+                            [&] { fluxes.UPDATEDELFLMLAT(n, optLoa_); });
             // The interpolation starts from the old level; boundary 0 keeps its discharge.
             resetToOldLevels();
         }
-        call("HYDROLOGY.UPDATEWATERSYSTEM", [&] { hydrology.UPDATEWATERSYSTEM(); });
-        call("WATERLAYERFLUXES.UPDATECOFDISPHSOLD", [&] { fluxes.UPDATECOFDISPHSOLD(); });
-        call("WATERLAYERFLUXES.UPDATECOFDISPHS", [&] { fluxes.UPDATECOFDISPHS(); });
+        call<MayRecord>("HYDROLOGY.UPDATEWATERSYSTEM", [&] { hydrology.UPDATEWATERSYSTEM(); });
+        call<MayRecord>("WATERLAYERFLUXES.UPDATECOFDISPHSOLD",
+                        [&] { fluxes.UPDATECOFDISPHSOLD(); });
+        call<MayRecord>("WATERLAYERFLUXES.UPDATECOFDISPHS", [&] { fluxes.UPDATECOFDISPHS(); });
         if (variableFlow) {
-            call("WATERLAYERFLUXES.UPDATEFLMLAT", [&] { fluxes.UPDATEFLMLAT(i, optLoa_); });
+            call<MayRecord>("WATERLAYERFLUXES.UPDATEFLMLAT",
+                            [&] { fluxes.UPDATEFLMLAT(i, optLoa_); });
         }
-        call("WATERLAYERFLUXES.UPDATEFLMWATLAY", [&] { fluxes.UPDATEFLMWATLAY(); });
-        call("WATERLAYERFLUXES.UPDATEFLMSEDWATLAY", [&] { fluxes.UPDATEFLMSEDWATLAY(); });
+        call<MayRecord>("WATERLAYERFLUXES.UPDATEFLMWATLAY", [&] { fluxes.UPDATEFLMWATLAY(); });
+        call<MayRecord>("WATERLAYERFLUXES.UPDATEFLMSEDWATLAY",
+                        [&] { fluxes.UPDATEFLMSEDWATLAY(); });
         ++i;
-        call("TIMER.UPDATETIMLMX", [&] { timer.UPDATETIMLMX(); });
-        call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY", [&] { sysConc.UPDATECONLIQWATLAY(); });
-        call("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
-        call("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
-             [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
-        call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(1)",
-             [&] { sysConc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate); });
-        call("UPDATESEDIMENTTIMESTEP", [&] { integral.UPDATESEDIMENTTIMESTEP(); });
+        call<MayRecord>("TIMER.UPDATETIMLMX", [&] { timer.UPDATETIMLMX(); });
+        call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY",
+                        [&] { sysConc.UPDATECONLIQWATLAY(); });
+        call<MayRecord>("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
+        call<MayRecord>("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
+                        [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
+        call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(1)",
+                        [&] { sysConc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate); });
+        call<MayRecord>("UPDATESEDIMENTTIMESTEP", [&] { integral.UPDATESEDIMENTTIMESTEP(); });
         if (integral.FLGSEDSTP) {
-            call("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED", [&] { sedFluxes.UPDATEFLMLIQSED(); });
-            call("SYSTEMCONCENTRATION.UPDATECONLIQSED", [&] { sysConc.UPDATECONLIQSED(); });
-            call("PARTITIONING.UPDATEPARTITIONINGSEDIMENT",
-                 [&] { partitioning.UPDATEPARTITIONINGSEDIMENT(); });
-            call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(2)",
-                 [&] { sysConc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Reset); });
+            call<MayRecord>("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED",
+                            [&] { sedFluxes.UPDATEFLMLIQSED(); });
+            call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQSED",
+                            [&] { sysConc.UPDATECONLIQSED(); });
+            call<MayRecord>("PARTITIONING.UPDATEPARTITIONINGSEDIMENT",
+                            [&] { partitioning.UPDATEPARTITIONINGSEDIMENT(); });
+            call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(2)",
+                            [&] { sysConc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Reset); });
         }
-        statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
-                   Status::Advance);
+        statusCall<MayRecord>("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
+                              Status::Advance);
         if (callingProgram() == CallingProgram::Zentro) {
-            statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance,
-                       &BALANCE::UPDATEZTOTWAEXPOSURECONC, ExposureStep::WaterStep);
+            statusCall<MayRecord>("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance,
+                                  &BALANCE::UPDATEZTOTWAEXPOSURECONC, ExposureStep::WaterStep);
         }
-        statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED,
-                   ExposureStep::WaterStep);
+        statusCall<MayRecord>("BALANCE.UPDATETWAEXPOSURECNTSED", balance,
+                              &BALANCE::UPDATETWAEXPOSURECNTSED, ExposureStep::WaterStep);
         timer.FLGFIRSTWATSTP = false;
-        statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::WaterStep);
+        statusCall<MayRecord>("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE,
+                              ReportStep::WaterStep);
     }
 
     // C. After the last water step.
-    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
-               Status::BalanceCheck);
-    statusCall("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
-               Status::VolumeBalance);
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::MonthRows);
-    statusCall("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE, ReportStep::YearRows);
+    statusCall<MayRecord>("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
+                          Status::BalanceCheck);
+    statusCall<MayRecord>("BALANCE.UPDATECUMULATIVE", balance, &BALANCE::UPDATECUMULATIVE,
+                          Status::VolumeBalance);
+    statusCall<MayRecord>("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE,
+                          ReportStep::MonthRows);
+    statusCall<MayRecord>("BALANCE.PRINTBALANCE", balance, &BALANCE::PRINTBALANCE,
+                          ReportStep::YearRows);
 
     // D. Loading events at the end of the shell step; the substance clock stays.
-    call("EVENTHANDLER.GETEVT", [&] { events.GETEVT(); });
-    call("SYSTEMCONCENTRATION.ADDLOAWATLAY", [&] { sysConc.ADDLOAWATLAY(); });
+    call<MayRecord>("EVENTHANDLER.GETEVT", [&] { events.GETEVT(); });
+    call<MayRecord>("SYSTEMCONCENTRATION.ADDLOAWATLAY", [&] { sysConc.ADDLOAWATLAY(); });
     if (events.FLGEVTDRF) {
-        call("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY", [&] { sysConc.UPDATECONLIQWATLAY(); });
-        call("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
-             [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
-        call("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
+        call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY",
+                        [&] { sysConc.UPDATECONLIQWATLAY(); });
+        call<MayRecord>("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
+                        [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
+        call<MayRecord>("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
     }
 
     // Not one of the model's traced calls: a guard on the state the step left.
     sysConc.CHECKFINITESTATE(timer.GETTIMLMX());
 
     // E. Statistics of the shell step.
-    call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
+    call<MayRecord>("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
     if (isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram)) {
-        statusCall("EXPOSURE.UPDATENLTWAEXPOSURECONC", exposure, &EXPOSURE::UPDATENLTWAEXPOSURECONC,
-                   ExposureStep::ShellStep);
+        statusCall<MayRecord>("EXPOSURE.UPDATENLTWAEXPOSURECONC", exposure,
+                              &EXPOSURE::UPDATENLTWAEXPOSURECONC, ExposureStep::ShellStep);
     } else {
-        statusCall("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance, &BALANCE::UPDATEZTOTWAEXPOSURECONC,
-                   ExposureStep::ShellStep);
+        statusCall<MayRecord>("BALANCE.UPDATEZTOTWAEXPOSURECONC", balance,
+                              &BALANCE::UPDATEZTOTWAEXPOSURECONC, ExposureStep::ShellStep);
     }
-    statusCall("BALANCE.UPDATETWAEXPOSURECNTSED", balance, &BALANCE::UPDATETWAEXPOSURECNTSED,
-               ExposureStep::ShellStep);
+    statusCall<MayRecord>("BALANCE.UPDATETWAEXPOSURECNTSED", balance,
+                          &BALANCE::UPDATETWAEXPOSURECNTSED, ExposureStep::ShellStep);
 }
 
 void LIMNEX::finishCompounds() {

@@ -2,21 +2,36 @@
 // weighted with the volume of a segment (cross-section area times length).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../integration/scheme_fixture.h"
 #include "exposure/exposure.h"
 
 namespace limnex::test {
 namespace {
 
-// Four segments of 5 m with 1, 2, 3 and 4 g.m-3 over 0.5, 1, 2 and 4 m2. The stretch from 0 to
-// 15 m holds segments 1 to 3: (1 x 0.5 + 2 x 1 + 3 x 2) / 3.5 = 2.428571 there and
-// 24.5 / 7.5 = 3.266667 over all; weighted with the length alone both would be plain means
-// (2 and 2.5).
-TEST(TargetAverage, MeansAreWeightedWithAreaTimesLength) {
+// Four segments of 5 m with 1, 2, 3 and 4 g.m-3 over 0.5, 1, 2 and 4 m2; over all of them
+// the mean is 24.5 / 7.5 = 3.266667 (weighted with the length alone it would be the plain mean
+// 2.5). The stretch from 0 to 15 m holds segments 1 to 3: (1 x 0.5 + 2 x 1 + 3 x 2) / 3.5 =
+// 2.428571 (plain mean 2); one from 0 to 10 m segments 1 and 2: (1 x 0.5 + 2 x 1) / 1.5; one
+// from 6 to 20 m segment 3 alone.
+struct Stretch {
+    const char* name;
+    const char* start;
+    const char* end;
+    int first, last;
+    double mean;
+};
+
+class TargetAverage : public ::testing::TestWithParam<Stretch> {};
+
+TEST_P(TargetAverage, MeansAreWeightedWithAreaTimesLength) {
+    const Stretch& stretch = GetParam();
     SchemeSetup setup;
     setup.numSeg = 4;
     setup.len = 20.0;
-    setup.extra = "0 StaDstTgtCon (m)\n15 EndDstTgtCon (m)\n";
+    setup.extra =
+        std::string(stretch.start) + " StaDstTgtCon (m)\n" + stretch.end + " EndDstTgtCon (m)\n";
     SchemeRun s(setup);
     s.hydraulics(1.0, 0.0);
     s.startWater();
@@ -25,12 +40,23 @@ TEST(TargetAverage, MeansAreWeightedWithAreaTimesLength) {
         s.run.waterLayer.SETWATERLAYERPROPERTY(s.run.hydrology.wl.CROSECAREA, i, area[i - 1]);
         s.setWater(i, i);
     }
-    ASSERT_EQ(s.run.waterLayer.GETNUMSTATGT(), 1);
-    ASSERT_EQ(s.run.waterLayer.GETNUMENDTGT(), 3);
+    ASSERT_EQ(s.run.waterLayer.GETNUMSTATGT(), stretch.first);
+    ASSERT_EQ(s.run.waterLayer.GETNUMENDTGT(), stretch.last);
     s.run.modules.exposure->UPDATETGTEXPCON();
-    EXPECT_NEAR(s.run.conc.CONLIQWATNLAVG(1), 8.5 / 3.5, 1e-14);
+    EXPECT_NEAR(s.run.conc.CONLIQWATNLAVG(1), stretch.mean, 1e-14);
     EXPECT_NEAR(s.run.conc.CONLIQWATAVG(1), 24.5 / 7.5, 1e-14);
+    // A second step with new concentrations gives means of its own.
+    for (int i = 1; i <= 4; ++i) s.setWater(i, 2.0 * i);
+    s.run.modules.exposure->UPDATETGTEXPCON();
+    EXPECT_NEAR(s.run.conc.CONLIQWATNLAVG(1), 2.0 * stretch.mean, 1e-14);
+    EXPECT_NEAR(s.run.conc.CONLIQWATAVG(1), 49.0 / 7.5, 1e-14);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stretches, TargetAverage,
+                         ::testing::Values(Stretch{"FirstThree", "0", "15", 1, 3, 8.5 / 3.5},
+                                           Stretch{"FirstTwo", "0", "10", 1, 2, 2.5 / 1.5},
+                                           Stretch{"ThirdAlone", "6", "20", 3, 3, 3.0}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace limnex::test

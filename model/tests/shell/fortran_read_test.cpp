@@ -236,11 +236,12 @@ TEST(FortranRead, ARecordWithinALongerTextEndsAtItsLength) {
     }
 }
 
+// The codes a Fortran runtime gives: end of file -1, end of record -2, a bad value 5010.
 TEST(FortranRead, IoStatOfEachStatus) {
     EXPECT_EQ(IoStat(ReadStatus::Ok), 0);
-    EXPECT_LT(IoStat(ReadStatus::EndOfFile), 0);
-    EXPECT_LT(IoStat(ReadStatus::EndOfRecord), 0);
-    EXPECT_GT(IoStat(ReadStatus::BadValue), 0);
+    EXPECT_EQ(IoStat(ReadStatus::EndOfFile), -1);
+    EXPECT_EQ(IoStat(ReadStatus::EndOfRecord), -2);
+    EXPECT_EQ(IoStat(ReadStatus::BadValue), 5010);
 }
 
 }  // namespace
