@@ -132,9 +132,6 @@ class INTEGRAL {
     // The first pass over a column without seepage, in place of the three routines; whether
     // it converged.
     bool sedFirstPass(int seg, int cmp, bool newton, double exponent);
-    // The terms and totals of sedFirstPass without its checks and solution; true when the
-    // checks are due.
-    bool sedFirstPassTerms(int seg, int cmp);
     // What the first pass of a step forms for every column of compound cmp (with stepTerms
     // the terms of the step): the transport terms and totals, if they do not stand; whether
     // the seepage is downward.
@@ -151,8 +148,6 @@ class INTEGRAL {
     // The first pass's right-hand side (sedRhs_) and its solution; whether it converged.
     void sedRightHandSide(int seg, int cmp);
     bool sedSolve(int seg, int cmp, bool newton, double exponent);
-    // sedSolve with the right-hand side and the solution in rhs and x (layers 1..n).
-    bool sedSolveInto(int seg, int cmp, bool newton, double exponent, double* rhs, double* x);
     void sedPositivityChecks();
     // The checks on the totals of the stores with these left and right diagonals (element l
     // is layer l).

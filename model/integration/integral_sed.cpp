@@ -445,22 +445,17 @@ void INTEGRAL::sedRightHandSide(int seg, int cmp) {
 // sedSolve is the first pass's solution of the column with the Newton step where it is
 // taken; the result is whether it converged.
 bool INTEGRAL::sedSolve(int seg, int cmp, bool newton, double exponent) {
-    sedRhs_.resize(modules_.sediment->GETNUMLAY() + 1);
-    return sedSolveInto(seg, cmp, newton, exponent, sedRhs_.data() + 1,
-                        cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp));
-}
-
-bool INTEGRAL::sedSolveInto(int seg, int cmp, bool newton, double exponent, double* rhs,
-                            double* x) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = sed.GETNUMLAY();
+    sedRhs_.resize(n + 1);
     auto a = [&](SEDIMENTPROPERTY& p) { return cells::of(sed, p) + 1; };
     return sedloops::solveRightHandSide(
         n, a(h.sd.SROD), a(h.sd.SRDD), a(h.sd.SRBD), a(h.sd.SRV),
         cells::column(sc.ConLiqSedOld, seg, cmp), a(h.sd.SLDD), newton, sedSorbed_.data() + 1,
-        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_, rhs, x);
+        cells::column(sc.ConLiqSed, seg, cmp), sedDiagonalPerCapacity_, exponent, tolSed_,
+        sedRhs_.data() + 1, cells::column(sc.ConLiqSedNew, seg, cmp));
 }
 
 // Whether the transport terms and totals in place were formed by sedFirstPass from the inputs
@@ -618,11 +613,6 @@ void INTEGRAL::sedBoundaryRows(int seg, int count, int cmp, bool downward, doubl
 }
 
 bool INTEGRAL::sedFirstPass(int seg, int cmp, bool newton, double exponent) {
-    if (sedFirstPassTerms(seg, cmp)) sedPositivityChecks();
-    return sedSolve(seg, cmp, newton, exponent);
-}
-
-bool INTEGRAL::sedFirstPassTerms(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     auto& s = h.sd;
@@ -646,7 +636,8 @@ bool INTEGRAL::sedFirstPassTerms(int seg, int cmp) {
     const bool lddNegative = downward ? (negative & 1) != 0 : sedloops::anyNegative(n, ldd);
     const bool rddNegative = downward ? (negative & 2) != 0 : sedloops::anyNegative(n, rdd);
     sedOtherSuspect_ = sedTransportSuspect_ || rddNegative;
-    return sedOtherSuspect_ || lddNegative;
+    if (sedOtherSuspect_ || lddNegative) sedPositivityChecks();
+    return sedSolve(seg, cmp, newton, exponent);
 }
 
 bool INTEGRAL::sedFirstPassStep(int cmp, bool stepTerms) {
