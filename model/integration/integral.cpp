@@ -294,18 +294,19 @@ void INTEGRAL::CALCULATEDELTIMSED(int cmp, double& dtsed) {
 }
 
 void INTEGRAL::UPDATESEDIMENTTIMESTEP() {
-    if (firstSedStepCall_) {
-        firstSedStepCall_ = false;
-        numWatStepsCounted_ = 0;
-    }
-    ++numWatStepsCounted_;
-    FLGSEDSTP = numWatStepsCounted_ == modules_.timer->GETNUMSTPWATINTIMSTPSED();
-    if (FLGSEDSTP) numWatStepsCounted_ = 0;
+    const int counted = watStepsCounted() + 1;
+    FLGSEDSTP = SEDIMENTSTEPNEXT();
+    firstSedStepCall_ = false;
+    numWatStepsCounted_ = FLGSEDSTP ? 0 : counted;
+}
+
+// The water steps counted since the last sediment step; none before the first call.
+int INTEGRAL::watStepsCounted() const {
+    return firstSedStepCall_ ? 0 : numWatStepsCounted_;
 }
 
 bool INTEGRAL::SEDIMENTSTEPNEXT() const {
-    const int counted = firstSedStepCall_ ? 0 : numWatStepsCounted_;
-    return counted + 1 == modules_.timer->GETNUMSTPWATINTIMSTPSED();
+    return watStepsCounted() + 1 == modules_.timer->GETNUMSTPWATINTIMSTPSED();
 }
 
 }  // namespace limnex

@@ -278,6 +278,7 @@ class INTEGRAL {
     double stepThetaSatBou0_ = 0.0, stepThetaSatBou1_ = 0.0;
     bool firstSedStepCall_ = true;
     int numWatStepsCounted_ = 0;
+    int watStepsCounted() const;
 };
 
 }  // namespace limnex
