@@ -175,10 +175,7 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
     double* old = cells::column(sc.ConLiqSedOld, 1, cmp);
     std::copy(start, start + cells, old);
     const bool downward = sedFirstPassStep(cmp, true);
-    for (int seg = 1; seg <= numSeg; ++seg) {
-        const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
-        sedSources(seg, cmp, w.rvFor.data() + o, w.rvErs.data() + o);
-    }
+    sedSources(1, numSeg, cmp, w.rvFor.data(), w.rvErs.data());
     const double thetaS = h.FACTHETASED();
     const int negative = sedloops::firstPassColumns(
         numSeg, n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, sedKfOld_.data(), w.sorbed.data(),

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "scheme_fixture.h"
+
+// The substance formed in the sediment enters the layer, the column and the compound it is
+// formed in, in the first step of a run and in the later steps alike.
+
+namespace limnex::test {
+namespace {
+
+// Two compounds over two columns of two layers of 5 mm, no sorption, no diffusion, no
+// seepage and clean water above: each layer only gains what is formed in it. With the pore
+// water filling half the layer and steps of 600 s, a formation rate r (g.m-3.s-1) adds
+// r x 600 / 0.5 = 1200 r g.m-3 to the pore water in a step.
+TEST(SedimentSources, EachLayerGainsWhatIsFormedInItsOwnColumnAndCompound) {
+    SchemeSetup setup;
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    setup.sedimentProfile = "0.01 2\n";
+    setup.extra = "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n";
+    SchemeRun s(twoCompounds(setup));
+    ASSERT_EQ(s.run.compounds.GETNUMCMP(), 2);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    COMPOUNDS& comp = s.run.compounds;
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv})
+        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+    auto& formation = s.run.transformation.VMRFORSEDSTORE();
+    comp.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(formation);
+    // Rates (1e-6 g.m-3.s-1) of the first and the second step, [compound][column][layer].
+    const double first[2][2][2] = {{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}};
+    const double second[2][2][2] = {{{80, 70}, {60, 50}}, {{40, 30}, {20, 10}}};
+    // Pore water (g.m-3) after the first step, 1200 x the first rate, and after the second,
+    // 1200 x the sum of both.
+    const double afterFirst[2][2][2] = {{{0.0012, 0.0024}, {0.0036, 0.0048}},
+                                        {{0.0060, 0.0072}, {0.0084, 0.0096}}};
+    const double afterSecond[2][2][2] = {{{0.0972, 0.0864}, {0.0756, 0.0648}},
+                                         {{0.0540, 0.0432}, {0.0324, 0.0216}}};
+    auto form = [&](const double(&rates)[2][2][2]) {
+        for (int cmp = 1; cmp <= 2; ++cmp)
+            for (int seg = 1; seg <= 2; ++seg)
+                for (int lay = 1; lay <= 2; ++lay)
+                    comp.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(formation, lay, seg, cmp,
+                                                           1e-6 * rates[cmp - 1][seg - 1][lay - 1]);
+    };
+    auto expect = [&](const double(&pore)[2][2][2]) {
+        for (int cmp = 1; cmp <= 2; ++cmp)
+            for (int seg = 1; seg <= 2; ++seg)
+                for (int lay = 1; lay <= 2; ++lay) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "compound " << cmp << ", column " << seg << ", layer " << lay);
+                    const double e = pore[cmp - 1][seg - 1][lay - 1];
+                    EXPECT_NEAR(conc.CONLIQSED(lay, seg, cmp), e, 1e-12 * e);
+                }
+    };
+    form(first);
+    conc.UPDATECONLIQSED();  // the run's first step: column by column
+    expect(afterFirst);
+    form(second);
+    conc.UPDATECONLIQSED();  // a later step without seepage: the columns of a compound at once
+    expect(afterSecond);
+    EXPECT_FALSE(s.run.shell.WARNINGSISSUED);
+}
+
+}  // namespace
+}  // namespace limnex::test
