@@ -150,9 +150,11 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
     const int n = sed.GETNUMLAY();
     const std::size_t cells = static_cast<std::size_t>(numSeg) * n;
     SedSweep& w = sedSweep_;
-    for (auto* v : {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra,
-                    &w.ldd, &w.rdd, &w.rcap, &w.rtra, &w.rv, &w.rvErs, &w.rvFor, &w.capOld})
-        if (v->size() != cells) v->resize(cells);
+    if (w.rhs.size() != cells) {
+        for (auto* v : {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra,
+                        &w.ldd, &w.rdd, &w.rcap, &w.rtra, &w.rv, &w.rvErs, &w.rvFor, &w.capOld})
+            v->resize(cells);
+    }
     if (w.flags < numSeg) {
         w.converged = std::make_unique<bool[]>(numSeg);
         w.negative = std::make_unique<bool[]>(numSeg);
