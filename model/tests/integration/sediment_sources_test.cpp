@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "scheme_fixture.h"
 
 // The substance formed in the sediment enters the layer, the column and the compound it is
@@ -61,6 +63,46 @@ TEST(SedimentSources, EachLayerGainsWhatIsFormedInItsOwnColumnAndCompound) {
     conc.UPDATECONLIQSED();  // a later step without seepage: the columns of a compound at once
     expect(afterSecond);
     EXPECT_FALSE(s.run.shell.WARNINGSISSUED);
+}
+
+// Three columns of one compound as above, in a later step whose formation takes the pore
+// water of the middle column's bottom layer to 0.0012 - 0.0024 = -0.0012 g.m-3: the run stops
+// there. The columns are accepted in turn up to the stop: the first holds its new value
+// 0.0012 + 0.0012 = 0.0024, the last still the 0.0012 of the step before.
+TEST(SedimentSources, ANegativeColumnStopsTheStepWhereTheColumnLoopStops) {
+    SchemeSetup setup;
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    setup.sedimentProfile = "0.01 2\n";
+    setup.extra = "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    COMPOUNDS& comp = s.run.compounds;
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv})
+        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+    auto& formation = s.run.transformation.VMRFORSEDSTORE();
+    comp.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(formation);
+    auto form = [&](double middleBottom) {
+        for (int seg = 1; seg <= 3; ++seg)
+            for (int lay = 1; lay <= 2; ++lay)
+                comp.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(formation, lay, seg, 1,
+                                                       seg == 2 && lay == 2 ? middleBottom : 1e-6);
+    };
+    form(1e-6);
+    conc.UPDATECONLIQSED();
+    ASSERT_NEAR(conc.CONLIQSED(2, 3, 1), 0.0012, 1e-15);
+    form(-2e-6);
+    const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+    EXPECT_NE(err.find("Negative concentration of compound encountered in sediment layer   2"),
+              std::string::npos)
+        << err;
+    EXPECT_NE(err.find("under water layer segment   2"), std::string::npos) << err;
+    EXPECT_NEAR(conc.CONLIQSED(1, 1, 1), 0.0024, 1e-15);
+    EXPECT_NEAR(conc.CONLIQSED(2, 2, 1), -0.0012, 1e-15);
+    EXPECT_NEAR(conc.CONLIQSED(1, 3, 1), 0.0012, 1e-15);
+    EXPECT_NEAR(conc.CONLIQSED(2, 3, 1), 0.0012, 1e-15);
 }
 
 }  // namespace
