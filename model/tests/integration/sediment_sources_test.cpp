@@ -105,5 +105,42 @@ TEST(SedimentSources, ANegativeColumnStopsTheStepWhereTheColumnLoopStops) {
     EXPECT_NEAR(conc.CONLIQSED(2, 3, 1), 0.0012, 1e-15);
 }
 
+// The pond of runoffPond over two layers of 5 mm, the upper one the erosion layer, with eroded
+// soil of 1e-6 and 3e-6 g.m-2.s-1 over 2 m2 of the surface per metre of the 20 m pond (40 m2),
+// entering 0.005 m2 of sediment cross-section: a step of 600 s brings
+// E x 2 / 0.005 x 600 = 240000 E g.m-3 into the upper layer, whose pore water, half the layer,
+// gains 480000 E: 0.48 and 1.44 g.m-3 a step. Only the upper layer of each column gains.
+TEST(SedimentSources, EachColumnTakesTheErodedSoilOfItsOwnSegment) {
+    SchemeSetup setup = runoffPond();
+    setup.len = 20.0;
+    setup.sedimentProfile = "0.01 2\n";
+    setup.extra +=
+        "0.005 ThiLayErs (m)\n"
+        "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n";
+    SchemeRun s(setup);
+    startRunoffPond(s);
+    HYDROLOGY& h = s.run.hydrology;
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.AREAERSSURPND, 40.0);
+    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.CROSECAREASEDERS, 0.005);
+    s.run.partitioning.UPDATECONSYSSED();
+    COMPOUNDS& comp = s.run.compounds;
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv})
+        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+    auto& eroded = const_cast<WATERLAYERCOMPOUNDPROPERTY&>(s.fluxes.FLMERSTIMPLUSHLFSTORE());
+    ASSERT_TRUE(eroded.created);
+    comp.SETWATERLAYERCOMPOUNDPROPERTY(eroded, 1, 1, 1e-6);
+    comp.SETWATERLAYERCOMPOUNDPROPERTY(eroded, 2, 1, 3e-6);
+    const double gain[3] = {0.0, 0.48, 1.44};
+    for (int step = 1; step <= 2; ++step) {  // column by column, then all columns at once
+        conc.UPDATECONLIQSED();
+        for (int seg = 1; seg <= 2; ++seg) {
+            SCOPED_TRACE(::testing::Message() << "step " << step << ", column " << seg);
+            EXPECT_NEAR(conc.CONLIQSED(1, seg, 1), step * gain[seg], 1e-12 * step * gain[seg]);
+            EXPECT_EQ(conc.CONLIQSED(2, seg, 1), 0.0);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test
