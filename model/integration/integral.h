@@ -121,8 +121,9 @@ class INTEGRAL {
     void sedTransportTerms();
     void sedStepTerms(int cmp);
     void sedSources(int seg, int cmp);
-    // sedSources into rvFor and rvErs (element k is layer k + 1).
-    void sedSources(int seg, int cmp, double* rvFor, double* rvErs);
+    // sedSources of count columns from the one under segment seg on, laid one after another
+    // in rvFor and rvErs (element k is layer k + 1 of the first column).
+    void sedSources(int seg, int count, int cmp, double* rvFor, double* rvErs);
     void sedBoundaryRows(int seg, int cmp, bool downward);
     // sedBoundaryRows of count columns from the one under segment seg on, laid one after
     // another in ldd, rdd, rv and the sources rvErs and rvFor (element k is layer k + 1 of

@@ -150,9 +150,11 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
     const int n = sed.GETNUMLAY();
     const std::size_t cells = static_cast<std::size_t>(numSeg) * n;
     SedSweep& w = sedSweep_;
-    for (auto* v : {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra,
-                    &w.ldd, &w.rdd, &w.rcap, &w.rtra, &w.rv, &w.rvErs, &w.rvFor, &w.capOld})
-        if (v->size() != cells) v->resize(cells);
+    if (w.rhs.size() != cells) {
+        for (auto* v : {&w.rhs, &w.estimate[0], &w.estimate[1], &w.kf, &w.sorbed, &w.cap, &w.tra,
+                        &w.ldd, &w.rdd, &w.rcap, &w.rtra, &w.rv, &w.rvErs, &w.rvFor, &w.capOld})
+            v->resize(cells);
+    }
     if (w.flags < numSeg) {
         w.converged = std::make_unique<bool[]>(numSeg);
         w.negative = std::make_unique<bool[]>(numSeg);
@@ -175,10 +177,7 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
     double* old = cells::column(sc.ConLiqSedOld, 1, cmp);
     std::copy(start, start + cells, old);
     const bool downward = sedFirstPassStep(cmp, true);
-    for (int seg = 1; seg <= numSeg; ++seg) {
-        const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
-        sedSources(seg, cmp, w.rvFor.data() + o, w.rvErs.data() + o);
-    }
+    sedSources(1, numSeg, cmp, w.rvFor.data(), w.rvErs.data());
     const double thetaS = h.FACTHETASED();
     const int negative = sedloops::firstPassColumns(
         numSeg, n, thetaSatLay_.data() + 1, rhoLay_.data() + 1, sedKfOld_.data(), w.sorbed.data(),
@@ -274,6 +273,25 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
                      [](const SedCheck& a, const SedCheck& b) { return a.seg < b.seg; });
     std::size_t check = 0;
     for (int seg = 1; seg <= numSeg; ++seg) {
+        // Without checks, converged columns whose solutions lie side by side in one estimate
+        // and hold no negative value have nothing between their acceptances: they are taken
+        // at once.
+        if (w.checks.empty() && w.columns[seg - 1].converged) {
+            const int parity = w.columns[seg - 1].passes % 2;
+            int end = seg + 1;
+            while (end <= numSeg && w.columns[end - 1].converged &&
+                   w.columns[end - 1].passes % 2 == parity)
+                ++end;
+            const std::size_t o = static_cast<std::size_t>(seg - 1) * n;
+            const int run = (end - seg) * n;
+            const double* x = w.estimate[(parity + 1) % 2].data() + o;
+            if (!sedloops::anyNegative(run, x)) {
+                std::copy(x, x + run, cells::column(sc.ConLiqSed, seg, cmp));
+                std::copy(x, x + run, cells::column(sc.ConLiqSedPrv, seg, cmp));
+                seg = end - 1;
+                continue;
+            }
+        }
         for (; check < w.checks.size() && w.checks[check].seg == seg; ++check)
             sedPositivityChecks(w.checks[check].ldd.data(), w.checks[check].rdd.data());
         const SedColumnState& column = w.columns[seg - 1];

@@ -209,45 +209,49 @@ void INTEGRAL::sedStepTerms(int cmp) {
 void INTEGRAL::sedSources(int seg, int cmp) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
-    sedSources(seg, cmp, cells::of(sed, h.sd.SRVFOR) + 1, cells::of(sed, h.sd.SRVLOAERS) + 1);
+    sedSources(seg, 1, cmp, cells::of(sed, h.sd.SRVFOR) + 1, cells::of(sed, h.sd.SRVLOAERS) + 1);
 }
 
-void INTEGRAL::sedSources(int seg, int cmp, double* rvFor, double* rvErs) {
+// The options are looked up once for all the columns; the columns of a compound lie one after
+// another in the formation store, so their formation is one sweep.
+void INTEGRAL::sedSources(int seg, int count, int cmp, double* rvFor, double* rvErs) {
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     const int n = sed.GETNUMLAY();
+    const int total = count * n;
     const double dt = modules_.timer->GETDELTIMSED();
-    const auto& formation = modules_.transformation->VMRFORSEDSTORE();
-    const double* vmrFor =
-        formation.created
-            ? cells::column(const_cast<SEDIMENTWATLAYCOMPOUNDPROPERTY&>(formation), seg, cmp)
-            : nullptr;
-    if (vmrFor) {
-        sedloops::scaled(n, vmrFor, dt, rvFor);
-    } else {
+    auto& formation =
+        const_cast<SEDIMENTWATLAYCOMPOUNDPROPERTY&>(modules_.transformation->VMRFORSEDSTORE());
+    if (!formation.created) {
         const double none = 0.0 * dt;
-        for (int k = 0; k < n; ++k) rvFor[k] = none;
+        for (int k = 0; k < total; ++k) rvFor[k] = none;
+    } else {
+        sedloops::scaled(total, cells::column(formation, seg, cmp), dt, rvFor);
     }
     if (h.OPTFLOWAT() == OptFloWat::Constant) {
-        for (int k = 0; k < n; ++k) rvErs[k] = 0.0;
+        for (int k = 0; k < total; ++k) rvErs[k] = 0.0;
         return;
     }
-    // Without a load of its own the column keeps the store's eroded soil.
+    // Without a load of its own a column keeps the store's eroded soil.
     const double* kept = cells::of(sed, h.sd.SRVLOAERS) + 1;
     const SystemKind type = h.OPTWATERSYSTEMTYPE();
     const OptLoa loa = type == SystemKind::Constant ? OptLoa{} : h.OPTLOA();
     if (type == SystemKind::Constant || (loa != OptLoa::Macro && loa != OptLoa::Przm)) {
-        if (rvErs != kept) std::copy(kept, kept + n, rvErs);
+        for (int j = 0; j < count; ++j)
+            if (rvErs + j * n != kept) std::copy(kept, kept + n, rvErs + j * n);
     } else if (loa == OptLoa::Macro) {
-        for (int k = 0; k < n; ++k) rvErs[k] = 0.0;
+        for (int k = 0; k < total; ++k) rvErs[k] = 0.0;
     } else {
         const int eroded = h.GETNUMLAYERS();
-        const double load =
-            type == SystemKind::Pond
-                ? loads::erosion(modules_, seg, cmp) *
-                      (h.AREAERSSURPND() / modules_.waterLayer->Len) / h.CROSECAREASEDERS() * dt
-                : loads::erosion(modules_, seg, cmp) * h.WIDFLDERS() * dt / h.CROSECAREASEDERS();
-        for (int k = 0; k < n; ++k) rvErs[k] = k + 1 > eroded ? 0.0 : load;
+        for (int j = 0; j < count; ++j) {
+            const int s = seg + j;
+            const double load =
+                type == SystemKind::Pond
+                    ? loads::erosion(modules_, s, cmp) *
+                          (h.AREAERSSURPND() / modules_.waterLayer->Len) / h.CROSECAREASEDERS() * dt
+                    : loads::erosion(modules_, s, cmp) * h.WIDFLDERS() * dt / h.CROSECAREASEDERS();
+            for (int k = 0; k < n; ++k) rvErs[j * n + k] = k + 1 > eroded ? 0.0 : load;
+        }
     }
 }
 

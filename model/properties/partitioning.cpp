@@ -301,6 +301,19 @@ void PARTITIONING::COFFRESEDCOMPOUND(int32_t cmp, const double* conc, double* ou
 
 void PARTITIONING::COFFRESEDCOLUMNS(int32_t cmp, int32_t seg, int32_t count, const double* conc,
                                     double* out) {
+    // After the first call of a Freundlich compound its sorption, the K0 of every cell and the
+    // cells' powers are in place: the passes of a step find them without a call.
+    const std::size_t index = static_cast<std::size_t>(cmp - 1);
+    if (count >= 1 && !sedPowerConc_.empty() && index < sedSorption_.size() &&
+        static_cast<int32_t>(sedSorption_.size()) == m_.compounds->GETNUMCMP()) {
+        const SedimentSorption& s = sedSorption_[index];
+        if (!s.linear && !s.k0Cells.empty() && s.k0Cells.size() == sedNumLay_ * sedNumSeg_) {
+            sedimentCells(s, sedimentIndex(1, seg, cmp),
+                          s.k0Cells.data() + static_cast<std::size_t>(seg - 1) * sedNumLay_, conc,
+                          count * static_cast<int32_t>(sedNumLay_), out);
+            return;
+        }
+    }
     const int32_t numLay = propio::numLay(m_);
     const int32_t numSeg = propio::numSeg(m_);
     if (numLay < 1 || numSeg < 1 || count < 1) return;

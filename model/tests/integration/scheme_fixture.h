@@ -82,6 +82,19 @@ inline std::string schemeInput(const SchemeSetup& s) {
            " MolEntSlb_SUB (kJ.mol-1)\n10 TemWatIni (C)\n" + s.extra;
 }
 
+// schemeInput(setup) with a second compound, MET, whose every input is that of SUB.
+inline std::string twoCompounds(const SchemeSetup& setup) {
+    std::istringstream lines(schemeInput(setup));
+    std::string input, line;
+    while (std::getline(lines, line)) {
+        input += line + "\n";
+        if (line == "SUB") input += "MET\n";
+        const std::size_t name = line.find("_SUB ");
+        if (name != std::string::npos) input += line.replace(name, 5, "_MET ") + "\n";
+    }
+    return input;
+}
+
 // Uniform flow: every segment has cross-section area (m2) and every boundary discharge q
 // (m3.s-1), at the old, current and time-weighted levels.
 class SchemeRun {

@@ -57,42 +57,60 @@ std::array<double, NumLay> expectedStep(const std::array<double, NumLay>& old, i
     return x;
 }
 
+// The decaying columns of numSeg segments after their clean first step, with the water body's
+// seepage waterSeepage.
+struct LaterPassColumns {
+    static SchemeSetup setup(int numSeg) {
+        SchemeSetup setup;
+        setup.numSeg = numSeg;
+        setup.len = numSeg;
+        setup.timStpWat = Dt;
+        setup.timStpSed = Dt;
+        setup.sedimentProfile = "0.03 3\n";
+        setup.komSed = 10.0;
+        setup.expFreSed = 0.5;
+        setup.extra =
+            "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n"
+            "0 MolEntTraSed_SUB (kJ.mol-1)\n20 TemRefTraSed_SUB (C)\n" +
+            std::to_string(DT50) + " DT50SedRef_SUB (d)\n";
+        return setup;
+    }
+    LaterPassColumns(int numSeg, double waterSeepage) : s(setup(numSeg)) {
+        s.hydraulics(1.0, 0.0);
+        HYDROLOGY& h = s.run.hydrology;
+        SEDIMENT& sed = s.run.sediment;
+        s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.FLWWATSPG, waterSeepage);
+        sed.CREATESEDIMENTPROPERTY(h.sd.TEMSED);
+        for (int l = 1; l <= NumLay; ++l) sed.SETSEDIMENTPROPERTY(h.sd.TEMSED, l, 283.15);
+        s.run.timer.FLGFIRSTWATSTP = true;
+        s.run.transformation.UPDATEVMRTRASED();
+        s.run.transformation.UPDATEVMRTRASED();
+        s.run.partitioning.UPDATECONSYSSED();
+        COMPOUNDS& comp = s.run.compounds;
+        SYSTEMCONCENTRATION& conc = s.run.conc;
+        for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv}) {
+            comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+            for (int seg = 1; seg <= numSeg; ++seg)
+                comp.SETWATERLAYERCOMPOUNDPROPERTY(*p, seg, 1, 0.0);
+        }
+        conc.UPDATECONLIQSED();  // the clean columns' first step
+    }
+    void start(int seg, const std::array<double, NumLay>& old) {
+        for (int l = 1; l <= NumLay; ++l)
+            s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(s.run.conc.ConLiqSed, l, seg, 1,
+                                                              old[l - 1]);
+    }
+    SchemeRun s;
+};
+
 class SedimentLaterPasses : public ::testing::TestWithParam<LaterPassCase> {};
 
 TEST_P(SedimentLaterPasses, EachLayerStopsWhereItsOwnNewtonStepsLead) {
-    SchemeSetup setup;
-    setup.numSeg = 1;
-    setup.len = 1.0;
-    setup.timStpWat = Dt;
-    setup.timStpSed = Dt;
-    setup.sedimentProfile = "0.03 3\n";
-    setup.komSed = 10.0;
-    setup.expFreSed = 0.5;
-    setup.extra =
-        "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n"
-        "0 MolEntTraSed_SUB (kJ.mol-1)\n20 TemRefTraSed_SUB (C)\n" +
-        std::to_string(DT50) + " DT50SedRef_SUB (d)\n";
-    SchemeRun s(setup);
-    s.hydraulics(1.0, 0.0);
-    HYDROLOGY& h = s.run.hydrology;
-    SEDIMENT& sed = s.run.sediment;
-    s.run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.FLWWATSPG, GetParam().waterSeepage);
-    sed.CREATESEDIMENTPROPERTY(h.sd.TEMSED);
-    for (int l = 1; l <= NumLay; ++l) sed.SETSEDIMENTPROPERTY(h.sd.TEMSED, l, 283.15);
-    s.run.timer.FLGFIRSTWATSTP = true;
-    s.run.transformation.UPDATEVMRTRASED();
-    s.run.transformation.UPDATEVMRTRASED();
-    s.run.partitioning.UPDATECONSYSSED();
-    COMPOUNDS& comp = s.run.compounds;
+    LaterPassColumns columns(1, GetParam().waterSeepage);
+    SchemeRun& s = columns.s;
     SYSTEMCONCENTRATION& conc = s.run.conc;
-    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv}) {
-        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
-        comp.SETWATERLAYERCOMPOUNDPROPERTY(*p, 1, 1, 0.0);
-    }
-    conc.UPDATECONLIQSED();  // the clean column's first step
     const std::array<double, NumLay> old = {0.04, 0.25, 4.0};
-    for (int l = 1; l <= NumLay; ++l)
-        comp.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, l, 1, 1, old[l - 1]);
+    columns.start(1, old);
     conc.UPDATECONLIQSED();
     int passes = 0;
     const std::array<double, NumLay> expected = expectedStep(old, passes);
@@ -108,6 +126,27 @@ INSTANTIATE_TEST_SUITE_P(Integral, SedimentLaterPasses,
                          ::testing::Values(LaterPassCase{"stillWater", 0.0},
                                            LaterPassCase{"upwardWaterSeepage", -5e-10}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two columns whose steps take four and three passes: each ends with the solution of its own
+// last pass, whichever pass the other column's ends with.
+TEST(SedimentLaterPassColumns, EachColumnKeepsTheSolutionOfItsOwnLastPass) {
+    LaterPassColumns columns(2, 0.0);
+    SYSTEMCONCENTRATION& conc = columns.s.run.conc;
+    const std::array<double, NumLay> old[2] = {{0.04, 0.25, 4.0}, {30.0, 50.0, 100.0}};
+    columns.start(1, old[0]);
+    columns.start(2, old[1]);
+    conc.UPDATECONLIQSED();
+    int passes[2] = {0, 0};
+    for (int seg = 1; seg <= 2; ++seg) {
+        const std::array<double, NumLay> expected = expectedStep(old[seg - 1], passes[seg - 1]);
+        for (int l = 1; l <= NumLay; ++l)
+            EXPECT_NEAR(conc.CONLIQSED(l, seg, 1), expected[l - 1], 1e-12 * expected[l - 1])
+                << "column " << seg << ", layer " << l;
+    }
+    EXPECT_EQ(passes[0], 4);
+    EXPECT_EQ(passes[1], 3);
+    EXPECT_FALSE(columns.s.run.shell.WARNINGSISSUED);
+}
 
 }  // namespace
 }  // namespace limnex::test

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-#include <string>
-
 #include "scheme_fixture.h"
 
 // The passes of a water step work on the levels, the applied dispersion and the right-hand
@@ -11,19 +8,6 @@
 
 namespace limnex::test {
 namespace {
-
-// schemeInput(setup) with a second compound, MET, whose every input is that of SUB.
-std::string twoCompounds(const SchemeSetup& setup) {
-    std::istringstream lines(schemeInput(setup));
-    std::string input, line;
-    while (std::getline(lines, line)) {
-        input += line + "\n";
-        if (line == "SUB") input += "MET\n";
-        const std::size_t name = line.find("_SUB ");
-        if (name != std::string::npos) input += line.replace(name, 5, "_MET ") + "\n";
-    }
-    return input;
-}
 
 // Three still segments of 1 m and 1 m2 in 600 s steps with 0.0005 m2.s-1 of dispersion:
 // 2 A D dt / (L (L + L)) = 0.3 m2 at each inner boundary. Freundlich sorption K = 0.01 (c /
