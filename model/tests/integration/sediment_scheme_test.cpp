@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "scheme_fixture.h"
 
@@ -256,6 +259,57 @@ TEST(SedimentScheme, FreundlichColumnsFollowTheirOwnWater) {
                   .find("Positivity condition 5 (rdd >= 0)not fulfilled\n"
                         "At layer:   1 rdd is -0.17E+00"),
               std::string::npos);
+}
+
+// Three columns of FreundlichColumn, after their clean first step, start the next from top
+// layers at 2, 1 and 0.5 g.m-3 over 0.5 g.m-3 in layer 2, under water of 3, 0.1 and 3 g.m-3,
+// with the interface perimeter 50 (T dt = 1.2). The top layer of the middle column solves
+// cap(x) x = rdd c1 + K c2 + T dt Cw = (0.9 - 0.012 - 1.2) + 0.012 x 0.5 + 0.12 = -0.186 < 0
+// (cap(1) = 0.5 + 0.4 = 0.9); the others stay positive (rdd c1 + 3.6 > 0) and so do the lower
+// layers. The run stops at the middle column's top layer, and the error file shows that
+// column's old level and the terms of its first pass: rdd -0.312, interface and layer
+// conductances 1.2 and 0.012, capacity 0.9, no transformation, source T dt Cw = 0.12, no
+// formation, the interface source factor T dt = 1.2.
+TEST(SedimentScheme, NegativeColumnIsReportedWithItsOwnTerms) {
+    SchemeSetup setup = FreundlichColumn::setup();
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double clean[4] = {0.0, 0.0, 0.0, 0.0};
+    waterAbove(s, clean, 3);
+    conc.UPDATECONLIQSED();
+    const double above[4] = {0.0, 3.0, 0.1, 3.0};
+    waterAbove(s, above, 3);
+    const double top[4] = {0.0, 2.0, 1.0, 0.5};
+    for (int seg = 1; seg <= 3; ++seg) {
+        s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 1, seg, 1, top[seg]);
+        s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 2, seg, 1, 0.5);
+    }
+    s.run.sediment.SETSEDIMENTPROPERTY(s.run.hydrology.sd.LENPERSEDBOU, 0, 50.0);
+    const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+    EXPECT_NE(err.find(" Negative concentration of compound encountered in sediment layer   1\n"
+                       " under water layer segment   2\n"),
+              std::string::npos)
+        << err;
+    // The row under the header: date, time, compound, layer, segment, old level, step, layer
+    // thickness, then the terms.
+    std::istringstream lines(err);
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_NE(line.find("ConLiqSed DelTimSed"), std::string::npos) << err;
+    std::getline(lines, line);
+    std::istringstream row(line);
+    std::vector<std::string> words;
+    for (std::string word; row >> word;) words.push_back(word);
+    const std::vector<std::string> expected = {"1",         "1",         "2",          "0.100E+01",
+                                               "600.0",     "0.00500",   "-0.312E+00", "0.000E+00",
+                                               "0.120E+01", "0.120E-01", "0.900E+00",  "0.000E+00",
+                                               "0.120E+00", "0.000E+00", "0.120E+01"};
+    ASSERT_EQ(words.size(), expected.size() + 2) << line;
+    EXPECT_EQ(std::vector<std::string>(words.begin() + 2, words.end()), expected) << line;
 }
 
 // A later step whose interface conductance outgrows the capacity of the top layer
