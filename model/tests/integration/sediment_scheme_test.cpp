@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -310,6 +311,35 @@ TEST(SedimentScheme, NegativeColumnIsReportedWithItsOwnTerms) {
                                                "0.120E+00", "0.000E+00", "0.120E+01"};
     ASSERT_EQ(words.size(), expected.size() + 2) << line;
     EXPECT_EQ(std::vector<std::string>(words.begin() + 2, words.end()), expected) << line;
+}
+
+// Three columns of FreundlichColumn under water of 1 g.m-3 whose middle column starts a step
+// with its top layer not a number: that layer and the one below it (whose right-hand side
+// takes it) never settle. After the other columns are accepted the run stops at the middle
+// column with the state it reached, naming the first cell that is not a number, rather than
+// with the count of passes.
+TEST(SedimentScheme, ColumnThatNeverSettlesStopsTheRunNamingItsState) {
+    SchemeSetup setup = FreundlichColumn::setup();
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double above[4] = {0.0, 1.0, 1.0, 1.0};
+    waterAbove(s, above, 3);
+    conc.UPDATECONLIQSED();
+    const double settled = conc.CONLIQSED(1, 1, 1);
+    s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 1, 2, 1,
+                                                      std::numeric_limits<double>::quiet_NaN());
+    const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+    EXPECT_NE(err.find("Concentration in the pore water ConLiqSed of SUB is not a finite number "
+                       "(NaN)\nin layer 1 of segment 2 at "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Number of iterations"), std::string::npos) << err;
+    // The first column went on from its first step.
+    EXPECT_GT(conc.CONLIQSED(1, 1, 1), settled);
 }
 
 // A later step whose interface conductance outgrows the capacity of the top layer
