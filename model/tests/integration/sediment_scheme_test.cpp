@@ -313,6 +313,34 @@ TEST(SedimentScheme, NegativeColumnIsReportedWithItsOwnTerms) {
     EXPECT_EQ(std::vector<std::string>(words.begin() + 2, words.end()), expected) << line;
 }
 
+// Two columns of four layers of 1 mm without sorption (capacity 0.5), with the largest
+// pore-water diffusion D = 0.002 m2.d-1, under clean water, after their clean first step. The
+// second column then holds 1 g.m-3 in its bottom layer only: layers 3 and 4 exchange with the
+// conductance 0.5 x 600 D / (0.001 x 0.001) = 6.9 a step, so layer 4 solves
+// 0.5 x = (0.5 - 6.9) x 1 < 0 while layer 3 takes 6.9 and layers 1 and 2 stay clean (exactly
+// 0). The run stops at the bottom layer of the second column.
+TEST(SedimentScheme, BottomLayerGoneNegativeIsReported) {
+    SchemeSetup setup = exchangeColumn();
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    setup.cofDifWatRef = 0.002;
+    setup.sedimentProfile = "0.004 4\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double clean[3] = {0.0, 0.0, 0.0};
+    waterAbove(s, clean, 2);
+    ASSERT_NEAR(s.run.fluxes.COFDIFLIQSED(4, 1), 0.002 / 86400.0, 1e-12);
+    conc.UPDATECONLIQSED();
+    s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 4, 2, 1, 1.0);
+    const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+    EXPECT_NE(err.find(" Negative concentration of compound encountered in sediment layer   4\n"
+                       " under water layer segment   2\n"),
+              std::string::npos)
+        << err;
+}
+
 // Three columns of FreundlichColumn under water of 1 g.m-3 whose middle column starts a step
 // with its top layer not a number: that layer and the one below it (whose right-hand side
 // takes it) never settle. After the other columns are accepted the run stops at the middle
