@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The sweeps over one sediment column, against values worked out by hand from the scheme's
@@ -207,6 +208,173 @@ TEST(SedColumnLoops, FirstPassTermsShareTheCapacityOfBothLevels) {
                                        lTra.data(), rCap.data(), rTra.data(), ldd.data(),
                                        rdd.data(), rv.data()),
               2);
+}
+
+// The first-pass terms of count columns of two layers from column first on, out of three laid
+// one after another and a fourth after them; theta 0.5 and 0.4, rho 2 and 1, the bases and
+// k 0.1, wl 0.5, wr 0.25, dt 2 are those of every column (left = 0.1 cap, right = 0.05 cap).
+// Column A, K 1 and 1: sorbed 2 and 1, cap 2.5 and 1.4, ldd 0.4 + 2.5 + 0.25 and
+// -1 + 1.4 + 0.14, rdd -2 + 2.5 - 0.125 and 1.4 - 0.07, nothing negative. Column B, K 1.25
+// and 0.1: cap 3 and 0.5, ldd 3.7 and -0.45 (negative), rdd 0.85 and 0.475. Column C, K 0.25
+// and 1: cap 1 and 1.4, ldd 1.5 and 0.54, rdd -1.05 (negative) and 1.33. The flags of the
+// columns taken add up; the columns not taken keep what their outputs held.
+TEST(SedColumnLoops, FirstPassColumnsTakeEachColumnInTurn) {
+    struct Column {
+        std::vector<double> kf, rvErs, rvFor, sorbed, cap, lTra, rTra, ldd, rdd, rv;
+    };
+    const Column columns[4] = {{{1.0, 1.0},
+                                {1.0, 2.0},
+                                {0.5, 0.25},
+                                {2.0, 1.0},
+                                {2.5, 1.4},
+                                {0.25, 0.14},
+                                {0.125, 0.07},
+                                {3.15, 0.54},
+                                {0.375, 1.33},
+                                {1.5, 2.25}},
+                               {{1.25, 0.1},
+                                {0.5, 0.0},
+                                {0.25, 1.0},
+                                {2.5, 0.1},
+                                {3.0, 0.5},
+                                {0.3, 0.05},
+                                {0.15, 0.025},
+                                {3.7, -0.45},
+                                {0.85, 0.475},
+                                {0.75, 1.0}},
+                               {{0.25, 1.0},
+                                {3.0, 0.125},
+                                {0.0, 0.5},
+                                {0.5, 1.0},
+                                {1.0, 1.4},
+                                {0.1, 0.14},
+                                {0.05, 0.07},
+                                {1.5, 0.54},
+                                {-1.05, 1.33},
+                                {3.0, 0.625}},
+                               // Never taken: its inputs would make every output differ from 99.
+                               {{0.0, 0.0}, {1.0, 1.0}, {1.0, 1.0}, {}, {}, {}, {}, {}, {}, {}}};
+    struct Call {
+        int first, count, negative;
+    };
+    const std::vector<double> theta{0.5, 0.4}, rho{2.0, 1.0}, lddBase{0.4, -1.0},
+        rddBase{-2.0, 0.0};
+    for (const Call& call : {Call{0, 3, 3}, Call{0, 2, 1}, Call{1, 2, 3}, Call{2, 1, 2},
+                             Call{0, 1, 0}, Call{1, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(call.first) + " " + std::to_string(call.count));
+        std::vector<double> kf, rvErs, rvFor;
+        for (const Column& c : columns) {
+            kf.insert(kf.end(), c.kf.begin(), c.kf.end());
+            rvErs.insert(rvErs.end(), c.rvErs.begin(), c.rvErs.end());
+            rvFor.insert(rvFor.end(), c.rvFor.begin(), c.rvFor.end());
+        }
+        std::vector<double> sorbed(8, 99.0), capOld(8, 99.0), lCap(8, 99.0), lTra(8, 99.0),
+            rCap(8, 99.0), rTra(8, 99.0), ldd(8, 99.0), rdd(8, 99.0), rv(8, 99.0);
+        const int o = 2 * call.first;
+        EXPECT_EQ(sedloops::firstPassColumns(call.count, 2, theta.data(), rho.data(), kf.data() + o,
+                                             sorbed.data() + o, capOld.data() + o, 0.1, 0.5, 0.25,
+                                             2.0, lddBase.data(), rddBase.data(), rvErs.data() + o,
+                                             rvFor.data() + o, lCap.data() + o, lTra.data() + o,
+                                             rCap.data() + o, rTra.data() + o, ldd.data() + o,
+                                             rdd.data() + o, rv.data() + o),
+                  call.negative);
+        auto part = [](const std::vector<double>& v, int j) {
+            return std::vector<double>(v.begin() + 2 * j, v.begin() + 2 * j + 2);
+        };
+        for (int j = 0; j < 4; ++j) {
+            const std::string name = "column " + std::to_string(j) + " ";
+            if (j < call.first || j >= call.first + call.count) {
+                for (const auto* v :
+                     {&sorbed, &capOld, &lCap, &lTra, &rCap, &rTra, &ldd, &rdd, &rv})
+                    expectCells(part(*v, j), {99.0, 99.0}, name + "not taken");
+                continue;
+            }
+            const Column& c = columns[j];
+            expectCells(part(sorbed, j), c.sorbed, name + "sorbed");
+            for (const auto* v : {&capOld, &lCap, &rCap}) expectCells(part(*v, j), c.cap, name);
+            expectCells(part(lTra, j), c.lTra, name + "new-level transformation");
+            expectCells(part(rTra, j), c.rTra, name + "old-level transformation");
+            expectCells(part(ldd, j), c.ldd, name + "left diagonal");
+            expectCells(part(rdd, j), c.rdd, name + "right diagonal");
+            expectCells(part(rv, j), c.rv, name + "sources");
+            expectCells(part(kf, j), c.kf, name + "coefficients as they were");
+        }
+    }
+}
+
+// The old level's right-hand side and its solution of count columns of two layers from column
+// first on, out of two laid one after another and a third after them; rod 2 (of layer 2) and
+// rbd 4 (of layer 1) are those of every column, f 2 and N 0.5. Column 1: rhs 1 + 4 x 2 + 0.1
+// = 9.1 and 2 x 1 + 0.5 x 2 + 0.2 = 3.2 over ldd 2 and 4, passes 4.55 and 0.8; nothing sorbed,
+// so the Newton step is the pass, which is the estimate: converged. Column 2: rhs 2 x 0.5 +
+// 4 x 1 = 5 and 2 x 0.5 + 1 + 0.5 = 2.5 over ldd 2 and 1.25, passes 2.5 and 2; sorbed 1 and
+// 0.5 give the slopes 2 - 2 x 1 x 0.5 = 1 and 1.25 - 2 x 0.5 x 0.5 = 0.75 and the steps from
+// 2 and 1: 2 + 2 x 0.5 / 1 = 3 and 1 + 1.25 x 1 / 0.75 = 8/3, not converged. The columns not
+// taken keep their outputs and flags.
+TEST(SedColumnLoops, SolveRightHandSidesTakeEachColumnInTurn) {
+    struct Column {
+        std::vector<double> rdd, rv, old, ldd, sorbed, c, rhs, x;
+        bool converged;
+    };
+    const Column columns[3] = {
+        {{1.0, 0.5},
+         {0.1, 0.2},
+         {1.0, 2.0},
+         {2.0, 4.0},
+         {0.0, 0.0},
+         {4.55, 0.8},
+         {9.1, 3.2},
+         {4.55, 0.8},
+         true},
+        {{2.0, 1.0},
+         {0.0, 0.5},
+         {0.5, 1.0},
+         {2.0, 1.25},
+         {1.0, 0.5},
+         {2.0, 1.0},
+         {5.0, 2.5},
+         {3.0, 8.0 / 3.0},
+         false},
+        // Never taken: it would not converge, and its outputs would differ from 99.
+        {{1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}, {0.0, 0.0}, {5.0, 5.0}, {}, {}, false}};
+    const std::vector<double> rod{100.0, 2.0}, rbd{4.0, 100.0};
+    struct Call {
+        int first, count;
+    };
+    for (const Call& call : {Call{0, 2}, Call{0, 1}, Call{1, 1}}) {
+        SCOPED_TRACE(std::to_string(call.first) + " " + std::to_string(call.count));
+        std::vector<double> rdd, rv, old, ldd, sorbed, c;
+        for (const Column& col : columns) {
+            for (auto [to, from] : {std::pair{&rdd, &col.rdd},
+                                    {&rv, &col.rv},
+                                    {&old, &col.old},
+                                    {&ldd, &col.ldd},
+                                    {&sorbed, &col.sorbed},
+                                    {&c, &col.c}})
+                to->insert(to->end(), from->begin(), from->end());
+        }
+        std::vector<double> rhs(6, 99.0), x(6, 99.0);
+        bool converged[3] = {true, true, true};
+        const int o = 2 * call.first;
+        sedloops::solveRightHandSides(call.count, 2, rod.data(), rdd.data() + o, rbd.data(),
+                                      rv.data() + o, old.data() + o, ldd.data() + o, true,
+                                      sorbed.data() + o, c.data() + o, 2.0, 0.5, 1e-7,
+                                      rhs.data() + o, x.data() + o, converged + call.first);
+        for (int j = 0; j < 3; ++j) {
+            const std::string name = "column " + std::to_string(j) + " ";
+            const std::vector<double> r(rhs.begin() + 2 * j, rhs.begin() + 2 * j + 2),
+                s(x.begin() + 2 * j, x.begin() + 2 * j + 2);
+            if (j < call.first || j >= call.first + call.count) {
+                expectCells(r, {99.0, 99.0}, name + "not taken");
+                expectCells(s, {99.0, 99.0}, name + "not taken");
+                EXPECT_TRUE(converged[j]) << name;
+                continue;
+            }
+            expectCells(r, columns[j].rhs, name + "right-hand side");
+            expectCells(s, columns[j].x, name + "solution");
+            EXPECT_EQ(converged[j], columns[j].converged) << name;
+        }
+    }
 }
 
 // rhs = rod c(l - 1) + rdd c(l) + rbd c(l + 1) + rv, without a neighbour above the top layer

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "scheme_fixture.h"
 
@@ -256,6 +260,114 @@ TEST(SedimentScheme, FreundlichColumnsFollowTheirOwnWater) {
                   .find("Positivity condition 5 (rdd >= 0)not fulfilled\n"
                         "At layer:   1 rdd is -0.17E+00"),
               std::string::npos);
+}
+
+// Three columns of FreundlichColumn, after their clean first step, start the next from top
+// layers at 2, 1 and 0.5 g.m-3 over 0.5 g.m-3 in layer 2, under water of 3, 0.1 and 3 g.m-3,
+// with the interface perimeter 50 (T dt = 1.2). The top layer of the middle column solves
+// cap(x) x = rdd c1 + K c2 + T dt Cw = (0.9 - 0.012 - 1.2) + 0.012 x 0.5 + 0.12 = -0.186 < 0
+// (cap(1) = 0.5 + 0.4 = 0.9); the others stay positive (rdd c1 + 3.6 > 0) and so do the lower
+// layers. The run stops at the middle column's top layer, and the error file shows that
+// column's old level and the terms of its first pass: rdd -0.312, interface and layer
+// conductances 1.2 and 0.012, capacity 0.9, no transformation, source T dt Cw = 0.12, no
+// formation, the interface source factor T dt = 1.2.
+TEST(SedimentScheme, NegativeColumnIsReportedWithItsOwnTerms) {
+    SchemeSetup setup = FreundlichColumn::setup();
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double clean[4] = {0.0, 0.0, 0.0, 0.0};
+    waterAbove(s, clean, 3);
+    conc.UPDATECONLIQSED();
+    const double above[4] = {0.0, 3.0, 0.1, 3.0};
+    waterAbove(s, above, 3);
+    const double top[4] = {0.0, 2.0, 1.0, 0.5};
+    for (int seg = 1; seg <= 3; ++seg) {
+        s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 1, seg, 1, top[seg]);
+        s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 2, seg, 1, 0.5);
+    }
+    s.run.sediment.SETSEDIMENTPROPERTY(s.run.hydrology.sd.LENPERSEDBOU, 0, 50.0);
+    const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+    EXPECT_NE(err.find(" Negative concentration of compound encountered in sediment layer   1\n"
+                       " under water layer segment   2\n"),
+              std::string::npos)
+        << err;
+    // The row under the header: date, time, compound, layer, segment, old level, step, layer
+    // thickness, then the terms.
+    std::istringstream lines(err);
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_NE(line.find("ConLiqSed DelTimSed"), std::string::npos) << err;
+    std::getline(lines, line);
+    std::istringstream row(line);
+    std::vector<std::string> words;
+    for (std::string word; row >> word;) words.push_back(word);
+    const std::vector<std::string> expected = {"1",         "1",         "2",          "0.100E+01",
+                                               "600.0",     "0.00500",   "-0.312E+00", "0.000E+00",
+                                               "0.120E+01", "0.120E-01", "0.900E+00",  "0.000E+00",
+                                               "0.120E+00", "0.000E+00", "0.120E+01"};
+    ASSERT_EQ(words.size(), expected.size() + 2) << line;
+    EXPECT_EQ(std::vector<std::string>(words.begin() + 2, words.end()), expected) << line;
+}
+
+// Two columns of four layers of 1 mm without sorption (capacity 0.5), with the largest
+// pore-water diffusion D = 0.002 m2.d-1, under clean water, after their clean first step. The
+// second column then holds 1 g.m-3 in its bottom layer only: layers 3 and 4 exchange with the
+// conductance 0.5 x 600 D / (0.001 x 0.001) = 6.9 a step, so layer 4 solves
+// 0.5 x = (0.5 - 6.9) x 1 < 0 while layer 3 takes 6.9 and layers 1 and 2 stay clean (exactly
+// 0). The run stops at the bottom layer of the second column.
+TEST(SedimentScheme, BottomLayerGoneNegativeIsReported) {
+    SchemeSetup setup = exchangeColumn();
+    setup.numSeg = 2;
+    setup.len = 2.0;
+    setup.cofDifWatRef = 0.002;
+    setup.sedimentProfile = "0.004 4\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double clean[3] = {0.0, 0.0, 0.0};
+    waterAbove(s, clean, 2);
+    ASSERT_NEAR(s.run.fluxes.COFDIFLIQSED(4, 1), 0.002 / 86400.0, 1e-12);
+    conc.UPDATECONLIQSED();
+    s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 4, 2, 1, 1.0);
+    const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+    EXPECT_NE(err.find(" Negative concentration of compound encountered in sediment layer   4\n"
+                       " under water layer segment   2\n"),
+              std::string::npos)
+        << err;
+}
+
+// Three columns of FreundlichColumn under water of 1 g.m-3 whose middle column starts a step
+// with its top layer not a number: that layer and the one below it (whose right-hand side
+// takes it) never settle. After the other columns are accepted the run stops at the middle
+// column with the state it reached, naming the first cell that is not a number, rather than
+// with the count of passes.
+TEST(SedimentScheme, ColumnThatNeverSettlesStopsTheRunNamingItsState) {
+    SchemeSetup setup = FreundlichColumn::setup();
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const double above[4] = {0.0, 1.0, 1.0, 1.0};
+    waterAbove(s, above, 3);
+    conc.UPDATECONLIQSED();
+    const double settled = conc.CONLIQSED(1, 1, 1);
+    s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 1, 2, 1,
+                                                      std::numeric_limits<double>::quiet_NaN());
+    const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+    EXPECT_NE(err.find("Concentration in the pore water ConLiqSed of SUB is not a finite number "
+                       "(NaN)\nin layer 1 of segment 2 at "),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("Number of iterations"), std::string::npos) << err;
+    // The first column went on from its first step.
+    EXPECT_GT(conc.CONLIQSED(1, 1, 1), settled);
 }
 
 // A later step whose interface conductance outgrows the capacity of the top layer

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "props_fixture.h"
 
@@ -447,6 +448,49 @@ TEST(PartitioningState, SedimentColumnsFromALaterSegmentOn) {
     EXPECT_TRUE(p.SEDIMENTCOMPOUNDKNOWN(1, conc));
     p.COFFRESEDCOLUMNS(2, 3, 1, conc + 8, out + 8);
     for (int k = 8; k < 12; ++k) EXPECT_DOUBLE_EQ(out[k], sed.CNTOM(k % 4 + 1) * 20.0e-6) << k;
+}
+
+// Some columns of three at once, over four, two and one layers whose organic matter falls with
+// depth: the cells of the columns asked for get K0 (c / cref)^(N - 1) with the K0 = CntOm x
+// 20e-6 m3.g-1 of their own layer (cref 1 mg/L, N = 0.9), or K0 for the linear compound; the
+// cells before and after them keep what they held.
+TEST(PartitioningState, SedimentColumnsFillOnlyTheirOwnCells) {
+    struct Case {
+        int numLay, cmp, seg, count;
+    };
+    for (const Case& c : {Case{4, 1, 1, 2}, Case{4, 2, 1, 2}, Case{4, 1, 2, 1}, Case{4, 2, 2, 1},
+                          Case{4, 2, 1, 3}, Case{2, 1, 3, 1}, Case{2, 2, 3, 1}, Case{2, 1, 2, 2},
+                          Case{1, 1, 1, 3}, Case{1, 2, 2, 1}, Case{1, 1, 3, 1}}) {
+        SCOPED_TRACE(std::to_string(c.numLay) + " layers, compound " + std::to_string(c.cmp) +
+                     ", from segment " + std::to_string(c.seg) + " " + std::to_string(c.count));
+        const char* profile = c.numLay == 4   ? "0.01 2\n0.04 2\n"
+                              : c.numLay == 2 ? "0.02 2\n"
+                                              : "0.03 1\n";
+        PropsRun run(sorptionInputWith(
+            {{"0.9 ExpFreSed_MET", "1 ExpFreSed_MET"},
+             {"0.0 800 0.05 0.6 0.5\n", "0.0 800 0.05 0.6 0.5\n0.05 800 0.01 0.6 0.5\n"},
+             {"0.01 2\n0.04 2\n", profile}}));
+        run.compounds.GETCOMPOUNDLIST();
+        run.buildWaterBody();
+        SEDIMENT& sed = run.sediment;
+        ASSERT_EQ(sed.GETNUMLAY(), c.numLay);
+        if (c.numLay > 1) ASSERT_NE(sed.CNTOM(1), sed.CNTOM(2));
+        const int cells = 3 * c.numLay;
+        std::vector<double> conc(cells), out(cells, -1.0);
+        for (int k = 0; k < cells; ++k) conc[k] = 0.5 * (k + 1);
+        const int first = (c.seg - 1) * c.numLay, end = first + c.count * c.numLay;
+        run.partitioning.COFFRESEDCOLUMNS(c.cmp, c.seg, c.count, conc.data() + first,
+                                          out.data() + first);
+        for (int k = 0; k < cells; ++k) {
+            if (k < first || k >= end) {
+                EXPECT_EQ(out[k], -1.0) << k;
+            } else {
+                const double k0 = sed.CNTOM(k % c.numLay + 1) * 20.0e-6;
+                const double expected = c.cmp == 1 ? k0 * std::pow(conc[k], -0.1) : k0;
+                EXPECT_NEAR(out[k], expected, 2e-15 * expected) << k;
+            }
+        }
+    }
 }
 
 }  // namespace
