@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -209,6 +210,18 @@ TEST(SedimentScheme, FreundlichColumnFollowsTheRootsOfItsSteps) {
     EXPECT_FALSE(column.s.run.shell.WARNINGSISSUED);
 }
 
+// Three columns of FreundlichColumn side by side (segments of 1 m) in still water, their
+// sorption terms formed: the start of the tests of columns passed together.
+std::unique_ptr<SchemeRun> threeFreundlichColumns() {
+    SchemeSetup setup = FreundlichColumn::setup();
+    setup.numSeg = 3;
+    setup.len = 3.0;
+    auto s = std::make_unique<SchemeRun>(setup);
+    s->hydraulics(1.0, 0.0);
+    s->run.partitioning.UPDATECONSYSSED();
+    return s;
+}
+
 // Three columns of FreundlichColumn under water of 1, 0 and 3 g.m-3. Each column follows the
 // roots of its own water (worked out by bisection as for FreundlichColumn, for 3 g.m-3 with
 // the interface source 0.072), the clean one staying clean. A third step with the interface
@@ -217,12 +230,8 @@ TEST(SedimentScheme, FreundlichColumnFollowsTheRootsOfItsSteps) {
 // 0.5 + 0.4 x 1e-15^-0.1 = 13.1 stays above it). The warning written is that of the first
 // column.
 TEST(SedimentScheme, FreundlichColumnsFollowTheirOwnWater) {
-    SchemeSetup setup = FreundlichColumn::setup();
-    setup.numSeg = 3;
-    setup.len = 3.0;
-    SchemeRun s(setup);
-    s.hydraulics(1.0, 0.0);
-    s.run.partitioning.UPDATECONSYSSED();
+    auto columns = threeFreundlichColumns();
+    SchemeRun& s = *columns;
     SISHELLLMX& shell = s.run.shell;
     shell.units().OpenNew(files::UnitWarnings, "run.WRN");
     SYSTEMCONCENTRATION& conc = s.run.conc;
@@ -272,12 +281,8 @@ TEST(SedimentScheme, FreundlichColumnsFollowTheirOwnWater) {
 // conductances 1.2 and 0.012, capacity 0.9, no transformation, source T dt Cw = 0.12, no
 // formation, the interface source factor T dt = 1.2.
 TEST(SedimentScheme, NegativeColumnIsReportedWithItsOwnTerms) {
-    SchemeSetup setup = FreundlichColumn::setup();
-    setup.numSeg = 3;
-    setup.len = 3.0;
-    SchemeRun s(setup);
-    s.hydraulics(1.0, 0.0);
-    s.run.partitioning.UPDATECONSYSSED();
+    auto columns = threeFreundlichColumns();
+    SchemeRun& s = *columns;
     SYSTEMCONCENTRATION& conc = s.run.conc;
     const double clean[4] = {0.0, 0.0, 0.0, 0.0};
     waterAbove(s, clean, 3);
@@ -347,12 +352,8 @@ TEST(SedimentScheme, BottomLayerGoneNegativeIsReported) {
 // column with the state it reached, naming the first cell that is not a number, rather than
 // with the count of passes.
 TEST(SedimentScheme, ColumnThatNeverSettlesStopsTheRunNamingItsState) {
-    SchemeSetup setup = FreundlichColumn::setup();
-    setup.numSeg = 3;
-    setup.len = 3.0;
-    SchemeRun s(setup);
-    s.hydraulics(1.0, 0.0);
-    s.run.partitioning.UPDATECONSYSSED();
+    auto columns = threeFreundlichColumns();
+    SchemeRun& s = *columns;
     SYSTEMCONCENTRATION& conc = s.run.conc;
     const double above[4] = {0.0, 1.0, 1.0, 1.0};
     waterAbove(s, above, 3);
