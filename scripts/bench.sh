@@ -20,7 +20,10 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# The program is built as scripts/build.sh builds it: from the counts of a training run.
+bash scripts/train_limnex.sh build-bench Release "${launcher[@]}"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSORAM_BUILD_DESKTOP=OFF \
+    -DLIMNEX_PROFILE=use -DLIMNEX_PROFILE_DIR="$root/build-bench/limnex-training/profile" \
     "${launcher[@]}" >/dev/null
 cmake --build build-bench --target LIMNEX_M limnex_reference_loop >/dev/null
 exe="$root/build-bench/model/main/LIMNEX_M"
@@ -64,30 +67,7 @@ printf '%-16s %12s %12s %9s %9s %7s %8s %14s\n' run water_steps cell_updates cpu
     peak_MB updates_per_s
 for n in "${@:-10}"; do
     work=$(mktemp -d)
-    python3 - "$root/model/examples/example.lmx" "$work" "$n" "$days" <<'PY'
-import datetime, re, sys
-source, work, n, days = sys.argv[1], sys.argv[2], int(sys.argv[3]), int(sys.argv[4])
-text = open(source).read()
-def value(keyword, v):
-    global text
-    text = re.sub(r'(?m)^\S+(\s+)' + re.escape(keyword) + r'\b', v + r'\g<1>' + keyword, text, count=1)
-value('TimStart', '01-Jan-2001')
-value('TimEnd', (datetime.date(2001, 1, 1) + datetime.timedelta(days=days - 1)).strftime('%d-%b-%Y'))
-value('ConSysWatIni', '1.0')
-value('OutputDepths', 'None')
-text = re.sub(r'(?m)^100\s+4\s+1\.0', '%d %d 1.0' % (10 * n, n), text)
-text = re.sub(r'(?m)^0\.01    2\n0\.04    2', '0.01    10\n0.04    10', text)
-text = re.sub(r'(?m)^All(\s+)OptOutputDistances', r'None\1OptOutputDistances', text)
-open(work + '/bench.lmx', 'w').write(text)
-station = re.search(r'(?m)^(\S+)\s+MeteoStation', text).group(1)
-with open(work + '/' + station + '.met', 'w') as met:
-    met.write('* Synthetic daily weather of the benchmark\n* Station Year Month Day Radiation '
-              'TemAir Humidity CloudCover Wind AirPressure Precipitation Evaporation\n')
-    day = datetime.date(2000, 12, 31)
-    while day <= datetime.date(2002, 1, 1):
-        met.write('%s %d %d %d 8000 10.0 0.8 0.6 3.5 101.3 1.5 1.5\n' % (station, day.year, day.month, day.day))
-        day += datetime.timedelta(days=1)
-PY
+    python3 "$root/scripts/make_bench_ditch.py" "$work" "$n" "$days"
     steps=$((days * 24 * 6))
     name="ditch $n"
     measure "$work" bench.lmx "$steps" $((n + n * 20)) "$n" 20 "$steps" 1 && rm -rf "$work"
