@@ -390,6 +390,8 @@ class BALANCE {
     // perimeter (m), thickness (m) and their product per layer (index lay).
     SedimentStepSums sedimentStep_;
     std::vector<double> layPerimeter_, layThickness_, layArea_;
+    // The terms of the sediment sums per cell of one compound (column by column).
+    std::vector<double> cellMass_, cellTransformed_, cellFormed_;
 
     // Integrals and maxima.
     bool firstWatLayConCum_ = true;

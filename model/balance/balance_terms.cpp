@@ -224,23 +224,48 @@ void BALANCE::sumSedimentColumns(SedimentStepSums* step) {
         step->formed.assign(static_cast<std::size_t>(std::max(numCmp, 0)), 0.0);
     }
     const double dts = m.timer->GETDELTIMSED();
+    // The terms of every cell of a compound first, in one packed sweep; then their sums,
+    // added cell by cell in the order of the columns.
+    const std::size_t numCells =
+        anyCell ? static_cast<std::size_t>(numSeg) * static_cast<std::size_t>(numLay) : 0;
+    const double* length = nullptr;
+    if (anyCell) {
+        wl.LENSEG(numSeg);  // checks the extent of the lengths
+        length = wl.LENSEG_.data() + 1;
+        cellMass_.resize(numCells);
+        if (step) {
+            cellTransformed_.resize(numCells);
+            cellFormed_.resize(numCells);
+        }
+    }
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
         double mass = 0.0, traSum = 0.0, forSum = 0.0;
-        for (int seg = 1; anyCell && seg <= numSeg; ++seg) {
-            const double* sys = cells::column(sysStore, seg, cmp) - 1;
-            const double length = wl.LENSEG(seg);
-            if (!step) {
-                for (int lay = 1; lay <= numLay; ++lay)
-                    mass += sys[lay] * perimeter[lay] * thickness[lay] * length;
-                continue;
+        if (anyCell) {
+            storeloops::SedimentCells sweep{};
+            sweep.sys = cells::column(sysStore, 1, cmp);
+            sweep.stride = static_cast<std::size_t>(sysStore.nl);
+            if (step) {
+                sweep.vmrTra = cells::column(traStore, 1, cmp);
+                sweep.vmrFor = cells::column(forStore, 1, cmp);
+                sweep.stepStride = static_cast<std::size_t>(traStore.nl);
             }
-            const double* vmrTra = cells::column(traStore, seg, cmp) - 1;
-            const double* vmrFor = cells::column(forStore, seg, cmp) - 1;
-            for (int lay = 1; lay <= numLay; ++lay) {
-                mass += sys[lay] * perimeter[lay] * thickness[lay] * length;
-                const double volume = area[lay] * length;
-                traSum += dts * vmrTra[lay] * volume;
-                forSum += dts * vmrFor[lay] * volume;
+            sweep.perimeter = perimeter + 1;
+            sweep.thickness = thickness + 1;
+            sweep.area = area + 1;
+            sweep.length = length;
+            storeloops::sedimentCellTerms(sweep, numSeg, numLay, dts, cellMass_.data(),
+                                          cellTransformed_.data(), cellFormed_.data());
+            const double* massTerm = cellMass_.data();
+            if (step) {
+                const double* traTerm = cellTransformed_.data();
+                const double* forTerm = cellFormed_.data();
+                for (std::size_t k = 0; k < numCells; ++k) {
+                    mass += massTerm[k];
+                    traSum += traTerm[k];
+                    forSum += forTerm[k];
+                }
+            } else {
+                for (std::size_t k = 0; k < numCells; ++k) mass += massTerm[k];
             }
         }
         storeValue(amaSed_, cmp, mass);

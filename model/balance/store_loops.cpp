@@ -38,7 +38,45 @@ bool addWaterCells(double* __restrict s0, double* __restrict s1, double* __restr
     return bad == 0;
 }
 
+LIMNEX_PACKED_LOOP
+void massTerms(const double* __restrict sys, std::size_t stride, const double* __restrict perimeter,
+               const double* __restrict thickness, const double* __restrict length, int numSeg,
+               int numLay, double* __restrict mass) {
+    for (int s = 0; s < numSeg; ++s) {
+        const double* col = sys + static_cast<std::size_t>(s) * stride;
+        double* out = mass + static_cast<std::size_t>(s) * numLay;
+        const double len = length[s];
+        for (int l = 0; l < numLay; ++l) out[l] = col[l] * perimeter[l] * thickness[l] * len;
+    }
+}
+
+LIMNEX_PACKED_LOOP
+void stepTerms(const double* __restrict vmrTra, const double* __restrict vmrFor, std::size_t stride,
+               const double* __restrict area, const double* __restrict length, int numSeg,
+               int numLay, double dts, double* __restrict transformed, double* __restrict formed) {
+    for (int s = 0; s < numSeg; ++s) {
+        const std::size_t in = static_cast<std::size_t>(s) * stride;
+        const std::size_t out = static_cast<std::size_t>(s) * numLay;
+        const double len = length[s];
+        for (int l = 0; l < numLay; ++l) {
+            const double volume = area[l] * len;
+            transformed[out + l] = dts * vmrTra[in + l] * volume;
+            formed[out + l] = dts * vmrFor[in + l] * volume;
+        }
+    }
+}
+
 }  // namespace
+
+void sedimentCellTerms(const SedimentCells& cells, int numSeg, int numLay, double dts, double* mass,
+                       double* transformed, double* formed) {
+    massTerms(cells.sys, cells.stride, cells.perimeter, cells.thickness, cells.length, numSeg,
+              numLay, mass);
+    if (cells.vmrTra) {
+        stepTerms(cells.vmrTra, cells.vmrFor, cells.stepStride, cells.area, cells.length, numSeg,
+                  numLay, dts, transformed, formed);
+    }
+}
 
 bool addWaterIntegrals(const WaterIntegrals& w, std::size_t n, double dt) {
     return addWaterCells(w.sum[0], w.sum[1], w.sum[2], w.sum[3], w.dispersion, w.value[0],

@@ -35,6 +35,26 @@ struct WaterIntegrals {
 };
 bool addWaterIntegrals(const WaterIntegrals& w, std::size_t n, double dt);
 
+// The terms of the sediment sums of one compound, for numSeg columns of numLay layers each
+// (column s starts at value s * stride of sys and s * stepStride of vmrTra and vmrFor): per cell k
+// = s * numLay + l (l = layer - 1) the mass present, mass[k] = sys * perimeter[l] * thickness[l] *
+// length[s], and, where vmrTra is given, with the cell volume area[l] * length[s], the mass
+// transformed transformed[k] = dts * vmrTra * volume and formed formed[k] = dts * vmrFor * volume.
+// The caller adds them in the order of k, as a sweep over the cells would.
+struct SedimentCells {
+    const double* sys;
+    const double* vmrTra;  // null: the mass present only
+    const double* vmrFor;
+    std::size_t stride;
+    std::size_t stepStride;
+    const double* perimeter;  // per layer l
+    const double* thickness;
+    const double* area;
+    const double* length;  // per column s
+};
+void sedimentCellTerms(const SedimentCells& cells, int numSeg, int numLay, double dts, double* mass,
+                       double* transformed, double* formed);
+
 // True when the n values are all finite.
 bool allFinite(const double* values, std::size_t n);
 

@@ -111,20 +111,27 @@ void numericalDispersion(int32_t n, const double* __restrict thetaSat, const dou
     }
 }
 
-// Fluxes at the boundaries first..last between two layers of one column (index: the layer
-// above): the seepage carries the thickness-weighted mean, dispersion, diffusion and the
-// numerical dispersion act on the difference.
+// Fluxes at the boundaries first..last between two layers of numSeg columns (index: the
+// layer above; column s of a store starts s strides past the first): the seepage carries the
+// thickness-weighted mean, dispersion, diffusion and the numerical dispersion act on the
+// difference.
 LIMNEX_PACKED_LOOP
-void interiorFluxes(int32_t first, int32_t last, const double* __restrict C,
-                    const double* __restrict thi, const double* __restrict thiSum,
-                    const double* __restrict seepage, const double* __restrict cofDis,
-                    const double* __restrict cofDif, const double* __restrict num,
-                    const double* __restrict dz, double* __restrict flux) {
-    for (int32_t lay = first; lay <= last; ++lay) {
-        const double dc = C[lay] - C[lay + 1];
-        const double mean = (C[lay] * thi[lay] + C[lay + 1] * thi[lay + 1]) / thiSum[lay];
-        flux[lay] = seepage[lay] * mean + cofDis[lay] * dc / dz[lay] + cofDif[lay] * dc / dz[lay] +
-                    num[lay] * dc / dz[lay];
+void interiorFluxes(int32_t numSeg, int32_t first, int32_t last, const double* __restrict C,
+                    std::size_t cStride, const double* __restrict thi,
+                    const double* __restrict thiSum, const double* __restrict seepage,
+                    const double* __restrict cofDis, const double* __restrict cofDif,
+                    const double* __restrict num, std::size_t numStride,
+                    const double* __restrict dz, double* __restrict flux, std::size_t fluxStride) {
+    for (int32_t s = 0; s < numSeg; ++s) {
+        const double* c = C + static_cast<std::size_t>(s) * cStride;
+        const double* n = num + static_cast<std::size_t>(s) * numStride;
+        double* f = flux + static_cast<std::size_t>(s) * fluxStride;
+        for (int32_t lay = first; lay <= last; ++lay) {
+            const double dc = c[lay] - c[lay + 1];
+            const double mean = (c[lay] * thi[lay] + c[lay + 1] * thi[lay + 1]) / thiSum[lay];
+            f[lay] = seepage[lay] * mean + cofDis[lay] * dc / dz[lay] + cofDif[lay] * dc / dz[lay] +
+                     n[lay] * dc / dz[lay];
+        }
     }
 }
 
@@ -264,12 +271,22 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
         // cofDif[l] is layer l.
         const double* cofDif =
             CofDifLiqSed.LAYCMP.data() + static_cast<std::size_t>(cmp - 1) * CofDifLiqSed.nl - 1;
+        // Reading the last segment creates the store when still empty and checks the range.
+        conc.CONLIQWATLAYEXCSEDPRV(numSeg, cmp);
+        const double* cwAll = cells::column(conc.ConLiqWatLayExcSedPrv, cmp);
+        const auto cStride = static_cast<std::size_t>(conc.ConLiqSed.nl);
+        const auto numStride = static_cast<std::size_t>(CofDisSedNum.nl);
+        const auto fluxStride = static_cast<std::size_t>(FlmLiqSed.nl);
+        // C[l] is layer l of the first column, and so on.
+        const double* CAll = cells::column(conc.ConLiqSed, 1, cmp) - 1;
+        const double* numAll = cells::column(CofDisSedNum, 1, cmp) - 1;
+        double* fluxAll = cells::column(FlmLiqSed, 1, cmp) - 1;
         for (int32_t seg = 1; seg <= numSeg; ++seg) {
-            const double* C = cells::column(conc.ConLiqSed, seg, cmp) - 1;  // C[l] is layer l
-            const double* num = cells::column(CofDisSedNum, seg, cmp) - 1;
-            double* flux = cells::column(FlmLiqSed, seg, cmp) - 1;
+            const auto s = static_cast<std::size_t>(seg - 1);
+            const double* C = CAll + s * cStride;
+            double* flux = fluxAll + s * fluxStride;
             // The water-sediment interface.
-            const double cw = conc.CONLIQWATLAYEXCSEDPRV(seg, cmp);
+            const double cw = cwAll[s];
             double advective;
             if (q0 >= 0.0) {
                 advective = -ratio0 * q0 * cw;
@@ -280,11 +297,12 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
             }
             const double diffusive = thetaSat1 * cofDif[1] * (cw - C[1]) / (0.5 * dz[1]);
             flux[1] = advective + diffusive;
-            interiorFluxes(2, numLay - 1, C, thi.data(), thiSum_.data(), seepage_.data(),
-                           cofDisLiqSed_.data(), cofDif, num, dz.data(), flux);
             // The bottom: seepage only.
             flux[numLay] = ratioBottom * qBottom * (qBottom < 0.0 ? conWatSpg : C[numLay]);
         }
+        interiorFluxes(numSeg, 2, numLay - 1, CAll, cStride, thi.data(), thiSum_.data(),
+                       seepage_.data(), cofDisLiqSed_.data(), cofDif, numAll, numStride, dz.data(),
+                       fluxAll, fluxStride);
     }
 }
 

@@ -120,5 +120,52 @@ TEST(StoreLoops, AllFiniteLooksAtEveryValueAndNoFurther) {
     EXPECT_TRUE(allFinite(values.data(), 0));
 }
 
+// Two columns of three layers, held in stores whose columns are 4 (concentrations) and 5
+// (rates) values apart; the values between the columns (X) are not cells. Per layer the
+// perimeter 2, 3, 5 m and thickness 0.1, 0.2, 0.5 m (area 0.2, 0.6, 2.5 m2); the columns are
+// 10 and 100 m long; the step is 60 s. Worked out cell by cell:
+//   mass  = sys x perimeter x thickness x length
+//   volume = area x length: 2, 6, 25 and 20, 60, 250 m3
+//   transformed = 60 x vmrTra x volume, formed = 60 x vmrFor x volume.
+TEST(StoreLoops, SedimentCellTermsTakeEachCellsLayerAndColumn) {
+    constexpr double X = 1.0e6;
+    const std::vector<double> sys = {1.0, 2.0, 3.0, X, 4.0, 5.0, 6.0, X};
+    const std::vector<double> vmrTra = {1.0, -1.0, 2.0, X, X, 0.5, 3.0, -2.0, X, X};
+    const std::vector<double> vmrFor = {2.0, 0.0, 1.0, X, X, -1.0, 1.0, 4.0, X, X};
+    const std::vector<double> perimeter = {2.0, 3.0, 5.0};
+    const std::vector<double> thickness = {0.1, 0.2, 0.5};
+    const std::vector<double> area = {0.2, 0.6, 2.5};
+    const std::vector<double> length = {10.0, 100.0};
+    const std::vector<double> massExpected = {2.0, 12.0, 75.0, 80.0, 300.0, 1500.0};
+    const std::vector<double> traExpected = {120.0, -360.0, 3000.0, 600.0, 10800.0, -30000.0};
+    const std::vector<double> forExpected = {240.0, 0.0, 1500.0, -1200.0, 3600.0, 60000.0};
+    for (const bool step : {true, false}) {
+        SedimentCells cells{};
+        cells.sys = sys.data();
+        cells.stride = 4;
+        if (step) {
+            cells.vmrTra = vmrTra.data();
+            cells.vmrFor = vmrFor.data();
+            cells.stepStride = 5;
+        }
+        cells.perimeter = perimeter.data();
+        cells.thickness = thickness.data();
+        cells.area = area.data();
+        cells.length = length.data();
+        std::vector<double> mass(7, -7.0), transformed(7, -7.0), formed(7, -7.0);
+        sedimentCellTerms(cells, 2, 3, 60.0, mass.data(), transformed.data(), formed.data());
+        for (std::size_t k = 0; k < 6; ++k) {
+            EXPECT_DOUBLE_EQ(mass[k], massExpected[k]) << step << k;
+            // Without rates the step terms are left alone.
+            EXPECT_DOUBLE_EQ(transformed[k], step ? traExpected[k] : -7.0) << step << k;
+            EXPECT_DOUBLE_EQ(formed[k], step ? forExpected[k] : -7.0) << step << k;
+        }
+        // Nothing is written past the cells.
+        EXPECT_EQ(mass[6], -7.0);
+        EXPECT_EQ(transformed[6], -7.0);
+        EXPECT_EQ(formed[6], -7.0);
+    }
+}
+
 }  // namespace
 }  // namespace limnex::storeloops

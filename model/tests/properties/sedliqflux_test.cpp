@@ -74,6 +74,32 @@ TEST_F(SedimentFluxes, WithoutSeepageOnlyDiffusionMoves) {
     EXPECT_DOUBLE_EQ(f.FLMLIQSED(1, 2, 1), 0.0);  // segment 2 holds nothing
 }
 
+// Each column takes its own pore water and the water above its own segment: under segment 2
+// the pore water is 1, 3, 6, 10 g.m-3 and the water above 2. Without seepage the interface
+// carries 0.5 x 5e-10 x (cw - c1) / (0.5 x -0.005) and the boundary under layer l
+// 5e-10 x (c_l - c_l+1) / DELZ_l, worked out per column below.
+TEST_F(SedimentFluxes, EachColumnDiffusesItsOwnPoreWater) {
+    COMPOUNDS& c = run->compounds;
+    SYSTEMCONCENTRATION& conc = run->conc;
+    const double column2[] = {1.0, 3.0, 6.0, 10.0};
+    for (int lay = 1; lay <= 4; ++lay)
+        c.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, lay, 2, 1, column2[lay - 1]);
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayExcSedPrv, 2, 1, 2.0);
+    hydraulics(0.0, 1.0, 2.0, 0.5);
+    run->fluxes.UPDATEFLMLIQSED();
+    struct Case {
+        int lay, seg;
+        double expected;
+    };
+    const Case cases[] = {
+        {1, 1, -2.0e-7}, {2, 1, -4.0e-8}, {3, 1, -2.5e-8}, {4, 1, 0.0},
+        {1, 2, -1.0e-7}, {2, 2, 1.2e-7},  {3, 2, 1.0e-7},  {4, 2, 0.0},
+    };
+    for (const Case& k : cases)
+        EXPECT_NEAR(run->fluxes.FLMLIQSED(k.lay, k.seg, 1), k.expected, 1e-20)
+            << "layer " << k.lay << " segment " << k.seg;
+}
+
 TEST_F(SedimentFluxes, SeepageCarriesAdvectionAndDispersion) {
     const double q = 1.0e-7;  // downward, m3.m-2.s-1
     hydraulics(q, 1.0, 2.0, 0.0);
