@@ -201,6 +201,33 @@ TEST_F(SedimentFluxesFreundlich, NumericalDispersionFollowsTheSeepageOfEachStep)
     EXPECT_NEAR(f.COFDISSEDNUM(2, 1, 1), again, 1e-12 * std::abs(again));
 }
 
+// Each column's flux between layers 2 and 3 takes the numerical dispersion of its own
+// sorption: segment 2 holds 8, 6, 4, 2 g.m-3 against 4, 3, 2, 1 in the others. With
+// seepage q = 1e-7 the boundary (node distance -0.0125 m, thicknesses 0.005 and 0.02 m)
+// carries v (c2 0.005 + c3 0.02) / 0.025 + (0.1 v / 0.5 + 5e-10 + num(c2)) (c2 - c3) / dz,
+// v = 2 q.
+TEST_F(SedimentFluxesFreundlich, EachColumnsFluxTakesItsOwnNumericalDispersion) {
+    SEDIMENTLIQUIDFLUXES& f = run->fluxes;
+    const double column2[4] = {8.0, 6.0, 4.0, 2.0};
+    for (int lay = 1; lay <= 4; ++lay)
+        run->compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(run->conc.ConLiqSed, lay, 2, 1,
+                                                         column2[lay - 1]);
+    seepage(0.0);
+    f.UPDATEFLMLIQSED();
+    const double q = 1.0e-7;
+    seepage(q);
+    f.UPDATEFLMLIQSED();
+    const double v = 2.0 * q, dz = -0.0125;
+    auto flux = [&](double c2, double c3) {
+        return v * (c2 * 0.005 + c3 * 0.02) / 0.025 +
+               (0.1 * v / 0.5 + 5e-10 + numerical(q, c2, dz)) * (c2 - c3) / dz;
+    };
+    const double expected[4] = {0.0, flux(3.0, 2.0), flux(6.0, 4.0), flux(3.0, 2.0)};
+    for (int seg = 1; seg <= 3; ++seg)
+        EXPECT_NEAR(f.FLMLIQSED(2, seg, 1), expected[seg], 1e-12 * std::abs(expected[seg]))
+            << "segment " << seg;
+}
+
 // Seepage across the last boundary between two layers only, after a step without seepage
 // that left the columns known to the sorption: the pore water there moves, so that boundary
 // gets the dispersion of the sorption of the layer above it (layer 3, at 2 g.m-3, node
