@@ -10,18 +10,19 @@
 namespace limnex::test {
 namespace {
 
-// Two compounds over two columns of two layers of 5 mm, no sorption, no diffusion, no
-// seepage and clean water above: each layer only gains what is formed in it. With the pore
-// water filling half the layer and steps of 600 s, a formation rate r (g.m-3.s-1) adds
-// r x 600 / 0.5 = 1200 r g.m-3 to the pore water in a step.
-TEST(SedimentSources, EachLayerGainsWhatIsFormedInItsOwnColumnAndCompound) {
+// Columns of two layers of 5 mm over segments of 1 m, no sorption, nothing in them at the start.
+SchemeSetup cleanColumns(int numSeg) {
     SchemeSetup setup;
-    setup.numSeg = 2;
-    setup.len = 2.0;
+    setup.numSeg = numSeg;
+    setup.len = numSeg;
     setup.sedimentProfile = "0.01 2\n";
     setup.extra = "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n";
-    SchemeRun s(twoCompounds(setup));
-    ASSERT_EQ(s.run.compounds.GETNUMCMP(), 2);
+    return setup;
+}
+
+// Still clean water above the columns of s, the sorption terms formed and the formation store
+// made; returns that store.
+SEDIMENTWATLAYCOMPOUNDPROPERTY& stillWaterFormation(SchemeRun& s) {
     s.hydraulics(1.0, 0.0);
     s.run.partitioning.UPDATECONSYSSED();
     COMPOUNDS& comp = s.run.compounds;
@@ -30,6 +31,19 @@ TEST(SedimentSources, EachLayerGainsWhatIsFormedInItsOwnColumnAndCompound) {
         comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
     auto& formation = s.run.transformation.VMRFORSEDSTORE();
     comp.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(formation);
+    return formation;
+}
+
+// Two compounds over two columns of two layers of 5 mm, no sorption, no diffusion, no
+// seepage and clean water above: each layer only gains what is formed in it. With the pore
+// water filling half the layer and steps of 600 s, a formation rate r (g.m-3.s-1) adds
+// r x 600 / 0.5 = 1200 r g.m-3 to the pore water in a step.
+TEST(SedimentSources, EachLayerGainsWhatIsFormedInItsOwnColumnAndCompound) {
+    SchemeRun s(twoCompounds(cleanColumns(2)));
+    ASSERT_EQ(s.run.compounds.GETNUMCMP(), 2);
+    auto& formation = stillWaterFormation(s);
+    COMPOUNDS& comp = s.run.compounds;
+    SYSTEMCONCENTRATION& conc = s.run.conc;
     // Rates (1e-6 g.m-3.s-1) of the first and the second step, [compound][column][layer].
     const double first[2][2][2] = {{{1, 2}, {3, 4}}, {{5, 6}, {7, 8}}};
     const double second[2][2][2] = {{{80, 70}, {60, 50}}, {{40, 30}, {20, 10}}};
@@ -70,20 +84,10 @@ TEST(SedimentSources, EachLayerGainsWhatIsFormedInItsOwnColumnAndCompound) {
 // there. The columns are accepted in turn up to the stop: the first holds its new value
 // 0.0012 + 0.0012 = 0.0024, the last still the 0.0012 of the step before.
 TEST(SedimentSources, ANegativeColumnStopsTheStepWhereTheColumnLoopStops) {
-    SchemeSetup setup;
-    setup.numSeg = 3;
-    setup.len = 3.0;
-    setup.sedimentProfile = "0.01 2\n";
-    setup.extra = "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n";
-    SchemeRun s(setup);
-    s.hydraulics(1.0, 0.0);
-    s.run.partitioning.UPDATECONSYSSED();
+    SchemeRun s(cleanColumns(3));
+    auto& formation = stillWaterFormation(s);
     COMPOUNDS& comp = s.run.compounds;
     SYSTEMCONCENTRATION& conc = s.run.conc;
-    for (auto* p : {&conc.ConLiqWatLayExcSed, &conc.ConLiqWatLayExcSedPrv})
-        comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
-    auto& formation = s.run.transformation.VMRFORSEDSTORE();
-    comp.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(formation);
     auto form = [&](double middleBottom) {
         for (int seg = 1; seg <= 3; ++seg)
             for (int lay = 1; lay <= 2; ++lay)
