@@ -737,6 +737,10 @@ void BALANCE::updateVolumeError() {
     }
     volWatLay_ = volume;
     const double error = (h.VolUps - h.VolDwn + h.VolDra) - (volume - h.VolPrv);
+    // Volumes beyond the range of numbers leave the error NaN: stop rather than print it.
+    if (!std::isfinite(error))
+        modules_.shell->CHECKFINITESTATE("UpdateCumulative", "Volume balance error VolErrWatLay",
+                                         error, "in the water layer", modules_.timer->GETTIMLMX());
     h.VolPrv = volume;
     wl.SETWATERSYSTEMPROPERTY(h.ws.VOLERRWATLAY, error);
     h.VolUps = 0.0;

@@ -104,6 +104,9 @@ void EXPOSURE::readTargetRow(int i) {
                          "The TWA period of target " + TrimRight(name) +
                              " must be positive and at least one shell step: " + periodWord);
     }
+    // Longer periods would make the history large and overflow the report's period fields.
+    shell.CHECKLMXVALUE(kRoutine, lmxColumn("Targets", "TWA period"), period, line,
+                        "The TWA period of target " + TrimRight(name) + " in table Targets");
     name.resize(kNameLength, ' ');
     tgtNam_[static_cast<std::size_t>(i - 1)] = name.substr(0, kNameLength);
     tgtTab_.X(i) = i;

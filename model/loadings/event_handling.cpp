@@ -88,6 +88,9 @@ void EVENTHANDLER::validateTable() {
             shell.FATALERROR(-1, "GetEvt", line1, eventRow(i));
         };
         if (t.Y(1, i) < 0.0) fail("Loading in table Events < 0");
+        const LmxRange& deposition = lmxColumn("Loadings", "Deposition");
+        if (!inRange(deposition.range, t.Y(1, i)))
+            fail(outOfRangeText(lmxSubject(deposition), deposition.range, t.Y(1, i)));
         if (t.Y(2, i) < 0.0) fail("Distance to stretch of loadings in table Events < 0");
         if (t.Y(3, i) < t.Y(2, i))
             fail("Distance to end of stretch of loadings in table Events < " +

@@ -632,7 +632,8 @@ void PARTITIONING::UPDATECONSYSSED() {
     conSysSedFirst_ = false;
     COMPOUNDS& c = *m_.compounds;
     const std::vector<double> initial =
-        propio::rdSedimentProperty(m_, "CntSysSedIni", "(mg.kg-1)", 0.0, std::nullopt);
+        propio::rdSedimentProperty(m_, "CntSysSedIni", "(mg.kg-1)", 0.0,
+                                   lmxColumn("CntSysSedIni", "CntSysSedIni").range.maximum);
     c.CREATESEDIMENTWATLAYCOMPOUNDPROPERTY(ConSysSed);
     const int32_t numSeg = propio::numSeg(m_);
     const int32_t numLay = propio::numLay(m_);

@@ -328,6 +328,7 @@ void TRANSFORMATION::readFractions(std::vector<double>& fractions, std::string_v
             io::fatal(m_, routine, "Illegal fraction found in table " + name,
                       "Row number is " + rowNumber(i));
         }
+        io::checkLmxValue(m_, routine, lmxColumn(name, "Fraction"), value[0], *line);
         fractions[(parent - 1) + static_cast<std::size_t>(daughter - 1) * numCmp] = value[0];
         logLine(parent, daughter, value[0]);
         if (parent == daughter && io::NOTEQUAL(value[0], 0.0)) {

@@ -1,7 +1,6 @@
 // The shell and clock services as the model's modules use them.
 #include "shell/shell_io.h"
 
-#include <charconv>
 #include <cmath>
 
 #include "shell/fortran_format.h"
@@ -37,33 +36,19 @@ void checkForMaximum(Modules& m, std::string_view name, double value, double max
     shell(m).CHECKFORMAXIMUM(name, value, maximum);
 }
 
-namespace {
-// A limit as short as it can be written, such as 1000, 0.5 or 1e+06.
-std::string limitText(double x) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-    return std::string(buffer, result.ptr);
-}
-}  // namespace
-
-bool inRange(const ValueRange& range, double value) {
-    return std::isfinite(value) &&
-           (range.aboveMinimum ? value > range.minimum : value >= range.minimum) &&
-           value <= range.maximum;
-}
-
 void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
                 std::string_view file, int line, std::string_view lineText) {
     if (inRange(range, value)) return;
-    const std::string limits =
-        range.aboveMinimum ? "> " + limitText(range.minimum) + " and <= " + limitText(range.maximum)
-                           : limitText(range.minimum) + " to " + limitText(range.maximum);
     std::string where = "Line " + std::to_string(line) + " of file " + std::string(file);
     if (!lineText.empty()) where += ": " + TrimBoth(lineText);
     fatal(m, routine,
-          std::string(range.name) + " in file " + std::string(file) + " must be " + limits + " (" +
-              std::string(range.unit) + "); it is " + TrimBoth(FormatReal("g12.5", value)),
+          outOfRangeText(std::string(range.name) + " in file " + std::string(file), range, value),
           where.substr(0, SISHELLLMX::MaxLineLength));
+}
+
+void checkLmxValue(Modules& m, std::string_view routine, const LmxRange& entry, double value,
+                   std::string_view lineText, std::string_view subject) {
+    shell(m).CHECKLMXVALUE(routine, entry, value, lineText, subject);
 }
 
 // ---- Input file ----

@@ -14,6 +14,7 @@
 #include "shell/modules.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
+#include "shell/value_range.h"
 
 namespace limnex::io {
 
@@ -26,18 +27,16 @@ void checkForMaximum(Modules& m, std::string_view name, double value, double max
 
 // The physical range of a value read from a data file (weather, loading, discharge and
 // hydrology files).
-struct ValueRange {
-    std::string_view name;  // such as "Discharge"
-    std::string_view unit;  // such as "m3.s-1"
-    double minimum;
-    double maximum;
-    bool aboveMinimum = false;  // the value must be greater than the minimum, not equal
-};
-bool inRange(const ValueRange& range, double value);
+using limnex::inRange;
+using limnex::ValueRange;
 // A value outside its range, or not a finite number, ends the run: a fatal error naming the
 // value, its range, the file and the line (its number, and its text when given).
 void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
                 std::string_view file, int line, std::string_view lineText = {});
+
+// A number of the input file outside its range is fatal (SISHELLLMX::CHECKLMXVALUE).
+void checkLmxValue(Modules& m, std::string_view routine, const LmxRange& entry, double value,
+                   std::string_view lineText, std::string_view subject = {});
 
 // ---- Input file (unit 20) ----
 // Leaves the file just after the record and returns its words.

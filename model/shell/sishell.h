@@ -19,6 +19,7 @@
 #include "shell/folder_lock.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_units.h"
+#include "shell/lmx_ranges.h"
 #include "shell/modules.h"
 #include "shell/sishell_error.h"
 #include "shell/sishell_files.h"
@@ -175,6 +176,11 @@ class SISHELLLMX {
     // where it is (such as "in segment 3") and the model time of the state.
     void CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,
                           std::string_view where, double time);
+    // A number of the input file outside its range (shell/lmx_ranges.h) ends the run: a fatal
+    // error naming the keyword, or the column and its table (or the subject given), the
+    // value, the range and the line of the input file last read.
+    void CHECKLMXVALUE(std::string_view routine, const LmxRange& entry, double value,
+                       std::string_view lineText, std::string_view subject = {});
 
     // ---- Input file reader (unit 20 unless another is named) ----
     // Finds the first record whose word number column equals name and leaves the unit after it

@@ -130,6 +130,18 @@ void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double min
                "Variable name is: " + TrimRight(name));
 }
 
+void SISHELLLMX::CHECKLMXVALUE(std::string_view routine, const LmxRange& entry, double value,
+                               std::string_view lineText, std::string_view subject) {
+    if (inRange(entry.range, value)) return;
+    std::string where = "Line " + std::to_string(units_.LineNumber(files::UnitInput)) +
+                        " of file " + runId_ + std::string(files::ExtInput);
+    if (!lineText.empty()) where += ": " + TrimBoth(lineText);
+    FATALERROR(-1, std::string(routine),
+               outOfRangeText(subject.empty() ? lmxSubject(entry) : std::string(subject),
+                              entry.range, value),
+               where.substr(0, MaxLineLength));
+}
+
 void SISHELLLMX::CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,
                                   std::string_view where, double time) {
     if (std::isfinite(value)) return;

@@ -115,6 +115,8 @@ void SISHELLLMX::RDFLOAT(double& value, std::string_view name, std::string_view 
     }
     if (minimum) CHECKFORMINIMUM(name, value, *minimum);
     if (maximum) CHECKFORMAXIMUM(name, value, *maximum);
+    if (const LmxRange* range = isdate ? nullptr : findLmxKeyword(name))
+        CHECKLMXVALUE("RdFloat", *range, value, recordLine_, TrimRight(name));
 }
 
 void SISHELLLMX::RDOPTION(std::string_view name, std::string_view options, int& index, int unit,

@@ -70,7 +70,8 @@ void WATERLAYER::GETWATERBODY() {
     nextLine(m_);
     nextLine(m_);
     const std::size_t nValues = isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram) ? 6 : 5;
-    auto row = readNumbers(nextLine(m_).value_or(""), nValues);
+    const std::string rowText = nextLine(m_).value_or("");
+    auto row = readNumbers(rowText, nValues);
     if (row.size() < nValues) fatal(m_, routine, "Fatal while reading data row of table WaterBody");
     Len = row[0];
     // NumSeg is written as a real number and truncated towards zero.
@@ -86,6 +87,11 @@ void WATERLAYER::GETWATERBODY() {
         fatal(m_, routine, "NumSeg in table WaterBody must be <= " + std::to_string(MaxNumSeg));
     NumSeg = static_cast<int>(numSegRead);
     if (!(Len > 0.0)) fatal(m_, routine, "Len in table WaterBody must be > 0");
+    static constexpr const char* columns[] = {"Len", "WidWatSys", "SloSidWatSys", "DepWatDefPer",
+                                              "DepWatSysBot"};
+    const double values[] = {Len, WidWatSys, SloSidWatSys, DepWatDefPer, DepWatSysBot};
+    for (std::size_t k = 0; k + (nValues == 6 ? 0 : 1) < std::size(columns); ++k)
+        checkLmxValue(m_, routine, lmxColumn("WaterBody", columns[k]), values[k], rowText);
 
     CREATEWATERBODY();
     rewindInput(m_);

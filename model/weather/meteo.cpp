@@ -285,7 +285,7 @@ const WeatherRange kWeatherRanges[8] = {
     {{"Relative air humidity", "-", 0.0, 1.0}, 1.0, false},
     {{"Cloud cover", "-", 0.0, 1.0}, 1.0, true},
     {{"Wind speed", "m.s-1", 0.0, 100.0}, 100.0, false},
-    {{"Air pressure", "kPa", 0.0, 200.0, true}, 200.0, true},
+    {{"Air pressure", "kPa", 10.0, 200.0}, 200.0, true},
     {{"Precipitation", "mm", 0.0, 500.0}, 2000.0, true},
     {{"Evaporation", "mm", -100.0, 100.0}, 100.0, true},
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -295,6 +296,32 @@ TEST(BalanceTerms, AtmosphericDepositionIsBookedAsItEntersTheWater) {
     const std::string warnings =
         model.folder.exists("run1.WRN") ? model.folder.read("run1.WRN") : "";
     EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
+}
+
+}  // namespace
+}  // namespace limnex
+
+namespace limnex {
+namespace {
+
+// Volumes beyond the range of numbers (once a water body of 1e155 m) leave the volume error
+// NaN: the run stops, naming it, instead of printing "VolErrWatLay NaN" beside the marker.
+TEST(BalanceVolumes, VolumeErrorThatIsNotANumberStopsTheRun) {
+    testing::InProcessRun model(ditch({}));
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    testing::InFolder inFolder(model.folder.path());
+    m.hydrology->VolUps = std::numeric_limits<double>::infinity();
+    m.hydrology->VolDwn = std::numeric_limits<double>::infinity();  // inf - inf
+    try {
+        m.balance->UPDATECUMULATIVE(Status::VolumeBalance);
+        ADD_FAILURE() << "the run did not stop";
+    } catch (const LimnexStop&) {
+        const auto error = model.folder.lines("run1.ERR");
+        ASSERT_GE(error.size(), 2u);
+        EXPECT_EQ(error[0], "Volume balance error VolErrWatLay is not a finite number (NaN)");
+        EXPECT_EQ(error[1].rfind("in the water layer at ", 0), 0u) << error[1];
+    }
 }
 
 }  // namespace

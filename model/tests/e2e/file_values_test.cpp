@@ -141,8 +141,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"Westland.met", 2, 9, "1e308",
                  "Wind speed in file Westland.met must be 0 to 100 (m.s-1); it is "},
         BadValue{"Westland.met", 2, 10, "500",
-                 "Air pressure in file Westland.met must be > 0 and <= 200 (kPa); it is "
-                 "500.00"},
+                 "Air pressure in file Westland.met must be 10 to 200 (kPa); it is 500.00"},
+        // Below the pressure of any water body on earth (1e-310 once passed).
+        BadValue{"Westland.met", 2, 10, "9.99",
+                 "Air pressure in file Westland.met must be 10 to 200 (kPa); it is 9.9900"},
         BadValue{"Westland.met", 4, 12, "-200",
                  "Evaporation in file Westland.met must be -100 to 100 (mm); it is -200.00"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });

@@ -69,29 +69,32 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"compounds_51.lmx", "Number of compounds in table compounds must be <= 50\n"}),
     [](const auto& info) { return caseName(info.param); });
 
-// Weather values outside their physical range are refused when read; states that become
-// NaN or infinite stop the run, naming the quantity, where and when.
+// Weather values and .lmx numbers outside their physical range are refused when read, before
+// they can make a state NaN or infinite; states that still become so stop the run, naming the
+// quantity, where and when.
 INSTANTIATE_TEST_SUITE_P(
     States, InputFault,
     ::testing::Values(
         FaultCase{"pressure_0.lmx",
-                  "Air pressure in file Zeropres.met must be > 0 and <= 200 (kPa); it is "
+                  "Air pressure in file Zeropres.met must be 10 to 200 (kPa); it is "
                   "0.0000\n"
                   "Line 4 of file Zeropres.met: Zeropres 2000 1 1 2600 5.0 0.84 0.6 3.8 0 1.2 "
                   "0.3\n"},
+        // Passed the old range (> 0), and stopped later blaming the water temperature.
+        FaultCase{"pressure_1em310.lmx",
+                  "Air pressure in file Tinypres.met must be 10 to 200 (kPa); it is "},
         FaultCase{"airtem_1e308.lmx",
                   "Air temperature in file Hotair.met must be -100 to 100 (C); it is "},
         FaultCase{"temwatini_1e308.lmx",
-                  "Water temperature TemWat is not a finite number (NaN)\n"
-                  "in the water body at 01-Jan-2000-01h00\n"},
-        // A finite but huge initial concentration gives masses beyond the range of numbers.
+                  "TemWatIni must be 0 to 50 (C); it is 0.10000+309\n"
+                  "Line 89 of file run1.lmx: 1e308            TemWatIni          (C)\n"},
+        // A finite but huge initial concentration once gave masses beyond the range of numbers.
         FaultCase{"consyswatini_1e308.lmx",
-                  "Mass present AmaWatLay of Sub is not a finite number (+Infinity)\n"
-                  "in the water layer at 01-Jan-2000\n"},
-        // Finite masses, but a concentration times the step leaves the range of numbers.
+                  "ConSysWatIni must be 0 to 1000 (g.m-3); it is 0.10000+309\n"
+                  "Line 136 of file run1.lmx: 1e308            ConSysWatIni       (g.m-3)\n"},
         FaultCase{"consyswatini_2e306.lmx",
-                  "Time integral of ConSysWatLay of Sub is not a finite number (+Infinity)\n"
-                  "in segment 1 at 01-Jan-2000-00h30\n"},
+                  "ConSysWatIni must be 0 to 1000 (g.m-3); it is 0.20000+307\n"
+                  "Line 136 of file run1.lmx: 2e306            ConSysWatIni       (g.m-3)\n"},
         FaultCase{"porosity_negative.lmx",
                   "Calculated porosity ThetaSat must be > 0 and <= 1; it is -0.42857\n"
                   "at depth 0.25000E-02 m (sediment layer 1)\n"}),

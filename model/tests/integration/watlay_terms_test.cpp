@@ -236,7 +236,7 @@ TEST_P(WaterLayerExchange, TermsOfOneSegment) {
     setup.cofSorMph = 1000.0;
     setup.cofDifWatRef = 0.00108;
     setup.preVapRef = 1.0;
-    setup.conAir = 2.0;
+    setup.conAir = 0.5;
     SchemeRun s(setup);
     s.hydraulics(0.5, 0.0);
     HYDROLOGY& h = s.run.hydrology;
@@ -265,8 +265,8 @@ TEST_P(WaterLayerExchange, TermsOfOneSegment) {
     EXPECT_NEAR(at(wl.WLDDCAP, 2), (1.0 + 0.25 / 0.5) * 0.5, tol);  // 0.75
     EXPECT_NEAR(at(wl.WRDDCAP, 2), (1.0 + 0.25 / 0.4) * 0.4, tol);  // 0.65
     EXPECT_NEAR(at(wl.WRDDVOL, 2), 5e-5 * 1.5 * 600.0, tol);        // 0.045
-    // The water concentration in equilibrium with the air (ConAir 2 is stored as 0.002).
-    EXPECT_NEAR(at(wl.WRVVOL, 2), 5e-5 * (0.002 / 0.01) * 600.0 * 1.5, tol);
+    // The water concentration in equilibrium with the air (ConAir 0.5 is stored as 0.0005).
+    EXPECT_NEAR(at(wl.WRVVOL, 2), 5e-5 * (0.0005 / 0.01) * 600.0 * 1.5, tol);
     EXPECT_NEAR(at(wl.WRDDSEDADV, 2), 2.0 * 1e-6 * 600.0, tol);  // 1.2e-3
     EXPECT_NEAR(at(wl.WRVSEDADV, 2), GetParam().rvSedAdv, tol);
     // 2 x 0.5 x 1.25e-8 x 2 / 0.005 = 5e-6 m2.s-1 over 600 s, at the water's and the pore

@@ -363,7 +363,8 @@ INSTANTIATE_TEST_SUITE_P(Loadings, EventScreen,
                                            ScreenCase{"0.005", "0.00500"},
                                            ScreenCase{"0.05", "0.0500"},
                                            ScreenCase{"12.3456", "12.346"},
-                                           ScreenCase{"1e7", "***********"}),
+                                           // The largest deposition of a row.
+                                           ScreenCase{"50000", "50000.000"}),
                          [](const auto& aInfo) { return ParamName("dosage", aInfo.param.dosage); });
 
 TEST(EventHandler, AtmosphericDepositionFlagIsLoweredByItsFirstReading) {

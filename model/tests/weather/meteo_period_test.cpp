@@ -13,15 +13,15 @@ TEST(MeteoPeriod, ARunEndingAtNewYearEndsOnTheLastDayOfTheOldYear) {
         "Bilt MeteoStation\nDaily OptMetInp\n30-Dec-1999 TimStart\n31-Dec-1999 TimEnd\n"
         "Day OptDelTimPrn\n");
     writeFile("Bilt.met",
-              "Bilt 1999 12 29 1 1 1 1 1 1 1 1\n"
-              "Bilt 1999 12 30 2 2 1 1 1 1 1 1\n"
-              "Bilt 1999 12 31 3 3 1 1 1 1 1 1\n"
-              "Bilt 2000 1 1 4 4 1 1 1 1 1 1\n");
+              "Bilt 1999 12 29 1 1 1 1 1 101 1 1\n"
+              "Bilt 1999 12 30 2 2 1 1 1 101 1 1\n"
+              "Bilt 1999 12 31 3 3 1 1 1 101 1 1\n"
+              "Bilt 2000 1 1 4 4 1 1 1 101 1 1\n");
     run.shell.RDTIMERS();
     run.meteo.GETMETEOSTATUS(Status::Initialise);
     EXPECT_EQ(readFile("MeteoDat.tmp"),
-              "Bilt 1999 12 30 2 2 1 1 1 1 1 1\n"
-              "Bilt 1999 12 31 3 3 1 1 1 1 1 1\n");
+              "Bilt 1999 12 30 2 2 1 1 1 101 1 1\n"
+              "Bilt 1999 12 31 3 3 1 1 1 101 1 1\n");
 }
 
 TEST(MeteoPeriod, HourlyFileWithoutTheRecordBeforeTheFirstHourLacksThePeriod) {

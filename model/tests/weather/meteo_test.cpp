@@ -177,10 +177,10 @@ TEST(Meteo, FailuresOfTheWeatherFile) {
     } cases[] = {
         {"Bilt", "", "Cannot find file Bilt.met with status old\n"},
         {"Bilt", "* only a comment\n", "Error while reading file Bilt.met\n"},
-        {"Bilt", "Bilt 2000 1 2 1 1 1 1 1 1 1 1\n",
+        {"Bilt", "Bilt 2000 1 2 1 1 1 1 1 101 1 1\n",
          "Error while reading file Bilt.met\n"
          "Check simulation period and/or format file (with daily meteo)\n"},
-        {"Bilt", "Bilt 2000 1 1 1 1 1 1 1 1 1 1\nBilt 2000 1 2 1 1 1 1 1 1 1 1\n",
+        {"Bilt", "Bilt 2000 1 1 1 1 1 1 1 101 1 1\nBilt 2000 1 2 1 1 1 1 1 101 1 1\n",
          "Error end of simulation period not in file Bilt.met\n"},
         {"../Bilt", "", "Illegal name of MeteoStation: ../Bilt\n"},
         {"sub/Bilt", "", "Illegal name of MeteoStation: sub/Bilt\n"},
