@@ -6,14 +6,21 @@ weather, discharge, loading, hydrology and temperature files, and the numbers in
 LIMNEX_M on each mutant in a folder of its own and reports every run that
   - ends without either the success marker limnex.ok or a non-empty <run id>.ERR,
   - ends with a crash, a non-zero exit status, a time-out or a sanitizer report,
-  - leaves the marker beside a result file that holds a non-finite number or a field of
-    asterisks (a number its report could not print: an input the run should have refused).
+  - leaves the marker beside a result file that holds a non-finite number or asterisks (a
+    number its report could not print: an input the run should have refused). The one
+    documented exception: the VolUps and VolDwn columns of the monthly water balance of .sum.
+
+A number of a .lmx file is set, half of the time, to one of the extreme values of EXTREME.
 
 By default it first builds LIMNEX_M with AddressSanitizer and UndefinedBehaviorSanitizer in
 a build folder of its own (build-fuzz); --exe runs an existing program instead.
 
     python3 scripts/fuzz_inputs.py --count 500 --jobs 4
     python3 scripts/fuzz_inputs.py --exe build/model/main/LIMNEX_M --count 100 --seed 7
+    python3 scripts/fuzz_inputs.py --exe build/model/main/LIMNEX_M --sweep --jobs 2
+
+--sweep runs, instead of random mutants, every number of every .lmx that runs to its end
+unchanged (the fault cases left out) set to each value of EXTREME, one at a time.
 
 Findings are copied to fuzz-findings/ (the mutated files and what the run printed). The
 exit status is 1 when anything was found.
@@ -42,13 +49,18 @@ SEED_FOLDERS = [
 RESULT_SUFFIXES = (".out", ".sum", ".log", ".tem", ".hyd", ".xpo")
 NUMBER = re.compile(r"(?<![A-Za-z_])[-+]?(\d+\.?\d*|\.\d+)([eEdD][-+]?\d+)?(?![A-Za-z_])")
 NON_FINITE = re.compile(r"(?<![A-Za-z])(nan|inf|infinity)(?![A-Za-z])", re.IGNORECASE)
-ASTERISKS = re.compile(r"\*{5,}")
+# Two or more asterisks: a field its number did not fit ("TWA-***d", "**-Jan-1900"). The
+# report's comment lines hold single asterisks only.
+ASTERISKS = re.compile(r"\*{2,}")
 SECONDARY = (".met", ".hyd", ".tem", ".k2l", ".q2l", ".s2l", ".m2l", ".r2l")
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer")
 INTERESTING = ["0", "-0", "-1", "1", "0.5", "1e-308", "1e308", "-1e308", "1e8", "2147483647",
                "2147483648", "-2147483649", "4294967296", "9.9e99", "-99.9", "nan", "inf", "",
                "1e", "0x10", "999999999999999999999", "1e5", "1e30", "-1e3", "500", "5000",
                "2.1e9", "0.0001"]
+EXTREME = ["1e6", "1e12", "1e300", "-1", "0", "1e-300", "-1e6"]
+# Columns of the monthly water balance of .sum whose asterisks are documented.
+VOLUME_COLUMNS = ("VolUps", "VolDwn")
 
 
 def build_sanitized():
@@ -78,9 +90,10 @@ def seeds():
     return found
 
 
-def mutate_lines(lines, rng, numbers_only=0.6):
+def mutate_lines(lines, rng, numbers_only=0.6, extreme=0.0):
     """One mutation of a text file given as lines; a number in a line with the chance
-    numbers_only, else a line deleted, doubled, shuffled or cut."""
+    numbers_only (an extreme value of EXTREME with the chance extreme), else a line deleted,
+    doubled, shuffled or cut."""
     data = [i for i, line in enumerate(lines) if line.strip() and not line.startswith("*")]
     if not data:
         return lines
@@ -92,7 +105,10 @@ def mutate_lines(lines, rng, numbers_only=0.6):
         numbers = list(NUMBER.finditer(line))
         if numbers:
             m = rng.choice(numbers)
-            value = rng.choice(INTERESTING + [repr(rng.uniform(-1e3, 1e3))])
+            if rng.random() < extreme:
+                value = rng.choice(EXTREME)
+            else:
+                value = rng.choice(INTERESTING + [repr(rng.uniform(-1e3, 1e3))])
             lines[i] = line[:m.start()] + value + line[m.end():]
             return lines
     if kind < 0.7:
@@ -108,8 +124,8 @@ def mutate_lines(lines, rng, numbers_only=0.6):
     return lines
 
 
-def make_case(number, rng, all_seeds):
-    lmx, support = rng.choice(all_seeds)
+def seed_files(lmx, support):
+    """The seed's .lmx as run1.lmx and its secondary files, as lists of lines."""
     files = {name: path.read_text(errors="replace").split("\n") for name, path in support.items()
              if path.suffix in SECONDARY}
     # The run id of the mutant is run1: the run's own files of the seed follow it.
@@ -118,15 +134,72 @@ def make_case(number, rng, all_seeds):
         if name.startswith(stem + ".") or name.startswith(stem + "_"):
             files["run1" + name[len(stem):]] = files[name]
     files["run1.lmx"] = lmx.read_text(errors="replace").split("\n")
+    return files
+
+
+def make_case(number, rng, all_seeds):
+    lmx, support = rng.choice(all_seeds)
+    files = seed_files(lmx, support)
     secondary = sorted(name for name in files if name != "run1.lmx")
     for _ in range(rng.choice([1, 1, 1, 2, 3])):
         if secondary and rng.random() < 0.5:
             target = rng.choice(secondary)
             files[target] = mutate_lines(files[target], rng, numbers_only=0.85)
         else:
-            files["run1.lmx"] = mutate_lines(files["run1.lmx"], rng)
+            files["run1.lmx"] = mutate_lines(files["run1.lmx"], rng, extreme=0.5)
     return {"number": number, "seed": str(lmx.relative_to(ROOT)),
             "files": {name: "\n".join(lines) for name, lines in files.items()}}
+
+
+def volume_column_spans(header):
+    """The character spans of the VolUps and VolDwn fields under a monthly balance header: a
+    value ends one column after its right-aligned name and starts after the name before it."""
+    spans = []
+    previous_end = 0
+    for found in re.finditer(r"\S+", header):
+        if found.group() in VOLUME_COLUMNS:
+            spans.append((previous_end, found.end() + 1))
+        previous_end = found.end()
+    return spans
+
+
+def undocumented_asterisks(name, text):
+    """Line number of the first asterisks outside the documented volume columns, or None."""
+    spans = []
+    for number, line in enumerate(text.split("\n"), start=1):
+        if name.endswith(".sum"):
+            if line.startswith("* Year Month"):
+                spans = volume_column_spans(line)
+                continue
+            if not line.strip():
+                spans = []
+        for found in ASTERISKS.finditer(line):
+            if not any(start <= found.start() and found.end() <= end for start, end in spans):
+                return number
+    return None
+
+
+def sweep_cases(all_seeds):
+    """Every number of the .lmx of each seed outside the fault folder set to each value of
+    EXTREME, one change a case."""
+    cases = []
+    for lmx, support in all_seeds:
+        if lmx.parent.name == "faults":
+            continue
+        files = seed_files(lmx, support)
+        lines = files["run1.lmx"]
+        for i, line in enumerate(lines):
+            if not line.strip() or line.startswith("*"):
+                continue
+            for found in NUMBER.finditer(line):
+                for value in EXTREME:
+                    changed = dict(files)
+                    changed["run1.lmx"] = (lines[:i] + [line[:found.start()] + value +
+                                                        line[found.end():]] + lines[i + 1:])
+                    cases.append({"number": len(cases), "seed": str(lmx.relative_to(ROOT)),
+                                  "files": {name: "\n".join(text)
+                                            for name, text in changed.items()}})
+    return cases
 
 
 def judge(folder, completed, output):
@@ -149,11 +222,9 @@ def judge(folder, completed, output):
                 text = path.read_text(errors="replace")
                 if NON_FINITE.search(text):
                     return "limnex.ok beside a non-finite number in " + path.name
-                found = ASTERISKS.search(text)
-                if found:
-                    line = text[:found.start()].count("\n") + 1
-                    return "limnex.ok beside a field of asterisks in %s, line %d" % (path.name,
-                                                                                     line)
+                line = undocumented_asterisks(path.name, text)
+                if line is not None:
+                    return "limnex.ok beside asterisks in %s, line %d" % (path.name, line)
     return None
 
 
@@ -188,6 +259,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1, help="seed of the random mutations")
     parser.add_argument("--jobs", type=int, default=4, help="runs at the same time")
     parser.add_argument("--timeout", type=float, default=120.0, help="seconds per run")
+    parser.add_argument("--sweep", action="store_true",
+                        help="set each number of the .lmx seeds to each extreme value instead")
     parser.add_argument("--findings", default=str(ROOT / "fuzz-findings"),
                         help="folder for the cases that were found")
     args = parser.parse_args()
@@ -195,7 +268,10 @@ def main():
     exe = Path(args.exe).resolve() if args.exe else build_sanitized()
     rng = random.Random(args.seed)
     all_seeds = seeds()
-    cases = [make_case(n, rng, all_seeds) for n in range(args.count)]
+    if args.sweep:
+        cases = sweep_cases(all_seeds)
+    else:
+        cases = [make_case(n, rng, all_seeds) for n in range(args.count)]
     findings = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for case, verdict, output in pool.map(lambda c: run_case(exe, c, args.timeout), cases):
@@ -209,7 +285,7 @@ def main():
             (where / "verdict.txt").write_text(verdict + "\nseed file: " + case["seed"] + "\n\n" +
                                                output)
             print("case %d (%s): %s" % (case["number"], case["seed"], verdict), flush=True)
-    print("%d mutants, %d findings" % (args.count, findings))
+    print("%d mutants, %d findings" % (len(cases), findings))
     return 1 if findings else 0
 
 
