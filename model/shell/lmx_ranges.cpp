@@ -55,7 +55,7 @@ constexpr LmxRange kRanges[] = {
     {{}, {"WidCrePnd", "m", 0.01, 10}, "Width of the pond's outlet crest"},
     {{}, {"AreaErsSurPndInp", "ha", 0, 100}, "Area around the pond from which soil erodes"},
     {{}, {"DepWatIni", "m", 0.001, 10}, "Initial water depth of the pond"},
-    {{}, {"DepPnd", "m", 0.001, 10}, "Depth of the pond"},
+    {{}, {"DepPnd", "m", 0.001, 10}, "Depth of the pond", "Read but not used by the flow"},
     {{}, {"CofRatSpgInp", "d-1", 0, 10}, "Rate coefficient of the pond's seepage"},
     {{}, {"DepWatSpgMin", "m", 0, 5}, "Water depth below which the pond does not seep"},
     {{}, {"WidFldDra", "m", 0, 1000}, "Width of the drained field"},
