@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
@@ -113,10 +114,17 @@ void SISHELLLMX::RDFLOAT(double& value, std::string_view name, std::string_view 
     } else {
         writeLog(FormatLine("(a20,1x,g12.5)", {TrimRight(name), value}));
     }
+    const LmxRange* range = isdate ? nullptr : findLmxKeyword(name);
+    // Bounds and unit a reader gives are those of the range table, which the input reference
+    // is printed from: the two never differ.
+    if (range && ((minimum && *minimum != range->range.minimum) ||
+                  (maximum && *maximum != range->range.maximum) ||
+                  (!unitText.empty() && unitText != "(" + std::string(range->range.unit) + ")")))
+        throw std::logic_error("the bounds or unit of " + std::string(name) +
+                               " differ from the range table");
     if (minimum) CHECKFORMINIMUM(name, value, *minimum);
     if (maximum) CHECKFORMAXIMUM(name, value, *maximum);
-    if (const LmxRange* range = isdate ? nullptr : findLmxKeyword(name))
-        CHECKLMXVALUE("RdFloat", *range, value, recordLine_, TrimRight(name));
+    if (range) CHECKLMXVALUE("RdFloat", *range, value, recordLine_, TrimRight(name));
 }
 
 void SISHELLLMX::RDOPTION(std::string_view name, std::string_view options, int& index, int unit,
