@@ -34,8 +34,9 @@ double SEDIMENTLIQUIDFLUXES::COFDIFWATREF(int32_t cmp) {
 double SEDIMENTLIQUIDFLUXES::LENDISSEDLIQ(int32_t lay) {
     if (!lenDisSedLiqRead_) {
         lenDisSedLiqRead_ = true;
+        const ValueRange& range = lmxColumn("DispersionLength", "LenDisSedLiq").range;
         lenDisSedLiq_ = propio::rdSedimentProperties(m_, "DispersionLength", "LenDisSedLiq", "(m)",
-                                                     1, 0.01, 1.0);
+                                                     1, range.minimum, range.maximum);
     }
     return element(lenDisSedLiq_, lay);
 }

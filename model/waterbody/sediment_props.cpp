@@ -183,14 +183,16 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
 
 void SEDIMENT::readCntOm() {
     firstCntOm_ = false;
+    const ValueRange& range = lmxColumn("SedimentProperties", "CntOm").range;
     RDSEDIMENTPROPERTIES(cntOm_, "SedimentProperties", "CntOm", "(kg.kg-1)", 2, 0.0, std::nullopt,
-                         0.0, 1.0);
+                         range.minimum, range.maximum);
 }
 
 void SEDIMENT::readRho() {
     firstRho_ = false;
-    RDSEDIMENTPROPERTIES(rho_, "SedimentProperties", "Rho", "(kg.m-3)", 1, 0.0, std::nullopt, 50.0,
-                         2000.0);
+    const ValueRange& range = lmxColumn("SedimentProperties", "Rho").range;
+    RDSEDIMENTPROPERTIES(rho_, "SedimentProperties", "Rho", "(kg.m-3)", 1, 0.0, std::nullopt,
+                         range.minimum, range.maximum);
     for (int l = 1; l <= NUMLAY; ++l) rho_.LAY[l] *= 1000.0;  // kg.m-3 -> g.m-3
 }
 

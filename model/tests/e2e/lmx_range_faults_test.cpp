@@ -148,6 +148,38 @@ INSTANTIATE_TEST_SUITE_P(
                       loading("Deposition1e6", "1e6", kDeposition + "0.10000E+07")),
     [](const auto& info) { return info.param.name; });
 
+// The molar transformation fractions, and the initial content of the sediment (checked by
+// the sediment table reader, with its own message).
+RangeCase fraction(const std::string& name, const std::string& table, const std::string& value,
+                   const std::string& message) {
+    const std::string row = value + " Sub -> Sub";
+    return {name,
+            replaced(RunFolder::fixture("minimal.lmx"), "table " + table + " (mol.mol-1)\n",
+                     "table " + table + " (mol.mol-1)\n" + row + "\n"),
+            row, message};
+}
+RangeCase sedimentContent(const std::string& name, const std::string& value,
+                          const std::string& message, const std::string& where) {
+    const std::string row = "0.00  " + value;
+    return {name,
+            replaced(RunFolder::fixture("minimal.lmx"), "CntSysSedIni (mg.kg-1)\n0.00  0.0\n",
+                     "CntSysSedIni (mg.kg-1)\n" + row + "\n"),
+            row, message, where};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sediment, LmxTableRange,
+    ::testing::Values(
+        fraction("FraPrtDauWat0", "FraPrtDauWat", "0", ""),
+        fraction("FraPrtDauWatAbove1", "FraPrtDauWat", "1.001",
+                 "Fraction in table FraPrtDauWat must be 0 to 1 (mol.mol-1); it is 1.0010"),
+        fraction("FraPrtDauSedNegative", "FraPrtDauSed", "-0.001",
+                 "Fraction in table FraPrtDauSed must be 0 to 1 (mol.mol-1); it is -0.10000E-02"),
+        sedimentContent("CntSysSedIni10000", "10000", "", ""),
+        sedimentContent("CntSysSedIni10000p1", "10000.1", "FATAL: value > maximum",
+                        "The maximum value is:   10000.0000000")),
+    [](const auto& info) { return info.param.name; });
+
 // The keywords of the report through a whole run: ConSysWatIni 1e12 once gave asterisks in
 // the results of a run that ended with the success marker.
 TEST(LmxKeywordRangeRun, ConSysWatIniOf1e12StopsTheRunWhenRead) {
