@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 #include "../support/param_name.h"
@@ -109,6 +111,36 @@ TEST_F(LmxKeywordMessage, NamesTheKeywordTheRangeTheValueAndTheLine) {
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[0], c.message);
         EXPECT_EQ(lines[1], std::string("Line 2 of file run1.lmx: ") + c.record);
+    }
+}
+
+// A reader that passes bounds or a unit other than the table's is a programming error: the
+// input reference would then tell users another range than the one checked.
+TEST_F(LmxKeywordMessage, BoundsOrUnitOtherThanTheTablesAreRefused) {
+    struct Case {
+        const char* unit;
+        std::optional<double> minimum, maximum;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"(m3.m-2.d-1)", 0.0, 0.01, false},  // the table's
+        {"(m3.m-2.d-1)", std::nullopt, std::nullopt, false},
+        {"(m3.m-2.d-1)", 0.001, 0.01, true},  // another minimum
+        {"(m3.m-2.d-1)", 0.0, 0.02, true},    // another maximum
+        {"(m3.m-2.d-1)", std::nullopt, 1.0, true},
+        {"(m.d-1)", std::nullopt, std::nullopt, true},  // another unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.unit) + (c.refused ? " refused" : " accepted"));
+        SISHELLLMX& shell = start({std::string("0.005 FlwWatSpg ") + c.unit});
+        double value = 0.0;
+        if (c.refused) {
+            EXPECT_THROW(shell.RDFLOAT(value, "FlwWatSpg", c.unit, c.minimum, c.maximum),
+                         std::logic_error);
+        } else {
+            shell.RDFLOAT(value, "FlwWatSpg", c.unit, c.minimum, c.maximum);
+            EXPECT_DOUBLE_EQ(value, 0.005);
+        }
     }
 }
 
