@@ -58,12 +58,16 @@ void checkValue(Modules& m, std::string_view routine, const ValueRange& range, d
     const std::string limits =
         range.aboveMinimum ? "> " + limitText(range.minimum) + " and <= " + limitText(range.maximum)
                            : limitText(range.minimum) + " to " + limitText(range.maximum);
-    std::string where = "Line " + std::to_string(line) + " of file " + std::string(file);
-    if (!lineText.empty()) where += ": " + TrimBoth(lineText);
     fatal(m, routine,
           std::string(range.name) + " in file " + std::string(file) + " must be " + limits + " (" +
               std::string(range.unit) + "); it is " + TrimBoth(FormatReal("g12.5", value)),
-          where.substr(0, SISHELLLMX::MaxLineLength));
+          lineOfFile(file, line, lineText));
+}
+
+std::string lineOfFile(std::string_view file, int line, std::string_view lineText) {
+    std::string where = "Line " + std::to_string(line) + " of file " + std::string(file);
+    if (!lineText.empty()) where += ": " + TrimBoth(lineText);
+    return where.substr(0, SISHELLLMX::MaxLineLength);
 }
 
 // ---- Input file ----
@@ -320,6 +324,10 @@ DATERECORD getDate(Modules&, double time) {
 }
 
 int monthLength(Modules&, int year, int month) {
+    return monthLength(year, month);
+}
+
+int monthLength(int year, int month) {
     const auto& lengths =
         SISHELLLMX::LEAPYEAR(year) ? SISHELLLMX::MONTHLENGTH366 : SISHELLLMX::MONTHLENGTH365;
     return lengths.at(static_cast<std::size_t>(month - 1));

@@ -38,6 +38,9 @@ bool inRange(const ValueRange& range, double value);
 // value, its range, the file and the line (its number, and its text when given).
 void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
                 std::string_view file, int line, std::string_view lineText = {});
+// "Line <n> of file <name>", followed by ": " and the line's text when given, cut to the
+// length of a message line.
+std::string lineOfFile(std::string_view file, int line, std::string_view lineText = {});
 
 // ---- Input file (unit 20) ----
 // Leaves the file just after the record and returns its words.
@@ -138,6 +141,7 @@ double delTimShell(Modules& m);
 double delTimPrn(Modules& m);
 DATERECORD getDate(Modules& m, double time);
 int monthLength(Modules& m, int year, int month);
+int monthLength(int year, int month);
 std::string dayToStr(Modules& m, double time);  // 17 characters
 double dayToYear(Modules& m, double time);
 void synchronizeTimLmx(Modules& m);
