@@ -27,6 +27,7 @@ TEST(MetDates, TheNextRecordFollowsTheCalendar) {
         {OptMetInp::Daily, {1900, 2, 28, 0}, {1900, 3, 1, 0}},   // a century, not leap
         {OptMetInp::Daily, {2001, 2, 28, 0}, {2001, 3, 1, 0}},
         {OptMetInp::Daily, {2000, 4, 30, 0}, {2000, 5, 1, 0}},
+        {OptMetInp::Daily, {2000, 11, 30, 0}, {2000, 12, 1, 0}},
         {OptMetInp::Daily, {2000, 12, 31, 0}, {2001, 1, 1, 0}},
         {OptMetInp::Monthly, {2001, 11, 0, 0}, {2001, 12, 0, 0}},
         {OptMetInp::Monthly, {2001, 12, 0, 0}, {2002, 1, 0, 0}},
@@ -49,6 +50,9 @@ TEST(MetDates, TextOfEachResolution) {
     EXPECT_EQ(metDateText({2001, 3, 0, 0}, OptMetInp::Monthly), "Mar-2001");
     EXPECT_EQ(metDateText({2001, 13, 2, 0}, OptMetInp::Daily), "02-13-2001");
     EXPECT_EQ(metDateText({999, 1, 2, 0}, OptMetInp::Daily), "02-Jan-0999");
+    // What a file may hold in place of a date: a day 0, a negative year (not filled).
+    EXPECT_EQ(metDateText({2000, 1, 0, 0}, OptMetInp::Daily), "00-Jan-2000");
+    EXPECT_EQ(metDateText({-1, 1, 2, 0}, OptMetInp::Daily), "02-Jan--1");
 }
 
 std::string dailyRecord(int year, int month, int day) {
