@@ -251,10 +251,12 @@ void LIMNEX::phaseSubstance() {
             }
             call("SISHELLLMX.SETTIMNXTPRN", [&] { shell.SETTIMNXTPRN(); });
             call("LIMNEX.PRINTDATETOSCREEN(23)", [&] { PRINTDATETOSCREEN(Progress::Substance); });
-        }
-        if (modules_.eventHandler->FLGEVTPRN && !shell.OPTDELOUTPUT()) {
-            statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS,
-                       Status::Profiles);
+            // The event handler raises the flag in every step of the print interval that ends
+            // at a profile date: the profiles are written once, at that print time.
+            if (modules_.eventHandler->FLGEVTPRN && !shell.OPTDELOUTPUT()) {
+                statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS,
+                           Status::Profiles);
+            }
         }
         removed = balance.SUBSTANCEREMOVED();
     } while (shell.TIMSHELL() < shell.TIMEND() && !shell.EQUAL(shell.TIMSHELL(), shell.TIMEND()) &&

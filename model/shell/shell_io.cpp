@@ -39,11 +39,15 @@ void checkForMaximum(Modules& m, std::string_view name, double value, double max
 void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
                 std::string_view file, int line, std::string_view lineText) {
     if (inRange(range, value)) return;
-    std::string where = "Line " + std::to_string(line) + " of file " + std::string(file);
-    if (!lineText.empty()) where += ": " + TrimBoth(lineText);
     fatal(m, routine,
           outOfRangeText(std::string(range.name) + " in file " + std::string(file), range, value),
-          where.substr(0, SISHELLLMX::MaxLineLength));
+          lineOfFile(file, line, lineText));
+}
+
+std::string lineOfFile(std::string_view file, int line, std::string_view lineText) {
+    std::string where = "Line " + std::to_string(line) + " of file " + std::string(file);
+    if (!lineText.empty()) where += ": " + TrimBoth(lineText);
+    return where.substr(0, SISHELLLMX::MaxLineLength);
 }
 
 void checkLmxValue(Modules& m, std::string_view routine, const LmxRange& entry, double value,
@@ -305,6 +309,10 @@ DATERECORD getDate(Modules&, double time) {
 }
 
 int monthLength(Modules&, int year, int month) {
+    return monthLength(year, month);
+}
+
+int monthLength(int year, int month) {
     const auto& lengths =
         SISHELLLMX::LEAPYEAR(year) ? SISHELLLMX::MONTHLENGTH366 : SISHELLLMX::MONTHLENGTH365;
     return lengths.at(static_cast<std::size_t>(month - 1));

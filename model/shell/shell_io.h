@@ -33,6 +33,9 @@ using limnex::ValueRange;
 // value, its range, the file and the line (its number, and its text when given).
 void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
                 std::string_view file, int line, std::string_view lineText = {});
+// "Line <n> of file <name>", followed by ": " and the line's text when given, cut to the
+// length of a message line.
+std::string lineOfFile(std::string_view file, int line, std::string_view lineText = {});
 
 // A number of the input file outside its range is fatal (SISHELLLMX::CHECKLMXVALUE).
 void checkLmxValue(Modules& m, std::string_view routine, const LmxRange& entry, double value,
@@ -137,6 +140,7 @@ double delTimShell(Modules& m);
 double delTimPrn(Modules& m);
 DATERECORD getDate(Modules& m, double time);
 int monthLength(Modules& m, int year, int month);
+int monthLength(int year, int month);
 std::string dayToStr(Modules& m, double time);  // 17 characters
 double dayToYear(Modules& m, double time);
 void synchronizeTimLmx(Modules& m);

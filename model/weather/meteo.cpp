@@ -24,22 +24,51 @@ const char* periodHint(OptMetInp opt) {
     }
 }
 
+bool ok(ReadStatus status) {
+    return status == ReadStatus::Ok;
+}
+
+// The station (hourly and daily records) and the date fields, at the start of a record.
+bool readDateFields(ListReader& reader, OptMetInp optMetInp, MetRecord& rec) {
+    if (optMetInp == OptMetInp::Monthly)
+        return ok(reader.Read(rec.year)) && ok(reader.Read(rec.month));
+    return ok(reader.Read(rec.station)) && ok(reader.Read(rec.year)) &&
+           ok(reader.Read(rec.month)) && ok(reader.Read(rec.day)) &&
+           (optMetInp != OptMetInp::Hourly || ok(reader.Read(rec.hour)));
+}
+
+// A date with the fields the resolution does not use set to 0.
+MetDate atResolution(MetDate date, OptMetInp optMetInp) {
+    if (optMetInp != OptMetInp::Hourly) date.hour = 0;
+    if (optMetInp == OptMetInp::Monthly) date.day = 0;
+    return date;
+}
+
+MetDate dateOf(const MetRecord& rec, OptMetInp optMetInp) {
+    return atResolution({rec.year, rec.month, rec.day, rec.hour}, optMetInp);
+}
+
+MetDate dayOf(const DATERECORD& date, int32_t hour) {
+    return {static_cast<int32_t>(date.year), static_cast<int32_t>(date.month),
+            static_cast<int32_t>(date.day), hour};
+}
+
 }  // namespace
 
 bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec) {
     ListReader reader(line);
-    auto ok = [](ReadStatus s) { return s == ReadStatus::Ok; };
-    if (optMetInp == OptMetInp::Monthly) {
-        return ok(reader.Read(rec.year)) && ok(reader.Read(rec.month)) &&
-               ok(reader.Read(rec.values[1]));
-    }
-    if (!ok(reader.Read(rec.station)) || !ok(reader.Read(rec.year)) ||
-        !ok(reader.Read(rec.month)) || !ok(reader.Read(rec.day)))
-        return false;
-    if (optMetInp == OptMetInp::Hourly && !ok(reader.Read(rec.hour))) return false;
+    if (!readDateFields(reader, optMetInp, rec)) return false;
+    if (optMetInp == OptMetInp::Monthly) return ok(reader.Read(rec.values[1]));
     for (double& v : rec.values)
         if (!ok(reader.Read(v))) return false;
     return true;
+}
+
+std::optional<MetDate> readMetDate(std::string_view line, OptMetInp optMetInp) {
+    ListReader reader(line);
+    MetRecord rec;
+    if (!readDateFields(reader, optMetInp, rec)) return std::nullopt;
+    return dateOf(rec, optMetInp);
 }
 
 METEO::METEO(Modules& modules) : m_(modules) {}
@@ -207,24 +236,13 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
     io::backspace(m_, weatherUnit_);
 
     const OptMetInp opt = quietOpt ? *quietOpt : OPTMETINP();
+    // The first and the last simulated day (the day before the end time's date), as the
+    // records of the resolution write them: hourly their hours 1 and 24, monthly their months.
     const DATERECORD start = io::getDate(m_, io::timStart(m_));
-    DATERECORD last = io::getDate(m_, io::timEnd(m_));
-    last.day -= 1;
-    if (last.day == 0) {
-        last.month -= 1;
-        if (last.month == 0) {
-            last.month = 12;
-            last.year -= 1;
-        }
-        last.day =
-            io::monthLength(m_, static_cast<int32_t>(last.year), static_cast<int32_t>(last.month));
-    }
-
-    auto isDay = [opt](const MetRecord& r, const DATERECORD& d, int32_t hour) {
-        if (r.year != d.year || r.month != d.month) return false;
-        if (opt == OptMetInp::Monthly) return true;
-        return r.day == d.day && (opt != OptMetInp::Hourly || r.hour == hour);
-    };
+    const MetDate firstDay = atResolution(dayOf(start, 1), opt);
+    const MetDate lastDay =
+        atResolution(previousDay(dayOf(io::getDate(m_, io::timEnd(m_)), 24)), opt);
+    auto isDay = [opt](const MetRecord& r, const MetDate& d) { return dateOf(r, opt) == d; };
 
     // The record of the first day (hourly: its hour 1).
     std::size_t recordsRead = 0;
@@ -234,7 +252,7 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
         ++recordsRead;
         MetRecord r;
         if (!readMetRecord(*line, opt, r)) periodError(opt);
-        if (isDay(r, start, 1)) {
+        if (isDay(r, firstDay)) {
             if (opt == OptMetInp::Monthly) UPDATETEMAIRREF(r.values[1]);
             break;
         }
@@ -245,21 +263,26 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
     if (recordsRead < back) periodError(opt);
     for (std::size_t k = 0; k < back; ++k) io::backspace(m_, weatherUnit_);
 
-    // The scratch file is written only once the whole period was found. Every value of the
-    // period is checked now, before the first phase: the records as the phases will read
-    // them, where a record that cannot be read in full keeps the previous record's values.
+    // The scratch file is written only once the whole period was found. Every record of the
+    // period is checked now, before the first phase: its date, for records follow each other
+    // without a gap (hourly data from hour 24 of the day before the first day), and its values
+    // as the phases will read them, where a record that cannot be read in full keeps the
+    // previous record's values.
     std::vector<std::string> records;
     MetRecord checked = current_;
-    for (;;) {
+    MetDate expected = opt == OptMetInp::Hourly ? previousDay(dayOf(start, 24)) : firstDay;
+    for (;; expected = nextMetDate(expected, opt)) {
         const auto line = io::nextLine(m_, weatherUnit_);
         if (!line)
             io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
         records.push_back(TrimRight(*line));
+        const int lineNumber = io::lineNumber(m_, weatherUnit_);
+        checkWeatherDate(expected, opt, lineNumber, records.back());
         MetRecord r;
         const bool complete = readMetRecord(records.back(), opt, r);
         readMetRecord(records.back(), opt, checked);
-        checkWeatherRecord(checked, opt, io::lineNumber(m_, weatherUnit_), records.back());
-        if (complete && isDay(r, last, 24)) break;
+        checkWeatherRecord(checked, opt, lineNumber, records.back());
+        if (complete && isDay(r, lastDay)) break;
     }
     scratchUnit_ = io::openScratchFile(m_, std::string(files::MeteoTmpFile));
     for (const std::string& record : records) io::writeLine(m_, scratchUnit_, record);
@@ -303,6 +326,21 @@ void METEO::checkWeatherRecord(const MetRecord& record, OptMetInp opt, int line,
         if (opt == OptMetInp::Daily) range.maximum = r.dailyMaximum;
         io::checkValue(m_, "Meteo", range, v, fileName_, line, text);
     }
+}
+
+void METEO::checkWeatherDate(const MetDate& expected, OptMetInp opt, int line,
+                             std::string_view text) {
+    const std::optional<MetDate> found = readMetDate(text, opt);
+    if (found && *found == expected) return;
+    const char* step = opt == OptMetInp::Hourly  ? "hour"
+                       : opt == OptMetInp::Daily ? "day"
+                                                 : "month";
+    io::fatal(m_, "Meteo",
+              "Date expected in file " + fileName_ + " is " + metDateText(expected, opt) +
+                  "; date found is " + (found ? metDateText(*found, opt) : std::string("none")),
+              io::lineOfFile(fileName_, line, text),
+              std::string("The file must hold one record per ") + step +
+                  ", in order, without gaps or repeats");
 }
 
 void METEO::readNextRecord() {

@@ -12,6 +12,7 @@
 #include "shell/codes.h"
 #include "shell/modules.h"
 #include "shell/shell_io.h"
+#include "weather/meteo_dates.h"
 
 namespace limnex {
 
@@ -41,6 +42,9 @@ struct MetRecord {
 // Reads one record in the layout of optMetInp (1 Hourly, 2 Daily, 3 Monthly) over rec, field
 // by field; fields after a failure keep what rec held. Returns true when every field was read.
 bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec);
+
+// The date of a record in the layout of optMetInp; none when its date fields cannot be read.
+std::optional<MetDate> readMetDate(std::string_view line, OptMetInp optMetInp);
 
 class METEO {
   public:
@@ -129,6 +133,9 @@ class METEO {
     // file's line.
     void checkWeatherRecord(const MetRecord& record, OptMetInp opt, int line,
                             std::string_view text);
+    // A record whose date is not the one expected (a day, an hour or a month missing,
+    // repeated or out of order) ends the run, naming the line and both dates.
+    void checkWeatherDate(const MetDate& expected, OptMetInp opt, int line, std::string_view text);
     [[noreturn]] void periodError(OptMetInp opt);
     static void create(METEOPROPERTY& p);
     double readKeyword(std::optional<double>& held, std::string_view name, std::string_view unit);

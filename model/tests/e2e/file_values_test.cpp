@@ -239,5 +239,68 @@ TEST(PeriodCovered, StoredHydrologyAndTemperatureFiles) {
     EXPECT_EQ(o.error[1], "The run needs 744 hourly records, the file holds 743");
 }
 
+// A gap, a repeat or a change of order in the days of the example's weather file ends the
+// run before the first phase, naming the file, the line and both dates; no scratch copy of
+// the weather and no marker stay. Lines 18 and 19 of the file hold 15 and 16 January.
+struct WeatherDays {
+    const char* name;
+    std::vector<int> lines;  // the file's lines 18 and 19 replaced by these (1-based) lines
+    const char* expected;
+    int line;  // the line named, and whose text follows
+};
+
+void PrintTo(const WeatherDays& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class WeatherDaysInOrder : public ::testing::TestWithParam<WeatherDays> {};
+
+TEST_P(WeatherDaysInOrder, OrTheRunIsRefused) {
+    const WeatherDays& c = GetParam();
+    Example folder;
+    const auto lines = splitLines(folder.read("Westland.met"));
+    ASSERT_EQ(lines.at(17).substr(0, 19), "Westland 2000 1 15 ");
+    ASSERT_EQ(lines.at(18).substr(0, 19), "Westland 2000 1 16 ");
+    std::vector<std::string> changed(lines.begin(), lines.begin() + 17);
+    for (const int line : c.lines) changed.push_back(lines.at(static_cast<std::size_t>(line - 1)));
+    changed.insert(changed.end(), lines.begin() + 19, lines.end());
+    folder.write("Westland.met", joinLines(changed));
+
+    const Outcome o = runIn(folder);
+    ASSERT_GE(o.error.size(), 3u) << o.result.output;
+    EXPECT_EQ(o.error[0], c.expected);
+    EXPECT_EQ(o.error[1], "Line " + std::to_string(c.line) + " of file Westland.met: " +
+                              changed.at(static_cast<std::size_t>(c.line - 1)));
+    EXPECT_EQ(o.error[2],
+              "The file must hold one record per day, in order, without gaps or repeats");
+    EXPECT_EQ(o.result.output.find("simulated"), std::string::npos) << o.result.output;
+    EXPECT_FALSE(folder.exists("MeteoDat.tmp"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Example, WeatherDaysInOrder,
+    ::testing::Values(
+        WeatherDays{"Deleted15January",
+                    {19},
+                    "Date expected in file Westland.met is 15-Jan-2000; date found is 16-Jan-2000",
+                    18},
+        WeatherDays{"Repeated15January",
+                    {18, 18, 19},
+                    "Date expected in file Westland.met is 16-Jan-2000; date found is 15-Jan-2000",
+                    19},
+        WeatherDays{"Swapped15And16January",
+                    {19, 18},
+                    "Date expected in file Westland.met is 15-Jan-2000; date found is 16-Jan-2000",
+                    18}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The example's own weather file is in order: the run ends normally.
+TEST(WeatherDaysInOrder, TheExampleRuns) {
+    Example folder;
+    const auto result = folder.run({"greenhouse.lmx"});
+    EXPECT_TRUE(folder.exists("limnex.ok")) << result.output;
+    EXPECT_FALSE(folder.exists("greenhouse.ERR") && !folder.read("greenhouse.ERR").empty());
+}
+
 }  // namespace
 }  // namespace limnex::e2e

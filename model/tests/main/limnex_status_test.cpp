@@ -37,12 +37,12 @@ TEST(Profiles, RowsPerSegmentAndPerOutputSegmentAndLayerWrittenOnce) {
     const auto out = model.folder.read("run1.out");
 
     // Along the water course: 4 segments of 25 m, depth 0.3 m, the water temperature and
-    // the dissolved concentration. The middle of the print interval lies before the start,
-    // so the time is 0 and the date the day before.
+    // the dissolved concentration. Asked for in the first hourly step, they are written at
+    // the day's print time, stamped with the middle of that day.
     const auto x = linesWith(out, "XProfile_Sub");
     ASSERT_EQ(x.size(), 4u) << out;
-    const std::string first = "    0.000 31-Dec-1999       XProfile_Sub   0.1250E+02  0.3000E+00";
-    const std::string last = "    0.000 31-Dec-1999       XProfile_Sub   0.8750E+02  0.3000E+00";
+    const std::string first = "    0.500 01-Jan-2000       XProfile_Sub   0.1250E+02  0.3000E+00";
+    const std::string last = "    0.500 01-Jan-2000       XProfile_Sub   0.8750E+02  0.3000E+00";
     EXPECT_EQ(x[0].substr(0, first.size()), first);
     EXPECT_EQ(x[3].substr(0, last.size()), last);
     ASSERT_EQ(x[0].size(), first.size() + 24);
@@ -52,9 +52,47 @@ TEST(Profiles, RowsPerSegmentAndPerOutputSegmentAndLayerWrittenOnce) {
     const auto z = linesWith(out, "ZProfile_Sub");
     ASSERT_EQ(z.size(), 16u);
     EXPECT_EQ(z[0],
-              "    0.000 31-Dec-1999       ZProfile_Sub   1  -0.2500E-02  0.6739E+00"
+              "    0.500 01-Jan-2000       ZProfile_Sub   1  -0.2500E-02  0.6739E+00"
               "  0.0000E+00  0.0000E+00");
-    EXPECT_EQ(z[15].substr(0, 45), "    0.000 31-Dec-1999       ZProfile_Sub   4 ");
+    EXPECT_EQ(z[15].substr(0, 45), "    0.500 01-Jan-2000       ZProfile_Sub   4 ");
+}
+
+// Hourly steps, a print a day and five profile dates: the event handler raises its flag in
+// every step of the day that ends at a profile date, and each date's profiles are written
+// once, at its print time, stamped with the middle of that day (time from the start, date).
+TEST(Profiles, EachDateIsWrittenOnceAtItsPrintTime) {
+    std::string input =
+        testing::withValue(e2e::RunFolder::fixture("minimal.lmx"), "TimEnd", "06-Jan-2000");
+    const std::string emptyTable = "table HorizontalProfiles\nend_table\n";
+    const auto at = input.find(emptyTable);
+    ASSERT_NE(at, std::string::npos);
+    input.replace(at, emptyTable.size(),
+                  "table HorizontalProfiles\n02-Jan-2000\n03-Jan-2000\n04-Jan-2000\n"
+                  "06-Jan-2000\n07-Jan-2000\nend_table\n");
+    testing::InProcessRun model(input);
+    std::string met = "Westland 1999 12 31 2500 4.0 0.85 0.6 3.5 101.3 1.2 0.3\n";
+    for (int day = 1; day <= 7; ++day)
+        met += "Westland 2000 1 " + std::to_string(day) + " 2600 5.0 0.84 0.6 3.8 101.3 1.2 0.3\n";
+    model.folder.write("Westland.met", met);
+    ASSERT_EQ(model.start(), "");
+    const auto out = model.folder.read("run1.out");
+
+    // The print times 02, 03, 04, 06 and 07 January at 0:00: the middle of the day before.
+    const std::vector<std::string> stamps = {"    0.500 01-Jan-2000", "    1.500 02-Jan-2000",
+                                             "    2.500 03-Jan-2000", "    4.500 05-Jan-2000",
+                                             "    5.500 06-Jan-2000"};
+    const auto x = linesWith(out, "XProfile_Sub");
+    const auto z = linesWith(out, "ZProfile_Sub");
+    ASSERT_EQ(x.size(), 5u * 4u) << out;
+    ASSERT_EQ(z.size(), 5u * 16u) << out;
+    for (std::size_t block = 0; block < stamps.size(); ++block) {
+        SCOPED_TRACE(stamps[block]);
+        for (std::size_t row = 0; row < 4; ++row)
+            EXPECT_EQ(x[4 * block + row].substr(0, 21), stamps[block]);
+        for (std::size_t row = 0; row < 16; ++row)
+            EXPECT_EQ(z[16 * block + row].substr(0, 21), stamps[block]);
+    }
+    EXPECT_FALSE(model.run.modules().eventHandler->FLGEVTPRN);
 }
 
 }  // namespace
