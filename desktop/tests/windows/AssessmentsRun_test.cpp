@@ -257,8 +257,9 @@ TEST_F(AssessmentsRun, AChangedCropNeedsAPositiveIntervalForTheCheck) {
                   QStringLiteral("0"));
         EXPECT_EQ(Column(id, "CROPCODE"), cTomato);
     }
-    // With an interval the question comes, and Yes runs the checker for the new crop.
-    Type(window->edtAssessmentsInterval(), QStringLiteral("2"));
+    // With an interval, the smallest one included, the question comes, and Yes runs the
+    // checker for the new crop.
+    Type(window->edtAssessmentsInterval(), QStringLiteral("1"));
     shown.clear();
     answers = {mrYes};
     ChooseCrop(QStringLiteral("1.1.1.2"));
