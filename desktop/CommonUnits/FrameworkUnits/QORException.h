@@ -70,3 +70,7 @@ class EInOutError : public Exception {
     using Exception::Exception;
     QString ClassName() const override { return QStringLiteral("EInOutError"); }
 };
+
+// The text of any exception: the message of this program's own, else what() read in the
+// local code page.
+QString ErrorMessageOf(const std::exception& aError);

@@ -100,8 +100,7 @@ TApplicationSettings::TApplicationSettings() {
             "Soram is started for the first time. \n\r\n\rPlease select in the next dialog the "
             "folder where to create the Soram projects directory and database directory."));
         const QString chosen = ChooseFolder(GetSystemDirectory(cCSIDL_PERSONAL));
-        if (chosen.trimmed().isEmpty())
-            throw Exception(QStringLiteral("No directory for the Soram projects was chosen."));
+        if (chosen.trimmed().isEmpty()) throw ENoDataFolderChosen();
         WriteRegistryKeyValue(HKEY_CURRENT_USER, key, value, true,
                               WithDelimiter(QDir(chosen).absolutePath()));
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "QORException.h"
 #include "QORSingleton.h"
 
 inline constexpr const char* cRegSoftwareKey = "SOFTWARE\\Modelvale\\Soram3";
@@ -21,6 +22,14 @@ inline constexpr const char* cDatabaseDir = "Database";
 
 // The folder dialog of the first start: answers the chosen folder, empty when cancelled.
 using TFolderChooser = std::function<QString(const QString& aStartFolder)>;
+
+// The user cancelled the first start's folder choice: the program cannot start.
+class ENoDataFolderChosen : public Exception {
+  public:
+    ENoDataFolderChosen()
+        : Exception(QStringLiteral("No directory for the Soram projects was chosen.")) {}
+    QString ClassName() const override { return QStringLiteral("ENoDataFolderChosen"); }
+};
 
 class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
     QOR_SINGLETON(TApplicationSettings)

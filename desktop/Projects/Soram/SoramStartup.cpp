@@ -32,10 +32,9 @@ class EAbort : public Exception {
     EAbort() : Exception(QStringLiteral("Operation aborted")) {}
 };
 
-QString MessageOf(const std::exception& aError) {
-    if (const auto* e = dynamic_cast<const Exception*>(&aError)) return e->Message();
-    return QString::fromLocal8Bit(aError.what());
-}
+const QString cNoDataFolderEnd = QStringLiteral(
+    "\r\rSoram keeps its projects and database in that folder and cannot start without it. "
+    "Start Soram again to choose one.");
 
 }  // namespace
 
@@ -82,11 +81,14 @@ bool CreateAllSingletonObjects() {
             TModelManager::CreateSingleton();
             result = CreateDTG_List();
         }
+    } catch (const ENoDataFolderChosen&) {
+        // The user's own choice, not a failure: the start says so once (StartMainWindow).
+        throw;
     } catch (const std::exception& e) {
-        ErrorMes(QStringLiteral("Unable to start [create singleton objects]") + MessageOf(e) +
+        ErrorMes(QStringLiteral("Unable to start [create singleton objects]") + ErrorMessageOf(e) +
                  QLatin1Char('"'));
         // The application's exception box.
-        MessageDlg(MessageOf(e), mtError, mbOK);
+        MessageDlg(ErrorMessageOf(e), mtError, mbOK);
     }
     return result;
 }
@@ -113,7 +115,7 @@ void LoadDefaultSubstances() {
         voxa->ImportMetabolites(folder + QStringLiteral("Metabolites.csv"), QStringLiteral(","),
                                 QStringLiteral("."), QStringLiteral("\""), true);
     } catch (const std::exception& e) {
-        ErrorMes(QStringLiteral("Unable to load default substances ") + MessageOf(e) +
+        ErrorMes(QStringLiteral("Unable to load default substances ") + ErrorMessageOf(e) +
                  QLatin1Char('"'));
     }
 }
@@ -127,10 +129,14 @@ bool StartMainWindow() {
         if (!CreateAllSingletonObjects()) throw EAbort();
         LoadDefaultSubstances();
         return true;
-    } catch (const std::exception& e) {
-        MessageDlg(MessageOf(e) + QStringLiteral(" exception occured"), mtInformation, mbOK);
+    } catch (const ENoDataFolderChosen& e) {
+        MessageDlg(e.Message() + cNoDataFolderEnd, mtInformation, mbOK);
         ApplicationCanStart() = false;
-        if (!dynamic_cast<const EAbort*>(&e)) MessageDlg(MessageOf(e), mtError, mbOK);
+        return false;
+    } catch (const std::exception& e) {
+        MessageDlg(ErrorMessageOf(e) + QStringLiteral(" exception occured"), mtInformation, mbOK);
+        ApplicationCanStart() = false;
+        if (!dynamic_cast<const EAbort*>(&e)) MessageDlg(ErrorMessageOf(e), mtError, mbOK);
         return false;
     }
 }
@@ -164,7 +170,7 @@ int RunSoramDesk(QApplication& aApplication) {
             exitCode = 1;
         }
     } catch (const std::exception& e) {
-        ErrorMes(QStringLiteral("Unable to start: ") + MessageOf(e) + QLatin1Char('"'));
+        ErrorMes(QStringLiteral("Unable to start: ") + ErrorMessageOf(e) + QLatin1Char('"'));
         exitCode = 1;
     }
     TfrmFindInGrid::DestroySingleton();

@@ -16,7 +16,8 @@ bool& ApplicationCanStart();
 
 // Settings, database file (copied from the template when missing), connection with the
 // schema check, saver and version reader. True when all exist and the database is open.
-// A failure shows "Unable to start [create singleton objects]" with its message.
+// A failure shows "Unable to start [create singleton objects]" with its message; a
+// cancelled first-start folder choice is raised as ENoDataFolderChosen without a box.
 bool CreateAllSingletonObjects();
 // Frees every singleton CreateAllSingletonObjects made, in reverse order; those that do
 // not exist are skipped.
@@ -26,7 +27,8 @@ void DestroyAllSingletonObjects();
 // start goes on.
 void LoadDefaultSubstances();
 // The main window's start duties: version and title, the singletons, the default
-// substances. False (after its boxes) when the program cannot start.
+// substances. False (after its boxes) when the program cannot start; a cancelled
+// first-start folder choice gives one box that says so.
 bool StartMainWindow();
 // The whole program: start, the assessments window (main window) with the projects window,
 // the message loop, shutdown. The exit code is 1 when the program could not start.

@@ -1,7 +1,9 @@
 // The application checker places the applications of an assessment with reused filter water
 // against the discharge days of 2000 to 2006 and stores the target applications.
 
+#include <QApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 #include "ChainFixture.h"
 #include "DischargeCalendarImages.h"
+#include "QORDialogs.h"
 #include "SoramGrid.h"
 #include "TfrmApplicationChecker.h"
 
@@ -206,6 +209,99 @@ TEST_F(ApplicationCheckerTest, TheManagerRefusesAnAssessmentWithAnUnplacedApplic
             "that is not valid")
             .arg(FID));
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS")), QStringLiteral("14"));
+}
+
+// The targets are replaced in one transaction: when an insert fails the old targets and the
+// valid flags that belong to them stay, the checker raises, and the run of that assessment
+// stops with the error in its Status.
+TEST_F(ApplicationCheckerTest, ATargetThatCannotBeStoredKeepsTheOldTargetsAndFailsTheRun) {
+    TfrmApplicationChecker checker;
+    checker.SetHydrovanID(1);
+    checker.SetNutrientEmissionID(3);
+    checker.SetCurrentAssessment(Assessment());
+    checker.CheckAndSaveDischargeGrid();
+    auto targets = [this] {
+        return Sql(
+            QStringLiteral("select group_concat(TARGETAPPLICATIONID || ' ' || "
+                           "APPLICATIONID || ' ' || substr(APPLICATIONDATE, 1, 10) || "
+                           "' ' || VALID, ',') from (select * from TARGETAPPLICATIONS "
+                           "order by TARGETAPPLICATIONID)"));
+    };
+    auto flags = [this] {
+        return Sql(
+            QStringLiteral("select group_concat(APPLICATIONID || ' ' || VALIDAPPLICATION, "
+                           "',') from (select * from APPLICATIONS order by 1)"));
+    };
+    const QString stored = targets();
+    ASSERT_EQ(flags(), QStringLiteral("50 False,51 True"));
+    // 9 March moves to 1 March, which every year places: the flags would all turn True.
+    Sql(QStringLiteral(
+        "update APPLICATIONS set APPLICATIONDATE='2001-03-01 00:00:00' where APPLICATIONID=50;"
+        "create trigger refuse before insert on TARGETAPPLICATIONS when "
+        "NEW.APPLICATIONDATE like '2004%' begin select raise(abort, 'disk full'); end"));
+    const QString failure = MessageOf([&] { checker.CheckAndSaveDischargeGrid(); });
+    EXPECT_TRUE(failure.startsWith(QStringLiteral(
+        "The target applications could not be stored; the earlier ones were kept: disk full")))
+        << failure.toStdString();
+    EXPECT_EQ(targets(), stored);
+    EXPECT_EQ(flags(), QStringLiteral("50 False,51 True"));
+    EXPECT_FALSE(DB()->WithinTransaction());
+
+    FManager->SetCultivationType(1);
+    EXPECT_FALSE(FManager->runProject(FProject));
+    EXPECT_EQ(Column(FID, "ERRORMESSAGE"),
+              QStringLiteral("[ERROR]\r\nAssessment %1: ").arg(FID) + failure);
+    EXPECT_EQ(Column(FID, "VALIDRESULTS"), QStringLiteral("False"));
+    EXPECT_EQ(targets(), stored);
+    EXPECT_EQ(flags(), QStringLiteral("50 False,51 True"));
+    // No model ran for it.
+    EXPECT_FALSE(QFileInfo::exists(DataFolder(FProject->GetPROJECTID(), FID)));
+}
+
+// A calendar that cannot be read when the window is shown or activated is an error box; the
+// window goes and the program goes on.
+TEST_F(ApplicationCheckerTest, ACalendarThatCannotBeReadIsShownAsAnErrorBox) {
+    QStringList shown;
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&](const QString& aText, TMsgDlgType aType, int) {
+            EXPECT_EQ(aType, mtError);
+            shown << aText;
+            return mrOk;
+        });
+    TfrmApplicationChecker checker;
+    checker.SetHydrovanID(1);
+    checker.SetNutrientEmissionID(3);
+    checker.SetCurrentAssessment(Assessment());
+    Sql(QStringLiteral("alter table WATERMODELFILES rename to WATERMODELFILES_GONE"));
+    checker.show();
+    checker.activateWindow();
+    for (int i = 0; i < 20 && shown.isEmpty(); ++i) QTest::qWait(5);
+    QApplication::processEvents();
+    SetMessageDlgHandler(previous);
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("WATERMODELFILES"))) << shown[0].toStdString();
+    EXPECT_FALSE(checker.isVisible());
+}
+
+// An interval of 1 or less blocks no day, also the empty one of a field the user emptied.
+TEST_F(ApplicationCheckerTest, AnIntervalBelowTwoBlocksNoDay) {
+    for (int interval : {1, 0, -5, cDefaultEmptyValueForInteger}) {
+        SCOPED_TRACE(interval);
+        TdciAssessments* a = Assessment();
+        a->SetInterval(interval);
+        TfrmApplicationChecker checker;
+        checker.SetHydrovanID(1);
+        checker.SetNutrientEmissionID(3);
+        checker.SetCurrentAssessment(a);
+        TDayTable table;
+        checker.FillDischargeGrid(table, false);
+        int blocked = 0;
+        for (int c = 1; c < 8; ++c)
+            for (int r = 1; r < 366; ++r) blocked += table.Cell(c, r) == QStringLiteral("X");
+        EXPECT_EQ(blocked, 0);
+        EXPECT_EQ(table.Cell(1, 69), QStringLiteral("Discharge"));  // 10 March 2000
+        a->CancelChanges();
+    }
 }
 
 // Only an assessment with a minimal interval in a project with reused filter water has its

@@ -1,9 +1,11 @@
 // The import of discharge days from the water-flow model's .wat output: the starts of
 // discharge, the hardened reading of the file, and the replacement of one file's days as a
 // whole.
+#include <QAction>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "ChainFixture.h"
 #include "DischargeImport.h"
@@ -304,6 +306,61 @@ TEST_F(DischargeImportTest, TheWindowsButtonImportsAndShowsTheReport) {
     SetMessageDlgHandler(previous);
     EXPECT_EQ(shown, QStringList{QStringLiteral("Imported the following xml files:\r\n"
                                                 "- FruitVegetables_2015-2017_reused.xml\r\n")});
+    EXPECT_EQ(Days(2), QStringLiteral("2003-03-05 01:00:00\n2003-03-08 01:00:00"));
+}
+
+// The window handles its events while the water-flow model runs. Nothing in it may start a
+// second import in the same work folder or change the rows meanwhile.
+TEST_F(DischargeImportTest, WhileTheImportRunsTheWindowStartsAndChangesNothing) {
+    InstallFourDayModel();
+    Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
+    QStringList shown;
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&](const QString& aText, TMsgDlgType, int aButtons) {
+            shown << aText;
+            return aButtons & mbOK ? mrOk : mrCancel;
+        });
+    {
+        TfrmWaterModelFiles form;
+        form.SetModelManager(FManager.get());
+        form.show();
+        ASSERT_TRUE(form.actDelete()->isEnabled());
+        ASSERT_TRUE(form.actCopy()->isEnabled());
+        QStringList enabled;
+        bool seen = false;
+        // The first events the window handles during the run: the user clicks again, deletes,
+        // copies, refreshes and closes.
+        QTimer::singleShot(0, &form, [&] {
+            seen = true;
+            EXPECT_TRUE(form.Importing());
+            for (QAction* action : {form.actDelete(), form.actCopy(), form.actInsert(),
+                                    form.actRefreshGrid(), form.actClose()})
+                if (action->isEnabled()) enabled << action->text();
+            if (form.btnImportWatFiles()->isEnabled()) enabled << QStringLiteral("import");
+            if (form.pnlFullForm()->isEnabled()) enabled << QStringLiteral("panel");
+            form.btnImportWatFiles()->click();
+            form.actDelete()->trigger();
+            form.actCopy()->trigger();
+            form.actRefreshGrid()->trigger();
+            form.close();
+            EXPECT_TRUE(form.isVisible());
+        });
+        form.btnImportWatFiles()->click();
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(enabled, QStringList());
+        // Afterwards the window is as before.
+        EXPECT_FALSE(form.Importing());
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.btnImportWatFiles()->isEnabled());
+        EXPECT_TRUE(form.actDelete()->isEnabled());
+        EXPECT_TRUE(form.actClose()->isEnabled());
+        EXPECT_TRUE(form.pnlFullForm()->isEnabled());
+    }
+    SetMessageDlgHandler(previous);
+    // One import, one report; the row and its new days are there.
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Imported the following xml files:\r\n"
+                                                "- FruitVegetables_2015-2017_reused.xml\r\n")});
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from WATERMODELFILES")), QStringLiteral("1"));
     EXPECT_EQ(Days(2), QStringLiteral("2003-03-05 01:00:00\n2003-03-08 01:00:00"));
 }
 

@@ -156,6 +156,59 @@ TEST_F(ManagerRunTest, FailuresStayWithTheirAssessment) {
     EXPECT_TRUE(FLibrary.FShownErrors.isEmpty());
 }
 
+// A time window for the maximum concentration that starts on its last day holds no day to
+// select from: such an assessment is refused at the run, before any model runs, with the
+// reason in its Status; the others of the project run.
+TEST_F(ManagerRunTest, AnEmptyTimeWindowIsRefusedBeforeAnyModelRuns) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    const int projectID = project->GetPROJECTID();
+    const int empty =
+        MakeAssessment(project, QStringLiteral("Empty"), QStringLiteral("{P}"), {1}, 5);
+    const int good = MakeAssessment(project, QStringLiteral("Good"), QStringLiteral("{P}"), {1}, 5);
+    Sql(QStringLiteral("update ASSESSMENTS set MAXCONCWINDOWSTART='2001-06-15 00:00:00', "
+                       "MAXCONCWINDOWEND='2001-06-15 00:00:00', VALIDRESULTS='True' where "
+                       "ASSESSMENTID=%1")
+            .arg(empty));
+    FManager->SetCultivationType(2);
+
+    EXPECT_FALSE(FManager->runProject(project));
+
+    EXPECT_EQ(Column(empty, "ERRORMESSAGE"),
+              QStringLiteral("[ERROR]The time window for selecting the maximum concentration "
+                             "starts and ends on 15-Jun, so it holds no day to select from. Set "
+                             "its end after its start on the \"Output options\" tab."));
+    EXPECT_EQ(Column(empty, "VALIDRESULTS || '|' || ASSESSMENTREPORT"), QStringLiteral("False|"));
+    EXPECT_FALSE(QFileInfo::exists(DataFolder(projectID, empty)));
+    EXPECT_EQ(Column(good, "VALIDRESULTS"), QStringLiteral("True"));
+}
+
+// Only the chains with LIMNEX select a maximum concentration in the window; a window of one
+// day is not empty.
+TEST_F(ManagerRunTest, TheTimeWindowCheckRefusesOnlyAWindowWithoutDays) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    const int id = MakeAssessment(project, QStringLiteral("A"), QStringLiteral("{P}"), {1}, 5);
+    const struct {
+        int CultivationType;
+        int EndDay;  // of June; the window starts on 15 June
+        bool Refused;
+    } cases[] = {{1, 15, true}, {2, 15, true}, {3, 15, false}, {1, 16, false}, {2, 16, false}};
+    FManager->SetContinueOnError(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("type %1, end %2").arg(c.CultivationType).arg(c.EndDay).toStdString());
+        Sql(QStringLiteral("update ASSESSMENTS set MAXCONCWINDOWSTART='2001-06-15 00:00:00', "
+                           "MAXCONCWINDOWEND='2001-06-%1 00:00:00'")
+                .arg(c.EndDay));
+        FManager->SetCultivationType(c.CultivationType);
+        TdcAssessments* list = project->Assessments();
+        list->Open();
+        ASSERT_TRUE(list->LocateByItemID(QString::number(id), true));
+        EXPECT_EQ(FManager->CheckTimeWindow(list->Item()), !c.Refused);
+        EXPECT_EQ(FManager->LastError().isEmpty(), !c.Refused);
+        list->Close();
+    }
+}
+
 // A program that fails tells why: the failed step's message holds the program's exit status
 // and the first lines of its output, also when the program left no error file.
 struct TProgramFailure {

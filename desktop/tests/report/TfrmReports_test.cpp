@@ -252,12 +252,15 @@ TEST_F(ReportTest, PageIsNamedByTheAssessmentIdInTheUsersOwnFolder) {
     EXPECT_EQ(QFile::permissions(folder.chopped(1)) & (QFile::ReadOther | QFile::ReadGroup),
               QFile::Permissions());
     EXPECT_TRUE(FBoxes.isEmpty());
-    // When no program opens it, the box names the page.
+    // When no program opens it, the box names the page's full path, so that the user can
+    // open it.
     FOpenSucceeds = false;
     TOrvantoReport2 report(ReportFileName(first), QStringLiteral("Soram - report"));
     report.SaveToFile();
     report.ViewReport();
-    EXPECT_EQ(FBoxes, QStringList({"Could not start Assessment_10.htm"}));
+    EXPECT_EQ(FBoxes, QStringList({"Could not start " + folder +
+                                   "Assessment_10.htm\rOpen this file with a web browser."}));
+    EXPECT_TRUE(folder.startsWith(QLatin1Char('/'))) << folder.toStdString();
 }
 
 TEST_F(ReportTest, FolderThatIsALinkIsRefused) {

@@ -311,16 +311,20 @@ TEST_F(FreshHome, ASecondStartFindsItsDataFolderAgain) {
     EXPECT_TRUE(QFileInfo(FHome.path() + QStringLiteral("/SoramData/Database/Soram.MDB")).isFile());
 }
 
-TEST_F(FreshHome, ACancelledFolderChoiceEndsTheStartWithItsBoxes) {
+const QString cNoFolderChosen = QStringLiteral(
+    "No directory for the Soram projects was chosen.\r\rSoram keeps its projects and database "
+    "in that folder and cannot start without it. Start Soram again to choose one.");
+
+// Cancel in the folder question is the user's choice: after the question one box says that
+// no folder was chosen, and the start ends.
+TEST_F(FreshHome, ACancelledFolderChoiceEndsTheStartWithOneBox) {
     chosen.clear();
     EXPECT_FALSE(StartMainWindow());
     EXPECT_FALSE(ApplicationCanStart());
     ApplicationCanStart() = true;
-    ASSERT_EQ(shown.size(), 4);
-    EXPECT_EQ(shown[1], QStringLiteral("Unable to start [create singleton objects]No directory for "
-                                       "the Soram projects was chosen.\""));
-    EXPECT_EQ(shown[2], QStringLiteral("No directory for the Soram projects was chosen."));
-    EXPECT_EQ(shown[3], QStringLiteral("Operation aborted exception occured"));
+    ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Soram is started for the first time.")));
+    EXPECT_EQ(shown[1], cNoFolderChosen);
     EXPECT_TRUE(DataPath().isEmpty());  // nothing written
 }
 
@@ -397,10 +401,8 @@ TEST_F(ProgramRun, AFailedStartShowsItsBoxesOpensNoWindowAndEndsAsAFailure) {
     EXPECT_EQ(RunSoramDesk(*qApp), 1);
     EXPECT_FALSE(loopRan);
     EXPECT_FALSE(ApplicationCanStart());
-    ASSERT_EQ(shown.size(), 4) << shown.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(shown[1], QStringLiteral("Unable to start [create singleton objects]No directory for "
-                                       "the Soram projects was chosen.\""));
-    EXPECT_EQ(shown[3], QStringLiteral("Operation aborted exception occured"));
+    ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(shown[1], cNoFolderChosen);
     for (const QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible()) << window->metaObject()->className();
     // Everything the start made is freed again, the substance library included.

@@ -177,6 +177,98 @@ TEST_F(AssessmentsRun, ClosingDuringARunAsksStopsTheModelAndLeavesTheOthersAlone
     EXPECT_FALSE(ProgramStopRequested());
 }
 
+// "Finished" stays; when an assessment failed, the box names it and says where to read why.
+TEST_F(AssessmentsRun, FinishedNamesTheAssessmentsThatFailed) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    const int good = MakeAssessment(project, QStringLiteral("Good"), cPestox, {1}, 5);
+    const int empty = MakeAssessment(project, QStringLiteral("Empty window"), cPestox, {1}, 5);
+    MakeAssessment(project, QStringLiteral("Not selected"), cPestox, {1}, 5);
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', SELECTEDFOREXECUTION=case when "
+                       "CAPTION = 'Not selected' then 'False' else 'True' end")
+            .arg(cTomato));
+    Sql(QStringLiteral("update ASSESSMENTS set MAXCONCWINDOWSTART='2001-04-01 00:00:00', "
+                       "MAXCONCWINDOWEND='2001-04-01 00:00:00' where ASSESSMENTID=%1")
+            .arg(empty));
+    StoreChecksums();
+    ShowWindow(project->GetPROJECTID());
+    shown.clear();
+    window->actRun()->trigger();
+    EXPECT_EQ(shown, QStringList{QStringLiteral(
+                         "Finished\r\rThe following assessments failed:\r- Empty window\rSelect "
+                         "one and read why under \"ErrorMessage:\" on its \"Status\" tab.")});
+    EXPECT_EQ(Column(good, "VALIDRESULTS"), QStringLiteral("True"));
+    SelectRow(RowOf(QStringLiteral("Empty window")));
+    EXPECT_EQ(window->pcAssessment()->currentIndex(), 2);
+    EXPECT_TRUE(window->mmErrorMessage()->toPlainText().contains(
+        QStringLiteral("starts and ends on 01-Apr")))
+        << window->mmErrorMessage()->toPlainText().toStdString();
+}
+
+// Results whose files cannot be read: the read's error, and no graphs window without graphs.
+TEST_F(AssessmentsRun, GraphsThatCannotBeReadOpenNoWindow) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    const int id = MakeAssessment(project, QStringLiteral("A"), cPestox, {1}, 5);
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', VALIDRESULTS='True'").arg(cTomato));
+    StoreChecksums();
+    ShowWindow(project->GetPROJECTID());
+    SelectRow(1);
+    QString opened;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    shown.clear();
+    window->actGraphs()->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(opened, QString());
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Failed to read output file ") + FDataPath +
+        QStringLiteral("%1/%2/LIMNEX/%2.out").arg(project->GetPROJECTID()).arg(id)))
+        << shown[0].toStdString();
+}
+
+// The crop action checks the applications of the row as edited: an emptied or non-positive
+// interval is refused before the checker runs, and the crop stays.
+TEST_F(AssessmentsRun, AChangedCropNeedsAPositiveIntervalForTheCheck) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 1, 3);
+    const int id = MakeAssessment(project, QStringLiteral("A"), cPestox, {1, 15}, 2);
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', ENABLEINTERVAL='True', INTERVAL=3")
+            .arg(cTomato));
+    StoreChecksums();
+    ShowWindow(project->GetPROJECTID());
+    SelectRow(1);
+    ASSERT_TRUE(window->edtAssessmentsInterval()->isEnabled());
+    for (const QString& interval : {QString(), QStringLiteral("0"), QStringLiteral("-2")}) {
+        SCOPED_TRACE(interval.toStdString());
+        // As a paste does: typed, a lone "-" is read as empty and the field shows that.
+        window->edtAssessmentsInterval()->setText(interval);
+        emit window->edtAssessmentsInterval()->textEdited(interval);
+        shown.clear();
+        ChooseCrop(QStringLiteral("1.1.1.2"));
+        EXPECT_EQ(shown, QStringList{QStringLiteral(
+                             "The crop was not changed: enter a minimal interval between "
+                             "application and discharge of at least 1 day first.")});
+        EXPECT_EQ(Selected()->GetCropCode(), cTomato);
+        EXPECT_EQ(window->edtAssessmentsCropCode()->text(), QStringLiteral("Tomato, round"));
+        EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(Column(id, "CROPCODE"), cTomato);
+    }
+    // With an interval, the smallest one included, the question comes, and Yes runs the
+    // checker for the new crop.
+    Type(window->edtAssessmentsInterval(), QStringLiteral("1"));
+    shown.clear();
+    answers = {mrYes};
+    ChooseCrop(QStringLiteral("1.1.1.2"));
+    EXPECT_EQ(shown, QStringList{QStringLiteral("You selected a different crop, this might alter "
+                                                "the applications.\rDo you want to continue?")});
+    EXPECT_EQ(Selected()->GetCropCode(), QStringLiteral("1.1.1.2"));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS")), QStringLiteral("14"));
+}
+
 TEST_F(AssessmentsRun, AGroundwaterChainHasOneResultsPage) {
     TModelManager::GetSingleton()->SetCultivationType(3);
     TModelManager::GetSingleton()->InitModelList();

@@ -236,6 +236,26 @@ INSTANTIATE_TEST_SUITE_P(
         TWindowCase{false, 2, QStringLiteral("End of period should be after Begin of period")},
         TWindowCase{true, 11, QStringLiteral("Begin of period should be before End of period")}));
 
+// The selectors show the time window of the row they belong to from the first activation
+// on; a cancelled first project choice leaves the first project's first row selected, and an
+// edit of another field then keeps the row's window.
+TEST_F(AssessmentsWindow, TheFirstActivationShowsTheStoredTimeWindow) {
+    const int id = Project(2, {QStringLiteral("A1")});
+    Sql(
+        QStringLiteral("update ASSESSMENTS set MAXCONCWINDOWSTART='2001-03-01 00:00:00', "
+                       "MAXCONCWINDOWEND='2001-09-30 00:00:00', VALIDRESULTS='True'"));
+    ShowWindow(cNoProject);
+    ASSERT_NE(Selected(), nullptr);
+    ASSERT_EQ(window->Project()->GetPROJECTID(), id);
+    EXPECT_EQ(window->dmsStart()->dayMonthDate(), EncodeDateTime(2001, 3, 1));
+    EXPECT_EQ(window->dmsEnd()->dayMonthDate(), EncodeDateTime(2001, 9, 30));
+    // The edit copies every control into the row, the selectors included.
+    Type(window->edtAssessmentsDescription(), QStringLiteral("new"));
+    ASSERT_EQ(Selected()->GetDescription(), QStringLiteral("new"));
+    EXPECT_EQ(Selected()->GetMaxConcWindowStart(), EncodeDateTime(2001, 3, 1));
+    EXPECT_EQ(Selected()->GetMaxConcWindowEnd(), EncodeDateTime(2001, 9, 30));
+}
+
 TEST_F(AssessmentsWindow, MitigationRowsFollowTheSubstance) {
     const int id = Project(1, {QStringLiteral("A1")});
     ShowWindow(id);

@@ -96,4 +96,40 @@ TEST_F(WaterModelFilesWindowTest, AnIdThatIsNoWholeNumberIsAnInputError) {
     EXPECT_EQ(form->Grid()->Cell(1, 1), QString());
 }
 
+// Refresh reads the rows again: a row another program added shows, one it removed goes.
+TEST_F(WaterModelFilesWindowTest, RefreshShowsWhatTheDatabaseHolds) {
+    auto form = Open();
+    ASSERT_EQ(form->Grid()->RowCount(), 13);
+    Sql(
+        QStringLiteral("insert into WATERMODELFILES values (77, 9, 3, 'Added', 'Added.xml');"
+                       "delete from WATERMODELFILES where WATERMODELFILESID = 12"));
+    form->actRefreshGrid()->trigger();
+    EXPECT_TRUE(FAsked.empty()) << AskedTexts().join('|').toStdString();
+    ASSERT_EQ(form->Grid()->RowCount(), 13);
+    QStringList names;
+    for (int row = 1; row < form->Grid()->RowCount(); ++row) names << form->Grid()->Cell(3, row);
+    EXPECT_TRUE(names.contains(QStringLiteral("Added")));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from WATERMODELFILES")), QStringLiteral("12"));
+}
+
+// A delete that the database refuses is rolled back: the grid shows the row it still holds.
+// The row goes first; its discharge days fail after it (a database without the relation that
+// takes them along).
+TEST_F(WaterModelFilesWindowTest, ARolledBackDeleteKeepsTheRowInTheGrid) {
+    auto form = Open();
+    Sql(
+        QStringLiteral("drop trigger WATERMODELFILES_DELETE_DISCHARGE;"
+                       "create trigger refuse before delete on WATERMODELDISCHARGE begin select "
+                       "raise(abort, 'locked'); end"));
+    FAnswers = {mrOk};
+    form->actDelete()->trigger();
+    ASSERT_EQ(FAsked.size(), 2u) << AskedTexts().join('|').toStdString();
+    EXPECT_TRUE(FAsked[1].Text.contains(QStringLiteral("locked"))) << FAsked[1].Text.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from WATERMODELFILES where WATERMODELFILESID=1")),
+              QStringLiteral("1"));
+    EXPECT_EQ(form->Grid()->RowCount(), 13);
+    EXPECT_EQ(form->Grid()->Cell(4, 1), QStringLiteral("FruitVegetables_2015-2017.xml"));
+    EXPECT_EQ(form->edtXMLFileName()->text(), QStringLiteral("FruitVegetables_2015-2017.xml"));
+}
+
 }  // namespace

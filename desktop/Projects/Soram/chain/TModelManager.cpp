@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ApplicationSettings.h"
+#include "QORException.h"
 #include "QORFormat.h"
 #include "QORSingleton.h"
 #include "TCollectionGenerator_Unit.h"
@@ -187,6 +188,10 @@ bool TModelManager::doAssessment(int aProjectID, TdciAssessments* aAssessment) {
     bool good = checkSubstance(aAssessment->GetSubstanceGUID());
     if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
     if (good) {
+        good = CheckTimeWindow(aAssessment);
+        if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
+    }
+    if (good) {
         good = CheckApplications(aAssessment);
         if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
     }
@@ -292,6 +297,22 @@ bool TModelManager::checkSubstance(const QString& aSubstanceGUID) {
     return true;
 }
 
+bool TModelManager::CheckTimeWindow(TdciAssessments* aAssessment) {
+    Ferror.clear();
+    // Only LIMNEX selects the maximum concentration, in the chains of types 1 and 2.
+    if (FCultivationType != 1 && FCultivationType != 2) return true;
+    const QString start = KorvaModelDateToStr(aAssessment->GetMaxConcWindowStart());
+    if (start != KorvaModelDateToStr(aAssessment->GetMaxConcWindowEnd())) return true;
+    // A window of no length selects from no day: a result would look like a measurement.
+    Ferror = QStringLiteral(
+                 "The time window for selecting the maximum concentration starts and ends on "
+                 "%1, so it holds no day to select from. Set its end after its start on the "
+                 "\"Output options\" tab.")
+                 .arg(start);
+    ReportFailedCheck();
+    return false;
+}
+
 bool TModelManager::CheckApplications(TdciAssessments* aAssessment) {
     TdcApplications* applications = aAssessment->Applications();
     applications->Open();
@@ -305,9 +326,18 @@ bool TModelManager::CheckApplications(TdciAssessments* aAssessment) {
     applications->Close();
     const int projectID = aAssessment->GetProjectID();
     if (SoillessWithReusedFilterWater(projectID) && aAssessment->GetEnableInterval()) {
-        if (PlaceApplications && PlaceApplications(aAssessment, getNutrientEmissionID(projectID),
-                                                   getHydrovanID(aAssessment->GetCropCode())))
-            return true;
+        bool placed = false;
+        try {
+            placed = PlaceApplications &&
+                     PlaceApplications(aAssessment, getNutrientEmissionID(projectID),
+                                       getHydrovanID(aAssessment->GetCropCode()));
+        } catch (const std::exception& e) {
+            // Without stored targets the models would run without applications.
+            Ferror += QStringLiteral("\r\nAssessment %1: ").arg(id) + ErrorMessageOf(e);
+            ReportFailedCheck();
+            return false;
+        }
+        if (placed) return true;
         applications->Open();
         applications->SortOnApplicationDate(true);
         bool allValid = true;

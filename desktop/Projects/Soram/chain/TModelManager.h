@@ -46,6 +46,8 @@ class TModelManager {
     bool createAssessmentDir(const QString& aDir, bool doRemove);
     QString getProjectDir(int aProjectID, bool bInclude) const;
     bool checkSubstance(const QString& aSubstanceGUID);
+    // Refuses a time window for the maximum concentration whose start is its end.
+    bool CheckTimeWindow(TdciAssessments* aAssessment);
     bool CheckApplications(TdciAssessments* aAssessment);
     TVelmorModel* getModel(int aIndex) const;
     int getNrOfModels() const;
@@ -61,6 +63,7 @@ class TModelManager {
     TAssessmentUpdateEvent OnAssessmentUpdate;
     // Places the applications of an assessment of a project with reused filter water against
     // the greenhouse's discharge days and saves them; true when every placement is valid.
+    // A placement that cannot be stored raises; the assessment then fails with its message.
     // Default: the application checker window, created for the call and released after it.
     std::function<bool(TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID)>
         PlaceApplications;

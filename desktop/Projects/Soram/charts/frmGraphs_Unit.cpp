@@ -425,5 +425,9 @@ void ShowGraphs(QWidget* aParent, TdciAssessments* aAssessment, const QString& a
     form.SetCurrentAssessment(aAssessment, aDataDir);
     form.SetSubstanceCode(aSubstanceCode);
     form.SetCultivationType(aCultivationType);
+    // The result files are read before the window shows: a failed read has shown its error,
+    // and a window without results would offer nothing.
+    form.Activate();
+    if (!form.ValidOutput()) return;
     form.exec();
 }

@@ -129,5 +129,8 @@ void TOrvantoReport2::SaveToFile() {
 }
 
 void TOrvantoReport2::ViewReport() {
-    if (!FileOpener(FilePath(), FDir)) ErrorMes(QStringLiteral("Could not start ") + FFileName);
+    // The full path, so that the user can open the page with a program of their own.
+    if (!FileOpener(FilePath(), FDir))
+        ErrorMes(QStringLiteral("Could not start ") + QDir::toNativeSeparators(FilePath()) +
+                 QStringLiteral("\rOpen this file with a web browser."));
 }

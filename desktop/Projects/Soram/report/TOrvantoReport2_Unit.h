@@ -22,7 +22,7 @@ class TOrvantoReport2 {
     void AddBodyText(const QString& aBodyText, bool doFormatPre = false);
     // Ends the page and writes it; raises EInOutError when it cannot be written.
     void SaveToFile();
-    // Opens the saved page; a failure shows "Could not start " with the file name.
+    // Opens the saved page; a failure shows "Could not start " with the page's full path.
     void ViewReport();
 
     const QString& Dir() const { return FDir; }

@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "DischargeCalendarImages.h"
 #include "QORDatabaseConnection.h"
+#include "QORException.h"
 #include "QORFormat.h"
 #include "SoramGrid.h"
 #include "TdcApplications_Unit.h"
@@ -34,6 +36,8 @@ constexpr int cWindowWidth = 1080;
 constexpr int cWindowHeight = 720;
 const QColor cDischargeBackground(0x80, 0x80, 0x80);  // grey
 const QColor cBlockedColour(0xC0, 0xC0, 0xC0);        // silver
+const QString cTargetsNotStored =
+    QStringLiteral("The target applications could not be stored; the earlier ones were kept: ");
 
 QDate DateOf(TDateTime aDate) {
     return DateTimeToQDateTime(aDate).date();
@@ -248,7 +252,7 @@ void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithA
     for (int c = 1; c < cColumns; ++c) {
         for (int r = 1; r < cRows; ++r) {
             if (!aGrid.Cell(c, r).contains(QLatin1Char('D'))) continue;
-            for (int k = 1; k <= interval - 1 && r - k > 0; ++k) {
+            for (int k = 1; k < interval && r - k > 0; ++k) {
                 if (!aGrid.Cell(c, r - k).contains(QLatin1Char('D')))
                     aGrid.Cell(c, r - k) = QStringLiteral("X");
             }
@@ -293,77 +297,81 @@ bool TfrmApplicationChecker::CheckAndSaveDischargeGrid() {
     TdcApplications* applications = FCurrentAssessment->Applications();
     applications->Open();
     applications->SortOnApplicationDate(true);
+    TdcTargetApplications targets;
     try {
+        if (applications->Count() > 0) {
+            targets.Open();
+            targets.SetBulkIDs(QStringLiteral("TARGETAPPLICATIONS"), applications->Count() * 7);
+        }
+        // The old targets go and the new ones come in one transaction: a failure keeps the
+        // old rows and the applications' valid flags that belong to them.
         db->StartTransaction(xilReadCommitted);
-        for (int i = 0; i < applications->Count(); ++i) {
-            db->ExecuteDirect(QStringLiteral("DELETE * FROM TARGETAPPLICATIONS WHERE ") +
-                              QORFormat(QStringLiteral("APPLICATIONID = %d "),
-                                        {applications->ItemAt(i)->GetAPPLICATIONID()}));
-        }
-        db->Commit();
-    } catch (const std::exception& e) {
-        db->Rollback();
-        ErrorMes(QString::fromUtf8(e.what()));
-    }
-    if (applications->Count() > 0) {
-        TdcTargetApplications targets;
-        targets.Open();
-        targets.SetBulkIDs(QStringLiteral("TARGETAPPLICATIONS"), applications->Count() * 7);
         try {
-            db->StartTransaction(xilReadCommitted);
             for (int i = 0; i < applications->Count(); ++i) {
-                const TdciApplications* a = applications->ItemAt(i);
-                const QDate own = DateOf(a->GetApplicationDate());
-                const int d = DayRow(a->GetApplicationDate());
-                for (int y = 1; y <= 7; ++y) {
-                    const int id = targets.GetNewID(QStringLiteral("TARGETAPPLICATIONS"));
-                    const int year = 1999 + y;
-                    QDate date(year, own.month(), own.day());
-                    if (!date.isValid()) date = QDate(year, own.month(), 28);
-                    bool valid = true;
-                    QString& cell = grid.Cell(y, d);
-                    if (!cell.contains(QLatin1Char('D')) && cell != QStringLiteral("X") &&
-                        !cell.contains(QLatin1Char('A'))) {
-                        cell = QStringLiteral("A");
-                    } else {
-                        cell = QStringLiteral("A_E");
-                        const int f = FindDate(d, a->GetSearchInterval(), [&](int r) {
-                            const QString& t = grid.Cell(y, r);
-                            return !t.contains(QLatin1Char('D')) && !t.contains(QLatin1Char('A')) &&
-                                   t != QStringLiteral("X");
-                        });
-                        if (f > 0) {
-                            date = date.addDays(f - d);
-                            grid.Cell(y, f) = QStringLiteral("A_S");
-                            cell = QStringLiteral("A_ES");
-                        } else {
-                            valid = false;
-                        }
-                    }
-                    if (date.month() == 2 && date.day() == 29) date = QDate(year, 2, 28);
-                    db->ExecuteDirect(
-                        QStringLiteral(
-                            "INSERT INTO TARGETAPPLICATIONS (TargetApplicationID, ApplicationID, "
-                            "ApplicationDate,  Valid) VALUES ") +
-                        QORFormat(QStringLiteral("( %d , %d, %s, %s ); "),
-                                  {id, a->GetAPPLICATIONID(),
-                                   db->ServerDateTimeToStr(
-                                       QDateTimeToDateTime(QDateTime(date, QTime(0, 0)))),
-                                   db->ServerBooleanToStr(valid)}));
-                }
+                db->ExecuteDirect(QStringLiteral("DELETE * FROM TARGETAPPLICATIONS WHERE ") +
+                                  QORFormat(QStringLiteral("APPLICATIONID = %d "),
+                                            {applications->ItemAt(i)->GetAPPLICATIONID()}));
             }
+            for (int i = 0; i < applications->Count(); ++i)
+                InsertTargets(grid, applications->ItemAt(i), targets);
             db->Commit();
-        } catch (const std::exception& e) {
+        } catch (...) {
             db->Rollback();
-            ErrorMes(QString::fromUtf8(e.what()));
+            throw;
         }
+    } catch (const std::exception& e) {
         targets.BulkIDsCancel();
         targets.Close();
+        applications->Close();
+        throw Exception(cTargetsNotStored + ErrorMessageOf(e));
     }
+    targets.BulkIDsCancel();
+    targets.Close();
     applications->Close();
     bool allValid = true;
     UpdateApplications(allValid);
     return allValid;
+}
+
+void TfrmApplicationChecker::InsertTargets(TDayTable& aGrid, const TdciApplications* aApplication,
+                                           TdcTargetApplications& aTargets) {
+    TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
+    const QDate own = DateOf(aApplication->GetApplicationDate());
+    const int d = DayRow(aApplication->GetApplicationDate());
+    for (int y = 1; y <= 7; ++y) {
+        const int id = aTargets.GetNewID(QStringLiteral("TARGETAPPLICATIONS"));
+        const int year = 1999 + y;
+        QDate date(year, own.month(), own.day());
+        if (!date.isValid()) date = QDate(year, own.month(), 28);
+        bool valid = true;
+        QString& cell = aGrid.Cell(y, d);
+        if (!cell.contains(QLatin1Char('D')) && cell != QStringLiteral("X") &&
+            !cell.contains(QLatin1Char('A'))) {
+            cell = QStringLiteral("A");
+        } else {
+            cell = QStringLiteral("A_E");
+            const int f = FindDate(d, aApplication->GetSearchInterval(), [&](int r) {
+                const QString& t = aGrid.Cell(y, r);
+                return !t.contains(QLatin1Char('D')) && !t.contains(QLatin1Char('A')) &&
+                       t != QStringLiteral("X");
+            });
+            if (f > 0) {
+                date = date.addDays(f - d);
+                aGrid.Cell(y, f) = QStringLiteral("A_S");
+                cell = QStringLiteral("A_ES");
+            } else {
+                valid = false;
+            }
+        }
+        if (date.month() == 2 && date.day() == 29) date = QDate(year, 2, 28);
+        db->ExecuteDirect(
+            QStringLiteral("INSERT INTO TARGETAPPLICATIONS (TargetApplicationID, ApplicationID, "
+                           "ApplicationDate,  Valid) VALUES ") +
+            QORFormat(QStringLiteral("( %d , %d, %s, %s ); "),
+                      {id, aApplication->GetAPPLICATIONID(),
+                       db->ServerDateTimeToStr(QDateTimeToDateTime(QDateTime(date, QTime(0, 0)))),
+                       db->ServerBooleanToStr(valid)}));
+    }
 }
 
 bool TfrmApplicationChecker::UpdateApplications(bool& aAllValid) {
@@ -473,12 +481,30 @@ void TfrmApplicationChecker::SelectApplicationRow(int aFrom, int aStep) {
 void TfrmApplicationChecker::showEvent(QShowEvent* aEvent) {
     QDialog::showEvent(aEvent);
     CreateLegend();
-    Refresh();
+    RefreshShowingErrors();
 }
 
 void TfrmApplicationChecker::changeEvent(QEvent* aEvent) {
     QDialog::changeEvent(aEvent);
     // Every activation shows the applications and discharges as the database holds them.
-    if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && FCurrentAssessment)
+    if (aEvent->type() == QEvent::ActivationChange && isVisible() && isActiveWindow() &&
+        FCurrentAssessment)
+        RefreshShowingErrors();
+}
+
+void TfrmApplicationChecker::RefreshShowingErrors() {
+    if (FClosingOnError) return;
+    try {
         Refresh();
+    } catch (const std::exception& e) {
+        // The calendar cannot be shown: the window goes and says why. Once it is hidden, the
+        // end of the error box activates no window that would read the database again.
+        const QString message = ErrorMessageOf(e);
+        FClosingOnError = true;
+        QTimer::singleShot(0, this, [this, message] {
+            hide();
+            FClosingOnError = false;
+            ErrorMes(message);
+        });
+    }
 }

@@ -14,6 +14,8 @@
 class QColor;
 class QGroupBox;
 class TSoramGrid;
+class TdcTargetApplications;
+class TdciApplications;
 class TdciAssessments;
 
 // The work table of a computation: 8 columns (day label, years 2000 to 2006) and 366 rows
@@ -48,7 +50,8 @@ class TfrmApplicationChecker : public QDialog {
     void SetSelectedDate(TDateTime aValue);
 
     // Stores the target applications of the current assessment and the applications' valid
-    // flags; true when every target application is valid.
+    // flags; true when every target application is valid. When they cannot be stored the
+    // earlier targets and flags stay and the failure is raised.
     bool CheckAndSaveDischargeGrid();
     // Day labels, discharges and blocked days, and with aFillWithApps the applications.
     void FillDischargeGrid(TDayTable& aGrid, bool aFillWithApps);
@@ -70,6 +73,10 @@ class TfrmApplicationChecker : public QDialog {
 
   private:
     bool UpdateApplications(bool& aAllValid);
+    // Places one application in each of the seven years of aGrid and inserts its targets
+    // with ids of aTargets' block.
+    void InsertTargets(TDayTable& aGrid, const TdciApplications* aApplication,
+                       TdcTargetApplications& aTargets);
     // An empty calendar: header row with the years, day rows.
     void CreateDischargeGrid();
     // Discharge, blocked and application days in their colours; empty cells keep the grid's.
@@ -80,6 +87,8 @@ class TfrmApplicationChecker : public QDialog {
     void SelectApplicationRow(int aFrom, int aStep);
     // Selects the day row aRow and scrolls it into the middle of the view.
     void ShowRow(int aRow);
+    // Refresh for the window's own events: a failure hides the window and shows its message.
+    void RefreshShowingErrors();
 
     int FHydrovanID = 0;
     int FNutrientEmissionID = 0;
@@ -89,4 +98,5 @@ class TfrmApplicationChecker : public QDialog {
     TSoramGrid* FGrid = nullptr;
     QGroupBox* FLegend = nullptr;
     QGroupBox* FNoSolution = nullptr;
+    bool FClosingOnError = false;
 };

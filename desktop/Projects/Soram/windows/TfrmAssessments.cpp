@@ -584,9 +584,7 @@ void TfrmAssessments::ReInitVoxa() {
             }
         }
     } catch (const std::exception& e) {
-        const auto* error = dynamic_cast<const Exception*>(&e);
-        ErrorMes(QStringLiteral("unable restart Voxa ") +
-                 (error ? error->Message() : QString::fromLocal8Bit(e.what())) + QLatin1Char('"'));
+        ErrorMes(QStringLiteral("unable restart Voxa ") + ErrorMessageOf(e) + QLatin1Char('"'));
     }
     FetchSubstances();
     fillcbxSubstances();
@@ -627,6 +625,12 @@ void TfrmAssessments::showEvent(QShowEvent* aEvent) {
     FFormActivated = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    // The selectors get their year before the binding starts: from then on they show the
+    // selected row's time window (or 1 January to 31 December without a row), which the next
+    // edit copies back into the row.
+    for (TDayMonthSelector* selector : {FdmsStart, FdmsEnd}) selector->init(2001);
+    FdmsStart->setDayMonthDate(EncodeDate(2001, 1, 1));
+    FdmsEnd->setDayMonthDate(EncodeDate(2001, 12, 31));
     Guarded([this] {
         if (FProjects) FProjects->OpenProject(QString());
         Start();
@@ -634,9 +638,6 @@ void TfrmAssessments::showEvent(QShowEvent* aEvent) {
     FgrdAssessments->setFocus();
     FpcAssessment->setCurrentIndex(0);
     SetTitle();
-    for (TDayMonthSelector* selector : {FdmsStart, FdmsEnd}) selector->init(2001);
-    FdmsStart->setDayMonthDate(EncodeDate(2001, 1, 1));
-    FdmsEnd->setDayMonthDate(EncodeDate(2001, 12, 31));
     repaint();
     // The user chooses a project at once, once the window is on the screen.
     QTimer::singleShot(0, this, [this] { FactProjects->trigger(); });

@@ -201,6 +201,9 @@ class TfrmAssessments : public QMainWindow {
     // Enables every action from the window's state: a run, a project, a selected row.
     void UpdateActions();
     void SetRunning(bool aRunning);
+    // The captions of the listed assessments that were selected for the run and have no
+    // valid results after it.
+    QStringList FailedAssessments() const;
     bool ProjectReusesFilterWater() const;
     int ProjectCultivationType() const;
 

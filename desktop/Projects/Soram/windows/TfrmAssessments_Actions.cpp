@@ -45,6 +45,10 @@ const QString cStopRunQuestion = QStringLiteral(
     "A calculation is running.\rDo you want to stop it and close Soram? The assessment in "
     "progress keeps no results.");
 
+const QString cNoIntervalForCheck = QStringLiteral(
+    "The crop was not changed: enter a minimal interval between application and discharge of "
+    "at least 1 day first.");
+
 bool Settled(TModalResult aAnswer) {
     return aAnswer == mrYes || aAnswer == mrNo;
 }
@@ -200,7 +204,27 @@ void TfrmAssessments::btnRunClick() {
     SetItemID(keep);
     refreshGrid();
     FpcAssessment->setCurrentIndex(cStatusTab);
-    MessageDlg(QStringLiteral("Finished"), mtInformation, mbOK);
+    const QStringList failed = FailedAssessments();
+    if (failed.isEmpty()) {
+        MessageDlg(QStringLiteral("Finished"), mtInformation, mbOK);
+        return;
+    }
+    // The run records each error in its assessment only: the box says which ones to look at.
+    MessageDlg(QStringLiteral("Finished\r\rThe following assessments failed:\r- ") +
+                   failed.join(QStringLiteral("\r- ")) +
+                   QStringLiteral("\rSelect one and read why under \"ErrorMessage:\" on its "
+                                  "\"Status\" tab."),
+               mtWarning, mbOK);
+}
+
+QStringList TfrmAssessments::FailedAssessments() const {
+    // Every assessment selected for execution ran; one without valid results failed.
+    QStringList failed;
+    for (int i = 0; i < FdcAssessments->Count(); ++i) {
+        const TdciAssessments* a = FdcAssessments->ItemAt(i);
+        if (a->GetSelectedForExecution() && !a->GetValidResults()) failed << a->GetCaption();
+    }
+    return failed;
 }
 
 void TfrmAssessments::UpdateAssessments(int aAssessmentID) {
@@ -317,6 +341,14 @@ void TfrmAssessments::btnCropClick() {
             applications->Open();
             hasApplications = applications->HasItems();
             applications->Close();
+        }
+        // The checker blocks the days before each discharge by the interval of the row as
+        // edited: without a positive interval it would store wrong targets.
+        const int interval = a->GetInterval();
+        if (hasApplications && (IsEmptyInteger(interval) || interval < 1)) {
+            ErrorMes(cNoIntervalForCheck);
+            ControlChangeAssessments();
+            return;
         }
         const bool yes =
             !hasApplications ||

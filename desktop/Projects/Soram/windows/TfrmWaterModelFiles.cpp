@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -105,7 +106,8 @@ void TfrmWaterModelFiles::ObjectControlsInterchange(bool aToObject, TQORDatabase
 }
 
 void TfrmWaterModelFiles::InitDataset() {
-    if (!FdcWaterModelFiles->IsOpen()) FdcWaterModelFiles->Open();
+    // Opening reads the rows again: a refresh shows what the database holds.
+    FdcWaterModelFiles->Open();
 }
 
 void TfrmWaterModelFiles::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
@@ -128,6 +130,7 @@ void TfrmWaterModelFiles::DeleteExecute() {
                        .arg(count),
                    mtConfirmation, mbOK | mbCancel) != mrOk)
         return;
+    const QString itemID = file->ItemID();
     const int id = file->ItemState() == isInserted ? cDefaultEmptyValueForInteger
                                                    : file->GetWATERMODELFILESID();
     // The database keeps no link between the tables: the discharge days go with the row,
@@ -142,6 +145,9 @@ void TfrmWaterModelFiles::DeleteExecute() {
         db->Commit();
     } catch (...) {
         db->Rollback();
+        // The rows as the database holds them again, the row that stayed selected.
+        if (Connector()->State() != gsStopped) Connector()->Stop();
+        SetItemID(itemID);
         Start();
         throw;
     }
@@ -163,7 +169,11 @@ void TfrmWaterModelFiles::CopyExecute() {
 void TfrmWaterModelFiles::btnImportWatFilesClick() {
     QOR_ASSERT(FModelManager, QStringLiteral("TfrmWaterModelFiles.btnImportWatFilesClick : no "
                                              "model manager"));
+    if (FImporting) return;
     QString report;
+    // The window handles its events while the water-flow model runs: nothing may start a
+    // second import in the same work folder or change the rows under this one.
+    SetImporting(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         TVelmorModelHydrovan runner(FModelManager->VelmorModelPath(), FModelManager->Library());
@@ -173,10 +183,44 @@ void TfrmWaterModelFiles::btnImportWatFilesClick() {
         report = import.Run(files);
     } catch (...) {
         QApplication::restoreOverrideCursor();
+        SetImporting(false);
         throw;
     }
     QApplication::restoreOverrideCursor();
+    SetImporting(false);
     InfoMes(report);
+}
+
+void TfrmWaterModelFiles::SetImporting(bool aImporting) {
+    FImporting = aImporting;
+    if (aImporting) {
+        FEnabledBeforeImport.clear();
+        for (QAction* action : findChildren<QAction*>()) {
+            if (!action->isEnabled()) continue;
+            FEnabledBeforeImport << action;
+            action->setEnabled(false);
+        }
+    } else {
+        for (QAction* action : FEnabledBeforeImport)
+            if (action) action->setEnabled(true);
+        FEnabledBeforeImport.clear();
+    }
+    pnlFullForm()->setEnabled(!aImporting);
+}
+
+void TfrmWaterModelFiles::changeEvent(QEvent* aEvent) {
+    TfrmEditorBase::changeEvent(aEvent);
+    // An activation during the import enables nothing again.
+    if (FImporting) pnlFullForm()->setEnabled(false);
+}
+
+void TfrmWaterModelFiles::closeEvent(QCloseEvent* aEvent) {
+    // The close box and Escape wait for the import's end.
+    if (FImporting) {
+        aEvent->ignore();
+        return;
+    }
+    TfrmEditorBase::closeEvent(aEvent);
 }
 
 void EditWaterModelFiles(QWidget* aParent) {

@@ -3,6 +3,8 @@
 // water-flow scenario under a nutrient emission period, and the import of the days on
 // which filter water is discharged.
 
+#include <QList>
+#include <QPointer>
 #include <memory>
 
 #include "TfrmEditorBase.h"
@@ -31,6 +33,8 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
     // "Import new xml files": runs the water-flow model for every file whose nutrient
     // emission reuses filter water and replaces its discharge days; shows the report.
     void btnImportWatFilesClick();
+    // The import is running: every action and control of the window is disabled.
+    bool Importing() const { return FImporting; }
 
   protected:
     void InitGrid() override;
@@ -40,9 +44,16 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
     void AfterSave(TQORDatabaseClassItem* aItem) override;
     void DeleteExecute() override;
     void CopyExecute() override;
+    void changeEvent(QEvent* aEvent) override;
+    void closeEvent(QCloseEvent* aEvent) override;
 
   private:
+    void SetImporting(bool aImporting);
+
     TModelManager* FModelManager = nullptr;
+    bool FImporting = false;
+    // The actions the import disabled, enabled again at its end.
+    QList<QPointer<QAction>> FEnabledBeforeImport;
     std::unique_ptr<TdcWaterModelFiles> FdcWaterModelFiles;
     QLineEdit* FedtHydrovanID;
     QLineEdit* FedtNutrientEmissionID;
