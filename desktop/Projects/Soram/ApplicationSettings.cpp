@@ -46,7 +46,7 @@ QString GetSystemDirectory(int aCSIDL_CONSTANT) {
 }
 
 QString HelpFileURL() {
-    return TApplicationSettings::ProgramFolder() + QStringLiteral("README.md");
+    return TApplicationSettings::ProgramFolder() + QStringLiteral("manual/index.html");
 }
 
 void TApplicationSettings::SetFolderChooser(TFolderChooser aChooser) {

@@ -69,7 +69,7 @@ class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
     QString FAppDir;
 };
 
-// The user manual: the README beside the program.
+// The user manual: its first page, in the folder manual beside the program.
 QString HelpFileURL();
 
 // The path of a special folder of the user with a trailing separator (5: documents).

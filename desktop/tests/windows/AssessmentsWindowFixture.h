@@ -36,9 +36,11 @@ class AssessmentsWindowTest : public ChainTest {
 
     void SetUp() override {
         ChainTest::SetUp();
-        Sql(QStringLiteral("insert into CROP_SCENARIOS values (91, '%1', 1, 1, 1, 1, 1, 2.5, "
-                           "2000, 2000)")
-                .arg(cTomato));
+        // The tests' short scenarios: one year of the tomato crop (the shipped ones have it).
+        if (!UsesShippedScenarios())
+            Sql(QStringLiteral("insert into CROP_SCENARIOS values (91, '%1', 1, 1, 1, 1, 1, 2.5, "
+                               "2000, 2000)")
+                    .arg(cTomato));
         SetMessageDlgHandler([this](const QString& aText, TMsgDlgType, int) {
             shown.append(aText);
             if (answers.empty()) return mrOk;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
+#include <QToolButton>
 
 #include "DayMonthSelector.h"
 #include "SubstanceComboBox.h"
@@ -65,6 +66,21 @@ TEST_F(AssessmentsWindow, OpensTheChosenProjectWithItsAssessments) {
     EXPECT_FALSE(window->actEditMitigation()->isEnabled());
     EXPECT_FALSE(window->cbxAssessmentsPercentileSoilless()->isEnabled());
     EXPECT_TRUE(window->grpTimeWindow()->isEnabled());
+}
+
+// The button beside the substance keeps its caption "..." while its action is switched off
+// and on (as during a run); the menu entry keeps its own.
+TEST_F(AssessmentsWindow, TheSubstanceButtonKeepsItsCaption) {
+    ShowWindow(Project(1, {QStringLiteral("A1")}));
+    QToolButton* button = nullptr;
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->defaultAction() == window->actEditSubstances()) button = b;
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("..."));
+    window->actEditSubstances()->setEnabled(false);
+    window->actEditSubstances()->setEnabled(true);
+    EXPECT_EQ(button->text(), QStringLiteral("..."));
+    EXPECT_EQ(window->actEditSubstances()->text(), QStringLiteral("&Substances..."));
 }
 
 TEST_F(AssessmentsWindow, CalculateWithNothingSelectedShowsTheHintAndRunsNothing) {

@@ -189,9 +189,11 @@ QWidget* TfrmAssessments::BuildAssessmentTab() {
     FcbxSubstance->setMinimumWidth(300);
     FactEditSubstances = NewAction(this, QStringLiteral("&Substances..."),
                                    QStringLiteral("Open the substance library"));
+    // The button beside the substance shows "...": a tool button takes its text from the
+    // action's icon text again whenever the action changes (enabled or not).
+    FactEditSubstances->setIconText(QStringLiteral("..."));
     FbtnSubstances = new QToolButton(page);
     FbtnSubstances->setDefaultAction(FactEditSubstances);
-    FbtnSubstances->setText(QStringLiteral("..."));
     FactEditMitigation = NewAction(this, QStringLiteral("Mitigation..."));
     FbtnMitigation = ActionButton(page, FactEditMitigation);
     FcbxEnableInterval =
