@@ -138,7 +138,7 @@ class TfrmAssessments : public QMainWindow {
     QAction* actLastAssessments() const { return FactLast; }
     QAction* actCopyAssessments() const { return FactCopy; }
 
-    // The actions of Part "actions": each one as the user starts it.
+    // The window's actions: each one as the user starts it.
     void btnProjectsClick();
     void btnRunClick();
     void btnReportClick();
