@@ -175,6 +175,8 @@ void close(Modules& m, int unit) {
 }
 
 std::optional<std::string> nextLine(Modules& m, int unit) {
+    // Every record of the loading, weather and hydrology files passes here: a safe point.
+    shell(m).STOPIFSIGNALLED();
     std::string line;
     if (shell(m).units().ReadLine(unit, line) != ReadStatus::Ok) return std::nullopt;
     if (line.size() > SISHELLLMX::MaxLineLength) line.resize(SISHELLLMX::MaxLineLength);

@@ -22,6 +22,7 @@
 #include "shell/modules.h"
 #include "shell/sishell_error.h"
 #include "shell/sishell_files.h"
+#include "shell/stop_signals.h"
 #include "shell/time_units.h"
 
 namespace limnex {
@@ -160,6 +161,11 @@ class SISHELLLMX {
     // A file of the run that could not be created, written or closed: a fatal error naming
     // the file and the reason, shown on the console in every console mode.
     [[noreturn]] void FILEFAILURE(const FileFailure& failure);
+    // A safe point of the run: when a stop signal was noted, the run ends here through the
+    // fatal-error path ("Run stopped by signal <n>"). Nothing happens once the run is ending.
+    void STOPIFSIGNALLED() {
+        if (stopsignals::Pending()) stopBySignal();
+    }
     // Fills the whole error record and reports it as fatal.
     [[noreturn]] void FATALERROR(int code, std::string routine, std::string line1,
                                  std::string line2 = {}, std::string line3 = {});
@@ -334,10 +340,15 @@ class SISHELLLMX {
         work();
         return collected_;
     }
+    void stopBySignal();
     // Closes every open unit from the highest down; failures collected, the first returned.
     std::optional<FileFailure> closeUnits(bool keepErrorFile);
     // Deletes the scratch files of the run that are present.
     void deleteScratchFiles(bool normalEnd);
+    // Closes the units of the scratch files and deletes the files, as the error end does;
+    // failures are not reported (the run is ending with an error).
+    void removeScratchFiles();
+    bool isScratchFile(std::string_view name, bool normalEnd) const;
     void writeLog(std::string_view line) { writeLine(files::UnitLog, line); }
     // Console of the run; inert in tests and with IoMode::StdOut.
     void consoleBeep();
@@ -367,6 +378,8 @@ class SISHELLLMX {
     bool collectFailures_ = false;          // file failures are kept, not raised
     std::optional<FileFailure> collected_;  // the first failure kept
     bool showErrorAlways_ = false;          // the error goes to the console in every mode
+    bool runEnding_ = false;                // CLOSEALLFILES has begun: no more stops by signal
+    bool stoppedBySignal_ = false;          // the run ends because a stop signal came
     double notZeroTolerance_ = 1e-32;
 
     // Reader

@@ -21,6 +21,10 @@ void SISHELLLMX::PRINTERROR() {
         " An error was found in file " + runId_ + std::string(files::ExtInput);
     if (IOMODE == IoMode::Console) consoleMessage(header, 2);
 
+    // The run ends: its scratch files go before the message is written, so that on a full
+    // disk the room they free takes the message.
+    if (ERRORRECORD.code != errorcode::Continue) removeScratchFiles();
+
     // The error file is normally open from start-up; after the normal end has removed it (an
     // error while reading OptDelOutFiles, or a result that could not be completed) it is
     // opened again so the message is kept. A failure to write it is not reported again: the
@@ -68,6 +72,15 @@ void SISHELLLMX::FATALERROR(int code, std::string routine, std::string line1, st
     PRINTERROR();
     // PRINTERROR returns only for errorcode::Continue, which is not stored here.
     throw LimnexStop(LimnexStop::Kind::ErrorEnd, ERRORRECORD.code, ERRORRECORD.line[0]);
+}
+
+void SISHELLLMX::stopBySignal() {
+    if (runEnding_) return;
+    const int signal = stopsignals::Take();
+    if (signal == 0) return;
+    showErrorAlways_ = true;
+    stoppedBySignal_ = true;
+    FATALERROR(-1, "StopSignal", "Run stopped by signal " + std::to_string(signal));
 }
 
 void SISHELLLMX::PRINTWARNING(Warning mode) {
