@@ -29,6 +29,12 @@ void fatal(Modules& m, std::string_view routine, std::string_view line1, std::st
                         std::string(line3));
 }
 
+void fatalInFile(Modules& m, std::string_view file, std::string_view routine,
+                 std::string_view line1, std::string_view line2, std::string_view line3) {
+    shell(m).FATALERRORINFILE(std::string(file), std::string(routine), std::string(line1),
+                              std::string(line2), std::string(line3));
+}
+
 void checkForMinimum(Modules& m, std::string_view name, double value, double minimum) {
     shell(m).CHECKFORMINIMUM(name, value, minimum);
 }
@@ -60,10 +66,12 @@ void checkValue(Modules& m, std::string_view routine, const ValueRange& range, d
                            : limitText(range.minimum) + " to " + limitText(range.maximum);
     std::string where = "Line " + std::to_string(line) + " of file " + std::string(file);
     if (!lineText.empty()) where += ": " + TrimBoth(lineText);
-    fatal(m, routine,
-          std::string(range.name) + " in file " + std::string(file) + " must be " + limits + " (" +
-              std::string(range.unit) + "); it is " + TrimBoth(FormatReal("g12.5", value)),
-          where.substr(0, SISHELLLMX::MaxLineLength));
+    fatalInFile(m, file, routine,
+                std::string(range.name) + " in file " + std::string(file) + " must be " + limits +
+                    " (" + std::string(range.unit) + "); it is " +
+                    TrimBoth(FormatFailedValue(
+                        "g12.5", value, [&](double shown) { return !inRange(range, shown); })),
+                where.substr(0, SISHELLLMX::MaxLineLength));
 }
 
 // ---- Input file ----
@@ -150,7 +158,8 @@ int openOldFile(Modules& m, std::string_view routine, const std::string& name) {
     auto& sh = shell(m);
     const int unit = sh.FREEFIL();
     if (!sh.units().OpenExisting(unit, name))
-        sh.FATALERROR(-1, std::string(routine), "Cannot find file " + name + " with status old");
+        sh.FATALERRORINFILE(name, std::string(routine),
+                            "Cannot find file " + name + " with status old");
     return unit;
 }
 
@@ -239,6 +248,14 @@ std::string fmt(const std::string& descriptor, double value) {
 
 std::string fmtInt(int width, long value) {
     return FormatInteger("i" + std::to_string(width), value);
+}
+
+std::string fmtFit(const std::string& descriptor, double value) {
+    return FormatRealFit(descriptor, value);
+}
+
+std::string fmtIntFit(int width, long value) {
+    return FormatIntegerFit("i" + std::to_string(width), value);
 }
 
 std::string realFormat(Modules& m) {

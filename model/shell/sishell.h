@@ -169,6 +169,10 @@ class SISHELLLMX {
     // Fills the whole error record and reports it as fatal.
     [[noreturn]] void FATALERROR(int code, std::string routine, std::string line1,
                                  std::string line2 = {}, std::string line3 = {});
+    // The same for an error found in another file than the input file, which the report's
+    // header then names.
+    [[noreturn]] void FATALERRORINFILE(std::string file, std::string routine, std::string line1,
+                                       std::string line2 = {}, std::string line3 = {});
     // 2: warning block; 7: warning block once per run; 5: end of the run (banner or delete).
     void PRINTWARNING(Warning mode);
     // Whether a warning of mode Once would still reach the warning file: only the first of the
@@ -305,8 +309,11 @@ class SISHELLLMX {
     double MONTHNUMBER(std::string_view month, std::string_view recordName);
     // Model time of a date text of the input (fatal when it is not a date).
     double RDDATE(std::string_view text, std::string_view recordName);
-    // Date record of a date text of a data file (fatal when it is not a date).
-    DATERECORD STRTODATE(std::string_view text);
+    // Date record of a date text of a data file (fatal when it is not a date). A date of a
+    // record read from a file other than the input file names that file, and `where` (its
+    // line number and text) is added to the message.
+    DATERECORD STRTODATE(std::string_view text, std::string_view file = {},
+                         std::string_view where = {});
 
     // ---- Run options (each read on its first call and held) ----
     OptHyd OPTHYD();

@@ -18,7 +18,8 @@ const std::string warningCloseLine = " " + std::string(71, '#');
 void SISHELLLMX::PRINTERROR() {
     if (IOMODE == IoMode::Console) consoleClear();
     const std::string header =
-        " An error was found in file " + runId_ + std::string(files::ExtInput);
+        " An error was found in file " +
+        (ERRORRECORD.file.empty() ? runId_ + std::string(files::ExtInput) : ERRORRECORD.file);
     if (IOMODE == IoMode::Console) consoleMessage(header, 2);
 
     // The run ends: its scratch files go before the message is written, so that on a full
@@ -83,6 +84,15 @@ void SISHELLLMX::stopBySignal() {
     FATALERROR(-1, "StopSignal", "Run stopped by signal " + std::to_string(signal));
 }
 
+void SISHELLLMX::FATALERRORINFILE(std::string file, std::string routine, std::string line1,
+                                  std::string line2, std::string line3) {
+    ERRORRECORD.set(errorcode::Fatal, std::move(routine), std::move(line1), std::move(line2),
+                    std::move(line3));
+    ERRORRECORD.file = TrimRight(file);
+    PRINTERROR();
+    throw LimnexStop(LimnexStop::Kind::ErrorEnd, ERRORRECORD.code, ERRORRECORD.line[0]);
+}
+
 void SISHELLLMX::PRINTWARNING(Warning mode) {
     auto writeBlock = [this](bool toConsole) {
         writeLine(files::UnitWarnings, warningOpenLine);
@@ -131,16 +141,18 @@ void SISHELLLMX::PRINTWARNING(Warning mode) {
 void SISHELLLMX::CHECKFORMAXIMUM(std::string_view name, double value, double maximum) {
     if (!(value > maximum)) return;
     FATALERROR(-1, "CheckForMaximum", "FATAL: value > maximum",
-               "The maximum value is: " + FormatReal("f15.7", maximum),
+               "The maximum value is: " + FormatRealFit("f15.7", maximum),
                "Variable name is: " + TrimRight(name));
 }
 
 void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double minimum) {
     if (!(value < minimum)) return;
-    FATALERROR(-1, "CheckForMinimum", "FATAL: value < minimum",
-               "Input was: " + FormatReal("g15.7", value) +
-                   "; the mimimum value is: " + FormatReal("g15.7", minimum),
-               "Variable name is: " + TrimRight(name));
+    FATALERROR(
+        -1, "CheckForMinimum", "FATAL: value < minimum",
+        "Input was: " +
+            FormatFailedValue("g15.7", value, [&](double shown) { return shown < minimum; }) +
+            "; the mimimum value is: " + FormatReal("g15.7", minimum),
+        "Variable name is: " + TrimRight(name));
 }
 
 void SISHELLLMX::CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,

@@ -182,7 +182,8 @@ void METEO::restartWeather() {
 }
 
 [[noreturn]] void METEO::periodError(OptMetInp opt) {
-    io::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(opt));
+    io::fatalInFile(m_, fileName_, "Meteo", "Error while reading file " + fileName_,
+                    periodHint(opt));
 }
 
 // First call of the run: find the simulated period in the weather file and copy it to the
@@ -201,7 +202,7 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
     // Comment lines may only precede the first record.
     for (;;) {
         const auto line = io::nextLine(m_, weatherUnit_);
-        if (!line) io::fatal(m_, "Meteo", "Error while reading file " + fileName_);
+        if (!line) io::fatalInFile(m_, fileName_, "Meteo", "Error while reading file " + fileName_);
         if (line->empty() || line->front() != '*') break;
     }
     io::backspace(m_, weatherUnit_);
@@ -253,7 +254,8 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
     for (;;) {
         const auto line = io::nextLine(m_, weatherUnit_);
         if (!line)
-            io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
+            io::fatalInFile(m_, fileName_, "Meteo",
+                            "Error end of simulation period not in file " + fileName_);
         records.push_back(TrimRight(*line));
         MetRecord r;
         const bool complete = readMetRecord(records.back(), opt, r);
