@@ -245,7 +245,9 @@ void EVENTHANDLER::readApplication(int i, EventOption option) {
     const char* label = option == EventOption::SoilLeaching ? "KORVA"
                         : option == EventOption::Drainage   ? "Drain"
                                                             : "Run-off";
-    t.X(i) = shell.RDDATE(date, label);
+    t.X(i) = shell.RDDATE(date, label, applicationFile_,
+                          "File " + applicationFile_ + ", line " +
+                              std::to_string(lineNumber(modules_, unit)) + ": " + TrimBoth(line));
     t.Y(5, i) = mass;
     if (option == EventOption::SoilLeaching) t.Y(6, i) = cover;
 }

@@ -308,7 +308,10 @@ class SISHELLLMX {
     static bool MONTHCOMPLETE(double time);
     double MONTHNUMBER(std::string_view month, std::string_view recordName);
     // Model time of a date text of the input (fatal when it is not a date).
-    double RDDATE(std::string_view text, std::string_view recordName);
+    // A date read from another file than the input file names that file, and `where` (the
+    // line number and text) takes the last message line.
+    double RDDATE(std::string_view text, std::string_view recordName, std::string_view file = {},
+                  std::string_view where = {});
     // Date record of a date text of a data file (fatal when it is not a date). A date of a
     // record read from a file other than the input file names that file, and `where` (its
     // line number and text) is added to the message.

@@ -245,12 +245,21 @@ double SISHELLLMX::MONTHNUMBER(std::string_view month, std::string_view recordNa
     FATALERROR(-1, ERRORRECORD.routine, "Illegal month in record " + std::string(recordName));
 }
 
-double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
+double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName, std::string_view file,
+                          std::string_view where) {
     const std::string date = TrimRight(text);
+    // A date of another file than the input file: the message names that file, and the line
+    // it was read from takes the last message line.
+    auto fail = [&](std::string line1, std::string line2, std::string line3) {
+        if (file.empty())
+            FATALERROR(-1, "RdDate", std::move(line1), std::move(line2), std::move(line3));
+        FATALERRORINFILE(std::string(file), "RdDate", std::move(line1), std::move(line2),
+                         std::string(where).substr(0, MaxLineLength));
+    };
     auto unreadable = [&]() {
-        FATALERROR(-1, "RdDate", "Fatal while reading record " + std::string(recordName),
-                   "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
-                   "number of applications in lmx and lateral entry file must be equal");
+        fail("Fatal while reading record " + std::string(recordName),
+             "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
+             "number of applications in lmx and lateral entry file must be equal");
     };
     // Columns (1-based, inclusive) of day, month name, year, hour and minute per layout.
     struct Layout {
@@ -293,11 +302,14 @@ double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
     }
     DATERECORD record;
     record.year = year;
-    record.month = MONTHNUMBER(std::string_view(date).substr(layout.monthFrom - 1, 3), recordName);
+    const std::string_view month = std::string_view(date).substr(layout.monthFrom - 1, 3);
+    if (!file.empty() && monthIndexOf(month) == 0)
+        fail("Illegal month in record " + std::string(recordName), "", "");
+    record.month = MONTHNUMBER(month, recordName);
     record.day = day;
     // Years before 1900 have no day number; they are refused instead of read as 1900.
     if (year < 1900 || day > monthLength(record.year, monthIndex(record.month))) {
-        FATALERROR(-1, "RdDate", "The following date is illegal:", date);
+        fail("The following date is illegal:", date, "");
     }
     // The hour counts as hours, whatever the shell step of the run.
     return GETDAYNUMBER(record) - 1.0 + hour / 24.0;
