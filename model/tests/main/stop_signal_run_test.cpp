@@ -23,6 +23,7 @@ struct StopCase {
     const char* call;  // the recorded call after which the signal comes
     int occurrence;    // at its n-th call
     int signal;
+    const char* notAfter = nullptr;  // a call the run must not reach (else: the same call)
 };
 
 void PrintTo(const StopCase& c, std::ostream* os) {
@@ -34,7 +35,7 @@ class StopSignalRun : public ::testing::TestWithParam<StopCase> {
     void TearDown() override { stopsignals::Take(); }
 };
 
-TEST_P(StopSignalRun, EndsBeforeTheSameCallComesAgain) {
+TEST_P(StopSignalRun, EndsBeforeTheNextStep) {
     const StopCase& c = GetParam();
     e2e::RunFolder folder;
     const fs::path examples = fs::path(LIMNEX_TEST_DATA).parent_path() / "examples";
@@ -60,7 +61,7 @@ TEST_P(StopSignalRun, EndsBeforeTheSameCallComesAgain) {
     }
     ASSERT_TRUE(stopped);
     ASSERT_EQ(seen, c.occurrence);
-    for (const std::string& name : after) EXPECT_NE(name, c.call);
+    for (const std::string& name : after) EXPECT_NE(name, c.notAfter ? c.notAfter : c.call);
     EXPECT_EQ(folder.read("greenhouse.ERR"),
               "Run stopped by signal " + std::to_string(c.signal) + "\n");
     EXPECT_FALSE(folder.exists("limnex.ok"));
@@ -74,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
     Points, StopSignalRun,
     ::testing::Values(
         // Start-up: the reads of the input file are the safe points before any phase.
-        StopCase{"LIMNEX.SETMODELSTAMP", 1, SIGTERM},
-        StopCase{"LIMNEX.PRINTDATETOSCREEN(1)", 1, SIGINT},
+        StopCase{"LIMNEX.SETMODELSTAMP", 1, SIGTERM, "LIMNEX.PRINTDATETOSCREEN(1)"},
+        StopCase{"LIMNEX.PRINTDATETOSCREEN(1)", 1, SIGINT, "HYDROLOGY.GETHYDROLOGICALSTATUS(1)"},
         // Each phase's steps.
         StopCase{"HYDROLOGY.WRITEHYDFILE", 20, SIGTERM},
         StopCase{"TEMPERATURE.WRITETEMFILE(2)", 30, SIGHUP},

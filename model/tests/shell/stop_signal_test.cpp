@@ -50,6 +50,27 @@ TEST_F(StopSignalTest, ReadOfTheInputFileStopsTheRunAndRemovesScratchFiles) {
     EXPECT_FALSE(stopsignals::Pending());
 }
 
+// Without a stop, an error end keeps the temperatures of an unfinished temperature phase and
+// a normal end the maximum TWA table, as before.
+TEST_F(StopSignalTest, OtherEndsKeepTheirFiles) {
+    SISHELLLMX& shell = start({"No OptDelOutFiles"});
+    writeFile("WatTem.tmp", {"x"});
+    writeFile("MeteoDat.tmp", {"x"});
+    ::testing::internal::CaptureStdout();
+    expectStop([&] { shell.FATALERROR(-1, "Test", "An error"); });
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(exists("WatTem.tmp"));
+    EXPECT_FALSE(exists("MeteoDat.tmp"));
+
+    SISHELLLMX& second = start({"No OptDelOutFiles"});
+    writeFile("twa.tmp", {"x"});
+    ::testing::internal::CaptureStdout();
+    second.CLOSEALLFILES(0);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(exists("twa.tmp"));
+    EXPECT_TRUE(exists("WatTem.tmp"));
+}
+
 TEST_F(StopSignalTest, WithoutANoteTheReadGoesOn) {
     SISHELLLMX& shell = start({"1.5 DepWat"});
     shell.GETRECORD("DepWat", 2, "");
