@@ -627,7 +627,7 @@ void BALANCE::checkBalances() {
             warn("Mass balance error of substance: " + TrimRight(modules_.compounds->CMPNAME(cmp)) +
                      " in " + where + " > 0.1%",
                  "Difference in cumulative fluxes and mass present (%):" +
-                     FormatReal("f9.2", 100.0 * *relative));
+                     FormatRealFit("f9.2", 100.0 * *relative));
         }
     };
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
@@ -662,7 +662,7 @@ void BALANCE::checkBalances() {
             if (relative && balcheck::exchangeWarned(*relative)) {
                 warn("Mass fluxes between water and sediment not consistent",
                      "Difference in cumulative of mass fluxes (%):" +
-                         FormatReal("f9.5", 100.0 * *relative));
+                         FormatRealFit("f9.5", 100.0 * *relative));
             }
         }
     }

@@ -26,7 +26,7 @@ void COMPOUNDS::GETCOMPOUNDLIST() {
         std::optional<std::string> line = io::nextLine(m_);
         if (!line) {
             io::fatal(m_, "GetCompoundList", "Fatal while reading compounds table",
-                      "The error occurred near line " + FormatInteger("i2", i));
+                      "The error occurred near line " + FormatIntegerFit("i2", i));
         }
         // The whole line is the name, blanks and further words included, cut to 32.
         NAME[i - 1] = text::fixed(*line, 32);

@@ -17,7 +17,7 @@ constexpr std::size_t kMaxWord = 17;  // longest name or period word of a row
 constexpr std::size_t kNameLength = 12;
 
 std::string lastRow(int i) {
-    return "Last row read is " + FormatInteger("i2", i);
+    return "Last row read is " + FormatIntegerFit("i2", i);
 }
 
 // dd-Mon of a model time.

@@ -98,12 +98,12 @@ void HYDROLOGY::RDSORAMRECORD() {
     const bool read = readLine(m_, file.unit, line);
     RecordFields fields(line);
     bool ok = read && fields.number(time) && fields.text(date, LineLength);
-    if (ok) recordTim = recordTime(m_, date);
+    if (ok) recordTim = recordTime(m_, date, file.name, file.unit, line);
     // The first load is read as well, so that a record without loads is refused here.
     ok = ok && fields.number(q) && fields.number(firstLoad);
     if (!ok)
-        recordError(m_, "RdSoramRecord", "q2l", FormatReal("f8.2", recordTim), file.name, file.unit,
-                    !read);
+        recordError(m_, "RdSoramRecord", "q2l", FormatRealFit("f8.2", recordTim), file.name,
+                    file.unit, !read);
     checkValue(m_, "RdSoramRecord", range::GreenhouseWater, q, file.name, file.unit, line);
     checkRecordClock(m_, state, file.name, recordTim);
     setSys(ws.VVRLIQPNTOLD, VVRLIQPNT());

@@ -80,8 +80,8 @@ void HYDROLOGY::CALCUNIFLOWDEPTH() {
                   " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded");
         if (h < 0)
             fatal(m_, "CalcUniFlowDepth", " Negative flow depth for representative channel",
-                  " Calculated flow depth is " + fmt("f9.2", h) +
-                      "m and the number of iterations is" + fmtInt(3, n));
+                  " Calculated flow depth is " + fmtFit("f9.2", h) +
+                      "m and the number of iterations is" + fmtIntFit(3, n));
         const double hn = Q < Qt ? h + 0.001 : h - 0.001;
         const double Qn = discharge(hn);
         if (crossed(Q, Qn)) stop = true;
@@ -105,9 +105,10 @@ void HYDROLOGY::CHECKSUBCRITFLOW() {
     const double Fr = (QREPCHA() / A) / std::sqrt(9.81 * A / B);
     setSys(ws.NUMFRO, Fr);
     if (Fr > kFroudeLimit)
-        fatal(m_, "CheckSubCritFlow", "Froude number is larger than 0.9: flow is supercritical",
-              "At time " + fmt("f9.3", getTimLmx(m_)) + "  Froude number = " + fmt("f6.3", Fr),
-              "   ");
+        fatal(
+            m_, "CheckSubCritFlow", "Froude number is larger than 0.9: flow is supercritical",
+            "At time " + fmtFit("f9.3", getTimLmx(m_)) + "  Froude number = " + fmtFit("f6.3", Fr),
+            "   ");
 }
 
 void HYDROLOGY::CALCBCKWATCURVEDIRSTEP() {
@@ -162,7 +163,7 @@ void HYDROLOGY::CALCBCKWATCURVEDIRSTEP() {
                   " Error in direct step calculation method");
         if (h < 0.01)
             fatal(m_, routine, " Uniform flow depth reached in backwatercurve is below 1 cm ",
-                  " Uniform flow depth is: " + fmt("f9.5", h) + " m at " + fmt("f7.2", x) +
+                  " Uniform flow depth is: " + fmtFit("f9.5", h) + " m at " + fmtFit("f7.2", x) +
                       " m from weir");
         store(++n, x, h);
     }

@@ -160,8 +160,8 @@ void HYDROLOGY::restartHydrologyFile() {
 void HYDROLOGY::openHydrologyFile() {
     const std::string name = hydrologyFile(m_);
     if (!openOldFile(m_, files::UnitHydrology, name))
-        fatal(m_, "GetHydrologicalStatus", "Cannot open hydrology file " + name,
-              "Run the hydrology first (OptHyd OnLine or Only)");
+        fatalInFile(m_, name, "GetHydrologicalStatus", "Cannot open hydrology file " + name,
+                    "Run the hydrology first (OptHyd OnLine or Only)");
     hydReading_ = true;
 }
 
@@ -180,11 +180,12 @@ void HYDROLOGY::checkHydPeriodCovered() {
         if (line->find_first_not_of(" \t") != std::string::npos) ++lines;
     const long long records = lines / linesPerRecord;
     if (records < needed)
-        fatal(m_, "RdHydRecord", "Error end of simulation period not in file " + hydrologyFile(m_),
-              "The run needs " + std::to_string(needed) +
-                  " records (the start and one per step), the file holds " +
-                  std::to_string(records),
-              "Try remove hyd file " + hydrologyFile(m_));
+        fatalInFile(m_, hydrologyFile(m_), "RdHydRecord",
+                    "Error end of simulation period not in file " + hydrologyFile(m_),
+                    "The run needs " + std::to_string(needed) +
+                        " records (the start and one per step), the file holds " +
+                        std::to_string(records),
+                    "Try remove hyd file " + hydrologyFile(m_));
 }
 
 void HYDROLOGY::checkHydrologicalState(double time) {

@@ -132,8 +132,8 @@ void HYDROLOGY::WRITEHYDFILE() {
     }
     if (!first && DEPWAT(1) < DEPWATDEFPER())
         fatal(m_, "WriteHydFile",
-              "Water depth " + fmt("f6.3", DEPWAT(1)) + " m in waterbody < depth defining the",
-              "exchanging perimeter of " + fmt("f6.3", DEPWATDEFPER()) + " m",
+              "Water depth " + fmtFit("f6.3", DEPWAT(1)) + " m in waterbody < depth defining the",
+              "exchanging perimeter of " + fmtFit("f6.3", DEPWATDEFPER()) + " m",
               "Adjust depth exchanging perimeter");
 }
 
@@ -160,9 +160,9 @@ void HYDROLOGY::RDHYDRECORD(double t, Status status) {
 
     // One free-format record: time, date word and the numbers, continued over line ends.
     auto readError = [&] {
-        fatal(m_, "RdHydRecord", "Fatal while reading hyd record ",
-              "The error occurred at Tim = " + fmt("f8.2", t),
-              "Try remove hyd file " + hydrologyFile(m_));
+        fatalInFile(m_, hydrologyFile(m_), "RdHydRecord", "Fatal while reading hyd record ",
+                    "The error occurred at Tim = " + fmtFit("f8.2", t),
+                    "Try remove hyd file " + hydrologyFile(m_));
     };
     // The record's buffers are kept from one record to the next.
     double time = 0.0;

@@ -121,10 +121,11 @@ void HYDROLOGY::initialisePond() {
                                 100);
         setSys(ws.AREAERSSURPND, 10000.0 * AREAERSSURPNDINP());
         if (AREAERSSURPNDINP() > AREASURPNDINP())
-            fatal(m_, "UpdateWaterFlow",
-                  " Area contributing erosion fluxes, " + fmt("f4.1", AREAERSSURPNDINP()) + " ha",
-                  " exceeds area contributing runoff fluxes, " + fmt("f4.1", AREASURPNDINP()) +
-                      " ha");
+            fatal(
+                m_, "UpdateWaterFlow",
+                " Area contributing erosion fluxes, " + fmtFit("f4.1", AREAERSSURPNDINP()) + " ha",
+                " exceeds area contributing runoff fluxes, " + fmtFit("f4.1", AREASURPNDINP()) +
+                    " ha");
     } else if (cp == Marela) {
         w.RDWATERSYSTEMPROPERTY(ws.DEPWATINI, "DepWatIni", std::string("(m)"), 0.001, 10);
         w.RDWATERSYSTEMPROPERTY(ws.DEPPND, "DepPnd", std::string("(m)"), 0.001, 10);
@@ -154,9 +155,9 @@ void HYDROLOGY::initialiseWaterCourse() {
         w.RDWATERSYSTEMPROPERTY(ws.WIDFLDERS, "WidFldErs", std::string("(m)"), 0, 1000);
         if (WIDFLDERS() > WIDFLDRNF())
             fatal(m_, "UpdateWaterFlow",
-                  " Width field contributing erosion fluxes, " + fmt("f5.1", WIDFLDERS()) + " m",
-                  " exceeds width field contributing runoff fluxes, " + fmt("f5.1", WIDFLDRNF()) +
-                      " m");
+                  " Width field contributing erosion fluxes, " + fmtFit("f5.1", WIDFLDERS()) + " m",
+                  " exceeds width field contributing runoff fluxes, " +
+                      fmtFit("f5.1", WIDFLDRNF()) + " m");
     }
     setLateralDischarges();
     switch (callingProgram(m_)) {

@@ -124,8 +124,8 @@ double HYDROLOGY::LENREPCHA() {
     const bool first = firstLenRepCha_;
     const double lc = readParameter(lenRepCha_, firstLenRepCha_, "LenRepCha", "(m)", 10, 2000);
     if (first && lc < wlm().Len)
-        fatal(m_, "LenRepCha", "Length representative channel, " + fmt("f5.1", lc) + " m",
-              "< length watercourse, " + fmt("f5.1", wlm().Len) + " m", "   ");
+        fatal(m_, "LenRepCha", "Length representative channel, " + fmtFit("f5.1", lc) + " m",
+              "< length watercourse, " + fmtFit("f5.1", wlm().Len) + " m", "   ");
     return lc;
 }
 double HYDROLOGY::RATINFDIR() {

@@ -31,7 +31,8 @@ void positionAfterStart(Modules& m, int unit, const std::string& line1) {
         if (!readLine(m, unit, line)) break;
         RecordFields fields(line);
         if (!(fields.number(time) && fields.text(date, 17))) break;
-        if (recordTime(m, date) > shell.TIMSTART()) {
+        if (recordTime(m, date, shell.units().FileName(unit).string(), unit, line) >
+            shell.TIMSTART()) {
             shell.units().Backspace(unit);
             expectPeriodCovered(m.hydrology->loadingFiles, shell.units().FileName(unit).string(),
                                 unit);
@@ -57,7 +58,7 @@ void HYDROLOGY::OPENKORVAFILE(int& purposeCode) {
                 shell.units().Rewind(state.FILKRV[i]);
                 positionAfterStart(m_, state.FILKRV[i],
                                    "Fatal while reading k2l file of substance " +
-                                       FormatInteger("i2", static_cast<long long>(i + 1)));
+                                       FormatIntegerFit("i2", static_cast<long long>(i + 1)));
             }
             return;
         case purpose::KorvaEvents:
@@ -128,7 +129,7 @@ void HYDROLOGY::RDKORVARECORD() {
     const bool read = readLine(m_, file.unit, line);
     RecordFields fields(line);
     bool ok = read && fields.number(time) && fields.text(date, LineLength);
-    if (ok) recordTim = recordTime(m_, date);
+    if (ok) recordTim = recordTime(m_, date, file.name, file.unit, line);
     ok = ok && fields.number(q1);
     if (cp == CallingProgram::Marela) {
         ok = ok && fields.number(concentration);
@@ -137,8 +138,8 @@ void HYDROLOGY::RDKORVARECORD() {
              fields.number(concentration) && fields.number(concentration);
     }
     if (!ok)
-        recordError(m_, "RdKorvaRecord", "k2l", FormatReal("f8.2", recordTim), file.name, file.unit,
-                    !read);
+        recordError(m_, "RdKorvaRecord", "k2l", FormatRealFit("f8.2", recordTim), file.name,
+                    file.unit, !read);
     for (const double q : {q1, q2, q3})
         checkValue(m_, "RdKorvaRecord", range::WaterPerDay, q, file.name, file.unit, line);
     checkRecordClock(m_, state, file.name, recordTim);

@@ -119,8 +119,13 @@ bool RecordFields::integer(int& value) {
     return true;
 }
 
-double recordTime(Modules& m, std::string_view dateText) {
-    const DATERECORD date = m.shell->STRTODATE(dateText);
+double recordTime(Modules& m, std::string_view dateText, const std::string& file, int unit,
+                  std::string_view lineText) {
+    const std::string name = TrimRight(file);
+    const DATERECORD date =
+        m.shell->STRTODATE(dateText, name,
+                           "File " + name + ", line " + std::to_string(lineNumber(m, unit)) + ": " +
+                               TrimBoth(lineText));
     return SISHELLLMX::GETDAYNUMBER(date) + date.hour / 24.0 + date.minute / 1440.0 - 1.0;
 }
 
@@ -170,8 +175,9 @@ void checkPeriodsCovered(Modules& m, LoadingFileState& state) {
         if (!start || !shell.units().Seek(file.unit, *start))
             for (int k = 0; k < reads; ++k) shell.units().Backspace(file.unit);
         if (records < needed)
-            shell.FATALERROR(
-                -1, "LoadingFiles", "Error end of simulation period not in file " + file.name,
+            shell.FATALERRORINFILE(
+                file.name, "LoadingFiles",
+                "Error end of simulation period not in file " + file.name,
                 "The run reads one record per step: it needs " + std::to_string(needed) +
                     " records from its start, the file holds " + std::to_string(records));
     }
@@ -192,8 +198,9 @@ void recordError(Modules& m, const std::string& routine, std::string_view extens
     } else {
         where = "File " + TrimRight(file) + ", line " + std::to_string(lineNumber(m, unit));
     }
-    shell.FATALERROR(-1, routine, "Fatal while reading " + std::string(extension) + " record ",
-                     "The error occurred at Tim = " + timeText, where);
+    shell.FATALERRORINFILE(file, routine,
+                           "Fatal while reading " + std::string(extension) + " record ",
+                           "The error occurred at Tim = " + timeText, where);
 }
 
 void checkRecordClock(Modules& m, LoadingFileState& state, const std::string& file, double time) {

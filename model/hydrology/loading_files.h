@@ -124,7 +124,9 @@ void expectPeriodCovered(LoadingFileState& state, const std::string& file, int u
 void checkPeriodsCovered(Modules& m, LoadingFileState& state);
 
 // Model time of a record's date text: day number + hour/24 + minute/1440 - 1.
-double recordTime(Modules& m, std::string_view dateText);
+// A date that cannot be read is fatal, naming the file, the line number and its text.
+double recordTime(Modules& m, std::string_view dateText, const std::string& file, int unit,
+                  std::string_view lineText);
 
 // The compound whose name equals the solute name (exact, case-sensitive); 0 when none.
 // With several matches the first or the last is taken.

@@ -104,7 +104,7 @@ std::vector<double> readHydrologyRecord(Modules& m, LoadingFileState& state,
     const bool read = readLine(m, file.unit, line);
     RecordFields fields(line);
     bool ok = read && fields.text(date, LineLength);
-    if (ok) recordTim = recordTime(m, date);
+    if (ok) recordTim = recordTime(m, date, file.name, file.unit, line);
     std::vector<double> values(count, 0.0);
     for (std::size_t i = 0; ok && i < count; ++i) ok = fields.number(values[i]);
     if (!ok)

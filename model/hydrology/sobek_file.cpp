@@ -36,11 +36,11 @@ void HYDROLOGY::RDSOBEKRECORD() {
     const bool read = readLine(m_, file.unit, line);
     RecordFields fields(line);
     bool ok = read && fields.number(time) && fields.text(date, LineLength);
-    if (ok) recordTim = recordTime(m_, date);
+    if (ok) recordTim = recordTime(m_, date, file.name, file.unit, line);
     ok = ok && fields.number(discharge);
     if (!ok)
-        recordError(m_, "RdSobekRecord", "s2l", FormatReal("f8.2", recordTim), file.name, file.unit,
-                    !read);
+        recordError(m_, "RdSobekRecord", "s2l", FormatRealFit("f8.2", recordTim), file.name,
+                    file.unit, !read);
     checkValue(m_, "RdSobekRecord", range::Discharge, discharge, file.name, file.unit, line);
     checkRecordClock(m_, state, file.name, recordTim);
     setSys(ws.QBOUUPSWATCRSINPOLD, QBOUUPSWATCRSINP());

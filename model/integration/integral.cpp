@@ -199,7 +199,8 @@ void INTEGRAL::CALCULATEDELTIMWAT(int cmp, double& dt, WATERLAYERPROPERTY& disch
             if (++passes > MaxStepIterations) {
                 modules_.shell->FATALERROR(
                     -1, "CalculateDelTimWat",
-                    " The water time step does not converge in segment " + FormatInteger("i4", i),
+                    " The water time step does not converge in segment " +
+                        FormatIntegerFit("i4", i),
                     " after " + std::to_string(MaxStepIterations) + " iterations");
             }
             previous = next;

@@ -129,7 +129,7 @@ void INTEGRAL::sedNotConverged(int seg) {
         " Number of iterations for sediment needed is greater than maximum number of "
         "50 ",
         " This error should not occur - please report",
-        " in sediment column under water layer segment " + FormatInteger("i3", seg));
+        " in sediment column under water layer segment " + FormatIntegerFit("i3", seg));
 }
 
 // The passes of every column of a compound, as the column loop of INTEGRATECONLIQSED takes
@@ -369,8 +369,8 @@ double INTEGRAL::convertInitialContent(int lay, int seg, int cmp) {
     modules_.shell->FATALERROR(
         -1, "IntegrateConLiqSed",
         " The initial pore-water concentration does not converge in sediment layer " +
-            FormatInteger("i3", lay),
-        " under water layer segment " + FormatInteger("i3", seg),
+            FormatIntegerFit("i3", lay),
+        " under water layer segment " + FormatIntegerFit("i3", seg),
         " after " + std::to_string(MaxConversionIterations) + " iterations");
 }
 
@@ -720,8 +720,8 @@ void INTEGRAL::negativeSedimentConcentration(int cmp, int seg, int lay) {
     shell.units().WriteLine(files::UnitErrors, row);
     shell.FATALERROR(-1, "IntegrateConLiqSed",
                      " Negative concentration of compound encountered in sediment layer " +
-                         FormatInteger("i3", lay),
-                     " under water layer segment " + FormatInteger("i3", seg),
+                         FormatIntegerFit("i3", lay),
+                     " under water layer segment " + FormatIntegerFit("i3", seg),
                      " This error should not occur - please report");
 }
 

@@ -315,15 +315,16 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
     std::string first = "Positivity condition " + std::to_string(number) + " " + conditions[number];
     if (sediment && number == 5) first = "Positivity condition 5 (rdd >= 0)not fulfilled";
     const std::string second = std::string(sediment ? "At layer: " : "At segment: ") +
-                               FormatInteger("i3", cell) + " " + name + " is " +
-                               FormatReal("e9.2", value) + " at time " +
+                               FormatIntegerFit("i3", cell) + " " + name + " is " +
+                               FormatRealFit("e9.2", value) + " at time " +
                                SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
     std::string third;
     if (sediment) {
-        third = "Time step of " + FormatReal("f8.3", modules_.timer->GETDELTIMSED()) +
+        third = "Time step of " + FormatRealFit("f8.3", modules_.timer->GETDELTIMSED()) +
                 " s is too large";
     } else if (number == 2 || number == 5) {
-        third = "Time step of " + FormatInteger("i4", std::lround(modules_.timer->GETDELTIMWAT())) +
+        third = "Time step of " +
+                FormatIntegerFit("i4", std::lround(modules_.timer->GETDELTIMWAT())) +
                 "s is too large";
     } else {
         third = "Segment lengths of waterbody too long";
@@ -359,10 +360,10 @@ void INTEGRAL::solubilityWarning(int cmp, int seg, double solubility) {
         shell.ERRORRECORD.set(
             1, "IntegrateConLiqWatLay",
             " Concentration in water layer of " + name + " exceeds solubility of " +
-                FormatReal("e10.3", solubility) + " mg.L-1",
-            " in segment " + FormatInteger("i3", seg) + " at " +
+                FormatRealFit("e10.3", solubility) + " mg.L-1",
+            " in segment " + FormatIntegerFit("i3", seg) + " at " +
                 SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX()) + " and temperature of " +
-                FormatReal("f5.1", t - 273.15) + " C.",
+                FormatRealFit("f5.1", t - 273.15) + " C.",
             " This is first occurrence; check concentrations in out file for other occurrences.");
         shell.PRINTWARNING(Warning::Block);
         solubilityWarning_ = false;

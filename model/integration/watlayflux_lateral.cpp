@@ -38,7 +38,7 @@ class SubstanceRecord {
         fields_ = RecordFields(line_);
         double time = 0.0;
         ok_ = read_ && (!timeField || fields_.number(time)) && fields_.text(date_, 17);
-        if (ok_) time_ = recordTime(m, date_);
+        if (ok_) time_ = recordTime(m, date_, file_, unit_, line_);
     }
     SubstanceRecord& number(double& value, const io::ValueRange& range) {
         ok_ = ok_ && fields_.number(value);

@@ -18,7 +18,7 @@ namespace {
 constexpr double kEventTolerance = 1e-4;  // d
 
 std::string eventRow(int i) {
-    return "Event number (row) = " + FormatInteger("i2", i);
+    return "Event number (row) = " + FormatIntegerFit("i2", i);
 }
 }  // namespace
 
@@ -94,9 +94,9 @@ void EVENTHANDLER::validateTable() {
         if (t.Y(2, i) < 0.0) fail("Distance to stretch of loadings in table Events < 0");
         if (t.Y(3, i) < t.Y(2, i))
             fail("Distance to end of stretch of loadings in table Events < " +
-                 FormatReal("f5.2", t.Y(2, i)));
+                 FormatRealFit("f5.2", t.Y(2, i)));
         if (t.Y(3, i) > length)
-            fail("End of stretch of loadings in table Events  " + FormatReal("f5.2", t.Y(3, i)) +
+            fail("End of stretch of loadings in table Events  " + FormatRealFit("f5.2", t.Y(3, i)) +
                  " m  > length of waterbody");
         if (t.Y(4, i) < 1.0 || t.Y(4, i) > 5.0) fail("Event option must be 1 - 5");
         t.Y(1, i) = 0.001 * t.Y(1, i);

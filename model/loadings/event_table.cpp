@@ -28,7 +28,7 @@ constexpr std::string_view kDrainFormat =
 constexpr double kEventTolerance = 1e-4;  // d: an event falls on a time within this
 
 std::string lastRow(int i, const char* width) {
-    return "Last row read is " + FormatInteger(width, i);
+    return "Last row read is " + FormatIntegerFit(width, i);
 }
 }  // namespace
 
@@ -121,8 +121,8 @@ int EVENTHANDLER::countApplications(OptLoa optLoa) {
     const bool ok = (!korva || fields.text(word, 1)) && fields.text(word, 17) &&
                     fields.integer(count) && count >= 0 && count <= kMaxApplications;
     if (!ok)
-        shell.FATALERROR(
-            -1, "GetEvtTable",
+        shell.FATALERRORINFILE(
+            applicationFile_, "GetEvtTable",
             "Cannot find number of applications in " + applicationFile_ + " file",
             "File " + applicationFile_ + ", line " + std::to_string(lineNumber(modules_, unit)));
     if (korva) readLine(modules_, unit, line);  // the line after the count line
@@ -196,7 +196,7 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
             break;
         default:
             shell.FATALERROR(-1, "GetEvtTable",
-                             "Illegal event found in row " + FormatInteger("i2", i));
+                             "Illegal event found in row " + FormatIntegerFit("i2", i));
     }
     units.WriteLine(files::UnitLog,
                     TrimRight("* Loading on the waterbody at " + dateText.substr(0, 11) +
@@ -245,16 +245,18 @@ void EVENTHANDLER::readApplication(int i, EventOption option) {
     const char* label = option == EventOption::SoilLeaching ? "KORVA"
                         : option == EventOption::Drainage   ? "Drain"
                                                             : "Run-off";
-    t.X(i) = shell.RDDATE(date, label);
+    t.X(i) = shell.RDDATE(date, label, applicationFile_,
+                          "File " + applicationFile_ + ", line " +
+                              std::to_string(lineNumber(modules_, unit)) + ": " + TrimBoth(line));
     t.Y(5, i) = mass;
     if (option == EventOption::SoilLeaching) t.Y(6, i) = cover;
 }
 
 void EVENTHANDLER::applicationError(int i, const std::string& what) {
-    modules_.shell->FATALERROR(-1, "GetEvtTable",
-                               "Fatal while reading application " + FormatInteger("i3", i) +
-                                   " in file " + applicationFile_,
-                               "File " + applicationFile_ + ", " + what);
+    modules_.shell->FATALERRORINFILE(applicationFile_, "GetEvtTable",
+                                     "Fatal while reading application " +
+                                         FormatIntegerFit("i3", i) + " in file " + applicationFile_,
+                                     "File " + applicationFile_ + ", " + what);
 }
 
 // Deposition, start and end of the stretch: words 3 to 5 of the row of table Loadings.
@@ -301,7 +303,7 @@ void EVENTHANDLER::checkCanFire(int i) {
         kEventTolerance;
     if (!beforeStart && !offStep) return;
     shell.ERRORRECORD.set(-2, "GetEvtTable",
-                          "Loading event " + FormatInteger("i3", i) + " at " +
+                          "Loading event " + FormatIntegerFit("i3", i) + " at " +
                               TrimRight(SISHELLLMX::DAYTOSTR(x)) + " is never applied",
                           beforeStart ? "It lies before the start of the simulation"
                                       : "It does not fall at the end of a time step of the model",

@@ -106,6 +106,7 @@ void LIMNEX::phaseHydrology() {
         statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Initialise);
     }
     do {
+        shell.STOPIFSIGNALLED();
         if (marela) {
             if (shell.EQUAL(shell.TIMSHELL(), meteo.TIMNXTRDMET())) {
                 statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Advance);
@@ -171,6 +172,7 @@ void LIMNEX::phaseTemperature() {
     statusCall("TEMPERATURE.WRITETEMFILE", temperature, &TEMPERATURE::WRITETEMFILE,
                Status::Initialise);
     do {
+        shell.STOPIFSIGNALLED();
         if (shell.EQUAL(shell.TIMSHELL(), meteo.TIMNXTRDMET())) {
             statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Advance);
         }
@@ -218,6 +220,7 @@ void LIMNEX::phaseSubstance() {
     statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, Status::Initialise);
     bool removed = false;
     do {
+        shell.STOPIFSIGNALLED();
         if (shell.EQUAL(shell.TIMSHELL(), meteo.TIMNXTRDMET())) {
             statusCall("METEO.GETMETEOSTATUS", meteo, &METEO::GETMETEOSTATUS, Status::Advance);
         }

@@ -171,6 +171,8 @@ void LIMNEX::advanceShellStepCalls() {
     int i = 1;
     int n = 2;
     while (i <= n) {
+        // A shell step may hold many water steps: each is a safe point for a stop.
+        modules_.shell->STOPIFSIGNALLED();
         call<MayRecord>("WATERLAYERFLUXES.UPDATEFLMEXCWATATM",
                         [&] { fluxes.UPDATEFLMEXCWATATM(); });
         call<MayRecord>("TRANSFORMATION.UPDATEVMRFORWAT",

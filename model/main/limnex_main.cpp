@@ -6,8 +6,10 @@
 
 #include "main/limnex.h"
 #include "shell/sishell_error.h"
+#include "shell/stop_signals.h"
 
 int main(int argc, char** argv) {
+    limnex::stopsignals::Install();
     std::vector<std::string> arguments(argv, argv + argc);
     limnex::LIMNEX run(std::move(arguments));
     try {

@@ -109,7 +109,8 @@ void TEMPERATURE::reopenTemFile() {
     const bool opened = io::openOldFile(m_, files::UnitTemperature, temFileName_);
     for (int line = 0; line < 4; ++line) {
         if (!opened || !io::nextLine(m_, files::UnitTemperature))
-            io::fatal(m_, "ReadTemFile", "No records found in file " + temFileName_);
+            io::fatalInFile(m_, temFileName_, "ReadTemFile",
+                            "No records found in file " + temFileName_);
     }
     checkTemPeriodCovered();
     timNxtRdWatTem_ = io::timStart(m_);
@@ -122,9 +123,10 @@ void TEMPERATURE::checkTemPeriodCovered() {
     long long records = 0;
     while (records < needed && io::nextLine(m_, files::UnitTemperature)) ++records;
     if (records < needed)
-        io::fatal(m_, "ReadTemFile", "Error end of simulation period not in file " + temFileName_,
-                  "The run needs " + std::to_string(needed) + " hourly records, the file holds " +
-                      std::to_string(records));
+        io::fatalInFile(m_, temFileName_, "ReadTemFile",
+                        "Error end of simulation period not in file " + temFileName_,
+                        "The run needs " + std::to_string(needed) +
+                            " hourly records, the file holds " + std::to_string(records));
     io::rewind(m_, files::UnitTemperature);
     for (int line = 0; line < 4; ++line) io::nextLine(m_, files::UnitTemperature);
 }
@@ -133,8 +135,9 @@ void TEMPERATURE::checkTemPeriodCovered() {
 double TEMPERATURE::readTemRecord() {
     const auto line = io::nextLine(m_, files::UnitTemperature);
     if (!line) {
-        io::fatal(m_, "ReadTemFile", "Too few records in file " + temFileName_,
-                  "No water temperature for " + TrimRight(io::dayToStr(m_, io::timShell(m_))));
+        io::fatalInFile(
+            m_, temFileName_, "ReadTemFile", "Too few records in file " + temFileName_,
+            "No water temperature for " + TrimRight(io::dayToStr(m_, io::timShell(m_))));
     }
     // The words as the shell splits a line (at blanks and tabs), without making a text of
     // each: the date is the second, the temperature the third. A line with a word longer than

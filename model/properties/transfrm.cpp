@@ -273,9 +273,9 @@ void TRANSFORMATION::RDFRAPRTDAUSED(std::vector<double>& fractions) {
 
 namespace {
 
-// Format i2: asterisks for a number that does not fit.
+// Format i2; a number that does not fit is written whole.
 std::string rowNumber(int32_t i) {
-    return FormatInteger("i2", i);
+    return FormatIntegerFit("i2", i);
 }
 
 }  // namespace

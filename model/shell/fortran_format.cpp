@@ -768,4 +768,36 @@ std::string FormatText(std::string_view descriptor, std::string_view text) {
     return field;
 }
 
+std::string FormatRealFit(std::string_view descriptor, double value) {
+    std::string text = FormatReal(descriptor, value);
+    if (text.find('*') == std::string::npos) return text;
+    return detail::ShortestReal(value);
+}
+
+std::string FormatIntegerFit(std::string_view descriptor, long long value) {
+    std::string text = FormatInteger(descriptor, value);
+    if (text.find('*') == std::string::npos) return text;
+    return std::to_string(value);
+}
+
+namespace detail {
+
+std::string ShortestReal(double value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0.0 ? "Infinity" : "-Infinity";
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+bool ReadBack(std::string_view text, double& value) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+}  // namespace detail
+
 }  // namespace limnex

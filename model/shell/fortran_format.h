@@ -101,10 +101,36 @@ void AppendReal(std::string& out, std::string_view descriptor, double value);
 // Throws FormatError for anything but an I descriptor.
 std::string FormatInteger(std::string_view descriptor, long long value);
 
+// The same two for a number in a message: as the descriptor writes it when it fits, else
+// in the shortest form that reads back to the same value ("1234.5", "1e+300", "NaN"), so
+// that a message never shows asterisks in place of the number it is about.
+std::string FormatRealFit(std::string_view descriptor, double value);
+std::string FormatIntegerFit(std::string_view descriptor, long long value);
+
+// A value that failed a check, for its message: as the descriptor writes it, or in its
+// shortest round-trip form when that text does not itself fail the check (0.5000001
+// against the bound 0.5 is "0.50000" in g12.5), so the message shows why the value failed.
+template <class Fails>
+std::string FormatFailedValue(std::string_view descriptor, double value, Fails fails);
+
 // One text with one A descriptor such as "a18": right-aligned when shorter, its leftmost
 // characters when longer. Throws FormatError for anything but an A descriptor.
 std::string FormatText(std::string_view descriptor, std::string_view text);
 // The same text appended to `out`.
 void AppendText(std::string& out, std::string_view descriptor, std::string_view text);
+
+namespace detail {
+std::string ShortestReal(double value);
+// The number a text of FormatReal stands for; false when it reads as none.
+bool ReadBack(std::string_view text, double& value);
+}  // namespace detail
+
+template <class Fails>
+std::string FormatFailedValue(std::string_view descriptor, double value, Fails fails) {
+    std::string text = FormatReal(descriptor, value);
+    double shown = 0.0;
+    if (detail::ReadBack(text, shown) && fails(shown)) return text;
+    return detail::ShortestReal(value);
+}
 
 }  // namespace limnex

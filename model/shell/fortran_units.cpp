@@ -23,7 +23,8 @@ bool FortranUnits::Failed(const std::filesystem::path& file, FileFailure::Action
 int FortranUnits::OpenForWriting(Unit& u) {
     if (const int error = u.out.Open(u.file); error != 0) return error;
     const auto fault = writeFaults_.find(u.file.filename().string());
-    if (fault != writeFaults_.end()) u.out.FailAfter(fault->second.bytes, fault->second.error);
+    if (fault != writeFaults_.end())
+        u.out.FailAfter(fault->second.bytes, fault->second.error, fault->second.blocker);
     return 0;
 }
 

@@ -57,10 +57,11 @@ class FortranUnits {
         onFailure_ = std::move(handler);
     }
     // Test seam: writing the file of this name (any folder) fails with the error once it
-    // holds the given number of bytes, as on a disk that fills up. Applies to opens after
-    // the call.
-    void FailWritesAfter(std::string fileName, std::uintmax_t bytes, int error) {
-        writeFaults_[std::move(fileName)] = {bytes, error};
+    // holds the given number of bytes, as on a disk that fills up; with a blocker, only while
+    // that file exists. Applies to opens after the call.
+    void FailWritesAfter(std::string fileName, std::uintmax_t bytes, int error,
+                         std::filesystem::path blocker = {}) {
+        writeFaults_[std::move(fileName)] = {bytes, error, std::move(blocker)};
     }
 
     // Opens an existing file for reading, positioned at its first line. False when the file
@@ -159,6 +160,7 @@ class FortranUnits {
     struct WriteFault {
         std::uintmax_t bytes;
         int error;
+        std::filesystem::path blocker;
     };
     std::map<std::string, WriteFault> writeFaults_;
 };

@@ -61,6 +61,11 @@ int OutputFile::writeOut(const char* data, std::size_t size) {
     while (size > 0) {
         std::size_t allowed = size;
         if (fault_) {
+            std::error_code ec;
+            if (!fault_->blocker.empty() && !std::filesystem::exists(fault_->blocker, ec)) {
+                fault_.reset();
+                continue;
+            }
             if (written_ >= fault_->bytes) return fail(fault_->error);
             allowed =
                 static_cast<std::size_t>(std::min<std::uintmax_t>(size, fault_->bytes - written_));

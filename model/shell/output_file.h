@@ -35,13 +35,17 @@ class OutputFile {
     int Close();
 
     // Test seam: writes beyond this many bytes of the file fail with the error, as on a disk
-    // that has just filled up.
-    void FailAfter(std::uintmax_t bytes, int error) { fault_ = Fault{bytes, error}; }
+    // that has just filled up; with a blocker, only while that file exists (a disk that its
+    // removal frees).
+    void FailAfter(std::uintmax_t bytes, int error, std::filesystem::path blocker = {}) {
+        fault_ = Fault{bytes, error, std::move(blocker)};
+    }
 
   private:
     struct Fault {
         std::uintmax_t bytes;
         int error;
+        std::filesystem::path blocker;
     };
     int writeOut(const char* data, std::size_t size);
     int fail(int error);

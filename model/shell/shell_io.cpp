@@ -28,6 +28,12 @@ void fatal(Modules& m, std::string_view routine, std::string_view line1, std::st
                         std::string(line3));
 }
 
+void fatalInFile(Modules& m, std::string_view file, std::string_view routine,
+                 std::string_view line1, std::string_view line2, std::string_view line3) {
+    shell(m).FATALERRORINFILE(std::string(file), std::string(routine), std::string(line1),
+                              std::string(line2), std::string(line3));
+}
+
 void checkForMinimum(Modules& m, std::string_view name, double value, double minimum) {
     shell(m).CHECKFORMINIMUM(name, value, minimum);
 }
@@ -39,9 +45,10 @@ void checkForMaximum(Modules& m, std::string_view name, double value, double max
 void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
                 std::string_view file, int line, std::string_view lineText) {
     if (inRange(range, value)) return;
-    fatal(m, routine,
-          outOfRangeText(std::string(range.name) + " in file " + std::string(file), range, value),
-          lineOfFile(file, line, lineText));
+    fatalInFile(m, file, routine,
+                outOfRangeText(std::string(range.name) + " in file " + std::string(file), range,
+                               value),
+                lineOfFile(file, line, lineText));
 }
 
 std::string lineOfFile(std::string_view file, int line, std::string_view lineText) {
@@ -139,7 +146,8 @@ int openOldFile(Modules& m, std::string_view routine, const std::string& name) {
     auto& sh = shell(m);
     const int unit = sh.FREEFIL();
     if (!sh.units().OpenExisting(unit, name))
-        sh.FATALERROR(-1, std::string(routine), "Cannot find file " + name + " with status old");
+        sh.FATALERRORINFILE(name, std::string(routine),
+                            "Cannot find file " + name + " with status old");
     return unit;
 }
 
@@ -164,6 +172,8 @@ void close(Modules& m, int unit) {
 }
 
 std::optional<std::string> nextLine(Modules& m, int unit) {
+    // Every record of the loading, weather and hydrology files passes here: a safe point.
+    shell(m).STOPIFSIGNALLED();
     std::string line;
     if (shell(m).units().ReadLine(unit, line) != ReadStatus::Ok) return std::nullopt;
     if (line.size() > SISHELLLMX::MaxLineLength) line.resize(SISHELLLMX::MaxLineLength);
@@ -226,6 +236,14 @@ std::string fmt(const std::string& descriptor, double value) {
 
 std::string fmtInt(int width, long value) {
     return FormatInteger("i" + std::to_string(width), value);
+}
+
+std::string fmtFit(const std::string& descriptor, double value) {
+    return FormatRealFit(descriptor, value);
+}
+
+std::string fmtIntFit(int width, long value) {
+    return FormatIntegerFit("i" + std::to_string(width), value);
 }
 
 std::string realFormat(Modules& m) {

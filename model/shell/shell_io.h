@@ -22,6 +22,11 @@ namespace limnex::io {
 // Fills the shell's error record and reports it; never returns (the shell ends the run).
 [[noreturn]] void fatal(Modules& m, std::string_view routine, std::string_view line1,
                         std::string_view line2 = "", std::string_view line3 = "", int code = -1);
+// The same for an error found in another file than the input file: the report's header
+// names that file.
+[[noreturn]] void fatalInFile(Modules& m, std::string_view file, std::string_view routine,
+                              std::string_view line1, std::string_view line2 = "",
+                              std::string_view line3 = "");
 void checkForMinimum(Modules& m, std::string_view name, double value, double minimum);
 void checkForMaximum(Modules& m, std::string_view name, double value, double maximum);
 
@@ -102,6 +107,9 @@ std::vector<std::string> valueLines(Modules& m, std::string head,
 // Fortran edit descriptors: "f9.4", "g12.5", "e12.5" and the run's real format.
 std::string fmt(const std::string& descriptor, double value);
 std::string fmtInt(int width, long value);
+// The same for a number in a message: never asterisks (FormatRealFit, FormatIntegerFit).
+std::string fmtFit(const std::string& descriptor, double value);
+std::string fmtIntFit(int width, long value);
 std::string realFormat(Modules& m);  // such as "e12.4"
 std::string timeFormat(Modules& m);  // "f9.3"
 // Time column of a result row stamped at time, for the date format in force.

@@ -23,6 +23,7 @@
 #include "shell/modules.h"
 #include "shell/sishell_error.h"
 #include "shell/sishell_files.h"
+#include "shell/stop_signals.h"
 #include "shell/time_units.h"
 
 namespace limnex {
@@ -161,9 +162,18 @@ class SISHELLLMX {
     // A file of the run that could not be created, written or closed: a fatal error naming
     // the file and the reason, shown on the console in every console mode.
     [[noreturn]] void FILEFAILURE(const FileFailure& failure);
+    // A safe point of the run: when a stop signal was noted, the run ends here through the
+    // fatal-error path ("Run stopped by signal <n>"). Nothing happens once the run is ending.
+    void STOPIFSIGNALLED() {
+        if (stopsignals::Pending()) stopBySignal();
+    }
     // Fills the whole error record and reports it as fatal.
     [[noreturn]] void FATALERROR(int code, std::string routine, std::string line1,
                                  std::string line2 = {}, std::string line3 = {});
+    // The same for an error found in another file than the input file, which the report's
+    // header then names.
+    [[noreturn]] void FATALERRORINFILE(std::string file, std::string routine, std::string line1,
+                                       std::string line2 = {}, std::string line3 = {});
     // 2: warning block; 7: warning block once per run; 5: end of the run (banner or delete).
     void PRINTWARNING(Warning mode);
     // Whether a warning of mode Once would still reach the warning file: only the first of the
@@ -304,9 +314,15 @@ class SISHELLLMX {
     static bool MONTHCOMPLETE(double time);
     double MONTHNUMBER(std::string_view month, std::string_view recordName);
     // Model time of a date text of the input (fatal when it is not a date).
-    double RDDATE(std::string_view text, std::string_view recordName);
-    // Date record of a date text of a data file (fatal when it is not a date).
-    DATERECORD STRTODATE(std::string_view text);
+    // A date read from another file than the input file names that file, and `where` (the
+    // line number and text) takes the last message line.
+    double RDDATE(std::string_view text, std::string_view recordName, std::string_view file = {},
+                  std::string_view where = {});
+    // Date record of a date text of a data file (fatal when it is not a date). A date of a
+    // record read from a file other than the input file names that file, and `where` (its
+    // line number and text) is added to the message.
+    DATERECORD STRTODATE(std::string_view text, std::string_view file = {},
+                         std::string_view where = {});
 
     // ---- Run options (each read on its first call and held) ----
     OptHyd OPTHYD();
@@ -340,10 +356,15 @@ class SISHELLLMX {
         work();
         return collected_;
     }
+    void stopBySignal();
     // Closes every open unit from the highest down; failures collected, the first returned.
     std::optional<FileFailure> closeUnits(bool keepErrorFile);
     // Deletes the scratch files of the run that are present.
     void deleteScratchFiles(bool normalEnd);
+    // Closes the units of the scratch files and deletes the files, as the error end does;
+    // failures are not reported (the run is ending with an error).
+    void removeScratchFiles();
+    bool isScratchFile(std::string_view name, bool normalEnd) const;
     void writeLog(std::string_view line) { writeLine(files::UnitLog, line); }
     // Console of the run; inert in tests and with IoMode::StdOut.
     void consoleBeep();
@@ -373,6 +394,8 @@ class SISHELLLMX {
     bool collectFailures_ = false;          // file failures are kept, not raised
     std::optional<FileFailure> collected_;  // the first failure kept
     bool showErrorAlways_ = false;          // the error goes to the console in every mode
+    bool runEnding_ = false;                // CLOSEALLFILES has begun: no more stops by signal
+    bool stoppedBySignal_ = false;          // the run ends because a stop signal came
     double notZeroTolerance_ = 1e-32;
 
     // Reader

@@ -228,21 +228,38 @@ bool SISHELLLMX::MONTHCOMPLETE(double time) {
     return GETDAYINYEAR(time) - last[static_cast<std::size_t>(GETMONTH(time) - 1)] == 0.0;
 }
 
-double SISHELLLMX::MONTHNUMBER(std::string_view month, std::string_view recordName) {
+namespace {
+// 1 to 12 for a month name "Jan" to "Dec", 0 for anything else.
+int monthIndexOf(std::string_view month) {
     if (month.size() == 3) {
         for (std::size_t i = 0; i < 12; ++i) {
-            if (MONTHNAME.substr(i * 3, 3) == month) return static_cast<double>(i + 1);
+            if (SISHELLLMX::MONTHNAME.substr(i * 3, 3) == month) return static_cast<int>(i + 1);
         }
     }
+    return 0;
+}
+}  // namespace
+
+double SISHELLLMX::MONTHNUMBER(std::string_view month, std::string_view recordName) {
+    if (const int index = monthIndexOf(month); index != 0) return static_cast<double>(index);
     FATALERROR(-1, ERRORRECORD.routine, "Illegal month in record " + std::string(recordName));
 }
 
-double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
+double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName, std::string_view file,
+                          std::string_view where) {
     const std::string date = TrimRight(text);
+    // A date of another file than the input file: the message names that file, and the line
+    // it was read from takes the last message line.
+    auto fail = [&](std::string line1, std::string line2, std::string line3) {
+        if (file.empty())
+            FATALERROR(-1, "RdDate", std::move(line1), std::move(line2), std::move(line3));
+        FATALERRORINFILE(std::string(file), "RdDate", std::move(line1), std::move(line2),
+                         std::string(where).substr(0, MaxLineLength));
+    };
     auto unreadable = [&]() {
-        FATALERROR(-1, "RdDate", "Fatal while reading record " + std::string(recordName),
-                   "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
-                   "number of applications in lmx and lateral entry file must be equal");
+        fail("Fatal while reading record " + std::string(recordName),
+             "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
+             "number of applications in lmx and lateral entry file must be equal");
     };
     // Columns (1-based, inclusive) of day, month name, year, hour and minute per layout.
     struct Layout {
@@ -285,22 +302,31 @@ double SISHELLLMX::RDDATE(std::string_view text, std::string_view recordName) {
     }
     DATERECORD record;
     record.year = year;
-    record.month = MONTHNUMBER(std::string_view(date).substr(layout.monthFrom - 1, 3), recordName);
+    const std::string_view month = std::string_view(date).substr(layout.monthFrom - 1, 3);
+    if (!file.empty() && monthIndexOf(month) == 0)
+        fail("Illegal month in record " + std::string(recordName), "", "");
+    record.month = MONTHNUMBER(month, recordName);
     record.day = day;
     // Years before 1900 have no day number; they are refused instead of read as 1900.
     if (year < 1900 || day > monthLength(record.year, monthIndex(record.month))) {
-        FATALERROR(-1, "RdDate", "The following date is illegal:", date);
+        fail("The following date is illegal:", date, "");
     }
     // The hour counts as hours, whatever the shell step of the run.
     return GETDAYNUMBER(record) - 1.0 + hour / 24.0;
 }
 
-DATERECORD SISHELLLMX::STRTODATE(std::string_view text) {
+DATERECORD SISHELLLMX::STRTODATE(std::string_view text, std::string_view file,
+                                 std::string_view where) {
     // The text without its trailing blanks, in place: the loading files give a date an hour.
     std::string_view date = text;
     while (!date.empty() && date.back() == ' ') date.remove_suffix(1);
+    auto fail = [&](std::string line1, std::string line2) {
+        if (file.empty()) FATALERROR(-1, "StrToDate", std::move(line1), std::move(line2));
+        FATALERRORINFILE(std::string(file), "StrToDate", std::move(line1), std::move(line2),
+                         std::string(where).substr(0, MaxLineLength));
+    };
     auto unreadable = [&]() {
-        FATALERROR(-1, "StrToDate", " Fatal while converting date", " Format must be dd-mmm-yyyy ");
+        fail(" Fatal while converting date", " Format must be dd-mmm-yyyy ");
     };
     auto field = [&](int from, int to) {
         int value = 0;
@@ -308,7 +334,11 @@ DATERECORD SISHELLLMX::STRTODATE(std::string_view text) {
             unreadable();
         return static_cast<double>(value);
     };
-    auto monthName = [&](int from) { return MONTHNUMBER(date.substr(from - 1, 3), "StrToDate"); };
+    auto monthName = [&](int from) {
+        if (!file.empty() && monthIndexOf(date.substr(from - 1, 3)) == 0)
+            fail("Illegal month in record StrToDate", "");
+        return MONTHNUMBER(date.substr(from - 1, 3), "StrToDate");
+    };
     DATERECORD record;
     switch (date.size()) {
         case 6:

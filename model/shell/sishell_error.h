@@ -13,6 +13,9 @@ struct ErrorRecord {
     int code = 0;
     std::string routine;
     std::string line[3];
+    // The file the error was found in when it is not the input file (a weather, loading or
+    // hydrology file ...): the report's header names it instead of <run id>.lmx.
+    std::string file;
 
     // Sets every field, so no line of an earlier report is written again with this one.
     void set(int newCode, std::string newRoutine, std::string line1, std::string line2 = {},
@@ -22,6 +25,7 @@ struct ErrorRecord {
         line[0] = std::move(line1);
         line[1] = std::move(line2);
         line[2] = std::move(line3);
+        file.clear();
     }
 };
 

@@ -18,8 +18,13 @@ const std::string warningCloseLine = " " + std::string(71, '#');
 void SISHELLLMX::PRINTERROR() {
     if (IOMODE == IoMode::Console) consoleClear();
     const std::string header =
-        " An error was found in file " + runId_ + std::string(files::ExtInput);
+        " An error was found in file " +
+        (ERRORRECORD.file.empty() ? runId_ + std::string(files::ExtInput) : ERRORRECORD.file);
     if (IOMODE == IoMode::Console) consoleMessage(header, 2);
+
+    // The run ends: its scratch files go before the message is written, so that on a full
+    // disk the room they free takes the message.
+    if (ERRORRECORD.code != errorcode::Continue) removeScratchFiles();
 
     // The error file is normally open from start-up; after the normal end has removed it (an
     // error while reading OptDelOutFiles, or a result that could not be completed) it is
@@ -67,6 +72,24 @@ void SISHELLLMX::FATALERROR(int code, std::string routine, std::string line1, st
                     std::move(line1), std::move(line2), std::move(line3));
     PRINTERROR();
     // PRINTERROR returns only for errorcode::Continue, which is not stored here.
+    throw LimnexStop(LimnexStop::Kind::ErrorEnd, ERRORRECORD.code, ERRORRECORD.line[0]);
+}
+
+void SISHELLLMX::stopBySignal() {
+    if (runEnding_) return;
+    const int signal = stopsignals::Take();
+    if (signal == 0) return;
+    showErrorAlways_ = true;
+    stoppedBySignal_ = true;
+    FATALERROR(-1, "StopSignal", "Run stopped by signal " + std::to_string(signal));
+}
+
+void SISHELLLMX::FATALERRORINFILE(std::string file, std::string routine, std::string line1,
+                                  std::string line2, std::string line3) {
+    ERRORRECORD.set(errorcode::Fatal, std::move(routine), std::move(line1), std::move(line2),
+                    std::move(line3));
+    ERRORRECORD.file = TrimRight(file);
+    PRINTERROR();
     throw LimnexStop(LimnexStop::Kind::ErrorEnd, ERRORRECORD.code, ERRORRECORD.line[0]);
 }
 
@@ -118,16 +141,18 @@ void SISHELLLMX::PRINTWARNING(Warning mode) {
 void SISHELLLMX::CHECKFORMAXIMUM(std::string_view name, double value, double maximum) {
     if (!(value > maximum)) return;
     FATALERROR(-1, "CheckForMaximum", "FATAL: value > maximum",
-               "The maximum value is: " + FormatReal("f15.7", maximum),
+               "The maximum value is: " + FormatRealFit("f15.7", maximum),
                "Variable name is: " + TrimRight(name));
 }
 
 void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double minimum) {
     if (!(value < minimum)) return;
-    FATALERROR(-1, "CheckForMinimum", "FATAL: value < minimum",
-               "Input was: " + FormatReal("g15.7", value) +
-                   "; the mimimum value is: " + FormatReal("g15.7", minimum),
-               "Variable name is: " + TrimRight(name));
+    FATALERROR(
+        -1, "CheckForMinimum", "FATAL: value < minimum",
+        "Input was: " +
+            FormatFailedValue("g15.7", value, [&](double shown) { return shown < minimum; }) +
+            "; the mimimum value is: " + FormatReal("g15.7", minimum),
+        "Variable name is: " + TrimRight(name));
 }
 
 void SISHELLLMX::CHECKLMXVALUE(std::string_view routine, const LmxRange& entry, double value,

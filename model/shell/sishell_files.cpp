@@ -69,19 +69,42 @@ std::optional<FileFailure> SISHELLLMX::closeUnits(bool keepErrorFile) {
     });
 }
 
-void SISHELLLMX::deleteScratchFiles(bool normalEnd) {
+namespace {
+constexpr std::string_view kFixedScratchFiles[] = {
+    files::ShellTmpFile, files::EventTmpFile,  files::PecSwTmpFile, files::PecSedTmpFile,
+    files::MeteoTmpFile, files::AirTemTmpFile, files::TargetTmpFile};
+}  // namespace
+
+bool SISHELLLMX::isScratchFile(std::string_view name, bool normalEnd) const {
     // Every end removes the scratch files of the run, the error end too (except the water
-    // temperatures of an unfinished temperature phase, kept to show how far it came). The
-    // maximum target TWA table stays after a normal end whose report did not copy it.
-    for (std::string_view name :
-         {files::ShellTmpFile, files::EventTmpFile, files::PecSwTmpFile, files::PecSedTmpFile,
-          files::MeteoTmpFile, files::AirTemTmpFile, files::TargetTmpFile}) {
-        if (fileExists(name)) DELETEFILEBYNAME(name);
+    // temperatures of an unfinished temperature phase, kept to show how far it came, unless
+    // the run was stopped). The maximum target TWA table stays after a normal end whose
+    // report did not copy it.
+    return std::find(std::begin(kFixedScratchFiles), std::end(kFixedScratchFiles), name) !=
+               std::end(kFixedScratchFiles) ||
+           (!normalEnd && name == files::TwaTmpFile) ||
+           (stoppedBySignal_ && name == files::WaterTemTmpFile) ||
+           std::find(scratchFiles_.begin(), scratchFiles_.end(), name) != scratchFiles_.end();
+}
+
+void SISHELLLMX::deleteScratchFiles(bool normalEnd) {
+    std::vector<std::string> names(std::begin(kFixedScratchFiles), std::end(kFixedScratchFiles));
+    names.insert(names.end(),
+                 {std::string(files::TwaTmpFile), std::string(files::WaterTemTmpFile)});
+    names.insert(names.end(), scratchFiles_.begin(), scratchFiles_.end());
+    for (const std::string& name : names) {
+        if (isScratchFile(name, normalEnd) && fileExists(name)) DELETEFILEBYNAME(name);
     }
-    if (!normalEnd && fileExists(files::TwaTmpFile)) DELETEFILEBYNAME(files::TwaTmpFile);
-    for (const std::string& name : scratchFiles_) {
-        if (fileExists(name)) DELETEFILEBYNAME(name);
-    }
+}
+
+void SISHELLLMX::removeScratchFiles() {
+    collectingFailures([&] {
+        for (int unit : units_.OpenUnits()) {
+            const std::string name = units_.FileName(unit).filename().string();
+            if (isScratchFile(name, false)) units_.CloseAndDelete(unit);
+        }
+        deleteScratchFiles(false);
+    });
 }
 
 void SISHELLLMX::addScratchFile(std::string name) {
@@ -197,6 +220,7 @@ void SISHELLLMX::REMOVEOUTFILES() {
 }
 
 void SISHELLLMX::CLOSEALLFILES(int code) {
+    runEnding_ = true;
     const bool normalEnd = code == 0 || code == 99;
     if (!normalEnd) {
         consoleBeep();
@@ -265,6 +289,7 @@ void SISHELLLMX::writeLine(int unit, std::string_view line) {
 }
 
 ReadStatus SISHELLLMX::readRecordLine(int unit, std::string& line) {
+    STOPIFSIGNALLED();
     const ReadStatus status = units_.ReadLine(unit, line);
     if (status == ReadStatus::Ok && line.size() > static_cast<std::size_t>(MaxLineLength))
         line.resize(MaxLineLength);

@@ -31,8 +31,8 @@ bool SISHELLLMX::GETRECORD(std::string_view name, int column, std::string_view d
                 status == ReadStatus::BadValue ? IoStat(status) : IoStat(ReadStatus::EndOfFile);
             FATALERROR(ioStatus, "GetRecord",
                        "Cannot find record " + std::string(name) + " (column " +
-                           FormatInteger("i2", column) + ", unit " + FormatInteger("i3", unit) +
-                           ")");
+                           FormatIntegerFit("i2", column) + ", unit " +
+                           FormatIntegerFit("i3", unit) + ")");
         }
         if (isBlankLine(line) || line.front() == '*') continue;
         // Only lines that mention the name are split (and so checked for long words).
@@ -82,7 +82,7 @@ void SISHELLLMX::SPLITSTRING(std::string_view line) {
         if (word.size() > static_cast<std::size_t>(MaxWordLength)) {
             FATALERROR(-1, ERRORRECORD.routine, "Word too long in line: " + TrimRight(copy),
                        "Word is: " + word.substr(0, MaxWordLength),
-                       "Maximum length is: " + FormatInteger("i2", MaxWordLength));
+                       "Maximum length is: " + FormatIntegerFit("i2", MaxWordLength));
         }
         WORD(i + 1) = word;
     }

@@ -103,7 +103,7 @@ void SISHELLLMX::RDTABLE(INTERPOLATIONTABLE& table, std::string_view name,
         SPLITSTRING(line);
         if (NUMWORD < numcol + 1) {
             FATALERROR(-1, "RdTable",
-                       "Number of columns should be >= " + FormatInteger("i2", numcol + 1) +
+                       "Number of columns should be >= " + FormatIntegerFit("i2", numcol + 1) +
                            " in table " + tableName);
         }
         std::vector<double> values(static_cast<std::size_t>(numcol) + 1, 0.0);

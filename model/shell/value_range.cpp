@@ -32,7 +32,9 @@ std::string rangeLimits(const ValueRange& range) {
 
 std::string outOfRangeText(std::string_view subject, const ValueRange& range, double value) {
     return std::string(subject) + " must be " + rangeLimits(range) + " (" +
-           std::string(range.unit) + "); it is " + TrimBoth(FormatReal("g12.5", value));
+           std::string(range.unit) + "); it is " +
+           TrimBoth(FormatFailedValue("g12.5", value,
+                                      [&](double shown) { return !inRange(range, shown); }));
 }
 
 }  // namespace limnex

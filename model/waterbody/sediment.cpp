@@ -68,38 +68,38 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
         auto line = nextLine(m_);
         if (!line)
             fatal(m_, routine, "Fatal while READING record SedimentProfile",
-                  "Last row read is " + fmtInt(2, r));
+                  "Last row read is " + fmtIntFit(2, r));
         auto row = parseHorizon(*line);
         if (!row)
             fatal(m_, routine, "Error while reading table SedimentProfile",
-                  "Last row read was: " + fmtInt(2, r));
+                  "Last row read was: " + fmtIntFit(2, r));
         const double previous = S;
         S += row->ThiHor;
         if (S < previous)
             fatal(m_, routine, "Horizon boundary depths must be ascending",
-                  "Last row read was: " + fmtInt(2, r));
+                  "Last row read was: " + fmtIntFit(2, r));
         // Layers of zero thickness and horizons without layers leave the sediment
         // computations dividing by zero: they are input errors.
         if (!(row->ThiHor > 0.0))
             fatal(m_, routine, "Thickness of horizon in table SedimentProfile must be > 0",
-                  "Last row read was: " + fmtInt(2, r));
+                  "Last row read was: " + fmtIntFit(2, r));
         // Deeper profiles have no physical meaning, and their depths would not fit the
         // columns of the layer output.
         if (S > MaxProfileDepth)
             fatal(m_, routine,
                   "Thickness of the horizons in table SedimentProfile must add up to <= " +
-                      fmt("f5.1", MaxProfileDepth) + " m; it is " + TrimBoth(fmt("g12.5", S)) +
-                      " m",
-                  "Last row read was: " + fmtInt(2, r));
+                      fmtFit("f5.1", MaxProfileDepth) + " m; it is " +
+                      TrimBoth(fmtFit("g12.5", S)) + " m",
+                  "Last row read was: " + fmtIntFit(2, r));
         if (row->NumLay <= 0)
             fatal(m_, routine, "Number of layers in table SedimentProfile must be > 0",
-                  "Last row read was: " + fmtInt(2, r));
+                  "Last row read was: " + fmtIntFit(2, r));
         // Checked one horizon at a time, so the sum can never overflow.
         if (row->NumLay > MaxNumLay - N)
             fatal(m_, routine,
                   "Number of layers in table SedimentProfile must be <= " +
                       std::to_string(MaxNumLay) + " in all",
-                  "Last row read was: " + fmtInt(2, r));
+                  "Last row read was: " + fmtIntFit(2, r));
         N += static_cast<int>(row->NumLay);
         rows.push_back(*row);
     }
@@ -161,14 +161,14 @@ void SEDIMENT::GETOUTROWS() {
             auto line = nextLine(m_);
             if (!line)
                 fatal(m_, "GetOutRows", "Fatal while reading table OutputDepths",
-                      "Last line read is line-number " + fmtInt(2, i));
+                      "Last line read is line-number " + fmtIntFit(2, i));
             auto values = readNumbers(*line, 1);
             if (values.empty()) continue;  // no number, nothing to select by
             const double d = values[0];
             const double D = -d;
             if (d < 0)
                 fatal(m_, "GetOutRows", "Depth in table OutputDepths must be > 0",
-                      "Last line read is line-number " + fmtInt(2, i));
+                      "Last line read is line-number " + fmtIntFit(2, i));
             if (LESSEQUAL(D, Z_[N])) {
                 OUTROW[N] = true;
                 continue;

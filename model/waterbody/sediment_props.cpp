@@ -55,7 +55,7 @@ void SEDIMENT::fillFromRows(SEDIMENTPROPERTY& p, const std::vector<double>& X,
         if (found == 0) {
             std::string message = missingHorizon;
             const auto at = message.find('%');
-            if (at != std::string::npos) message.replace(at, 1, fmtInt(2, HOR[lay]));
+            if (at != std::string::npos) message.replace(at, 1, fmtIntFit(2, HOR[lay]));
             fatal(m_, routine, message);
         }
         p.LAY[lay] = Y[found];
@@ -90,7 +90,7 @@ void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& tabl
     auto names = split(m_, *namesLine);
     if (static_cast<int>(names.size()) < c + 1)
         fatal(m_, routine,
-              "Number of columns should be at least " + fmtInt(2, c + 1) + " in table " + t);
+              "Number of columns should be at least " + fmtIntFit(2, c + 1) + " in table " + t);
     if (names[c] != name)
         fatal(m_, routine, "Check column names in table " + t, "Column name is " + name,
               "Name found is " + names[c]);
@@ -99,7 +99,7 @@ void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& tabl
     auto units = split(m_, *unitsLine);
     if (static_cast<int>(units.size()) < c)
         fatal(m_, routine,
-              "Number of columns should be at least " + fmtInt(2, c) + " in table " + t);
+              "Number of columns should be at least " + fmtIntFit(2, c) + " in table " + t);
     if (units[c - 1] != unit) fatal(m_, routine, "Check dimension names in table " + t);
     const int R = countRecord(m_, table);
 
@@ -119,7 +119,7 @@ void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& tabl
         if (!line) fatal(m_, routine, "Fatal while reading table " + t);
         if (static_cast<int>(split(m_, *line).size()) < c + 1)
             fatal(m_, routine,
-                  "Number of columns should be at least " + fmtInt(2, c + 1) + " in table " + t);
+                  "Number of columns should be at least " + fmtIntFit(2, c + 1) + " in table " + t);
         auto values = readNumbers(*line, c + 1);
         values.resize(c + 1, 0.0);
         X[r] = values[0];
@@ -164,7 +164,7 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
         auto line = nextLine(m_);
         if (!line) fatal(m_, routine, "Fatal while READING Table " + t);
         if (split(m_, *line).size() != 2)
-            fatal(m_, routine, "Number of columns should be " + fmtInt(2, 2) + " in table " + t);
+            fatal(m_, routine, "Number of columns should be " + fmtIntFit(2, 2) + " in table " + t);
         auto values = readNumbers(*line, 2);
         values.resize(2, 0.0);
         X[r] = values[0];
@@ -231,8 +231,8 @@ void SEDIMENT::readThetaSat() {
             if (!(theta > 0.0 && theta <= 1.0)) {
                 fatal(m_, "ThetaSat",
                       "Calculated porosity ThetaSat must be > 0 and <= 1; it is " +
-                          TrimBoth(fmt("g12.5", theta)),
-                      "at depth " + TrimBoth(fmt("g12.5", -Z_[l])) + " m (sediment layer " +
+                          TrimBoth(fmtFit("g12.5", theta)),
+                      "at depth " + TrimBoth(fmtFit("g12.5", -Z_[l])) + " m (sediment layer " +
                           std::to_string(l) + ")",
                       "Check Rho and CntOm in table SedimentProperties");
             }

@@ -25,7 +25,7 @@ void WATERLAYER::GETOUTDIS() {
         for (int k = 1; k <= n; ++k) {
             auto line = nextLine(m_);
             if (!line)
-                fatal(m_, "GetOutRows", "Last line read is line-number " + fmtInt(2, k), "", "",
+                fatal(m_, "GetOutRows", "Last line read is line-number " + fmtIntFit(2, k), "", "",
                       -1);
             auto values = readNumbers(*line, 1);
             // A row without a number chooses no segment (nothing to select by).
@@ -34,8 +34,8 @@ void WATERLAYER::GETOUTDIS() {
             if (d > Len)
                 fatal(m_, "GetOutDis",
                       "Distance in table OutputDistances must be less or equal to: " +
-                          TrimBoth(fmt("g12.5", Len)),
-                      "Last line read is line-number " + fmtInt(2, k));
+                          TrimBoth(fmtFit("g12.5", Len)),
+                      "Last line read is line-number " + fmtIntFit(2, k));
             for (int i = 1; i <= NumSeg; ++i) {
                 if (GREATERTHAN(d, XBOU(i - 1)) && LESSEQUAL(d, XBOU(i))) {
                     OUTSEG[i] = true;
@@ -90,8 +90,8 @@ void WATERLAYER::computeTargetStretch() {
     // The exposure statistics average over this stretch; an empty one has no mean.
     if (numEndTgt_ < numStaTgt_)
         fatal(m_, "GetNumTgt", "Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
-              "First segment is " + fmtInt(4, numStaTgt_) + ", last segment is " +
-                  fmtInt(4, numEndTgt_),
+              "First segment is " + fmtIntFit(4, numStaTgt_) + ", last segment is " +
+                  fmtIntFit(4, numEndTgt_),
               "Adjust StaDstTgtCon or EndDstTgtCon");
 }
 

@@ -211,7 +211,8 @@ void METEO::restartWeather() {
 }
 
 [[noreturn]] void METEO::periodError(OptMetInp opt) {
-    io::fatal(m_, "Meteo", "Error while reading file " + fileName_, periodHint(opt));
+    io::fatalInFile(m_, fileName_, "Meteo", "Error while reading file " + fileName_,
+                    periodHint(opt));
 }
 
 // First call of the run: find the simulated period in the weather file and copy it to the
@@ -230,7 +231,7 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
     // Comment lines may only precede the first record.
     for (;;) {
         const auto line = io::nextLine(m_, weatherUnit_);
-        if (!line) io::fatal(m_, "Meteo", "Error while reading file " + fileName_);
+        if (!line) io::fatalInFile(m_, fileName_, "Meteo", "Error while reading file " + fileName_);
         if (line->empty() || line->front() != '*') break;
     }
     io::backspace(m_, weatherUnit_);
@@ -274,7 +275,8 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
     for (;; expected = nextMetDate(expected, opt)) {
         const auto line = io::nextLine(m_, weatherUnit_);
         if (!line)
-            io::fatal(m_, "Meteo", "Error end of simulation period not in file " + fileName_);
+            io::fatalInFile(m_, fileName_, "Meteo",
+                            "Error end of simulation period not in file " + fileName_);
         records.push_back(TrimRight(*line));
         const int lineNumber = io::lineNumber(m_, weatherUnit_);
         checkWeatherDate(expected, opt, lineNumber, records.back());
@@ -335,12 +337,13 @@ void METEO::checkWeatherDate(const MetDate& expected, OptMetInp opt, int line,
     const char* step = opt == OptMetInp::Hourly  ? "hour"
                        : opt == OptMetInp::Daily ? "day"
                                                  : "month";
-    io::fatal(m_, "Meteo",
-              "Date expected in file " + fileName_ + " is " + metDateText(expected, opt) +
-                  "; date found is " + (found ? metDateText(*found, opt) : std::string("none")),
-              io::lineOfFile(fileName_, line, text),
-              std::string("The file must hold one record per ") + step +
-                  ", in order, without gaps or repeats");
+    io::fatalInFile(m_, fileName_, "Meteo",
+                    "Date expected in file " + fileName_ + " is " + metDateText(expected, opt) +
+                        "; date found is " +
+                        (found ? metDateText(*found, opt) : std::string("none")),
+                    io::lineOfFile(fileName_, line, text),
+                    std::string("The file must hold one record per ") + step +
+                        ", in order, without gaps or repeats");
 }
 
 void METEO::readNextRecord() {

@@ -110,6 +110,20 @@ TEST(WriteFailureConsole, ErrorFileFullToo) {
     EXPECT_NE(console.find("No space left on device"), std::string::npos) << console;
 }
 
+// A disk that the run's scratch files fill: removed before the message is written, they
+// make room for it.
+TEST(WriteFailureConsole, ScratchFilesGoBeforeTheErrorIsWritten) {
+    GreenhouseRun model;
+    model.units().FailWritesAfter("greenhouse.sum", 0, ENOSPC);
+    model.units().FailWritesAfter("greenhouse.ERR", 0, ENOSPC, "MeteoDat.tmp");
+    model.start();
+    EXPECT_FALSE(model.folder.exists("limnex.ok"));
+    EXPECT_FALSE(model.folder.exists("MeteoDat.tmp"));
+    EXPECT_EQ(model.folder.read("greenhouse.ERR"),
+              "Cannot complete file greenhouse.sum\nNo space left on device\n"
+              "The results of this run are incomplete\n");
+}
+
 // An output whose name is taken by a folder cannot be created: an error, not a marker beside
 // a missing exposure file.
 TEST(WriteFailureProcess, OutputNameTakenByAFolder) {

@@ -164,6 +164,25 @@ INSTANTIATE_TEST_SUITE_P(
                     // 01-Jan-2000 03:00 is day 36524.125, written with the half to even.
                     {"Fatal while reading k2l record", "The error occurred at Tim = 36524.12",
                      "File run_1.k2l, line 12"}},
+        // A date that cannot be read names the file, the line and its text.
+        FailureCase{"UnreadableDate",
+                    [] {
+                        writeFile("run_1.k2l",
+                                  replaceLine(fixture("korva/run_1.k2l"), 12,
+                                              " 0.1250 01-Jan-20x0-03h00 0.1 0.2 0.3 1 2 3"));
+                    },
+                    11,
+                    {" Fatal while converting date", " Format must be dd-mmm-yyyy",
+                     "File run_1.k2l, line 12: 0.1250 01-Jan-20x0-03h00 0.1 0.2 0.3 1 2 3"}},
+        FailureCase{"IllegalMonth",
+                    [] {
+                        writeFile("run_1.k2l",
+                                  replaceLine(fixture("korva/run_1.k2l"), 12,
+                                              " 0.1250 01-Jxn-2000-03h00 0.1 0.2 0.3 1 2 3"));
+                    },
+                    11,
+                    {"Illegal month in record StrToDate",
+                     "File run_1.k2l, line 12: 0.1250 01-Jxn-2000-03h00 0.1 0.2 0.3 1 2 3"}},
         FailureCase{"FileEndsBeforeThePeriod",
                     [] {},
                     11,

@@ -282,22 +282,50 @@ INSTANTIATE_TEST_SUITE_P(
             {"Number of words in HorizontalProfiles table must be one", "Last row read is   1"}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(EventTable, SoilLeachingDatesMustIncrease) {
-    TempFolder folder;
-    EventRun run(eventInput("KORVA", kJanuary2000, "Hourly",
-                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n"));
+// The two soil leaching files of the fixtures, the date of the second application of the
+// first one replaced.
+void copyKorvaFilesWithSecondApplicationOn(const std::string& date) {
     copyFixture("korva/run_1.k2l", "run_1.k2l");
     copyFixture("korva/run_2.k2l", "run_2.k2l");
     std::ifstream in("run_1.k2l");
     std::ostringstream text;
     text << in.rdbuf();
     std::string changed = text.str();
-    changed.replace(changed.find("06-Jan-2000 0.8"), 11, "05-Jan-2000");
+    changed.replace(changed.find("06-Jan-2000 0.8"), 11, date);
     std::filesystem::remove("run_1.k2l");
     std::ofstream("run_1.k2l") << changed;
+}
+
+TEST(EventTable, SoilLeachingDatesMustIncrease) {
+    TempFolder folder;
+    EventRun run(eventInput("KORVA", kJanuary2000, "Hourly",
+                            "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n"));
+    copyKorvaFilesWithSecondApplicationOn("05-Jan-2000");
     EXPECT_EQ(run.errorOf([&] { run.events.GETEVT(); }),
               (std::vector<std::string>{"Loading dates must be sequential",
                                         "Last row read is   2 (in header of *.k2l file)"}));
+}
+
+// A date of an application line that cannot be read names the file, the line and its text.
+TEST(EventTable, BadApplicationDateNamesTheFileLineAndText) {
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"06-Jxn-2000",
+         {"Illegal month in record KORVA",
+          "File run_1.k2l, line 6: *Application 2 06-Jxn-2000 0.8 0.6"}},
+        {"0x-Jan-2000",
+         {"Fatal while reading record KORVA",
+          "Format must be dd-mmm-yyyy, dd-mmm or xx-Emgddd, and",
+          "File run_1.k2l, line 6: *Application 2 0x-Jan-2000 0.8 0.6"}},
+        {"31-Feb-2000",
+         {"The following date is illegal:", "31-Feb-2000-09h00",
+          "File run_1.k2l, line 6: *Application 2 31-Feb-2000 0.8 0.6"}}};
+    for (const auto& [date, expected] : cases) {
+        TempFolder folder;
+        EventRun run(eventInput("KORVA", kJanuary2000, "Hourly",
+                                "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n"));
+        copyKorvaFilesWithSecondApplicationOn(date);
+        EXPECT_EQ(run.errorOf([&] { run.events.GETEVT(); }), expected) << date;
+    }
 }
 
 TEST(EventTable, UnreadableApplicationLineNamesTheFileAndLine) {

@@ -141,16 +141,13 @@ TEST_F(ShellFilesTest, ErrorEndKeepsErrorAndWarningFilesAndWritesNoMarker) {
 }
 
 TEST_F(ShellFilesTest, ErrorOnTheConsoleInConsoleMode) {
-    std::ostringstream screen;
-    COMPILERSPECIFIC console(modules_, screen, false);
-    modules_.console = &console;
+    std::ostringstream& screen = this->screen();
     SISHELLLMX& shell = start({"x"});
     shell.IOMODE = IoMode::Console;
     ::testing::internal::CaptureStdout();
     expectStop([&] { shell.FATALERROR(-1, "Test", "Only line"); });
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(screen.str(), "  An error was found in file run1.lmx\n Only line\n");
-    modules_.console = nullptr;
 }
 
 TEST_F(ShellFilesTest, ErrorCodeZeroStillEndsAsAnError) {

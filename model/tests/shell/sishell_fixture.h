@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/compilerspecific.h"
 #include "shell/sishell.h"
 
 namespace limnex::testing {
@@ -29,6 +30,8 @@ class ShellTest : public ::testing::Test {
 
     void TearDown() override {
         shell_.reset();
+        modules_.console = nullptr;
+        console_.reset();
         std::filesystem::current_path(previous_);
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
@@ -78,6 +81,15 @@ class ShellTest : public ::testing::Test {
         for (int unit : shell_->units().OpenUnits()) shell_->units().Flush(unit);
     }
 
+    // What the run shows on its console from now on (the console is a text here).
+    std::ostringstream& screen() {
+        if (!console_) {
+            console_ = std::make_unique<COMPILERSPECIFIC>(modules_, screen_, false);
+            modules_.console = console_.get();
+        }
+        return screen_;
+    }
+
     static void writeFile(const std::string& name, const std::vector<std::string>& lines,
                           const std::string& lineEnd = "\n") {
         std::ofstream out(name, std::ios::binary);
@@ -97,6 +109,8 @@ class ShellTest : public ::testing::Test {
     bool withOptDelOutFiles_ = true;
     Modules modules_;
     std::unique_ptr<SISHELLLMX> shell_;
+    std::ostringstream screen_;
+    std::unique_ptr<COMPILERSPECIFIC> console_;
     std::filesystem::path folder_;
     std::filesystem::path previous_;
 };

@@ -1,0 +1,29 @@
+// Signal dispositions of LIMNEX_M.
+#include "shell/stop_signals.h"
+
+#include <signal.h>
+
+#include <initializer_list>
+
+namespace limnex::stopsignals {
+
+namespace {
+void noteStopSignal(int signal) {
+    Request(signal);
+}
+}  // namespace
+
+void Install() {
+    struct sigaction action {};
+    action.sa_handler = noteStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Reads and writes that the signal interrupts go on: the run stops at its next safe point.
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
+}  // namespace limnex::stopsignals
