@@ -399,8 +399,19 @@ TEST(HtmlEscapeTest, CharactersAreEscapedByCodePoint) {
         {QString::fromUtf8("a\U0001F600b"), QStringLiteral("a&#128512;b")},
         {QString::fromUtf8("\U0010FFFF"), QStringLiteral("&#1114111;")},
         {QString::fromUtf8("\uFFFF"), QStringLiteral("&#65535;")},
-        // The right-to-left override is a reference like any other character beyond ASCII.
-        {QString::fromUtf8("x\u202Ey"), QStringLiteral("x&#8238;y")},
+        // The right-to-left override is a reference like any other character beyond ASCII;
+        // what a text leaves open is closed at its end (PDF, U+202C; PDI, U+2069), innermost
+        // first, so that it cannot turn the rest of the page.
+        {QString::fromUtf8("x\u202Ey"), QStringLiteral("x&#8238;y&#8236;")},
+        {QString::fromUtf8("x\u202Ey\u202Cz"), QStringLiteral("x&#8238;y&#8236;z")},
+        {QString::fromUtf8("\u202A\u202B\u202D"),
+         QStringLiteral("&#8234;&#8235;&#8237;&#8236;&#8236;&#8236;")},
+        {QString::fromUtf8("\u2067a\u202Eb"), QStringLiteral("&#8295;a&#8238;b&#8236;&#8297;")},
+        {QString::fromUtf8("\u2066\u2068\u202Ea\u2069"),
+         QStringLiteral("&#8294;&#8296;&#8238;a&#8297;&#8297;")},
+        // A closer without its opener closes nothing.
+        {QString::fromUtf8("\u202C\u2069\u2066\u202C"),
+         QStringLiteral("&#8236;&#8297;&#8294;&#8236;&#8297;")},
         // A surrogate without its pair is no character.
         {QString(QChar(0xD83D)) + QLatin1Char('z'), QStringLiteral("&#65533;z")},
         {QLatin1Char('z') + QString(QChar(0xDE00)), QStringLiteral("z&#65533;")},

@@ -17,6 +17,9 @@ std::function<bool(const QString&, const QString&)> TOrvantoReport2::FileOpener 
 QString HtmlEscape(const QString& aText) {
     QString html;
     html.reserve(aText.size());
+    // The bidi embeddings, overrides (E) and isolates (I) the text opens and does not close:
+    // closed at its end, so that an override in a caption cannot turn the rest of the page.
+    QString open;
     // By code point: a character beyond U+FFFF is one reference, not two of its surrogates
     // (a lone surrogate is no character and becomes U+FFFD).
     for (const char32_t c : aText.toUcs4()) {
@@ -37,12 +40,22 @@ QString HtmlEscape(const QString& aText) {
                 html += QStringLiteral("&#39;");
                 break;
             default:
+                if (c == 0x202A || c == 0x202B || c == 0x202D || c == 0x202E)
+                    open += QLatin1Char('E');
+                else if (c == 0x202C && open.endsWith(QLatin1Char('E')))
+                    open.chop(1);
+                else if (c >= 0x2066 && c <= 0x2068)
+                    open += QLatin1Char('I');
+                else if (c == 0x2069 && open.contains(QLatin1Char('I')))
+                    open.truncate(open.lastIndexOf(QLatin1Char('I')));
                 if (c > 127)
                     html += QStringLiteral("&#%1;").arg(uint(c));
                 else
                     html += QChar(char16_t(c));
         }
     }
+    for (qsizetype i = open.size() - 1; i >= 0; --i)
+        html += open[i] == QLatin1Char('E') ? QStringLiteral("&#8236;") : QStringLiteral("&#8297;");
     return html;
 }
 

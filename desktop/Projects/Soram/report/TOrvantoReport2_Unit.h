@@ -46,7 +46,8 @@ class TOrvantoReport2 {
 };
 
 // aText as HTML text: "&", "<", ">" and quotes escaped, characters beyond ASCII as numeric
-// references of their code points (the page is declared iso-8859-1).
+// references of their code points (the page is declared iso-8859-1). Bidi embeddings,
+// overrides and isolates that aText leaves open are closed at its end.
 QString HtmlEscape(const QString& aText);
 // The folder of the user's report pages below the temporary folder, with a trailing
 // separator, created readable by the user only. Raises EInOutError when it cannot be made,
