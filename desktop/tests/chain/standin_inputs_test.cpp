@@ -57,7 +57,8 @@ void PrintTo(const TRemovalCase& c, std::ostream* os) {
 
 class EmissionRemoval : public ::testing::TestWithParam<TRemovalCase> {};
 
-// 1 kg.ha-1 into the nutrient solution (0.1 g.m-2), a solution of 0.01 m3.m-2. Hour 1
+// 1 kg.ha-1 into the nutrient solution (0.1 g.m-2) on 1 January 2000, a solution of
+// 0.01 m3.m-2. The hour before that day discharges from an empty solution. Hour 1
 // discharges 0.005 m3.m-2: half the mass, 0.05 g.m-2, leaves the greenhouse. Hour 2
 // discharges nothing. Hour 3 discharges 0.002 m3.m-2: a fifth of the 0.05 left, 0.01 g.m-2.
 // In all 0.06 g.m-2 leaves, 0.04 g.m-2 stays in the solution; the treatment removes the
@@ -78,6 +79,8 @@ TEST_P(EmissionRemoval, TheTreatmentRemovesItsFractionOfWhatLeaves) {
     SaveModelLines(dir.filePath(QStringLiteral("7_sub.inp")), input);
     SaveModelLines(dir.filePath(QStringLiteral("W.wat")),
                    {QStringLiteral("* water flux"), QStringLiteral("WatFlxDat"),
+                    // Before the application: nothing in the solution yet.
+                    QStringLiteral("31-Dec-1999-23h00  0.0000  0.005"),
                     QStringLiteral("01-Jan-2000-01h00  0.0417  0.005"),
                     QStringLiteral("01-Jan-2000-02h00  0.0833  0.0"),
                     QStringLiteral("01-Jan-2000-03h00  0.1250  0.002")});
@@ -95,10 +98,11 @@ TEST_P(EmissionRemoval, TheTreatmentRemovesItsFractionOfWhatLeaves) {
         if (!line.startsWith(QLatin1Char('*')))
             loads.append(line.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(3).toDouble());
     }
-    ASSERT_EQ(loads.size(), 3);
-    EXPECT_NEAR(loads[0], c.FirstHour, 1e-12);
-    EXPECT_EQ(loads[1], 0.0);
-    EXPECT_NEAR(loads[0] + loads[2], c.Emitted, 1e-12);
+    ASSERT_EQ(loads.size(), 4);
+    EXPECT_EQ(loads[0], 0.0);
+    EXPECT_NEAR(loads[1], c.FirstHour, 1e-12);
+    EXPECT_EQ(loads[2], 0.0);
+    EXPECT_NEAR(loads[1] + loads[3], c.Emitted, 1e-12);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,6 +116,33 @@ INSTANTIATE_TEST_SUITE_P(
         // A metabolite's removal does not act on the parent.
         TRemovalCase{"other_compound", "0.5  FraRedEndOfPipe_Met (-)", 0.06, 0.0, 0.05}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// A spraying of 1 kg.ha-1 (0.1 g.m-2) with 0.3 on the crop and 0.1 to air puts 0.06 g.m-2 into
+// the solution; one hour that discharges the whole solution volume lets all of it leave, and
+// half of that is removed.
+TEST(EmissionBalance, CropAndAirKeepTheirPartsOutOfTheSolution) {
+    QTemporaryDir dir;
+    SaveModelLines(
+        dir.filePath(QStringLiteral("7_sub.inp")),
+        {QStringLiteral("W  WatFluxFile"), QStringLiteral("0.01  VolSol (m3.m-2)"),
+         QStringLiteral("table compounds"), QStringLiteral("Sub"), QStringLiteral("end_table"),
+         QStringLiteral("0.5  FraRedEndOfPipe_Sub (-)"), QStringLiteral("table Applications"),
+         QStringLiteral("01-Jan-2000-0000  01-Jan-2000-0200 SprayDownward 1.0 0.3 0.1"),
+         QStringLiteral("end_table")});
+    SaveModelLines(
+        dir.filePath(QStringLiteral("W.wat")),
+        {QStringLiteral("WatFlxDat"), QStringLiteral("01-Jan-2000-01h00  0.0417  0.01")});
+    ASSERT_TRUE(
+        RunStandIn(QStringLiteral("SUBSTANCE/EmissionCore"), dir.path(), QStringLiteral("7")));
+    const QString sum = dir.filePath(QStringLiteral("7_sub.sum"));
+    const struct {
+        const char* Label;
+        double Mass;
+    } expected[] = {{"Applied ", 0.1},  {"On the crop ", 0.03},         {"To air ", 0.01},
+                    {"Emitted ", 0.03}, {"Removed end of pipe ", 0.03}, {"In the solution ", 0.0}};
+    for (const auto& e : expected)
+        EXPECT_NEAR(LastNumber(sum, QLatin1String(e.Label)), e.Mass, 1e-12) << e.Label;
+}
 
 TEST(EmissionRemovalRange, AFractionOutsideZeroToOneIsRefused) {
     for (const char* value : {"1.5", "-0.1", "nan", "half"}) {
@@ -227,6 +258,26 @@ INSTANTIATE_TEST_SUITE_P(
         TLeachingCase{"more_water", "31-Dec  AppSolSur  1.0", 0.01, 0.0, "500", "225", "362.5"},
         TLeachingCase{"no_drainage", "31-Dec  AppSolSur  1.0", 0.0, 0.0, "NA", "NA", "NA"}),
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
+
+// A daughter of half the parent's molar mass formed at 0.5 mol.mol-1: on 31 December 0.05
+// g.m-2 of the parent transforms and forms 0.5 x 0.05 x 150 / 300 = 0.0125 g.m-2, on 1 January
+// 0.0225 g.m-2 forms 0.005625 g.m-2: 0.018125 g.m-2 formed.
+TEST(KorvaDaughters, FormTheirShareOfTheTransformedParent) {
+    QTemporaryDir dir;
+    const QString input = WriteKorvaInput(dir, 0.005, QStringLiteral("31-Dec  AppSolSur  1.0"));
+    QStringList lines = LoadModelLines(input);
+    lines.insert(lines.indexOf(QStringLiteral("table compounds")) + 2, QStringLiteral("Met"));
+    lines << QStringLiteral("150  MolMas_Met (g.mol-1)") << QStringLiteral("1000  DT50Ref_Met (d)")
+          << QStringLiteral("table FraPrtDau") << QStringLiteral("0.5  Sub -> Met")
+          << QStringLiteral("end_table");
+    SaveModelLines(input, lines);
+    ASSERT_TRUE(RunStandIn(QStringLiteral("KORVA/Korvamodel"), dir.path(), input));
+    const QStringList balance =
+        LineOf(dir.filePath(QStringLiteral("5.sum")), QStringLiteral("Met "));
+    ASSERT_EQ(balance.size(), 7);
+    EXPECT_EQ(balance[1].toDouble(), 0.0);
+    EXPECT_NEAR(balance[3].toDouble(), 0.018125, 1e-9);
+}
 
 TEST(KorvaInterceptionRange, AFractionOutsideZeroToOneIsRefused) {
     for (const char* value : {"1.5", "-0.1", "nan"}) {

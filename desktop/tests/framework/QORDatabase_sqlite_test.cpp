@@ -362,6 +362,20 @@ TEST(SqliteConnect, ADamagedDatabaseFileIsNamed) {
     EXPECT_EQ(message.count(file.Path()), 1) << message.toStdString();
 }
 
+// A server's database is no file: its message is left as the driver gave it.
+TEST(SqliteConnect, AServerDatabaseIsNotNamedAsAFile) {
+    TQORDatabaseConnection::CreateSingleton();
+    const QString message = MessageOf([&] {
+        TQORDatabaseConnection::Connect(dtOracle, QString(), QStringLiteral("ORCL"),
+                                        QStringLiteral("scott"), QStringLiteral("pw-XYZ"), false);
+    });
+    TQORDatabaseConnection::DestroySingleton();
+    EXPECT_EQ(message, QStringLiteral("Could not connect to database.\rPlease verify the database "
+                                      "settings in the .ini file.\r\r(ErrorMessage = "
+                                      "TQORDatabase.Connect: The Oracle driver is not available "
+                                      "here, ErrorClass = Exception)"));
+}
+
 }  // namespace
 
 namespace {
