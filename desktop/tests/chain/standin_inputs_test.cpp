@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "ChainFixture.h"
 #include "ModelTextFile.h"
@@ -118,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // A spraying of 1 kg.ha-1 (0.1 g.m-2) with 0.3 on the crop and 0.1 to air puts 0.06 g.m-2 into
-// the solution; one hour that discharges the whole solution volume lets all of it leave, and
-// half of that is removed.
+// the solution; one hour that discharges twice the solution volume lets all of it leave (not
+// more), and half of that is removed.
 TEST(EmissionBalance, CropAndAirKeepTheirPartsOutOfTheSolution) {
     QTemporaryDir dir;
     SaveModelLines(
@@ -131,7 +132,7 @@ TEST(EmissionBalance, CropAndAirKeepTheirPartsOutOfTheSolution) {
          QStringLiteral("end_table")});
     SaveModelLines(
         dir.filePath(QStringLiteral("W.wat")),
-        {QStringLiteral("WatFlxDat"), QStringLiteral("01-Jan-2000-01h00  0.0417  0.01")});
+        {QStringLiteral("WatFlxDat"), QStringLiteral("01-Jan-2000-01h00  0.0417  0.02")});
     ASSERT_TRUE(
         RunStandIn(QStringLiteral("SUBSTANCE/EmissionCore"), dir.path(), QStringLiteral("7")));
     const QString sum = dir.filePath(QStringLiteral("7_sub.sum"));
@@ -240,6 +241,8 @@ TEST_P(KorvaLeachedWater, ReportsTheMeanConcentrationPerYearAndOverTheRun) {
     ASSERT_EQ(balance.size(), 7);
     EXPECT_NEAR(balance[1].toDouble(), 0.1, 1e-12);
     EXPECT_NEAR(balance[2].toDouble(), c.Intercepted, 1e-12);
+    // Transformed: half the store each day, 0.05 + 0.0225 g.m-2 of what reached the soil.
+    EXPECT_NEAR(balance[4].toDouble(), 0.0725 * (0.1 - c.Intercepted) / 0.1, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,6 +280,9 @@ TEST(KorvaDaughters, FormTheirShareOfTheTransformedParent) {
     ASSERT_EQ(balance.size(), 7);
     EXPECT_EQ(balance[1].toDouble(), 0.0);
     EXPECT_NEAR(balance[3].toDouble(), 0.018125, 1e-9);
+    // What formed on 31 December is in the daughter's store on 1 January: with a half-life of
+    // 1000 days 2^(-1/1000) of it stays untransformed, a tenth of that leaches.
+    EXPECT_NEAR(balance[5].toDouble(), 0.0125 * std::pow(2.0, -0.001) * 0.1, 1e-9);
 }
 
 TEST(KorvaInterceptionRange, AFractionOutsideZeroToOneIsRefused) {
