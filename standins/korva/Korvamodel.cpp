@@ -2,19 +2,24 @@
 // It reads the input file and keeps, per compound, a daily mass balance of the soil store
 // per m2 of field:
 //
-//   an application of D kg.ha-1 on its day and month of every simulated year adds 0.1 D g.m-2
-//   to the parent; each day transformed = S (1 - exp(-ln 2 / DT50Ref)),
+//   an application of D kg.ha-1 on its day and month of every simulated year brings 0.1 D g.m-2
+//   of the parent; a spraying on the crop (AppCrpUsr) keeps its fraction intercepted F (the
+//   row's fourth word, 0 to 1) on the crop, so that 0.1 D (1 - F) reaches the soil store S;
+//   each day transformed = S (1 - exp(-ln 2 / DT50Ref)),
 //   leached = (S - transformed) * FraLeaDay, S -= transformed + leached, and each relation
 //   of table FraPrtDau forms f * transformed * MolMas(daughter) / MolMas(parent) of the daughter,
 //
-// so that applied + formed = transformed + leached + S_end. The leached mass leaves with the
-// matrix drainage FlxDra (m.d-1), its concentration written in kg.m-3 as the surface-water
-// model reads it. The first six simulated years warm the soil store up: from 1 January of
-// the seventh year (from the first day in a shorter run) to the end it writes one loading
-// file per compound (<id>_<i>.k2l, hourly), so that the surface-water model can run over the
-// crop's years. It also writes its report (<id>.sum), the scenario files <SolvarID>.bfo and
-// <SolvarID>.swe when they are not there yet, and the marker korva.ok. A failure writes
-// <id>.err and no marker.
+// so that applied + formed = intercepted + transformed + leached + S_end. The leached mass
+// leaves with the matrix drainage FlxDra (m.d-1), its concentration written in kg.m-3 as the
+// surface-water model reads it. The report gives per compound the mean concentration of that
+// water, per calendar year of the run and over the whole run: the leached mass (g.m-2) over
+// the drained water (FlxDra times the days, m), times 1000 for ug.L-1 (NA without drainage). The
+// first six simulated years warm the soil store up: from 1 January of the seventh year (from the
+// first day in a shorter run) to the end it writes one loading file per compound (<id>_<i>.k2l,
+// hourly), so that the surface-water model can run over the crop's years. It also writes its report
+// (<id>.sum), the scenario files <SolvarID>.bfo and <SolvarID>.swe when they are not there yet, and
+// the marker korva.ok. A failure writes <id>.err and no marker.
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -30,9 +35,16 @@ constexpr int kWarmUpYears = 6;
 struct Compound {
     std::string name;
     double molMas = 0, dt50 = 0;
-    double store = 0, applied = 0, formed = 0, transformed = 0, leached = 0;
+    double store = 0, applied = 0, intercepted = 0, formed = 0, transformed = 0, leached = 0;
     std::map<long, double> leachedPerDay;  // g.m-2.d-1 of the loading period
+    std::map<int, double> leachedPerYear;  // g.m-2 per calendar year of the run
 };
+
+// The mean concentration (ug.L-1) of the water that carried a leached mass: g.m-2 over m of
+// water is g.m-3, that is mg.L-1.
+std::string meanConcentration(double aLeached, double aWater) {
+    return aWater > 0 ? fmt("%.6e", aLeached / aWater * 1000.0) : std::string("NA");
+}
 
 std::string baseName(const std::string& path) {
     std::string name = path.substr(path.find_last_of('/') + 1);
@@ -79,12 +91,20 @@ int run(const std::string& inputPath, const std::string& id) {
     }
     struct Application {
         std::string dayMonth;
-        double dose;
+        double dose;         // g.m-2
+        double intercepted;  // fraction kept on the crop
     };
     std::vector<Application> applications;
     for (const auto& row : table(input, "Applications")) {
         if (row.size() < 3) throw std::runtime_error("Application row with too few fields");
-        applications.push_back({row[0], number(row[2], "dosage") * 0.1});
+        double intercepted = 0.0;
+        if (row[1] == "AppCrpUsr" && row.size() >= 4) {
+            intercepted = number(row[3], "fraction intercepted");
+            if (!(intercepted >= 0.0 && intercepted <= 1.0))
+                throw std::runtime_error("Fraction intercepted must lie between 0 and 1: " +
+                                         row[3]);
+        }
+        applications.push_back({row[0], number(row[2], "dosage") * 0.1, intercepted});
     }
 
     int startYear, m, d;
@@ -98,8 +118,10 @@ int run(const std::string& inputPath, const std::string& id) {
         civil(day, y, m, d);
         for (const auto& a : applications) {
             if (parseDate(a.dayMonth, y) != day) continue;
-            compounds[0].store += a.dose;
+            const double onCrop = a.dose * a.intercepted;
+            compounds[0].store += a.dose - onCrop;
             compounds[0].applied += a.dose;
+            compounds[0].intercepted += onCrop;
             if (day >= loadingStart)
                 applicationLines.push_back("*Application  " +
                                            std::to_string(applicationLines.size() + 1) + "  " +
@@ -113,6 +135,7 @@ int run(const std::string& inputPath, const std::string& id) {
             c.store -= transformed[i] + leached;
             c.transformed += transformed[i];
             c.leached += leached;
+            c.leachedPerYear[y] += leached;
             if (day >= loadingStart) c.leachedPerDay[day] = leached;
         }
         for (const auto& r : relations) {
@@ -159,16 +182,35 @@ int run(const std::string& inputPath, const std::string& id) {
         "Soil leaching stand-in, run " + id,
         std::string("Scenario files ") + (cached ? "from the cache" : "made"),
         "* KORVA REPORT: Mass balance (g.m-2)",
-        "Compound  Applied  Formed  Transformed  Leached  InSoil"};
-    double drained = 0.0;
+        "Compound  Applied  Intercepted  Formed  Transformed  Leached  InSoil"};
     for (const auto& c : compounds) {
-        sum.push_back(c.name + "  " + fmt("%.6e", c.applied) + "  " + fmt("%.6e", c.formed) + "  " +
-                      fmt("%.6e", c.transformed) + "  " + fmt("%.6e", c.leached) + "  " +
-                      fmt("%.6e", c.store));
+        sum.push_back(c.name + "  " + fmt("%.6e", c.applied) + "  " + fmt("%.6e", c.intercepted) +
+                      "  " + fmt("%.6e", c.formed) + "  " + fmt("%.6e", c.transformed) + "  " +
+                      fmt("%.6e", c.leached) + "  " + fmt("%.6e", c.store));
     }
-    drained = flxDra * double(end - start + 1);
+    const double drained = flxDra * double(end - start + 1);
     sum.push_back("* End of KORVA REPORT: Mass balance");
     sum.push_back("Balance closes per compound");
+    sum.push_back("Concentration in the leached water");
+    sum.push_back("* KORVA REPORT: Mean concentration in the leached water (ug.L-1)");
+    sum.push_back("Compound  Period  Leached(g.m-2)  Water(m)  Concentration(ug.L-1)");
+    int endYear;
+    civil(end, endYear, m, d);
+    for (const auto& c : compounds) {
+        for (int year = startYear; year <= endYear; ++year) {
+            const long first = std::max(start, dayNumber(year, 1, 1));
+            const long last = std::min(end, dayNumber(year, 12, 31));
+            const double water = flxDra * double(last - first + 1);
+            const double leached = c.leachedPerYear.count(year) ? c.leachedPerYear.at(year) : 0.0;
+            sum.push_back(c.name + "  " + std::to_string(year) + "  " + fmt("%.6e", leached) +
+                          "  " + fmt("%.6e", water) + "  " + meanConcentration(leached, water));
+        }
+        sum.push_back(c.name + "  " + std::to_string(startYear) + "-" + std::to_string(endYear) +
+                      "  " + fmt("%.6e", c.leached) + "  " + fmt("%.6e", drained) + "  " +
+                      meanConcentration(c.leached, drained));
+    }
+    sum.push_back("* End of KORVA REPORT: Mean concentration in the leached water");
+    sum.push_back("Concentration = leached mass / drained water");
     sum.push_back("Drainage");
     sum.push_back("* KORVA REPORT: Drainage (m)");
     sum.push_back("Matrix drainage  " + fmt("%.6e", drained));

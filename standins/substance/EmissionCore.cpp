@@ -4,12 +4,15 @@
 //
 //   an application of D kg.ha-1 brings 0.1 D g.m-2; the fractions on the crop and to air
 //   (table Applications) leave, the rest enters the solution (mass M);
-//   each hour with a discharge q (m3.m-2.h-1) emits e = M * min(1, q / VolSol), M -= e,
+//   each hour with a discharge q (m3.m-2.h-1) lets d = M * min(1, q / VolSol) leave the
+//   greenhouse, M -= d; the end-of-pipe treatment removes the fraction f of it
+//   (FraRedEndOfPipe_<parent>, 0 to 1, 0 when the file has none): removed = f d, and
+//   e = (1 - f) d is emitted to the ditch,
 //
-// so that applied = crop + air + emitted + M_end. The stand-in forms no metabolites: their
-// loads are 0. It writes the loading file <id>_sub.q2l (hourly, one record per line of the
-// flux file), its report <id>_sub.sum and the daily result file <id>_sub.soram. Any failure
-// writes <id>.err and ends with status 1.
+// so that applied = crop + air + emitted + removed + M_end. The stand-in forms no
+// metabolites: their loads are 0. It writes the loading file <id>_sub.q2l (hourly, one record per
+// line of the flux file), its report <id>_sub.sum and the daily result file <id>_sub.soram. Any
+// failure writes <id>.err and ends with status 1.
 //
 // The result file, as the graphs window reads it: a header line "* Number of substances: n",
 // then n lines whose fourth word is a compound's name, in the order of table compounds; then
@@ -39,6 +42,11 @@ int run(const std::string& id) {
     std::vector<std::string> compounds;
     for (const auto& row : table(input, "compounds")) compounds.push_back(row[0]);
     if (compounds.empty()) throw std::runtime_error("No compounds in " + id + "_sub.inp");
+    const std::string endOfPipe = "FraRedEndOfPipe_" + compounds[0];
+    const auto removal = value(input, endOfPipe);
+    const double fraRemoved = removal ? number(*removal, endOfPipe) : 0.0;
+    if (!(fraRemoved >= 0.0 && fraRemoved <= 1.0))
+        throw std::runtime_error(endOfPipe + " must lie between 0 and 1: " + *removal);
 
     std::vector<Application> applications;
     for (const auto& row : table(input, "Applications")) {
@@ -72,7 +80,7 @@ int run(const std::string& id) {
     std::vector<double> daily;
     long firstDay = 0;
 
-    double mass = 0.0, applied = 0.0, toCrop = 0.0, toAir = 0.0, emitted = 0.0;
+    double mass = 0.0, applied = 0.0, toCrop = 0.0, toAir = 0.0, emitted = 0.0, removed = 0.0;
     std::size_t next = 0;
     for (std::size_t i = first + 1; i < wat.size(); ++i) {
         const auto w = words(wat[i]);
@@ -87,8 +95,10 @@ int run(const std::string& id) {
             toCrop += a.toCrop;
             toAir += a.toAir;
         }
-        const double e = mass * std::min(1.0, q / volSol);
-        mass -= e;
+        const double leaving = mass * std::min(1.0, q / volSol);
+        mass -= leaving;
+        const double e = leaving * (1.0 - fraRemoved);
+        removed += leaving - e;
         emitted += e;
         std::string record =
             "  " + w[1] + "  " + w[0] + "  " + fmt("%.8e", q) + "  " + fmt("%.8e", e);
@@ -122,6 +132,7 @@ int run(const std::string& id) {
                 "On the crop          " + fmt("%.6e", toCrop),
                 "To air               " + fmt("%.6e", toAir),
                 "Emitted              " + fmt("%.6e", emitted),
+                "Removed end of pipe  " + fmt("%.6e", removed),
                 "In the solution      " + fmt("%.6e", mass),
                 "* End of SUBSTANCE EMISSION MODEL REPORT: Mass balance", "End of run"});
     return 0;

@@ -1,11 +1,23 @@
 #include "QORDatabaseConnection.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 QString ConnectFailure(const QString& aMessage, const QString& aClassName) {
     return QStringLiteral(
                "Could not connect to database.\rPlease verify the database settings in "
                "the .ini file.\r\r(ErrorMessage = %1, ErrorClass = %2)")
         .arg(aMessage, aClassName);
+}
+
+// A driver's message about a database file ("database disk image is malformed") does not say
+// which file: the message names it unless it does already.
+QString NamingTheFile(const QString& aMessage, TQORServerDBTypes aDBType, const QString& aPath) {
+    if (aDBType != dtOpenODBCMSAccess && aDBType != dtFirebirdEmbedded) return aMessage;
+    const QString file = QDir::toNativeSeparators(QFileInfo(aPath.trimmed()).absoluteFilePath());
+    if (aPath.trimmed().isEmpty() || aMessage.contains(file)) return aMessage;
+    return QStringLiteral("Database file %1: %2").arg(file, aMessage);
 }
 }  // namespace
 
@@ -20,10 +32,12 @@ void TQORDatabaseConnection::Connect(TQORServerDBTypes aDBType, const QString& a
     try {
         database->Connect(aDBType, aHostName, aDatabaseName, aUserName, aPassword, aForceUpdates);
     } catch (const Exception& e) {
-        throw Exception(ConnectFailure(e.Message(), e.ClassName()));
+        throw Exception(
+            ConnectFailure(NamingTheFile(e.Message(), aDBType, aDatabaseName), e.ClassName()));
     } catch (const std::exception& e) {
         throw Exception(
-            ConnectFailure(QString::fromUtf8(e.what()), QStringLiteral("std::exception")));
+            ConnectFailure(NamingTheFile(QString::fromUtf8(e.what()), aDBType, aDatabaseName),
+                           QStringLiteral("std::exception")));
     }
 }
 

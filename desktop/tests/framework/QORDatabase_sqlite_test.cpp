@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include "DBVersion.h"
 #include "QORDatabase.h"
@@ -316,6 +318,62 @@ TEST(SqliteConnect, ConnectionMessageNamesErrorAndClassButNoPassword) {
                              "settings in the .ini file.\r\r(ErrorMessage = File %1 does not "
                              "exist, ErrorClass = Exception)")
                   .arg(missing));
+}
+
+// A damaged file: the driver's message says what is wrong, ours which file it is.
+TEST(SqliteConnect, ADamagedDatabaseFileIsNamed) {
+    TQORDatabaseConnection::CreateSingleton();
+    TempSqliteFile file;
+    {
+        // The version table on a page of its own, after the schema page.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "damaged");
+        db.setDatabaseName(file.Path());
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("CREATE TABLE SYSDBINFO (DBVERSION INTEGER)")));
+        ASSERT_TRUE(query.exec(QStringLiteral("INSERT INTO SYSDBINFO VALUES (3)")));
+        query = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("damaged"));
+    {
+        QFile f(file.Path());
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        ASSERT_GE(size, 8192);
+        // Every page after the first: the tables' pages are no b-tree pages any more.
+        ASSERT_TRUE(f.seek(4096));
+        ASSERT_EQ(f.write(QByteArray(size - 4096, '\xff')), size - 4096);
+    }
+    TQORDatabaseConnection::GetSingleton()->QORDatabase()->SetDBUpdater(
+        [](TQORDatabase*, int, bool) { return true; });
+    const QString message = MessageOf([&] {
+        TQORDatabaseConnection::Connect(dtOpenODBCMSAccess, QString(), file.Path(), QString(),
+                                        QString(), false);
+    });
+    TQORDatabaseConnection::DestroySingleton();
+    const QString prefix = QStringLiteral(
+                               "Could not connect to database.\rPlease verify the database "
+                               "settings in the .ini file.\r\r(ErrorMessage = Database file %1: ")
+                               .arg(file.Path());
+    EXPECT_TRUE(message.startsWith(prefix)) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("database disk image is malformed")))
+        << message.toStdString();
+    EXPECT_EQ(message.count(file.Path()), 1) << message.toStdString();
+}
+
+// A server's database is no file: its message is left as the driver gave it.
+TEST(SqliteConnect, AServerDatabaseIsNotNamedAsAFile) {
+    TQORDatabaseConnection::CreateSingleton();
+    const QString message = MessageOf([&] {
+        TQORDatabaseConnection::Connect(dtOracle, QString(), QStringLiteral("ORCL"),
+                                        QStringLiteral("scott"), QStringLiteral("pw-XYZ"), false);
+    });
+    TQORDatabaseConnection::DestroySingleton();
+    EXPECT_EQ(message, QStringLiteral("Could not connect to database.\rPlease verify the database "
+                                      "settings in the .ini file.\r\r(ErrorMessage = "
+                                      "TQORDatabase.Connect: The Oracle driver is not available "
+                                      "here, ErrorClass = Exception)"));
 }
 
 }  // namespace

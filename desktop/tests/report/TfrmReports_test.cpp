@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "QORDialogs.h"
@@ -269,6 +270,156 @@ TEST_F(ReportTest, FolderThatIsALinkIsRefused) {
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
     EXPECT_THROW(TOrvantoReport2(QStringLiteral("Assessment_1"), QStringLiteral("t")), EInOutError);
     EXPECT_THROW(TOrvantoReport2(QStringLiteral(" "), QStringLiteral("t")), EAssertionFailed);
+}
+
+// A file of the user's elsewhere, which a link named as a report page points to.
+struct TVictim {
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath(QStringLiteral("notes.txt"));
+    TVictim() {
+        QFile f(Path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep me\n");
+    }
+    QByteArray Bytes() const {
+        QFile f(Path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+// A folder that others could write (or could have written before it was reset) may hold
+// links planted in it: it is refused before anything is written, whatever is in it.
+TEST_F(ReportTest, AFolderThatOthersCouldWriteIsRefused) {
+    const QString folder = FTmp.path() + QStringLiteral("/SoramDesk-%1").arg(getuid());
+    const struct {
+        const char* Name;
+        QFile::Permissions Mode;
+        bool Refused;
+    } cases[] = {
+        {"everyone", QFile::Permissions(0x7777), true},
+        {"group",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+             QFile::WriteGroup | QFile::ExeGroup,
+         true},
+        {"others",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther |
+             QFile::ExeOther,
+         true},
+        // Readable by others only: nothing could have been put into it; it is made private.
+        {"readable",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther,
+         false},
+    };
+    for (const auto& c : cases) {
+        TVictim victim;
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(QFile::setPermissions(folder, c.Mode));
+        ASSERT_TRUE(QFile::link(victim.Path, folder + QStringLiteral("/Assessment_77.htm")));
+        QString message;
+        try {
+            TOrvantoReport2 report(QStringLiteral("Assessment_77"), QStringLiteral("t"));
+            report.AddBodyText(QStringLiteral("page"));
+            report.SaveToFile();
+        } catch (const EInOutError& e) {
+            message = e.Message();
+        }
+        if (c.Refused) {
+            EXPECT_EQ(message, QStringLiteral("The report folder %1 can be written by other "
+                                              "users, so its files cannot be trusted: remove "
+                                              "the folder and try again")
+                                   .arg(folder))
+                << c.Name;
+        } else {
+            EXPECT_EQ(message, QString()) << c.Name;
+            EXPECT_EQ(
+                QFile::permissions(folder) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+                << c.Name;
+        }
+        EXPECT_EQ(victim.Bytes(), QByteArray("keep me\n")) << c.Name;
+    }
+}
+
+// The user's own private folder with a link in the page's place: the page replaces the link
+// and the file it pointed to stays as it was.
+TEST_F(ReportTest, ThePageNeverWritesThroughALink) {
+    TVictim victim;
+    TOrvantoReport2 first(QStringLiteral("Assessment_77"), QStringLiteral("t"));
+    const QString page = first.FilePath();
+    ASSERT_TRUE(QFile::link(victim.Path, page));
+    first.AddBodyText(QStringLiteral("first"));
+    first.SaveToFile();
+    EXPECT_EQ(victim.Bytes(), QByteArray("keep me\n"));
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("first<BR>"));
+    file.close();
+    EXPECT_EQ(QFile::permissions(page) &
+                  (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
+              QFile::Permissions());
+    // A page that is there already is replaced; nothing else is left in the folder.
+    TOrvantoReport2 second(QStringLiteral("Assessment_77"), QStringLiteral("t"));
+    second.AddBodyText(QStringLiteral("second"));
+    second.SaveToFile();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray html = file.readAll();
+    EXPECT_TRUE(html.contains("second<BR>"));
+    EXPECT_FALSE(html.contains("first<BR>"));
+    EXPECT_EQ(QDir(second.Dir())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"Assessment_77.htm"}));
+}
+
+// A page that cannot be written (a folder in its place) fails with the reason and leaves no
+// scratch file behind.
+TEST_F(ReportTest, APageThatCannotBeWrittenNamesTheReason) {
+    TOrvantoReport2 report(QStringLiteral("Assessment_5"), QStringLiteral("t"));
+    ASSERT_TRUE(QDir().mkdir(report.FilePath()));
+    ASSERT_TRUE(QFile::copy(FTmp.filePath(QStringLiteral("versionnum.dat")),
+                            report.FilePath() + QStringLiteral("/inside")));
+    try {
+        report.SaveToFile();
+        ADD_FAILURE() << "saved";
+    } catch (const EInOutError& e) {
+        EXPECT_TRUE(e.Message().startsWith(
+            QStringLiteral("Cannot write the report %1: ").arg(report.FilePath())))
+            << e.Message().toStdString();
+    }
+    EXPECT_EQ(QDir(report.Dir())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"Assessment_5.htm"}));
+}
+
+TEST(HtmlEscapeTest, CharactersAreEscapedByCodePoint) {
+    const struct {
+        QString Text;
+        QString Html;
+    } cases[] = {
+        // Beyond U+FFFF: one reference of the code point, not two of its surrogates.
+        {QString::fromUtf8("a\U0001F600b"), QStringLiteral("a&#128512;b")},
+        {QString::fromUtf8("\U0010FFFF"), QStringLiteral("&#1114111;")},
+        {QString::fromUtf8("\uFFFF"), QStringLiteral("&#65535;")},
+        // The right-to-left override is a reference like any other character beyond ASCII;
+        // what a text leaves open is closed at its end (PDF, U+202C; PDI, U+2069), innermost
+        // first, so that it cannot turn the rest of the page.
+        {QString::fromUtf8("x\u202Ey"), QStringLiteral("x&#8238;y&#8236;")},
+        {QString::fromUtf8("x\u202Ey\u202Cz"), QStringLiteral("x&#8238;y&#8236;z")},
+        {QString::fromUtf8("\u202A\u202B\u202D"),
+         QStringLiteral("&#8234;&#8235;&#8237;&#8236;&#8236;&#8236;")},
+        {QString::fromUtf8("\u2067a\u202Eb"), QStringLiteral("&#8295;a&#8238;b&#8236;&#8297;")},
+        {QString::fromUtf8("\u2066\u2068\u202Ea\u2069"),
+         QStringLiteral("&#8294;&#8296;&#8238;a&#8297;&#8297;")},
+        // A closer without its opener closes nothing.
+        {QString::fromUtf8("\u202C\u2069\u2066\u202C"),
+         QStringLiteral("&#8236;&#8297;&#8294;&#8236;&#8297;")},
+        // A surrogate without its pair is no character.
+        {QString(QChar(0xD83D)) + QLatin1Char('z'), QStringLiteral("&#65533;z")},
+        {QLatin1Char('z') + QString(QChar(0xDE00)), QStringLiteral("z&#65533;")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(HtmlEscape(c.Text), c.Html) << c.Html.toStdString();
 }
 
 TEST(HtmlEscapeTest, MarkupAndCharactersBeyondAsciiBecomeReferences) {

@@ -1,20 +1,42 @@
 #include "WatDischargeReader.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
-#include <QFileInfo>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "QORException.h"
 #include "WqLine.h"
 
 namespace {
 
-int WholeNumber(const QString& aText, const QString& aWord) {
-    bool ok = false;
-    const int value = aText.toInt(&ok);
-    if (!ok) {
-        throw EConvertError(
-            QStringLiteral("'%1' is not a date and hour as dd-Mon-yyyy-hh").arg(aWord));
+// Text of the file as a message may quote it: printable ASCII as it is, every other character
+// (a byte of the file, read as Latin-1) as \xHH, so that binary bytes neither garble nor
+// control what the user sees.
+QString Printable(const QString& aText, bool aUpperCase = false) {
+    QString text;
+    for (const QChar c : aText) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            text += aUpperCase ? c.toUpper() : c;
+        else
+            text += QStringLiteral("\\x") +
+                    QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    }
+    return text;
+}
+
+// Digits only, as many as asked: no sign, no blank.
+int WholeNumber(const QString& aWord, qsizetype aFrom, qsizetype aLength) {
+    int value = 0;
+    for (qsizetype i = aFrom; i < aFrom + aLength; ++i) {
+        const QChar c = aWord.at(i);
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
+            throw EConvertError(QStringLiteral("'%1' is not a date and hour as dd-Mon-yyyy-hh")
+                                    .arg(Printable(aWord)));
+        }
+        value = value * 10 + (c.unicode() - '0');
     }
     return value;
 }
@@ -30,21 +52,42 @@ TDateTime TWatDischargeReader::lfStrDateToDate(const QString& aWord) {
         QStringLiteral("JAN"), QStringLiteral("FEB"), QStringLiteral("MAR"), QStringLiteral("APR"),
         QStringLiteral("MAY"), QStringLiteral("JUN"), QStringLiteral("JUL"), QStringLiteral("AUG"),
         QStringLiteral("SEP"), QStringLiteral("OCT"), QStringLiteral("NOV"), QStringLiteral("DEC")};
-    const int day = WholeNumber(aWord.mid(0, 2), aWord);
-    const QString month = aWord.mid(3, 3).toUpper();
+    // dd-Mon-yyyy-hh, then nothing or the minutes as hmm.
+    const bool minutes = aWord.size() == 17 && aWord.at(14) == QLatin1Char('h');
+    if ((aWord.size() != 14 && !minutes) || aWord.at(2) != QLatin1Char('-') ||
+        aWord.at(6) != QLatin1Char('-') || aWord.at(11) != QLatin1Char('-')) {
+        throw EConvertError(
+            QStringLiteral("'%1' is not a date and hour as dd-Mon-yyyy-hh").arg(Printable(aWord)));
+    }
+    const int day = WholeNumber(aWord, 0, 2);
+    const QString month = Printable(aWord.mid(3, 3), true);
     const int monthNo = int(months.indexOf(month)) + 1;
     if (monthNo == 0)
         throw EConvertError(
             QStringLiteral("Unable to decode month \"%1\" in *.wat file").arg(month));
-    const int year = WholeNumber(aWord.mid(7, 4), aWord);
-    const int hour = WholeNumber(aWord.mid(12, 2), aWord);
+    const int year = WholeNumber(aWord, 7, 4);
+    const int hour = WholeNumber(aWord, 12, 2);
+    if (minutes) WholeNumber(aWord, 15, 2);
     if (!QDate::isValid(year, monthNo, day) || hour < 0 || hour > 23) return -1.0;
     return EncodeDateTime(year, monthNo, day, hour);
 }
 
 std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& aFileName) {
-    if (!QFileInfo(aFileName).isFile())
-        throw EInOutError(QStringLiteral("File '") + aFileName + QStringLiteral("' not found"));
+    // What is not a file is named as what it is: a FIFO would also block the reading.
+    struct stat st {};
+    if (::stat(QFile::encodeName(aFileName).constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw EInOutError(QStringLiteral("File '") + aFileName + QStringLiteral("' not found"));
+        throw EInOutError(QStringLiteral("Cannot open file '%1': %2")
+                              .arg(aFileName, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        const QString kind = S_ISDIR(st.st_mode)    ? QStringLiteral("a folder")
+                             : S_ISFIFO(st.st_mode) ? QStringLiteral("a FIFO (named pipe)")
+                             : S_ISSOCK(st.st_mode) ? QStringLiteral("a socket")
+                                                    : QStringLiteral("a device");
+        throw EInOutError(QStringLiteral("File '%1' is %2, not a file").arg(aFileName, kind));
+    }
     QFile file(aFileName);
     if (!file.open(QIODevice::ReadOnly)) {
         throw EInOutError(
@@ -63,6 +106,8 @@ std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& a
     bool inTable = false;
     bool discharging = false;
     TDateTime lastStart = -1.0;
+    TDateTime lastHour = -1.0;  // of the last line that counted
+    QString lastWord;
     TWqLine line;
     while (!file.atEnd()) {
         if (++lineNo > cMaxLines)
@@ -78,7 +123,7 @@ std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& a
         try {
             line.SetStr(QString::fromLatin1(bytes));
         } catch (const Exception& e) {
-            throw fail(e.Message());
+            throw fail(Printable(e.Message()));
         }
         if (!inTable) {
             inTable = line.GetWord(1).toUpper() == QStringLiteral("WATFLXDAT");
@@ -92,9 +137,17 @@ std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& a
             throw fail(e.Message());
         }
         if (!(hour > firstHour && hour < endHour)) continue;
+        // A day repeated or out of order would count its discharge twice.
+        if (lastHour >= 0 && hour <= lastHour) {
+            throw fail(QStringLiteral("'%1' is not later than the line before it ('%2'): the "
+                                      "lines must be in time order")
+                           .arg(Printable(line.GetWord(1)), lastWord));
+        }
+        lastHour = hour;
+        lastWord = Printable(line.GetWord(1));
         double flux = 0.0;
         if (!ParseFloatC(line.GetWord(3), flux) || !std::isfinite(flux))
-            throw fail(QStringLiteral("'%1' is not a water flux").arg(line.GetWord(3)));
+            throw fail(QStringLiteral("'%1' is not a water flux").arg(Printable(line.GetWord(3))));
         if (flux > 0 && !discharging) {
             discharging = true;
             if (lastStart < 0 || DateOf(hour) != DateOf(lastStart)) starts.push_back(hour);

@@ -1,11 +1,12 @@
 #include "TOrvantoReport2_Unit.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 
 #include "QORException.h"
 #include "Utils.h"
@@ -16,8 +17,13 @@ std::function<bool(const QString&, const QString&)> TOrvantoReport2::FileOpener 
 QString HtmlEscape(const QString& aText) {
     QString html;
     html.reserve(aText.size());
-    for (const QChar c : aText) {
-        switch (c.unicode()) {
+    // The bidi embeddings, overrides (E) and isolates (I) the text opens and does not close:
+    // closed at its end, so that an override in a caption cannot turn the rest of the page.
+    QString open;
+    // By code point: a character beyond U+FFFF is one reference, not two of its surrogates
+    // (a lone surrogate is no character and becomes U+FFFD).
+    for (const char32_t c : aText.toUcs4()) {
+        switch (c) {
             case '&':
                 html += QStringLiteral("&amp;");
                 break;
@@ -34,25 +40,52 @@ QString HtmlEscape(const QString& aText) {
                 html += QStringLiteral("&#39;");
                 break;
             default:
-                if (c.unicode() > 127)
-                    html += QStringLiteral("&#%1;").arg(c.unicode());
+                if (c == 0x202A || c == 0x202B || c == 0x202D || c == 0x202E)
+                    open += QLatin1Char('E');
+                else if (c == 0x202C && open.endsWith(QLatin1Char('E')))
+                    open.chop(1);
+                else if (c >= 0x2066 && c <= 0x2068)
+                    open += QLatin1Char('I');
+                else if (c == 0x2069 && open.contains(QLatin1Char('I')))
+                    open.truncate(open.lastIndexOf(QLatin1Char('I')));
+                if (c > 127)
+                    html += QStringLiteral("&#%1;").arg(uint(c));
                 else
-                    html += c;
+                    html += QChar(char16_t(c));
         }
     }
+    for (qsizetype i = open.size() - 1; i >= 0; --i)
+        html += open[i] == QLatin1Char('E') ? QStringLiteral("&#8236;") : QStringLiteral("&#8297;");
     return html;
 }
 
+namespace {
+
+QString SystemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+}  // namespace
+
 QString ReportDir() {
     const QString dir = GetTmpDir() + QStringLiteral("SoramDesk-%1").arg(getuid());
-    QFileInfo info(dir);
-    if (!QFileInfo::exists(dir) && !info.isSymLink() && !QDir().mkdir(dir))
+    const QByteArray path = QFile::encodeName(dir);
+    // Made private from the start; one that is there already is checked before it is used.
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
         throw EInOutError(QStringLiteral("Cannot create the report folder %1").arg(dir));
-    info.refresh();
+    struct stat st {};
     // Another user's folder, or a link, in a shared temporary folder is never written into.
-    if (info.isSymLink() || !info.isDir() || info.ownerId() != getuid())
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
         throw EInOutError(QStringLiteral("The report folder %1 is not the user's own").arg(dir));
-    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Whatever others could put into it (a link to one of the user's files named as a report
+    // page) cannot be trusted.
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        throw EInOutError(QStringLiteral("The report folder %1 can be written by other users, so "
+                                         "its files cannot be trusted: remove the folder and try "
+                                         "again")
+                              .arg(dir));
+    }
+    if ((st.st_mode & 07777) != 0700) ::chmod(path.constData(), 0700);
     return dir + QLatin1Char('/');
 }
 
@@ -120,12 +153,32 @@ void TOrvantoReport2::AddBodyText(const QString& aBodyText, bool doFormatPre) {
 
 void TOrvantoReport2::SaveToFile() {
     FHTMLList << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
-    QSaveFile file(FilePath());
     const QByteArray text = (FHTMLList.join(QLatin1Char('\n')) + QLatin1Char('\n')).toLatin1();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        throw EInOutError(
-            QStringLiteral("Cannot write the report %1: %2").arg(FilePath(), file.errorString()));
+    // Written to a new file of its own in the folder (never through a link or into a file that
+    // is there already) and renamed over the page: a link in the page's place is replaced,
+    // not followed.
+    QByteArray temporary = QFile::encodeName(FDir + QStringLiteral(".report-XXXXXX"));
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    auto fail = [&](const QString& aReason) {
+        if (fd >= 0) ::unlink(temporary.constData());
+        return EInOutError(
+            QStringLiteral("Cannot write the report %1: %2").arg(FilePath(), aReason));
+    };
+    if (fd < 0) throw fail(SystemError());
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + written, size_t(text.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const QString reason = SystemError();
+            ::close(fd);
+            throw fail(reason);
+        }
+        written += n;
     }
+    if (::close(fd) != 0) throw fail(SystemError());
+    if (::rename(temporary.constData(), QFile::encodeName(FilePath()).constData()) != 0)
+        throw fail(SystemError());
 }
 
 void TOrvantoReport2::ViewReport() {

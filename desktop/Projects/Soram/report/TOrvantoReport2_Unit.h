@@ -20,7 +20,8 @@ class TOrvantoReport2 {
     // Blanks become "&nbsp;"; unless doFormatPre, each CR becomes "<BR>" and the text ends
     // with "<BR>".
     void AddBodyText(const QString& aBodyText, bool doFormatPre = false);
-    // Ends the page and writes it; raises EInOutError when it cannot be written.
+    // Ends the page and writes it as a new file renamed over the page (a link in its place is
+    // replaced, never followed); raises EInOutError when it cannot be written.
     void SaveToFile();
     // Opens the saved page; a failure shows "Could not start " with the page's full path.
     void ViewReport();
@@ -45,9 +46,11 @@ class TOrvantoReport2 {
 };
 
 // aText as HTML text: "&", "<", ">" and quotes escaped, characters beyond ASCII as numeric
-// references (the page is declared iso-8859-1).
+// references of their code points (the page is declared iso-8859-1). Bidi embeddings,
+// overrides and isolates that aText leaves open are closed at its end.
 QString HtmlEscape(const QString& aText);
 // The folder of the user's report pages below the temporary folder, with a trailing
-// separator, created readable by the user only. Raises EInOutError when it cannot be made or
-// when something that is not the user's own folder stands in its place.
+// separator, created readable by the user only. Raises EInOutError when it cannot be made,
+// when something that is not the user's own folder stands in its place, or when other users
+// could write into it.
 QString ReportDir();
