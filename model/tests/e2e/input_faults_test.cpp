@@ -86,14 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"airtem_1e308.lmx",
                   "Air temperature in file Hotair.met must be -100 to 100 (C); it is "},
         FaultCase{"temwatini_1e308.lmx",
-                  "TemWatIni must be 0 to 50 (C); it is 0.10000+309\n"
+                  "TemWatIni must be 0 to 50 (C); it is 1e+308\n"
                   "Line 89 of file run1.lmx: 1e308            TemWatIni          (C)\n"},
         // A finite but huge initial concentration once gave masses beyond the range of numbers.
         FaultCase{"consyswatini_1e308.lmx",
-                  "ConSysWatIni must be 0 to 1000 (g.m-3); it is 0.10000+309\n"
+                  "ConSysWatIni must be 0 to 1000 (g.m-3); it is 1e+308\n"
                   "Line 136 of file run1.lmx: 1e308            ConSysWatIni       (g.m-3)\n"},
         FaultCase{"consyswatini_2e306.lmx",
-                  "ConSysWatIni must be 0 to 1000 (g.m-3); it is 0.20000+307\n"
+                  "ConSysWatIni must be 0 to 1000 (g.m-3); it is 2e+306\n"
                   "Line 136 of file run1.lmx: 2e306            ConSysWatIni       (g.m-3)\n"},
         FaultCase{"porosity_negative.lmx",
                   "Calculated porosity ThetaSat must be > 0 and <= 1; it is -0.42857\n"

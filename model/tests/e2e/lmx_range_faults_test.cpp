@@ -106,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
     WaterBody, LmxTableRange,
     ::testing::Values(
         waterBody("Len5000", "5000  4  1.0  1.0  0.3  0.1", ""),
-        waterBody("Len5000p01", "5000.01  4  1.0  1.0  0.3  0.1", kLen + "5000.0"),
-        waterBody("Len1e155", "1e155  4  1.0  1.0  0.3  0.1", kLen + "0.10000+156"),
-        waterBody("Len1e300", "1e300  4  1.0  1.0  0.3  0.1", kLen + "0.10000+301"),
+        waterBody("Len5000p01", "5000.01  4  1.0  1.0  0.3  0.1", kLen + "5000.01"),
+        waterBody("Len1e155", "1e155  4  1.0  1.0  0.3  0.1", kLen + "1e+155"),
+        waterBody("Len1e300", "1e300  4  1.0  1.0  0.3  0.1", kLen + "1e+300"),
         waterBody("WidWatSys0", "100  4  0  1.0  0.3  0.1", kWid + "0.0000"),
         waterBody("WidWatSys1em6", "100  4  1e-6  1.0  0.3  0.1", ""),
         waterBody("WidWatSys100", "100  4  100  1.0  0.3  0.1", ""),
-        waterBody("WidWatSys100p001", "100  4  100.001  1.0  0.3  0.1", kWid + "100.00"),
+        waterBody("WidWatSys100p001", "100  4  100.001  1.0  0.3  0.1", kWid + "100.001"),
         waterBody("WidWatSys1e5", "100  4  1e5  1.0  0.3  0.1", kWid + "0.10000E+06"),
         waterBody("WidWatSys2p1e9", "100  4  2.1e9  1.0  0.3  0.1", kWid + "0.21000E+10"),
         waterBody("SloSidWatSysNegative", "100  4  1.0  -1e-6  0.3  0.1", kSlo + "-0.10000E-05"),
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, LmxTableRange,
                                            target("Period1e6", "1e6", kTwa + "0.10000E+07"),
                                            target("Period1e7", "1e7", kTwa + "0.10000E+08"),
                                            target("Period1e12", "1e12", kTwa + "0.10000E+13"),
-                                           target("Period1e300", "1e300", kTwa + "0.10000+301")),
+                                           target("Period1e300", "1e300", kTwa + "1e+300")),
                          [](const auto& info) { return info.param.name; });
 
 const std::string kDeposition = "Deposition in table Loadings must be 0 to 50000 (mg.m-2); it is ";
@@ -144,7 +144,7 @@ const std::string kDeposition = "Deposition in table Loadings must be 0 to 50000
 INSTANTIATE_TEST_SUITE_P(
     Loadings, LmxTableRange,
     ::testing::Values(loading("Deposition50000", "50000", ""),
-                      loading("Deposition50000p1", "50000.1", kDeposition + "50000."),
+                      loading("Deposition50000p1", "50000.1", kDeposition + "50000.1"),
                       loading("Deposition1e6", "1e6", kDeposition + "0.10000E+07")),
     [](const auto& info) { return info.param.name; });
 
