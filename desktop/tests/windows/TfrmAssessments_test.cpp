@@ -17,6 +17,7 @@
 #include "DayMonthSelector.h"
 #include "SubstanceComboBox.h"
 #include "TdcMitigation_Unit.h"
+#include "param_name.h"
 #include "windows/AssessmentsWindowFixture.h"
 
 namespace {
@@ -200,6 +201,10 @@ struct TWindowCase {
     QString Message;
 };
 
+void PrintTo(const TWindowCase& aCase, std::ostream* aStream) {
+    *aStream << (aCase.ChangeStart ? "start" : "end") << " to month " << aCase.Month;
+}
+
 class TimeWindow : public AssessmentsWindow, public ::testing::WithParamInterface<TWindowCase> {};
 
 TEST_P(TimeWindow, AnEndBeforeTheStartIsRefusedAndSetBack) {
@@ -234,7 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
     Selectors, TimeWindow,
     ::testing::Values(
         TWindowCase{false, 2, QStringLiteral("End of period should be after Begin of period")},
-        TWindowCase{true, 11, QStringLiteral("Begin of period should be before End of period")}));
+        TWindowCase{true, 11, QStringLiteral("Begin of period should be before End of period")}),
+    // "End_to_month_2": the changed selector and its new month.
+    [](const auto& aInfo) {
+        return ParamName(aInfo.param.ChangeStart ? "Start" : "End", "to month", aInfo.param.Month);
+    });
 
 TEST_F(AssessmentsWindow, MitigationRowsFollowTheSubstance) {
     const int id = Project(1, {QStringLiteral("A1")});
