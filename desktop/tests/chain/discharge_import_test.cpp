@@ -178,6 +178,20 @@ TEST(WatFileTest, AFileWithoutTheFluxTableOrMissingIsRefused) {
               QStringLiteral("File '") + missing + QStringLiteral("' not found"));
 }
 
+// The longest file has a million lines, header included; one line more is refused.
+TEST(WatFileTest, AMillionLinesAreReadAndOneMoreIsRefused) {
+    QTemporaryDir dir;
+    QStringList lines{Hour("05-Mar-2003-02h00", "1")};
+    for (int i = 0; i < 1000000 - 4; ++i) lines << QString();
+    const QString path = WriteWat(dir, lines);
+    EXPECT_EQ(StartTexts(TWatDischargeReader::ReadDischargeStarts(path)),
+              QStringList{"2003-03-05 02:00"});
+    lines << QString();
+    WriteWat(dir, lines);
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(path); }),
+              path + QStringLiteral(", line 1000001: the file has more than 1000000 lines"));
+}
+
 // ---- replacing the discharge days ----
 
 class DischargeImportTest : public ChainTest {
