@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <functional>
 
 #include "DayMonthSelector.h"
@@ -16,7 +15,6 @@
 #include "TOrvantoReport2_Unit.h"
 #include "TfrmApplications.h"
 #include "TfrmApplicationsReusedFilterWater.h"
-#include "TfrmCrops.h"
 #include "TfrmMitigation.h"
 #include "TfrmTWA.h"
 #include "TfrmWaterModelFiles.h"
