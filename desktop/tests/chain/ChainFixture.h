@@ -201,6 +201,19 @@ class ChainTest : public DataModelTest {
               QStringLiteral("* bottom\n")});
     }
 
+    // LIMNEX writes what the graphs window reads: the compounds' concentration in the .out,
+    // for the whole-period graph, and the exposure periods in the .sum's exposure report.
+    void WriteGraphOutput() {
+        Sql(
+            QStringLiteral("update SCENARIOS_LIMNEX set LIMNEX_DATA=replace(LIMNEX_DATA, "
+                           "'Yes              print_DepWat', 'Yes  print_ConLiqWatNLAvg' || "
+                           "char(13) || char(10) || 'Yes              print_DepWat')"));
+        Sql(
+            QStringLiteral("update SCENARIOS_LIMNEX set LIMNEX_DATA=replace(LIMNEX_DATA, "
+                           "'No               ExposureReport', 'Yes              "
+                           "ExposureReport')"));
+    }
+
     // A saved project of a cultivation type and nutrient emission.
     TdciProjects* MakeProject(const QString& aCaption, int aCultivationType,
                               int aNutrientEmission) {

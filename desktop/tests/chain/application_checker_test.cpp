@@ -79,6 +79,48 @@ TEST_F(ApplicationCheckerTest, MovesOrRefusesEachYearsDate) {
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS")), QStringLiteral("14"));
 }
 
+// Where only the later neighbour is free the application moves forward, also at the first
+// day of the year; on the last day there is no later day to move to. 2000 discharges on
+// 1 January, 10 March and 31 December; the interval of 3 blocks the two days before each.
+TEST_F(ApplicationCheckerTest, MovesToTheLaterDayWhenOnlyThatOneIsFree) {
+    Sql(QStringLiteral(
+            "insert into WATERMODELDISCHARGE values (3, 2, '2000-01-01 00:00:00');"
+            "insert into WATERMODELDISCHARGE values (4, 2, '2000-12-31 00:00:00');"
+            "delete from APPLICATIONS;"
+            "insert into APPLICATIONS values (52, %1, 1, '2001-01-01 00:00:00', 1, 0, 'True', 1);"
+            "insert into APPLICATIONS values (53, %1, 1, '2001-03-10 00:00:00', 1, 0, 'True', 1);"
+            "insert into APPLICATIONS values (54, %1, 1, '2001-12-31 00:00:00', 1, 0, 'True', 1)")
+            .arg(FID));
+    TfrmApplicationChecker checker;
+    checker.SetHydrovanID(1);
+    checker.SetNutrientEmissionID(3);
+    checker.SetCurrentAssessment(Assessment());
+
+    EXPECT_FALSE(checker.CheckAndSaveDischargeGrid());
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(substr(APPLICATIONDATE, 1, 10) || ' ' || "
+                                 "VALID, ',') from (select * from TARGETAPPLICATIONS where "
+                                 "APPLICATIONDATE < '2001-01-01' order by APPLICATIONID)")),
+              QStringLiteral("2000-01-02 True,2000-03-11 True,2000-12-31 False"));
+    // The other years keep every day.
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS where VALID='True' and "
+                                 "substr(APPLICATIONDATE, 6, 5) in ('01-01', '03-10', '12-31') "
+                                 "and APPLICATIONDATE >= '2001-01-01'")),
+              QStringLiteral("18"));
+    EXPECT_EQ(Sql(QStringLiteral(
+                  "select APPLICATIONID || ' ' || VALIDAPPLICATION from APPLICATIONS order by 1")),
+              QStringLiteral("52 True\n53 True\n54 False"));
+
+    TDayTable table;
+    checker.FillDischargeGrid(table, true);
+    const int jan1 = 1, mar10 = 69, dec31 = 365;
+    EXPECT_EQ(table.Cell(1, jan1), QStringLiteral("2"));
+    EXPECT_EQ(table.Cell(1, jan1 + 1), QStringLiteral("A (1)"));
+    EXPECT_EQ(table.Cell(1, mar10 - 1), QStringLiteral("X"));
+    EXPECT_EQ(table.Cell(1, mar10), QStringLiteral("2"));
+    EXPECT_EQ(table.Cell(1, mar10 + 1), QStringLiteral("A (2)"));
+    EXPECT_EQ(table.Cell(1, dec31), QStringLiteral("1"));
+}
+
 TEST_F(ApplicationCheckerTest, TheDisplayMarksKeptMovedAndUnsolvedDays) {
     TfrmApplicationChecker checker;
     checker.SetHydrovanID(1);

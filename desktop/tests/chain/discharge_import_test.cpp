@@ -13,6 +13,7 @@
 #include "TdcWaterModelFiles_Unit.h"
 #include "TfrmWaterModelFiles.h"
 #include "WatDischargeReader.h"
+#include "param_name.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ struct StartsCase {
     QStringList Lines;
     QStringList Expected;
 };
+
+// A case names itself in the test list by its name.
+void PrintTo(const StartsCase& aCase, std::ostream* aStream) {
+    *aStream << aCase.Name;
+}
 
 class WatStartsTest : public ::testing::TestWithParam<StartsCase> {};
 
@@ -87,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {Hour("10-Jun-2004-01h00", "-1"), Hour("10-Jun-2004-02h00", "2"),
                     Hour("11-Jun-2004-01h00", "-1"), Hour("11-Jun-2004-02h00", "2")},
                    {"2004-06-10 02:00"}},
+        // Hour 0 is an hour like any other: it ends one discharge and starts another.
+        StartsCase{"midnight ends and starts",
+                   {Hour("06-Mar-2003-23h00", "1"), Hour("07-Mar-2003-00h00", "0"),
+                    Hour("07-Mar-2003-01h00", "2"), Hour("08-Mar-2003-23h00", "0"),
+                    Hour("09-Mar-2003-00h00", "3"), Hour("09-Mar-2003-01h00", "3")},
+                   {"2003-03-06 23:00", "2003-03-07 01:00", "2003-03-09 00:00"}},
         // No such day: passed over like a day outside the years.
         StartsCase{"no such day",
                    {Hour("31-Feb-2003-05h00", "5"), Hour("01-Mar-2003-05h00", "5")},
@@ -98,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Lower-case month and blank lines; minutes are ignored.
         StartsCase{"case and blanks",
                    {"", Hour("12-aug-2005-14h30", "0.01"), "   "},
-                   {"2005-08-12 14:00"}}));
+                   {"2005-08-12 14:00"}}),
+    [](const auto& aInfo) { return ParamNameOfText(aInfo.param.Name); });
 
 TEST(WatHeaderTest, TheHeaderIsFoundWhateverItsCase) {
     QTemporaryDir dir;
@@ -113,6 +126,10 @@ struct FaultCase {
     QStringList Lines;
     QString Expected;  // after "<file>, line "
 };
+
+void PrintTo(const FaultCase& aCase, std::ostream* aStream) {
+    *aStream << aCase.Name;
+}
 
 class WatFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
@@ -145,7 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"not finite", {Hour("05-Mar-2003-01h00", "nan")}, "4: 'nan' is not a water flux"},
         FaultCase{"long line",
                   {Hour("05-Mar-2003-01h00", "0") + QString(1001, QLatin1Char(' ')) + "x"},
-                  "4: the line is longer than 1000 characters"}));
+                  "4: the line is longer than 1000 characters"},
+        // One character too many, ended by a line feed alone.
+        FaultCase{"long line ended by LF",
+                  {Hour("05-Mar-2003-01h00", "0").leftJustified(1001, QLatin1Char(' ')) + "\n" +
+                   Hour("05-Mar-2003-02h00", "0")},
+                  "4: the line is longer than 1000 characters"}),
+    [](const auto& aInfo) { return ParamNameOfText(aInfo.param.Name); });
 
 TEST(WatFileTest, AFileWithoutTheFluxTableOrMissingIsRefused) {
     QTemporaryDir dir;
@@ -155,6 +178,20 @@ TEST(WatFileTest, AFileWithoutTheFluxTableOrMissingIsRefused) {
     const QString missing = dir.filePath(QStringLiteral("none.wat"));
     EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(missing); }),
               QStringLiteral("File '") + missing + QStringLiteral("' not found"));
+}
+
+// The longest file has a million lines, header included; one line more is refused.
+TEST(WatFileTest, AMillionLinesAreReadAndOneMoreIsRefused) {
+    QTemporaryDir dir;
+    QStringList lines{Hour("05-Mar-2003-02h00", "1")};
+    for (int i = 0; i < 1000000 - 4; ++i) lines << QString();
+    const QString path = WriteWat(dir, lines);
+    EXPECT_EQ(StartTexts(TWatDischargeReader::ReadDischargeStarts(path)),
+              QStringList{"2003-03-05 02:00"});
+    lines << QString();
+    WriteWat(dir, lines);
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(path); }),
+              path + QStringLiteral(", line 1000001: the file has more than 1000000 lines"));
 }
 
 // ---- replacing the discharge days ----

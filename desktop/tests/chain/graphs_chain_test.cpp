@@ -42,16 +42,7 @@ class GraphsChainTest : public ChainTest {
   protected:
     void SetUp() override {
         ChainTest::SetUp();
-        // The compounds' concentration in the .out, which the whole-period graph reads.
-        Sql(
-            QStringLiteral("update SCENARIOS_LIMNEX set LIMNEX_DATA=replace(LIMNEX_DATA, "
-                           "'Yes              print_DepWat', 'Yes  print_ConLiqWatNLAvg' || "
-                           "char(13) || char(10) || 'Yes              print_DepWat')"));
-        // The exposure periods are in the .sum's exposure report.
-        Sql(
-            QStringLiteral("update SCENARIOS_LIMNEX set LIMNEX_DATA=replace(LIMNEX_DATA, "
-                           "'No               ExposureReport', 'Yes              "
-                           "ExposureReport')"));
+        WriteGraphOutput();
         // Four days of the water-flow model: the substrate model's result file holds a line
         // per day.
         for (const char* name :

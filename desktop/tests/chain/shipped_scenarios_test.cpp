@@ -79,6 +79,11 @@ struct TTemplateCase {
     int ScenarioID;  // names the case: the scenario the runner must take
 };
 
+void PrintTo(const TTemplateCase& aCase, std::ostream* aStream) {
+    *aStream << "type " << aCase.CultivationType << (aCase.Strong ? ", strong" : "")
+             << ", scenario " << aCase.ScenarioID;
+}
+
 class LimnexTemplates : public ShippedScenarios,
                         public ::testing::WithParamInterface<TTemplateCase> {};
 
@@ -192,6 +197,11 @@ struct TChainRun {
     QStringList ModelVersions;  // set in the library as the assessments window sets them
     QStringList Headers;        // of the models' parts of the report text, in chain order
 };
+
+void PrintTo(const TChainRun& aRun, std::ostream* aStream) {
+    *aStream << "cultivation type " << aRun.CultivationType << ", nutrient emission "
+             << aRun.NutrientEmission << ", crop " << aRun.Crop.toStdString();
+}
 
 class ShippedChain : public ShippedScenarios, public ::testing::WithParamInterface<TChainRun> {
   protected:

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "ModelTextFile.h"
+#include "param_name.h"
 
 namespace {
 
@@ -19,6 +20,10 @@ struct TKorvaCase {
     double FirstDay;   // drain-water concentration (kg.m-3) of the loading's first day
     double SecondDay;  // and of its second day
 };
+
+void PrintTo(const TKorvaCase& aCase, std::ostream* aStream) {
+    *aStream << aCase.Start << " to " << aCase.End;
+}
 
 class KorvaStandIn : public ::testing::TestWithParam<TKorvaCase> {};
 
@@ -67,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         TKorvaCase{"01-Jan-2001", "02-Jan-2001", "01-Jan-2001-01h00", 48, 1.0e-3, 4.5e-4},
         // Six warm-up years, then the loading file covers 2000, a leap year. The store of the
         // earlier years is below 1e-9 g.m-2 by then.
-        TKorvaCase{"01-Jan-1994", "31-Dec-2000", "01-Jan-2000-01h00", 366 * 24, 1.0e-3, 4.5e-4}));
+        TKorvaCase{"01-Jan-1994", "31-Dec-2000", "01-Jan-2000-01h00", 366 * 24, 1.0e-3, 4.5e-4}),
+    // Named by the years of the run: "from_1994_to_2000".
+    [](const auto& aInfo) {
+        const std::string start = aInfo.param.Start;
+        const std::string end = aInfo.param.End;
+        return ParamName("from", start.substr(7), "to", end.substr(7));
+    });
 
 }  // namespace

@@ -248,4 +248,19 @@ TEST_F(GraphResultFilesTest, SoramFileGivesTheDailyMassesInKilogramsPerHectare) 
                            "Failed to read output file " + Path("missing.soram")}));
 }
 
+// Comment and blank lines between the days are no days: each series holds the data lines only.
+TEST_F(GraphResultFilesTest, SoramLinesThatAreNoDataBetweenTheDaysArePassedOver) {
+    WriteFile(Path("gaps.soram"),
+              {"* Number of substances: 1", "* Substance 1: Sub", "0  01-Jan-2000-12h00  0.1",
+               "* a comment", "", "1  02-Jan-2000-12h00  0.2", "   ", "2  03-Jan-2000-12h00  0.3",
+               "* the end"});
+    ASSERT_TRUE(FFiles.ReadHeaderSoram(Path("gaps.soram")));
+    EXPECT_EQ(FFiles.nrOfValuesSoram, 3);
+    ASSERT_TRUE(FFiles.ReadSoram(Path("gaps.soram")));
+    EXPECT_EQ(FFiles.StartDateSoram, EncodeDateTime(2000, 1, 1, 12));
+    EXPECT_EQ(FFiles.FMasOut[0], TDoubleArray({0, 1, 2}));
+    EXPECT_EQ(FFiles.FMasOut[1], TDoubleArray({1.0, 2.0, 3.0}));
+    EXPECT_TRUE(FBoxes.FMessages.isEmpty());
+}
+
 }  // namespace

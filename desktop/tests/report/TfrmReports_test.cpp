@@ -217,6 +217,39 @@ TEST_F(ReportTest, SoilBoundReportHasNoNutrientLineAndNoSoillessSection) {
     EXPECT_FALSE(page.contains("not&nbsp;shown"));
 }
 
+// The soilless section says whether the crop grows in pots: yes at the first application (in
+// date order) whose interception row for the crop's reference crop has a pot fraction other
+// than -99. The fixture's reference crop 77 has -99 for type 5 and 0.4 for type 1; here type 3
+// gets 0, which counts as pots, and type 2 has no row.
+TEST_F(ReportTest, PotsFollowTheInterceptionRowsOfTheApplicationsInDateOrder) {
+    Sql("insert into CROPINTERCEPTIONS values (993, 3, 77, 0, 0, 0, '01-Jan', '31-Dec')");
+    const struct {
+        const char* Crop;
+        QList<int> Types;  // of the applications on 1, 2, 3 ... March
+        const char* Pots;
+    } cases[] = {
+        {"99.1", {5}, "No"},         // the row says -99
+        {"99.1", {2}, "No"},         // no row for the type
+        {"99.1", {}, "No"},          // no applications
+        {"99.1", {5, 2, 1}, "Yes"},  // the third has pots
+        {"99.1", {3}, "Yes"},        // a pot fraction of 0
+        {"9999.1", {1}, "No"},       // a crop without a scenario row
+    };
+    for (const auto& c : cases) {
+        TdciAssessments* a = MakeAssessment(1, 3, "Pots", c.Crop);
+        const int id = a->GetASSESSMENTID();
+        for (int i = 0; i < c.Types.size(); ++i) {
+            const QString date = QStringLiteral("2001-03-%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+            AddApplication(id, id * 10 + i, c.Types[i], date.toLatin1().constData(), 1.0, 0.0);
+        }
+        const QStringList page = Page(a);
+        const qsizetype soilless = page.indexOf(Body("Soilless specific"));
+        ASSERT_GE(soilless, 0);
+        EXPECT_EQ(page.value(soilless + 1), Body(QStringLiteral("Pots : ") + c.Pots))
+            << c.Crop << " " << c.Types.size();
+    }
+}
+
 TEST_F(ReportTest, StoredTextSplitsAtEveryAtSignAndDropsNulCharacters) {
     const struct {
         QString Text;

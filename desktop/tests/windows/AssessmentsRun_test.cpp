@@ -22,15 +22,8 @@ class AssessmentsRun : public AssessmentsWindowTest {
   protected:
     // Chooses the crop through the crops window as the user does.
     void ChooseCrop(const QString& aCode) {
-        QTimer::singleShot(0, [aCode] {
-            auto* crops = qobject_cast<TfrmCrops*>(QApplication::activeModalWidget());
-            ASSERT_NE(crops, nullptr);
-            const auto found = crops->TreeViewCrop()->findItems(
-                aCode + QStringLiteral(". "), Qt::MatchStartsWith | Qt::MatchRecursive);
-            ASSERT_EQ(found.size(), 1);
-            crops->TreeViewCrop()->setCurrentItem(found.first());
-            crops->accept();
-        });
+        QTimer::singleShot(
+            0, [aCode] { ChooseInCropsWindow(QApplication::activeModalWidget(), aCode); });
         window->btnCrop()->click();
     }
     void ChooseSubstance(const QString& aGUID) {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <deque>
 
 #include "ApplicationSettings.h"
@@ -19,6 +20,7 @@
 #include "TDTG_unit.h"
 #include "TModelManager.h"
 #include "TfrmAssessments.h"
+#include "TfrmCrops.h"
 #include "TfrmProjects_Unit.h"
 #include "VersionInfo.h"
 #include "chain/ChainFixture.h"
@@ -148,6 +150,16 @@ class AssessmentsWindowTest : public ChainTest {
         return 0;
     }
     void SelectRow(int aRow) { ASSERT_TRUE(Grid()->SetRow(aRow)); }
+    // The crop of aCode chosen in the crops window aModal, as the user chooses it.
+    static void ChooseInCropsWindow(QWidget* aModal, const QString& aCode) {
+        auto* crops = qobject_cast<TfrmCrops*>(aModal);
+        ASSERT_NE(crops, nullptr);
+        const auto found = crops->TreeViewCrop()->findItems(
+            aCode + QStringLiteral(". "), Qt::MatchStartsWith | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1);
+        crops->TreeViewCrop()->setCurrentItem(found.first());
+        crops->accept();
+    }
     void Type(QLineEdit* aEdit, const QString& aText) {
         aEdit->selectAll();
         QTest::keyClick(aEdit, Qt::Key_Delete);

@@ -18,6 +18,7 @@
 #include "DayMonthSelector.h"
 #include "SubstanceComboBox.h"
 #include "TdcMitigation_Unit.h"
+#include "param_name.h"
 #include "windows/AssessmentsWindowFixture.h"
 
 namespace {
@@ -216,6 +217,10 @@ struct TWindowCase {
     QString Message;
 };
 
+void PrintTo(const TWindowCase& aCase, std::ostream* aStream) {
+    *aStream << (aCase.ChangeStart ? "start" : "end") << " to month " << aCase.Month;
+}
+
 class TimeWindow : public AssessmentsWindow, public ::testing::WithParamInterface<TWindowCase> {};
 
 TEST_P(TimeWindow, AnEndBeforeTheStartIsRefusedAndSetBack) {
@@ -250,7 +255,11 @@ INSTANTIATE_TEST_SUITE_P(
     Selectors, TimeWindow,
     ::testing::Values(
         TWindowCase{false, 2, QStringLiteral("End of period should be after Begin of period")},
-        TWindowCase{true, 11, QStringLiteral("Begin of period should be before End of period")}));
+        TWindowCase{true, 11, QStringLiteral("Begin of period should be before End of period")}),
+    // "End_to_month_2": the changed selector and its new month.
+    [](const auto& aInfo) {
+        return ParamName(aInfo.param.ChangeStart ? "Start" : "End", "to month", aInfo.param.Month);
+    });
 
 // The selectors show the time window of the row they belong to from the first activation
 // on; a cancelled first project choice leaves the first project's first row selected, and an

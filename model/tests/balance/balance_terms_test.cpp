@@ -265,6 +265,10 @@ struct NonFiniteMass {
     const char* where;
 };
 
+void PrintTo(const NonFiniteMass& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BalanceNonFiniteMass : public ::testing::TestWithParam<NonFiniteMass> {};
 
 TEST_P(BalanceNonFiniteMass, StopsTheStepNamingTheValueAndItsCompartment) {

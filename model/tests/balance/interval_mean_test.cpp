@@ -38,6 +38,10 @@ struct MeanCase {
     double tolerance;  // relative
 };
 
+void PrintTo(const MeanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IntervalMean : public ::testing::TestWithParam<MeanCase> {};
 
 // 1 g.m-3 at the start in every segment, no sorption, no volatilisation, no exchange with
@@ -82,6 +86,10 @@ struct SorbedMeanCase {
     const char* variable;
     double mean;  // expected daily mean in the unit of the result line
 };
+
+void PrintTo(const SorbedMeanCase& c, std::ostream* os) {
+    *os << c.variable << " " << c.mean;
+}
 
 class IntervalMeanSorbed : public ::testing::TestWithParam<SorbedMeanCase> {};
 

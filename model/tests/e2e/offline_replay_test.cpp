@@ -30,6 +30,10 @@ struct ReplayCase {
     const char* optTem;
 };
 
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+    *os << "OptHyd " << c.optHyd << ", OptTem " << c.optTem;
+}
+
 class GreenhouseReplay : public ::testing::TestWithParam<ReplayCase> {};
 
 TEST_P(GreenhouseReplay, GivesTheSubstanceResultsOfTheOnLineRun) {

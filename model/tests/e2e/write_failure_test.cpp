@@ -52,7 +52,7 @@ struct FullDisk {
 };
 
 std::ostream& operator<<(std::ostream& out, const FullDisk& c) {
-    return out << c.file << " after " << c.size << " bytes";
+    return out << c.file << " with room for " << c.size << " B";
 }
 
 class WriteFailure : public ::testing::TestWithParam<FullDisk> {};

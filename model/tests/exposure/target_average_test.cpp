@@ -23,6 +23,10 @@ struct Stretch {
     double mean;
 };
 
+void PrintTo(const Stretch& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TargetAverage : public ::testing::TestWithParam<Stretch> {};
 
 TEST_P(TargetAverage, MeansAreWeightedWithAreaTimesLength) {
