@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
 
@@ -158,13 +159,11 @@ void SISHELLLMX::CHECKFORMINIMUM(std::string_view name, double value, double min
 void SISHELLLMX::CHECKLMXVALUE(std::string_view routine, const LmxRange& entry, double value,
                                std::string_view lineText, std::string_view subject) {
     if (inRange(entry.range, value)) return;
-    std::string where = "Line " + std::to_string(units_.LineNumber(files::UnitInput)) +
-                        " of file " + runId_ + std::string(files::ExtInput);
-    if (!lineText.empty()) where += ": " + TrimBoth(lineText);
     FATALERROR(-1, std::string(routine),
                outOfRangeText(subject.empty() ? lmxSubject(entry) : std::string(subject),
                               entry.range, value),
-               where.substr(0, MaxLineLength));
+               io::lineOfFile(runId_ + std::string(files::ExtInput),
+                              units_.LineNumber(files::UnitInput), lineText));
 }
 
 void SISHELLLMX::CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,

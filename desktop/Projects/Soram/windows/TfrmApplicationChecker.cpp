@@ -298,6 +298,11 @@ bool TfrmApplicationChecker::CheckAndSaveDischargeGrid() {
     applications->Open();
     applications->SortOnApplicationDate(true);
     TdcTargetApplications targets;
+    auto closeLists = [&] {
+        targets.BulkIDsCancel();
+        targets.Close();
+        applications->Close();
+    };
     try {
         if (applications->Count() > 0) {
             targets.Open();
@@ -320,14 +325,10 @@ bool TfrmApplicationChecker::CheckAndSaveDischargeGrid() {
             throw;
         }
     } catch (const std::exception& e) {
-        targets.BulkIDsCancel();
-        targets.Close();
-        applications->Close();
+        closeLists();
         throw Exception(cTargetsNotStored + ErrorMessageOf(e));
     }
-    targets.BulkIDsCancel();
-    targets.Close();
-    applications->Close();
+    closeLists();
     bool allValid = true;
     UpdateApplications(allValid);
     return allValid;
