@@ -2,6 +2,7 @@
 // discharge, the hardened reading of the file, and the replacement of one file's days as a
 // whole.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -321,6 +322,29 @@ TEST_F(DischargeImportTest, AFileNameWithAFolderIsNotRun) {
                                           "The following xml files could not be imported; "
                                           "their discharge days were kept:\r\n"
                                           "- ../outside.xml: Invalid xml file name\r\n"));
+    EXPECT_EQ(Days(2), QStringLiteral("2001-04-01 00:00:00\n2001-05-01 00:00:00"));
+}
+
+// The import's report quotes the xml and .wat names of a file with control characters as
+// \xHH: here the old output cannot be removed (a folder stands in its place).
+TEST_F(DischargeImportTest, ControlCharactersOfTheFileNamesAreShownEscaped) {
+    InstallFourDayModel();
+    const QString name = QStringLiteral("flux\x1b[2J\x01\x7f");
+    const QString shown = QStringLiteral("flux\\x1B[2J\\x01\\x7F");
+    const QString water = FModels + QStringLiteral("WATERMODEL/XML_files/");
+    ASSERT_TRUE(QFile::copy(water + QStringLiteral("FruitVegetables_2015-2017_reused.xml"),
+                            water + name + QStringLiteral(".xml")));
+    Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
+    Sql(QStringLiteral("update WATERMODELFILES set XMLFILENAME='%1.xml'").arg(name));
+    ASSERT_TRUE(QDir().mkpath(FDataPath + QStringLiteral("temp/WATERMODEL/") + name +
+                              QStringLiteral(".wat")));
+    EXPECT_EQ(RunImport(),
+              QStringLiteral("Imported the following xml files:\r\n\r\n"
+                             "The following xml files could not be imported; their discharge "
+                             "days were kept:\r\n"
+                             "- %1.xml: Cannot remove the old output file '%2temp/WATERMODEL/"
+                             "%1.wat'\r\n")
+                  .arg(shown, FDataPath));
     EXPECT_EQ(Days(2), QStringLiteral("2001-04-01 00:00:00\n2001-05-01 00:00:00"));
 }
 

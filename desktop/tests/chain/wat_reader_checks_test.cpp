@@ -108,6 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusalCase{"binary_flux",
                      {Hour("05-Mar-2003-01h00", QByteArray("1\x1b[2J\x07\xff", 7))},
                      "3: '1\\x1B[2J\\x07\\xFF' is not a water flux"},
+        TRefusalCase{"del_in_flux",
+                     {Hour("05-Mar-2003-01h00", QByteArray("1\x7f", 2))},
+                     "3: '1\\x7F' is not a water flux"},
+        TRefusalCase{"del_in_date",
+                     {Hour(QByteArray("05-Mar-2003-0\x7fh00", 17), "1")},
+                     "3: '05-Mar-2003-0\\x7Fh00' is not a date and hour as dd-Mon-yyyy-hh"},
         TRefusalCase{"binary_date",
                      {Hour(QByteArray("05-Mar-2003-0\x01h00", 17), "1")},
                      "3: '05-Mar-2003-0\\x01h00' is not a date and hour as dd-Mon-yyyy-hh"},
@@ -184,6 +190,32 @@ TEST(WatFileKind, WhatIsNotAFileIsNamed) {
     const QString link = dir.filePath(QStringLiteral("link.wat"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("flux.wat")), link));
     EXPECT_TRUE(TWatDischargeReader::ReadDischargeStarts(link).empty());
+}
+
+// A file name with control characters is quoted with them as \xHH; other characters, also
+// beyond ASCII, as they are.
+TEST(WatFileKind, ControlCharactersOfTheFileNameAreShownEscaped) {
+    QTemporaryDir dir;
+    const QString name = QStringLiteral("fl\x1b[2J\x01ux\x7f\u00e9") + QChar(0x85);
+    const QString shown = dir.path() + QStringLiteral("/fl\\x1B[2J\\x01ux\\x7F\u00e9\\x85");
+    const QString path = dir.filePath(name + QStringLiteral(".wat"));
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(path); }),
+              QStringLiteral("File '%1.wat' not found").arg(shown));
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(path); }),
+              QStringLiteral("File '%1.wat' is a folder, not a file").arg(shown));
+    ASSERT_TRUE(QDir().rmdir(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("* Water flux\r\nWatFlxDat  Time(d)  WatFlx\r\n05-Mar-2003-01h00  0.5  x\r\n");
+    file.close();
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(path); }),
+              shown + QStringLiteral(".wat, line 3: 'x' is not a water flux"));
+    // A name that holds a place marker of the message is quoted as it is.
+    const QString marked = dir.filePath(QStringLiteral("%2%3.wat"));
+    QFile::copy(path, marked);
+    EXPECT_EQ(MessageOf([&] { TWatDischargeReader::ReadDischargeStarts(marked); }),
+              marked + QStringLiteral(", line 3: 'x' is not a water flux"));
 }
 
 class WatRefusalImport : public ChainTest {};

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "ModelTextFile.h"
+#include "PrintableText.h"
 #include "QORDatabaseConnection.h"
 #include "QORException.h"
 #include "TCollectionGenerator_Unit.h"
@@ -24,9 +25,10 @@ QString TDischargeImport::Run(TdcWaterModelFiles& aList) {
         if (!isReciculationEmission(row->GetNutrientEmissionID())) continue;
         try {
             ImportRow(row);
-            imported += QStringLiteral("- %1\r\n").arg(row->GetXMLFileName());
+            imported += QStringLiteral("- %1\r\n").arg(PrintableName(row->GetXMLFileName()));
         } catch (const Exception& e) {
-            failed += QStringLiteral("- %1: %2\r\n").arg(row->GetXMLFileName(), e.Message());
+            failed += QStringLiteral("- %1: %2\r\n")
+                          .arg(PrintableName(row->GetXMLFileName()), e.Message());
         }
     }
     if (!failed.isEmpty()) {
@@ -47,7 +49,8 @@ void TDischargeImport::ImportRow(TdciWaterModelFiles* aRow) {
                         QStringLiteral(".wat");
     // An output left by an earlier import must not pass for this run's.
     if (QFileInfo::exists(wat) && !QFile::remove(wat))
-        throw EInOutError(QStringLiteral("Cannot remove the old output file '%1'").arg(wat));
+        throw EInOutError(
+            QStringLiteral("Cannot remove the old output file '%1'").arg(PrintableName(wat)));
     if (!FRunner.XML_executeModel(FWorkFolder))
         throw EInOutError(QStringLiteral("The water-flow model did not end normally"));
     ImportWatFile(aRow->GetWATERMODELFILESID(), wat);

@@ -7,25 +7,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "NotAFile.h"
+#include "PrintableText.h"
 #include "QORException.h"
 #include "WqLine.h"
 
 namespace {
-
-// Text of the file as a message may quote it: printable ASCII as it is, every other character
-// (a byte of the file, read as Latin-1) as \xHH, so that binary bytes neither garble nor
-// control what the user sees.
-QString Printable(const QString& aText, bool aUpperCase = false) {
-    QString text;
-    for (const QChar c : aText) {
-        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
-            text += aUpperCase ? c.toUpper() : c;
-        else
-            text += QStringLiteral("\\x") +
-                    QString::number(c.unicode(), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    }
-    return text;
-}
 
 // Digits only, as many as asked: no sign, no blank.
 int WholeNumber(const QString& aWord, qsizetype aFrom, qsizetype aLength) {
@@ -34,7 +21,7 @@ int WholeNumber(const QString& aWord, qsizetype aFrom, qsizetype aLength) {
         const QChar c = aWord.at(i);
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) {
             throw EConvertError(QStringLiteral("'%1' is not a date and hour as dd-Mon-yyyy-hh")
-                                    .arg(Printable(aWord)));
+                                    .arg(PrintableBytes(aWord)));
         }
         value = value * 10 + (c.unicode() - '0');
     }
@@ -56,11 +43,11 @@ TDateTime TWatDischargeReader::lfStrDateToDate(const QString& aWord) {
     const bool minutes = aWord.size() == 17 && aWord.at(14) == QLatin1Char('h');
     if ((aWord.size() != 14 && !minutes) || aWord.at(2) != QLatin1Char('-') ||
         aWord.at(6) != QLatin1Char('-') || aWord.at(11) != QLatin1Char('-')) {
-        throw EConvertError(
-            QStringLiteral("'%1' is not a date and hour as dd-Mon-yyyy-hh").arg(Printable(aWord)));
+        throw EConvertError(QStringLiteral("'%1' is not a date and hour as dd-Mon-yyyy-hh")
+                                .arg(PrintableBytes(aWord)));
     }
     const int day = WholeNumber(aWord, 0, 2);
-    const QString month = Printable(aWord.mid(3, 3), true);
+    const QString month = PrintableBytes(aWord.mid(3, 3), true);
     const int monthNo = int(months.indexOf(month)) + 1;
     if (monthNo == 0)
         throw EConvertError(
@@ -73,30 +60,26 @@ TDateTime TWatDischargeReader::lfStrDateToDate(const QString& aWord) {
 }
 
 std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& aFileName) {
-    // What is not a file is named as what it is: a FIFO would also block the reading.
+    // What is not a file is named as what it is: a FIFO would also block the reading. The
+    // name is quoted with its control characters escaped, as the file's bytes are.
+    const QString name = PrintableName(aFileName);
     struct stat st {};
     if (::stat(QFile::encodeName(aFileName).constData(), &st) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw EInOutError(QStringLiteral("File '") + aFileName + QStringLiteral("' not found"));
+            throw EInOutError(QStringLiteral("File '") + name + QStringLiteral("' not found"));
         throw EInOutError(QStringLiteral("Cannot open file '%1': %2")
-                              .arg(aFileName, QString::fromLocal8Bit(std::strerror(errno))));
+                              .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
     }
-    if (!S_ISREG(st.st_mode)) {
-        const QString kind = S_ISDIR(st.st_mode)    ? QStringLiteral("a folder")
-                             : S_ISFIFO(st.st_mode) ? QStringLiteral("a FIFO (named pipe)")
-                             : S_ISSOCK(st.st_mode) ? QStringLiteral("a socket")
-                                                    : QStringLiteral("a device");
-        throw EInOutError(QStringLiteral("File '%1' is %2, not a file").arg(aFileName, kind));
-    }
+    if (!S_ISREG(st.st_mode)) throw EInOutError(NotAFileMessage(aFileName, st.st_mode));
     QFile file(aFileName);
     if (!file.open(QIODevice::ReadOnly)) {
         throw EInOutError(
-            QStringLiteral("Cannot open file '%1': %2").arg(aFileName, file.errorString()));
+            QStringLiteral("Cannot open file '%1': %2").arg(name, file.errorString()));
     }
     int lineNo = 0;
     auto fail = [&](const QString& aReason) {
         return EInOutError(
-            QStringLiteral("%1, line %2: %3").arg(aFileName).arg(lineNo).arg(aReason));
+            QStringLiteral("%1, line %2: %3").arg(name, QString::number(lineNo), aReason));
     };
 
     // Only the hours of the simulated years 2000 to 2006 count.
@@ -123,7 +106,7 @@ std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& a
         try {
             line.SetStr(QString::fromLatin1(bytes));
         } catch (const Exception& e) {
-            throw fail(Printable(e.Message()));
+            throw fail(PrintableBytes(e.Message()));
         }
         if (!inTable) {
             inTable = line.GetWord(1).toUpper() == QStringLiteral("WATFLXDAT");
@@ -141,13 +124,14 @@ std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& a
         if (lastHour >= 0 && hour <= lastHour) {
             throw fail(QStringLiteral("'%1' is not later than the line before it ('%2'): the "
                                       "lines must be in time order")
-                           .arg(Printable(line.GetWord(1)), lastWord));
+                           .arg(PrintableBytes(line.GetWord(1)), lastWord));
         }
         lastHour = hour;
-        lastWord = Printable(line.GetWord(1));
+        lastWord = PrintableBytes(line.GetWord(1));
         double flux = 0.0;
         if (!ParseFloatC(line.GetWord(3), flux) || !std::isfinite(flux))
-            throw fail(QStringLiteral("'%1' is not a water flux").arg(Printable(line.GetWord(3))));
+            throw fail(
+                QStringLiteral("'%1' is not a water flux").arg(PrintableBytes(line.GetWord(3))));
         if (flux > 0 && !discharging) {
             discharging = true;
             if (lastStart < 0 || DateOf(hour) != DateOf(lastStart)) starts.push_back(hour);
@@ -158,8 +142,7 @@ std::vector<TDateTime> TWatDischargeReader::ReadDischargeStarts(const QString& a
     }
     if (!inTable) {
         throw EInOutError(
-            QStringLiteral("%1: no water-flux table (a line beginning with WatFlxDat)")
-                .arg(aFileName));
+            QStringLiteral("%1: no water-flux table (a line beginning with WatFlxDat)").arg(name));
     }
     return starts;
 }

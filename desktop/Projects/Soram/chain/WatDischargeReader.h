@@ -9,7 +9,8 @@
 // 1 January 2007 0:00 count, and each must be later than the one before. A flux above 0
 // after a flux of 0 starts a discharge; a start on the same calendar day as the previous
 // start is no new discharge day. A message that quotes the file shows every byte that is not
-// printable ASCII as \xHH. A path that is not a file (a folder, a FIFO) is named as such.
+// printable ASCII as \xHH, and the file's name with every control character as \xHH. A path
+// that is not a file (a folder, a FIFO) is named as such.
 
 #include <vector>
 
