@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include "NotAFile.h"
 #include "QORDialogs.h"
 #include "QORSqliteAdapter.h"
 
@@ -81,7 +82,11 @@ void TQORDatabase::Connect(TQORServerDBTypes aDBType, const QString& aHost, cons
         case dtOpenODBCMSAccess:
             FDBPath = QFileInfo(aPath.trimmed()).absoluteFilePath();
             if (!QFileInfo(FDBPath).isFile()) {
-                throw Exception(QStringLiteral("File %1 does not exist").arg(FDBPath));
+                // A folder in the database's place is named as one, not as missing.
+                const QString notAFile = NotAFileMessage(FDBPath);
+                throw Exception(notAFile.isEmpty()
+                                    ? QStringLiteral("File %1 does not exist").arg(FDBPath)
+                                    : notAFile);
             }
             // SQLite takes an empty file for an empty database and would write the
             // version table into it: such a file never held this program's data.

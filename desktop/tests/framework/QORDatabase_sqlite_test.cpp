@@ -2,6 +2,7 @@
 // writes it, ids, schema version and the upgrade runner.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -267,6 +268,13 @@ TEST(SqliteConnect, MissingFileAndIllegalKinds) {
               }),
               QStringLiteral("File %1 does not exist").arg(missing));
     EXPECT_FALSE(QFile::exists(missing));
+    // A folder is named as one, its control characters shown as \xHH.
+    const QString folder = file.Folder() + QStringLiteral("/data\x1b.mdb");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_EQ(MessageOf([&] {
+                  db.Connect(dtOpenODBCMSAccess, QString(), folder, QString(), QString(), false);
+              }),
+              QStringLiteral("File '%1/data\\x1B.mdb' is a folder, not a file").arg(file.Folder()));
     EXPECT_EQ(MessageOf([&] {
                   db.Connect(dtInterBase, QString(), file.Path(), QString(), QString(), false);
               }),

@@ -350,6 +350,25 @@ TEST_F(FreshHome, MissingIniFileOrKeyIsReported) {
         << shown[0].toStdString();
 }
 
+// A folder in the database's place is named as a folder, not as a missing file.
+TEST_F(FreshHome, ADatabaseThatIsAFolderIsNamedAsOne) {
+    ASSERT_TRUE(StartMainWindow());
+    DestroyAllSingletonObjects();
+    ASSERT_TRUE(QFile::remove(Database()));
+    ASSERT_TRUE(QDir().mkdir(Database()));
+    shown.clear();
+    EXPECT_FALSE(CreateAllSingletonObjects());
+    const QString connect =
+        QStringLiteral(
+            "Could not connect to database.\rPlease verify the database settings in "
+            "the .ini file.\r\r(ErrorMessage = File '%1' is a folder, not a file, "
+            "ErrorClass = Exception)")
+            .arg(Database());
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Unable to start [create singleton objects]") +
+                                      connect + QLatin1Char('"'),
+                                  connect}));
+}
+
 TEST_F(FreshHome, AReadOnlyProgramFolderUsesAnOwnerOnlyCopyOfTheIniFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     QFile::setPermissions(FProgram, QFile::ReadOwner | QFile::ExeOwner);
