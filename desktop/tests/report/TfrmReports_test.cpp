@@ -426,6 +426,69 @@ TEST_F(ReportTest, APageThatCannotBeWrittenNamesTheReason) {
               QStringList({"Assessment_5.htm"}));
 }
 
+// The page as written: no control byte but tab and line feed reaches the .htm file. A caption
+// with NUL, SOH, ESC, DEL or a C1 control shows it as \xHH; tab and line feed stay, a CR
+// is a line break.
+TEST_F(ReportTest, ControlCharactersOfACaptionNeverReachThePageRaw) {
+    const struct {
+        const char* Name;
+        QString Character;
+        QByteArray Html;
+    } cases[] = {
+        {"NUL", QString(QChar(0x00)), "\\x00"},
+        {"SOH", QString(QChar(0x01)), "\\x01"},
+        {"ESC", QStringLiteral("\x1b[2J"), "\\x1B[2J"},
+        {"unit separator", QString(QChar(0x1f)), "\\x1F"},
+        {"form feed", QString(QChar(0x0c)), "\\x0C"},
+        {"DEL", QString(QChar(0x7f)), "\\x7F"},
+        {"C1 CSI", QString(QChar(0x9b)), "\\x9B"},
+        {"tab", QStringLiteral("\t"), "\t"},
+        {"line feed", QStringLiteral("\n"), "\n"},
+        {"CR", QStringLiteral("\r"), "<BR>"},
+        {"no-break space", QString(QChar(0xa0)), "&#160;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TdciAssessments* a = MakeAssessment(2, 1, "x", "1");
+        a->SetCaption(QStringLiteral("a") + c.Character + QStringLiteral("b"));
+        TOrvantoReport2 report(ReportFileName(a), QStringLiteral("Soram - report"));
+        AddAssessmentReport(report, a, FSources);
+        report.SaveToFile();
+        QFile file(report.FilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray html = file.readAll();
+        const QByteArray line =
+            "\nAssessment&nbsp;ID&nbsp;and&nbsp;Caption&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;"
+            "&nbsp;&nbsp;&nbsp;&nbsp;:&nbsp;" +
+            QByteArray::number(a->GetASSESSMENTID()) + "&nbsp;a" + c.Html +
+            "b,&nbsp;(d&nbsp;&amp;&nbsp;e)<BR>\n";
+        EXPECT_TRUE(html.contains(line)) << html.toStdString();
+        for (const char byte : html) {
+            const auto u = static_cast<unsigned char>(byte);
+            EXPECT_TRUE((u >= 0x20 && u < 0x7f) || u == '\t' || u == '\n') << int(u);
+        }
+    }
+}
+
+// A bidi override in the caption ends with the caption: the description beside it on the
+// line, and the number beside a substance's caption, keep their direction.
+TEST_F(ReportTest, ABidiOverrideEndsWithTheTextThatOpensIt) {
+    TdciAssessments* a = MakeAssessment(1, 3, "x", "99.1");
+    const int id = a->GetASSESSMENTID();
+    a->SetCaption(QString::fromUtf8("cap\u202Etion"));
+    a->SetDescription(QString::fromUtf8("\u2067de\u202Dsc"));
+    Sql(QString::fromUtf8("insert into MITIGATION values (601, %1, 'S\u202Eub', '{P}', 0.75)")
+            .arg(id));
+    const QStringList page = Page(a);
+    EXPECT_TRUE(page.contains(Body(QStringLiteral("Assessment ID and Caption          : %1 "
+                                                  "cap&#8238;tion&#8236;, "
+                                                  "(&#8295;de&#8237;sc&#8236;&#8297;)")
+                                       .arg(id))))
+        << page.join('\n').toStdString();
+    EXPECT_TRUE(page.contains(Body(QStringLiteral(" S&#8238;ub&#8236;              0.75"))))
+        << page.join('\n').toStdString();
+}
+
 TEST(HtmlEscapeTest, CharactersAreEscapedByCodePoint) {
     const struct {
         QString Text;
@@ -458,9 +521,12 @@ TEST(HtmlEscapeTest, CharactersAreEscapedByCodePoint) {
 TEST(HtmlEscapeTest, MarkupAndCharactersBeyondAsciiBecomeReferences) {
     EXPECT_EQ(HtmlEscape(QString::fromUtf8("<b>\"x\" & 'y' \u00b5g")),
               QStringLiteral("&lt;b&gt;&quot;x&quot; &amp; &#39;y&#39; &#181;g"));
-    // The last ASCII character stays as it is; the first one beyond it becomes a reference.
-    EXPECT_EQ(HtmlEscape(QString(QChar(0x7e)) + QChar(0x7f) + QChar(0x80)),
-              QStringLiteral("~") + QChar(0x7f) + QStringLiteral("&#128;"));
+    // The last printable ASCII character stays as it is; DEL and the C1 controls are shown as
+    // \xHH (a browser would read &#128; as the euro sign); the first character after them
+    // becomes a reference.
+    EXPECT_EQ(
+        HtmlEscape(QString(QChar(0x7e)) + QChar(0x7f) + QChar(0x80) + QChar(0x9f) + QChar(0xa0)),
+        QStringLiteral("~\\x7F\\x80\\x9F&#160;"));
 }
 
 }  // namespace

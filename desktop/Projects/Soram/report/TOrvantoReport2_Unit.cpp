@@ -9,21 +9,40 @@
 #include <cerrno>
 #include <cstring>
 
+#include "PrintableText.h"
 #include "QORException.h"
 #include "Utils.h"
 
 std::function<bool(const QString&, const QString&)> TOrvantoReport2::FileOpener =
     [](const QString& aFile, const QString& aDir) { return WqFileRun(aFile, QString(), aDir); };
 
+QString WithBidiClosed(const QString& aText) {
+    // The bidi embeddings, overrides (E) and isolates (I) the text opens and does not close.
+    QString open;
+    for (const QChar c : aText) {
+        const char16_t u = c.unicode();
+        if (u == 0x202A || u == 0x202B || u == 0x202D || u == 0x202E)
+            open += QLatin1Char('E');
+        else if (u == 0x202C && open.endsWith(QLatin1Char('E')))
+            open.chop(1);
+        else if (u >= 0x2066 && u <= 0x2068)
+            open += QLatin1Char('I');
+        else if (u == 0x2069 && open.contains(QLatin1Char('I')))
+            open.truncate(open.lastIndexOf(QLatin1Char('I')));
+    }
+    QString closed = aText;
+    for (qsizetype i = open.size() - 1; i >= 0; --i)
+        closed += open[i] == QLatin1Char('E') ? QChar(0x202C) : QChar(0x2069);
+    return closed;
+}
+
 QString HtmlEscape(const QString& aText) {
     QString html;
     html.reserve(aText.size());
-    // The bidi embeddings, overrides (E) and isolates (I) the text opens and does not close:
-    // closed at its end, so that an override in a caption cannot turn the rest of the page.
-    QString open;
+    // Closed at its end, so that an override in a caption cannot turn the rest of the page.
     // By code point: a character beyond U+FFFF is one reference, not two of its surrogates
     // (a lone surrogate is no character and becomes U+FFFD).
-    for (const char32_t c : aText.toUcs4()) {
+    for (const char32_t c : WithBidiClosed(aText).toUcs4()) {
         switch (c) {
             case '&':
                 html += QStringLiteral("&amp;");
@@ -40,23 +59,25 @@ QString HtmlEscape(const QString& aText) {
             case '\'':
                 html += QStringLiteral("&#39;");
                 break;
+            // Tab and line feed are the page's own white space; a CR is the line break that
+            // AddBodyText turns into <BR>, and a browser reads one as a line break too.
+            case '\t':
+            case '\n':
+            case '\r':
+                html += QChar(char16_t(c));
+                break;
             default:
-                if (c == 0x202A || c == 0x202B || c == 0x202D || c == 0x202E)
-                    open += QLatin1Char('E');
-                else if (c == 0x202C && open.endsWith(QLatin1Char('E')))
-                    open.chop(1);
-                else if (c >= 0x2066 && c <= 0x2068)
-                    open += QLatin1Char('I');
-                else if (c == 0x2069 && open.contains(QLatin1Char('I')))
-                    open.truncate(open.lastIndexOf(QLatin1Char('I')));
-                if (c > 127)
+                // A control character would reach the page raw (a NUL, an ESC), or as a
+                // reference that browsers read as another character (U+0080 as the euro
+                // sign): it is shown as \xHH instead.
+                if (IsControlCharacter(c))
+                    html += EscapedCharacter(c);
+                else if (c > 127)
                     html += QStringLiteral("&#%1;").arg(uint(c));
                 else
                     html += QChar(char16_t(c));
         }
     }
-    for (qsizetype i = open.size() - 1; i >= 0; --i)
-        html += open[i] == QLatin1Char('E') ? QStringLiteral("&#8236;") : QStringLiteral("&#8297;");
     return html;
 }
 

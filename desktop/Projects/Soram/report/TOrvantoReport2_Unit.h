@@ -45,9 +45,14 @@ class TOrvantoReport2 {
     QString FHTMLTitle;
 };
 
+// aText with the bidi embeddings, overrides and isolates that it leaves open closed at its
+// end (PDF, U+202C; PDI, U+2069; innermost first): a text of its own that shares a line with
+// others cannot turn them.
+QString WithBidiClosed(const QString& aText);
 // aText as HTML text: "&", "<", ">" and quotes escaped, characters beyond ASCII as numeric
-// references of their code points (the page is declared iso-8859-1). Bidi embeddings,
-// overrides and isolates that aText leaves open are closed at its end.
+// references of their code points (the page is declared iso-8859-1), every control character
+// but tab, line feed and CR as \xHH. Bidi embeddings, overrides and isolates that aText
+// leaves open are closed at its end.
 QString HtmlEscape(const QString& aText);
 // The folder of the user's report pages below the temporary folder, with a trailing
 // separator, created readable by the user only. Raises EInOutError when it cannot be made,

@@ -168,9 +168,11 @@ void AddAssessmentReport(TOrvantoReport2& aReport, TdciAssessments* aAssessment,
     body(QORFormat(QStringLiteral("Report generated on                : %s"),
                    {aSources.Now.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))}));
     body(QORFormat(QStringLiteral("Project ID                         : %d"), {projectID}));
+    // The user's texts share their line with others: each has its bidi overrides closed at
+    // its own end, so that an override in the caption cannot turn the description.
     body(QORFormat(QStringLiteral("Assessment ID and Caption          : %d %s, (%s)"),
-                   {aAssessment->GetASSESSMENTID(), aAssessment->GetCaption(),
-                    aAssessment->GetDescription()}));
+                   {aAssessment->GetASSESSMENTID(), WithBidiClosed(aAssessment->GetCaption()),
+                    WithBidiClosed(aAssessment->GetDescription())}));
     body(QORFormat(QStringLiteral("Cultivation - assessment type      : %s"),
                    {GetCultivationText(cultivationType)}));
     if (cultivationType == ctSubstrate) {
@@ -223,7 +225,7 @@ void AddAssessmentReport(TOrvantoReport2& aReport, TdciAssessments* aAssessment,
         for (int i = 0; i < mitigation->Count(); ++i) {
             const TdciMitigation* m = mitigation->ItemAt(i);
             body(QORFormat(QStringLiteral(" %s              %f"),
-                           {m->GetSubstanceCaption(), m->GetMitigation()}));
+                           {WithBidiClosed(m->GetSubstanceCaption()), m->GetMitigation()}));
         }
         mitigation->Close();
         body(cDashes46);
