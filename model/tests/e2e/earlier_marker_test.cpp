@@ -72,5 +72,25 @@ INSTANTIATE_TEST_SUITE_P(
                    " Cannot lock the working folder\n limnex.lock: Permission denied\n"}),
     [](const auto& info) { return ParamName(info.param.name); });
 
+// Markers in any letter case go at the start of a run; other names stay.
+TEST(EarlierMarkers, AreRemovedInAnyLetterCase) {
+    RunFolder folder;
+    for (const char* name : {"greenhouse.lmx", "Westland.met", "Westland_C.s2l", "greenhouse.q2l"})
+        folder.write(name, RunFolder::example(name));
+    folder.write("greenhouse.lmx", withRecord(RunFolder::example("greenhouse.lmx"), "OptHyd",
+                                              "Stationary"));  // no .hyd: an error at start
+    for (const char* name : {"Limnex.ok", "LIMNEX.OK", "limnex.ok", "limnex.okk", "limnexok"})
+        folder.write(name, "Run succesfully terminated!\n");
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    ASSERT_TRUE(folder.exists("greenhouse.ERR")) << result.output;
+    std::vector<std::string> names = folder.files();
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> stay = {"limnex.okk", "limnexok"};
+    for (const std::string& name : names)
+        EXPECT_TRUE(fs::path(name).extension() != ".ok" && fs::path(name).extension() != ".OK")
+            << name;
+    for (const std::string& name : stay) EXPECT_TRUE(folder.exists(name)) << name;
+}
+
 }  // namespace
 }  // namespace limnex::e2e
