@@ -92,7 +92,7 @@ TEST(WorkingFolderLock, UsersWithDifferentRightsSeeOneLock) {
     EXPECT_EQ(root.Take(shared, "limnex.lock"), WorkingFolderLock::Result::Taken);
 }
 
-// A folder that can be written but not read cannot be locked itself: the lock file stands in
+// A folder that can be written but not read is locked the same way: the lock file stands
 // while the lock is held and goes with it. Root reads every folder, so the check runs in a
 // child process as an ordinary user.
 TEST(WorkingFolderLock, UnreadableFolderUsesALockFileThatGoesWithTheLock) {
