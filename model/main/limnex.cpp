@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 
 #include "balance/balance.h"
 #include "compounds/compound.h"
@@ -70,6 +71,33 @@ void LIMNEX::RUN() {
     call("BALANCE.CLOSESUMMARY", [&] { modules_.balance->CLOSESUMMARY(); });
     call("LIMNEX.LIMNEXHEADER(5)", [&] { LIMNEXHEADER(Status::Finish); });
     call("SISHELLLMX.CLOSEALLFILES(0)", [&] { shell.CLOSEALLFILES(0); });
+}
+
+void LIMNEX::RUNTOEND() {
+    // Far more than the report and the error end take: a few lines of text and the closing
+    // of the files.
+    constexpr std::size_t kEndReserve = std::size_t{4} << 20;
+    endReserve_.reset(new (std::nothrow) char[kEndReserve]);
+    auto& shell = *modules_.shell;
+    try {
+        try {
+            RUN();
+        } catch (const LimnexStop&) {
+            throw;
+        } catch (const std::bad_alloc&) {
+            endReserve_.reset();
+            shell.PROGRAMFAILURE("Not enough memory to complete the run",
+                                 "Free memory, raise the memory limit of the run, or use fewer "
+                                 "segments or sediment layers");
+        } catch (const std::exception& failure) {
+            shell.PROGRAMFAILURE("Unexpected error: " + std::string(failure.what()));
+        } catch (...) {
+            shell.PROGRAMFAILURE("Unexpected error of an unknown kind");
+        }
+    } catch (const LimnexStop& stop) {
+        ENDAFTERSTOP(stop);
+    }
+    endReserve_.reset();
 }
 
 void LIMNEX::startWaterBody() {

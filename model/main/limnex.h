@@ -38,6 +38,11 @@ class LIMNEX {
     void RUN();
     // The end of a run stopped by an error or a refused command line.
     void ENDAFTERSTOP(const LimnexStop& stop);
+    // RUN and, for a run that does not end normally, its error end: the program's whole run.
+    // A failure other than the model's own stop (no memory, any other exception) is reported
+    // as a fatal error too (message in .ERR and on the console, scratch files removed, no
+    // marker). Only a failure of that report itself leaves this.
+    void RUNTOEND();
 
     // The steps of RUN after the files are open and the shell step is set: the water body
     // of start-up, then the hydrology (A), water-temperature (B) and substance (C) phases.
@@ -137,6 +142,9 @@ class LIMNEX {
 
     Modules modules_;
     std::unique_ptr<Owned> owned_;
+    // Memory held back by RUNTOEND and let go when the run runs out of memory, so that the
+    // report and the error end find what they need.
+    std::unique_ptr<char[]> endReserve_;
     std::function<void(std::string_view)> callRecorder_;
 
     // Substance driver state.

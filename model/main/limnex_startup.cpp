@@ -2,8 +2,6 @@
 // report.
 #include <chrono>
 #include <ctime>
-#include <filesystem>
-#include <system_error>
 
 #include "main/limnex.h"
 #include "main/limnex_internal.h"
@@ -21,21 +19,6 @@ namespace {
 const std::string kRule = "* " + std::string(78, '-');
 constexpr const char* kCallingPrograms = "ZENTRO VELMOR SORAM Marela";
 
-// Deletes every file of the working folder whose name is the marker's in any letter
-// case: the model spells it "Limnex.ok" here and "limnex.ok" where it writes it.
-void deleteMarkerOfEarlierRun() {
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error)) {
-        auto name = entry.path().filename().string();
-        if (name.size() != files::MarkerFile.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; k < name.size() && same; ++k) {
-            same = std::tolower(static_cast<unsigned char>(name[k])) == files::MarkerFile[k];
-        }
-        if (same) std::filesystem::remove(entry.path(), error);
-    }
-}
-
 }  // namespace
 
 void LIMNEX::SETMODELSTAMP() {
@@ -51,7 +34,7 @@ void LIMNEX::OPENLIMNEXFILES() {
     SISHELLLMX::CREATECHARARRAY(shell.WORD, 500);
     // The folder belongs to this run before anything in it is deleted or opened.
     shell.LOCKWORKINGFOLDER();
-    deleteMarkerOfEarlierRun();
+    shell.REMOVEEARLIERMARKER();
 
     const LocalTime now = shell.wallClock().now();
     // Texts of the system date: 2, 2 and 4 digits, leading zeros included.
@@ -101,10 +84,10 @@ void LIMNEX::OPENLIMNEXFILES() {
     }
 
     if (isAnyOf(shell.OPTHYD(), OptHyd::OnLine, OptHyd::Only)) {
-        openOutputFile(files::UnitHydrology, shell.RUNFILE(files::ExtHydrology));
+        shell.OPENREUSABLEOUTPUT(files::UnitHydrology, shell.RUNFILE(files::ExtHydrology));
     }
     if (isAnyOf(shell.OPTTEM(), OptTem::OnLine, OptTem::Only)) {
-        openOutputFile(files::UnitTemperature, shell.RUNFILE(files::ExtTemperature));
+        shell.OPENREUSABLEOUTPUT(files::UnitTemperature, shell.RUNFILE(files::ExtTemperature));
     }
     shell.RDTIMERS();
     shell.CPU_TIME(startSeconds_);

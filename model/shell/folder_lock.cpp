@@ -22,6 +22,21 @@ int lockExclusive(int fd) {
     return 0;
 }
 
+// The lock file opened for reading (flock needs no more), made when it is missing; -1 with
+// errno set when neither works.
+int openLockFile(const std::string& path) {
+    const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (made >= 0) {
+        // Readable whatever the umask: a run of another user must be able to open it too.
+        ::fchmod(made, 0644);
+        return made;
+    }
+    if (errno != EEXIST) return -1;
+    // Another run's file: opened without truncation, so opening it changes nothing when that
+    // run holds it.
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
 }  // namespace
 
 WorkingFolderLock::~WorkingFolderLock() {
@@ -31,28 +46,25 @@ WorkingFolderLock::~WorkingFolderLock() {
 WorkingFolderLock::Result WorkingFolderLock::Take(const std::string& folder,
                                                   const std::string& lockFile) {
     if (fd_ >= 0) return Result::Taken;
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        const int error = lockExclusive(dir);
-        if (error == 0) {
-            fd_ = dir;
-            return Result::Taken;
-        }
-        ::close(dir);
-        if (error == EWOULDBLOCK) return Result::Busy;
-    }
-    // A file system that locks no folders (network mounts), or a folder that can be written
-    // but not read: the lock file. Opened without truncation, so opening it changes nothing
-    // when another run holds it. The holder removes it when it lets go; a run that locked a
-    // file just removed that way tries again on the new one.
+    error_ = 0;
+    // Every run that may write into the folder can make a file in it or open the one that is
+    // there, whatever else its user may do there: so every run locks the same lock file. (A
+    // lock on the folder itself could be taken only by a run that can read the folder, and
+    // would not see a lock on the file.) The holder removes the file when it lets go; a run
+    // that locked a file just removed that way tries again on the new one.
     const std::string path = folder + "/" + lockFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (fd < 0) return Result::Failed;
+        const int fd = openLockFile(path);
+        if (fd < 0) {
+            error_ = errno;
+            return Result::Failed;
+        }
         const int error = lockExclusive(fd);
         if (error != 0) {
             ::close(fd);
-            return error == EWOULDBLOCK ? Result::Busy : Result::Failed;
+            if (error == EWOULDBLOCK) return Result::Busy;
+            error_ = error;
+            return Result::Failed;
         }
         struct stat locked {};
         struct stat named {};
@@ -64,13 +76,16 @@ WorkingFolderLock::Result WorkingFolderLock::Take(const std::string& folder,
         }
         ::close(fd);
     }
+    error_ = EAGAIN;
     return Result::Failed;
 }
 
 void WorkingFolderLock::Release() {
     if (fd_ < 0) return;
-    // Removed while still held, so no other run can take the old file for a valid lock.
-    if (!lockFilePath_.empty()) ::unlink(lockFilePath_.c_str());
+    // Removed while still held, so no other run can take the old file for a valid lock. Where
+    // this run may not remove it (a sticky folder, the file of another user) it stays, and the
+    // next run locks it as it is.
+    ::unlink(lockFilePath_.c_str());
     lockFilePath_.clear();
     ::flock(fd_, LOCK_UN);
     ::close(fd_);

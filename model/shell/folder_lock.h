@@ -16,18 +16,20 @@ class WorkingFolderLock {
     WorkingFolderLock(const WorkingFolderLock&) = delete;
     WorkingFolderLock& operator=(const WorkingFolderLock&) = delete;
 
-    // Takes the lock on the folder without waiting. The folder itself is locked, so taking
-    // the lock creates nothing in it; on a file system that cannot lock a folder, or in a
-    // folder that cannot be read, the lock file in the folder is locked instead, and removed
-    // again by Release. Busy when another run holds the lock; Failed when neither can be
-    // locked. Taking a lock this object already holds does nothing.
+    // Takes the lock on the folder without waiting: the lock file in the folder, made when it
+    // is missing, is locked, and removed again by Release. Busy when another run holds the
+    // lock; Failed when the file cannot be made, opened or locked (Error tells why). Taking
+    // a lock this object already holds does nothing.
     Result Take(const std::string& folder, const std::string& lockFile);
     void Release();
     bool Held() const { return fd_ >= 0; }
+    // The errno of the last Take that failed; 0 after one that did not.
+    int Error() const { return error_; }
 
   private:
     int fd_ = -1;
-    std::string lockFilePath_;  // the lock file this object locked; empty for the folder
+    int error_ = 0;
+    std::string lockFilePath_;  // the lock file this object locked
 };
 
 }  // namespace limnex

@@ -127,6 +127,11 @@ class SISHELLLMX {
     // before any file is touched: a folder in use by another run stops this one at once
     // (LimnexStop, EarlyStop) with a message on standard output and no file written.
     void LOCKWORKINGFOLDER();
+    // Removes the success marker of an earlier run (limnex.ok in any letter case) once the
+    // folder is locked. A marker that cannot be removed (a read-only folder, a sticky folder
+    // and another user's file) stops the run at once (LimnexStop, EarlyStop) with a message on
+    // standard output: no run computes beside an old marker.
+    void REMOVEEARLIERMARKER();
     // The command-line argument from which GETRUN derives the run id. The main program sets it
     // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
     void SETPROJECT(std::string argument);
@@ -137,6 +142,11 @@ class SISHELLLMX {
     // Name of one of the run's files: trimmed run id + extension (files::Ext...).
     std::string RUNFILE(std::string_view extension);
     void OPENAFTERDELETE(int unit, const std::string& filename);
+    // The same for a stored result that a later run may reuse (<run id>.hyd, <run id>.tem):
+    // it stays empty until its phase has put the complete file in its place. An error end
+    // removes it while it is still empty, so that the Automatic choice of the next run
+    // computes it again instead of reusing an unfinished file.
+    void OPENREUSABLEOUTPUT(int unit, const std::string& filename);
     // The folder part of fullname up to and including its last "/" or "\"; empty when none.
     void GETPATH(const std::string& fullname, std::string& path) const;
     void DELETEFILEBYNAME(std::string_view name);
@@ -167,6 +177,10 @@ class SISHELLLMX {
     void STOPIFSIGNALLED() {
         if (stopsignals::Pending()) stopBySignal();
     }
+    // A failure of the program itself that reached the main program (no memory, an
+    // unexpected exception): a fatal error like any other, shown on the console in every
+    // console mode, its last line "The results of this run are incomplete".
+    [[noreturn]] void PROGRAMFAILURE(std::string line1, std::string line2 = {});
     // Fills the whole error record and reports it as fatal.
     [[noreturn]] void FATALERROR(int code, std::string routine, std::string line1,
                                  std::string line2 = {}, std::string line3 = {});
@@ -361,6 +375,10 @@ class SISHELLLMX {
     std::optional<FileFailure> closeUnits(bool keepErrorFile);
     // Deletes the scratch files of the run that are present.
     void deleteScratchFiles(bool normalEnd);
+    // Deletes the reusable outputs that no phase of this run has completed (still empty).
+    void deleteUnfinishedOutputs();
+    // Whether name is a regular file of no bytes.
+    static bool isEmptyFile(const std::string& name);
     // Closes the units of the scratch files and deletes the files, as the error end does;
     // failures are not reported (the run is ending with an error).
     void removeScratchFiles();
@@ -386,8 +404,9 @@ class SISHELLLMX {
     std::string project_;
     bool projectSet_ = false;
     bool runIdDone_ = false;
-    std::string runId_;                      // set once GETRUN has returned a valid run id
-    std::vector<std::string> scratchFiles_;  // added by addScratchFile
+    std::string runId_;                         // set once GETRUN has returned a valid run id
+    std::vector<std::string> scratchFiles_;     // added by addScratchFile
+    std::vector<std::string> reusableOutputs_;  // opened by OPENREUSABLEOUTPUT
 
     // Errors and warnings
     bool warnOncePending_ = true;

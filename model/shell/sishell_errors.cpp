@@ -85,6 +85,12 @@ void SISHELLLMX::stopBySignal() {
     FATALERROR(-1, "StopSignal", "Run stopped by signal " + std::to_string(signal));
 }
 
+void SISHELLLMX::PROGRAMFAILURE(std::string line1, std::string line2) {
+    showErrorAlways_ = true;
+    FATALERROR(-1, "Main", std::move(line1), std::move(line2),
+               "The results of this run are incomplete");
+}
+
 void SISHELLLMX::FATALERRORINFILE(std::string file, std::string routine, std::string line1,
                                   std::string line2, std::string line3) {
     ERRORRECORD.set(errorcode::Fatal, std::move(routine), std::move(line1), std::move(line2),

@@ -1,6 +1,7 @@
 // Run id, file units and the end of a run.
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "shell/sishell.h"
@@ -125,8 +126,40 @@ void SISHELLLMX::LOCKWORKINGFOLDER() {
                              "Working folder in use - no error file generated");
         case WorkingFolderLock::Result::Failed:
             standardOutput(" Cannot lock the working folder");
+            standardOutput(" " + std::string(files::LockFile) + ": " +
+                           SystemErrorText(folderLock_.Error()));
             throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
                              "Working folder cannot be locked - no error file generated");
+    }
+}
+
+void SISHELLLMX::REMOVEEARLIERMARKER() {
+    // Every file of the working folder whose name is the marker's in any letter case: the
+    // model writes it as "limnex.ok", callers have looked for it as "Limnex.ok". A folder that
+    // can be written but not read is not listed: there the written spelling is removed.
+    namespace fs = std::filesystem;
+    const std::string written(files::MarkerFile);
+    std::vector<fs::path> markers{written};
+    std::error_code error;
+    for (auto entry = fs::directory_iterator(".", error);
+         !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name == written || name.size() != written.size()) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < name.size() && same; ++k)
+            same = std::tolower(static_cast<unsigned char>(name[k])) == written[k];
+        if (same) markers.emplace_back(name);
+    }
+    for (const fs::path& marker : markers) {
+        fs::remove(marker, error);
+        if (!error) continue;
+        // The old marker would stand beside this run's results, or beside none: nothing is
+        // computed here.
+        standardOutput(" Cannot remove " + marker.string() +
+                       ", the success marker of an earlier run: " + SystemErrorText(error.value()));
+        standardOutput(" Remove it, or start this run in a folder where it may be removed");
+        throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
+                         "Marker of an earlier run cannot be removed - no error file generated");
     }
 }
 
@@ -193,6 +226,25 @@ void SISHELLLMX::OPENAFTERDELETE(int unit, const std::string& filename) {
     units_.OpenNew(unit, filename);
 }
 
+void SISHELLLMX::OPENREUSABLEOUTPUT(int unit, const std::string& filename) {
+    OPENAFTERDELETE(unit, filename);
+    reusableOutputs_.push_back(filename);
+}
+
+bool SISHELLLMX::isEmptyFile(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(name, ec) &&
+           std::filesystem::file_size(name, ec) == 0 && !ec;
+}
+
+void SISHELLLMX::deleteUnfinishedOutputs() {
+    // A phase puts its complete file in place under this name (header lines first), so an
+    // empty file is still the one start-up made.
+    for (const std::string& name : reusableOutputs_) {
+        if (isEmptyFile(name)) DELETEFILEBYNAME(name);
+    }
+}
+
 void SISHELLLMX::GETPATH(const std::string& fullname, std::string& path) const {
     const auto separator = fullname.find_last_of("/\\");
     path = separator == std::string::npos ? std::string() : fullname.substr(0, separator + 1);
@@ -233,6 +285,7 @@ void SISHELLLMX::CLOSEALLFILES(int code) {
             }
             closeUnits(false);
             deleteScratchFiles(false);
+            deleteUnfinishedOutputs();
         });
         consoleCursorToLine20();
         folderLock_.Release();

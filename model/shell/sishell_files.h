@@ -43,8 +43,8 @@ inline constexpr std::string_view PecSedTmpFile = "PECsed.tmp";
 inline constexpr std::string_view AirTemTmpFile = "TemAir.tmp";
 inline constexpr std::string_view WaterTemTmpFile = "WatTem.tmp";
 inline constexpr std::string_view TwaTmpFile = "twa.tmp";
-// Locked by the run that owns the working folder where the folder itself cannot be locked;
-// the run removes it again when it ends.
+// Locked by the run that owns the working folder (made when missing); the run removes it
+// again when it ends.
 inline constexpr std::string_view LockFile = "limnex.lock";
 
 // Name of one of the run's own files: the trimmed run id and the extension, no folder.

@@ -73,6 +73,12 @@ OptTem SISHELLLMX::OPTTEM() {
         if (!exists(name)) {
             code = OptTem::OnLine;
             writeLog(" File not found - run temperature again...");
+        } else if (isEmptyFile(name)) {
+            // A stored file begins with its header lines: an empty one is what the start-up
+            // of a run that never finished its temperature phase left (a run killed, or one
+            // of the hydrology only), never a result.
+            code = OptTem::OnLine;
+            writeLog(" File is empty - run temperature again...");
         } else {
             code = OptTem::OffLine;
             writeLog(" Temperature available ...");

@@ -24,6 +24,9 @@ void Install() {
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGXFSZ, &ignore, nullptr);
+    // A console whose reader has gone (a pipe into head) only loses its copy of the log: the
+    // run goes on to its normal end, its writes to the console failing without a word.
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 }  // namespace limnex::stopsignals

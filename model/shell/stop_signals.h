@@ -4,6 +4,8 @@
 // of the phase loops, every water step, every record read) and then ends through the
 // fatal-error path, so its scratch files go and no marker is written. A file-size limit
 // (SIGXFSZ) is ignored: the write that exceeds it fails and is reported as a write error.
+// A closed console pipe (SIGPIPE) is ignored too: the console is only a copy of the log, so
+// the run goes on to its normal end and only the console's copy is lost.
 //
 // A signal handler reaches only static storage, so the note is the one process-wide state
 // of the model; it is read and cleared by the shell alone.
@@ -15,8 +17,8 @@ namespace limnex::stopsignals {
 // The signal noted and not yet taken; 0 for none.
 inline volatile std::sig_atomic_t pendingSignal = 0;
 
-// Installs the handler for SIGTERM, SIGINT and SIGHUP and ignores SIGXFSZ. Called once by
-// the program at its start; a test process that drives runs in-process leaves it out.
+// Installs the handler for SIGTERM, SIGINT and SIGHUP and ignores SIGXFSZ and SIGPIPE. Called
+// once by the program at its start; a test process that drives runs in-process leaves it out.
 void Install();
 // Notes a stop request as the handler does (async-signal-safe).
 inline void Request(int signal) {

@@ -126,6 +126,18 @@ class RunFolder {
     std::filesystem::path dir_;
 };
 
+// The text of a result file without the lines that name the day of the run or its duration.
+inline std::string withoutRunClock(const std::string& text) {
+    std::istringstream in(text);
+    std::string result;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("generated on") == std::string::npos &&
+            line.find("run time") == std::string::npos)
+            result += line + "\n";
+    }
+    return result;
+}
+
 // The input text with the value (word 1) of the record keyword replaced.
 inline std::string withRecord(const std::string& input, const std::string& keyword,
                               const std::string& value) {

@@ -7,16 +7,17 @@
 
 #include <map>
 
+#include "../support/as_nobody.h"
 #include "e2e_run.h"
 
 namespace limnex::e2e {
 namespace {
 
-// Holds the folder's lock as a running model would.
+// Holds the folder's lock as a running model would: the lock file limnex.lock in it.
 class HeldFolder {
   public:
     explicit HeldFolder(const std::filesystem::path& dir)
-        : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        : fd_(::open((dir / "limnex.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644)) {
         if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0)
             throw std::runtime_error("cannot lock the test folder");
     }
@@ -54,8 +55,8 @@ class FolderLock : public ::testing::TestWithParam<const char*> {};
 TEST_P(FolderLock, SecondRunIsRefusedAndTouchesNothing) {
     RunFolder folder;
     fillAsDuringARun(folder);
-    const auto before = snapshot(folder);
     HeldFolder first(folder.path());
+    const auto before = snapshot(folder);
 
     const auto result = folder.run({GetParam()});
     EXPECT_EQ(result.exitStatus, 0);
@@ -70,6 +71,35 @@ TEST_P(FolderLock, SecondRunIsRefusedAndTouchesNothing) {
 // The same id would truncate the first run's files; another id would share its scratch
 // files and marker.
 INSTANTIATE_TEST_SUITE_P(RunIds, FolderLock, ::testing::Values("run1.lmx", "run2.lmx"));
+
+// A run of a user who may write into the folder but not read it sees the lock of a run that
+// may read it (here root's).
+TEST(FolderLockUsers, RunThatMayOnlyWriteIsRefusedBesideARunThatMayRead) {
+    RunFolder folder;
+    const std::filesystem::path dir = folder.path() / "shared";
+    std::filesystem::create_directory(dir);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    for (const auto& entry : std::filesystem::directory_iterator(
+             std::filesystem::path(LIMNEX_TEST_DATA) / "e2e" / "fixtures"))
+        if (entry.path().extension() != ".lmx")
+            std::filesystem::copy_file(entry.path(), dir / entry.path().filename());
+    std::ofstream(dir / "run1.lmx") << RunFolder::fixture("minimal.lmx");
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0733), 0);  // others: write and search, no read
+    HeldFolder first(dir);
+    const auto end = testing::AsNobody([&] {
+        if (::chdir(dir.c_str()) != 0) return 120;
+        ::execl(LIMNEX_EXE, LIMNEX_EXE, "run1.lmx", static_cast<char*>(nullptr));
+        return 127;
+    });
+    if (end.exitCode == testing::kNotNobody) GTEST_SKIP() << "cannot act as nobody here";
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_NE(end.output.find(" Another run of LIMNEX is using this working folder"),
+              std::string::npos)
+        << end.output;
+    for (const char* name : {"run1.out", "run1.log", "run1.sum", "run1.ERR", "limnex.ok"})
+        EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+}
 
 TEST(FolderLockEnd, RunReleasesTheFolderAtItsEnd) {
     RunFolder folder;

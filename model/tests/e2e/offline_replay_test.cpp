@@ -13,18 +13,6 @@
 namespace limnex::e2e {
 namespace {
 
-// The file without the lines that name the day of the run or its duration.
-std::string withoutRunClock(const std::string& text) {
-    std::istringstream in(text);
-    std::string result;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find("generated on") == std::string::npos &&
-            line.find("run time") == std::string::npos)
-            result += line + "\n";
-    }
-    return result;
-}
-
 struct ReplayCase {
     const char* optHyd;
     const char* optTem;

@@ -13,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../support/param_name.h"
@@ -27,24 +29,32 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(LIMNEX_TEST_DATA).parent_path().parent_path();
 
-// LIMNEX_M started in the folder with the run id greenhouse, its console in console.txt;
-// every signal at its default action (as a shell or the desktop starts it), the file size
-// limited when fileSizeLimit is not 0.
-pid_t startModel(const fs::path& folder, rlim_t fileSizeLimit = 0) {
+// How the test starts LIMNEX_M: its console (console.txt when none is given) and its limits.
+struct ModelStart {
+    int console = -1;          // a descriptor for standard output and error
+    rlim_t fileSizeLimit = 0;  // RLIMIT_FSIZE when not 0
+    rlim_t memoryLimit = 0;    // RLIMIT_AS when not 0
+};
+
+// LIMNEX_M started in the folder with the run id greenhouse; every signal at its default
+// action (as a shell or the desktop starts it), the limits of start set.
+pid_t startModel(const fs::path& folder, const ModelStart& start = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
     if (::chdir(folder.c_str()) != 0) ::_exit(120);
-    const int out = ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int out = start.console >= 0 ? start.console
+                                       : ::open("console.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0) ::_exit(121);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(out, STDERR_FILENO);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ}) ::signal(signal, SIG_DFL);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (fileSizeLimit != 0) {
-        const rlimit limit{fileSizeLimit, fileSizeLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(122);
+    for (const auto& [resource, value] :
+         {std::pair{RLIMIT_FSIZE, start.fileSizeLimit}, {RLIMIT_AS, start.memoryLimit}}) {
+        const rlimit limit{value, value};
+        if (value != 0 && ::setrlimit(resource, &limit) != 0) ::_exit(122);
     }
     ::execl(LIMNEX_EXE, LIMNEX_EXE, "greenhouse.lmx", static_cast<char*>(nullptr));
     ::_exit(127);
@@ -73,7 +83,7 @@ TEST(SignalEnd, FileSizeLimitIsAWriteError) {
     RunFolder folder;
     for (const char* name : {"greenhouse.lmx", "Westland.met", "Westland_C.s2l", "greenhouse.q2l"})
         folder.write(name, RunFolder::example(name));
-    const pid_t pid = startModel(folder.path(), 40 * 1024);  // ulimit -f 40
+    const pid_t pid = startModel(folder.path(), {.fileSizeLimit = 40 * 1024});  // ulimit -f 40
     ASSERT_GT(pid, 0);
     const auto status = waitFor(pid, std::chrono::seconds(120));
     ASSERT_TRUE(status.has_value());
@@ -89,6 +99,88 @@ TEST(SignalEnd, FileSizeLimitIsAWriteError) {
     EXPECT_EQ(error[2], "The results of this run are incomplete");
     EXPECT_NE(folder.read("console.txt").find("File too large"), std::string::npos);
     expectNoScratchFiles(folder);
+}
+
+const char* const kGreenhouseFiles[] = {"greenhouse.lmx", "Westland.met", "Westland_C.s2l",
+                                        "greenhouse.q2l"};
+
+// The greenhouse example as a large run: 1000 segments over 500 sediment layers.
+std::string largeGreenhouse() {
+    std::string input = RunFolder::example("greenhouse.lmx");
+    input = std::regex_replace(input, std::regex("\n100   4       1.0"), "\n100   1000    1.0");
+    input = std::regex_replace(input, std::regex("\n0.01    2\n0.04    2\n"),
+                               "\n0.01    250\n0.04    250\n");
+    return input;
+}
+
+TEST(SignalEnd, NoMemoryEndsThroughTheErrorEnd) {
+    RunFolder folder;
+    for (const char* name : kGreenhouseFiles) folder.write(name, RunFolder::example(name));
+    folder.write("greenhouse.lmx", largeGreenhouse());
+    folder.write("limnex.ok", "Run succesfully terminated!\n");
+    // Room for the program and the example (it runs in 16 MiB), far too little for this run,
+    // which needs more than 96 MiB.
+    const pid_t pid = startModel(folder.path(), {.memoryLimit = rlim_t{64} << 20});
+    ASSERT_GT(pid, 0);
+    const auto status = waitFor(pid, std::chrono::seconds(120));
+    if (!status) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        FAIL() << "the run did not end within 120 s";
+    }
+    const std::string console = folder.read("console.txt");
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << "\n" << console;
+    EXPECT_EQ(WEXITSTATUS(*status), 0) << console;
+    const auto error = folder.lines("greenhouse.ERR");
+    ASSERT_EQ(error.size(), 3u) << folder.read("greenhouse.ERR") << console;
+    EXPECT_EQ(error[0], "Not enough memory to complete the run");
+    EXPECT_EQ(error[2], "The results of this run are incomplete");
+    EXPECT_NE(console.find("Not enough memory to complete the run"), std::string::npos) << console;
+    EXPECT_NE(console.find("An error occurred - program stopped"), std::string::npos) << console;
+    EXPECT_EQ(console.find("terminate"), std::string::npos) << console;
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    for (const std::string& name : folder.files()) {
+        const std::string extension = fs::path(name).extension().string();
+        EXPECT_TRUE(extension != ".tmp" && extension != ".part") << name;
+    }
+}
+
+TEST(SignalEnd, ClosedConsolePipeLosesOnlyTheConsole) {
+    RunFolder folder;
+    for (const char* name : kGreenhouseFiles) folder.write(name, RunFolder::example(name));
+    const RunResult normal = folder.run({"greenhouse.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << normal.output;
+    const char* const results[] = {"greenhouse.out", "greenhouse.sum", "greenhouse_1.xpo",
+                                   "greenhouse.WRN", "greenhouse.log", "greenhouse.hyd",
+                                   "greenhouse.tem"};
+    std::vector<std::string> expected;
+    for (const char* name : results) expected.push_back(withoutRunClock(folder.read(name)));
+    fs::remove(folder.path() / "limnex.ok");
+
+    // As in "LIMNEX_M greenhouse.lmx | head -n 3".
+    int fds[2];
+    ASSERT_EQ(::pipe2(fds, O_CLOEXEC), 0);  // the model keeps no read end of its own
+    const pid_t pid = startModel(folder.path(), {.console = fds[1]});
+    ASSERT_GT(pid, 0);
+    ::close(fds[1]);
+    int lines = 0;
+    char ch = 0;
+    while (lines < 3 && ::read(fds[0], &ch, 1) == 1)
+        if (ch == '\n') ++lines;
+    ::close(fds[0]);
+    const auto status = waitFor(pid, std::chrono::seconds(120));
+    if (!status) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        FAIL() << "the run did not end within 120 s";
+    }
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(lines, 3);
+    EXPECT_TRUE(folder.exists("limnex.ok"));
+    EXPECT_FALSE(folder.exists("greenhouse.ERR"));
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(withoutRunClock(folder.read(results[k])), expected[k]) << results[k];
 }
 
 struct SignalCase {

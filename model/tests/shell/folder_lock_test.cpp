@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../e2e/e2e_run.h"
+#include "../support/as_nobody.h"
 
 namespace limnex {
 namespace {
@@ -27,11 +30,69 @@ TEST(WorkingFolderLock, SecondHolderIsRefusedUntilTheFirstReleases) {
     first.Release();
     EXPECT_FALSE(first.Held());
     EXPECT_EQ(second.Take(dir, "limnex.lock"), WorkingFolderLock::Result::Taken);
-    // A folder lock creates no file.
+    // The lock file stands while the lock is held and goes with it.
+    EXPECT_EQ(folder.files(), std::vector<std::string>{"limnex.lock"});
+    second.Release();
     EXPECT_TRUE(folder.files().empty());
 }
 
-// A folder that can be written but not read cannot be locked itself: the lock file stands in
+// Two users with different rights on one folder: one that may read it (root) and one that
+// may only write into it (nobody). Whichever holds the lock, the other is refused, and the
+// lock file goes with the lock of either.
+TEST(WorkingFolderLock, UsersWithDifferentRightsSeeOneLock) {
+    e2e::RunFolder folder;
+    const std::filesystem::path dir = folder.path() / "shared";
+    std::filesystem::create_directory(dir);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0733), 0);  // nobody: write and search, no read
+    const std::string shared = dir.string();
+    const std::string lockFile = (dir / "limnex.lock").string();
+
+    // Root holds it; nobody is refused.
+    {
+        WorkingFolderLock root;
+        ASSERT_EQ(root.Take(shared, "limnex.lock"), WorkingFolderLock::Result::Taken);
+        const auto end = testing::AsNobody([&] {
+            WorkingFolderLock other;
+            return other.Take(shared, "limnex.lock") == WorkingFolderLock::Result::Busy ? 0 : 1;
+        });
+        if (end.exitCode == testing::kNotNobody) GTEST_SKIP() << "cannot act as nobody here";
+        EXPECT_EQ(end.exitCode, 0) << "nobody took the lock that root holds";
+    }
+    EXPECT_NE(::access(lockFile.c_str(), F_OK), 0);
+
+    // Nobody holds it until root has tried; root is refused.
+    int toRoot[2];
+    int toNobody[2];
+    ASSERT_EQ(::pipe(toRoot), 0);
+    ASSERT_EQ(::pipe(toNobody), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char done = 0;
+        if (::setgid(testing::kNobody) != 0 || ::setuid(testing::kNobody) != 0) ::_exit(77);
+        WorkingFolderLock nobody;
+        const char taken = nobody.Take(shared, "limnex.lock") == WorkingFolderLock::Result::Taken;
+        if (::write(toRoot[1], &taken, 1) != 1 || ::read(toNobody[0], &done, 1) != 1) ::_exit(2);
+        nobody.Release();
+        ::_exit(::access(lockFile.c_str(), F_OK) == 0 ? 3 : 0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(toRoot[0], &taken, 1), 1);
+    EXPECT_EQ(taken, 1);
+    WorkingFolderLock root;
+    EXPECT_EQ(root.Take(shared, "limnex.lock"), WorkingFolderLock::Result::Busy)
+        << "root took the lock that nobody holds";
+    ASSERT_EQ(::write(toNobody[1], "x", 1), 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2 no answer, 3 lock file left";
+    EXPECT_EQ(root.Take(shared, "limnex.lock"), WorkingFolderLock::Result::Taken);
+}
+
+// A folder that can be written but not read is locked the same way: the lock file stands
 // while the lock is held and goes with it. Root reads every folder, so the check runs in a
 // child process as an ordinary user.
 TEST(WorkingFolderLock, UnreadableFolderUsesALockFileThatGoesWithTheLock) {
