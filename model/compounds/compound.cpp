@@ -28,8 +28,9 @@ void COMPOUNDS::GETCOMPOUNDLIST() {
             io::fatal(m_, "GetCompoundList", "Fatal while reading compounds table",
                       "The error occurred near line " + FormatIntegerFit("i2", i));
         }
-        // The whole line is the name, blanks and further words included, cut to 32.
-        NAME[i - 1] = text::fixed(*line, 32);
+        // The whole line is the name, blanks and further words included, cut to 32; trailing
+        // tabs are padding as trailing blanks are.
+        NAME[i - 1] = text::fixed(TrimRightBlanksAndTabs(*line), 32);
         io::writeLog(m_, "Compound " + FormatInteger("i3", i) + " " + NAME[i - 1]);
     }
 }

@@ -71,9 +71,6 @@ void EXPOSURE::readTargetRow(int i) {
         shell.FATALERROR(IoStat(ReadStatus::EndOfFile), kRoutine,
                          "Fatal while reading table Targets", lastRow(i));
     }
-    if (line.size() > static_cast<std::size_t>(SISHELLLMX::MaxLineLength)) {
-        line.resize(static_cast<std::size_t>(SISHELLLMX::MaxLineLength));
-    }
     shell.SPLITSTRING(line);
     if (shell.NUMWORD != 4) {
         shell.FATALERROR(-1, kRoutine,
@@ -88,8 +85,8 @@ void EXPOSURE::readTargetRow(int i) {
     double period = 0.0;
     const bool nameRead =
         nameWord.size() <= kMaxWord && ListReader(nameWord).Read(name) == ReadStatus::Ok;
-    const bool periodRead =
-        periodWord.size() <= kMaxWord && ListReader(periodWord).Read(period) == ReadStatus::Ok;
+    const bool periodRead = periodWord.size() <= kMaxWord &&
+                            ListReader(periodWord, true).Read(period) == ReadStatus::Ok;
     if (!nameRead || !periodRead) {
         shell.FATALERROR(IoStat(ReadStatus::BadValue), kRoutine,
                          "Fatal while reading table Targets", lastRow(i),

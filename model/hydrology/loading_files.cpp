@@ -68,13 +68,18 @@ void checkFileName(Modules& m, const std::string& routine, const std::string& na
 
 RecordFields::RecordFields(std::string_view line) : line_(line) {
     fields_.reserve(16);  // the records of the loading files have a few fields
+    // The word of a number with a decimal comma, whose fields are no numbers.
+    const std::string_view comma = DecimalCommaWord(line);
+    const std::size_t commaBegin = comma.empty() ? line.size() : comma.data() - line.data();
+    const std::size_t commaEnd = commaBegin + comma.size();
     std::size_t pos = 0;
     auto separator = [](char c) { return c == ' ' || c == '\t' || c == ','; };
     while (pos < line.size()) {
         while (pos < line.size() && separator(line[pos])) ++pos;
         const std::size_t begin = pos;
         while (pos < line.size() && !separator(line[pos])) ++pos;
-        if (pos > begin) fields_.emplace_back(begin, pos - begin);
+        if (pos > begin)
+            fields_.push_back({begin, pos - begin, begin >= commaBegin && begin < commaEnd});
     }
 }
 
@@ -100,7 +105,7 @@ bool plainNumber(std::string_view field) {
 }  // namespace
 
 bool RecordFields::number(double& value) {
-    if (next_ >= fields_.size()) return false;
+    if (next_ >= fields_.size() || fields_[next_].decimalComma) return false;
     const std::string_view field = nextField();
     double read = 0.0;
     if (!plainNumber(field) || ListReader(field).Read(read) != ReadStatus::Ok ||
@@ -111,7 +116,7 @@ bool RecordFields::number(double& value) {
 }
 
 bool RecordFields::integer(int& value) {
-    if (next_ >= fields_.size()) return false;
+    if (next_ >= fields_.size() || fields_[next_].decimalComma) return false;
     const std::string_view field = nextField();
     int read = 0;
     if (!plainNumber(field) || ListReader(field).Read(read) != ReadStatus::Ok) return false;
@@ -197,6 +202,11 @@ void recordError(Modules& m, const std::string& routine, std::string_view extens
                 SISHELLLMX::DAYTOSTR(shell.TIMSHELL() + shell.DELTIMSHELL());
     } else {
         where = "File " + TrimRight(file) + ", line " + std::to_string(lineNumber(m, unit));
+        // The record read once more for its text: the run ends here.
+        std::string text;
+        if (shell.units().Backspace(unit) && shell.units().ReadLine(unit, text) == ReadStatus::Ok &&
+            !TrimBoth(text).empty())
+            where += ": " + TrimBoth(text);
     }
     shell.FATALERRORINFILE(file, routine,
                            "Fatal while reading " + std::string(extension) + " record ",

@@ -61,7 +61,7 @@ inline constexpr std::size_t LineLength = 250;
 // A comment line begins with "*", "$" or "#"; a blank line is not a comment line.
 bool isComment(std::string_view line);
 
-// Reads the next line of a unit, cut to 250 characters. False at the end of the file.
+// Reads the next line of a unit, whole. False at the end of the file.
 bool readLine(Modules& m, int unit, std::string& line);
 
 // Leaves the unit so that its next read returns the first line that is not a comment line.
@@ -80,7 +80,9 @@ void checkFileName(Modules& m, const std::string& routine, const std::string& na
                    const std::string& record);
 
 // The fields of one line, separated by one or more blanks or by a comma. Each read takes the
-// next field; a missing field or a field that is not a number where one is wanted fails.
+// next field; a missing field or a field that is not a number where one is wanted fails, and
+// so does a number written with a decimal comma ("0,5" in a line whose fields are separated
+// by blanks), whose two parts are no fields.
 class RecordFields {
   public:
     explicit RecordFields(std::string_view line);
@@ -90,13 +92,18 @@ class RecordFields {
     bool skip();
 
   private:
-    // The line, and where each field begins in it and how long it is.
+    // The line, and where each field begins in it, how long it is and whether it is part of
+    // a number written with a decimal comma.
+    struct Field {
+        std::size_t begin, size;
+        bool decimalComma;
+    };
     std::string line_;
-    std::vector<std::pair<std::size_t, std::size_t>> fields_;
+    std::vector<Field> fields_;
     std::size_t next_ = 0;
     std::string_view nextField() {
-        const auto [begin, size] = fields_[next_++];
-        return std::string_view(line_).substr(begin, size);
+        const Field& field = fields_[next_++];
+        return std::string_view(line_).substr(field.begin, field.size);
     }
 };
 
@@ -133,7 +140,8 @@ double recordTime(Modules& m, std::string_view dateText, const std::string& file
 int matchCompound(Modules& m, std::string_view soluteName, bool firstMatch);
 
 // The fatal error of a record that cannot be read. timeText follows "The error occurred at
-// Tim = "; the third line names the file and the line, or the missing time at its end.
+// Tim = "; the third line names the file, the line and its text, or the missing time at
+// its end.
 [[noreturn]] void recordError(Modules& m, const std::string& routine, std::string_view extension,
                               const std::string& timeText, const std::string& file, int unit,
                               bool endOfFile);

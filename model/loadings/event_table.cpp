@@ -144,7 +144,6 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
     if (status != ReadStatus::Ok)
         shell.FATALERROR(IoStat(ReadStatus::EndOfFile), "GetEvtTable",
                          "Fatal while reading table Loadings", lastRow(i, "i2"));
-    if (line.size() > LineLength) line.resize(LineLength);
     shell.SPLITSTRING(line);
     if (shell.NUMWORD > 1) {
         // The kind of entry the run's loading files bring.
@@ -267,9 +266,10 @@ void EVENTHANDLER::readStretch(int i, EventOption option) {
                          std::string(option == EventOption::Drainage ? kDrainFormat : kDriftFormat),
                          lastRow(i, "i3"));
     for (int j = 1; j <= 3; ++j) {
+        // The word is one number: "0,5" holds two fields and is no number.
         RecordFields field(shell.WORD(j + 2));
         double value = 0.0;
-        if (!field.number(value))
+        if (!field.number(value) || field.skip())
             shell.FATALERROR(
                 -1, "GetEvtTable", "Fatal while reading table Loadings", lastRow(i, "i3"),
                 "Dosage, start and end distance must be numbers, not " + shell.WORD(j + 2));
@@ -323,7 +323,6 @@ void EVENTHANDLER::readProfileRows(int numLoadings, int numProfiles) {
         if (units.ReadLine(files::UnitInput, line) != ReadStatus::Ok)
             shell.FATALERROR(IoStat(ReadStatus::EndOfFile), "GetEvtTable",
                              "Fatal while reading table HorizontalProfiles", lastRow(k, "i3"));
-        if (line.size() > LineLength) line.resize(LineLength);
         shell.SPLITSTRING(line);
         if (shell.NUMWORD != 1)
             shell.FATALERROR(-1, "GetEvtTable", "",

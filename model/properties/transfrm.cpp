@@ -323,7 +323,7 @@ void TRANSFORMATION::readFractions(std::vector<double>& fractions, std::string_v
             io::fatal(m_, routine, "Illegal compoundname found for daughter in table " + name,
                       "Row number is " + rowNumber(i));
         }
-        const std::vector<double> value = io::readNumbers(*line, 1);
+        const std::vector<double> value = io::readRowNumbers(m_, routine, name, *line, 1);
         if (value.empty()) {
             io::fatal(m_, routine, "Illegal fraction found in table " + name,
                       "Row number is " + rowNumber(i));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace limnex {
 
@@ -218,6 +219,17 @@ ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
     const std::size_t start = pos_;
     while (pos_ < record_.size() && !IsSeparator(record_[pos_])) ++pos_;
     text = record_.substr(start, pos_ - start);
+    if (wholeWords_) {
+        // The item must be its whole word: only a comma or a slash may follow it there.
+        std::size_t wordEnd = pos_;
+        while (wordEnd < record_.size() && !IsBlank(record_[wordEnd])) ++wordEnd;
+        if (wordEnd > pos_ + 1) {
+            text = record_.substr(start, wordEnd - start);
+            pos_ = wordEnd;
+            SkipSeparator();
+            return Item::Bad;
+        }
+    }
     SkipSeparator();
     // A repeat count "r*value" or "r*" (r nulls) stands for r items.
     const std::size_t star = text.find('*');
@@ -236,11 +248,15 @@ ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
 template <typename T, typename Parse>
 ReadStatus ListReader::ReadItem(T& value, bool character, Parse parse) {
     std::string_view text;
-    switch (NextItem(text, character)) {
+    const Item item = NextItem(text, character);
+    lastText_ = item == Item::Value || item == Item::Bad ? text : std::string_view();
+    switch (item) {
         case Item::End:
             return ReadStatus::EndOfRecord;
         case Item::Null:
             return ReadStatus::Ok;
+        case Item::Bad:
+            return ReadStatus::BadValue;
         case Item::Value:
             break;
     }
@@ -280,6 +296,22 @@ ReadStatus ListReader::Read(const ListTarget& target) {
 ReadStatus ReadFirstReal(std::string_view text, double& value) {
     ListReader reader(text);
     return reader.Read(value);
+}
+
+std::string_view DecimalCommaWord(std::string_view record) {
+    std::vector<std::string_view> words;
+    for (std::size_t pos = 0; pos < record.size();) {
+        while (pos < record.size() && IsBlank(record[pos])) ++pos;
+        const std::size_t begin = pos;
+        while (pos < record.size() && !IsBlank(record[pos])) ++pos;
+        if (pos > begin) words.push_back(record.substr(begin, pos - begin));
+    }
+    if (words.size() < 2) return {};
+    for (std::string_view word : words) {
+        for (std::size_t k = 1; k + 1 < word.size(); ++k)
+            if (word[k] == ',' && IsDigit(word[k - 1]) && IsDigit(word[k + 1])) return word;
+    }
+    return {};
 }
 
 ReadStatus ReadIntegerField(std::string_view field, int& value) {

@@ -30,7 +30,12 @@ using ListTarget = std::variant<double*, int*, long long*, std::string*>;
 // Reads values one after the other from one record, which must outlive the reader.
 class ListReader {
   public:
-    explicit ListReader(std::string_view record) : record_(record) {}
+    // With wholeWords, every value is a whole word of the record (its blank-delimited text, a
+    // comma at its end allowed): a word that holds more than one value, such as the decimal
+    // comma of "0,09", is one bad value rather than two values. The input file's records and
+    // tables are read so, for their fields are words.
+    explicit ListReader(std::string_view record, bool wholeWords = false)
+        : record_(record), wholeWords_(wholeWords) {}
 
     // On BadValue the variable is unchanged and the reader stands after the bad item. On a null
     // value or after a "/" the variable is unchanged and the status is Ok.
@@ -42,14 +47,20 @@ class ListReader {
     ReadStatus Read(std::string& value);
     ReadStatus Read(const ListTarget& target);
 
+    // The text of the last item read (empty for a null value or the end of the record), for
+    // the message about a bad value.
+    std::string_view LastText() const { return lastText_; }
+
   private:
-    enum class Item { Value, Null, End };
+    enum class Item { Value, Null, End, Bad };
     Item NextItem(std::string_view& text, bool character);
     void SkipSeparator();
     template <typename T, typename Parse>
     ReadStatus ReadItem(T& value, bool character, Parse parse);
 
     std::string_view record_;
+    bool wholeWords_ = false;
+    std::string_view lastText_;
     std::size_t pos_ = 0;
     bool slash_ = false;
     long long repeatLeft_ = 0;  // items still to give from a repeat count "r*value"
@@ -61,6 +72,12 @@ class ListReader {
 // Reads the first value of a text in list-directed form ("1,5" gives 1; "-1.5d-3" gives
 // -0.0015). The text after the value is not looked at.
 ReadStatus ReadFirstReal(std::string_view text, double& value);
+
+// A record whose fields are separated by blanks cannot also separate two of them by a bare
+// comma: a word of it that holds a comma between two digits ("15,5") is a number written with
+// a decimal comma. Returns the first such word; empty when there is none, and always for a
+// record that is a single word (its fields separated by commas alone, "1.5,2.5").
+std::string_view DecimalCommaWord(std::string_view record);
 
 // Reads an integer from a fixed-width field as an I edit descriptor does (blanks ignored, an
 // all-blank field is 0), for example the year in characters 8 to 11 of a date text.

@@ -45,10 +45,10 @@ void checkForMaximum(Modules& m, std::string_view name, double value, double max
 void checkValue(Modules& m, std::string_view routine, const ValueRange& range, double value,
                 std::string_view file, int line, std::string_view lineText) {
     if (inRange(range, value)) return;
-    fatalInFile(m, file, routine,
-                outOfRangeText(std::string(range.name) + " in file " + std::string(file), range,
-                               value),
-                lineOfFile(file, line, lineText));
+    fatalInFile(
+        m, file, routine,
+        outOfRangeText(std::string(range.name) + " in file " + std::string(file), range, value),
+        lineOfFile(file, line, lineText));
 }
 
 std::string lineOfFile(std::string_view file, int line, std::string_view lineText) {
@@ -114,14 +114,34 @@ std::string rdString(Modules& m, std::string_view name) {
     return value;
 }
 
-std::vector<double> readNumbers(std::string_view line, std::size_t n) {
-    std::vector<double> values;
-    ListReader reader(line);
+namespace {
+// Up to n whole-word numbers of a line; the status of the read that ended it.
+ReadStatus readWords(ListReader& reader, std::size_t n, std::vector<double>& values) {
     while (values.size() < n) {
         double v = 0.0;
-        if (reader.Read(v) != ReadStatus::Ok) break;
+        const ReadStatus status = reader.Read(v);
+        if (status != ReadStatus::Ok) return status;
         values.push_back(v);
     }
+    return ReadStatus::Ok;
+}
+}  // namespace
+
+std::vector<double> readNumbers(std::string_view line, std::size_t n) {
+    std::vector<double> values;
+    ListReader reader(line, true);
+    readWords(reader, n, values);
+    return values;
+}
+
+std::vector<double> readRowNumbers(Modules& m, std::string_view routine, std::string_view table,
+                                   std::string_view line, std::size_t n) {
+    std::vector<double> values;
+    ListReader reader(line, true);
+    if (readWords(reader, n, values) == ReadStatus::BadValue)
+        shell(m).NOTANUMBER(IoStat(ReadStatus::BadValue), routine,
+                            "Fatal while READING Table " + std::string(table), line,
+                            reader.LastText());
     return values;
 }
 
@@ -176,7 +196,6 @@ std::optional<std::string> nextLine(Modules& m, int unit) {
     shell(m).STOPIFSIGNALLED();
     std::string line;
     if (shell(m).units().ReadLine(unit, line) != ReadStatus::Ok) return std::nullopt;
-    if (line.size() > SISHELLLMX::MaxLineLength) line.resize(SISHELLLMX::MaxLineLength);
     return line;
 }
 

@@ -62,9 +62,15 @@ double rdFloat(Modules& m, std::string_view name, std::optional<std::string_view
 // required.
 int rdOption(Modules& m, std::string_view name, std::string_view options, bool required = true);
 std::string rdString(Modules& m, std::string_view name);
-// Free-format read of up to n numbers from a line (blanks and commas separate, E or D
-// exponent); the result holds the values read before the first failure, in order.
+// Free-format read of up to n numbers from a line of the input file, each a whole word (a
+// comma may end it; E or D exponent); the result holds the values read before the first
+// failure, in order.
 std::vector<double> readNumbers(std::string_view line, std::size_t n);
+// The same for a row of a table of the input file, where a word that is not a number ends the
+// run ("Fatal while READING Table <table>", the line and the word); a row with fewer words
+// gives fewer values.
+std::vector<double> readRowNumbers(Modules& m, std::string_view routine, std::string_view table,
+                                   std::string_view line, std::size_t n);
 // Linear interpolation in a table with ascending or descending arguments; the end rows hold
 // beyond the ends.
 double tableInterpolation(Modules& m, const std::vector<double>& x, const std::vector<double>& y,
@@ -73,7 +79,7 @@ double tableInterpolation(Modules& m, const std::vector<double>& x, const std::v
 // ---- The run's other files, on units of the shell's unit table ----
 // Every file the model reads goes through here, so one set of line rules holds for all:
 // LF and CR LF line ends read the same, a last line without a line end still counts, and a
-// line is cut to the 250 characters of the model's line buffer.
+// line is read whole, whatever its length.
 // Opens the existing file on a free unit and returns the unit; a file that cannot be read
 // is fatal ("Cannot find file <name> with status old").
 int openOldFile(Modules& m, std::string_view routine, const std::string& name);

@@ -205,6 +205,11 @@ class SISHELLLMX {
     // value, the range and the line of the input file last read.
     void CHECKLMXVALUE(std::string_view routine, const LmxRange& entry, double value,
                        std::string_view lineText, std::string_view subject = {});
+    // A field of the input file that is not a whole number (a decimal comma, letters, a second
+    // point) ends the run: line 1 as the reader has it (naming the keyword or the table), then
+    // the line of the input file last read with its text, and the field.
+    [[noreturn]] void NOTANUMBER(int code, std::string_view routine, std::string_view line1,
+                                 std::string_view lineText, std::string_view field);
 
     // ---- Input file reader (unit 20 unless another is named) ----
     // Finds the first record whose word number column equals name and leaves the unit after it
@@ -390,7 +395,7 @@ class SISHELLLMX {
     void consoleCursorToLine20();
     void consoleMessage(std::string_view text, int line);
     void standardOutput(std::string_view line);
-    // Reads the next line of a unit, cut to 250 characters.
+    // Reads the next line of a unit, whole.
     ReadStatus readRecordLine(int unit, std::string& line);
     // Length of the calendar period of the print option that begins at time.
     double printPeriodAt(double time) const;

@@ -172,6 +172,15 @@ void SISHELLLMX::CHECKLMXVALUE(std::string_view routine, const LmxRange& entry, 
                               units_.LineNumber(files::UnitInput), lineText));
 }
 
+void SISHELLLMX::NOTANUMBER(int code, std::string_view routine, std::string_view line1,
+                            std::string_view lineText, std::string_view field) {
+    FATALERROR(
+        code, std::string(routine), std::string(line1),
+        io::lineOfFile(runId_ + std::string(files::ExtInput), units_.LineNumber(files::UnitInput),
+                       lineText),
+        field.empty() ? std::string("A number is missing") : "Not a number: " + std::string(field));
+}
+
 void SISHELLLMX::CHECKFINITESTATE(std::string_view routine, std::string_view quantity, double value,
                                   std::string_view where, double time) {
     if (std::isfinite(value)) return;

@@ -343,10 +343,8 @@ void SISHELLLMX::writeLine(int unit, std::string_view line) {
 
 ReadStatus SISHELLLMX::readRecordLine(int unit, std::string& line) {
     STOPIFSIGNALLED();
-    const ReadStatus status = units_.ReadLine(unit, line);
-    if (status == ReadStatus::Ok && line.size() > static_cast<std::size_t>(MaxLineLength))
-        line.resize(MaxLineLength);
-    return status;
+    // The whole line: a value beyond a fixed width is read, never cut off unseen.
+    return units_.ReadLine(unit, line);
 }
 
 }  // namespace limnex

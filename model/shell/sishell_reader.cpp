@@ -97,14 +97,17 @@ void SISHELLLMX::RDFLOAT(double& value, std::string_view name, std::string_view 
         value = RDDATE(WORD(1), name);
     } else {
         double read = value;
-        const ReadStatus status = ReadFirstReal(recordLine_, read);
+        // The value is the record's first word, whole: "0,09" is no number, never 0.
+        ListReader reader(recordLine_, true);
+        const ReadStatus status = reader.Read(read);
         // Letters, NaN or infinity where a number belongs are read errors, never kept silently.
         if (status != ReadStatus::Ok || !std::isfinite(read)) {
             const int ioStatus =
                 status == ReadStatus::EndOfFile || status == ReadStatus::EndOfRecord
                     ? IoStat(ReadStatus::EndOfFile)
                     : IoStat(ReadStatus::BadValue);
-            FATALERROR(ioStatus, "RdFloat", " Fatal while reading record " + std::string(name));
+            NOTANUMBER(ioStatus, "RdFloat", " Fatal while reading record " + std::string(name),
+                       recordLine_, reader.LastText());
         }
         value = read;
     }

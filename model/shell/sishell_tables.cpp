@@ -115,13 +115,13 @@ void SISHELLLMX::RDTABLE(INTERPOLATIONTABLE& table, std::string_view name,
             rest.clear();
             for (int w = 2; w <= NUMWORD; ++w) rest += WORD(w) + " ";
         }
-        ListReader reader(rest);
+        ListReader reader(rest, true);
         for (std::size_t k = first; k < values.size(); ++k) {
             const ReadStatus read = reader.Read(values[k]);
-            // A row value that is not a number is refused, as everywhere in the input.
+            // A row value that is not a whole number is refused, as everywhere in the input.
             if (read != ReadStatus::Ok || !std::isfinite(values[k])) {
-                FATALERROR(read == ReadStatus::BadValue ? IoStat(read) : -1, "RdTable",
-                           "Fatal while READING Table " + tableName);
+                NOTANUMBER(read == ReadStatus::BadValue ? IoStat(read) : -1, "RdTable",
+                           "Fatal while READING Table " + tableName, line, reader.LastText());
             }
         }
         table.X(i) = values[0];

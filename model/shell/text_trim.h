@@ -14,6 +14,13 @@ inline std::string TrimRight(std::string_view text) {
     return std::string(text.substr(0, end));
 }
 
+// Trailing blanks and tabs alike: a name that ends in a tab is the name.
+inline std::string TrimRightBlanksAndTabs(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return std::string(text.substr(0, end));
+}
+
 inline std::string TrimBoth(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size() && text[begin] == ' ') ++begin;

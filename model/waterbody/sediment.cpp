@@ -162,7 +162,7 @@ void SEDIMENT::GETOUTROWS() {
             if (!line)
                 fatal(m_, "GetOutRows", "Fatal while reading table OutputDepths",
                       "Last line read is line-number " + fmtIntFit(2, i));
-            auto values = readNumbers(*line, 1);
+            auto values = readRowNumbers(m_, "GetOutRows", "OutputDepths", *line, 1);
             if (values.empty()) continue;  // no number, nothing to select by
             const double d = values[0];
             const double D = -d;

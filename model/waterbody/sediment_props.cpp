@@ -120,7 +120,7 @@ void SEDIMENT::RDSEDIMENTPROPERTIES(SEDIMENTPROPERTY& p, const std::string& tabl
         if (static_cast<int>(split(m_, *line).size()) < c + 1)
             fatal(m_, routine,
                   "Number of columns should be at least " + fmtIntFit(2, c + 1) + " in table " + t);
-        auto values = readNumbers(*line, c + 1);
+        auto values = readRowNumbers(m_, routine, t, *line, c + 1);
         values.resize(c + 1, 0.0);
         X[r] = values[0];
         Y[r] = values[c];
@@ -165,7 +165,7 @@ void SEDIMENT::RDSEDIMENTPROPERTY(SEDIMENTPROPERTY& p, const std::string& table,
         if (!line) fatal(m_, routine, "Fatal while READING Table " + t);
         if (split(m_, *line).size() != 2)
             fatal(m_, routine, "Number of columns should be " + fmtIntFit(2, 2) + " in table " + t);
-        auto values = readNumbers(*line, 2);
+        auto values = readRowNumbers(m_, routine, t, *line, 2);
         values.resize(2, 0.0);
         X[r] = values[0];
         Y[r] = values[1];

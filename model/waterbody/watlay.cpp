@@ -71,7 +71,7 @@ void WATERLAYER::GETWATERBODY() {
     nextLine(m_);
     const std::size_t nValues = isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram) ? 6 : 5;
     const std::string rowText = nextLine(m_).value_or("");
-    auto row = readNumbers(rowText, nValues);
+    auto row = readRowNumbers(m_, routine, "WaterBody", rowText, nValues);
     if (row.size() < nValues) fatal(m_, routine, "Fatal while reading data row of table WaterBody");
     Len = row[0];
     // NumSeg is written as a real number and truncated towards zero.

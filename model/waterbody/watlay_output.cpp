@@ -27,7 +27,7 @@ void WATERLAYER::GETOUTDIS() {
             if (!line)
                 fatal(m_, "GetOutRows", "Last line read is line-number " + fmtIntFit(2, k), "", "",
                       -1);
-            auto values = readNumbers(*line, 1);
+            auto values = readRowNumbers(m_, "GetOutDis", "OutputDistances", *line, 1);
             // A row without a number chooses no segment (nothing to select by).
             if (values.empty()) continue;
             const double d = values[0];

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
@@ -62,6 +64,58 @@ bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec) {
     for (double& v : rec.values)
         if (!ok(reader.Read(v))) return false;
     return true;
+}
+
+namespace {
+
+// The physical range of each weather value as the file gives it; radiation, precipitation and
+// evaporation are sums over the record's hour or day. The missing marker counts only where
+// the quantity has a replacement for it.
+struct WeatherRange {
+    io::ValueRange hourly;
+    double dailyMaximum;
+    bool missingAllowed;
+};
+
+constexpr int32_t kTemperatureColumn = 1;
+const WeatherRange kWeatherRanges[8] = {
+    {{"Radiation", "kJ.m-2", 0.0, 5000.0}, 120000.0, true},
+    {{"Air temperature", "C", -100.0, 100.0}, 100.0, false},
+    {{"Relative air humidity", "-", 0.0, 1.0}, 1.0, false},
+    {{"Cloud cover", "-", 0.0, 1.0}, 1.0, true},
+    {{"Wind speed", "m.s-1", 0.0, 100.0}, 100.0, false},
+    {{"Air pressure", "kPa", 10.0, 200.0}, 200.0, true},
+    {{"Precipitation", "mm", 0.0, 500.0}, 2000.0, true},
+    {{"Evaporation", "mm", -100.0, 100.0}, 100.0, true},
+};
+
+}  // namespace
+
+std::optional<std::string> metRecordFault(std::string_view line, OptMetInp optMetInp) {
+    if (const std::string_view word = DecimalCommaWord(line); !word.empty())
+        return "A value is written with a decimal comma: " + std::string(word);
+    std::vector<std::pair<std::string_view, ListTarget>> fields;
+    MetRecord rec;
+    if (optMetInp != OptMetInp::Monthly) fields.emplace_back("Station", &rec.station);
+    fields.emplace_back("Year", &rec.year);
+    fields.emplace_back("Month", &rec.month);
+    if (optMetInp != OptMetInp::Monthly) fields.emplace_back("Day", &rec.day);
+    if (optMetInp == OptMetInp::Hourly) fields.emplace_back("Hour", &rec.hour);
+    if (optMetInp == OptMetInp::Monthly) {
+        fields.emplace_back(kWeatherRanges[kTemperatureColumn].hourly.name,
+                            &rec.values[static_cast<std::size_t>(kTemperatureColumn)]);
+    } else {
+        for (std::size_t k = 0; k < rec.values.size(); ++k)
+            fields.emplace_back(kWeatherRanges[k].hourly.name, &rec.values[k]);
+    }
+    ListReader reader(line);
+    for (const auto& [name, target] : fields) {
+        const ReadStatus status = reader.Read(target);
+        if (status == ReadStatus::EndOfRecord) return std::string(name) + " is missing";
+        if (status != ReadStatus::Ok)
+            return std::string(name) + " is not a number: " + std::string(reader.LastText());
+    }
+    return std::nullopt;
 }
 
 std::optional<MetDate> readMetDate(std::string_view line, OptMetInp optMetInp) {
@@ -266,11 +320,9 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
 
     // The scratch file is written only once the whole period was found. Every record of the
     // period is checked now, before the first phase: its date, for records follow each other
-    // without a gap (hourly data from hour 24 of the day before the first day), and its values
-    // as the phases will read them, where a record that cannot be read in full keeps the
-    // previous record's values.
+    // without a gap (hourly data from hour 24 of the day before the first day), its fields,
+    // every one present and a number, and its values.
     std::vector<std::string> records;
-    MetRecord checked = current_;
     MetDate expected = opt == OptMetInp::Hourly ? previousDay(dayOf(start, 24)) : firstDay;
     for (;; expected = nextMetDate(expected, opt)) {
         const auto line = io::nextLine(m_, weatherUnit_);
@@ -280,42 +332,20 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
         records.push_back(TrimRight(*line));
         const int lineNumber = io::lineNumber(m_, weatherUnit_);
         checkWeatherDate(expected, opt, lineNumber, records.back());
+        if (const auto fault = metRecordFault(records.back(), opt))
+            io::fatalInFile(m_, fileName_, "Meteo",
+                            "Error while reading file " + fileName_ + ": " + *fault,
+                            io::lineOfFile(fileName_, lineNumber, records.back()));
         MetRecord r;
-        const bool complete = readMetRecord(records.back(), opt, r);
-        readMetRecord(records.back(), opt, checked);
-        checkWeatherRecord(checked, opt, lineNumber, records.back());
-        if (complete && isDay(r, lastDay)) break;
+        readMetRecord(records.back(), opt, r);
+        checkWeatherRecord(r, opt, lineNumber, records.back());
+        if (isDay(r, lastDay)) break;
     }
     scratchUnit_ = io::openScratchFile(m_, std::string(files::MeteoTmpFile));
     for (const std::string& record : records) io::writeLine(m_, scratchUnit_, record);
     io::rewind(m_, scratchUnit_);
     opened_ = true;
 }
-
-namespace {
-
-// The physical range of each weather value as the file gives it; radiation, precipitation and
-// evaporation are sums over the record's hour or day. The missing marker counts only where
-// the quantity has a replacement for it.
-struct WeatherRange {
-    io::ValueRange hourly;
-    double dailyMaximum;
-    bool missingAllowed;
-};
-
-constexpr int32_t kTemperatureColumn = 1;
-const WeatherRange kWeatherRanges[8] = {
-    {{"Radiation", "kJ.m-2", 0.0, 5000.0}, 120000.0, true},
-    {{"Air temperature", "C", -100.0, 100.0}, 100.0, false},
-    {{"Relative air humidity", "-", 0.0, 1.0}, 1.0, false},
-    {{"Cloud cover", "-", 0.0, 1.0}, 1.0, true},
-    {{"Wind speed", "m.s-1", 0.0, 100.0}, 100.0, false},
-    {{"Air pressure", "kPa", 10.0, 200.0}, 200.0, true},
-    {{"Precipitation", "mm", 0.0, 500.0}, 2000.0, true},
-    {{"Evaporation", "mm", -100.0, 100.0}, 100.0, true},
-};
-
-}  // namespace
 
 void METEO::checkWeatherRecord(const MetRecord& record, OptMetInp opt, int line,
                                std::string_view text) {
@@ -347,8 +377,7 @@ void METEO::checkWeatherDate(const MetDate& expected, OptMetInp opt, int line,
 }
 
 void METEO::readNextRecord() {
-    // A record that cannot be read keeps the values of the previous one.
-    // Its values were checked when the period was copied.
+    // Every record was read in full and checked when the period was copied.
     if (const auto line = io::nextLine(m_, scratchUnit_))
         readMetRecord(*line, OPTMETINP(), current_);
     const auto& v = current_.values;

@@ -43,6 +43,10 @@ struct MetRecord {
 // by field; fields after a failure keep what rec held. Returns true when every field was read.
 bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec);
 
+// What keeps a record in the layout of optMetInp from being read in full: the first field that
+// is missing or not a number, or a value written with a decimal comma. None for a whole record.
+std::optional<std::string> metRecordFault(std::string_view line, OptMetInp optMetInp);
+
 // The date of a record in the layout of optMetInp; none when its date fields cannot be read.
 std::optional<MetDate> readMetDate(std::string_view line, OptMetInp optMetInp);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,7 +94,30 @@ struct BadValue {
     int field;
     const char* value;
     const char* message;  // the start of line 1 of .ERR
+    bool hourly = false;  // the example's weather as an hourly file (its ranges are others)
 };
+
+// The example's daily weather as hourly records, each day's values in each of its hours, and
+// the input switched to them.
+void makeWeatherHourly(const RunFolder& folder) {
+    std::vector<std::string> lines;
+    for (const auto& line : splitLines(folder.read("Westland.met"))) {
+        if (!isData(line)) {
+            lines.push_back(line);
+            continue;
+        }
+        std::istringstream words(line);
+        std::string station, year, month, day, values;
+        words >> station >> year >> month >> day;
+        std::getline(words, values);
+        for (int hour = 1; hour <= 24; ++hour)
+            lines.push_back(station + " " + year + " " + month + " " + day + " " +
+                            std::to_string(hour) + values);
+    }
+    folder.write("Westland.met", joinLines(lines));
+    folder.write("greenhouse.lmx",
+                 withRecord(folder.read("greenhouse.lmx"), "OptMetInp", "Hourly"));
+}
 
 std::ostream& operator<<(std::ostream& out, const BadValue& c) {
     return out << c.file << " field " << c.field << " = " << c.value;
@@ -104,6 +128,7 @@ class FileValue : public ::testing::TestWithParam<BadValue> {};
 TEST_P(FileValue, IsRefusedNamingFileLineAndValue) {
     const BadValue& c = GetParam();
     Example folder;
+    if (c.hourly) makeWeatherHourly(folder);
     const auto [line, text] = setField(folder, c.file, c.record, c.field, c.value);
     const Outcome o = runIn(folder);
     ASSERT_EQ(o.error.size(), 2u) << folder.read("greenhouse.ERR") << o.result.output;
@@ -146,8 +171,167 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"Westland.met", 2, 10, "9.99",
                  "Air pressure in file Westland.met must be 10 to 200 (kPa); it is 9.9900"},
         BadValue{"Westland.met", 4, 12, "-200",
-                 "Evaporation in file Westland.met must be -100 to 100 (mm); it is -200.00"}),
+                 "Evaporation in file Westland.met must be -100 to 100 (mm); it is -200.00"},
+        // Hourly records: the hourly maxima, below the daily ones, and the same pressure range.
+        BadValue{"Westland.met", 30, 11, "250",
+                 "Air pressure in file Westland.met must be 10 to 200 (kPa); it is 250.00", true},
+        BadValue{"Westland.met", 40, 6, "5001",
+                 "Radiation in file Westland.met must be 0 to 5000 (kJ.m-2); it is 5001.0", true},
+        BadValue{"Westland.met", 50, 12, "501",
+                 "Precipitation in file Westland.met must be 0 to 500 (mm); it is 501.00", true},
+        BadValue{"Westland.met", 60, 13, "100.5",
+                 "Evaporation in file Westland.met must be -100 to 100 (mm); it is 100.50", true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A number is read whole or refused: a decimal comma, letters or a second point in a number
+// of the input file, the weather or a loading file, a weather record cut short and a value
+// beyond the 250th column. Each case changes one line of the example; .ERR names the file,
+// the line with its text (the entry "@") and what is wrong with it; no marker is written.
+struct NumberText {
+    const char* name;
+    std::function<std::pair<int, std::string>(const RunFolder&)> change;
+    const char* file;  // the file changed, named in .ERR
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const NumberText& c, std::ostream* out) {
+    *out << c.name;
+}
+
+// The line of the file that reads from replaced by to: its number and new text.
+std::pair<int, std::string> replaceLine(const RunFolder& folder, const std::string& file,
+                                        const std::string& from, const std::string& to) {
+    auto lines = splitLines(folder.read(file));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i] != from) continue;
+        lines[i] = to;
+        folder.write(file, joinLines(lines));
+        return {static_cast<int>(i + 1), to};
+    }
+    throw std::runtime_error("no line " + from + " in " + file);
+}
+
+auto lmxLine(const std::string& from, const std::string& to) {
+    return [from, to](const RunFolder& folder) {
+        return replaceLine(folder, "greenhouse.lmx", from, to);
+    };
+}
+
+auto field(const std::string& file, int record, int field, const std::string& value) {
+    return [=](const RunFolder& folder) { return setField(folder, file, record, field, value); };
+}
+
+class NumberTextIsWhole : public ::testing::TestWithParam<NumberText> {};
+
+TEST_P(NumberTextIsWhole, OrTheRunIsRefused) {
+    const NumberText& c = GetParam();
+    Example folder;
+    const auto [line, text] = c.change(folder);
+    const Outcome o = runIn(folder);
+    // The line as a message line holds it: without its outer blanks, in 250 characters.
+    const auto trimmed = [](std::string t) {
+        t.erase(0, t.find_first_not_of(' '));
+        t.erase(t.find_last_not_of(' ') + 1);
+        return t;
+    };
+    std::vector<std::string> expected = c.expected;
+    for (auto& entry : expected)
+        if (entry == "@")
+            entry = trimmed(("Line " + std::to_string(line) + " of file " + c.file + ": " +
+                             trimmed(text))
+                                .substr(0, 250));
+    EXPECT_EQ(o.error, expected) << o.result.output;
+}
+
+const std::string kLongS2l = "  0.0417  01-Jan-2000-01h00" + std::string(221, ' ') + "5000.0";
+
+INSTANTIATE_TEST_SUITE_P(
+    Example, NumberTextIsWhole,
+    ::testing::Values(
+        NumberText{"DecimalCommaInKeyword",
+                   lmxLine("0.09             CntOmSusSol        (kg.kg-1)",
+                           "0,09             CntOmSusSol        (kg.kg-1)"),
+                   "greenhouse.lmx",
+                   {" Fatal while reading record CntOmSusSol", "@", "Not a number: 0,09"}},
+        NumberText{"DecimalCommaInKeywordAboveOne",
+                   lmxLine("15               ConSus             (g.m-3)",
+                           "15,5             ConSus             (g.m-3)"),
+                   "greenhouse.lmx",
+                   {" Fatal while reading record ConSus", "@", "Not a number: 15,5"}},
+        NumberText{"LettersInKeyword",
+                   lmxLine("15               ConSus             (g.m-3)",
+                           "15mg             ConSus             (g.m-3)"),
+                   "greenhouse.lmx",
+                   {" Fatal while reading record ConSus", "@", "Not a number: 15mg"}},
+        NumberText{"TwoPointsInKeyword",
+                   lmxLine("0.09             CntOmSusSol        (kg.kg-1)",
+                           "0.0.9            CntOmSusSol        (kg.kg-1)"),
+                   "greenhouse.lmx",
+                   {" Fatal while reading record CntOmSusSol", "@", "Not a number: 0.0.9"}},
+        NumberText{"DecimalCommaInTableWaterBody",
+                   lmxLine("100   4       1.0        1.0           0.1           0.1",
+                           "100   4       1,0        1.0           0.1           0.1"),
+                   "greenhouse.lmx",
+                   {"Fatal while READING Table WaterBody", "@", "Not a number: 1,0"}},
+        NumberText{"DecimalCommaInTableSedimentProperties",
+                   lmxLine("0.00  800       0.09", "0.00  800       0,09"),
+                   "greenhouse.lmx",
+                   {"Fatal while READING Table SedimentProperties", "@", "Not a number: 0,09"}},
+        NumberText{"DecimalCommaInTableTargets",
+                   lmxLine("Daphnia  7      01-Jan    31-Dec", "Daphnia  7,5    01-Jan    31-Dec"),
+                   "greenhouse.lmx",
+                   {"Fatal while reading table Targets", "Last row read is  2",
+                    "Name and period must be words of at most 17 characters, the period a "
+                    "number: Daphnia 7,5"}},
+        NumberText{
+            "WeatherRecordCutShort",
+            [](const RunFolder& folder) {
+                return replaceLine(folder, "Westland.met",
+                                   "Westland 2000 1 15 2800 2.7 0.85 0.6 3.5 101.3 1.0 0.3",
+                                   "Westland 2000 1 15 2800 2.7");
+            },
+            "Westland.met",
+            {"Error while reading file Westland.met: Relative air humidity is missing", "@"}},
+        NumberText{
+            "WeatherFieldNotANumber",
+            field("Westland.met", 17, 6, "abc"),
+            "Westland.met",
+            {"Error while reading file Westland.met: Air temperature is not a number: abc", "@"}},
+        NumberText{"WeatherDecimalComma",
+                   field("Westland.met", 17, 6, "2,7"),
+                   "Westland.met",
+                   {"Error while reading file Westland.met: A value is written with a decimal "
+                    "comma: 2,7",
+                    "@"}},
+        NumberText{"DischargeDecimalComma",
+                   field("Westland_C.s2l", 10, 3, "0,0113"),
+                   "Westland_C.s2l",
+                   {"Fatal while reading s2l record", "The error occurred at Tim = 36524.42",
+                    "File Westland_C.s2l, line 12: 0.4167  01-Jan-2000-10h00  0,0113"}},
+        NumberText{"LoadDecimalComma",
+                   field("greenhouse.q2l", 5, 4, "0,000001"),
+                   "greenhouse.q2l",
+                   {"Fatal while reading q2l record", "The error occurred at Tim = 36524.21",
+                    "File greenhouse.q2l, line 9: 0.2083  01-Jan-2000-05h00  0.0006  0,000001"}},
+        // The value stands in columns 249 to 254: cut at 250 it once read as 50.
+        NumberText{"DischargeBeyondColumn250",
+                   [](const RunFolder& folder) {
+                       return replaceLine(folder, "Westland_C.s2l",
+                                          "  0.0417  01-Jan-2000-01h00  0.0101", kLongS2l);
+                   },
+                   "Westland_C.s2l",
+                   {"Discharge in file Westland_C.s2l must be -1000 to 1000 (m3.s-1); it is "
+                    "5000.0",
+                    "@"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A tab after a compound name is padding, as a blank is: the run ends normally.
+TEST(NumberTextIsWhole, TabAfterCompoundNameIsPadding) {
+    Example folder;
+    replaceLine(folder, "greenhouse.lmx", "Sub", "Sub\t");
+    const auto result = folder.run({"greenhouse.lmx"});
+    EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+}
 
 TEST(FileValueSediment, ProfileDeeperThan100mIsRefused) {
     Example folder;

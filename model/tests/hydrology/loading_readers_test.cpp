@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                     11,
                     // 01-Jan-2000 03:00 is day 36524.125, written with the half to even.
                     {"Fatal while reading k2l record", "The error occurred at Tim = 36524.12",
-                     "File run_1.k2l, line 12"}},
+                     "File run_1.k2l, line 12: 0.1250 01-Jan-2000-03h00 0.1 0.2 0.3 1 2"}},
         // A date that cannot be read names the file, the line and its text.
         FailureCase{"UnreadableDate",
                     [] {
@@ -239,7 +239,8 @@ TEST(PrzmFile, RecordOfFiveFieldsStopsTheRunWithItsDate) {
     EXPECT_EQ(run.errorOf([&] { run.hydrology.RDPRZMRECORD(); }),
               (std::vector<std::string>{"Fatal while reading r2l record",
                                         "The error occurred at Tim = 01-Jan-2000-02h00",
-                                        "File runoff_a.r2l, line 8"}));
+                                        "File runoff_a.r2l, line 8: 01-Jan-2000-02h00 0.720 "
+                                        "0.0200 5.00 0.0040"}));
 }
 
 TEST(SoilTable, FileNamesMayNotLeaveTheWorkingFolder) {
@@ -313,10 +314,10 @@ TEST(GreenhouseFile, RecordWithoutALoadStopsTheHydrologySide) {
     LoadingRun run(loadingInput("Sub\n", ""));
     writeFile("run.q2l", "* greenhouse\n 0.04 01-Jan-2000-01h00 0.0036\n");
     run.open(&HYDROLOGY::OPENSORAMFILE, 14);
-    EXPECT_EQ(
-        run.errorOf([&] { run.hydrology.RDSORAMRECORD(); }),
-        (std::vector<std::string>{"Fatal while reading q2l record",
-                                  "The error occurred at Tim = 36524.04", "File run.q2l, line 2"}));
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.RDSORAMRECORD(); }),
+              (std::vector<std::string>{"Fatal while reading q2l record",
+                                        "The error occurred at Tim = 36524.04",
+                                        "File run.q2l, line 2: 0.04 01-Jan-2000-01h00 0.0036"}));
 }
 
 TEST(LoadingRecords, DateOffTheModelClockIsWarnedOncePerFile) {

@@ -70,7 +70,7 @@ TEST(GreenhouseRun, NonNumericWaterFluxIsFatalWithTheFileAndLine) {
     // half rounded to even as the Fortran runtime does).
     EXPECT_EQ(run.folder.read("gh.ERR"),
               "Fatal while reading q2l record\nThe error occurred at Tim = 36524.12\n"
-              "File gh.q2l, line 7\n");
+              "File gh.q2l, line 7: 0.1250  01-Jan-2000-03h00  0.00x6  0.000300\n");
 }
 
 TEST(GreenhouseRun, MissingDischargeFileIsNamed) {

@@ -203,6 +203,66 @@ TEST(FortranRead, FirstValueOfARecord) {
     EXPECT_DOUBLE_EQ(value, -1.5e-3);
 }
 
+// The input file's fields are words: each value is its whole word, so a word that holds more
+// than a number is one bad value, where the plain list-directed read splits it at the comma.
+// The Fortran forms of a number still read as they do in a plain read.
+TEST(FortranRead, WholeWordValues) {
+    const struct {
+        const char* record;
+        ReadStatus status;
+        double value;
+        const char* text;  // the text of the item, for the message
+    } cases[] = {
+        {"1.5D+03 Len", ReadStatus::Ok, 1500.0, "1.5D+03"},
+        {"1.E5 Len", ReadStatus::Ok, 1e5, "1.E5"},
+        {".5 Len", ReadStatus::Ok, 0.5, ".5"},
+        {"+3 Len", ReadStatus::Ok, 3.0, "+3"},
+        {"-2.5e-3\tLen", ReadStatus::Ok, -2.5e-3, "-2.5e-3"},
+        {"0.5, Len", ReadStatus::Ok, 0.5, "0.5"},
+        {"0.5,", ReadStatus::Ok, 0.5, "0.5"},
+        {"2*0.5 Len", ReadStatus::Ok, 0.5, "0.5"},
+        {"0,09 CntOmSusSol", ReadStatus::BadValue, -7.0, "0,09"},
+        {"15,5 ConSus", ReadStatus::BadValue, -7.0, "15,5"},
+        {"1,5", ReadStatus::BadValue, -7.0, "1,5"},
+        {"0.5,,", ReadStatus::BadValue, -7.0, "0.5,,"},
+        {"1/2 Len", ReadStatus::BadValue, -7.0, "1/2"},
+        {"0.0.9 Len", ReadStatus::BadValue, -7.0, "0.0.9"},
+        {"15mg Len", ReadStatus::BadValue, -7.0, "15mg"},
+        {"   ", ReadStatus::EndOfRecord, -7.0, ""},
+    };
+    for (const auto& c : cases) {
+        double value = -7.0;
+        ListReader reader(c.record, true);
+        EXPECT_EQ(reader.Read(value), c.status) << c.record;
+        EXPECT_EQ(value, c.value) << c.record;
+        EXPECT_EQ(reader.LastText(), c.text) << c.record;
+    }
+    // After a bad word the next word is read.
+    ListReader reader("0,09 7", true);
+    double value = 0.0;
+    EXPECT_EQ(reader.Read(value), ReadStatus::BadValue);
+    EXPECT_EQ(reader.Read(value), ReadStatus::Ok);
+    EXPECT_EQ(value, 7.0);
+}
+
+TEST(FortranRead, DecimalCommaWord) {
+    const struct {
+        const char* record;
+        const char* word;
+    } cases[] = {
+        {"Westland 2000 1 15 2800 15,5 0.85", "15,5"},
+        {"  0.0417  01-Jan-2000-01h00  0,0101", "0,0101"},
+        {"1 2\t3,5", "3,5"},
+        {"0.0417,01-Jan-2000-01h00,0.0101", ""},  // commas alone separate
+        {"  1.5,2.5  ", ""},
+        {"1.5, 2.5 3", ""},
+        {"1.5 ,2.5", ""},
+        {"a,b 1", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecimalCommaWord(c.record), c.word) << c.record;
+}
+
 TEST(FortranRead, IntegerField) {
     int value = -1;
     EXPECT_EQ(ReadIntegerField("1990", value), ReadStatus::Ok);

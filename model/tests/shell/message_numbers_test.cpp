@@ -81,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailedCase{"g12.5", 0.7, 0.5, " 0.70000    "},
         // A three-digit exponent (0.10000+301) reads back as no number: written whole.
         FailedCase{"g12.5", 1e300, 0.5, "1e+300"},
+        // Its digits before the exponent (0.1) alone would fail too: still written whole.
+        FailedCase{"g12.5", 1e300, 0.05, "1e+300"},
         // The short form equals the bound, or lies inside: every digit it takes.
         FailedCase{"g12.5", 0.5000001, 0.5, "0.5000001"},
         FailedCase{"g12.5", 1000.000001, 1000.0, "1000.000001"},

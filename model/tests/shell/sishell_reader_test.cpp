@@ -31,11 +31,13 @@ TEST_F(ShellReaderTest, ReadsInputWithWindowsLineEnds) {
     EXPECT_DOUBLE_EQ(value, 12.5);
 }
 
-TEST_F(ShellReaderTest, CommaSeparatesValues) {
-    SISHELLLMX& shell = start({"1,5 Len (m)", "-1.5d-3 Rate"});
+// A comma may end the value's word; inside the word it is no separator ("1,5" is refused, see
+// the faults above).
+TEST_F(ShellReaderTest, CommaMayEndTheValue) {
+    SISHELLLMX& shell = start({"1.5, Len (m)", "-1.5d-3 Rate"});
     double value = 0.0;
     shell.RDFLOAT(value, "Len", "(m)");
-    EXPECT_DOUBLE_EQ(value, 1.0);
+    EXPECT_DOUBLE_EQ(value, 1.5);
     shell.RDFLOAT(value, "Rate");
     EXPECT_DOUBLE_EQ(value, -0.0015);
 }
@@ -116,9 +118,22 @@ TEST_F(ShellReaderTest, RecordErrorTexts) {
          readX,
          {"FATAL: value < minimum", "Input was:   -1.000000    ; the mimimum value is:    0.000000",
           "Variable name is: x"}},
-        {"abc Len (m)", readLen, {" Fatal while reading record Len"}},
-        {"NaN Len (m)", readLen, {" Fatal while reading record Len"}},
-        {"Inf Len (m)", readLen, {" Fatal while reading record Len"}},
+        {"abc Len (m)",
+         readLen,
+         {" Fatal while reading record Len", "Line 1 of file run1.lmx: abc Len (m)",
+          "Not a number: abc"}},
+        {"NaN Len (m)",
+         readLen,
+         {" Fatal while reading record Len", "Line 1 of file run1.lmx: NaN Len (m)",
+          "Not a number: NaN"}},
+        {"Inf Len (m)",
+         readLen,
+         {" Fatal while reading record Len", "Line 1 of file run1.lmx: Inf Len (m)",
+          "Not a number: Inf"}},
+        {"0,5 Len (m)",
+         readLen,
+         {" Fatal while reading record Len", "Line 1 of file run1.lmx: 0,5 Len (m)",
+          "Not a number: 0,5"}},
         {"1 Len (m) ! 123456789012345678901234567890123",
          [](SISHELLLMX& s) { s.GETRECORD("Len", 2); },
          {"Word too long in line: 1 Len (m) ! 123456789012345678901234567890123",

@@ -31,6 +31,40 @@ TEST(MetRecord, ReadsTheLayoutOfEachResolution) {
     EXPECT_DOUBLE_EQ(m.values[1], 8.5);
 }
 
+// What stops a record of each resolution from being read in full: its first field that is
+// missing or no number, or a value with a decimal comma; nothing for a whole record.
+TEST(MetRecord, FaultNamesTheFieldOfEachResolution) {
+    const struct {
+        const char* record;
+        OptMetInp opt;
+        const char* fault;  // empty for none
+    } cases[] = {
+        {"B 2000 1 2 5 36 10.5 0.8 -99.9 3 101.3 0.2 0.1", OptMetInp::Hourly, ""},
+        {"B 2000 1 2 5 36 10.5 0.8 -99.9 3 101.3 0.2", OptMetInp::Hourly, "Evaporation is missing"},
+        {"B 2000 1 2 5 36 10.5", OptMetInp::Hourly, "Relative air humidity is missing"},
+        {"B 2000 1 2 5 36 10.5 0.8 -99.9 3 1O1.3 0.2 0.1", OptMetInp::Hourly,
+         "Air pressure is not a number: 1O1.3"},
+        {"B 2000 1 2", OptMetInp::Hourly, "Hour is missing"},
+        {"X 2000 1 15 2800 2.7 0.85 0.6 3.5 101.3 1.0 0.3", OptMetInp::Daily, ""},
+        {"X,2000,1,2,864,10,0.8,0.3,3,101.3,8.64,1", OptMetInp::Daily, ""},
+        {"X 2000 1 15 2800 2.7", OptMetInp::Daily, "Relative air humidity is missing"},
+        {"X 2000 1 15 2800 abc 0.85 0.6 3.5 101.3 1.0 0.3", OptMetInp::Daily,
+         "Air temperature is not a number: abc"},
+        {"X 2000 1 15 2800 2.7 0.85 0.6 3.5 101.3 1.0 0.3.1", OptMetInp::Daily,
+         "Evaporation is not a number: 0.3.1"},
+        {"X 2000 1 15 2800 15,5 0.85 0.6 3.5 101.3 1.0 0.3", OptMetInp::Daily,
+         "A value is written with a decimal comma: 15,5"},
+        {"2001 3 8.5", OptMetInp::Monthly, ""},
+        {"2001 3", OptMetInp::Monthly, "Air temperature is missing"},
+        {"2001 3 8,5", OptMetInp::Monthly, "A value is written with a decimal comma: 8,5"},
+        {"2001 3 8.5x", OptMetInp::Monthly, "Air temperature is not a number: 8.5x"},
+    };
+    for (const auto& c : cases) {
+        const auto fault = metRecordFault(c.record, c.opt);
+        EXPECT_EQ(fault.value_or(""), c.fault) << c.record;
+    }
+}
+
 TEST(MetRecord, AShortRecordKeepsThePreviousValuesOfTheFieldsNotReached) {
     MetRecord r;
     r.values = {1, 2, 3, 4, 5, 6, 7, 8};
