@@ -11,12 +11,14 @@
 //
 // so that applied + formed = intercepted + transformed + leached + S_end. The leached mass
 // leaves with the matrix drainage FlxDra (m.d-1), its concentration written in kg.m-3 as the
-// surface-water model reads it. The report gives per compound the mean concentration of that
-// water, per calendar year of the run and over the whole run: the leached mass (g.m-2) over
-// the drained water (FlxDra times the days, m), times 1000 for ug.L-1 (NA without drainage). The
-// first six simulated years warm the soil store up: from 1 January of the seventh year (from the
-// first day in a shorter run) to the end it writes one loading file per compound (<id>_<i>.k2l,
-// hourly), so that the surface-water model can run over the crop's years. It also writes its report
+// surface-water model reads it. The first six simulated years warm the soil store up: the desktop
+// starts the run six years before the crop's first year (TimStart) and ends it with the crop's last
+// year (TimEnd), so the assessment years run from 1 January of the seventh year (from the first day
+// in a shorter run) to the end. Over those years it writes one loading file per compound
+// (<id>_<i>.k2l, hourly), so that the surface-water model can run over the crop's years. The report
+// gives per compound the mean concentration of the leached water, per calendar year of the run and
+// over the assessment years (the result): the leached mass (g.m-2) over the drained water (FlxDra
+// times the days, m), times 1000 for ug.L-1 (NA without drainage). It also writes its report
 // (<id>.sum), the scenario files <SolvarID>.bfo and <SolvarID>.swe when they are not there yet, and
 // the marker korva.ok. A failure writes <id>.err and no marker.
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <map>
 
 #include "../common/standin_io.h"
+#include "../common/transformation.h"
 
 using namespace standin;
 
@@ -37,6 +40,7 @@ struct Compound {
     double molMas = 0, dt50 = 0;
     double store = 0, applied = 0, intercepted = 0, formed = 0, transformed = 0, leached = 0;
     std::map<long, double> leachedPerDay;  // g.m-2.d-1 of the loading period
+    double leachedAssessed = 0;            // g.m-2 over the loading period, the assessment years
     std::map<int, double> leachedPerYear;  // g.m-2 per calendar year of the run
 };
 
@@ -75,20 +79,9 @@ int run(const std::string& inputPath, const std::string& id) {
         compounds.push_back(c);
     }
     if (compounds.empty()) throw std::runtime_error("No compounds in the input file");
-    auto index = [&](const std::string& name) {
-        for (std::size_t i = 0; i < compounds.size(); ++i)
-            if (compounds[i].name == name) return i;
-        throw std::runtime_error("Unknown compound " + name + " in table FraPrtDau");
-    };
-    struct Relation {
-        std::size_t parent, daughter;
-        double fraction;
-    };
-    std::vector<Relation> relations;
-    for (const auto& row : table(input, "FraPrtDau")) {
-        if (row.size() < 4 || row[2] != "->") throw std::runtime_error("Bad FraPrtDau row");
-        relations.push_back({index(row[1]), index(row[3]), number(row[0], "FraPrtDau")});
-    }
+    std::vector<std::string> names;
+    for (const auto& c : compounds) names.push_back(c.name);
+    const std::vector<Relation> daughters = relations(input, "FraPrtDau", names);
     struct Application {
         std::string dayMonth;
         double dose;         // g.m-2
@@ -112,7 +105,6 @@ int run(const std::string& inputPath, const std::string& id) {
     long loadingStart = dayNumber(startYear + kWarmUpYears, 1, 1);
     if (loadingStart > end) loadingStart = start;
     std::vector<std::string> applicationLines;
-    const double k = std::log(2.0);
     for (long day = start; day <= end; ++day) {
         int y;
         civil(day, y, m, d);
@@ -130,17 +122,20 @@ int run(const std::string& inputPath, const std::string& id) {
         std::vector<double> transformed(compounds.size());
         for (std::size_t i = 0; i < compounds.size(); ++i) {
             Compound& c = compounds[i];
-            transformed[i] = c.store * (1.0 - std::exp(-k / c.dt50));
+            transformed[i] = c.store * (1.0 - remainingFraction(1.0, c.dt50));
             const double leached = (c.store - transformed[i]) * fraLea;
             c.store -= transformed[i] + leached;
             c.transformed += transformed[i];
             c.leached += leached;
             c.leachedPerYear[y] += leached;
-            if (day >= loadingStart) c.leachedPerDay[day] = leached;
+            if (day >= loadingStart) {
+                c.leachedPerDay[day] = leached;
+                c.leachedAssessed += leached;
+            }
         }
-        for (const auto& r : relations) {
-            const double formed = r.fraction * transformed[r.parent] *
-                                  compounds[r.daughter].molMas / compounds[r.parent].molMas;
+        for (const auto& r : daughters) {
+            const double formed = formedMass(r, transformed[r.parent], compounds[r.daughter].molMas,
+                                             compounds[r.parent].molMas);
             compounds[r.daughter].store += formed;
             compounds[r.daughter].formed += formed;
         }
@@ -194,8 +189,12 @@ int run(const std::string& inputPath, const std::string& id) {
     sum.push_back("Concentration in the leached water");
     sum.push_back("* KORVA REPORT: Mean concentration in the leached water (ug.L-1)");
     sum.push_back("Compound  Period  Leached(g.m-2)  Water(m)  Concentration(ug.L-1)");
-    int endYear;
+    int endYear, assessedYear;
     civil(end, endYear, m, d);
+    civil(loadingStart, assessedYear, m, d);
+    // The assessment years, the loading files' period: the result the user judges.
+    const std::string assessed = std::to_string(assessedYear) + "-" + std::to_string(endYear);
+    const double assessedWater = flxDra * double(end - loadingStart + 1);
     for (const auto& c : compounds) {
         for (int year = startYear; year <= endYear; ++year) {
             const long first = std::max(start, dayNumber(year, 1, 1));
@@ -205,9 +204,15 @@ int run(const std::string& inputPath, const std::string& id) {
             sum.push_back(c.name + "  " + std::to_string(year) + "  " + fmt("%.6e", leached) +
                           "  " + fmt("%.6e", water) + "  " + meanConcentration(leached, water));
         }
-        sum.push_back(c.name + "  " + std::to_string(startYear) + "-" + std::to_string(endYear) +
-                      "  " + fmt("%.6e", c.leached) + "  " + fmt("%.6e", drained) + "  " +
-                      meanConcentration(c.leached, drained));
+        sum.push_back(c.name + "  " + assessed + "  " + fmt("%.6e", c.leachedAssessed) + "  " +
+                      fmt("%.6e", assessedWater) + "  " +
+                      meanConcentration(c.leachedAssessed, assessedWater));
+    }
+    for (const auto& c : compounds) {
+        const std::string result = meanConcentration(c.leachedAssessed, assessedWater);
+        sum.push_back("The mean concentration in the leached water of " + c.name +
+                      " over the assessment years " + assessed + " is " +
+                      (result == "NA" ? "NA: no water drained" : result + " ug.L-1"));
     }
     sum.push_back("* End of KORVA REPORT: Mean concentration in the leached water");
     sum.push_back("Concentration = leached mass / drained water");

@@ -279,9 +279,12 @@ void ExpectGraphFiles(const QString& aLimnex, const QString& aSubstance) {
         graphs.ReadXPO(xpo);
         EXPECT_GE(graphs.percentileYear, cFirstYear);
         EXPECT_LE(graphs.percentileYear, cLastYear);
-        // Time, ConWatTgt and the TWA of each period; one line per hour of the target year.
+        // Time, ConWatTgt and the TWA of each period; one line per hour of the target year,
+        // each stamped at its end: the run starts at 0h00 on 1 January of the first year, so
+        // that year has no line at 0h00.
         EXPECT_EQ(graphs.nrOfColumns, 6);
-        EXPECT_EQ(graphs.nrOfValues, HoursOf(graphs.percentileYear, graphs.percentileYear));
+        EXPECT_EQ(graphs.nrOfValues, HoursOf(graphs.percentileYear, graphs.percentileYear) -
+                                         (graphs.percentileYear == cFirstYear ? 1 : 0));
     }
 }
 
@@ -341,10 +344,23 @@ TEST_P(ShippedChain, TheAssessmentRunsOverTheCropYears) {
     }
     if (c.CultivationType == 1) {
         EXPECT_TRUE(report.contains(QStringLiteral("* SUBSTANCE EMISSION MODEL REPORT: ")));
+        // PestoxM1 forms in the recirculation water and leaves the greenhouse.
+        const qsizetype balance = report.indexOf(
+            QStringLiteral("* SUBSTANCE EMISSION MODEL REPORT: Mass balance of PestoxM1 (g.m-2)@"));
+        ASSERT_GE(balance, 0);
+        const QString emitted = report.mid(balance)
+                                    .section(QStringLiteral("Emitted"), 1, 1)
+                                    .section(QLatin1Char('@'), 0, 0)
+                                    .trimmed();
+        EXPECT_GT(emitted.toDouble(), 0.0) << emitted.toStdString();
     } else {
         EXPECT_TRUE(
             QFileInfo::exists(ModelFolder(projectID, id, "KORVA") + QStringLiteral("korva.ok")));
         EXPECT_TRUE(report.contains(QStringLiteral("* KORVA REPORT: Mass balance (g.m-2)@")));
+        // The result covers the crop's years, after the six years of warm-up.
+        EXPECT_TRUE(report.contains(QStringLiteral(
+            "The mean concentration in the leached water of Pestox over the assessment years "
+            "2000-2006 is ")));
     }
 }
 

@@ -12,35 +12,10 @@
 
 #include "ChainFixture.h"
 #include "ModelTextFile.h"
+#include "StandInRun.h"
 #include "param_name.h"
 
 namespace {
-
-// The words of the first line of a file that starts with aLabel (the label's own words
-// included); empty when there is none.
-QStringList LineOf(const QString& aPath, const QString& aLabel) {
-    for (const QString& line : LoadModelLines(aPath)) {
-        if (line.startsWith(aLabel)) return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    }
-    return {};
-}
-
-double LastNumber(const QString& aPath, const QString& aLabel) {
-    const QStringList words = LineOf(aPath, aLabel);
-    bool ok = false;
-    const double value = words.isEmpty() ? 0.0 : words.last().toDouble(&ok);
-    EXPECT_TRUE(ok) << aLabel.toStdString() << " in " << aPath.toStdString();
-    return value;
-}
-
-// Runs a stand-in program in a folder; true when it ended with status 0.
-bool RunStandIn(const QString& aProgram, const QString& aFolder, const QString& aArgument) {
-    QProcess process;
-    process.setWorkingDirectory(aFolder);
-    process.start(QStringLiteral(SORAM_MODELS_DIR "/") + aProgram, {aArgument});
-    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
 
 // ---------------------------------------------------------------------------------------
 // Substrate emission stand-in on its own.
@@ -221,7 +196,7 @@ TEST_P(KorvaLeachedWater, ReportsTheMeanConcentrationPerYearAndOverTheRun) {
     EXPECT_EQ(lines[header - 1], QStringLiteral("Concentration in the leached water"));
     const QStringList expected[] = {
         {"Sub", "2000", c.Year2000}, {"Sub", "2001", c.Year2001}, {"Sub", "2000-2001", c.Whole}};
-    ASSERT_GT(lines.size(), header + 5);
+    ASSERT_GT(lines.size(), header + 6);
     EXPECT_EQ(lines[header + 1],
               QStringLiteral("Compound  Period  Leached(g.m-2)  Water(m)  Concentration(ug.L-1)"));
     for (int i = 0; i < 3; ++i) {
@@ -234,7 +209,19 @@ TEST_P(KorvaLeachedWater, ReportsTheMeanConcentrationPerYearAndOverTheRun) {
         else
             EXPECT_NEAR(words[4].toDouble(), expected[i][2].toDouble(), 1e-9) << i;
     }
-    EXPECT_EQ(lines[header + 5],
+    // A run shorter than the warm-up is assessed whole; the result says so.
+    const QString result = QStringLiteral(
+        "The mean concentration in the leached water of Sub over the assessment "
+        "years 2000-2001 is ");
+    ASSERT_TRUE(lines[header + 5].startsWith(result)) << lines[header + 5].toStdString();
+    if (expected[2][2] == QStringLiteral("NA")) {
+        EXPECT_EQ(lines[header + 5].mid(result.size()), QStringLiteral("NA: no water drained"));
+    } else {
+        EXPECT_TRUE(lines[header + 5].endsWith(QStringLiteral(" ug.L-1")));
+        EXPECT_NEAR(lines[header + 5].mid(result.size()).chopped(7).toDouble(),
+                    expected[2][2].toDouble(), 1e-9);
+    }
+    EXPECT_EQ(lines[header + 6],
               QStringLiteral("* End of KORVA REPORT: Mean concentration in the leached water"));
     // The mass balance keeps the intercepted part apart.
     const QStringList balance = LineOf(sum, QStringLiteral("Sub  "));
@@ -397,14 +384,18 @@ TEST_F(StandInInputsChain, TheGroundwaterReportGivesTheConcentrationOfTheLeached
     const QString sum = ModelFile(project->GetPROJECTID(), id, "KORVA", QStringLiteral(".sum"));
     const QStringList balance = LineOf(sum, QStringLiteral("Sub "));
     ASSERT_EQ(balance.size(), 7);
-    // 2 mm of drain water a day over 1994 to 2000, 2557 days: 5.114 m. The mean concentration
-    // is the leached mass over that water, g.m-3 = mg.L-1, times 1000 for ug.L-1.
-    const double leached = balance[5].toDouble();
-    ASSERT_GT(leached, 0.0);
-    const QStringList whole = LineOf(sum, QStringLiteral("Sub  1994-2000 "));
+    ASSERT_GT(balance[5].toDouble(), 0.0);
+    // The crop's year 2000 is the one assessment year after the six warm-up years 1994 to 1999:
+    // 2 mm of drain water on each of its 366 days, 0.732 m. 0.15 g.m-2 on 1 January of every
+    // year, a half-life of 40 days and 1 % of the store leached a day leach 0.0545858318 g.m-2
+    // in 2000 (worked out day by day by a short script from the stand-in's formula), 74.570808
+    // ug.L-1: the leached mass over that water, g.m-3 = mg.L-1, times 1000 for ug.L-1.
+    const QStringList whole = LineOf(sum, QStringLiteral("Sub  2000-2000 "));
     ASSERT_EQ(whole.size(), 5);
-    EXPECT_NEAR(whole[3].toDouble(), 5.114, 1e-9);
-    EXPECT_NEAR(whole[4].toDouble(), leached / 5.114 * 1000.0, 1e-6 * leached / 5.114 * 1000.0);
+    EXPECT_NEAR(whole[2].toDouble(), 0.05458583182, 1e-6 * 0.0545858);
+    EXPECT_NEAR(whole[3].toDouble(), 0.732, 1e-12);
+    EXPECT_NEAR(whole[4].toDouble(), 74.57080850, 1e-6 * 74.57);
+    EXPECT_TRUE(LineOf(sum, QStringLiteral("Sub  1994-")).isEmpty());
     // 1996, a leap year: 366 days of 2 mm.
     const QStringList leap = LineOf(sum, QStringLiteral("Sub  1996 "));
     ASSERT_EQ(leap.size(), 5);
@@ -417,6 +408,9 @@ TEST_F(StandInInputsChain, TheGroundwaterReportGivesTheConcentrationOfTheLeached
          {QStringLiteral("Concentration in the leached water@"),
           QStringLiteral("* KORVA REPORT: Mean concentration in the leached water (ug.L-1)@"),
           whole.join(QStringLiteral("  ")) + QLatin1Char('@'),
+          QStringLiteral("The mean concentration in the leached water of Sub over the "
+                         "assessment years 2000-2000 is ") +
+              whole[4] + QStringLiteral(" ug.L-1@"),
           QStringLiteral("* End of KORVA REPORT: Mean concentration in the leached water@"),
           QStringLiteral("Concentration = leached mass / drained water@")})
         EXPECT_TRUE(report.contains(line)) << line.toStdString() << "\n" << report.toStdString();
