@@ -265,6 +265,9 @@ void checkPeriodsCovered(Modules& m, LoadingFileState& state) {
 
 void checkRecordDate(Modules& m, const std::string& file, int unit, std::string_view lineText,
                      std::string_view dateText, double time) {
+    // Without a shell step the clock does not run: there is no step to compare with (as for
+    // the period check).
+    if (!(m.shell->DELTIMSHELL() > 0.0)) return;
     const double expected = m.shell->TIMSHELL() + m.shell->DELTIMSHELL();
     if (sameTime(time, expected)) return;
     dateError(m, TrimRight(file), expected, dateText, lineNumber(m, unit), lineText, stepRule(m));

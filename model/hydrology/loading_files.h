@@ -131,7 +131,8 @@ void expectPeriodCovered(LoadingFileState& state, const std::string& file, int u
 void checkPeriodsCovered(Modules& m, LoadingFileState& state);
 
 // A record just read must carry the time at which the shell step now being taken ends; any
-// other ends the run with the file, the line, the date expected and the date found.
+// other ends the run with the file, the line, the date expected and the date found. Nothing
+// is compared while no shell step is set.
 void checkRecordDate(Modules& m, const std::string& file, int unit, std::string_view lineText,
                      std::string_view dateText, double time);
 

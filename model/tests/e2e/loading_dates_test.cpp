@@ -43,11 +43,6 @@ struct ExampleCopy : RunFolder {
         for (const auto& record : records) head += record + "\n";
         write(file, head);
     }
-    std::string record(const std::string& file, std::size_t k) const {  // 1-based
-        std::string text;
-        editRecords(file, [&](std::vector<std::string>& records) { text = records.at(k - 1); });
-        return text;
-    }
     void setInput(const std::string& keyword, const std::string& value) const {
         write("greenhouse.lmx", withRecord(read("greenhouse.lmx"), keyword, value));
     }
@@ -71,8 +66,7 @@ struct DateCase {
     std::function<void(const ExampleCopy&)> change;
     const char* file;
     const char* line1;
-    int line;            // the line named in the message, 0: none
-    std::size_t record;  // the record of the original file whose text that line holds
+    int line;  // the line named in the message, 0: none
     const char* line3;
 };
 
@@ -97,11 +91,11 @@ const DateCase kDateCases[] = {
     {"DischargeIn1995", in1995(kDischarge), kDischarge,
      "Date expected in file Westland_C.s2l is 01-Jan-2000-01h00; date found is "
      "01-Feb-1995-00h00",
-     746, 744, "The file ends before the simulated period begins"},
+     746, "The file ends before the simulated period begins"},
     {"LoadingIn1995", in1995(kLoading), kLoading,
      "Date expected in file greenhouse.q2l is 01-Jan-2000-01h00; date found is "
      "01-Feb-1995-00h00",
-     748, 744, "The file ends before the simulated period begins"},
+     748, "The file ends before the simulated period begins"},
     // Record 100 (05-Jan-2000-04h00) twice: the copy stands where hour 101 is expected.
     {"RepeatedHour",
      [](const ExampleCopy& f) {
@@ -110,7 +104,7 @@ const DateCase kDateCases[] = {
      kLoading,
      "Date expected in file greenhouse.q2l is 05-Jan-2000-05h00; date found is "
      "05-Jan-2000-04h00",
-     105, 100, kEveryHour},
+     105, kEveryHour},
     // Record 200 (09-Jan-2000-08h00) left out.
     {"Gap",
      [](const ExampleCopy& f) {
@@ -119,7 +113,7 @@ const DateCase kDateCases[] = {
      kDischarge,
      "Date expected in file Westland_C.s2l is 09-Jan-2000-08h00; date found is "
      "09-Jan-2000-09h00",
-     202, 201, kEveryHour},
+     202, kEveryHour},
     // Records 300 and 301 (13-Jan-2000-12h00 and 13h00) swapped.
     {"OutOfOrder",
      [](const ExampleCopy& f) {
@@ -128,7 +122,7 @@ const DateCase kDateCases[] = {
      kLoading,
      "Date expected in file greenhouse.q2l is 13-Jan-2000-12h00; date found is "
      "13-Jan-2000-13h00",
-     304, 301, kEveryHour},
+     304, kEveryHour},
     // The file begins a day late: its first record is that of hour 25.
     {"StartsAfterTheStartTime",
      [](const ExampleCopy& f) {
@@ -137,7 +131,7 @@ const DateCase kDateCases[] = {
      kDischarge,
      "Date expected in file Westland_C.s2l is 01-Jan-2000-01h00; date found is "
      "02-Jan-2000-01h00",
-     3, 25, kEveryHour},
+     3, kEveryHour},
     // The second record half an hour early.
     {"HalfHourOff",
      [](const ExampleCopy& f) {
@@ -147,7 +141,7 @@ const DateCase kDateCases[] = {
      kLoading,
      "Date expected in file greenhouse.q2l is 01-Jan-2000-02h00; date found is "
      "01-Jan-2000-01h30",
-     0, 0, kEveryHour},
+     0, kEveryHour},
     // With the start on 15 January the files must still reach the end time: the records of
     // the run are counted from that day on.
     {"LateStartEndsBeforeTheEndTime",
@@ -155,7 +149,7 @@ const DateCase kDateCases[] = {
          f.setInput("TimStart", "15-Jan-2000");
          f.editRecords(kLoading, [](auto& r) { r.resize(20 * 24); });
      },
-     kLoading, "Error end of simulation period not in file greenhouse.q2l", 0, 0, ""},
+     kLoading, "Error end of simulation period not in file greenhouse.q2l", 0, ""},
 };
 
 class LoadingDates : public ::testing::TestWithParam<DateCase> {};
@@ -163,7 +157,6 @@ class LoadingDates : public ::testing::TestWithParam<DateCase> {};
 TEST_P(LoadingDates, RefuseTheRunBeforeItsFirstPhase) {
     const DateCase& c = GetParam();
     ExampleCopy folder;
-    const std::string original = c.record ? trimmed(folder.record(c.file, c.record)) : "";
     c.change(folder);
     const RunResult result = folder.run({"greenhouse.lmx"});
     EXPECT_EQ(result.exitStatus, 0);
@@ -172,8 +165,8 @@ TEST_P(LoadingDates, RefuseTheRunBeforeItsFirstPhase) {
     ASSERT_GE(err.size(), 2u) << result.output;
     EXPECT_EQ(err[0], c.line1);
     if (c.line > 0)
-        EXPECT_EQ(err[1],
-                  "Line " + std::to_string(c.line) + " of file " + c.file + ": " + original);
+        EXPECT_EQ(err[1], "Line " + std::to_string(c.line) + " of file " + c.file + ": " +
+                              trimmed(folder.lines(c.file).at(c.line - 1)));
     if (std::string(c.line3).empty()) {
         EXPECT_EQ(err[1],
                   "The run reads one record per step: it needs 408 records from its start, the "
@@ -183,7 +176,7 @@ TEST_P(LoadingDates, RefuseTheRunBeforeItsFirstPhase) {
         EXPECT_EQ(err[2], c.line3);
     }
     // No phase has begun.
-    EXPECT_EQ(result.output.find("simulated"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Hydrology simulated"), std::string::npos) << result.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadingDates, ::testing::ValuesIn(kDateCases),
@@ -197,7 +190,8 @@ std::string withoutRunClock(const std::string& text) {
     std::string result;
     for (std::string line; std::getline(in, line);)
         if (line.find("generated on") == std::string::npos &&
-            line.find("run time") == std::string::npos)
+            line.find("run time") == std::string::npos &&
+            line.find("Working directory") == std::string::npos)
             result += line + "\n";
     return result;
 }

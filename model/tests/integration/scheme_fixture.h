@@ -197,10 +197,7 @@ inline void startRunoffPond(SchemeRun& s) {
     int purpose = 19;
     h.OPENPRZMFILE(purpose);
     s.fluxes.UPDATEPRZMFLUXES();
-    // The second record is that of the second step; the scheme then starts from the start.
-    s.run.shell.UPDATESHELLTIM();
     s.fluxes.UPDATEPRZMFLUXES();
-    s.run.shell.RESETSHELLTIM();
     s.fluxes.UPDATEDELFLMLAT(6, OptLoa::Przm);
     s.fluxes.UPDATEFLMLAT(1, OptLoa::Przm);
     s.startWater();

@@ -183,10 +183,7 @@ TEST(WaterLayerTerms, DrainageIsTheFluxTimesTheDrainedStripAndTheStep) {
     int purpose = 17;
     h.OPENMACROFILE(purpose);
     s.fluxes.UPDATEMACROFLUXES();
-    // The second record is that of the second step; the scheme then starts from the start.
-    s.run.shell.UPDATESHELLTIM();
     s.fluxes.UPDATEMACROFLUXES();
-    s.run.shell.RESETSHELLTIM();
     s.fluxes.UPDATEDELFLMLAT(6, OptLoa::Macro);
     s.fluxes.UPDATEFLMLAT(1, OptLoa::Macro);
     s.startWater();
