@@ -28,7 +28,7 @@ void HYDROLOGY::OPENSORAMFILE(int& purposeCode) {
         state.soramHydrology.name = greenhouseFileName(m_);
         state.soramHydrology.unit = openExisting(m_, "OpenSoramFile", state.soramHydrology.name);
         skipToFirstRecord(m_, state.soramHydrology.unit);
-        expectPeriodCovered(state, state.soramHydrology.name, state.soramHydrology.unit);
+        expectPeriodCovered(state, state.soramHydrology.name, state.soramHydrology.unit, true);
         return;
     }
     if (purposeCode != purpose::SoramSubstance) return;
@@ -87,7 +87,7 @@ void HYDROLOGY::OPENSORAMFILE(int& purposeCode) {
         }
     }
     skipToFirstRecord(m_, file.unit);
-    expectPeriodCovered(state, file.name, file.unit);
+    expectPeriodCovered(state, file.name, file.unit, true);
 }
 
 void HYDROLOGY::RDSORAMRECORD() {
@@ -105,7 +105,7 @@ void HYDROLOGY::RDSORAMRECORD() {
         recordError(m_, "RdSoramRecord", "q2l", FormatRealFit("f8.2", recordTim), file.name,
                     file.unit, !read);
     checkValue(m_, "RdSoramRecord", range::GreenhouseWater, q, file.name, file.unit, line);
-    checkRecordClock(m_, state, file.name, recordTim);
+    checkRecordDate(m_, file.name, file.unit, line, date, recordTim);
     setSys(ws.VVRLIQPNTOLD, VVRLIQPNT());
     setSys(ws.VVRLIQPNT, q / SecondsPerHour);
 }

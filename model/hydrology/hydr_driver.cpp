@@ -234,12 +234,10 @@ void HYDROLOGY::openSources() {
         case OptLoa::Macro:
             purpose = 16;
             OPENMACROFILE(purpose);
-            RDMACRORECORD();
             break;
         case OptLoa::Przm:
             purpose = 18;
             OPENPRZMFILE(purpose);
-            RDPRZMRECORD();
             break;
         case OptLoa::Soram:
             OPENSOBEKFILE();
@@ -254,8 +252,13 @@ void HYDROLOGY::openSources() {
         default:
             break;
     }
-    // Every file just opened must hold a record for each step of the run.
+    // Every file just opened must hold a record for each step of the run; it then stands at
+    // the record of the first step.
     loading::checkPeriodsCovered(m_, loadingFiles);
+    // The drainage and run-off readers take the first record at once (and again at the
+    // first step).
+    if (OPTLOA() == OptLoa::Macro) RDMACRORECORD();
+    if (OPTLOA() == OptLoa::Przm) RDPRZMRECORD();
 }
 
 void HYDROLOGY::readSourceRecords() {

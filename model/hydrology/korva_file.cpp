@@ -35,7 +35,7 @@ void positionAfterStart(Modules& m, int unit, const std::string& line1) {
             shell.TIMSTART()) {
             shell.units().Backspace(unit);
             expectPeriodCovered(m.hydrology->loadingFiles, shell.units().FileName(unit).string(),
-                                unit);
+                                unit, true);
             return;
         }
     }
@@ -142,7 +142,7 @@ void HYDROLOGY::RDKORVARECORD() {
                     file.unit, !read);
     for (const double q : {q1, q2, q3})
         checkValue(m_, "RdKorvaRecord", range::WaterPerDay, q, file.name, file.unit, line);
-    checkRecordClock(m_, state, file.name, recordTim);
+    checkRecordDate(m_, file.name, file.unit, line, date, recordTim);
     q1 /= 86400.0;
     q2 /= 86400.0;
     q3 /= 86400.0;

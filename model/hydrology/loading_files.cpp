@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "compounds/compound.h"
@@ -11,12 +12,103 @@
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
+#include "weather/meteo_dates.h"
 
 namespace limnex::loading {
 
 namespace {
-// Tolerance of the record-clock check: a record may be stamped at either end of its step.
-constexpr double kClockTolerance = 1e-4;  // d
+// Two record times are the same within this (d): the dates carry minutes, the shell clock
+// adds its steps.
+constexpr double kTimeTolerance = 1e-4;
+
+bool sameTime(double a, double b) {
+    return std::abs(a - b) <= kTimeTolerance;
+}
+
+// A step time as the loading files write it, dd-Mon-yyyy-HHh00 (the steps end on whole hours).
+std::string stepTimeText(Modules& m, double time) {
+    const long long hours = std::llround(time * 24.0);
+    const DATERECORD day = io::getDate(m, static_cast<double>(hours / 24));
+    return metDateText({static_cast<int32_t>(day.year), static_cast<int32_t>(day.month),
+                        static_cast<int32_t>(day.day), static_cast<int32_t>(hours % 24)},
+                       OptMetInp::Hourly);
+}
+
+// The record of the step expected at this time is not the one found on the line.
+[[noreturn]] void dateError(Modules& m, const std::string& file, double expected,
+                            std::string_view found, int line, std::string_view lineText,
+                            const std::string& rule) {
+    io::fatalInFile(m, file, "LoadingFiles",
+                    dateExpectedLine(file, stepTimeText(m, expected), TrimBoth(found)),
+                    io::lineOfFile(file, line, lineText), rule);
+}
+
+std::string stepRule(Modules& m) {
+    return oneRecordPerStepLine(m.shell->DELTIMSHELL() > 1.0 - kTimeTolerance ? "day" : "hour");
+}
+
+// The date text of a record, after its time column where it has one. False without it.
+bool recordDate(std::string_view line, bool timeField, std::string& date) {
+    RecordFields fields(line);
+    return (!timeField || fields.skip()) && fields.text(date, LineLength);
+}
+
+bool blank(std::string_view line) {
+    return line.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// Passes over the records dated at or before TimStart, checks the dates of the records of the
+// period and leaves the unit at the record of the first step. Returns the number of records
+// found for the period, up to needed.
+long long checkPeriod(Modules& m, const LoadingFileState::PeriodCheck& check, long long needed) {
+    auto& shell = *m.shell;
+    auto& units = shell.units();
+    const int unit = check.file.unit;
+    const std::string& name = check.file.name;
+    std::optional<FortranUnits::ReadPosition> first = units.Tell(unit);
+    int linesBeforeFirst = units.LineNumber(unit);
+    bool passing = true;
+    std::string line, date, lastPassed;
+    int lastPassedLine = 0;
+    long long records = 0;
+    while (records < needed) {
+        const auto here = units.Tell(unit);
+        const int linesBefore = units.LineNumber(unit);
+        if (!readLine(m, unit, line)) break;
+        if (blank(line)) continue;
+        // A record without a date is left to its reader, which names what is missing.
+        if (recordDate(line, check.timeField, date)) {
+            const double time = recordTime(m, date, name, unit, line);
+            if (passing && time <= shell.TIMSTART() + kTimeTolerance) {
+                lastPassed = line;
+                lastPassedLine = lineNumber(m, unit);
+                continue;
+            }
+            const double expected =
+                shell.TIMSTART() + static_cast<double>(records + 1) * shell.DELTIMSHELL();
+            if (!sameTime(time, expected))
+                dateError(m, name, expected, date, lineNumber(m, unit), line, stepRule(m));
+        }
+        if (passing) {
+            passing = false;
+            first = here;
+            linesBeforeFirst = linesBefore;
+        }
+        ++records;
+    }
+    if (passing && !lastPassed.empty()) {
+        recordDate(lastPassed, check.timeField, date);
+        dateError(m, name, shell.TIMSTART() + shell.DELTIMSHELL(), date, lastPassedLine, lastPassed,
+                  "The file ends before the simulated period begins");
+    }
+    // Back to the record of the first step: where the unit stood then, or else that many
+    // lines from the top.
+    if (!first || !units.Seek(unit, *first)) {
+        units.Rewind(unit);
+        for (int k = 0; k < linesBeforeFirst; ++k) readLine(m, unit, line);
+    }
+    return records;
+}
 }  // namespace
 
 bool isComment(std::string_view line) {
@@ -154,38 +246,36 @@ void checkValue(Modules& m, const std::string& routine, const io::ValueRange& ra
     io::checkValue(m, routine, range, value, TrimRight(file), lineNumber(m, unit), lineText);
 }
 
-void expectPeriodCovered(LoadingFileState& state, const std::string& file, int unit) {
-    state.periodChecks.push_back(LoadingUnit{unit, TrimRight(file)});
+void expectPeriodCovered(LoadingFileState& state, const std::string& file, int unit,
+                         bool timeField) {
+    state.periodChecks.push_back({LoadingUnit{unit, TrimRight(file)}, timeField});
 }
 
 void checkPeriodsCovered(Modules& m, LoadingFileState& state) {
     auto& shell = *m.shell;
-    const std::vector<LoadingUnit> files = std::exchange(state.periodChecks, {});
+    const auto files = std::exchange(state.periodChecks, {});
     if (!(shell.DELTIMSHELL() > 0.0)) return;
     const auto needed = static_cast<long long>(
         std::llround((shell.TIMEND() - shell.TIMSTART()) / shell.DELTIMSHELL()));
-    for (const LoadingUnit& file : files) {
-        // Counted ahead from where the reader stands, which it returns to: stepping back line
-        // by line would re-read the file from its start for each step beyond the few line
-        // starts the unit remembers.
-        const auto start = shell.units().Tell(file.unit);
-        long long records = 0;
-        int reads = 0;
-        std::string line;
-        while (records < needed) {
-            ++reads;
-            if (!readLine(m, file.unit, line)) break;
-            if (line.find_first_not_of(" \t") != std::string::npos) ++records;
-        }
-        if (!start || !shell.units().Seek(file.unit, *start))
-            for (int k = 0; k < reads; ++k) shell.units().Backspace(file.unit);
+    for (const auto& file : files) {
+        const long long records = checkPeriod(m, file, needed);
         if (records < needed)
             shell.FATALERRORINFILE(
-                file.name, "LoadingFiles",
-                "Error end of simulation period not in file " + file.name,
+                file.file.name, "LoadingFiles",
+                "Error end of simulation period not in file " + file.file.name,
                 "The run reads one record per step: it needs " + std::to_string(needed) +
                     " records from its start, the file holds " + std::to_string(records));
     }
+}
+
+void checkRecordDate(Modules& m, const std::string& file, int unit, std::string_view lineText,
+                     std::string_view dateText, double time) {
+    // Without a shell step the clock does not run: there is no step to compare with (as for
+    // the period check).
+    if (!(m.shell->DELTIMSHELL() > 0.0)) return;
+    const double expected = m.shell->TIMSHELL() + m.shell->DELTIMSHELL();
+    if (sameTime(time, expected)) return;
+    dateError(m, TrimRight(file), expected, dateText, lineNumber(m, unit), lineText, stepRule(m));
 }
 
 int lineNumber(Modules& m, int unit) {
@@ -211,24 +301,6 @@ void recordError(Modules& m, const std::string& routine, std::string_view extens
     shell.FATALERRORINFILE(file, routine,
                            "Fatal while reading " + std::string(extension) + " record ",
                            "The error occurred at Tim = " + timeText, where);
-}
-
-void checkRecordClock(Modules& m, LoadingFileState& state, const std::string& file, double time) {
-    auto& shell = *m.shell;
-    const double from = shell.TIMSHELL();
-    const double to = from + shell.DELTIMSHELL();
-    if (time >= from - kClockTolerance && time <= to + kClockTolerance) return;
-    if (std::find(state.clockWarned.begin(), state.clockWarned.end(), file) !=
-        state.clockWarned.end())
-        return;
-    state.clockWarned.push_back(file);
-    shell.ERRORRECORD.set(
-        -2, "LoadingFiles",
-        "Date of record " + TrimRight(SISHELLLMX::DAYTOSTR(time)) + " in file " + TrimRight(file) +
-            " does not match the model's clock",
-        "The record is used for the step that begins at " + TrimRight(SISHELLLMX::DAYTOSTR(from)),
-        "Later records of this file are not checked again");
-    shell.PRINTWARNING(Warning::Block);
 }
 
 }  // namespace limnex::loading

@@ -48,10 +48,12 @@ struct LoadingFileState {
     bool firstMacroRecord = true;
     bool firstPrzmRecord = true;
     bool firstKorvaRecord = true;
-    // One warning per file about record dates that do not follow the model's clock.
-    std::vector<std::string> clockWarned;
-    // Units opened and positioned, whose records are still to be counted against the period.
-    std::vector<LoadingUnit> periodChecks;
+    // Units opened and positioned, whose records are still to be checked against the period.
+    struct PeriodCheck {
+        LoadingUnit file;
+        bool timeField = false;  // a time column comes before the date
+    };
+    std::vector<PeriodCheck> periodChecks;
 };
 
 namespace loading {
@@ -123,12 +125,23 @@ inline constexpr io::ValueRange MassFlux{"Mass flux", "mg.m-2.h-1", 0.0, 1.0e5};
 void checkValue(Modules& m, const std::string& routine, const io::ValueRange& range, double value,
                 const std::string& file, int unit, std::string_view lineText);
 
-// The run reads one record per shell step from where the unit stands. An opener that has
-// positioned a unit at its first record registers it; the caller of the openers then checks
-// them all: fewer records up to the end of a file than the run has steps ends the run before
-// its first phase. The units are left where they stood.
-void expectPeriodCovered(LoadingFileState& state, const std::string& file, int unit);
+// The run reads one record per shell step. Record k belongs to shell step k and carries the
+// time at which that step ends: TimStart + k steps. An opener that has positioned a unit at its
+// first record registers it (timeField: a time column comes before the date); the caller of the
+// openers then checks them all before the run's first phase. Records dated at or before
+// TimStart are passed over and the unit is left at the record of the first step; every record
+// of the period must then carry the time of its step (a gap, a repeat or a record out of order
+// ends the run, naming the file, the line, the date expected and the date found), and a file
+// with fewer records than the run has steps ends it as well.
+void expectPeriodCovered(LoadingFileState& state, const std::string& file, int unit,
+                         bool timeField);
 void checkPeriodsCovered(Modules& m, LoadingFileState& state);
+
+// A record just read must carry the time at which the shell step now being taken ends; any
+// other ends the run with the file, the line, the date expected and the date found. Nothing
+// is compared while no shell step is set.
+void checkRecordDate(Modules& m, const std::string& file, int unit, std::string_view lineText,
+                     std::string_view dateText, double time);
 
 // Model time of a record's date text: day number + hour/24 + minute/1440 - 1.
 // A date that cannot be read is fatal, naming the file, the line number and its text.
@@ -145,9 +158,6 @@ int matchCompound(Modules& m, std::string_view soluteName, bool firstMatch);
 [[noreturn]] void recordError(Modules& m, const std::string& routine, std::string_view extension,
                               const std::string& timeText, const std::string& file, int unit,
                               bool endOfFile);
-
-// Warns once per file when a record's time lies outside the shell step it is used for.
-void checkRecordClock(Modules& m, LoadingFileState& state, const std::string& file, double time);
 
 // The line number (1-based) of the line last read from a unit.
 int lineNumber(Modules& m, int unit);

@@ -49,7 +49,7 @@ void openHydrologyFile(Modules& m, const FileKind& kind) {
     kind.hydrology.unit = openExisting(m, kind.routine, name);
     m.shell->units().Rewind(kind.hydrology.unit);
     skipToFirstRecord(m, kind.hydrology.unit);
-    expectPeriodCovered(m.hydrology->loadingFiles, name, kind.hydrology.unit);
+    expectPeriodCovered(m.hydrology->loadingFiles, name, kind.hydrology.unit, false);
 }
 
 void openSubstanceFiles(Modules& m, const FileKind& kind) {
@@ -78,7 +78,7 @@ void openSubstanceFiles(Modules& m, const FileKind& kind) {
                              "do not correspond with compound name in " + kind.names[k] + " file ");
         shell.units().Rewind(unit);
         skipToFirstRecord(m, unit);
-        expectPeriodCovered(m.hydrology->loadingFiles, kind.names[k], unit);
+        expectPeriodCovered(m.hydrology->loadingFiles, kind.names[k], unit, false);
     }
 }
 
@@ -92,8 +92,7 @@ void openFile(Modules& m, int code, int hydrologyCode, int substanceCode, const 
 
 // Reads count numbers after the date of the next record of the hydrology unit. On the first
 // call the record is read again by the next call. Returns the values.
-std::vector<double> readHydrologyRecord(Modules& m, LoadingFileState& state,
-                                        const LoadingUnit& file,
+std::vector<double> readHydrologyRecord(Modules& m, const LoadingUnit& file,
                                         std::initializer_list<io::ValueRange> rangeList,
                                         const char* routine, std::string_view extension,
                                         bool first) {
@@ -112,11 +111,8 @@ std::vector<double> readHydrologyRecord(Modules& m, LoadingFileState& state,
                     !read);
     for (std::size_t i = 0; i < count; ++i)
         checkValue(m, routine, ranges[i], values[i], file.name, file.unit, line);
-    if (first) {
-        m.shell->units().Backspace(file.unit);
-    } else {
-        checkRecordClock(m, state, file.name, recordTim);
-    }
+    checkRecordDate(m, file.name, file.unit, line, date, recordTim);
+    if (first) m.shell->units().Backspace(file.unit);
     return values;
 }
 
@@ -148,7 +144,7 @@ void HYDROLOGY::RDMACRORECORD() {
     }
     // Drain water flux (mm.h-1) and the substance flux, which the hydrology does not use.
     const auto v =
-        readHydrologyRecord(m_, state, state.macroHydrology, {range::WaterPerHour, range::MassFlux},
+        readHydrologyRecord(m_, state.macroHydrology, {range::WaterPerHour, range::MassFlux},
                             "RdMacroRecord", "m2l", first);
     for (int s = 1; s <= wlm().GETNUMSEG(); ++s) {
         if (!first) setSeg(wl.VVRLIQDRAOLD, s, VVRLIQDRA(s));
@@ -166,7 +162,7 @@ void HYDROLOGY::RDPRZMRECORD() {
     }
     // Run-off water, run-off substance, eroded soil, erosion substance, second water flux.
     const auto v = readHydrologyRecord(
-        m_, state, state.przmHydrology,
+        m_, state.przmHydrology,
         {range::WaterPerHour, range::MassFlux, kEroded, range::MassFlux, range::WaterPerHour},
         "RdPrzmRecord", "r2l", first);
     const double runoff =

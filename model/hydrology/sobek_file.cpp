@@ -20,7 +20,7 @@ void HYDROLOGY::OPENSOBEKFILE() {
     state.sobekHydrology.unit = openExisting(m_, "OpenSobekFile", state.sobekHydrology.name);
     shell.units().Rewind(state.sobekHydrology.unit);
     skipToFirstRecord(m_, state.sobekHydrology.unit);
-    expectPeriodCovered(state, state.sobekHydrology.name, state.sobekHydrology.unit);
+    expectPeriodCovered(state, state.sobekHydrology.name, state.sobekHydrology.unit, true);
 }
 
 void HYDROLOGY::RDSOBEKRECORD() {
@@ -42,7 +42,7 @@ void HYDROLOGY::RDSOBEKRECORD() {
         recordError(m_, "RdSobekRecord", "s2l", FormatRealFit("f8.2", recordTim), file.name,
                     file.unit, !read);
     checkValue(m_, "RdSobekRecord", range::Discharge, discharge, file.name, file.unit, line);
-    checkRecordClock(m_, state, file.name, recordTim);
+    checkRecordDate(m_, file.name, file.unit, line, date, recordTim);
     setSys(ws.QBOUUPSWATCRSINPOLD, QBOUUPSWATCRSINP());
     setSys(ws.QBOUUPSWATCRSINP, discharge);
 }

@@ -49,7 +49,7 @@ class SubstanceRecord {
         ok_ = ok_ && fields_.skip();
         return *this;
     }
-    // Stops the run when a field could not be read; else checks the date against the clock.
+    // Stops the run when a field could not be read or the record is not the step's.
     void done() {
         if (!ok_) {
             const std::string when = extension_ == "k2l" || extension_ == "q2l"
@@ -59,7 +59,7 @@ class SubstanceRecord {
         }
         for (const auto& [value, range] : checks_)
             checkValue(m_, "UpdateLateralFluxes", *range, *value, file_, unit_, line_);
-        checkRecordClock(m_, m_.hydrology->loadingFiles, file_, time_);
+        checkRecordDate(m_, file_, unit_, line_, date_, time_);
     }
 
   private:

@@ -368,12 +368,9 @@ void METEO::checkWeatherDate(const MetDate& expected, OptMetInp opt, int line,
                        : opt == OptMetInp::Daily ? "day"
                                                  : "month";
     io::fatalInFile(m_, fileName_, "Meteo",
-                    "Date expected in file " + fileName_ + " is " + metDateText(expected, opt) +
-                        "; date found is " +
-                        (found ? metDateText(*found, opt) : std::string("none")),
-                    io::lineOfFile(fileName_, line, text),
-                    std::string("The file must hold one record per ") + step +
-                        ", in order, without gaps or repeats");
+                    dateExpectedLine(fileName_, metDateText(expected, opt),
+                                     found ? metDateText(*found, opt) : std::string("none")),
+                    io::lineOfFile(fileName_, line, text), oneRecordPerStepLine(step));
 }
 
 void METEO::readNextRecord() {

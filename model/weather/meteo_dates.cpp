@@ -66,4 +66,15 @@ std::string metDateText(const MetDate& date, OptMetInp optMetInp) {
     return text;
 }
 
+std::string dateExpectedLine(std::string_view file, std::string_view expected,
+                             std::string_view found) {
+    return "Date expected in file " + std::string(file) + " is " + std::string(expected) +
+           "; date found is " + std::string(found);
+}
+
+std::string oneRecordPerStepLine(std::string_view step) {
+    return "The file must hold one record per " + std::string(step) +
+           ", in order, without gaps or repeats";
+}
+
 }  // namespace limnex

@@ -96,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](LoadingRun& run) {
                                      run.open(&HYDROLOGY::OPENMACROFILE, 17);
                                      run.open(&HYDROLOGY::OPENMACROFILE, 16);
-                                     readAll(run, &HYDROLOGY::RDMACRORECORD, 25);
+                                     // The first record is read at the start and again
+                                     // at the first step.
+                                     run.hydrology.RDMACRORECORD();
+                                     readAll(run, &HYDROLOGY::RDMACRORECORD, 24);
                                  }},
                       FuzzTarget{"Przm", "przm/runoff_a.r2l", "runoff_a.r2l",
                                  "table Soil\nrunoff_a.r2l\nend_table\n0.5 RatInfDir (-)\n",
@@ -104,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](LoadingRun& run) {
                                      run.open(&HYDROLOGY::OPENPRZMFILE, 19);
                                      run.open(&HYDROLOGY::OPENPRZMFILE, 18);
-                                     readAll(run, &HYDROLOGY::RDPRZMRECORD, 25);
+                                     run.hydrology.RDPRZMRECORD();
+                                     readAll(run, &HYDROLOGY::RDPRZMRECORD, 24);
                                  }},
                       FuzzTarget{"Greenhouse", "greenhouse/gh.q2l", "run.q2l", "",
                                  CallingProgram::Soram,

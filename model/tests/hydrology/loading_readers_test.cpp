@@ -2,6 +2,7 @@
 // files on small fixtures: what they open, match and read, and how they fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -64,6 +65,7 @@ TEST(KorvaFile, HydrologySideStartsAfterTheStartTimeAndSumsTheThreeFluxes) {
     run.hydrology.RDKORVARECORD();
     // The record at the start time is skipped: hour 1 has 0.00864 + 0.01728 + 0.02592 m.d-1.
     for (int s = 1; s <= 3; ++s) EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(s), 0.05184 / 86400);
+    run.shell.UPDATESHELLTIM();
     run.hydrology.RDKORVARECORD();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(2), 0.10368 / 86400);
 }
@@ -110,7 +112,10 @@ TEST_P(KorvaFailure, StopsWithTheMessageOfTheFile) {
         if (GetParam().purpose == 12) run.open(&HYDROLOGY::OPENKORVAFILE, 13);
         run.open(&HYDROLOGY::OPENKORVAFILE, GetParam().purpose);
         if (GetParam().purpose == 11)
-            for (int k = 0; k < 30; ++k) run.hydrology.RDKORVARECORD();
+            for (int k = 0; k < 30; ++k) {
+                run.hydrology.RDKORVARECORD();
+                run.shell.UPDATESHELLTIM();
+            }
     });
     EXPECT_EQ(err, GetParam().err);
 }
@@ -187,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] {},
                     11,
                     {"Fatal while reading k2l record", "The error occurred at Tim =     0.00",
-                     "File run_1.k2l ends before the record of 01-Jan-2000-01h00"}}),
+                     "File run_1.k2l ends before the record of 02-Jan-2000-02h00"}}),
     [](const auto& info) { return info.param.name; });
 
 // ---- Drainage and run-off model files ------------------------------------------------------
@@ -204,6 +209,7 @@ TEST(MacroFile, FirstRecordIsReadTwiceAndTheFluxIsConvertedFromMillimetresPerHou
     run.hydrology.RDMACRORECORD();  // the same record again
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(1), 0.36 / 3600000);
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRAOLD(1), 0.36 / 3600000);
+    run.shell.UPDATESHELLTIM();
     run.hydrology.RDMACRORECORD();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(3), 0.72 / 3600000);
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRAOLD(3), 0.36 / 3600000);
@@ -221,6 +227,7 @@ TEST(PrzmFile, RunoffAddsTheShareOfTheSecondWaterFlux) {
     run.open(&HYDROLOGY::OPENPRZMFILE, 18);
     run.hydrology.RDPRZMRECORD();
     run.hydrology.RDPRZMRECORD();
+    run.shell.UPDATESHELLTIM();
     run.hydrology.RDPRZMRECORD();
     // Hour 2: 0.72 mm.h-1 of run-off and a quarter of 1.44 mm.h-1.
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(2), (0.72 + 0.25 * 1.44) / 3600000);
@@ -236,6 +243,7 @@ TEST(PrzmFile, RecordOfFiveFieldsStopsTheRunWithItsDate) {
     run.open(&HYDROLOGY::OPENPRZMFILE, 18);
     run.hydrology.RDPRZMRECORD();
     run.hydrology.RDPRZMRECORD();
+    run.shell.UPDATESHELLTIM();
     EXPECT_EQ(run.errorOf([&] { run.hydrology.RDPRZMRECORD(); }),
               (std::vector<std::string>{"Fatal while reading r2l record",
                                         "The error occurred at Tim = 01-Jan-2000-02h00",
@@ -320,26 +328,143 @@ TEST(GreenhouseFile, RecordWithoutALoadStopsTheHydrologySide) {
                                         "File run.q2l, line 2: 0.04 01-Jan-2000-01h00 0.0036"}));
 }
 
-TEST(LoadingRecords, DateOffTheModelClockIsWarnedOncePerFile) {
+// ---- Record dates against the model's clock ---------------------------------------------------
+
+// Every reader takes the record of the shell step being taken: at the start time the record
+// dated 01-Jan-2000-01h00. A file whose first record is that of hour 2 stops each of them.
+struct ClockCase {
+    std::string name;
+    CallingProgram callingProgram;
+    std::string records;  // input records
+    std::string file;
+    std::string header;  // the file's lines before its records
+    bool timeField;
+    std::function<void(LoadingRun&)> read;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RecordClock : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(RecordClock, RecordOfAnotherStepStopsTheRun) {
+    const ClockCase& c = GetParam();
     TempFolder folder;
-    LoadingRun run(loadingInput("Sub\n", ""));
-    writeFile("run.q2l",
-              "* greenhouse\n 0.04 01-Jan-2000-05h00 0.0036 1\n"
-              " 0.08 01-Jan-2000-06h00 0.0036 1\n");
-    run.open(&HYDROLOGY::OPENSORAMFILE, 14);
-    run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
-    run.hydrology.RDSORAMRECORD();
-    run.hydrology.RDSORAMRECORD();
-    run.shell.units().Flush(files::UnitWarnings);
-    const auto wrn = readLines("run.WRN");
-    int warnings = 0;
-    for (const auto& line : wrn) warnings += line.find("does not match") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
-    EXPECT_NE(std::find(wrn.begin(), wrn.end(),
-                        "Date of record 01-Jan-2000-05h00 in file run.q2l does not match the "
-                        "model's clock"),
-              wrn.end());
-    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQPNT(), 0.0036 / 3600);  // used all the same
+    LoadingRun run(loadingInput("Sub\n", c.records, c.callingProgram), c.callingProgram);
+    // Every field a number: whichever fields a reader takes, only the date is wrong.
+    const std::string record = std::string(c.timeField ? "0.08 " : "") +
+                               "01-Jan-2000-02h00 0.0036 0.001 0.001 0.001 0.001 0.001";
+    writeFile(c.file, c.header + record + "\n");
+    const auto line = std::count(c.header.begin(), c.header.end(), '\n') + 1;
+    EXPECT_EQ(run.errorOf([&] { c.read(run); }),
+              (std::vector<std::string>{
+                  "Date expected in file " + c.file +
+                      " is 01-Jan-2000-01h00; date found is 01-Jan-2000-02h00",
+                  "Line " + std::to_string(line) + " of file " + c.file + ": " + record,
+                  "The file must hold one record per hour, in order, without gaps or repeats"}));
+}
+
+const std::string kSoil = "table Soil\nrun.m2l\nend_table\n";
+const std::string kGreenhouseHeader =
+    "* greenhouse\n*  Number of substances:   1\n*  Substance names:  Sub\n";
+const std::string kSoilModelHeader =
+    "* soil\n*  Number of substances:   1\n* Drain flux and concentration data for substance "
+    "Sub\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Loadings, RecordClock,
+    ::testing::Values(ClockCase{"GreenhouseHydrology", CallingProgram::Soram, "", "run.q2l",
+                                kGreenhouseHeader, true,
+                                [](LoadingRun& run) {
+                                    run.open(&HYDROLOGY::OPENSORAMFILE, 14);
+                                    run.hydrology.RDSORAMRECORD();
+                                }},
+                      ClockCase{"GreenhouseSubstance", CallingProgram::Soram, "", "run.q2l",
+                                kGreenhouseHeader, true,
+                                [](LoadingRun& run) {
+                                    run.open(&HYDROLOGY::OPENSORAMFILE, 15);
+                                    run.waterLayerFluxes.UPDATESORAMFLUXES();  // creates only
+                                    run.waterLayerFluxes.UPDATESORAMFLUXES();
+                                }},
+                      ClockCase{"Discharge", CallingProgram::Soram, "run FilSOBEK\n", "run.s2l",
+                                "* flow\n", true,
+                                [](LoadingRun& run) {
+                                    run.hydrology.OPENSOBEKFILE();
+                                    run.hydrology.RDSOBEKRECORD();
+                                }},
+                      ClockCase{"SoilHydrology", CallingProgram::Zentro, "", "run_1.k2l",
+                                kSoilModelHeader, true,
+                                [](LoadingRun& run) {
+                                    run.open(&HYDROLOGY::OPENKORVAFILE, 11);
+                                    run.hydrology.RDKORVARECORD();
+                                }},
+                      ClockCase{"PondSubstance", CallingProgram::Marela, "KORVA OptLoa\n",
+                                "run_1.k2l", kSoilModelHeader, true,
+                                [](LoadingRun& run) {
+                                    run.open(&HYDROLOGY::OPENKORVAFILE, 13);
+                                    run.open(&HYDROLOGY::OPENKORVAFILE, 12);
+                                    run.waterLayerFluxes.UPDATEKORVAFLUXES();  // creates only
+                                    run.waterLayerFluxes.UPDATEKORVAFLUXES();
+                                }},
+                      ClockCase{"DrainageHydrology", CallingProgram::Zentro, kSoil, "run.m2l",
+                                "* drainage\n*   Compound : Sub\n", false,
+                                [](LoadingRun& run) {
+                                    run.open(&HYDROLOGY::OPENMACROFILE, 16);
+                                    run.hydrology.RDMACRORECORD();
+                                }},
+                      ClockCase{"DrainageSubstance", CallingProgram::Zentro, kSoil, "run.m2l",
+                                "* drainage\n*   Compound : Sub\n", false,
+                                [](LoadingRun& run) {
+                                    run.open(&HYDROLOGY::OPENMACROFILE, 17);
+                                    run.waterLayerFluxes.UPDATEMACROFLUXES();
+                                }},
+                      ClockCase{"RunoffHydrology", CallingProgram::Zentro,
+                                "table Soil\nrun.r2l\nend_table\n0.5 RatInfDir (-)\n", "run.r2l",
+                                "* run-off\n*  Chemical: Sub\n", false,
+                                [](LoadingRun& run) {
+                                    run.open(&HYDROLOGY::OPENPRZMFILE, 18);
+                                    run.hydrology.RDPRZMRECORD();
+                                }}),
+    [](const auto& info) { return info.param.name; });
+
+// The date of hour h (1 to 24) of 1 January 2000 as the loading files write it.
+std::string hourOfJanuaryFirst(int h) {
+    return h == 24 ? "02-Jan-2000-00h00"
+                   : "01-Jan-2000-" + std::string(h < 10 ? "0" : "") + std::to_string(h) + "h00";
+}
+
+// The first records of the period are found when the files are opened: the records dated at
+// or before the start time are passed over, and the unit is left at the record of hour 1.
+TEST(PeriodCheck, RecordsBeforeTheStartArePassedOver) {
+    TempFolder folder;
+    LoadingRun run(loadingInput("Sub\n", kSoil));
+    std::string file =
+        "* drainage\n*   Compound : Sub\n31-Dec-1999-23h00 9.9 0\n"
+        "01-Jan-2000-00h00 9.9 0\n";
+    for (int h = 1; h <= 24; ++h) file += hourOfJanuaryFirst(h) + " " + std::to_string(h) + " 0\n";
+    writeFile("run.m2l", file);
+    run.open(&HYDROLOGY::OPENMACROFILE, 16);
+    loading::checkPeriodsCovered(run.modules, run.hydrology.loadingFiles);
+    run.hydrology.RDMACRORECORD();
+    EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(1), 1.0 / 3600000);
+}
+
+// A drainage file (no time column) with hour 7 missing is refused when opened.
+TEST(PeriodCheck, GapInAFileWithoutTimeColumnIsFoundWhenOpened) {
+    TempFolder folder;
+    LoadingRun run(loadingInput("Sub\n", kSoil));
+    std::string file = "* drainage\n*   Compound : Sub\n";
+    for (int h = 1; h <= 24; ++h)
+        if (h != 7) file += hourOfJanuaryFirst(h) + " 1 0\n";
+    writeFile("run.m2l", file);
+    run.open(&HYDROLOGY::OPENMACROFILE, 17);
+    EXPECT_EQ(
+        run.errorOf([&] { loading::checkPeriodsCovered(run.modules, run.hydrology.loadingFiles); }),
+        (std::vector<std::string>{
+            "Date expected in file run.m2l is 01-Jan-2000-07h00; date found is 01-Jan-2000-08h00",
+            "Line 9 of file run.m2l: 01-Jan-2000-08h00 1 0",
+            "The file must hold one record per hour, in order, without gaps or repeats"}));
 }
 
 }  // namespace

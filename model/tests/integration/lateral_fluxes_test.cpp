@@ -38,6 +38,7 @@ TEST(LateralFluxes, SoilLeachingRecordGivesDrainageAndRunoffPerSquareMetreOfFiel
     // The water flux of every segment, the last one included.
     for (int seg = 1; seg <= 3; ++seg)
         EXPECT_NEAR(run.hydrology.VVRLIQDRA(seg), 0.05184 / 86400, 1e-20) << seg;
+    run.shell.UPDATESHELLTIM();
     run.fluxes.UPDATEKORVAFLUXES();
     EXPECT_NEAR(run.fluxes.FLMDRAOLD(2, 1), (2 * 0.01728 + 3 * 0.02592) * k, 1e-15);
     EXPECT_NEAR(run.fluxes.FLMDRA(2, 1), (4 * 0.03456 + 6 * 0.05184) * k, 1e-15);
@@ -64,6 +65,7 @@ TEST(LateralFluxes, SoilLeachingInTheGreenhouseChainIsThePointSourceOfTheGreenho
     EXPECT_NEAR(run.fluxes.FLMPNT(1, 2), 20000.0 * (2 * 0.01728 + 3 * 0.02592) * k, 1e-11);
     EXPECT_EQ(run.fluxes.FLMPNT(2, 2), 0.0);  // only the first segment
     EXPECT_EQ(run.fluxes.FLMRNF(1, 2), 0.0);
+    run.shell.UPDATESHELLTIM();
     run.fluxes.UPDATEKORVAFLUXES();
     EXPECT_NEAR(run.fluxes.FLMPNTOLD(1, 1), 20000.0 * (2 * 0.01728 + 3 * 0.02592) * k, 1e-11);
     EXPECT_NEAR(run.fluxes.FLMPNT(1, 1), 20000.0 * (4 * 0.03456 + 6 * 0.05184) * k, 1e-11);
@@ -143,6 +145,7 @@ TEST(LateralFluxes, DrainageFluxOfTheDrainageModelUsesTheSinglePrecisionFactor) 
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(1), 1.0000000474974513e-4);
     EXPECT_DOUBLE_EQ(run.fluxes.FLMDRA(3, 1), 7.2 * 2.7777779097151425e-7);
     // The next record: the previous flux becomes the old level of every segment.
+    run.shell.UPDATESHELLTIM();
     run.fluxes.UPDATEMACROFLUXES();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(2), 72 * 2.7777779097151425e-7);
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQDRA(3), 72 * 2.7777779097151425e-7);
@@ -165,6 +168,7 @@ TEST(LateralFluxes, RunoffModelGivesRunoffAndErosionAndTheDirectShare) {
     EXPECT_DOUBLE_EQ(run.fluxes.FLMERS(1, 2), 1.8 / 3600000);
     EXPECT_EQ(run.fluxes.FLMRNF(2, 1), 0.0);  // a compound without a solute file
     // The next record: run-off and erosion each keep the previous flux as their old level.
+    run.shell.UPDATESHELLTIM();
     run.fluxes.UPDATEPRZMFLUXES();
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(1), (7.2 + 0.5 * 2.88) / 3600000);
     EXPECT_DOUBLE_EQ(run.hydrology.VVRLIQRNF(3), (7.2 + 0.5 * 2.88) / 3600000);
@@ -179,7 +183,11 @@ TEST(LateralFluxes, PrintedDrainageIsTheMeanOverThePrintIntervalPerHour) {
     LateralRun run(loadingInput("Sub\n", "table Soil\ndrain.m2l\nend_table\nYes print_FlmDra\n"),
                    CallingProgram::Zentro);
     std::string file = "* drainage\n*   Compound : Sub\n";
-    for (int h = 1; h <= 24; ++h) file += "01-Jan-2000-01h00 0.36 36\n";
+    for (int h = 1; h <= 24; ++h)
+        file +=
+            (h < 24 ? "01-Jan-2000-" + std::string(h < 10 ? "0" : "") + std::to_string(h) + "h00"
+                    : std::string("02-Jan-2000-00h00")) +
+            " 0.36 36\n";
     writeFile("drain.m2l", file);
     run.open(&HYDROLOGY::OPENMACROFILE, 17);
     run.timer.SYNCHRONIZETIMLMX();
