@@ -27,6 +27,7 @@
 #include "GeneralConstants.h"
 #include "QORDatabaseConnection.h"
 #include "SoramStartup.h"
+#include "SubstanceComboBox.h"
 #include "TDTG_unit.h"
 #include "TVOXAInterface.h"
 #include "TdcAssessments_Unit.h"
@@ -459,6 +460,7 @@ TEST_F(ProgramRun, ACancelledChoiceAtStartUpOpensTheShownProjectWithItsSubstance
             list.Insert();
             list.Item()->SetCaption(QLatin1String(caption));
             list.Item()->SetCultivationType(ctSurfaceWater);
+            list.Item()->SetNutrientEmissionID(1);
             ASSERT_TRUE(list.Item()->Save());
         }
         list.First();
@@ -518,7 +520,10 @@ TEST_F(ProgramRun, ACancelledChoiceAtStartUpOpensTheShownProjectWithItsSubstance
         aWindow->actSaveAssessments()->trigger();
         EXPECT_FALSE(aWindow->actSaveAssessments()->isEnabled());
     });
-    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
+    // Opening the project checked its substance: the assessment had no mitigation row for
+    // the metabolite yet. The save gave it one.
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Results of next assessments are invalid because "
+                                                "metabolites of used substance are changed: A1")});
     EXPECT_EQ(Sql(QStringLiteral("SELECT DESCRIPTION || '|' || SUBSTANCEGUID FROM ASSESSMENTS")),
               edited + QStringLiteral("|{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A01}"));
 
