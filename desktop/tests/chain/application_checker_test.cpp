@@ -47,6 +47,21 @@ class ApplicationCheckerTest : public ChainTest {
         return list->Item();
     }
 
+    // The stored target applications ("<id> <application> <date> <valid>", in id order) and
+    // the applications' valid flags.
+    QString Targets() {
+        return Sql(
+            QStringLiteral("select group_concat(TARGETAPPLICATIONID || ' ' || "
+                           "APPLICATIONID || ' ' || substr(APPLICATIONDATE, 1, 10) || "
+                           "' ' || VALID, ',') from (select * from TARGETAPPLICATIONS "
+                           "order by TARGETAPPLICATIONID)"));
+    }
+    QString Flags() {
+        return Sql(
+            QStringLiteral("select group_concat(APPLICATIONID || ' ' || VALIDAPPLICATION, "
+                           "',') from (select * from APPLICATIONS order by 1)"));
+    }
+
     TdciProjects* FProject = nullptr;
     int FID = 0;
 };
@@ -262,18 +277,8 @@ TEST_F(ApplicationCheckerTest, ATargetThatCannotBeStoredKeepsTheOldTargetsAndFai
     checker.SetNutrientEmissionID(3);
     checker.SetCurrentAssessment(Assessment());
     checker.CheckAndSaveDischargeGrid();
-    auto targets = [this] {
-        return Sql(
-            QStringLiteral("select group_concat(TARGETAPPLICATIONID || ' ' || "
-                           "APPLICATIONID || ' ' || substr(APPLICATIONDATE, 1, 10) || "
-                           "' ' || VALID, ',') from (select * from TARGETAPPLICATIONS "
-                           "order by TARGETAPPLICATIONID)"));
-    };
-    auto flags = [this] {
-        return Sql(
-            QStringLiteral("select group_concat(APPLICATIONID || ' ' || VALIDAPPLICATION, "
-                           "',') from (select * from APPLICATIONS order by 1)"));
-    };
+    auto targets = [this] { return Targets(); };
+    auto flags = [this] { return Flags(); };
     const QString stored = targets();
     ASSERT_EQ(flags(), QStringLiteral("50 False,51 True"));
     // 9 March moves to 1 March, which every year places: the flags would all turn True.
@@ -325,6 +330,119 @@ TEST_F(ApplicationCheckerTest, ACalendarThatCannotBeReadIsShownAsAnErrorBox) {
     EXPECT_FALSE(checker.isVisible());
 }
 
+// Targets and valid flags are stored together: when a flag cannot be saved, the new targets
+// go with it and the old targets keep their old flags.
+TEST_F(ApplicationCheckerTest, AFlagThatCannotBeStoredKeepsTheOldTargetsAndFlags) {
+    TfrmApplicationChecker checker;
+    checker.SetHydrovanID(1);
+    checker.SetNutrientEmissionID(3);
+    checker.SetCurrentAssessment(Assessment());
+    checker.CheckAndSaveDischargeGrid();
+    const QString stored = Targets();
+    ASSERT_EQ(Flags(), QStringLiteral("50 False,51 True"));
+    // 50 moves to 1 March, placed in every year; 51 moves to 9 March with a search of one
+    // day, which 2000 cannot place. Both flags change, 50's first; 51's save is refused.
+    Sql(QStringLiteral(
+        "update APPLICATIONS set APPLICATIONDATE='2001-03-01 00:00:00' where APPLICATIONID=50;"
+        "update APPLICATIONS set APPLICATIONDATE='2001-03-09 00:00:00', SEARCHINTERVAL=1 "
+        "where APPLICATIONID=51;"
+        "create trigger refuse before update of VALIDAPPLICATION on APPLICATIONS when "
+        "NEW.APPLICATIONID = 51 begin select raise(abort, 'disk full'); end"));
+    const QString failure = MessageOf([&] { checker.CheckAndSaveDischargeGrid(); });
+    EXPECT_TRUE(failure.startsWith(QStringLiteral(
+        "The target applications could not be stored; the earlier ones were kept: ")))
+        << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("disk full"))) << failure.toStdString();
+    EXPECT_EQ(Targets(), stored);
+    EXPECT_EQ(Flags(), QStringLiteral("50 False,51 True"));
+    EXPECT_FALSE(DB()->WithinTransaction());
+
+    // Once the flag can be saved, the new targets and flags are stored together.
+    Sql(QStringLiteral("drop trigger refuse"));
+    EXPECT_FALSE(checker.CheckAndSaveDischargeGrid());
+    EXPECT_EQ(Flags(), QStringLiteral("50 True,51 False"));
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(VALID, ',') from (select * from "
+                                 "TARGETAPPLICATIONS where APPLICATIONID=51 order by "
+                                 "APPLICATIONDATE)")),
+              QStringLiteral("False,True,True,True,True,True,True"));
+}
+
+// Without discharge days the interval cannot be checked: every application stays valid, and
+// the checker says why, naming the water-model file without days.
+TEST_F(ApplicationCheckerTest, WithoutDischargeDaysTheCheckerSaysTheIntervalWasNotChecked) {
+    const QString named = QStringLiteral(
+        "The water-model file \"FruitVegetables 2015-2017_reused\" has no discharge days in "
+        "2000-2006, so the minimal interval between application and discharge was not checked: "
+        "every application counts as valid. The discharge days come from Help > Update, "
+        "importing the water-model output.");
+    const struct {
+        const char* Name;
+        const char* Change;  // applied after the changes of the cases before
+        bool AllValid;
+        QString Note;
+    } cases[] = {
+        {"days in 2000-2006", "select 1", false, QString()},
+        {"days after 2006 only",
+         "update WATERMODELDISCHARGE set DISCHARGEDATE='2007-03-10 00:00:00'", true, named},
+        {"no days", "delete from WATERMODELDISCHARGE", true, named},
+        {"no water-model file", "delete from WATERMODELFILES where WATERMODELFILESID=2", true,
+         QStringLiteral("No water-model file belongs to this crop and nutrient emission period, "
+                        "so there are no discharge days and the minimal interval between "
+                        "application and discharge was not checked: every application counts "
+                        "as valid.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Sql(QLatin1String(c.Change));
+        TfrmApplicationChecker checker;
+        checker.SetHydrovanID(1);
+        checker.SetNutrientEmissionID(3);
+        checker.SetCurrentAssessment(Assessment());
+        EXPECT_EQ(checker.CheckAndSaveDischargeGrid(), c.AllValid);
+        EXPECT_EQ(checker.UncheckedIntervalNote(), c.Note);
+        if (c.AllValid) EXPECT_EQ(Flags(), QStringLiteral("50 True,51 True"));
+        // The window shows the note beside the calendar.
+        checker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&checker));
+        auto* box = checker.findChild<QGroupBox*>(QStringLiteral("gbNoDischarges"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->isVisible(), !c.Note.isEmpty());
+        auto* label = box->findChild<QLabel*>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), c.Note);
+        checker.hide();
+    }
+}
+
+// A run whose interval could not be checked keeps its results and says why in its Status.
+TEST_F(ApplicationCheckerTest, ARunWithoutDischargeDaysSaysSoInItsStatus) {
+    Sql(QStringLiteral("delete from WATERMODELDISCHARGE"));
+    TdciProjects* project = MakeProject(QStringLiteral("R"), 1, 3);
+    const int id = MakeAssessment(project, QStringLiteral("R1"), QStringLiteral("{P}"), {1}, 2);
+    Sql(QStringLiteral("update ASSESSMENTS set ENABLEINTERVAL='True', INTERVAL=2 where "
+                       "ASSESSMENTID=%1")
+            .arg(id));
+    FManager->SetCultivationType(1);
+    EXPECT_TRUE(FManager->runProject(project));
+    EXPECT_EQ(Column(id, "VALIDRESULTS"), QStringLiteral("True"));
+    EXPECT_EQ(Column(id, "ERRORMESSAGE"),
+              QStringLiteral("The water-model file \"FruitVegetables 2015-2017_reused\" has no "
+                             "discharge days in 2000-2006, so the minimal interval between "
+                             "application and discharge was not checked: every application "
+                             "counts as valid. The discharge days come from Help > Update, "
+                             "importing the water-model output."));
+    EXPECT_FALSE(Column(id, "ASSESSMENTREPORT").isEmpty());
+    EXPECT_EQ(Sql(QStringLiteral("select VALIDAPPLICATION from APPLICATIONS a join ASSESSMENTS "
+                                 "s on a.ASSESSMENTID = s.ASSESSMENTID where s.ASSESSMENTID=%1")
+                      .arg(id)),
+              QStringLiteral("True"));
+    // With discharge days the interval is checked, and the Status holds no note.
+    Sql(QStringLiteral("insert into WATERMODELDISCHARGE values (1, 2, '2000-06-10 00:00:00')"));
+    EXPECT_TRUE(FManager->runProject(project));
+    EXPECT_EQ(Column(id, "VALIDRESULTS"), QStringLiteral("True"));
+    EXPECT_EQ(Column(id, "ERRORMESSAGE"), QString());
+}
+
 // An interval of 1 or less blocks no day, also the empty one of a field the user emptied.
 TEST_F(ApplicationCheckerTest, AnIntervalBelowTwoBlocksNoDay) {
     for (int interval : {1, 0, -5, cDefaultEmptyValueForInteger}) {
@@ -364,7 +482,7 @@ TEST_F(ApplicationCheckerTest, OnlyReusedFilterWaterWithAnIntervalPlacesTheAppli
                 .arg(QLatin1String(c.EnableInterval)));
         QList<QList<int>> calls;
         FManager->PlaceApplications = [&](TdciAssessments* aAssessment, int aEmission,
-                                          int aHydrovan) {
+                                          int aHydrovan, QString&) {
             calls.append({aAssessment->GetASSESSMENTID(), aEmission, aHydrovan});
             return true;
         };

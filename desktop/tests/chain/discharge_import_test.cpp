@@ -2,6 +2,7 @@
 // discharge, the hardened reading of the file, and the replacement of one file's days as a
 // whole.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -399,6 +400,14 @@ TEST_F(DischargeImportTest, WhileTheImportRunsTheWindowStartsAndChangesNothing) 
                 if (action->isEnabled()) enabled << action->text();
             if (form.btnImportWatFiles()->isEnabled()) enabled << QStringLiteral("import");
             if (form.pnlFullForm()->isEnabled()) enabled << QStringLiteral("panel");
+            // The user switches to another window and back: the activation leaves the row
+            // fields locked under the running import.
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QApplication::setActiveWindow(&form);
+            EXPECT_TRUE(form.isActiveWindow());
+            if (form.pnlFullForm()->isEnabled()) enabled << QStringLiteral("panel, activated");
             form.btnImportWatFiles()->click();
             form.actDelete()->trigger();
             form.actCopy()->trigger();

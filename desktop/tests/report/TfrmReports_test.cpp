@@ -199,6 +199,8 @@ TEST_F(ReportTest, SoillessReportHoldsEverySectionInOrder) {
 
 TEST_F(ReportTest, SoilBoundReportHasNoNutrientLineAndNoSoillessSection) {
     TdciAssessments* a = MakeAssessment(2, 1, "Field", "9999.1");
+    // A failed run: its results are invalid.
+    a->SetValidResults(false);
     a->SetErrorMessage(QStringLiteral("\"Error in model: LIMNEX\",\"FATAL: value > maximum\""));
     a->SetAssessmentReport(QStringLiteral("not shown@"));
     const QString page = Page(a).join('\n');
@@ -215,6 +217,18 @@ TEST_F(ReportTest, SoilBoundReportHasNoNutrientLineAndNoSoillessSection) {
     EXPECT_TRUE(page.endsWith(
         Body("&quot;Error in model: LIMNEX&quot;,&quot;FATAL: value &gt; maximum&quot;")));
     EXPECT_FALSE(page.contains("not&nbsp;shown"));
+}
+
+// A valid run whose minimal interval could not be checked keeps its report text; the note it
+// left in its Status follows it.
+TEST_F(ReportTest, AValidRunsStatusNoteFollowsItsReport) {
+    TdciAssessments* a = MakeAssessment(1, 3, "Roses", "99.1");
+    a->SetAssessmentReport(QStringLiteral("a@b@"));
+    a->SetErrorMessage(QStringLiteral("The water-model file \"W\" has no discharge days."));
+    const QStringList page = Page(a);
+    const QStringList tail{Body("a"), Body("b"),
+                           Body("The water-model file &quot;W&quot; has no discharge days.")};
+    EXPECT_EQ(page.mid(page.size() - tail.size()), tail);
 }
 
 // The soilless section says whether the crop grows in pots: yes at the first application (in

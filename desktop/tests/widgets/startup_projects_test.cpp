@@ -27,6 +27,7 @@
 #include "GeneralConstants.h"
 #include "QORDatabaseConnection.h"
 #include "SoramStartup.h"
+#include "SubstanceComboBox.h"
 #include "TDTG_unit.h"
 #include "TVOXAInterface.h"
 #include "TdcAssessments_Unit.h"
@@ -461,6 +462,96 @@ TEST_F(ProgramRun, AStartedProgramShowsItsWindowsAndEndsWhenTheMainWindowCloses)
     // Everything the start made is freed at the end.
     EXPECT_THROW(TVOXAInterface::GetSingleton(), Exception);
     EXPECT_THROW(TQORDatabaseConnection::GetSingleton(), Exception);
+}
+
+// Cancel in the projects window at start-up: the window shows the first project (the one the
+// start lists before the choice, whatever row the user moved to) opened as "Open" opens it,
+// with its substances listed, so an edit can be saved; the next start shows the edit.
+TEST_F(ProgramRun, ACancelledChoiceAtStartUpOpensTheShownProjectWithItsSubstances) {
+    for (const QString name : {QStringLiteral("Substances.csv"), QStringLiteral("Metabolites.csv")})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SORAM_DATA_DIR "/") + name, FProgram + name));
+    // An earlier session: the data folder with two projects, the first with an assessment.
+    ASSERT_TRUE(StartMainWindow());
+    {
+        TdcProjects list;
+        list.Open();
+        for (const char* caption : {"Roses", "Tulips"}) {
+            list.Insert();
+            list.Item()->SetCaption(QLatin1String(caption));
+            list.Item()->SetCultivationType(ctSurfaceWater);
+            list.Item()->SetNutrientEmissionID(1);
+            ASSERT_TRUE(list.Item()->Save());
+        }
+        list.First();
+        TdcAssessments* assessments = list.Item()->Assessments();
+        assessments->SetCultivationType(GetCultivationType(ctSurfaceWater));
+        assessments->Open();
+        assessments->Insert();
+        assessments->Item()->SetCaption(QStringLiteral("A1"));
+        assessments->Item()->SetCropCode(QStringLiteral("1.1.1.1"));
+        assessments->Item()->SetSubstanceGUID(
+            QStringLiteral("{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A01}"));  // Pestox of Substances.csv
+        ASSERT_TRUE(assessments->Item()->Save());
+        assessments->Close();
+    }
+    DestroyAllSingletonObjects();
+
+    const QString edited = QStringLiteral("edited after a cancel");
+    // One start of the program: Cancel in the projects window after moving to "Tulips", then
+    // aInMainWindow in the assessments window, which is closed afterwards.
+    const auto start = [&](const std::function<void(TfrmAssessments*)>& aInMainWindow) {
+        bool cancelled = false;
+        int ticks = 0;
+        inLoop = [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* chooser = dynamic_cast<TfrmProjects*>(modal)) {
+                ASSERT_TRUE(chooser->grdProjects()->SetRow(2));
+                ASSERT_EQ(chooser->GetSelectedProject()->GetCaption(), QStringLiteral("Tulips"));
+                cancelled = true;
+                chooser->actCancel()->trigger();
+                return;
+            }
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* main = dynamic_cast<TfrmAssessments*>(window);
+                if (modal || !cancelled || !main || !main->isVisible()) continue;
+                cancelled = false;
+                aInMainWindow(main);
+                main->close();
+                return;
+            }
+            if (++ticks > 200) QApplication::exit(7);  // the program did not end by itself
+        };
+        shown.clear();
+        EXPECT_EQ(RunSoramDesk(*qApp), 0);
+    };
+
+    start([&](TfrmAssessments* aWindow) {
+        ASSERT_NE(aWindow->Project(), nullptr);
+        EXPECT_EQ(aWindow->Project()->GetCaption(), QStringLiteral("Roses"));
+        EXPECT_TRUE(aWindow->windowTitle().contains(QStringLiteral("Roses")));
+        // The substances are listed: in the grid's Substance column and in the choice.
+        EXPECT_EQ(aWindow->grdAssessments()->Cell(6, 1),
+                  QStringLiteral("Pestox - Pestox (illustrative)"));
+        EXPECT_EQ(aWindow->cbxAssessmentsSubstanceCode()->ItemCount(), 3);
+        EXPECT_EQ(aWindow->GetSelectedSubstanceGUID(),
+                  QStringLiteral("{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A01}"));
+        Type(aWindow->edtAssessmentsDescription(), edited);
+        aWindow->actSaveAssessments()->trigger();
+        EXPECT_FALSE(aWindow->actSaveAssessments()->isEnabled());
+    });
+    // Opening the project checked its substance: the assessment had no mitigation row for
+    // the metabolite yet. The save gave it one.
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Results of next assessments are invalid because "
+                                                "metabolites of used substance are changed: A1")});
+    EXPECT_EQ(Sql(QStringLiteral("SELECT DESCRIPTION || '|' || SUBSTANCEGUID FROM ASSESSMENTS")),
+              edited + QStringLiteral("|{6D0F3C1A-2B4E-4C55-9A77-0C1D2E3F4A01}"));
+
+    // The next start: the same cancel shows the stored edit.
+    start([&](TfrmAssessments* aWindow) {
+        EXPECT_EQ(aWindow->edtAssessmentsDescription()->text(), edited);
+        EXPECT_EQ(aWindow->grdAssessments()->Cell(4, 1), edited);
+    });
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QStringLiteral(" | ")).toStdString();
 }
 
 }  // namespace

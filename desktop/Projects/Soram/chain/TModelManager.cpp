@@ -44,12 +44,15 @@ TModelManager::TModelManager(const QString& aDataPath, const QString& aModelPath
     TdciAssessments::ProjectDir = [this](int aProjectID, bool aTrailing) {
         return getProjectDir(aProjectID, aTrailing);
     };
-    PlaceApplications = [](TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID) {
+    PlaceApplications = [](TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID,
+                           QString& aNote) {
         TfrmApplicationChecker checker;
         checker.SetNutrientEmissionID(aNutrientEmissionID);
         checker.SetHydrovanID(aHydrovanID);
         checker.SetCurrentAssessment(aAssessment);
-        return checker.CheckAndSaveDischargeGrid();
+        const bool valid = checker.CheckAndSaveDischargeGrid();
+        aNote = checker.UncheckedIntervalNote();
+        return valid;
     };
 }
 
@@ -216,6 +219,9 @@ bool TModelManager::doAssessment(int aProjectID, TdciAssessments* aAssessment) {
             }
         }
         SetRunValidResults(aAssessment, good);
+        // A valid run whose interval could not be checked says so in its Status.
+        if (good && !FApplicationsNote.isEmpty())
+            SetRunErrorMessage(aAssessment, FApplicationsNote);
     }
     aAssessment->Save();
     return good;
@@ -314,6 +320,7 @@ bool TModelManager::CheckTimeWindow(TdciAssessments* aAssessment) {
 }
 
 bool TModelManager::CheckApplications(TdciAssessments* aAssessment) {
+    FApplicationsNote.clear();
     TdcApplications* applications = aAssessment->Applications();
     applications->Open();
     const int id = aAssessment->GetASSESSMENTID();
@@ -328,9 +335,10 @@ bool TModelManager::CheckApplications(TdciAssessments* aAssessment) {
     if (SoillessWithReusedFilterWater(projectID) && aAssessment->GetEnableInterval()) {
         bool placed = false;
         try {
-            placed = PlaceApplications &&
-                     PlaceApplications(aAssessment, getNutrientEmissionID(projectID),
-                                       getHydrovanID(aAssessment->GetCropCode()));
+            placed =
+                PlaceApplications &&
+                PlaceApplications(aAssessment, getNutrientEmissionID(projectID),
+                                  getHydrovanID(aAssessment->GetCropCode()), FApplicationsNote);
         } catch (const std::exception& e) {
             // Without stored targets the models would run without applications.
             Ferror += QStringLiteral("\r\nAssessment %1: ").arg(id) + ErrorMessageOf(e);

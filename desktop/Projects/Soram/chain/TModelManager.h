@@ -64,8 +64,10 @@ class TModelManager {
     // Places the applications of an assessment of a project with reused filter water against
     // the greenhouse's discharge days and saves them; true when every placement is valid.
     // A placement that cannot be stored raises; the assessment then fails with its message.
+    // aNote receives why the interval was not checked (no discharge days), else empty.
     // Default: the application checker window, created for the call and released after it.
-    std::function<bool(TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID)>
+    std::function<bool(TdciAssessments* aAssessment, int aNutrientEmissionID, int aHydrovanID,
+                       QString& aNote)>
         PlaceApplications;
 
   private:
@@ -76,6 +78,7 @@ class TModelManager {
     std::vector<std::unique_ptr<TVelmorModel>> FModelList;
     bool FContinueOnError = false;
     QString Ferror;
+    QString FApplicationsNote;
     std::uint8_t FCultivationType = 4;
     TSubstanceLibrary* FLibrary = nullptr;
     // The library binding's view, when the singleton was made without a library of its own.

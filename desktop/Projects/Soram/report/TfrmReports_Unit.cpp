@@ -231,9 +231,12 @@ void AddAssessmentReport(TOrvantoReport2& aReport, TdciAssessments* aAssessment,
         body(cDashes46);
     }
 
-    const QString stored = aAssessment->GetErrorMessage().isEmpty()
-                               ? aAssessment->GetAssessmentReport()
-                               : aAssessment->GetErrorMessage();
+    const QString error = aAssessment->GetErrorMessage();
+    const QString stored = error.isEmpty() ? aAssessment->GetAssessmentReport() : error;
+    // A valid run keeps its report; the note it left in its Status (an interval that could
+    // not be checked) follows it.
+    if (aAssessment->GetValidResults() && !error.isEmpty())
+        for (const QString& line : StoredTextLines(aAssessment->GetAssessmentReport())) body(line);
     for (const QString& line : StoredTextLines(stored)) body(line);
 }
 

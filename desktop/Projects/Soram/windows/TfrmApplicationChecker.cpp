@@ -36,6 +36,16 @@ constexpr int cWindowWidth = 1080;
 constexpr int cWindowHeight = 720;
 const QColor cDischargeBackground(0x80, 0x80, 0x80);  // grey
 const QColor cBlockedColour(0xC0, 0xC0, 0xC0);        // silver
+// The interval can only be checked against discharge days; the days come from the import of
+// the water-model output (Help > Update).
+const QString cNoDischargeDays = QStringLiteral(
+    "The water-model file \"%1\" has no discharge days in 2000-2006, so the minimal interval "
+    "between application and discharge was not checked: every application counts as valid. "
+    "The discharge days come from Help > Update, importing the water-model output.");
+const QString cNoWaterModelFile = QStringLiteral(
+    "No water-model file belongs to this crop and nutrient emission period, so there are no "
+    "discharge days and the minimal interval between application and discharge was not "
+    "checked: every application counts as valid.");
 const QString cTargetsNotStored =
     QStringLiteral("The target applications could not be stored; the earlier ones were kept: ");
 
@@ -119,12 +129,23 @@ TfrmApplicationChecker::TfrmApplicationChecker(QWidget* aParent) : QDialog(aPare
     noSolutionLayout->addWidget(memo);
     FNoSolution->hide();
 
+    FNoDischarges = new QGroupBox(this);
+    FNoDischarges->setObjectName(QStringLiteral("gbNoDischarges"));
+    auto* noDischargesLayout = new QVBoxLayout(FNoDischarges);
+    FNoDischargesText = new QLabel(FNoDischarges);
+    FNoDischargesText->setWordWrap(true);
+    FNoDischargesText->setTextFormat(Qt::PlainText);
+    FNoDischargesText->setStyleSheet(QStringLiteral("color: red"));
+    noDischargesLayout->addWidget(FNoDischargesText);
+    FNoDischarges->hide();
+
     // The calendar on the left; navigation, legend and messages beside it.
     auto* side = new QVBoxLayout();
     side->addWidget(applications);
     side->addWidget(FLegend);
     side->addWidget(info, 0, Qt::AlignLeft);
     side->addWidget(FNoSolution);
+    side->addWidget(FNoDischarges);
     side->addStretch(1);
     auto* body = new QHBoxLayout();
     body->addWidget(browse, 1);
@@ -221,7 +242,10 @@ void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithA
     files.SetFilter(TrsdWaterModelFiles::NameNutrientEmissionID() + QStringLiteral("=%d"),
                     {FNutrientEmissionID});
     files.Open();
+    int placed = 0;
+    FUncheckedIntervalNote = files.Eof() ? cNoWaterModelFile : QString();
     if (!files.Eof()) {
+        const QString fileName = files.Item()->GetModelFileName();
         TdcWaterModelDischarge* discharges = files.Item()->WaterModelDischarge();
         discharges->Open();
         discharges->SortOnDischargeDate(true);
@@ -238,12 +262,14 @@ void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithA
                 if (column < 1 || column > 7) continue;
                 aGrid.Cell(column, DayRow(discharge->GetDischargeDate())) =
                     QStringLiteral("Discharge");
+                ++placed;
             }
         } catch (const std::exception& e) {
             ErrorMes(QORFormat(QStringLiteral("ID: %d , month: %d, day: %d "), {id, month, day}) +
                      QString::fromUtf8(e.what()) + QLatin1Char('"'));
         }
         discharges->Close();
+        if (placed == 0) FUncheckedIntervalNote = cNoDischargeDays.arg(fileName);
     }
     files.Close();
 
@@ -303,13 +329,14 @@ bool TfrmApplicationChecker::CheckAndSaveDischargeGrid() {
         targets.Close();
         applications->Close();
     };
+    bool allValid = true;
     try {
         if (applications->Count() > 0) {
             targets.Open();
             targets.SetBulkIDs(QStringLiteral("TARGETAPPLICATIONS"), applications->Count() * 7);
         }
-        // The old targets go and the new ones come in one transaction: a failure keeps the
-        // old rows and the applications' valid flags that belong to them.
+        // The old targets go, the new ones come and the applications' valid flags follow them
+        // in one transaction: a failure keeps the old rows together with their flags.
         db->StartTransaction(xilReadCommitted);
         try {
             for (int i = 0; i < applications->Count(); ++i) {
@@ -319,18 +346,22 @@ bool TfrmApplicationChecker::CheckAndSaveDischargeGrid() {
             }
             for (int i = 0; i < applications->Count(); ++i)
                 InsertTargets(grid, applications->ItemAt(i), targets);
+            UpdateApplications(*applications, allValid);
             db->Commit();
         } catch (...) {
             db->Rollback();
             throw;
         }
     } catch (const std::exception& e) {
+        // The flag whose save failed returns to its stored value, so the list can close.
+        for (int i = 0; i < applications->Count(); ++i) {
+            TdciApplications* a = applications->ItemAt(i);
+            if (a->ItemState() == isEdited) a->CancelChanges();
+        }
         closeLists();
         throw Exception(cTargetsNotStored + ErrorMessageOf(e));
     }
     closeLists();
-    bool allValid = true;
-    UpdateApplications(allValid);
     return allValid;
 }
 
@@ -375,12 +406,10 @@ void TfrmApplicationChecker::InsertTargets(TDayTable& aGrid, const TdciApplicati
     }
 }
 
-bool TfrmApplicationChecker::UpdateApplications(bool& aAllValid) {
+bool TfrmApplicationChecker::UpdateApplications(TdcApplications& aApplications, bool& aAllValid) {
     aAllValid = true;
-    TdcApplications* applications = FCurrentAssessment->Applications();
-    applications->Open();
-    for (int i = 0; i < applications->Count(); ++i) {
-        TdciApplications* a = applications->ItemAt(i);
+    for (int i = 0; i < aApplications.Count(); ++i) {
+        TdciApplications* a = aApplications.ItemAt(i);
         TdcTargetApplications* targets = a->TargetApplications();
         targets->Open();
         bool valid = true;
@@ -391,7 +420,6 @@ bool TfrmApplicationChecker::UpdateApplications(bool& aAllValid) {
         a->SetValidApplication(valid);
         a->Save();
     }
-    applications->Close();
     return aAllValid;
 }
 
@@ -417,6 +445,8 @@ void TfrmApplicationChecker::Refresh() {
     TDayTable table;
     FillDischargeGrid(table, true);
     FNoSolution->hide();
+    FNoDischargesText->setText(FUncheckedIntervalNote);
+    FNoDischarges->setVisible(!FUncheckedIntervalNote.isEmpty());
     for (int r = 1; r < cRows; ++r) FGrid->SetCell(0, r, table.Cell(0, r));
     for (int c = 1; c < cColumns; ++c) {
         for (int r = 1; r < cRows; ++r) {

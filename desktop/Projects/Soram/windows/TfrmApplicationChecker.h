@@ -13,7 +13,9 @@
 
 class QColor;
 class QGroupBox;
+class QLabel;
 class TSoramGrid;
+class TdcApplications;
 class TdcTargetApplications;
 class TdciApplications;
 class TdciAssessments;
@@ -60,6 +62,10 @@ class TfrmApplicationChecker : public QDialog {
     // The legend of the calendar's colours and images.
     void CreateLegend();
 
+    // Empty when the discharge days of the last fill checked the interval; otherwise why it
+    // was not checked, naming the water-model file without discharge days.
+    const QString& UncheckedIntervalNote() const { return FUncheckedIntervalNote; }
+
     TSoramGrid* grdDischarges() const { return FGrid; }
     // A year's header is red when an application has no solution in that year.
     bool ColumnHasError(int aColumn) const { return ColumHeaderError.at(std::size_t(aColumn)); }
@@ -72,7 +78,8 @@ class TfrmApplicationChecker : public QDialog {
     void changeEvent(QEvent* aEvent) override;
 
   private:
-    bool UpdateApplications(bool& aAllValid);
+    // Sets each application's valid flag from its stored targets; the list is open.
+    bool UpdateApplications(TdcApplications& aApplications, bool& aAllValid);
     // Places one application in each of the seven years of aGrid and inserts its targets
     // with ids of aTargets' block.
     void InsertTargets(TDayTable& aGrid, const TdciApplications* aApplication,
@@ -98,5 +105,8 @@ class TfrmApplicationChecker : public QDialog {
     TSoramGrid* FGrid = nullptr;
     QGroupBox* FLegend = nullptr;
     QGroupBox* FNoSolution = nullptr;
+    QGroupBox* FNoDischarges = nullptr;
+    QLabel* FNoDischargesText = nullptr;
+    QString FUncheckedIntervalNote;
     bool FClosingOnError = false;
 };

@@ -216,6 +216,8 @@ class TfrmAssessments : public QMainWindow {
     std::unique_ptr<TQORGUIConnector> FgcAssessments;
     TdciProjects* FProject = nullptr;
     QString FProjectItemID;
+    // The project whose opening steps (substance list, checksum check, title) have run.
+    QString FOpenedProjectItemID;
     TfrmProjects* FProjects = nullptr;
     std::function<bool()> FProjectChooser;
     TVOXAInterface* iVoxa = nullptr;

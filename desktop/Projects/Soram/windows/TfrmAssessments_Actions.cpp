@@ -145,25 +145,29 @@ bool TfrmAssessments::SettledForAction() {
 
 void TfrmAssessments::btnProjectsClick() {
     if (!SettledWithConfirmation()) return;
-    const QString opened = FProjectItemID;
+    const QString shownProject = FProjectItemID;
     const bool chosen =
         FProjectChooser ? FProjectChooser() : (FProjects && FProjects->SelectProject());
     if (!chosen) {
-        // A cancelled choice keeps the opened project selected in the projects window; when
+        // A cancelled choice keeps the shown project selected in the projects window; when
         // that project was deleted meanwhile, the window follows the projects window.
-        if (!FProjects || opened.isEmpty()) return;
-        if (FProjects->Projects()->LocateByItemID(opened, false)) {
-            FProjects->OpenProject(opened);
-            return;
+        if (!FProjects || shownProject.isEmpty()) return;
+        if (FProjects->Projects()->LocateByItemID(shownProject, false)) {
+            FProjects->OpenProject(shownProject);
+            // At start-up the shown project was listed but never opened: it is opened now,
+            // so that its substances are listed and its assessments can be saved.
+            if (FOpenedProjectItemID == shownProject) return;
         }
     }
     FItemID.clear();
+    FOpenedProjectItemID.clear();
     InitDatasetAssessments();
     ReInitVoxa();
     if (FProject) doCheckSubstanceChecksums(FProject);
     refreshGrid();
     SetGUI(ProjectCultivationType());
     SetTitle();
+    FOpenedProjectItemID = FProjectItemID;
 }
 
 // ---- run ----
