@@ -182,6 +182,18 @@ TEST_P(LoadingDates, RefuseTheRunBeforeItsFirstPhase) {
 INSTANTIATE_TEST_SUITE_P(Cases, LoadingDates, ::testing::ValuesIn(kDateCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Records after the end time belong to no step: a gap right after the period is not looked at.
+TEST(LoadingDatesAfterTheEnd, RecordsBeyondTheEndTimeAreNotChecked) {
+    ExampleCopy folder;
+    folder.setInput("TimEnd", "10-Jan-2000");
+    // The end day counts whole: 240 steps from 1 January to the end of 10 January; record 241
+    // (11-Jan-2000-01h00) left out.
+    for (const char* file : {kDischarge, kLoading})
+        folder.editRecords(file, [](auto& r) { r.erase(r.begin() + 240); });
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+}
+
 // ---- A start after the files' first day ------------------------------------------------------
 
 // The file without the lines that name the day of the run or its duration.
