@@ -71,6 +71,8 @@ const Case<double> kRealCases[] = {
     {"1e-400", ReadStatus::EndOfRecord, 0.0, -9.0},
     {"-1e-400", ReadStatus::EndOfRecord, -0.0, -9.0},
     {"2*3.5", ReadStatus::Ok, 3.5, 3.5},
+    {"1*3.5 4", ReadStatus::Ok, 3.5, 4.0},
+    {"0*3.5", ReadStatus::BadValue, -7.0, -9.0},
     {"/", ReadStatus::Ok, -7.0, -9.0},
     {"1.5/ 2", ReadStatus::Ok, 1.5, -9.0},
     {"1.5 ,2", ReadStatus::Ok, 1.5, 2.0},
