@@ -145,11 +145,17 @@ TEST(FortranRead, NonFiniteAndOddTextsAreBadValues) {
 }
 
 const Case<int> kIntegerCases[] = {
-    {"12", ReadStatus::EndOfRecord, 12, -9}, {"-3", ReadStatus::EndOfRecord, -3, -9},
-    {"+4", ReadStatus::EndOfRecord, 4, -9},  {"1.5", ReadStatus::BadValue, -7, -9},
-    {"1e3", ReadStatus::BadValue, -7, -9},   {"2147483648", ReadStatus::BadValue, -7, -9},
-    {"7,8", ReadStatus::Ok, 7, 8},           {"abc", ReadStatus::BadValue, -7, -9},
+    {"12", ReadStatus::EndOfRecord, 12, -9},
+    {"-3", ReadStatus::EndOfRecord, -3, -9},
+    {"+4", ReadStatus::EndOfRecord, 4, -9},
+    {"1.5", ReadStatus::BadValue, -7, -9},
+    {"1e3", ReadStatus::BadValue, -7, -9},
+    {"2147483648", ReadStatus::BadValue, -7, -9},
+    {"7,8", ReadStatus::Ok, 7, 8},
+    {"abc", ReadStatus::BadValue, -7, -9},
     {"", ReadStatus::EndOfRecord, -7, -9},
+    {"2147483647 -2147483648", ReadStatus::Ok, 2147483647, -2147483647 - 1},
+    {"-2147483649", ReadStatus::BadValue, -7, -9},
 };
 
 TEST(FortranRead, IntegersMatchFortranRuntime) {
