@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "Air pressure in file Westland.met must be 10 to 200 (kPa); it is 9.9900"},
         BadValue{"Westland.met", 4, 12, "-200",
                  "Evaporation in file Westland.met must be -100 to 100 (mm); it is -200.00"},
+        BadValue{"Westland.met", 3, 8, "1.2",
+                 "Cloud cover in file Westland.met must be 0 to 1 (-); it is 1.2000"},
         // Hourly records: the hourly maxima, below the daily ones, and the same pressure range.
         BadValue{"Westland.met", 30, 11, "250",
                  "Air pressure in file Westland.met must be 10 to 200 (kPa); it is 250.00", true},
