@@ -443,6 +443,30 @@ TEST_F(ApplicationCheckerTest, ARunWithoutDischargeDaysSaysSoInItsStatus) {
     EXPECT_EQ(Column(id, "ERRORMESSAGE"), QString());
 }
 
+// A run that fails keeps the error of the model that failed: the note of an unchecked interval
+// belongs to valid results only.
+TEST_F(ApplicationCheckerTest, AFailedRunWithoutDischargeDaysKeepsItsModelError) {
+    Sql(QStringLiteral("delete from WATERMODELDISCHARGE"));
+    TdciProjects* project = MakeProject(QStringLiteral("R"), 1, 3);
+    const int id = MakeAssessment(project, QStringLiteral("R1"), QStringLiteral("{P}"), {1}, 2);
+    Sql(QStringLiteral("update ASSESSMENTS set ENABLEINTERVAL='True', INTERVAL=2 where "
+                       "ASSESSMENTID=%1")
+            .arg(id));
+    const QString program = FModels + QStringLiteral("WATERMODEL/WaterModelSoram");
+    ASSERT_TRUE(QFile::remove(program));
+    QFile script(program);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    FManager->SetCultivationType(1);
+    EXPECT_FALSE(FManager->runProject(project));
+    EXPECT_EQ(Column(id, "VALIDRESULTS"), QStringLiteral("False"));
+    EXPECT_TRUE(
+        Column(id, "ERRORMESSAGE").startsWith(QStringLiteral("running model WATERMODEL failed: ")))
+        << Column(id, "ERRORMESSAGE").toStdString();
+}
+
 // An interval of 1 or less blocks no day, also the empty one of a field the user emptied.
 TEST_F(ApplicationCheckerTest, AnIntervalBelowTwoBlocksNoDay) {
     for (int interval : {1, 0, -5, cDefaultEmptyValueForInteger}) {
