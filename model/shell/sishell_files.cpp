@@ -195,9 +195,17 @@ std::string SISHELLLMX::GETRUN() {
         for (char c : project) {
             if (!allowedRunIdCharacter(c)) {
                 standardOutput(" Invalid character in run name");
-                standardOutput(" Only alphanumeric characters and underscore allowed");
+                standardOutput(
+                    " Only letters a-z and A-Z, digits 0-9, underscore and blank allowed");
                 throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "");
             }
+        }
+        // Every file of the run is named after the whole run id: a longer one, cut, would
+        // name another run's files.
+        if (project.size() > static_cast<std::size_t>(MaxRunIdLength)) {
+            standardOutput(" Run name too long: " + std::to_string(project.size()) + " characters");
+            standardOutput(" At most " + std::to_string(MaxRunIdLength) + " characters allowed");
+            throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "");
         }
         project_ = project;
         runIdDone_ = true;
@@ -213,7 +221,7 @@ std::string SISHELLLMX::GETRUN() {
         standardOutput("* ");
         throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "Please specify a RunID");
     }
-    runId_ = trimRight(project_.substr(0, MaxRunIdLength));
+    runId_ = project_;
     return runId_;
 }
 
