@@ -116,7 +116,9 @@ void SISHELLLMX::addScratchFile(std::string name) {
 SISHELLLMX::~SISHELLLMX() = default;
 
 void SISHELLLMX::LOCKWORKINGFOLDER() {
-    switch (folderLock_.Take(".", std::string(files::LockFile))) {
+    const std::string lockFile(files::LockFile);
+    std::vector<std::string> reason;
+    switch (folderLock_.Take(".", lockFile)) {
         case WorkingFolderLock::Result::Taken:
             return;
         case WorkingFolderLock::Result::Busy:
@@ -124,13 +126,19 @@ void SISHELLLMX::LOCKWORKINGFOLDER() {
             standardOutput(" Wait for it to end, or start this run in a folder of its own");
             throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
                              "Working folder in use - no error file generated");
+        case WorkingFolderLock::Result::NotAFile:
+            // A FIFO there would hold every run in its open for ever.
+            reason = {" " + lockFile + " is not a regular file",
+                      " Remove it, or start this run in a folder of its own"};
+            break;
         case WorkingFolderLock::Result::Failed:
-            standardOutput(" Cannot lock the working folder");
-            standardOutput(" " + std::string(files::LockFile) + ": " +
-                           SystemErrorText(folderLock_.Error()));
-            throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
-                             "Working folder cannot be locked - no error file generated");
+            reason = {" " + lockFile + ": " + SystemErrorText(folderLock_.Error())};
+            break;
     }
+    standardOutput(" Cannot lock the working folder");
+    for (const std::string& line : reason) standardOutput(line);
+    throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
+                     "Working folder cannot be locked - no error file generated");
 }
 
 void SISHELLLMX::REMOVEEARLIERMARKER() {

@@ -2,16 +2,20 @@
 #include "shell/folder_lock.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../e2e/e2e_run.h"
 #include "../support/as_nobody.h"
+#include "../support/param_name.h"
 
 namespace limnex {
 namespace {
@@ -137,6 +141,94 @@ TEST(WorkingFolderLock, UnreadableFolderUsesALockFileThatGoesWithTheLock) {
     if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot run as an ordinary user here";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not taken, 2 no lock file while held, 3 second "
                                          "holder not refused, 4/6 lock file left, 5 not free";
+}
+
+// Something else than a regular file under the lock file's name: a FIFO there would hold
+// every run in its open until some writer came. Each is refused at once and left as it is.
+struct PlantedCase {
+    const char* name;
+    // Puts the thing at the path; false when it cannot be made here.
+    bool (*plant)(const std::string& path);
+};
+
+void PrintTo(const PlantedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PlantedLockFile : public ::testing::TestWithParam<PlantedCase> {};
+
+TEST_P(PlantedLockFile, IsRefusedWithoutWaiting) {
+    e2e::RunFolder folder;
+    const std::string dir = folder.path().string();
+    const std::filesystem::path lockFile = folder.path() / "limnex.lock";
+    ASSERT_TRUE(GetParam().plant(lockFile.string())) << std::strerror(errno);
+    const auto kind = std::filesystem::symlink_status(lockFile).type();
+    const auto names = folder.files();
+    // In a child that an alarm ends: a lock that waits must fail the test, not hang it.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        WorkingFolderLock lock;
+        const auto result = lock.Take(dir, "limnex.lock");
+        ::_exit(result == WorkingFolderLock::Result::NotAFile && !lock.Held() ? 0
+                : result == WorkingFolderLock::Result::Taken                  ? 1
+                                                                              : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status))
+        << "the lock waited (ended by signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 taken, 2 refused as another failure";
+    EXPECT_EQ(std::filesystem::symlink_status(lockFile).type(), kind);
+    EXPECT_EQ(folder.files(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PlantedLockFile,
+    ::testing::Values(
+        PlantedCase{"Fifo",
+                    [](const std::string& path) { return ::mkfifo(path.c_str(), 0644) == 0; }},
+        PlantedCase{"Folder",
+                    [](const std::string& path) { return ::mkdir(path.c_str(), 0755) == 0; }},
+        PlantedCase{
+            "LinkToADevice",
+            [](const std::string& path) { return ::symlink("/dev/null", path.c_str()) == 0; }},
+        PlantedCase{"LinkToAFifo",
+                    [](const std::string& path) {
+                        const std::string fifo = path + ".fifo";
+                        return ::mkfifo(fifo.c_str(), 0644) == 0 &&
+                               ::symlink("limnex.lock.fifo", path.c_str()) == 0;
+                    }},
+        PlantedCase{"Socket",
+                    [](const std::string& path) {
+                        sockaddr_un address{};
+                        address.sun_family = AF_UNIX;
+                        if (path.size() >= sizeof address.sun_path) return false;
+                        std::strcpy(address.sun_path, path.c_str());
+                        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                        const bool bound =
+                            fd >= 0 &&
+                            ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+                        if (fd >= 0) ::close(fd);
+                        return bound;
+                    }}),
+    [](const auto& info) { return ParamName(info.param.name); });
+
+// A lock file of an earlier run that stays (one this run may not remove) is a regular file
+// and is locked as it is, also through a link.
+TEST(WorkingFolderLock, RegularFileThatIsThereOrLinkedIsLocked) {
+    e2e::RunFolder folder;
+    const std::string dir = folder.path().string();
+    folder.write("limnex.lock", "");
+    {
+        WorkingFolderLock lock;
+        EXPECT_EQ(lock.Take(dir, "limnex.lock"), WorkingFolderLock::Result::Taken);
+    }
+    folder.write("elsewhere", "");
+    std::filesystem::create_symlink("elsewhere", folder.path() / "limnex.lock");
+    WorkingFolderLock lock;
+    EXPECT_EQ(lock.Take(dir, "limnex.lock"), WorkingFolderLock::Result::Taken);
 }
 
 TEST(WorkingFolderLock, MissingFolderFails) {
