@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -229,6 +231,27 @@ TEST(WorkingFolderLock, RegularFileThatIsThereOrLinkedIsLocked) {
     std::filesystem::create_symlink("elsewhere", folder.path() / "limnex.lock");
     WorkingFolderLock lock;
     EXPECT_EQ(lock.Take(dir, "limnex.lock"), WorkingFolderLock::Result::Taken);
+}
+
+// A lock file of another user that this run may not open: refused with the reason, and left.
+TEST(WorkingFolderLock, LockFileThatCannotBeOpenedFailsWithTheReason) {
+    e2e::RunFolder folder;
+    const std::filesystem::path dir = folder.path() / "shared";
+    std::filesystem::create_directory(dir);
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to own the lock file of another user";
+    std::ofstream(dir / "limnex.lock") << "";
+    ASSERT_EQ(::chmod((dir / "limnex.lock").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0711), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    const auto end = testing::AsNobody([&] {
+        WorkingFolderLock lock;
+        const auto result = lock.Take(dir.string(), "limnex.lock");
+        if (result != WorkingFolderLock::Result::Failed || lock.Held()) return 1;
+        return lock.Error() == EACCES ? 0 : 2;
+    });
+    if (end.exitCode == testing::kNotNobody) GTEST_SKIP() << "cannot act as nobody here";
+    EXPECT_EQ(end.exitCode, 0) << "1 not refused as a failure, 2 another reason";
+    EXPECT_TRUE(std::filesystem::exists(dir / "limnex.lock"));
 }
 
 TEST(WorkingFolderLock, MissingFolderFails) {
