@@ -45,7 +45,7 @@ class EXPOSURE {
 
     // Name of compound n's hourly table: expcon<n>.tmp.
     static std::string expconName(int cmp);
-    // Name of compound n's exposure file: <run id>_<n>.xpo, cut to 32 characters.
+    // Name of compound n's exposure file: <run id>_<n>.xpo, from the whole run id.
     static std::string exposureFileName(const std::string& runId, int cmp);
     // Column head of a target of period p days: "TWA-<T>d" right-aligned in 13 columns, T the
     // whole number nearest to p.

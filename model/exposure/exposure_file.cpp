@@ -17,7 +17,6 @@
 namespace limnex {
 
 namespace {
-constexpr std::size_t kFileNameLength = 32;
 constexpr std::size_t kValuesPerLine = 11;
 constexpr std::size_t kValueWidth = 13;
 constexpr std::size_t kFirstValueColumn = 28;  // 0-based: after time, date and their blanks
@@ -83,9 +82,7 @@ DATERECORD inYear(SISHELLLMX& shell, double time, int year) {
 }  // namespace
 
 std::string EXPOSURE::exposureFileName(const std::string& runId, int cmp) {
-    std::string name = TrimRight(runId) + "_" + std::to_string(cmp) + ".xpo";
-    if (name.size() > kFileNameLength) name.resize(kFileNameLength);
-    return name;
+    return TrimRight(runId) + "_" + std::to_string(cmp) + ".xpo";
 }
 
 std::string EXPOSURE::twaHead(double period) {

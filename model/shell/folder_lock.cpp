@@ -23,8 +23,10 @@ int lockExclusive(int fd) {
 }
 
 // The lock file opened for reading (flock needs no more), made when it is missing; -1 with
-// errno set when neither works.
-int openLockFile(const std::string& path) {
+// errno set when neither works. A name that stands for anything but a regular file (a FIFO, a
+// device, a folder, a socket) is never opened in a way that could wait: -1 with notAFile set.
+int openLockFile(const std::string& path, bool& notAFile) {
+    notAFile = false;
     const int made = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (made >= 0) {
         // Readable whatever the umask: a run of another user must be able to open it too.
@@ -32,9 +34,28 @@ int openLockFile(const std::string& path) {
         return made;
     }
     if (errno != EEXIST) return -1;
+    struct stat named {};
+    if (::stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        notAFile = true;
+        return -1;
+    }
     // Another run's file: opened without truncation, so opening it changes nothing when that
-    // run holds it.
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // run holds it. Opened without waiting, and looked at again once open: the name may have
+    // been given to something else in between.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        notAFile = true;
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -54,7 +75,9 @@ WorkingFolderLock::Result WorkingFolderLock::Take(const std::string& folder,
     // that locked a file just removed that way tries again on the new one.
     const std::string path = folder + "/" + lockFile;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const int fd = openLockFile(path);
+        bool notAFile = false;
+        const int fd = openLockFile(path, notAFile);
+        if (notAFile) return Result::NotAFile;
         if (fd < 0) {
             error_ = errno;
             return Result::Failed;

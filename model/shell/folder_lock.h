@@ -9,7 +9,7 @@ namespace limnex {
 
 class WorkingFolderLock {
   public:
-    enum class Result { Taken, Busy, Failed };
+    enum class Result { Taken, Busy, NotAFile, Failed };
 
     WorkingFolderLock() = default;
     ~WorkingFolderLock();
@@ -18,8 +18,10 @@ class WorkingFolderLock {
 
     // Takes the lock on the folder without waiting: the lock file in the folder, made when it
     // is missing, is locked, and removed again by Release. Busy when another run holds the
-    // lock; Failed when the file cannot be made, opened or locked (Error tells why). Taking
-    // a lock this object already holds does nothing.
+    // lock; NotAFile when the lock file's name stands for anything but a regular file (a FIFO,
+    // a device, a folder), which is refused without waiting on it; Failed when the file cannot
+    // be made, opened or locked (Error tells why). Taking a lock this object already holds
+    // does nothing.
     Result Take(const std::string& folder, const std::string& lockFile);
     void Release();
     bool Held() const { return fd_ >= 0; }

@@ -135,9 +135,9 @@ class SISHELLLMX {
     // The command-line argument from which GETRUN derives the run id. The main program sets it
     // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
     void SETPROJECT(std::string argument);
-    // The run id (at most 32 characters, trimmed). The first call removes a stale limnex.ok.
-    // A refused argument stops the run
-    // (LimnexStop, EarlyStop) after writing its message lines to standard output.
+    // The run id (trimmed; a longer one than MaxRunIdLength is refused, never cut). The first
+    // call removes a stale limnex.ok. A refused argument stops the run (LimnexStop, EarlyStop)
+    // after writing its message lines to standard output.
     std::string GETRUN();
     // Name of one of the run's files: trimmed run id + extension (files::Ext...).
     std::string RUNFILE(std::string_view extension);

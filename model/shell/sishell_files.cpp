@@ -116,7 +116,9 @@ void SISHELLLMX::addScratchFile(std::string name) {
 SISHELLLMX::~SISHELLLMX() = default;
 
 void SISHELLLMX::LOCKWORKINGFOLDER() {
-    switch (folderLock_.Take(".", std::string(files::LockFile))) {
+    const std::string lockFile(files::LockFile);
+    std::vector<std::string> reason;
+    switch (folderLock_.Take(".", lockFile)) {
         case WorkingFolderLock::Result::Taken:
             return;
         case WorkingFolderLock::Result::Busy:
@@ -124,13 +126,19 @@ void SISHELLLMX::LOCKWORKINGFOLDER() {
             standardOutput(" Wait for it to end, or start this run in a folder of its own");
             throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
                              "Working folder in use - no error file generated");
+        case WorkingFolderLock::Result::NotAFile:
+            // A FIFO there would hold every run in its open for ever.
+            reason = {" " + lockFile + " is not a regular file",
+                      " Remove it, or start this run in a folder of its own"};
+            break;
         case WorkingFolderLock::Result::Failed:
-            standardOutput(" Cannot lock the working folder");
-            standardOutput(" " + std::string(files::LockFile) + ": " +
-                           SystemErrorText(folderLock_.Error()));
-            throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
-                             "Working folder cannot be locked - no error file generated");
+            reason = {" " + lockFile + ": " + SystemErrorText(folderLock_.Error())};
+            break;
     }
+    standardOutput(" Cannot lock the working folder");
+    for (const std::string& line : reason) standardOutput(line);
+    throw LimnexStop(LimnexStop::Kind::EarlyStop, -1,
+                     "Working folder cannot be locked - no error file generated");
 }
 
 void SISHELLLMX::REMOVEEARLIERMARKER() {
@@ -195,9 +203,17 @@ std::string SISHELLLMX::GETRUN() {
         for (char c : project) {
             if (!allowedRunIdCharacter(c)) {
                 standardOutput(" Invalid character in run name");
-                standardOutput(" Only alphanumeric characters and underscore allowed");
+                standardOutput(
+                    " Only letters a-z and A-Z, digits 0-9, underscore and blank allowed");
                 throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "");
             }
+        }
+        // Every file of the run is named after the whole run id: a longer one, cut, would
+        // name another run's files.
+        if (project.size() > static_cast<std::size_t>(MaxRunIdLength)) {
+            standardOutput(" Run name too long: " + std::to_string(project.size()) + " characters");
+            standardOutput(" At most " + std::to_string(MaxRunIdLength) + " characters allowed");
+            throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "");
         }
         project_ = project;
         runIdDone_ = true;
@@ -213,7 +229,7 @@ std::string SISHELLLMX::GETRUN() {
         standardOutput("* ");
         throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "Please specify a RunID");
     }
-    runId_ = trimRight(project_.substr(0, MaxRunIdLength));
+    runId_ = project_;
     return runId_;
 }
 

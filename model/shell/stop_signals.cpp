@@ -19,7 +19,14 @@ void Install() {
     sigemptyset(&action.sa_mask);
     // Reads and writes that the signal interrupts go on: the run stops at its next safe point.
     action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        // A signal the run was started to be deaf to stays so: nohup ignores the hangup, a
+        // shell ignores the interrupt of its background jobs.
+        struct sigaction inherited {};
+        if (sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);

@@ -175,11 +175,14 @@ INSTANTIATE_TEST_SUITE_P(
                       HeadCase{9.6, "      TWA-10d"}, HeadCase{0.4, "       TWA-0d"}),
     [](const auto& aInfo) { return ParamName("period", aInfo.param.period); });
 
-TEST(ExposureFileName, RunIdUnderscoreNumberCutToThirtyTwoCharacters) {
+// Never cut: a name of more than 32 characters keeps its number and its ending.
+TEST(ExposureFileName, IsTheWholeRunIdUnderscoreNumber) {
     EXPECT_EQ(EXPOSURE::exposureFileName("ditch1", 3), "ditch1_3.xpo");
     EXPECT_EQ(EXPOSURE::exposureFileName("ditch1  ", 12), "ditch1_12.xpo");
     const std::string longId(30, 'r');
-    EXPECT_EQ(EXPOSURE::exposureFileName(longId, 5), longId + "_5");
+    EXPECT_EQ(EXPOSURE::exposureFileName(longId, 5), longId + "_5.xpo");
+    const std::string longestId(32, 'r');
+    EXPECT_EQ(EXPOSURE::exposureFileName(longestId, 12), longestId + "_12.xpo");
     EXPECT_EQ(EXPOSURE::expconName(3), "expcon3.tmp");
     EXPECT_EQ(EXPOSURE::expconName(12), "expcon12.tmp");
 }

@@ -73,9 +73,13 @@ class RunFolder {
         return names;
     }
 
-    // Runs LIMNEX_M with the arguments (each is passed as one word, quoted).
-    RunResult run(const std::vector<std::string>& arguments) const {
-        std::string command = "cd " + quoted(dir_.string()) + " && " + quoted(LIMNEX_EXE);
+    // Runs LIMNEX_M with the arguments (each is passed as one word, quoted); with a time limit,
+    // a run that has not ended after that many seconds is killed.
+    RunResult run(const std::vector<std::string>& arguments, int timeLimitSeconds = 0) const {
+        std::string command = "cd " + quoted(dir_.string()) + " && ";
+        if (timeLimitSeconds > 0)
+            command += "timeout -s KILL " + std::to_string(timeLimitSeconds) + " ";
+        command += quoted(LIMNEX_EXE);
         for (const auto& argument : arguments) command += " " + quoted(argument);
         command += " 2>&1 </dev/null";
         RunResult result;

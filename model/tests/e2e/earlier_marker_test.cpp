@@ -72,24 +72,36 @@ INSTANTIATE_TEST_SUITE_P(
                    " Cannot lock the working folder\n limnex.lock: Permission denied\n"}),
     [](const auto& info) { return ParamName(info.param.name); });
 
-// Markers in any letter case go at the start of a run; other names stay.
+// Markers in any letter case go at the start of a run; other names stay, the longer and the
+// shorter ones that share the marker's first letters too, and the run goes on beside them
+// (a folder that cannot be removed would stop it).
 TEST(EarlierMarkers, AreRemovedInAnyLetterCase) {
     RunFolder folder;
     for (const char* name : {"greenhouse.lmx", "Westland.met", "Westland_C.s2l", "greenhouse.q2l"})
         folder.write(name, RunFolder::example(name));
     folder.write("greenhouse.lmx", withRecord(RunFolder::example("greenhouse.lmx"), "OptHyd",
                                               "Stationary"));  // no .hyd: an error at start
-    for (const char* name : {"Limnex.ok", "LIMNEX.OK", "limnex.ok", "limnex.okk", "limnexok"})
+    const std::vector<std::string> stay = {"limnex.okk", "limnexok", "limnex",   "L",
+                                           "l",          "Limnex.o", "LIMNEX.O", "limnex."};
+    for (const std::string& name : stay) folder.write(name, "Run succesfully terminated!\n");
+    for (const char* name : {"Limnex.ok", "LIMNEX.OK", "limnex.ok", "limnex.oK"})
         folder.write(name, "Run succesfully terminated!\n");
+    // A folder of a marker's first letters, with a file in it, and an empty one.
+    fs::create_directory(folder.path() / "Limnex");
+    folder.write("Limnex/kept", "x\n");
+    fs::create_directory(folder.path() / "LIMNEX.");
     const RunResult result = folder.run({"greenhouse.lmx"});
     ASSERT_TRUE(folder.exists("greenhouse.ERR")) << result.output;
     std::vector<std::string> names = folder.files();
     std::sort(names.begin(), names.end());
-    const std::vector<std::string> stay = {"limnex.okk", "limnexok"};
     for (const std::string& name : names)
-        EXPECT_TRUE(fs::path(name).extension() != ".ok" && fs::path(name).extension() != ".OK")
+        EXPECT_TRUE(fs::path(name).extension() != ".ok" && fs::path(name).extension() != ".OK" &&
+                    fs::path(name).extension() != ".oK")
             << name;
-    for (const std::string& name : stay) EXPECT_TRUE(folder.exists(name)) << name;
+    for (const std::string& name : stay)
+        EXPECT_EQ(folder.read(name), "Run succesfully terminated!\n") << name;
+    EXPECT_EQ(folder.read("Limnex/kept"), "x\n");
+    EXPECT_TRUE(fs::is_directory(folder.path() / "LIMNEX."));
 }
 
 }  // namespace

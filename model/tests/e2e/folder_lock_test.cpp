@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
@@ -99,6 +100,25 @@ TEST(FolderLockUsers, RunThatMayOnlyWriteIsRefusedBesideARunThatMayRead) {
         << end.output;
     for (const char* name : {"run1.out", "run1.log", "run1.sum", "run1.ERR", "limnex.ok"})
         EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+}
+
+// A FIFO planted as the lock file would hold the run in its open for ever, deaf to SIGTERM:
+// the run is refused at once instead, and every file stays as it was.
+TEST(FolderLockFile, FifoIsRefusedAtOnce) {
+    RunFolder folder;
+    fillAsDuringARun(folder);
+    const auto before = snapshot(folder);
+    ASSERT_EQ(::mkfifo((folder.path() / "limnex.lock").c_str(), 0644), 0);
+    // Killed after 60 s, should it wait all the same.
+    const RunResult result = folder.run({"run1.lmx"}, 60);
+    EXPECT_EQ(result.exitStatus, 0) << result.output;
+    EXPECT_EQ(result.output,
+              " Cannot lock the working folder\n limnex.lock is not a regular file\n Remove it, or "
+              "start this run in a folder of its own\nWorking folder cannot be locked - no error "
+              "file generated\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(folder.path() / "limnex.lock"));
+    std::filesystem::remove(folder.path() / "limnex.lock");
+    EXPECT_EQ(snapshot(folder), before);
 }
 
 TEST(FolderLockEnd, RunReleasesTheFolderAtItsEnd) {

@@ -34,10 +34,11 @@ struct ModelStart {
     int console = -1;          // a descriptor for standard output and error
     rlim_t fileSizeLimit = 0;  // RLIMIT_FSIZE when not 0
     rlim_t memoryLimit = 0;    // RLIMIT_AS when not 0
+    int ignored = 0;           // a signal ignored from the start (nohup, a background job)
 };
 
 // LIMNEX_M started in the folder with the run id greenhouse; every signal at its default
-// action (as a shell or the desktop starts it), the limits of start set.
+// action (as a shell or the desktop starts it) but the one ignored, the limits of start set.
 pid_t startModel(const fs::path& folder, const ModelStart& start = {}) {
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
@@ -47,7 +48,8 @@ pid_t startModel(const fs::path& folder, const ModelStart& start = {}) {
     if (out < 0) ::_exit(121);
     ::dup2(out, STDOUT_FILENO);
     ::dup2(out, STDERR_FILENO);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ, SIGPIPE})
+        ::signal(signal, signal == start.ignored ? SIG_IGN : SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -193,7 +195,7 @@ void PrintTo(const SignalCase& c, std::ostream* os) {
 }
 
 // A run of three years of the greenhouse example, made once for the signal cases.
-class SignalStop : public ::testing::TestWithParam<SignalCase> {
+class LongRun : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         longRun_ = new RunFolder;
@@ -206,30 +208,36 @@ class SignalStop : public ::testing::TestWithParam<SignalCase> {
         delete longRun_;
         longRun_ = nullptr;
     }
+    // LIMNEX_M started on a copy of the long run in the folder.
+    static pid_t startLongRun(const RunFolder& folder, const ModelStart& start = {}) {
+        for (const auto& entry : fs::directory_iterator(longRun_->path()))
+            fs::copy_file(entry.path(), folder.path() / entry.path().filename());
+        return startModel(folder.path(), start);
+    }
+    // Whether the console showed the text before the run ended.
+    static bool waitUntilShown(const RunFolder& folder, pid_t pid, const std::string& text) {
+        for (;;) {
+            if (folder.read("console.txt").find(text) != std::string::npos) return true;
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
     static RunFolder* longRun_;
 };
-RunFolder* SignalStop::longRun_ = nullptr;
+RunFolder* LongRun::longRun_ = nullptr;
+
+class SignalStop : public LongRun, public ::testing::WithParamInterface<SignalCase> {};
 
 TEST_P(SignalStop, EndsThroughTheErrorEndWithinTheDesktopsGrace) {
     const auto [signal, phaseText] = GetParam();
     RunFolder folder;
-    for (const auto& entry : fs::directory_iterator(longRun_->path()))
-        fs::copy_file(entry.path(), folder.path() / entry.path().filename());
-    const pid_t pid = startModel(folder.path());
+    const pid_t pid = startLongRun(folder);
     ASSERT_GT(pid, 0);
     // The signal comes once the console shows the phase.
-    bool shown = false;
-    while (!shown) {
-        if (folder.read("console.txt").find(phaseText) != std::string::npos) {
-            shown = true;
-            break;
-        }
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_TRUE(shown) << "the run ended before it showed " << phaseText << "\n"
-                       << folder.read("console.txt");
+    ASSERT_TRUE(waitUntilShown(folder, pid, phaseText))
+        << "the run ended before it showed " << phaseText << "\n"
+        << folder.read("console.txt");
     ASSERT_EQ(::kill(pid, signal), 0);
     auto status = waitFor(pid, std::chrono::milliseconds(3000));
     if (!status) {
@@ -254,6 +262,63 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalStop,
                                            SignalCase{SIGHUP, "Done"}),
                          [](const auto& info) {
                              return ParamName("signal", info.param.signal, info.param.phaseText);
+                         });
+
+// A run started with a stop signal ignored, as nohup starts it or a script its background
+// job, stays deaf to that signal: it runs on to its normal end. The other stop signals still
+// stop it.
+struct IgnoredCase {
+    int ignored;   // at the start, and sent once the console shows phase C
+    int stopWith;  // sent a while after it; 0 for none
+};
+
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+    *os << "signal " << c.ignored << " ignored, then " << c.stopWith;
+}
+
+class IgnoredSignal : public LongRun, public ::testing::WithParamInterface<IgnoredCase> {};
+
+TEST_P(IgnoredSignal, DoesNotStopTheRun) {
+    const auto [ignored, stopWith] = GetParam();
+    RunFolder folder;
+    const pid_t pid = startLongRun(folder, {.ignored = ignored});
+    ASSERT_GT(pid, 0);
+    const auto ended = [&](std::chrono::milliseconds limit) {
+        const auto status = waitFor(pid, limit);
+        if (!status) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        return status;
+    };
+    ASSERT_TRUE(waitUntilShown(folder, pid, "Temperature simulated")) << folder.read("console.txt");
+    ASSERT_EQ(::kill(pid, ignored), 0);
+    // Were it noted, the run would stop at its next step, within a few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (stopWith != 0) {
+        ASSERT_EQ(::kill(pid, stopWith), 0);
+        const auto status = ended(std::chrono::milliseconds(3000));
+        ASSERT_TRUE(status.has_value()) << "no end within 3 s of signal " << stopWith;
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(folder.read("greenhouse.ERR"),
+                  "Run stopped by signal " + std::to_string(stopWith) + "\n");
+        expectNoScratchFiles(folder);
+        return;
+    }
+    const auto status = ended(std::chrono::seconds(300));
+    ASSERT_TRUE(status.has_value()) << "the run did not end within 300 s";
+    ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_TRUE(folder.exists("limnex.ok")) << folder.read("greenhouse.ERR");
+    EXPECT_FALSE(folder.exists("greenhouse.ERR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal,
+                         ::testing::Values(IgnoredCase{SIGHUP, 0}, IgnoredCase{SIGINT, 0},
+                                           IgnoredCase{SIGHUP, SIGTERM}),
+                         [](const auto& info) {
+                             return ParamName("ignored", info.param.ignored, "then",
+                                              info.param.stopWith);
                          });
 
 }  // namespace

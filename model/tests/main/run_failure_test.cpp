@@ -1,7 +1,8 @@
 // A failure that is not the model's own stop (no memory, any other exception) ends the run
 // through the error end like every reported error: the message in .ERR and on the console,
 // the scratch files and the unfinished stored files removed, no marker. The program itself
-// under a real memory limit is tried in tests/e2e/console_and_memory_end_test.cpp.
+// under a real memory limit is tried in tests/e2e/signal_end_test.cpp
+// (SignalEnd.NoMemoryEndsThroughTheErrorEnd).
 #include <gtest/gtest.h>
 
 #include <filesystem>

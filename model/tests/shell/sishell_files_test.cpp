@@ -20,7 +20,9 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         "* Error: Improper model call. Model should be called as follows:\n* \n* Limnex model "
         "RunId\n* \n* where RunId is the name of the lmx file without extension.\n* \n";
     const std::string badCharacter =
-        " Invalid character in run name\n Only alphanumeric characters and underscore allowed\n";
+        " Invalid character in run name\n Only letters a-z and A-Z, digits 0-9, underscore and "
+        "blank allowed\n";
+    const std::string tooLong = " At most 32 characters allowed\n";
     const std::string badExtension = " Extension of input file should be .lmx\n";
     const std::vector<Case> cases = {
         {"C:\\data\\run1.lmx", "run1", ""},
@@ -29,7 +31,18 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         {"C:\\my.dir\\run1.lmx", "run1", ""},
         {"/my.dir/my run.lmx", "my run", ""},
         {"run_2", "run_2", ""},
-        {std::string(40, 'a') + ".lmx", std::string(32, 'a'), ""},
+        {std::string(32, 'a') + ".lmx", std::string(32, 'a'), ""},
+        {"/d/" + std::string(30, 'a') + " b  .lmx", std::string(30, 'a') + " b", ""},
+        {std::string(33, 'a') + ".lmx", "", " Run name too long: 33 characters\n" + tooLong},
+        {std::string(40, 'a'), "", " Run name too long: 40 characters\n" + tooLong},
+        {"C:\\data\\Aa Zz_09.lmx", "Aa Zz_09", ""},
+        {"run\xc3\xa9.lmx", "", badCharacter},
+        {"run\t1.lmx", "", badCharacter},
+        {"run@1.lmx", "", badCharacter},
+        {"run[1.lmx", "", badCharacter},
+        {"run`1.lmx", "", badCharacter},
+        {"run{1.lmx", "", badCharacter},
+        {"run:1.lmx", "", badCharacter},
         {"run1.LMX", "", badExtension},
         {"run.a.lmx", "", badExtension},
         {"run-1.lmx", "", badCharacter},

@@ -31,8 +31,8 @@ TEST_F(ShellReaderTest, ReadsInputWithWindowsLineEnds) {
     EXPECT_DOUBLE_EQ(value, 12.5);
 }
 
-// A comma may end the value's word; inside the word it is no separator ("1,5" is refused, see
-// the faults above).
+// A comma may end the value's word; inside the word it is no separator (a word such as "0,5"
+// is refused: see RecordErrorTexts below).
 TEST_F(ShellReaderTest, CommaMayEndTheValue) {
     SISHELLLMX& shell = start({"1.5, Len (m)", "-1.5d-3 Rate"});
     double value = 0.0;

@@ -1,7 +1,12 @@
 // A stop signal noted by the handler ends the run at the next safe point of the shell (a
 // record read of the input file or of any other file) through the fatal-error path.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <csignal>
 
+#include "../support/param_name.h"
 #include "shell/shell_io.h"
 #include "shell/stop_signals.h"
 #include "sishell_fixture.h"
@@ -113,6 +118,63 @@ TEST_F(StopSignalTest, NoStopOnceTheEndHasBegun) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "End of program\n");
     EXPECT_TRUE(exists("limnex.ok"));
 }
+
+// The dispositions the program sets at its start, from the ones it was started with: a
+// stop signal that was ignored (nohup, a background job of a script) stays ignored, every
+// other one is noted by the handler; SIGXFSZ and SIGPIPE are ignored whatever they were.
+struct StartCase {
+    const char* name;
+    int ignored;  // ignored when the program starts; 0 for none
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SignalsAtStart : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(SignalsAtStart, IgnoredStopSignalStaysIgnored) {
+    const int ignored = GetParam().ignored;
+    // In a child: the dispositions belong to the whole process.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGXFSZ, SIGPIPE})
+            ::signal(signal, signal == ignored ? SIG_IGN : SIG_DFL);
+        stopsignals::Install();
+        int code = 0;
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            struct sigaction now {};
+            if (::sigaction(signal, nullptr, &now) != 0) ::_exit(9);
+            if (signal == ignored && now.sa_handler != SIG_IGN) code |= 1;
+            if (signal != ignored && (now.sa_handler == SIG_IGN || now.sa_handler == SIG_DFL))
+                code |= 2;
+        }
+        for (int signal : {SIGXFSZ, SIGPIPE}) {
+            struct sigaction now {};
+            if (::sigaction(signal, nullptr, &now) != 0 || now.sa_handler != SIG_IGN) code |= 4;
+        }
+        // The handler that was installed notes its signal.
+        if (ignored != SIGTERM) {
+            ::raise(SIGTERM);
+            if (stopsignals::Take() != SIGTERM) code |= 8;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1 the ignored signal got the handler, 2 another stop signal got none, 4 SIGXFSZ or "
+           "SIGPIPE not ignored, 8 SIGTERM not noted";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, SignalsAtStart,
+                         ::testing::Values(StartCase{"NoneIgnored", 0},
+                                           StartCase{"HangupIgnored", SIGHUP},
+                                           StartCase{"InterruptIgnored", SIGINT},
+                                           StartCase{"TerminateIgnored", SIGTERM}),
+                         [](const auto& info) { return ParamName(info.param.name); });
 
 }  // namespace
 }  // namespace limnex::testing
