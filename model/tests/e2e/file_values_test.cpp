@@ -457,6 +457,34 @@ TEST(MissingValue, MarkerWithAReplacementRuns) {
     EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
 }
 
+// A comma at the end of a number's word, a repeat with a value and a comma-separated weather
+// record read as the plain numbers do: the run's results are those of the example itself.
+TEST(MissingValue, SeparatorsThatHoldValuesReadAsBefore) {
+    Example plain;
+    plain.run({"greenhouse.lmx"});
+    ASSERT_TRUE(plain.exists("limnex.ok"));
+    Example folder;
+    replaceLine(folder, "greenhouse.lmx", "15               ConSus             (g.m-3)",
+                "1*15,            ConSus             (g.m-3)");
+    replaceLine(folder, "greenhouse.lmx", "0.00  800       0.09", "0.00, 800,  0.09,");
+    replaceLine(folder, "greenhouse.lmx",
+                "100   4       1.0        1.0           0.1           0.1",
+                "100   4       2*1.0                    2*0.1");
+    replaceLine(folder, "Westland.met", k15January,
+                "Westland,2000,1,15,2800,2.7,0.85,0.6,3.5,101.3,1.0,0.3,");
+    const auto result = folder.run({"greenhouse.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+    // The results without the lines that name the folder or the day of the run.
+    const auto results = [](const RunFolder& run, const char* file) {
+        std::string kept;
+        for (const auto& line : splitLines(withoutRunClock(run.read(file))))
+            if (line.find("Working directory") == std::string::npos) kept += line + "\n";
+        return kept;
+    };
+    for (const char* file : {"greenhouse.sum", "greenhouse.out", "greenhouse_1.xpo"})
+        EXPECT_EQ(results(folder, file), results(plain, file)) << file;
+}
+
 // A tab after a compound name is padding, as a blank is: the run ends normally.
 TEST(NumberTextIsWhole, TabAfterCompoundNameIsPadding) {
     Example folder;
