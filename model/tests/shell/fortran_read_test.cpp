@@ -253,12 +253,14 @@ TEST(FortranRead, WholeWordValues) {
         EXPECT_EQ(value, c.value) << c.record;
         EXPECT_EQ(reader.LastText(), c.text) << c.record;
     }
-    // After a bad word the next word is read.
-    ListReader reader("0,09 7", true);
-    double value = 0.0;
-    EXPECT_EQ(reader.Read(value), ReadStatus::BadValue);
-    EXPECT_EQ(reader.Read(value), ReadStatus::Ok);
-    EXPECT_EQ(value, 7.0);
+    // After a bad word the next word is read, also after a word without a value.
+    for (const char* record : {"0,09 7", ", 7", ",5  7"}) {
+        ListReader reader(record, true);
+        double value = 0.0;
+        EXPECT_EQ(reader.Read(value), ReadStatus::BadValue) << record;
+        EXPECT_EQ(reader.Read(value), ReadStatus::Ok) << record;
+        EXPECT_EQ(value, 7.0) << record;
+    }
 }
 
 // What four reads of a record give, one after the other: each value read, "n" for a null
