@@ -175,9 +175,21 @@ int IoStat(ReadStatus status) {
 }
 
 void ListReader::SkipSeparator() {
+    // With whole words only the comma that ends the value's word closes it: a comma standing
+    // as a word of its own is a field of its own.
+    if (wholeWords_) {
+        if (pos_ < record_.size() && record_[pos_] == ',') ++pos_;
+        return;
+    }
     // Blanks and at most one comma close a value; a second comma starts a null value.
     while (pos_ < record_.size() && IsBlank(record_[pos_])) ++pos_;
     if (pos_ < record_.size() && record_[pos_] == ',') ++pos_;
+}
+
+std::string_view ListReader::WordAt(std::size_t start) const {
+    std::size_t end = start;
+    while (end < record_.size() && !IsBlank(record_[end])) ++end;
+    return record_.substr(start, end - start);
 }
 
 ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
@@ -186,15 +198,26 @@ ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
         text = repeatText_;
         return repeatNull_ ? Item::Null : Item::Value;
     }
-    if (slash_) return Item::Null;
+    // With whole words a null is a word without a value: a bad value, named by its word.
+    if (slash_) {
+        text = slashWord_;
+        return wholeWords_ ? Item::Bad : Item::Null;
+    }
     while (pos_ < record_.size() && IsBlank(record_[pos_])) ++pos_;
     if (pos_ >= record_.size()) return Item::End;
     const char c = record_[pos_];
     if (c == '/') {
         slash_ = true;
-        return Item::Null;
+        slashWord_ = WordAt(pos_);
+        text = slashWord_;
+        return wholeWords_ ? Item::Bad : Item::Null;
     }
     if (c == ',') {
+        if (wholeWords_) {
+            text = WordAt(pos_);
+            pos_ += text.size();
+            return Item::Bad;
+        }
         ++pos_;
         return Item::Null;
     }
@@ -236,6 +259,7 @@ ListReader::Item ListReader::NextItem(std::string_view& text, bool character) {
     long long count = 0;
     if (star != std::string_view::npos && star > 0 && IsDigit(text[0]) &&
         ParseInteger(text.substr(0, star), count) && count > 0) {
+        if (wholeWords_ && star + 1 == text.size()) return Item::Bad;
         repeatText_ = text.substr(star + 1);
         repeatNull_ = repeatText_.empty();
         repeatLeft_ = count - 1;
@@ -250,6 +274,7 @@ ReadStatus ListReader::ReadItem(T& value, bool character, Parse parse) {
     std::string_view text;
     const Item item = NextItem(text, character);
     lastText_ = item == Item::Value || item == Item::Bad ? text : std::string_view();
+    lastNull_ = item == Item::Null;
     switch (item) {
         case Item::End:
             return ReadStatus::EndOfRecord;

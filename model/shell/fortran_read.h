@@ -32,13 +32,15 @@ class ListReader {
   public:
     // With wholeWords, every value is a whole word of the record (its blank-delimited text, a
     // comma at its end allowed): a word that holds more than one value, such as the decimal
-    // comma of "0,09", is one bad value rather than two values. The input file's records and
-    // tables are read so, for their fields are words.
+    // comma of "0,09", is one bad value rather than two values, and a word that holds no value
+    // (a lone comma, a "/" or a repeat of nulls "2*") is a bad value rather than a null. The
+    // input file's records and tables are read so, for their fields are words and each field
+    // is needed.
     explicit ListReader(std::string_view record, bool wholeWords = false)
         : record_(record), wholeWords_(wholeWords) {}
 
     // On BadValue the variable is unchanged and the reader stands after the bad item. On a null
-    // value or after a "/" the variable is unchanged and the status is Ok.
+    // value or after a "/" the variable is unchanged and the status is Ok (LastWasNull tells).
     ReadStatus Read(double& value);
     ReadStatus Read(int& value);
     ReadStatus Read(long long& value);
@@ -48,22 +50,29 @@ class ListReader {
     ReadStatus Read(const ListTarget& target);
 
     // The text of the last item read (empty for a null value or the end of the record), for
-    // the message about a bad value.
+    // the message about a bad value; with wholeWords, the word of a bad null.
     std::string_view LastText() const { return lastText_; }
+    // Whether the last read met a null value and so left its variable as it was: two commas
+    // with nothing between, the end of the values after a "/", or a repeat of nulls "r*". A
+    // record that needs each of its fields refuses it as a missing field.
+    bool LastWasNull() const { return lastNull_; }
 
   private:
     enum class Item { Value, Null, End, Bad };
     Item NextItem(std::string_view& text, bool character);
     void SkipSeparator();
+    std::string_view WordAt(std::size_t start) const;  // from start to the next blank
     template <typename T, typename Parse>
     ReadStatus ReadItem(T& value, bool character, Parse parse);
 
     std::string_view record_;
     bool wholeWords_ = false;
     std::string_view lastText_;
+    bool lastNull_ = false;
     std::size_t pos_ = 0;
     bool slash_ = false;
-    long long repeatLeft_ = 0;  // items still to give from a repeat count "r*value"
+    std::string_view slashWord_;  // the word that begins with the "/", for the message
+    long long repeatLeft_ = 0;    // items still to give from a repeat count "r*value"
     std::string_view repeatText_;
     bool repeatNull_ = false;
     std::string quoted_;  // the last quoted text, with doubled quotes made single

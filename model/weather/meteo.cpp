@@ -111,9 +111,18 @@ std::optional<std::string> metRecordFault(std::string_view line, OptMetInp optMe
     ListReader reader(line);
     for (const auto& [name, target] : fields) {
         const ReadStatus status = reader.Read(target);
-        if (status == ReadStatus::EndOfRecord) return std::string(name) + " is missing";
+        // A null (",," or what follows a "/") would keep the previous record's value.
+        if (status == ReadStatus::EndOfRecord || reader.LastWasNull())
+            return std::string(name) + " is missing";
         if (status != ReadStatus::Ok)
             return std::string(name) + " is not a number: " + std::string(reader.LastText());
+    }
+    // The missing marker where the quantity has no replacement for it (the values a monthly
+    // record does not hold stay 0).
+    for (std::size_t k = 0; k < rec.values.size(); ++k) {
+        if (!kWeatherRanges[k].missingAllowed && io::EQUAL(rec.values[k], MeteoMissing))
+            return std::string(kWeatherRanges[k].hourly.name) + " is missing (" +
+                   FormatRealFit("f5.1", MeteoMissing) + ") and nothing replaces it";
     }
     return std::nullopt;
 }

@@ -44,7 +44,9 @@ struct MetRecord {
 bool readMetRecord(std::string_view line, OptMetInp optMetInp, MetRecord& rec);
 
 // What keeps a record in the layout of optMetInp from being read in full: the first field that
-// is missing or not a number, or a value written with a decimal comma. None for a whole record.
+// is missing (cut short, or a null: an empty field between commas, the fields after a "/", a
+// repeat of nulls "2*") or not a number, or a value written with a decimal comma; then the
+// missing marker of a quantity that nothing replaces. None for a whole record.
 std::optional<std::string> metRecordFault(std::string_view line, OptMetInp optMetInp);
 
 // The date of a record in the layout of optMetInp; none when its date fields cannot be read.

@@ -223,10 +223,26 @@ auto field(const std::string& file, int record, int field, const std::string& va
     return [=](const RunFolder& folder) { return setField(folder, file, record, field, value); };
 }
 
-class NumberTextIsWhole : public ::testing::TestWithParam<NumberText> {};
+// The .lmx line that reads from replaced by the lines to, of which the one at index named is
+// the line the message names.
+auto lmxLines(const std::string& from, const std::vector<std::string>& to, std::size_t named) {
+    return [=](const RunFolder& folder) {
+        std::string joined;
+        for (const auto& line : to) joined += (joined.empty() ? "" : "\n") + line;
+        const int first = replaceLine(folder, "greenhouse.lmx", from, joined).first;
+        return std::pair<int, std::string>{first + static_cast<int>(named), to.at(named)};
+    };
+}
 
-TEST_P(NumberTextIsWhole, OrTheRunIsRefused) {
-    const NumberText& c = GetParam();
+auto weatherLine(const std::string& from, const std::string& to) {
+    return [from, to](const RunFolder& folder) {
+        return replaceLine(folder, "Westland.met", from, to);
+    };
+}
+
+const std::string k15January = "Westland 2000 1 15 2800 2.7 0.85 0.6 3.5 101.3 1.0 0.3";
+
+void expectRefused(const NumberText& c) {
     Example folder;
     const auto [line, text] = c.change(folder);
     const Outcome o = runIn(folder);
@@ -239,10 +255,16 @@ TEST_P(NumberTextIsWhole, OrTheRunIsRefused) {
     std::vector<std::string> expected = c.expected;
     for (auto& entry : expected)
         if (entry == "@")
-            entry = trimmed(("Line " + std::to_string(line) + " of file " + c.file + ": " +
-                             trimmed(text))
-                                .substr(0, 250));
+            entry = trimmed(
+                ("Line " + std::to_string(line) + " of file " + c.file + ": " + trimmed(text))
+                    .substr(0, 250));
     EXPECT_EQ(o.error, expected) << o.result.output;
+}
+
+class NumberTextIsWhole : public ::testing::TestWithParam<NumberText> {};
+
+TEST_P(NumberTextIsWhole, OrTheRunIsRefused) {
+    expectRefused(GetParam());
 }
 
 const std::string kLongS2l = "  0.0417  01-Jan-2000-01h00" + std::string(221, ' ') + "5000.0";
@@ -315,6 +337,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "greenhouse.q2l",
                    {"Fatal while reading q2l record", "The error occurred at Tim = 36524.21",
                     "File greenhouse.q2l, line 9: 0.2083  01-Jan-2000-05h00  0.0006  0,000001"}},
+        // A word of a row of the output and loading tables is one number.
+        NumberText{"DecimalCommaInTableOutputDistances",
+                   lmxLines("All              OptOutputDistances",
+                            {"table            OptOutputDistances", "table OutputDistances (m)",
+                             "12,5", "end_table"},
+                            2),
+                   "greenhouse.lmx",
+                   {"Fatal while READING Table OutputDistances", "@", "Not a number: 12,5"}},
+        NumberText{"DecimalCommaInTableOutputDepths",
+                   lmxLines("All              OutputDepths",
+                            {"table OutputDepths (m)", "0.005", "0,015", "end_table"}, 2),
+                   "greenhouse.lmx",
+                   {"Fatal while READING Table OutputDepths", "@", "Not a number: 0,015"}},
+        NumberText{"DecimalCommaInTableLoadings",
+                   [](const RunFolder& folder) {
+                       replaceLine(folder, "greenhouse.lmx", "SORAM            OptLoa",
+                                   "DriftOnly        OptLoa");
+                       return replaceLine(folder, "greenhouse.lmx", "table Loadings",
+                                          "table Loadings\n05-Jan-2000 D 0,5 0 100");
+                   },
+                   "greenhouse.lmx",
+                   {"Fatal while reading table Loadings", "Last row read is   1",
+                    "Dosage, start and end distance must be numbers, not 0,5"}},
         // The value stands in columns 249 to 254: cut at 250 it once read as 50.
         NumberText{"DischargeBeyondColumn250",
                    [](const RunFolder& folder) {
@@ -326,6 +371,119 @@ INSTANTIATE_TEST_SUITE_P(
                     "5000.0",
                     "@"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A field without a value is missing: in the .lmx a null (a lone comma, a "/" or a repeat of
+// nulls "2*") is a word that is no number, in the weather file it is a missing field, never
+// the value the variable held before (0 or the day before's). The missing marker -99.9 of a
+// weather quantity that nothing replaces is refused too.
+class MissingValue : public ::testing::TestWithParam<NumberText> {};
+
+TEST_P(MissingValue, IsRefused) {
+    expectRefused(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Example, MissingValue,
+    ::testing::Values(
+        NumberText{"CommaForKeywordValue",
+                   lmxLine("15               ConSus             (g.m-3)",
+                           ",                ConSus             (g.m-3)"),
+                   "greenhouse.lmx",
+                   {" Fatal while reading record ConSus", "@", "Not a number: ,"}},
+        NumberText{
+            "SlashForKeywordValue",
+            lmxLine("15               ConSus             (g.m-3)", "/  ConSus             (g.m-3)"),
+            "greenhouse.lmx",
+            {" Fatal while reading record ConSus", "@", "Not a number: /"}},
+        NumberText{"RepeatOfNullsForKeywordValue",
+                   lmxLine("15               ConSus             (g.m-3)",
+                           "2*  ConSus             (g.m-3)"),
+                   "greenhouse.lmx",
+                   {" Fatal while reading record ConSus", "@", "Not a number: 2*"}},
+        NumberText{"CommaInTableSedimentProperties",
+                   lmxLine("0.00  800       0.09", "0.00  800  ,"),
+                   "greenhouse.lmx",
+                   {"Fatal while READING Table SedimentProperties", "@", "Not a number: ,"}},
+        NumberText{
+            "SlashInTableWaterBody",
+            lmxLine("100   4       1.0        1.0           0.1           0.1", "100 4 1.0 1.0 /"),
+            "greenhouse.lmx",
+            {"Fatal while READING Table WaterBody", "@", "Not a number: /"}},
+        NumberText{"WeatherEmptyPrecipitation",
+                   weatherLine(k15January, "Westland,2000,1,15,2800,2.7,0.85,0.6,3.5,101.3,,0.3"),
+                   "Westland.met",
+                   {"Error while reading file Westland.met: Precipitation is missing", "@"}},
+        NumberText{
+            "WeatherSlashBeforePrecipitation",
+            weatherLine(k15January, "Westland 2000 1 15 2800 2.7 0.85 0.6 3.5 101.3/ 1.0 0.3"),
+            "Westland.met",
+            {"Error while reading file Westland.met: Precipitation is missing", "@"}},
+        NumberText{
+            "WeatherEmptyHumidity",
+            weatherLine(k15January, "Westland 2000 1 15 2800 2.7,,0.6 3.5 101.3 1.0 0.3"),
+            "Westland.met",
+            {"Error while reading file Westland.met: Relative air humidity is missing", "@"}},
+        NumberText{"WeatherRepeatOfNulls",
+                   weatherLine(k15January, "Westland 2000 1 15 2800 2.7 0.85 2* 101.3 1.0 0.3"),
+                   "Westland.met",
+                   {"Error while reading file Westland.met: Cloud cover is missing", "@"}},
+        NumberText{"WeatherAirTemperatureMarkedMissing",
+                   field("Westland.met", 17, 6, "-99.9"),
+                   "Westland.met",
+                   {"Error while reading file Westland.met: Air temperature is missing (-99.9) "
+                    "and nothing replaces it",
+                    "@"}},
+        NumberText{"WeatherHumidityMarkedMissing",
+                   field("Westland.met", 3, 7, "-99.9"),
+                   "Westland.met",
+                   {"Error while reading file Westland.met: Relative air humidity is missing "
+                    "(-99.9) and nothing replaces it",
+                    "@"}},
+        NumberText{"WeatherWindMarkedMissing",
+                   field("Westland.met", 31, 9, "-99.90"),
+                   "Westland.met",
+                   {"Error while reading file Westland.met: Wind speed is missing (-99.9) and "
+                    "nothing replaces it",
+                    "@"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The missing marker of cloud cover, air pressure, precipitation and evaporation has its
+// replacement: the run ends normally.
+TEST(MissingValue, MarkerWithAReplacementRuns) {
+    Example folder;
+    replaceLine(folder, "Westland.met", k15January,
+                "Westland 2000 1 15 2800 2.7 0.85 -99.9 3.5 -99.9 -99.9 -99.9");
+    const auto result = folder.run({"greenhouse.lmx"});
+    EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+}
+
+// A comma at the end of a number's word, a repeat with a value and a comma-separated weather
+// record read as the plain numbers do: the run's results are those of the example itself.
+TEST(MissingValue, SeparatorsThatHoldValuesReadAsBefore) {
+    Example plain;
+    plain.run({"greenhouse.lmx"});
+    ASSERT_TRUE(plain.exists("limnex.ok"));
+    Example folder;
+    replaceLine(folder, "greenhouse.lmx", "15               ConSus             (g.m-3)",
+                "1*15,            ConSus             (g.m-3)");
+    replaceLine(folder, "greenhouse.lmx", "0.00  800       0.09", "0.00, 800,  0.09,");
+    replaceLine(folder, "greenhouse.lmx",
+                "100   4       1.0        1.0           0.1           0.1",
+                "100   4       2*1.0                    2*0.1");
+    replaceLine(folder, "Westland.met", k15January,
+                "Westland,2000,1,15,2800,2.7,0.85,0.6,3.5,101.3,1.0,0.3,");
+    const auto result = folder.run({"greenhouse.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+    // The results without the lines that name the folder or the day of the run.
+    const auto results = [](const RunFolder& run, const char* file) {
+        std::string kept;
+        for (const auto& line : splitLines(withoutRunClock(run.read(file))))
+            if (line.find("Working directory") == std::string::npos) kept += line + "\n";
+        return kept;
+    };
+    for (const char* file : {"greenhouse.sum", "greenhouse.out", "greenhouse_1.xpo"})
+        EXPECT_EQ(results(folder, file), results(plain, file)) << file;
+}
 
 // A tab after a compound name is padding, as a blank is: the run ends normally.
 TEST(NumberTextIsWhole, TabAfterCompoundNameIsPadding) {

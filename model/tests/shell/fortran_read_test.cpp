@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <type_traits>
 
@@ -237,6 +238,13 @@ TEST(FortranRead, WholeWordValues) {
         {"0.0.9 Len", ReadStatus::BadValue, -7.0, "0.0.9"},
         {"15mg Len", ReadStatus::BadValue, -7.0, "15mg"},
         {"   ", ReadStatus::EndOfRecord, -7.0, ""},
+        // A word without a value is no null here but a bad value, named by its word.
+        {",                ConSus", ReadStatus::BadValue, -7.0, ","},
+        {"/  ConSus", ReadStatus::BadValue, -7.0, "/"},
+        {"/comment ConSus", ReadStatus::BadValue, -7.0, "/comment"},
+        {"2*  ConSus", ReadStatus::BadValue, -7.0, "2*"},
+        {"2*, ConSus", ReadStatus::BadValue, -7.0, "2*"},
+        {",5 Len", ReadStatus::BadValue, -7.0, ",5"},
     };
     for (const auto& c : cases) {
         double value = -7.0;
@@ -245,12 +253,99 @@ TEST(FortranRead, WholeWordValues) {
         EXPECT_EQ(value, c.value) << c.record;
         EXPECT_EQ(reader.LastText(), c.text) << c.record;
     }
-    // After a bad word the next word is read.
-    ListReader reader("0,09 7", true);
+    // After a bad word the next word is read, also after a word without a value.
+    for (const char* record : {"0,09 7", ", 7", ",5  7"}) {
+        ListReader reader(record, true);
+        double value = 0.0;
+        EXPECT_EQ(reader.Read(value), ReadStatus::BadValue) << record;
+        EXPECT_EQ(reader.Read(value), ReadStatus::Ok) << record;
+        EXPECT_EQ(value, 7.0) << record;
+    }
+}
+
+// What four reads of a record give, one after the other: each value read, "n" for a null
+// (the variable kept its value), "end" for the end of the record, and "!" with the word of a
+// bad value, after which nothing more is read.
+std::string FourReads(std::string_view record, bool wholeWords) {
+    ListReader reader(record, wholeWords);
+    std::string read;
+    for (int k = 0; k < 4; ++k) {
+        double value = -7.0;
+        const ReadStatus status = reader.Read(value);
+        const bool null = reader.LastWasNull();
+        if (!read.empty()) read += " ";
+        if (status != ReadStatus::Ok || null) EXPECT_EQ(value, -7.0) << record;
+        if (null) EXPECT_EQ(status, ReadStatus::Ok) << record;
+        if (status == ReadStatus::BadValue) return read + "!" + std::string(reader.LastText());
+        if (status == ReadStatus::EndOfRecord) {
+            read += "end";
+        } else if (null) {
+            read += "n";
+        } else {
+            std::ostringstream text;
+            text << value;
+            read += text.str();
+        }
+    }
+    return read;
+}
+
+// The words of a row read one value each: a comma ends the word it is written at, a comma
+// standing alone is a word without a value, and so is everything after a "/": each a bad
+// value, never a null.
+TEST(FortranRead, WholeWordRows) {
+    const struct {
+        const char* record;
+        const char* read;
+    } cases[] = {
+        {"0.00  800  0.09 1", "0 800 0.09 1"},
+        {"0.00, 800, 0.09, 1,", "0 800 0.09 1"},
+        {"2*0.5 3*7", "0.5 0.5 7 7"},
+        {"0.00  800  ,", "0 800 !,"},
+        {"0.00 , 800 1", "0 !,"},
+        {"100 4 1.0 /", "100 4 1 !/"},
+        {"100 4/ 1.0 1.0", "100 4 !/"},
+        {"1 2 3 2* 4", "1 2 3 !2*"},
+        {"1 ,, 2 3", "1 !,,"},
+        {"1 2", "1 2 end end"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FourReads(c.record, true), c.read) << c.record;
+    // Past the "/" every read is the same bad value.
+    ListReader reader("1 / 2", true);
     double value = 0.0;
-    EXPECT_EQ(reader.Read(value), ReadStatus::BadValue);
     EXPECT_EQ(reader.Read(value), ReadStatus::Ok);
-    EXPECT_EQ(value, 7.0);
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(reader.Read(value), ReadStatus::BadValue);
+        EXPECT_EQ(reader.LastText(), "/");
+    }
+    EXPECT_EQ(value, 1.0);
+}
+
+// A plain read tells a null from a value, so that a record that needs every field can refuse
+// it; the text of a null is empty.
+TEST(FortranRead, NullValuesAreTold) {
+    const struct {
+        const char* record;
+        const char* read;
+    } cases[] = {
+        {"101.3,,0.3", "101.3 n 0.3 end"},
+        {"101.3/ 1.0 0.3", "101.3 n n n"},
+        {"2.7,,0.6", "2.7 n 0.6 end"},
+        {"1 2* 3", "1 n n 3"},
+        {"2*5 ,", "5 5 end end"},
+        {"5 , , 6", "5 n 6 end"},
+        {",", "n end end end"},
+        {"1.5 ,2", "1.5 2 end end"},
+        {"7 8 9 10", "7 8 9 10"},
+        {"7 x", "7 !x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FourReads(c.record, false), c.read) << c.record;
+    ListReader reader("1,,2");
+    double value = 0.0;
+    reader.Read(value);
+    EXPECT_EQ(reader.Read(value), ReadStatus::Ok);
+    EXPECT_TRUE(reader.LastWasNull());
+    EXPECT_EQ(reader.LastText(), "");
 }
 
 TEST(FortranRead, DecimalCommaWord) {

@@ -58,6 +58,33 @@ TEST(MetRecord, FaultNamesTheFieldOfEachResolution) {
         {"2001 3", OptMetInp::Monthly, "Air temperature is missing"},
         {"2001 3 8,5", OptMetInp::Monthly, "A value is written with a decimal comma: 8,5"},
         {"2001 3 8.5x", OptMetInp::Monthly, "Air temperature is not a number: 8.5x"},
+        // A null is a missing field: an empty field between commas, what follows a "/", and a
+        // repeat of nulls.
+        {"X,2000,1,15,2800,2.7,0.85,0.6,3.5,101.3,,0.3", OptMetInp::Daily,
+         "Precipitation is missing"},
+        {"X 2000 1 15 2800 2.7 0.85 0.6 3.5 101.3/ 1.0 0.3", OptMetInp::Daily,
+         "Precipitation is missing"},
+        {"X,2000,1,15,2800,2.7,,0.6,3.5,101.3,1.0,0.3", OptMetInp::Daily,
+         "Relative air humidity is missing"},
+        {"X 2000 1 15 2800 2.7 0.85 2* 101.3 1.0 0.3", OptMetInp::Daily, "Cloud cover is missing"},
+        {",2000,1,15,2800,2.7,0.85,0.6,3.5,101.3,1.0,0.3", OptMetInp::Daily, "Station is missing"},
+        {"B 2000 1 2 / 36 10.5 0.8 0.6 3 101.3 0.2 0.1", OptMetInp::Hourly, "Hour is missing"},
+        {"2001,,8.5", OptMetInp::Monthly, "Month is missing"},
+        {"2001 3 /", OptMetInp::Monthly, "Air temperature is missing"},
+        // Trailing separators after the last field are no null.
+        {"X,2000,1,15,2800,2.7,0.85,0.6,3.5,101.3,1.0,0.3,", OptMetInp::Daily, ""},
+        {"X 2000 1 15 2800 2.7 0.85 0.6 3.5 101.3 1.0 0.3 /", OptMetInp::Daily, ""},
+        // The missing marker where nothing replaces it; elsewhere it stays.
+        {"X 2000 1 15 2800 -99.9 0.85 0.6 3.5 101.3 1.0 0.3", OptMetInp::Daily,
+         "Air temperature is missing (-99.9) and nothing replaces it"},
+        {"X 2000 1 15 2800 2.7 -99.9 0.6 3.5 101.3 1.0 0.3", OptMetInp::Daily,
+         "Relative air humidity is missing (-99.9) and nothing replaces it"},
+        {"B 2000 1 2 5 36 10.5 0.8 0.6 -99.90 101.3 0.2 0.1", OptMetInp::Hourly,
+         "Wind speed is missing (-99.9) and nothing replaces it"},
+        {"2001 3 -99.9", OptMetInp::Monthly,
+         "Air temperature is missing (-99.9) and nothing replaces it"},
+        {"X 2000 1 15 -99.9 2.7 0.85 -99.9 3.5 -99.9 -99.9 -99.9", OptMetInp::Daily, ""},
+        {"X 2000 1 15 2800 -99.8 0.85 0.6 3.5 101.3 1.0 0.3", OptMetInp::Daily, ""},
     };
     for (const auto& c : cases) {
         const auto fault = metRecordFault(c.record, c.opt);
