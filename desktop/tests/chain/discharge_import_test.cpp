@@ -457,6 +457,14 @@ TEST_F(DischargeResultsTest, OnlyChangedDaysClearTheResults) {
     TDischargeImport::ReplaceDischargeDays(2, {}, &invalidated);
     EXPECT_EQ(invalidated, QStringList());
     EXPECT_EQ(Results("Managed"), QStringLiteral("True|report|"));
+    // A crop without a water-flow scenario reads no file's days: a change of file 1 leaves
+    // it, and the assessment of file 2, alone.
+    Make({{"Q", 3, "No file", true, "True|report|note"}});
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='9.9' where CAPTION='No file'"));
+    TDischargeImport::ReplaceDischargeDays(1, {EncodeDateTime(2002, 2, 2, 2)}, &invalidated);
+    EXPECT_EQ(invalidated, QStringList());
+    EXPECT_EQ(Results("No file"), QStringLiteral("True|report|note"));
+    EXPECT_EQ(Results("Managed"), QStringLiteral("True|report|"));
 }
 
 // An assessment calculated before file 2 had discharge days: its Status says the interval was
