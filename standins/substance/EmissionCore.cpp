@@ -20,7 +20,9 @@
 // so that per compound applied + formed = crop + air + transformed + emitted + removed + M_end.
 // It writes the loading file <id>_sub.q2l (hourly, one record per line of the flux file, a load
 // per compound), its report <id>_sub.sum (a mass balance per compound) and the daily result file
-// <id>_sub.soram. Any failure writes <id>.err and ends with status 1.
+// <id>_sub.soram. An application dated outside the period of the flux file (from the start of
+// the hour its first record closes to its last record) is refused. Any failure writes <id>.err
+// and ends with status 1.
 //
 // The result file, as the graphs window reads it: a header line "* Number of substances: n",
 // then n lines whose fourth word is a compound's name, in the order of table compounds; then
@@ -155,12 +157,20 @@ int run(const std::string& id) {
     long firstDay = 0;
     std::size_t days = 0;
     std::size_t next = 0;
+    // The period the flux file covers, in hours since 1 January 1900: from the start of the
+    // first record's hour to the end of the last record's.
+    long periodStart = 0, periodEnd = 0;
+    bool anyRecord = false;
     for (std::size_t i = first + 1; i < wat.size(); ++i) {
         const auto w = words(wat[i]);
         if (w.size() < 3) continue;
         const double hour = std::stod(w[0].substr(12, 2));
         const double time = double(parseDate(w[0])) + hour / 24.0;
         const double q = number(w[2], "water flux");
+        const long hours = parseDate(w[0]) * 24 + long(hour);
+        if (!anyRecord) periodStart = hours - 1;
+        periodEnd = std::max(periodEnd, hours);
+        anyRecord = true;
         // A record closes its hour: the solution's time starts with the first one.
         if (std::isnan(clock)) clock = time - 1.0 / 24.0;
         Compound& parent = compounds[0];
@@ -192,6 +202,19 @@ int run(const std::string& id) {
         std::string record = "  " + w[1] + "  " + w[0] + "  " + fmt("%.8e", q);
         for (const std::size_t c : compoundOf) record += "  " + fmt("%.8e", emitted[c]);
         q2l.push_back(record);
+    }
+    // An application outside the period would enter no hour of the file: it is refused rather
+    // than lost from the balance.
+    for (const Application& a : applications) {
+        const long hours = std::lround(a.time * 24.0);
+        if (anyRecord && hours >= periodStart && hours < periodEnd) continue;
+        const std::string day = date(std::lround(a.time));
+        if (!anyRecord)
+            throw std::runtime_error("Application on " + day + " lies outside the period of " +
+                                     flux + ".wat, which has no records");
+        throw std::runtime_error("Application on " + day + " lies outside the period of " + flux +
+                                 ".wat, " + dateHour(periodStart / 24, int(periodStart % 24)) +
+                                 " to " + dateHour(periodEnd / 24, int(periodEnd % 24)));
     }
     std::vector<std::string> soram{
         "* Daily emission of the greenhouse to the ditch (substrate emission stand-in)",

@@ -21,6 +21,14 @@ TResult FirstRow(const QList<QPair<QString, TQORFormatArgs>>& aFilters, TResult 
     return result;
 }
 
+// The water-model files of a water-flow scenario and a period, as every look-up reads them.
+QList<QPair<QString, TQORFormatArgs>> WaterModelFileFilters(int aHydrovanID,
+                                                            int aNutrientEmissionID) {
+    return {{TrsdWaterModelFiles::NameHydrovanID() + QStringLiteral("=%d"), {aHydrovanID}},
+            {TrsdWaterModelFiles::NameNutrientEmissionID() + QStringLiteral("=%d"),
+             {aNutrientEmissionID}}};
+}
+
 }  // namespace
 
 bool isReciculationEmission(int aEmissionID) {
@@ -43,12 +51,15 @@ QString getNutrientEmissionCaption(int aProjectID) {
 }
 
 QString getXMLFileName(int aProjectID, const QString& aCropCode) {
-    const int hydrovan = getHydrovanID(aCropCode);
-    const int emission = getNutrientEmissionID(aProjectID);
     return FirstRow<TdcWaterModelFiles>(
-        {{TrsdWaterModelFiles::NameHydrovanID() + QStringLiteral("=%d"), {hydrovan}},
-         {TrsdWaterModelFiles::NameNutrientEmissionID() + QStringLiteral("=%d"), {emission}}},
+        WaterModelFileFilters(getHydrovanID(aCropCode), getNutrientEmissionID(aProjectID)),
         QString(), [](TdciWaterModelFiles* row) { return row->GetXMLFileName(); });
+}
+
+int getWaterModelFilesID(int aHydrovanID, int aNutrientEmissionID) {
+    return FirstRow<TdcWaterModelFiles>(
+        WaterModelFileFilters(aHydrovanID, aNutrientEmissionID), -1,
+        [](TdciWaterModelFiles* row) { return row->GetWATERMODELFILESID(); });
 }
 
 bool SoillessWithReusedFilterWater(int aProjectID) {

@@ -14,6 +14,9 @@ QString getNutrientEmissionCaption(int aProjectID);
 // XMLFILENAME of the water-model file of the crop's water-flow scenario and the project's
 // period; empty without one.
 QString getXMLFileName(int aProjectID, const QString& aCropCode);
+// WATERMODELFILESID of the water-model file of a water-flow scenario and a period, the one
+// whose discharge days the application checker reads; -1 without one.
+int getWaterModelFilesID(int aHydrovanID, int aNutrientEmissionID);
 // The project reuses filter water (period 3 or 5); false without the project.
 bool SoillessWithReusedFilterWater(int aProjectID);
 // KORVACODE of the application type; empty without the type.

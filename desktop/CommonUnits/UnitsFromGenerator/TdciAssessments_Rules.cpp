@@ -1,5 +1,5 @@
 // What the assessments table adds to its generated family: rules, uniqueness within
-// the project, the modification stamp and the data folder.
+// the project, the modification stamp, the data folder and the clearing of results.
 #include "QORSaver.h"
 #include "TdcAssessments_Unit.h"
 #include "TrsdAssessments_Unit.h"
@@ -38,4 +38,12 @@ void TdciAssessments::UniqueCheck1() {
 void TdciAssessments::SetDataDir(int aProjectID) {
     QOR_ASSERT(bool(ProjectDir), QStringLiteral("Assertion failure"));
     FDataDir = ProjectDir(aProjectID, true) + QString::number(FASSESSMENTID);
+}
+
+void TdciAssessments::InvalidateResults() {
+    SetSkipIsLockedCheck(true);
+    SetValidResults(false);
+    SetSkipIsLockedCheck(true);
+    SetAssessmentReport(QString());
+    Save();
 }

@@ -141,6 +141,8 @@ TABLES = [
   void SetInputFileName(const QString &aValue) { FInputFileName = aValue; }
   bool ValuesChanged() const { return FValuesChanged; }
   void SetValuesChanged(bool aValue) { FValuesChanged = aValue; }
+  // Clears the results (not valid, no report) and saves, also when the row is locked.
+  void InvalidateResults();
 
  private:
   bool FValuesChanged = false;

@@ -157,6 +157,20 @@ class ChainTest : public DataModelTest {
                         water + QStringLiteral("XML_files/") + QString::fromLatin1(name));
     }
 
+    // The water-flow model of the reused file FruitVegetables_2015-2017_reused.xml over the
+    // seven years 2000 to 2006 in which the application checker places the target
+    // applications, so that every target lies inside its water flux. With the tests' rain
+    // (1.2 and 2.1 mm on 1 and 2 January 2000, none after) it discharges from hour 1 of
+    // 1 January 2000 to the end of 2 January only.
+    void InstallSevenYearWaterModel() {
+        QFile model(FModels +
+                    QStringLiteral("WATERMODEL/XML_files/FruitVegetables_2015-2017_reused.xml"));
+        ASSERT_TRUE(model.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        model.write(
+            "<model>\n<StartDate>01-Jan-2000</StartDate>\n<Days>2557</Days>\n"
+            "<BasinCapacity>0.0005</BasinCapacity>\n<Uptake>0.2</Uptake>\n</model>\n");
+    }
+
     // Runs one statement with bound values on a connection of its own.
     void Bind(const QString& aStatement, const QVariantList& aValues) {
         QSqlDatabase db = QSqlDatabase::contains(QStringLiteral("chainfixture"))

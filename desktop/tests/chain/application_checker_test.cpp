@@ -416,6 +416,7 @@ TEST_F(ApplicationCheckerTest, WithoutDischargeDaysTheCheckerSaysTheIntervalWasN
 
 // A run whose interval could not be checked keeps its results and says why in its Status.
 TEST_F(ApplicationCheckerTest, ARunWithoutDischargeDaysSaysSoInItsStatus) {
+    InstallSevenYearWaterModel();
     Sql(QStringLiteral("delete from WATERMODELDISCHARGE"));
     TdciProjects* project = MakeProject(QStringLiteral("R"), 1, 3);
     const int id = MakeAssessment(project, QStringLiteral("R1"), QStringLiteral("{P}"), {1}, 2);

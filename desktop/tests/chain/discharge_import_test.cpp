@@ -230,6 +230,24 @@ class DischargeImportTest : public ChainTest {
         ASSERT_TRUE(meteo.open(QIODevice::WriteOnly | QIODevice::Truncate));
         meteo.write("* rain\n05-Mar-2003 1.2\n06-Mar-2003 0\n07-Mar-2003 0\n08-Mar-2003 2.0\n");
     }
+    // The window's import button clicked; the texts of the information boxes it showed.
+    QStringList ClickImport() {
+        QStringList shown;
+        const TMessageDlgHandler previous =
+            SetMessageDlgHandler([&](const QString& aText, TMsgDlgType aType, int) {
+                EXPECT_EQ(aType, mtInformation);
+                shown << aText;
+                return mrOk;
+            });
+        {
+            TfrmWaterModelFiles form;
+            form.SetModelManager(FManager.get());
+            form.show();
+            form.btnImportWatFiles()->click();
+        }
+        SetMessageDlgHandler(previous);
+        return shown;
+    }
     QString RunImport() {
         TVelmorModelHydrovan runner(FModels, &FLibrary);
         TDischargeImport import(runner, FDataPath + QStringLiteral("temp/"));
@@ -352,23 +370,201 @@ TEST_F(DischargeImportTest, ControlCharactersOfTheFileNamesAreShownEscaped) {
 TEST_F(DischargeImportTest, TheWindowsButtonImportsAndShowsTheReport) {
     InstallFourDayModel();
     Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
-    QStringList shown;
-    const TMessageDlgHandler previous =
-        SetMessageDlgHandler([&](const QString& aText, TMsgDlgType aType, int) {
-            EXPECT_EQ(aType, mtInformation);
-            shown << aText;
-            return mrOk;
-        });
-    {
-        TfrmWaterModelFiles form;
-        form.SetModelManager(FManager.get());
-        form.show();
-        form.btnImportWatFiles()->click();
-    }
-    SetMessageDlgHandler(previous);
-    EXPECT_EQ(shown, QStringList{QStringLiteral("Imported the following xml files:\r\n"
-                                                "- FruitVegetables_2015-2017_reused.xml\r\n")});
+    EXPECT_EQ(ClickImport(),
+              QStringList{QStringLiteral("Imported the following xml files:\r\n"
+                                         "- FruitVegetables_2015-2017_reused.xml\r\n")});
     EXPECT_EQ(Days(2), QStringLiteral("2003-03-05 01:00:00\n2003-03-08 01:00:00"));
+}
+
+// ---- the results that depend on the discharge days ----
+
+// Assessments of the crop T.1 (water-flow scenario 1) in projects of several periods, each with
+// valid results, a report and a note in its Status unless said otherwise. Water-model file 2
+// belongs to period 3, file 4 to period 5.
+class DischargeResultsTest : public DischargeImportTest {
+  protected:
+    struct TAssessment {
+        const char* Project;
+        int Emission;
+        const char* Caption;
+        bool Interval;
+        const char* Results;  // VALIDRESULTS|ASSESSMENTREPORT|ERRORMESSAGE before the import
+    };
+    void Make(const std::vector<TAssessment>& aAssessments) {
+        QMap<QString, TdciProjects*> made;
+        for (const TAssessment& a : aAssessments) {
+            const QString project = QLatin1String(a.Project);
+            if (!made.contains(project)) made[project] = MakeProject(project, 1, a.Emission);
+            const int id = MakeAssessment(made[project], QLatin1String(a.Caption),
+                                          QStringLiteral("{P}"), {1}, 2);
+            const QStringList results = QString::fromLatin1(a.Results).split(QLatin1Char('|'));
+            Sql(QStringLiteral("update ASSESSMENTS set ENABLEINTERVAL='%1', INTERVAL=2, "
+                               "VALIDRESULTS='%2', ASSESSMENTREPORT='%3', ERRORMESSAGE='%4' "
+                               "where ASSESSMENTID=%5")
+                    .arg(a.Interval ? QStringLiteral("True") : QStringLiteral("False"),
+                         results.value(0), results.value(1), results.value(2))
+                    .arg(id));
+        }
+    }
+    QString Results(const char* aCaption) {
+        return Sql(QStringLiteral("select VALIDRESULTS || '|' || ifnull(ASSESSMENTREPORT, '') || "
+                                  "'|' || ifnull(ERRORMESSAGE, '') from ASSESSMENTS where "
+                                  "CAPTION='%1'")
+                       .arg(QLatin1String(aCaption)));
+    }
+};
+
+// The stored days of file 2 against the days an import brings: only a change clears the
+// results of the assessment that reads them.
+TEST_F(DischargeResultsTest, OnlyChangedDaysClearTheResults) {
+    const struct {
+        const char* Name;
+        std::vector<TDateTime> Starts;
+        bool Cleared;
+    } cases[] = {
+        {"the same days", {EncodeDateTime(2001, 4, 1, 0), EncodeDateTime(2001, 5, 1, 0)}, false},
+        {"in another order", {EncodeDateTime(2001, 5, 1, 0), EncodeDateTime(2001, 4, 1, 0)}, false},
+        {"a day more",
+         {EncodeDateTime(2001, 4, 1, 0), EncodeDateTime(2001, 5, 1, 0),
+          EncodeDateTime(2002, 1, 2, 3)},
+         true},
+        {"a day less", {EncodeDateTime(2001, 4, 1, 0)}, true},
+        {"another hour", {EncodeDateTime(2001, 4, 1, 1), EncodeDateTime(2001, 5, 1, 0)}, true},
+        {"none", {}, true},
+    };
+    Make({{"R", 3, "Managed", true, "True|report|note"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The days of file 2 only, under ids the id generator does not hand out.
+        Sql(QStringLiteral(
+            "delete from WATERMODELDISCHARGE;"
+            "insert into WATERMODELDISCHARGE values (9001, 2, '2001-04-01 00:00:00');"
+            "insert into WATERMODELDISCHARGE values (9002, 2, '2001-05-01 00:00:00');"
+            "update ASSESSMENTS set VALIDRESULTS='True', ASSESSMENTREPORT='report', "
+            "ERRORMESSAGE='note'"));
+        QStringList invalidated;
+        TDischargeImport::ReplaceDischargeDays(2, c.Starts, &invalidated);
+        EXPECT_EQ(Results("Managed"),
+                  c.Cleared ? QStringLiteral("False||") : QStringLiteral("True|report|note"));
+        EXPECT_EQ(invalidated,
+                  c.Cleared ? QStringList{QStringLiteral("R: Managed")} : QStringList());
+    }
+    // No days before and none after: nothing changed.
+    Sql(
+        QStringLiteral("delete from WATERMODELDISCHARGE where WATERMODELFILESID=2;"
+                       "update ASSESSMENTS set VALIDRESULTS='True', ASSESSMENTREPORT='report'"));
+    QStringList invalidated;
+    TDischargeImport::ReplaceDischargeDays(2, {}, &invalidated);
+    EXPECT_EQ(invalidated, QStringList());
+    EXPECT_EQ(Results("Managed"), QStringLiteral("True|report|"));
+    // A crop without a water-flow scenario reads no file's days: a change of file 1 leaves
+    // it, and the assessment of file 2, alone.
+    Make({{"Q", 3, "No file", true, "True|report|note"}});
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='9.9' where CAPTION='No file'"));
+    TDischargeImport::ReplaceDischargeDays(1, {EncodeDateTime(2002, 2, 2, 2)}, &invalidated);
+    EXPECT_EQ(invalidated, QStringList());
+    EXPECT_EQ(Results("No file"), QStringLiteral("True|report|note"));
+    EXPECT_EQ(Results("Managed"), QStringLiteral("True|report|"));
+}
+
+// An assessment calculated before file 2 had discharge days: its Status says the interval was
+// not checked. The water-flow model's run brings the days; its results go, in every project
+// that reads file 2, and the others keep theirs.
+TEST_F(DischargeResultsTest, AnImportClearsTheResultsCalculatedWithoutItsDays) {
+    InstallSevenYearWaterModel();
+    Sql(
+        QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID > 4;"
+                       "delete from WATERMODELDISCHARGE where WATERMODELFILESID = 2"));
+    TdciProjects* project = MakeProject(QStringLiteral("R"), 1, 3);
+    const int managed =
+        MakeAssessment(project, QStringLiteral("Managed"), QStringLiteral("{P}"), {1}, 2);
+    const int unmanaged =
+        MakeAssessment(project, QStringLiteral("Unmanaged"), QStringLiteral("{P}"), {1}, 2);
+    Sql(QStringLiteral("update ASSESSMENTS set ENABLEINTERVAL='True', INTERVAL=2 where "
+                       "ASSESSMENTID=%1")
+            .arg(managed));
+    FManager->SetCultivationType(1);
+    ASSERT_TRUE(FManager->runProject(project));
+    ASSERT_EQ(Column(managed, "VALIDRESULTS"), QStringLiteral("True"));
+    ASSERT_TRUE(Column(managed, "ERRORMESSAGE").contains(QStringLiteral("has no discharge days")));
+    ASSERT_EQ(Column(unmanaged, "VALIDRESULTS"), QStringLiteral("True"));
+    const QString unmanagedReport = Column(unmanaged, "ASSESSMENTREPORT");
+    ASSERT_FALSE(unmanagedReport.isEmpty());
+    Make({
+        // Another project of the same period reads the same file.
+        {"S", 3, "Also managed", true, "True|report|note"},
+        // No results to lose: the Status of its failed run stays.
+        {"S", 3, "Failed", true, "False||earlier error"},
+        // File 4 cannot be imported (its model file is missing): its days stay.
+        {"T", 5, "Other period", true, "True|report|note"},
+        // A period without reused filter water places no applications.
+        {"U", 2, "Not reused", true, "True|report|note"},
+    });
+
+    TVelmorModelHydrovan runner(FModels, &FLibrary);
+    TDischargeImport import(runner, FDataPath + QStringLiteral("temp/"));
+    TdcWaterModelFiles files;
+    EXPECT_TRUE(
+        import.Run(files).contains(QStringLiteral("- FruitVegetables_2015-2017_reused.xml")));
+    // The basin of 0.5 mm overflows from hour 1 of 1 January 2000 (1.2 mm of rain, 0.2 mm
+    // taken up) through 2 January (2.1 mm); from 3 January on it holds what stays: one start.
+    EXPECT_EQ(Days(2), QStringLiteral("2000-01-01 01:00:00"));
+
+    EXPECT_EQ(Results("Managed"), QStringLiteral("False||"));
+    EXPECT_EQ(Column(unmanaged, "VALIDRESULTS"), QStringLiteral("True"));
+    EXPECT_EQ(Column(unmanaged, "ASSESSMENTREPORT"), unmanagedReport);
+    EXPECT_EQ(Results("Also managed"), QStringLiteral("False||"));
+    EXPECT_EQ(Results("Failed"), QStringLiteral("False||earlier error"));
+    EXPECT_EQ(Results("Other period"), QStringLiteral("True|report|note"));
+    EXPECT_EQ(Results("Not reused"), QStringLiteral("True|report|note"));
+    EXPECT_EQ(import.Invalidated(),
+              (QStringList{QStringLiteral("R: Managed"), QStringLiteral("S: Also managed")}));
+
+    // Calculated again, it keeps its results through an import that brings the same days.
+    ASSERT_TRUE(FManager->runProject(project));
+    ASSERT_EQ(Column(managed, "VALIDRESULTS"), QStringLiteral("True"));
+    EXPECT_EQ(Column(managed, "ERRORMESSAGE"), QString());
+    TDischargeImport again(runner, FDataPath + QStringLiteral("temp/"));
+    TdcWaterModelFiles filesAgain;
+    again.Run(filesAgain);
+    EXPECT_EQ(Column(managed, "VALIDRESULTS"), QStringLiteral("True"));
+    EXPECT_EQ(again.Invalidated(), QStringList());
+}
+
+// The results go before the days change: when storing the new days fails, the old days stay
+// and the results stay cleared, and the user is told.
+TEST_F(DischargeResultsTest, ResultsClearedBeforeAFailedReplacementAreReported) {
+    Make({{"R", 3, "Managed", true, "True|report|note"}});
+    Sql(
+        QStringLiteral("create trigger refuse before insert on WATERMODELDISCHARGE begin select "
+                       "raise(abort, 'refused'); end"));
+    QStringList invalidated;
+    EXPECT_NE(MessageOf([&] {
+                  TDischargeImport::ReplaceDischargeDays(2, {EncodeDateTime(2003, 3, 5, 2)},
+                                                         &invalidated);
+              }),
+              QStringLiteral("<no exception>"));
+    EXPECT_EQ(Days(2), QStringLiteral("2001-04-01 00:00:00\n2001-05-01 00:00:00"));
+    EXPECT_EQ(Results("Managed"), QStringLiteral("False||"));
+    EXPECT_EQ(invalidated, QStringList{QStringLiteral("R: Managed")});
+}
+
+// The window shows the import's report, then names the assessments that lost their results
+// as a changed substance does.
+TEST_F(DischargeResultsTest, TheWindowNamesTheAssessmentsThatLostTheirResults) {
+    InstallFourDayModel();
+    Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
+    Make({{"R", 3, "Managed", true, "True|report|note"},
+          {"Project S", 3, "Managed, too", true, "True|report|note"}});
+    EXPECT_EQ(ClickImport(),
+              (QStringList{QStringLiteral("Imported the following xml files:\r\n"
+                                          "- FruitVegetables_2015-2017_reused.xml\r\n"),
+                           QStringLiteral("Results of next assessments are invalid because "
+                                          "discharge days of used water-model file have "
+                                          "changed: \"R: Managed\",\"Project S: Managed, "
+                                          "too\"")}));
+    EXPECT_EQ(Results("Managed"), QStringLiteral("False||"));
+    EXPECT_EQ(Results("Managed, too"), QStringLiteral("False||"));
 }
 
 // The window handles its events while the water-flow model runs. Nothing in it may start a

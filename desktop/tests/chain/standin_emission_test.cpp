@@ -263,6 +263,10 @@ TEST(EmissionInputs, AHalfLifeOrRelationThatCannotBeUsedIsRefused) {
         {{"table RecWatFraPrtDau", "0.5 Sub -> Other", "end_table"},
          "Unknown compound Other in table RecWatFraPrtDau"},
         {{"table RecWatFraPrtDau", "0.5 Sub Met", "end_table"}, "Bad RecWatFraPrtDau row"},
+        // Four words, but no arrow between parent and daughter.
+        {{"table RecWatFraPrtDau", "0.5 Sub to Met", "end_table"}, "Bad RecWatFraPrtDau row"},
+        // The arrow without a daughter.
+        {{"table RecWatFraPrtDau", "0.5 Sub ->", "end_table"}, "Bad RecWatFraPrtDau row"},
         {{"1.5  FraRedEndOfPipe_Met2 (-)"}, "FraRedEndOfPipe_Met2 must lie between 0 and 1: 1.5"},
     };
     for (const auto& c : cases) {
@@ -291,6 +295,122 @@ TEST(EmissionInputs, ARelationWithoutAMolarMassIsRefused) {
     EXPECT_EQ(LoadModelLines(dir.filePath(QStringLiteral("7.err"))).value(1),
               QStringLiteral("Keyword MolMas_Met3 not found"));
 }
+
+// ---------------------------------------------------------------------------------------
+// The applications and the period of the flux file.
+
+struct TPeriodCase {
+    const char* Name;
+    QStringList Applications;  // rows of table Applications
+    QStringList Records;       // lines of the flux table
+    const char* Error;         // the refusal in 7.err, or empty
+    double Applied;            // g.m-2, when accepted
+};
+
+void PrintTo(const TPeriodCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class EmissionPeriod : public ::testing::TestWithParam<TPeriodCase> {};
+
+// A record closes its hour: the records from 31-Dec-1999-23h00 to 01-Jan-2000-03h00 cover
+// 31-Dec-1999 22h00 to 01-Jan-2000 03h00. An application enters at 0h00 of its day; one the
+// flux file does not cover is refused, naming its day and the period, and nothing is written.
+TEST_P(EmissionPeriod, AnApplicationOutsideTheFluxFileIsRefused) {
+    const TPeriodCase& c = GetParam();
+    QTemporaryDir dir;
+    QStringList input{QStringLiteral("W  WatFluxFile"),  QStringLiteral("0.01  VolSol (m3.m-2)"),
+                      QStringLiteral("table compounds"), QStringLiteral("Sub"),
+                      QStringLiteral("end_table"),       QStringLiteral("table Applications")};
+    input << c.Applications << QStringLiteral("end_table");
+    SaveModelLines(dir.filePath(QStringLiteral("7_sub.inp")), input);
+    SaveModelLines(
+        dir.filePath(QStringLiteral("W.wat")),
+        QStringList{QStringLiteral("* water flux"), QStringLiteral("WatFlxDat")} + c.Records);
+    const bool ran =
+        RunStandIn(QStringLiteral("SUBSTANCE/EmissionCore"), dir.path(), QStringLiteral("7"));
+    if (*c.Error) {
+        EXPECT_FALSE(ran);
+        EXPECT_EQ(
+            LoadModelLines(dir.filePath(QStringLiteral("7.err"))),
+            QStringList({QStringLiteral("* Substrate emission stand-in"), QLatin1String(c.Error)}));
+        for (const char* output : {"7_sub.q2l", "7_sub.sum", "7_sub.soram"})
+            EXPECT_FALSE(QFileInfo::exists(dir.filePath(QLatin1String(output)))) << output;
+    } else {
+        ASSERT_TRUE(ran) << LoadModelLines(dir.filePath(QStringLiteral("7.err")))
+                                .join(QLatin1Char('|'))
+                                .toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("7.err"))));
+        EXPECT_NEAR(BalanceOf(dir.filePath(QStringLiteral("7_sub.sum")), QStringLiteral("Sub"))
+                        .value(QStringLiteral("Applied"), -1.0),
+                    c.Applied, 1e-12);
+    }
+}
+
+const QStringList cRecords{QStringLiteral("31-Dec-1999-23h00  0.0000  0.005"),
+                           QStringLiteral("01-Jan-2000-01h00  0.0417  0.005"),
+                           QStringLiteral("01-Jan-2000-02h00  0.0833  0.0"),
+                           QStringLiteral("01-Jan-2000-03h00  0.1250  0.002")};
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, EmissionPeriod,
+    ::testing::Values(
+        // Two applications of 1 kg.ha-1, 0.1 g.m-2 each, both inside.
+        TPeriodCase{"inside",
+                    {"01-Jan-2000-0000  01-Jan-2000-0200 NutrientSolution 1.0",
+                     "01-Jan-2000-0000  01-Jan-2000-0200 NutrientSolution 1.0"},
+                    cRecords,
+                    "",
+                    0.2},
+        // The second one a day after the last record: it was lost from "Applied" before.
+        TPeriodCase{"after_the_last_record",
+                    {"01-Jan-2000-0000  01-Jan-2000-0200 NutrientSolution 1.0",
+                     "02-Jan-2000-0000  02-Jan-2000-0200 NutrientSolution 1.0"},
+                    cRecords,
+                    "Application on 02-Jan-2000 lies outside the period of W.wat, "
+                    "31-Dec-1999-22h00 to 01-Jan-2000-03h00",
+                    0},
+        TPeriodCase{"a_year_later",
+                    {"15-May-2001-0000  15-May-2001-0200 NutrientSolution 1.0"},
+                    cRecords,
+                    "Application on 15-May-2001 lies outside the period of W.wat, "
+                    "31-Dec-1999-22h00 to 01-Jan-2000-03h00",
+                    0},
+        // 0h00 of 31 December is two hours before the first record's hour.
+        TPeriodCase{"before_the_first_hour",
+                    {"31-Dec-1999-0000  31-Dec-1999-0200 NutrientSolution 1.0"},
+                    cRecords,
+                    "Application on 31-Dec-1999 lies outside the period of W.wat, "
+                    "31-Dec-1999-22h00 to 01-Jan-2000-03h00",
+                    0},
+        // The first record closes the hour from 0h00: an application at 0h00 enters it.
+        TPeriodCase{"at_the_start_of_the_first_hour",
+                    {"01-Jan-2000-0000  01-Jan-2000-0200 NutrientSolution 1.0"},
+                    {QStringLiteral("01-Jan-2000-01h00  0.0417  0.005")},
+                    "",
+                    0.1},
+        // The last record ends at 0h00 of 2 January: an application then has no hour left.
+        TPeriodCase{"at_the_end_of_the_last_hour",
+                    {"02-Jan-2000-0000  02-Jan-2000-0200 NutrientSolution 1.0"},
+                    {QStringLiteral("01-Jan-2000-23h00  0.9583  0.005"),
+                     QStringLiteral("02-Jan-2000-00h00  1.0000  0.005")},
+                    "Application on 02-Jan-2000 lies outside the period of W.wat, "
+                    "01-Jan-2000-22h00 to 02-Jan-2000-00h00",
+                    0},
+        // The hour before: entered in the last record's hour.
+        TPeriodCase{"in_the_last_hour",
+                    {"01-Jan-2000-0000  01-Jan-2000-0200 NutrientSolution 1.5"},
+                    {QStringLiteral("31-Dec-1999-23h00  0.9583  0.005"),
+                     QStringLiteral("01-Jan-2000-01h00  1.0000  0.005")},
+                    "",
+                    0.15},
+        TPeriodCase{"no_records",
+                    {"01-Jan-2000-0000  01-Jan-2000-0200 NutrientSolution 1.0"},
+                    {},
+                    "Application on 01-Jan-2000 lies outside the period of W.wat, which has "
+                    "no records",
+                    0}),
+    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 // ---------------------------------------------------------------------------------------
 // Through the runner: the half-life and the metabolites the user's substance has.
@@ -361,6 +481,24 @@ TEST_F(EmissionChain, AShorterHalfLifeEmitsLess) {
         EXPECT_TRUE(Column(ids[i], "VALIDRESULTS") == QStringLiteral("True"))
             << Column(ids[i], "ERRORMESSAGE").toStdString();
     }
+}
+
+// The test's water model covers 1 and 2 January 2000 (records from 01-Jan-2000-01h00 to
+// 03-Jan-2000-00h00). An application on 5 January falls outside: the run fails and the
+// assessment's Status names the day and the period.
+TEST_F(EmissionChain, AnApplicationAfterTheWaterFluxEndsTheRunWithItsDate) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 1, 2);
+    const int id = MakeAssessment(project, QStringLiteral("A"), QStringLiteral("{P}"), {1, 5}, 1);
+    FManager->SetCultivationType(1);
+    EXPECT_FALSE(FManager->runProject(project));
+    EXPECT_EQ(Column(id, "VALIDRESULTS"), QStringLiteral("False"));
+    const QString status = Column(id, "ERRORMESSAGE");
+    EXPECT_TRUE(status.contains(QStringLiteral(
+        "Application on 05-Jan-2000 lies outside the period of FruitVegetables_2015-2017.wat, "
+        "01-Jan-2000-00h00 to 03-Jan-2000-00h00")))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("EmissionCore ended with exit status 1")))
+        << status.toStdString();
 }
 
 // Met forms in the solution at 0.3 mol per mol of Sub transformed, at half Sub's molar mass;

@@ -4,6 +4,7 @@
 // and graphs of a calculated assessment.
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -355,6 +356,36 @@ TEST_F(AssessmentsActions, UpdateOpensTheWaterModelFilesAfterTheSaveQuestion) {
     EXPECT_EQ(OnModal([&] { window->actUpdate()->trigger(); }),
               QStringLiteral("TfrmWaterModelFiles"));
     EXPECT_EQ(Stored(QStringLiteral("A1"), "DESCRIPTION"), QStringLiteral("changed"));
+}
+
+// An import of discharge days in the water-model files window clears the results placed
+// against the old days: when the window closes, the grid and the Status show it.
+TEST_F(AssessmentsActions, AnImportInUpdateClearsTheResultsThatReadTheChangedDays) {
+    const int id = ReusedFilterWaterProject({QStringLiteral("A1")});
+    Sql(
+        QStringLiteral("update ASSESSMENTS set VALIDRESULTS='True', ASSESSMENTREPORT='report', "
+                       "ERRORMESSAGE='note'"));
+    ShowWindow(id);
+    SelectRow(1);
+    ASSERT_EQ(Grid()->Cell(5, 1), QStringLiteral("True"));
+    ASSERT_EQ(window->mmErrorMessage()->toPlainText(), QStringLiteral("note"));
+    shown.clear();
+    EXPECT_EQ(OnModal([&] { window->actUpdate()->trigger(); },
+                      [](QWidget* aModal) {
+                          auto* files = qobject_cast<TfrmWaterModelFiles*>(aModal);
+                          ASSERT_NE(files, nullptr);
+                          files->btnImportWatFiles()->click();
+                      }),
+              QStringLiteral("TfrmWaterModelFiles"));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Imported the following xml files:")));
+    EXPECT_EQ(shown.last(), QStringLiteral("Results of next assessments are invalid because "
+                                           "discharge days of used water-model file have "
+                                           "changed: \"P1: A1\""));
+    EXPECT_EQ(Results(QStringLiteral("A1")), QStringLiteral("False|"));
+    EXPECT_EQ(Grid()->Cell(5, 1), QStringLiteral("False"));
+    EXPECT_EQ(window->edtResults()->text(), QStringLiteral("not available or invalid"));
+    EXPECT_EQ(window->mmErrorMessage()->toPlainText(), QString());
 }
 
 // ---- report and graphs of a calculated assessment ----

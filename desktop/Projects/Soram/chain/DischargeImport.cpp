@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cmath>
 
 #include "ModelTextFile.h"
 #include "PrintableText.h"
@@ -9,6 +11,8 @@
 #include "QORException.h"
 #include "TCollectionGenerator_Unit.h"
 #include "TVelmorModelHydrovan.h"
+#include "TdcAssessments_Unit.h"
+#include "TdcProjects_Unit.h"
 #include "TdcWaterModelDischarge_Unit.h"
 #include "TdcWaterModelFiles_Unit.h"
 #include "WatDischargeReader.h"
@@ -53,21 +57,44 @@ void TDischargeImport::ImportRow(TdciWaterModelFiles* aRow) {
             QStringLiteral("Cannot remove the old output file '%1'").arg(PrintableName(wat)));
     if (!FRunner.XML_executeModel(FWorkFolder))
         throw EInOutError(QStringLiteral("The water-flow model did not end normally"));
-    ImportWatFile(aRow->GetWATERMODELFILESID(), wat);
+    ImportWatFile(aRow->GetWATERMODELFILESID(), wat, &FInvalidated);
 }
 
-void TDischargeImport::ImportWatFile(int aWaterModelFilesID, const QString& aWatFile) {
-    ReplaceDischargeDays(aWaterModelFilesID, TWatDischargeReader::ReadDischargeStarts(aWatFile));
+void TDischargeImport::ImportWatFile(int aWaterModelFilesID, const QString& aWatFile,
+                                     QStringList* aInvalidated) {
+    ReplaceDischargeDays(aWaterModelFilesID, TWatDischargeReader::ReadDischargeStarts(aWatFile),
+                         aInvalidated);
 }
+
+namespace {
+
+// Date-times to the minute, in order: the days as a whole, whatever their order in the table.
+std::vector<qint64> Minutes(const std::vector<TDateTime>& aDays) {
+    std::vector<qint64> minutes;
+    for (const TDateTime day : aDays) minutes.push_back(std::llround(day * 24.0 * 60.0));
+    std::sort(minutes.begin(), minutes.end());
+    return minutes;
+}
+
+}  // namespace
 
 void TDischargeImport::ReplaceDischargeDays(int aWaterModelFilesID,
-                                            const std::vector<TDateTime>& aStarts) {
+                                            const std::vector<TDateTime>& aStarts,
+                                            QStringList* aInvalidated) {
     TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
     // The ids come first: the id generator runs a transaction of its own.
     TdcWaterModelDischarge ids;
     ids.SetFilter(TrsdWaterModelDischarge::NameWaterModelFilesID() + QStringLiteral("=%d"),
                   {aWaterModelFilesID});
     ids.Open();
+    std::vector<TDateTime> stored;
+    for (int i = 0; i < ids.Count(); ++i) stored.push_back(ids.ItemAt(i)->GetDischargeDate());
+    // Cleared before the days change: a failure after this leaves results cleared, never
+    // results that belong to other days.
+    if (Minutes(stored) != Minutes(aStarts)) {
+        const QStringList invalidated = InvalidateResultsOfFile(aWaterModelFilesID);
+        if (aInvalidated) *aInvalidated += invalidated;
+    }
     if (!aStarts.empty())
         ids.SetBulkIDs(QStringLiteral("WATERMODELDISCHARGE"), int(aStarts.size()));
     std::vector<int> newIDs;
@@ -94,4 +121,33 @@ void TDischargeImport::ReplaceDischargeDays(int aWaterModelFilesID,
         db->Rollback();
         throw;
     }
+}
+
+QStringList TDischargeImport::InvalidateResultsOfFile(int aWaterModelFilesID) {
+    QStringList invalidated;
+    TdcProjects projects;
+    projects.Open();
+    for (projects.First(); !projects.Eof(); projects.Next()) {
+        TdciProjects* project = projects.Item();
+        // The projects whose applications are placed against discharge days.
+        if (!project->SoillessWithReusedFilterWater()) continue;
+        const int emission = project->GetNutrientEmissionID();
+        TdcAssessments* assessments = project->Assessments();
+        assessments->Open();
+        for (assessments->First(); !assessments->Eof(); assessments->Next()) {
+            TdciAssessments* a = assessments->Item();
+            if (!a->GetValidResults() || !a->GetEnableInterval()) continue;
+            if (getWaterModelFilesID(getHydrovanID(a->GetCropCode()), emission) !=
+                aWaterModelFilesID)
+                continue;
+            // The Status of a valid run speaks of the days it was placed against.
+            a->SetSkipIsLockedCheck(true);
+            a->SetErrorMessage(QString());
+            a->InvalidateResults();
+            invalidated << project->GetCaption() + QStringLiteral(": ") + a->GetCaption();
+        }
+        assessments->Close();
+    }
+    projects.Close();
+    return invalidated;
 }

@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "CommonVOXAConstants.h"
-#include "QORDialogs.h"
+#include "InvalidResults.h"
 #include "QORException.h"
 #include "TVOXAInterface.h"
 #include "TdcAssessments_Unit.h"
@@ -144,9 +144,7 @@ bool doCheckSubstanceChecksums(TdciProjects* aProject) {
          "Results of next assessments are invalid because metabolites of used substance are "
          "changed: "},
     };
-    for (const auto& [captions, text] : messages) {
-        if (!captions->isEmpty())
-            MessageDlg(QLatin1String(text) + CommaText(*captions), mtInformation, mbOK);
-    }
+    for (const auto& [captions, text] : messages)
+        ReportInvalidResults(QLatin1String(text), *captions);
     return result;
 }

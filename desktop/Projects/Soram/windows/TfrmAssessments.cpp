@@ -327,12 +327,8 @@ void TfrmAssessments::ReadAssessment(TdciAssessments* a) {
 void TfrmAssessments::AfterSaveAssessments(TQORDatabaseClassItem* aItem) {
     auto* a = static_cast<TdciAssessments*>(aItem);
     if (!a || !a->ValuesChanged()) return;
-    a->SetSkipIsLockedCheck(true);
-    a->SetValidResults(false);
-    a->SetSkipIsLockedCheck(true);
-    a->SetAssessmentReport(QString());
     FRefreshGrid = true;
-    a->Save();
+    a->InvalidateResults();
 }
 
 // ---- edit events ----

@@ -406,16 +406,14 @@ void TfrmAssessments::EditTWA() {
 void TfrmAssessments::btnImportDischargeClick() {
     if (!GetSelectedAssessment() || !SettledForAction()) return;
     EditWaterModelFiles(this);
+    // An import may have cleared results of the listed assessments.
+    refreshGrid();
 }
 
 void TfrmAssessments::InvalidateCurrentResults() {
     TdciAssessments* a = GetSelectedAssessment();
     if (!a) return;
-    a->SetSkipIsLockedCheck(true);
-    a->SetValidResults(false);
-    a->SetSkipIsLockedCheck(true);
-    a->SetAssessmentReport(QString());
-    a->Save();
+    a->InvalidateResults();
     refreshGrid();
 }
 

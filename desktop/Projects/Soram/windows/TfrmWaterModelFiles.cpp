@@ -12,6 +12,7 @@
 
 #include "AssessmentEditors.h"
 #include "DischargeImport.h"
+#include "InvalidResults.h"
 #include "QORDatabaseConnection.h"
 #include "TModelManager.h"
 #include "TVelmorModelHydrovan.h"
@@ -111,7 +112,8 @@ void TfrmWaterModelFiles::InitDataset() {
 }
 
 void TfrmWaterModelFiles::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
-    // The water-model files belong to no assessment: nothing to invalidate.
+    // An edit of a row changes no discharge days; the import clears the results that
+    // depend on the days it changes.
 }
 
 void TfrmWaterModelFiles::DeleteExecute() {
@@ -171,6 +173,7 @@ void TfrmWaterModelFiles::btnImportWatFilesClick() {
                                              "model manager"));
     if (FImporting) return;
     QString report;
+    QStringList invalidated;
     // The window handles its events while the water-flow model runs: nothing may start a
     // second import in the same work folder or change the rows under this one.
     SetImporting(true);
@@ -180,15 +183,23 @@ void TfrmWaterModelFiles::btnImportWatFilesClick() {
         TDischargeImport import(runner, FModelManager->VelmorDataPath() + QStringLiteral("temp/"));
         // A list of its own: the window's list may hold a row being edited.
         TdcWaterModelFiles files;
-        report = import.Run(files);
+        try {
+            report = import.Run(files);
+        } catch (...) {
+            invalidated = import.Invalidated();
+            throw;
+        }
+        invalidated = import.Invalidated();
     } catch (...) {
         QApplication::restoreOverrideCursor();
         SetImporting(false);
+        ReportInvalidResults(QLatin1String(cDischargeDaysChanged), invalidated);
         throw;
     }
     QApplication::restoreOverrideCursor();
     SetImporting(false);
     InfoMes(report);
+    ReportInvalidResults(QLatin1String(cDischargeDaysChanged), invalidated);
 }
 
 void TfrmWaterModelFiles::SetImporting(bool aImporting) {

@@ -1,0 +1,9 @@
+#pragma once
+// Telling the user which assessments lost their results, and why.
+
+#include <QString>
+#include <QStringList>
+
+// An information box with aReason followed by the captions, comma-separated (quoted where a
+// caption holds a blank, a comma or a quote); nothing when aCaptions is empty.
+void ReportInvalidResults(const QString& aReason, const QStringList& aCaptions);
