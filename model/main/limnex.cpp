@@ -51,6 +51,8 @@ void LIMNEX::RUN() {
     setShellStepFromInput();
     call("LIMNEX.PRINTDATETOSCREEN(1)", [&] { PRINTDATETOSCREEN(Progress::RunStart); });
     startWaterBody();
+    // The hydrology settled its Automatic choice at start-up; so does the temperature now.
+    modules_.temperature->settleAutomaticTemperature();
 
     // The options are asked again before each phase test; each answer is the one
     // fixed at its first reading.
