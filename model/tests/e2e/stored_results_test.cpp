@@ -110,8 +110,8 @@ TEST_P(AutomaticRerun, GivesTheResultsOfAFreshRun) {
 
     ExampleCopy folder(c.earlier);
     folder.runToEnd();
-    const std::string hyd = folder.read("greenhouse.hyd"), tem = folder.read("greenhouse.tem");
     if (c.left) c.left(folder);
+    const std::string hyd = folder.read("greenhouse.hyd"), tem = folder.read("greenhouse.tem");
     fs::remove(folder.path() / "limnex.ok");
     folder.set(c.rerun);
     const RunResult rerun = folder.runToEnd();
@@ -170,6 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
         RerunCase{"ShorterPeriod",
                   {},
                   nullptr,
+                  {{"TimEnd", "20-Jan-2000"}},
+                  kHydSkipped,
+                  kTemSkipped,
+                  false},
+        // The same with the records of the hour after the 20 days left out (lines 484 and
+        // 485): the rerun does not read them.
+        RerunCase{"ShorterPeriodWithAGapAfterIt",
+                  {},
+                  [](const ExampleCopy& f) {
+                      withoutLine("greenhouse.hyd", 484)(f);
+                      withoutLine("greenhouse.tem", 485)(f);
+                  },
                   {{"TimEnd", "20-Jan-2000"}},
                   kHydSkipped,
                   kTemSkipped,
