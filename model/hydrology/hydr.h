@@ -12,11 +12,13 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "hydrology/loading_files.h"
+#include "hydrology/stored_records.h"
 #include "shell/codes.h"
 #include "shell/compound_stores.h"
 #include "shell/fortran_read.h"
@@ -298,7 +300,16 @@ class HYDROLOGY {
     void printAtPrintMoment();
     void restartHydrologyFile();
     void openHydrologyFile();
+    // Lines of the header of <run id>.hyd: one for Marela, two for the other programs.
+    int hydHeaderLines();
+    // The stored <run id>.hyd against this run's clock, read from unit 26 after its header:
+    // the state at the start and then one record per step, each dated with its time. Nothing
+    // when it holds the period; else why not (the unit then stands anywhere in the file).
+    std::optional<stored::Mismatch> storedHydMismatch();
     void checkHydPeriodCovered();
+    // OptHyd Automatic that found <run id>.hyd: it is reused when it holds this run's period,
+    // else the hydrology runs again. With constant flow nothing is read back from the file.
+    void settleAutomaticHydrology(bool variableFlow);
     void zeroDrainageForSoram();
     void openSources();
     void readSourceRecords();

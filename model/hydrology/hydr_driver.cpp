@@ -56,7 +56,9 @@ void HYDROLOGY::initialiseHydrology() {
     synchronizeTimLmx(m_);
     wlm().GETWATERBODY();
     SETDELTIMHYD(DELTIMHYD);
-    if (OPTFLOWAT() == OptFloWat::Variable) openSources();
+    const bool variableFlow = OPTFLOWAT() == OptFloWat::Variable;
+    settleAutomaticHydrology(variableFlow);
+    if (variableFlow) openSources();
     if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
     UPDATEWATERFLOW();
     UPDATEQCREHR();
@@ -141,7 +143,7 @@ void HYDROLOGY::restartHydrologyFile() {
         openHydrologyFile();
     }
     SETTIMNXTRDHYDR(timStart(m_));
-    const int headerLines = callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
+    const int headerLines = hydHeaderLines();
     auto skipHeader = [&] {
         rewind(m_, files::UnitHydrology);
         for (int k = 0; k < headerLines; ++k) nextLine(m_, files::UnitHydrology);
@@ -165,27 +167,42 @@ void HYDROLOGY::openHydrologyFile() {
     hydReading_ = true;
 }
 
-// A stored file must hold the state at the start and a record for every step of the run;
-// the unit is left at the end of the file.
-void HYDROLOGY::checkHydPeriodCovered() {
+int HYDROLOGY::hydHeaderLines() {
+    return callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
+}
+
+std::optional<stored::Mismatch> HYDROLOGY::storedHydMismatch() {
     const CallingProgram cp = callingProgram(m_);
     const bool weir = cp == CallingProgram::Velmor || cp == CallingProgram::Soram;
     const long long values = weir ? 3 : wlm().GETNUMSEG() + (cp == CallingProgram::Marela ? 3 : 2);
     const long long linesPerRecord = (values + 98) / 99;
     const double step = m_.shell->DELTIMSHELLINP();
-    if (!(step > 0.0)) return;
+    if (!(step > 0.0)) return std::nullopt;
     const long long needed = 1 + std::llround((timEnd(m_) - timStart(m_)) / step);
-    long long lines = 0;
-    while (const auto line = nextLine(m_, files::UnitHydrology))
-        if (line->find_first_not_of(" \t") != std::string::npos) ++lines;
-    const long long records = lines / linesPerRecord;
-    if (records < needed)
-        fatalInFile(m_, hydrologyFile(m_), "RdHydRecord",
-                    "Error end of simulation period not in file " + hydrologyFile(m_),
-                    "The run needs " + std::to_string(needed) +
-                        " records (the start and one per step), the file holds " +
-                        std::to_string(records),
-                    "Try remove hyd file " + hydrologyFile(m_));
+    const std::string file = hydrologyFile(m_);
+    return stored::periodMismatch(
+        m_, files::UnitHydrology,
+        {file, "hydrology", "OptHyd", "records (the start and one per step)",
+         "Try remove hyd file " + file},
+        timStart(m_), step, needed, linesPerRecord);
+}
+
+// A stored file must hold the state at the start and a record for every step of the run,
+// each dated with its time.
+void HYDROLOGY::checkHydPeriodCovered() {
+    if (const auto mismatch = storedHydMismatch())
+        fatalInFile(m_, hydrologyFile(m_), "RdHydRecord", mismatch->line1, mismatch->line2,
+                    mismatch->advice);
+}
+
+void HYDROLOGY::settleAutomaticHydrology(bool variableFlow) {
+    auto& shell = *m_.shell;
+    if (!shell.automaticPending(StoredResult::Hydrology)) return;
+    std::vector<std::string> mismatch;
+    if (variableFlow)
+        mismatch = stored::automaticReview(m_, files::UnitHydrology, hydrologyFile(m_),
+                                           hydHeaderLines(), [&] { return storedHydMismatch(); });
+    shell.settleAutomatic(StoredResult::Hydrology, mismatch);
 }
 
 void HYDROLOGY::checkHydrologicalState(double time) {

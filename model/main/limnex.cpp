@@ -51,14 +51,23 @@ void LIMNEX::RUN() {
     setShellStepFromInput();
     call("LIMNEX.PRINTDATETOSCREEN(1)", [&] { PRINTDATETOSCREEN(Progress::RunStart); });
     startWaterBody();
+    // The hydrology settled its Automatic choice at start-up; so does the temperature now.
+    modules_.temperature->settleAutomaticTemperature();
 
     // The options are asked again before each phase test; each answer is the one
     // fixed at its first reading.
     const bool hydrologyPhase = isAnyOf(shell.OPTHYD(), OptHyd::OnLine, OptHyd::Only);
+    const bool marela = callingProgram() == CallingProgram::Marela;
+    // The substance phase, and Marela's hydrology phase, read the weather at the step of the
+    // input; the temperature phase always steps hourly.
+    const bool weatherAtInputStep =
+        (shell.OPTHYD() != OptHyd::Only && shell.OPTTEM() != OptTem::Only) ||
+        (hydrologyPhase && marela);
+    if (weatherAtInputStep && shell.OPTHYDINP() == OptInp::Daily)
+        modules_.meteo->refuseHourlyWeather();
     // Every phase but a hydrology-only one reads the weather: its file must cover the period
     // before the first phase starts.
-    if (shell.OPTHYD() != OptHyd::Only || callingProgram() == CallingProgram::Marela)
-        modules_.meteo->openWeatherAhead();
+    if (shell.OPTHYD() != OptHyd::Only || marela) modules_.meteo->openWeatherAhead();
     if (hydrologyPhase) phaseHydrology();
     closeLoadingFiles();
     if (shell.OPTHYD() != OptHyd::Only && isAnyOf(shell.OPTTEM(), OptTem::OnLine, OptTem::Only)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "hydrology/stored_records.h"
 #include "properties/compound_io.h"
 #include "shell/modules.h"
 #include "shell/shell_io.h"
@@ -64,6 +65,9 @@ class TEMPERATURE {
     // Temperature file (temperature_file.cpp).
     void WRITETEMFILE(Status status);
     void READTEMFILE();
+    // OptTem Automatic that found <run id>.tem: it is reused when it holds this run's period,
+    // else the temperature runs again.
+    void settleAutomaticTemperature();
 
     // Steps of the heat balance.
     void UPDATETEMWAT(Status status);
@@ -119,6 +123,10 @@ class TEMPERATURE {
     void printFlux(TEMPERATUREPROPERTY& p, const TEMPERATUREPROPERTY& cum, io::FluxPrint& ref,
                    const char* name, const char* unit);
     void reopenTemFile();
+    // The stored <run id>.tem against this run's clock, read from unit 27 after its header:
+    // one record per hour of the run, each dated with the hour at which it ends. Nothing when
+    // it holds the period; else why not (the unit then stands anywhere in the file).
+    std::optional<stored::Mismatch> storedTemMismatch();
     void checkTemPeriodCovered();
     double readTemRecord();
     bool heatBalanceWeather();  // hourly or daily weather

@@ -116,19 +116,31 @@ void TEMPERATURE::reopenTemFile() {
     timNxtRdWatTem_ = io::timStart(m_);
 }
 
-// The substance phase takes one record per hour of the run: a stored file that ends earlier
-// is refused before the phase starts. The unit is left after the header again.
-void TEMPERATURE::checkTemPeriodCovered() {
+std::optional<stored::Mismatch> TEMPERATURE::storedTemMismatch() {
     const long long needed = std::llround((io::timEnd(m_) - io::timStart(m_)) / HourInDays);
-    long long records = 0;
-    while (records < needed && io::nextLine(m_, files::UnitTemperature)) ++records;
-    if (records < needed)
-        io::fatalInFile(m_, temFileName_, "ReadTemFile",
-                        "Error end of simulation period not in file " + temFileName_,
-                        "The run needs " + std::to_string(needed) +
-                            " hourly records, the file holds " + std::to_string(records));
+    return stored::periodMismatch(m_, files::UnitTemperature,
+                                  {temFileName_, "temperature", "OptTem", "hourly records", ""},
+                                  io::timStart(m_) + HourInDays, HourInDays, needed, 1);
+}
+
+// The substance phase takes one record per hour of the run: a stored file that ends earlier,
+// or whose records belong to other hours, is refused before the phase starts. The unit is
+// left after the header again.
+void TEMPERATURE::checkTemPeriodCovered() {
+    if (const auto mismatch = storedTemMismatch())
+        io::fatalInFile(m_, temFileName_, "ReadTemFile", mismatch->line1, mismatch->line2,
+                        mismatch->advice);
     io::rewind(m_, files::UnitTemperature);
     for (int line = 0; line < 4; ++line) io::nextLine(m_, files::UnitTemperature);
+}
+
+void TEMPERATURE::settleAutomaticTemperature() {
+    auto& shell = *m_.shell;
+    if (!shell.automaticPending(StoredResult::Temperature)) return;
+    temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
+    shell.settleAutomatic(StoredResult::Temperature,
+                          stored::automaticReview(m_, files::UnitTemperature, temFileName_, 4,
+                                                  [&] { return storedTemMismatch(); }));
 }
 
 // The water temperature (word 3) of the next record.

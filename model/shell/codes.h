@@ -51,6 +51,13 @@ enum class OptTem : int {
     Automatic = 5,
 };
 
+// A result of an earlier run that a run may reuse: the hydrology file <run id>.hyd or the
+// temperature file <run id>.tem.
+enum class StoredResult : int {
+    Hydrology,
+    Temperature,
+};
+
 // Step of the hydrological input and of the shell (record OptInp).
 enum class OptInp : int {
     Hourly = 1,

@@ -344,9 +344,17 @@ class SISHELLLMX {
                          std::string_view where = {});
 
     // ---- Run options (each read on its first call and held) ----
+    // Automatic with a stored file present answers OffLine until the run has compared the
+    // file's records with its clock (settleAutomatic, before the first phase).
     OptHyd OPTHYD();
     OptInp OPTHYDINP();
     OptTem OPTTEM();
+    // Whether an Automatic choice found the stored file and waits for it to be compared.
+    bool automaticPending(StoredResult result) const;
+    // Settles that choice. Without mismatch lines the file is reused, and the log says so;
+    // otherwise the log gets the lines and that the phase runs again, the answer becomes
+    // OnLine, and the file is emptied as start-up empties a file that the run computes.
+    void settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch);
     bool OPTDELOUTPUT();
     bool EXPOSUREREPORT();
     bool PERCENTILEREPORT();
@@ -449,6 +457,8 @@ class SISHELLLMX {
     std::optional<OptHyd> optHyd_;
     std::optional<OptInp> optHydInp_;
     std::optional<OptTem> optTem_;
+    bool hydPending_ = false;  // Automatic found <run id>.hyd: settled before the first phase
+    bool temPending_ = false;  // the same for <run id>.tem
     std::optional<bool> optDelOutput_;
     std::optional<bool> exposureReport_;
     std::optional<bool> percentileReport_;

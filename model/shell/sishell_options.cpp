@@ -42,9 +42,9 @@ OptHyd SISHELLLMX::OPTHYD() {
             code = OptHyd::OnLine;
             writeLog(" File not found - run hydrology again...");
         } else {
+            // Reused only once its records are known to hold this run's period.
             code = OptHyd::OffLine;
-            writeLog(" Hydrology available ...");
-            writeLog(" File found - hydrology skipped");
+            hydPending_ = true;
         }
     }
     optHyd_ = code;
@@ -81,12 +81,37 @@ OptTem SISHELLLMX::OPTTEM() {
             writeLog(" File is empty - run temperature again...");
         } else {
             code = OptTem::OffLine;
-            writeLog(" Temperature available ...");
-            writeLog(" File found - temperature skipped");
+            temPending_ = true;
         }
     }
     optTem_ = code;
     return code;
+}
+
+bool SISHELLLMX::automaticPending(StoredResult result) const {
+    return result == StoredResult::Hydrology ? hydPending_ : temPending_;
+}
+
+void SISHELLLMX::settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch) {
+    const bool hydrology = result == StoredResult::Hydrology;
+    bool& pending = hydrology ? hydPending_ : temPending_;
+    if (!pending) return;
+    pending = false;
+    const std::string phase = hydrology ? "hydrology" : "temperature";
+    if (mismatch.empty()) {
+        writeLog(hydrology ? " Hydrology available ..." : " Temperature available ...");
+        writeLog(" File found - " + phase + " skipped");
+        return;
+    }
+    for (const std::string& line : mismatch) writeLog(line);
+    writeLog(" File does not hold this run's period - run " + phase + " again...");
+    if (hydrology) {
+        optHyd_ = OptHyd::OnLine;
+        OPENREUSABLEOUTPUT(files::UnitHydrology, RUNFILE(files::ExtHydrology));
+    } else {
+        optTem_ = OptTem::OnLine;
+        OPENREUSABLEOUTPUT(files::UnitTemperature, RUNFILE(files::ExtTemperature));
+    }
 }
 
 bool SISHELLLMX::OPTDELOUTPUT() {

@@ -217,14 +217,28 @@ void METEO::GETMETEOSTATUS(Status status) {
 // at its first record.
 void METEO::openWeatherAhead() {
     if (opened_) return;
+    if (!m_.shell->GETRECORD("MeteoStation", 2, {}, files::UnitInput, false)) return;
+    if (const auto opt = optMetInpAhead()) openWeatherFile(*opt);
+}
+
+// OptMetInp as the input gives it, read without the echo of its reader; nothing when the
+// record is missing or holds no valid option (its reader reports that when it reads it).
+std::optional<OptMetInp> METEO::optMetInpAhead() {
     auto& shell = *m_.shell;
-    if (!shell.GETRECORD("MeteoStation", 2, {}, files::UnitInput, false)) return;
-    if (!shell.GETRECORD("OptMetInp", 2, {}, files::UnitInput, false)) return;
+    if (!shell.GETRECORD("OptMetInp", 2, {}, files::UnitInput, false)) return std::nullopt;
     const std::string chosen = shell.WORD(1);
     constexpr std::string_view options[] = {"Hourly", "Daily", "Monthly"};
     for (int k = 0; k < 3; ++k) {
-        if (chosen == options[k]) openWeatherFile(static_cast<OptMetInp>(k + 1));
+        if (chosen == options[k]) return static_cast<OptMetInp>(k + 1);
     }
+    return std::nullopt;
+}
+
+void METEO::refuseHourlyWeather() {
+    if (optMetInpAhead() != OptMetInp::Hourly) return;
+    io::fatal(m_, "Meteo", "OptMetInp Hourly cannot be used with OptInp Daily",
+              "A daily step reads one weather record a day: the other hours would be lost",
+              "Use OptInp Hourly, or daily weather (OptMetInp Daily)");
 }
 
 void METEO::initialiseWeather() {

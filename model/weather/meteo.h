@@ -62,6 +62,9 @@ class METEO {
     // file that does not cover the period, or holds a value outside its range, stops the run
     // before any work. The log still shows OptMetInp where the first phase reads it.
     void openWeatherAhead();
+    // Before the first phase of a run whose phases read the weather at daily steps: hourly
+    // weather is refused, naming both keywords (a daily step would take one hour of each day).
+    void refuseHourlyWeather();
     double TIMNXTRDMET() const { return timNxtRdMet_; }
     void SETTIMNXTRDMET(double time) { timNxtRdMet_ = time; }
     void UPDATEMETEOCUM();
@@ -128,6 +131,7 @@ class METEO {
     void PRINTPREVAPAIR();
 
   private:
+    std::optional<OptMetInp> optMetInpAhead();
     // With opt given the option is not read (nor echoed) here.
     void openWeatherFile(std::optional<OptMetInp> opt = std::nullopt);
     void initialiseWeather();

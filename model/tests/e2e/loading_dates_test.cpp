@@ -76,6 +76,20 @@ void PrintTo(const DateCase& c, std::ostream* os) {
 
 constexpr const char* kEveryHour =
     "The file must hold one record per hour, in order, without gaps or repeats";
+constexpr const char* kEveryDay =
+    "The file must hold one record per day, in order, without gaps or repeats";
+
+// Daily steps: the run's input and its files, one record a day (the example's records of
+// midnight, 02-Jan-2000-00h00 to 01-Feb-2000-00h00).
+void daily(const ExampleCopy& f) {
+    f.setInput("OptInp", "Daily");
+    for (const char* file : {kDischarge, kLoading})
+        f.editRecords(file, [](auto& r) {
+            std::vector<std::string> days;
+            for (std::size_t k = 23; k < r.size(); k += 24) days.push_back(r[k]);
+            r = days;
+        });
+}
 
 // Every year 2000 of the file's dates becomes 1995.
 std::function<void(const ExampleCopy&)> in1995(const char* file) {
@@ -142,6 +156,23 @@ const DateCase kDateCases[] = {
      "Date expected in file greenhouse.q2l is 01-Jan-2000-02h00; date found is "
      "01-Jan-2000-01h30",
      0, kEveryHour},
+    // Daily steps on the example's hourly files: the first record after the start is an hour
+    // after it, where the end of the first day is expected.
+    {"DailyStepsOnHourlyRecords", [](const ExampleCopy& f) { f.setInput("OptInp", "Daily"); },
+     kDischarge,
+     "Date expected in file Westland_C.s2l is 02-Jan-2000-00h00; date found is "
+     "01-Jan-2000-01h00",
+     3, kEveryDay},
+    // Daily records with the day that ends at midnight of 11 January left out.
+    {"DailyGap",
+     [](const ExampleCopy& f) {
+         daily(f);
+         f.editRecords(kLoading, [](auto& r) { r.erase(r.begin() + 9); });
+     },
+     kLoading,
+     "Date expected in file greenhouse.q2l is 11-Jan-2000-00h00; date found is "
+     "12-Jan-2000-00h00",
+     14, kEveryDay},
     // With the start on 15 January the files must still reach the end time: the records of
     // the run are counted from that day on.
     {"LateStartEndsBeforeTheEndTime",

@@ -587,6 +587,26 @@ TEST(Hydrology, ZentroCourseFollowsTheBackwaterCurve) {
     EXPECT_NEAR(replay.hydrology.QBOUNEW(98), 0.01, 1e-12);
 }
 
+// One segment less: 98 boundaries and the depth, 99 values, fill one line, and the replay
+// takes each record from its one line.
+TEST(Hydrology, ZentroCourseOf97SegmentsWritesARecordOnOneLine) {
+    TempFolder dir;
+    WaterBodyRun run(zentroCourse("Only", "97"));
+    run.hydrologyPhase();
+    const auto lines = readLines("run.hyd");
+    ASSERT_EQ(lines.size(), 2u + 25u);
+    EXPECT_EQ(lines[3].size(), 28u + 99u * 13u);
+
+    WaterBodyRun replay(zentroCourse("OffLine", "97", "Sub1\n"));
+    replay.sediment.GETSEDIMENTPROFILE();
+    replay.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
+    replay.hydrology.GETHYDROLOGICALSTATUS(Status::Reinitialise);
+    replay.hydrology.GETHYDROLOGICALSTATUS(Status::ReadNext);
+    EXPECT_NEAR(replay.hydrology.DEPWATNEW(50), std::stod(lines[3].substr(lines[3].size() - 13)),
+                1e-12);
+    EXPECT_NEAR(replay.hydrology.QBOUNEW(97), 0.01, 1e-12);
+}
+
 }  // namespace
 }  // namespace limnex::test
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "properties/compound_io.h"
 #include "props_fixture.h"
@@ -25,6 +26,17 @@ std::string temperatureInput(const std::string& optInp) {
            "10 TemWatIni (C)\n50 FacCldC2 (W.m-2)\n"
            "DaysFromSta DateFormat\nNo PrintCumulatives\n" +
            waterBodyInput();
+}
+
+// The record of hour h (1 to 24) of 1 January 2000 as the temperature phase writes its time
+// and date (hour 24 is the midnight that ends the day), followed by the text given.
+std::string hourRecord(int h, const std::string& rest) {
+    char head[40];
+    if (h < 24)
+        std::snprintf(head, sizeof head, "%9.3f 01-Jan-2000-%02dh00", h / 24.0, h);
+    else
+        std::snprintf(head, sizeof head, "%9.3f 02-Jan-2000      ", 1.0);
+    return head + rest;
 }
 
 // A winter day: sun from 9 to 16 h, some rain in the afternoon.
@@ -199,8 +211,7 @@ TEST(TemperatureFileCrLf, RecordsWithCrLfLineEndsReadAsLf) {
     std::string records =
         "    0.042 01-Jan-2000-01h00      283.2500\r\n"
         "    0.083 01-Jan-2000-02h00      283.5000\r\n";
-    for (int hour = 3; hour <= 24; ++hour)
-        records += "    0.125 01-Jan-2000-03h00      283.0000\r\n";
+    for (int hour = 3; hour <= 24; ++hour) records += hourRecord(hour, "      283.0000\r\n");
     writeFile("run.tem", dashes + "*h\r\n*u\r\n" + dashes + records);
     run.shell.RDTIMERS();
     run.buildWaterBody();
@@ -218,7 +229,7 @@ TEST(TemperatureFileWords, TabsSeparateTheWordsOfARecord) {
     PropsRun run(temperatureInput("Hourly"));
     std::string records = "\t0.042\t01-Jan-2000-01h00\t \t283.2500\t" + std::string(32, 'x') +
                           "\n  0.083 \t01-Jan-2000-02h00 283.5e0 1 2\n";
-    for (int hour = 3; hour <= 24; ++hour) records += "0.125 01-Jan-2000-03h00 283.0\n";
+    for (int hour = 3; hour <= 24; ++hour) records += hourRecord(hour, " 283.0\n");
     writeFile("run.tem", dashes + "*h\n*u\n" + dashes + records);
     run.shell.RDTIMERS();
     run.buildWaterBody();
@@ -230,9 +241,10 @@ TEST(TemperatureFileWords, TabsSeparateTheWordsOfARecord) {
 }
 
 TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
+    // The records of hours 2 to n + 1.
     const auto hours = [](int n) {
         std::string records;
-        for (int k = 0; k < n; ++k) records += "    0.083 01-Jan-2000-02h00      283.0000\n";
+        for (int h = 2; h <= n + 1; ++h) records += hourRecord(h, "      283.0000\n");
         return records;
     };
     const std::string header =
@@ -259,7 +271,7 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
         {"no records", header,
          "Error end of simulation period not in file run.tem\n"
          "The run needs 24 hourly records, the file holds 0\n"},
-        {"one hour short", header + hours(23),
+        {"one hour short", header + hourRecord(1, " 283.0\n") + hours(22),
          "Error end of simulation period not in file run.tem\n"
          "The run needs 24 hourly records, the file holds 23\n"},
     };

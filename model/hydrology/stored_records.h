@@ -1,0 +1,47 @@
+#pragma once
+// The results of an earlier run that a run replays instead of computing them (<run id>.hyd,
+// <run id>.tem): their records are compared with the run's clock before they are used.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/modules.h"
+
+namespace limnex::stored {
+
+// Why a stored file cannot be replayed: two lines that say where it departs from the run's
+// period, and the advice that ends a run that has to replay it.
+struct Mismatch {
+    std::string line1, line2, advice;
+};
+
+// A stored file as its messages name it.
+struct StoredFile {
+    std::string name;
+    std::string_view phase;    // that computes it: "hydrology", "temperature"
+    std::string_view option;   // the keyword of that phase: "OptHyd", "OptTem"
+    std::string_view records;  // what the run needs of it, after their number
+    std::string endAdvice;     // the last line for a file that ends before the period does
+};
+
+// The records of a stored file, from the unit's position on, against the run's period: each
+// takes linesPerRecord lines (blank lines are passed over), and record k (from 0) must carry
+// in its second word the date text of first + k * step (a record without a second word is
+// left to its reader). Nothing when the first `needed` records are in step; else the first
+// record out of step (the date expected and the date found, then the line) or a file that
+// ends before the period does (the records needed and held).
+std::optional<Mismatch> periodMismatch(Modules& m, int unit, const StoredFile& file, double first,
+                                       double step, long long needed, long long linesPerRecord);
+
+// What the log says of a stored file that an Automatic choice found: nothing when the file
+// holds the run's period, else why not (it cannot be read, it is empty, or the two lines of
+// its mismatch). The file is opened on the unit and passed over its header lines for review,
+// which compares its records; the unit is closed again.
+std::vector<std::string> automaticReview(Modules& m, int unit, const std::string& file,
+                                         int headerLines,
+                                         const std::function<std::optional<Mismatch>()>& review);
+
+}  // namespace limnex::stored

@@ -1,0 +1,305 @@
+// The stored hydrology and temperature files of an earlier run (<run id>.hyd, <run id>.tem)
+// against the clock of the run that would replay them, through real runs of the greenhouse
+// example. With OptHyd and OptTem Automatic a rerun in the same folder reuses a stored file
+// only when it holds the rerun's period step by step, and otherwise computes the phase again
+// and says so in its log: its results are those of a fresh run of the same input. OffLine
+// refuses a stored file of another period, naming the file, the line and both dates.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e_run.h"
+
+namespace limnex::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ExampleCopy : RunFolder {
+    explicit ExampleCopy(const std::vector<std::pair<const char*, const char*>>& records = {}) {
+        for (const char* name : {"Westland.met", "Westland_C.s2l", "greenhouse.q2l"})
+            write(name, example(name));
+        std::string input = example("greenhouse.lmx");
+        input = withRecord(withRecord(input, "OptHyd", "Automatic"), "OptTem", "Automatic");
+        write("greenhouse.lmx", input);
+        set(records);
+    }
+    void set(const std::vector<std::pair<const char*, const char*>>& records) const {
+        std::string input = read("greenhouse.lmx");
+        for (const auto& [keyword, value] : records) input = withRecord(input, keyword, value);
+        write("greenhouse.lmx", input);
+    }
+    RunResult runToEnd() const {
+        const RunResult result = run({"greenhouse.lmx"});
+        EXPECT_TRUE(exists("limnex.ok")) << result.output << read("greenhouse.ERR");
+        return result;
+    }
+};
+
+// The run's results, without the lines that name the day of the run, its duration or its
+// folder.
+const char* const kResults[] = {"greenhouse.out", "greenhouse.sum", "greenhouse_1.xpo",
+                                "greenhouse.WRN"};
+
+std::vector<std::string> resultsOf(const ExampleCopy& folder) {
+    std::vector<std::string> results;
+    for (const char* name : kResults) {
+        std::istringstream in(withoutRunClock(folder.read(name)));
+        std::string text;
+        for (std::string line; std::getline(in, line);)
+            if (line.find("Working directory") == std::string::npos) text += line + "\n";
+        results.push_back(text);
+    }
+    return results;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(' ');
+    return first == std::string::npos ? ""
+                                      : text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// The file without its line n (from 1).
+std::function<void(const ExampleCopy&)> withoutLine(const char* file, int n) {
+    return [file, n](const ExampleCopy& f) {
+        std::istringstream in(f.read(file));
+        std::string text, line;
+        for (int k = 1; std::getline(in, line); ++k)
+            if (k != n) text += line + "\n";
+        f.write(file, text);
+    };
+}
+
+// ---- Automatic reruns -----------------------------------------------------------------------
+
+using Records = std::vector<std::pair<const char*, const char*>>;
+
+constexpr const char* kHydAgain =
+    " File does not hold this run's period - run hydrology again...\n";
+constexpr const char* kTemAgain =
+    " File does not hold this run's period - run temperature again...\n";
+constexpr const char* kHydSkipped = " Hydrology available ...\n File found - hydrology skipped\n";
+constexpr const char* kTemSkipped =
+    " Temperature available ...\n File found - temperature skipped\n";
+
+struct RerunCase {
+    const char* name;
+    Records earlier;                               // the input of the earlier run, if any
+    std::function<void(const ExampleCopy&)> left;  // what stays of it in the folder
+    Records rerun;                                 // the input of the rerun
+    std::string hydrologyLog, temperatureLog;      // what the rerun's log says of the files
+    bool computedAgain;                            // the stored files are those of a fresh run
+};
+
+void PrintTo(const RerunCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutomaticRerun : public ::testing::TestWithParam<RerunCase> {};
+
+TEST_P(AutomaticRerun, GivesTheResultsOfAFreshRun) {
+    const RerunCase& c = GetParam();
+    ExampleCopy fresh(c.rerun);
+    fresh.runToEnd();
+    const auto expected = resultsOf(fresh);
+
+    ExampleCopy folder(c.earlier);
+    folder.runToEnd();
+    if (c.left) c.left(folder);
+    const std::string hyd = folder.read("greenhouse.hyd"), tem = folder.read("greenhouse.tem");
+    fs::remove(folder.path() / "limnex.ok");
+    folder.set(c.rerun);
+    const RunResult rerun = folder.runToEnd();
+    EXPECT_FALSE(folder.exists("greenhouse.ERR"));
+
+    const auto results = resultsOf(folder);
+    for (std::size_t k = 0; k < results.size(); ++k)
+        EXPECT_EQ(results[k], expected[k]) << kResults[k];
+    const std::string log = folder.read("greenhouse.log");
+    EXPECT_NE(log.find(c.hydrologyLog), std::string::npos) << log.substr(0, 2500);
+    EXPECT_NE(log.find(c.temperatureLog), std::string::npos) << log.substr(0, 2500);
+    // Computed again, the stored files are those of the fresh run; reused, they stay.
+    EXPECT_EQ(folder.read("greenhouse.hyd"), c.computedAgain ? fresh.read("greenhouse.hyd") : hyd);
+    EXPECT_EQ(folder.read("greenhouse.tem"), c.computedAgain ? fresh.read("greenhouse.tem") : tem);
+    EXPECT_EQ(rerun.output.find("Hydrology simulated") != std::string::npos, c.computedAgain)
+        << rerun.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredFiles, AutomaticRerun,
+    ::testing::Values(
+        // The earlier run began on 1 January: its first record is not that of 15 January.
+        RerunCase{"LaterStart",
+                  {},
+                  nullptr,
+                  {{"TimStart", "15-Jan-2000"}},
+                  " Date expected in file greenhouse.hyd is 15-Jan-2000; date found is "
+                  "01-Jan-2000\n Line 3 of file greenhouse.hyd: 0.000 01-Jan-2000 ",
+                  " Date expected in file greenhouse.tem is 15-Jan-2000-01h00; date found is "
+                  "01-Jan-2000-01h00\n Line 5 of file greenhouse.tem: 0.042 01-Jan-2000-01h00 ",
+                  true},
+        // The earlier run ended on 20 January: 20 days of records, the rerun needs 31.
+        RerunCase{"LongerPeriod",
+                  {{"TimEnd", "20-Jan-2000"}},
+                  nullptr,
+                  {{"TimEnd", "31-Jan-2000"}},
+                  std::string(" Error end of simulation period not in file greenhouse.hyd\n"
+                              " The run needs 745 records (the start and one per step), the "
+                              "file holds 481\n") +
+                      kHydAgain,
+                  std::string(" Error end of simulation period not in file greenhouse.tem\n"
+                              " The run needs 744 hourly records, the file holds 480\n") +
+                      kTemAgain,
+                  true},
+        // What a run killed during its start-up leaves: the .hyd emptied, the .tem of the
+        // complete run before it still in place (and reused).
+        RerunCase{"EmptyHydrologyFile",
+                  {},
+                  [](const ExampleCopy& f) { f.write("greenhouse.hyd", ""); },
+                  {},
+                  std::string(" File greenhouse.hyd is empty\n") + kHydAgain,
+                  kTemSkipped,
+                  true},
+        // The earlier run went on to 31 January: its files hold the 20 days of the rerun, step
+        // by step, and are reused as they are.
+        RerunCase{"ShorterPeriod",
+                  {},
+                  nullptr,
+                  {{"TimEnd", "20-Jan-2000"}},
+                  kHydSkipped,
+                  kTemSkipped,
+                  false},
+        // The same with the records of the hour after the 20 days left out (lines 484 and
+        // 485): the rerun does not read them.
+        RerunCase{"ShorterPeriodWithAGapAfterIt",
+                  {},
+                  [](const ExampleCopy& f) {
+                      withoutLine("greenhouse.hyd", 484)(f);
+                      withoutLine("greenhouse.tem", 485)(f);
+                  },
+                  {{"TimEnd", "20-Jan-2000"}},
+                  kHydSkipped,
+                  kTemSkipped,
+                  false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The temperature is computed again on its own when only its file holds another period.
+TEST(AutomaticRerunTemperature, ATemperatureFileOfOtherHoursIsComputedAgain) {
+    ExampleCopy fresh;
+    fresh.runToEnd();
+    const auto expected = resultsOf(fresh);
+
+    ExampleCopy folder;
+    folder.runToEnd();
+    const std::string hyd = folder.read("greenhouse.hyd");
+    // Record 100 (05-Jan-2000-04h00, line 104) left out: from there on every record is an
+    // hour late.
+    withoutLine("greenhouse.tem", 104)(folder);
+    fs::remove(folder.path() / "limnex.ok");
+    const RunResult rerun = folder.runToEnd();
+    EXPECT_EQ(resultsOf(folder), expected);
+    const std::string log = folder.read("greenhouse.log");
+    EXPECT_NE(log.find(kHydSkipped), std::string::npos) << log.substr(0, 2500);
+    EXPECT_NE(log.find(" Date expected in file greenhouse.tem is 05-Jan-2000-04h00; date found "
+                       "is 05-Jan-2000-05h00\n Line 104 of file greenhouse.tem: 4.208 "
+                       "05-Jan-2000-05h00 "),
+              std::string::npos)
+        << log.substr(0, 2500);
+    EXPECT_NE(log.find(kTemAgain), std::string::npos);
+    EXPECT_EQ(folder.read("greenhouse.hyd"), hyd);
+    EXPECT_EQ(folder.read("greenhouse.tem"), fresh.read("greenhouse.tem"));
+    EXPECT_EQ(rerun.output.find("Hydrology simulated"), std::string::npos) << rerun.output;
+    EXPECT_NE(rerun.output.find("Temperature simulated"), std::string::npos) << rerun.output;
+}
+
+// ---- OffLine refusals -----------------------------------------------------------------------
+
+struct RefusalCase {
+    const char* name;
+    Records replay;                                  // the input of the run that replays
+    std::function<void(const ExampleCopy&)> change;  // of the stored files
+    const char* file;
+    const char* line1;
+    int line;  // the line named in the message
+    const char* line3;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+constexpr const char* kHydAdvice =
+    "The file holds another period: run the hydrology again (OptHyd OnLine or Automatic)";
+constexpr const char* kTemAdvice =
+    "The file holds another period: run the temperature again (OptTem OnLine or Automatic)";
+
+class OffLineReplay : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(OffLineReplay, RefusesAStoredFileOfAnotherPeriod) {
+    const RefusalCase& c = GetParam();
+    ExampleCopy folder;
+    folder.runToEnd();
+    if (c.change) c.change(folder);
+    fs::remove(folder.path() / "limnex.ok");
+    folder.set(c.replay);
+    const std::string stored = folder.read(c.file);
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    const auto err = folder.lines("greenhouse.ERR");
+    ASSERT_EQ(err.size(), 3u) << result.output;
+    EXPECT_EQ(err[0], c.line1);
+    EXPECT_EQ(err[1], "Line " + std::to_string(c.line) + " of file " + c.file + ": " +
+                          trimmed(folder.lines(c.file).at(c.line - 1)));
+    EXPECT_EQ(err[2], c.line3);
+    // A refused file stays as it was.
+    EXPECT_EQ(folder.read(c.file), stored);
+    EXPECT_EQ(result.output.find("Mass balance simulated"), std::string::npos) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredFiles, OffLineReplay,
+    ::testing::Values(
+        RefusalCase{"HydrologyOfAnEarlierStart",
+                    {{"OptHyd", "OffLine"}, {"OptTem", "OnLine"}, {"TimStart", "15-Jan-2000"}},
+                    nullptr,
+                    "greenhouse.hyd",
+                    "Date expected in file greenhouse.hyd is 15-Jan-2000; date found is "
+                    "01-Jan-2000",
+                    3,
+                    kHydAdvice},
+        // Line 13 holds the record of 01-Jan-2000-10h00, the tenth after the start.
+        RefusalCase{"HydrologyWithAGap",
+                    {{"OptHyd", "OffLine"}, {"OptTem", "OffLine"}},
+                    withoutLine("greenhouse.hyd", 13),
+                    "greenhouse.hyd",
+                    "Date expected in file greenhouse.hyd is 01-Jan-2000-10h00; date found is "
+                    "01-Jan-2000-11h00",
+                    13,
+                    kHydAdvice},
+        RefusalCase{"TemperatureOfAnEarlierStart",
+                    {{"OptHyd", "OnLine"}, {"OptTem", "OffLine"}, {"TimStart", "15-Jan-2000"}},
+                    nullptr,
+                    "greenhouse.tem",
+                    "Date expected in file greenhouse.tem is 15-Jan-2000-01h00; date found is "
+                    "01-Jan-2000-01h00",
+                    5,
+                    kTemAdvice},
+        // The record of midnight that ends 1 January (line 28) left out.
+        RefusalCase{"TemperatureWithAGap",
+                    {{"OptHyd", "OffLine"}, {"OptTem", "OffLine"}},
+                    withoutLine("greenhouse.tem", 28),
+                    "greenhouse.tem",
+                    "Date expected in file greenhouse.tem is 02-Jan-2000; date found is "
+                    "02-Jan-2000-01h00",
+                    28,
+                    kTemAdvice}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace limnex::e2e
