@@ -131,15 +131,12 @@ void INTEGRAL::liftWaterUndershoots(int cmp) {
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = w.GETNUMSEG();
-    double* next = cells::column(sc.ConLiqWatLayNew, cmp) - 1;
-    bool below = false;
-    for (int i = 1; i <= n; ++i) below = below || next[i] < 0.0;
-    if (!below) return;
-    w.LENSEG(n);  // checks the extent of the lengths
-    undershoot::liftUndershoots(n, cells::of(w, h.wl.WLDDCAP), w.LENSEG_.data(),
-                                cells::of(w, h.wl.WROD), cells::of(w, h.wl.WRBD),
-                                cells::column(sc.ConLiqWatLayOld, cmp) - 1, next,
-                                cells::column(sc.ConLiqWatLay, cmp) - 1);
+    if (n < 2) return;  // one segment has no neighbours (nor the stores of their weights)
+    w.LENSEG(n);        // checks the extent of the lengths
+    undershoot::liftUndershoots(
+        n, cells::of(w, h.wl.WLDDCAP), w.LENSEG_.data(), cells::of(w, h.wl.WROD),
+        cells::of(w, h.wl.WRBD), cells::column(sc.ConLiqWatLayOld, cmp) - 1,
+        cells::column(sc.ConLiqWatLayNew, cmp) - 1, cells::column(sc.ConLiqWatLay, cmp) - 1);
 }
 
 // The storage of segment i at concentration c is ((1 + M) + ConSus K(c)) A c, with M the

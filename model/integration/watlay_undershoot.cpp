@@ -8,6 +8,9 @@ namespace limnex::undershoot {
 void liftUndershoots(int n, const double* capacity, const double* length, const double* rod,
                      const double* rbd, const double* cOld, double* next, double* estimate) {
     if (n < 2) return;
+    bool below = false;
+    for (int i = 1; i <= n; ++i) below = below || next[i] < 0.0;
+    if (!below) return;
     const auto cells = static_cast<std::size_t>(n) + 2;
     // Per segment (0 and n + 1 stand for the ends, with nothing to transfer): its mass, the
     // transfers to its upstream and downstream neighbour, its low-order mass, the share of its

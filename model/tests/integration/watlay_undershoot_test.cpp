@@ -12,10 +12,9 @@
 namespace limnex::undershoot {
 namespace {
 
-// Up to three segments (element 0 is never read as a segment). Capacities 2, 1 and 4 m2 and
-// lengths 10, 20 and 5 m: every segment stores 20 m3 per g.m-3.
+// Up to three segments (element 0 is never read as a segment). Capacities 2, 1 and 4 m2 (unless
+// a case says otherwise) and lengths 10, 20 and 5 m: every segment stores 20 m3 per g.m-3.
 using Cells = std::array<double, 4>;
-const Cells capacity{99.0, 2.0, 1.0, 4.0};
 const Cells length{99.0, 10.0, 20.0, 5.0};
 
 struct Case {
@@ -24,20 +23,42 @@ struct Case {
     Cells rod, rbd, cOld, next;
     Cells expected;          // next after the call
     Cells expectedEstimate;  // estimate after the call (it starts at -9 in every segment)
+    Cells capacity = {99.0, 2.0, 1.0, 4.0};
 };
 
 const Case cases[] = {
     // Segment 2 (mass 20 x -0.6 = -12 g) transfers 0.4 x 3 x 20 = 24 g to segment 3 through
     // its negative weight. Its low-order mass -12 + 24 = 12 g keeps half of it: segment 3
-    // takes back 12 g and ends at (40 - 12) / 20 = 1.4, segment 2 at 0.
+    // takes back 12 g and ends at (40 - 12) / 20 = 1.4, segment 2 at 0. Segment 1 keeps its
+    // 0.113 to the bit (which 20 x 0.113 / 20 would not).
     {"DownstreamNeighbourTakesBackWhatItGot",
      3,
      {0, 0, 0.5, 0},
      {0, 0, -0.4, 0},
      {0, 1.0, 0.1, 3.0},
-     {0, 1.0, -0.6, 2.0},
-     {0, 1.0, 0.0, 1.4},
+     {0, 0.113, -0.6, 2.0},
+     {0, 0.113, 0.0, 1.4},
      {0, -9, 0.0, -9}},
+    // The mirror: segment 2 transfers 0.4 x 3 x 20 = 24 g to segment 1, while the positive
+    // weight of segment 3 (0.5 x 1) transfers nothing. Segment 1 ends at (40 - 12) / 20 = 1.4.
+    {"UpstreamNeighbourTakesBackWhatItGot",
+     3,
+     {0, 0, -0.4, 0},
+     {0, 0, 0.5, 0},
+     {0, 3.0, 0.1, 1.0},
+     {0, 2.0, -0.6, 1.0},
+     {0, 1.4, 0.0, 1.0},
+     {0, -9, 0.0, -9}},
+    // Two segments: segment 1 (mass -4 g) transfers 0.5 x 2 x 10 = 10 g to segment 2 and keeps
+    // 6/10 of it; segment 2 ends at (20 - 4) / 20 = 0.8.
+    {"TwoSegments",
+     2,
+     {0, 0, 0, 0},
+     {0, -0.5, 0, 0},
+     {0, 0.0, 2.0, 0},
+     {0, -0.2, 1.0, 0},
+     {0, 0.0, 0.8, 0},
+     {0, 0.0, -9, -9}},
     // Segment 2 (mass -8 g) transfers 0.2 x 1 x 20 = 4 g upstream and 0.6 x 2 x 20 = 12 g
     // downstream; its low-order mass 8 g keeps half of both: segment 1 ends at
     // (30 - 2) / 20 = 1.4 and segment 3 at (50 - 6) / 20 = 2.2.
@@ -118,6 +139,27 @@ const Case cases[] = {
      {0, 1.0, -0.6, 0.5},
      {0, 1.0, 0.0, -0.1},
      {0, -9, 0.0, -9}},
+    // A neighbour without storage cannot take anything back: left as it is.
+    {"NeighbourWithoutStorageTakesNothingBack",
+     3,
+     {0, 0, 0.5, 0},
+     {0, 0, -0.4, 0},
+     {0, 1.0, 0.1, 3.0},
+     {0, 1.0, -0.6, 2.0},
+     {0, 1.0, -0.6, 2.0},
+     {0, -9, -9, -9},
+     {99.0, 2.0, 1.0, 0.0}},
+    // Segment 3 is below zero through no transfer (the weight of segment 2 is positive), so
+    // nothing is limited; segment 2 keeps its 0.113 to the bit, although segment 1 transfers
+    // to it (0.5 x 1 x 10 g).
+    {"NothingLimitedLeavesEverySegmentAsItIs",
+     3,
+     {0, 0, 0, 0.5},
+     {0, -0.5, 0, 0},
+     {0, 1.0, 1.0, 1.0},
+     {0, 1.0, 0.113, -0.2},
+     {0, 1.0, 0.113, -0.2},
+     {0, -9, -9, -9}},
     // Negative weights on neighbours that hold nothing transfer nothing: left as it is.
     {"NothingTransferredIsLeftAsItIs",
      3,
@@ -153,18 +195,19 @@ TEST_P(LiftUndershoots, LimitsTheTransfersThroughNegativeWeightsAndKeepsTheMass)
     const Case& c = GetParam();
     Cells next = c.next;
     Cells estimate{-9, -9, -9, -9};
-    liftUndershoots(c.n, capacity.data(), length.data(), c.rod.data(), c.rbd.data(), c.cOld.data(),
-                    next.data(), estimate.data());
+    liftUndershoots(c.n, c.capacity.data(), length.data(), c.rod.data(), c.rbd.data(),
+                    c.cOld.data(), next.data(), estimate.data());
     double massBefore = 0.0, massAfter = 0.0;
     for (int i = 1; i <= c.n; ++i) {
         EXPECT_NEAR(next[i], c.expected[i], 1e-14) << "segment " << i;
-        // A segment lifted to zero is zero exactly, not a rounding below it.
-        if (c.expected[i] == 0.0) {
-            EXPECT_EQ(next[i], 0.0) << "segment " << i;
+        // A segment lifted to zero is zero exactly, not a rounding below it; one that keeps its
+        // value keeps it to the bit.
+        if (c.expected[i] == 0.0 || c.expected[i] == c.next[i]) {
+            EXPECT_EQ(next[i], c.expected[i]) << "segment " << i;
         }
         EXPECT_EQ(estimate[i], c.expectedEstimate[i]) << "segment " << i;
-        massBefore += capacity[i] * length[i] * c.next[i];
-        massAfter += capacity[i] * length[i] * next[i];
+        massBefore += c.capacity[i] * length[i] * c.next[i];
+        massAfter += c.capacity[i] * length[i] * next[i];
     }
     EXPECT_NEAR(massAfter, massBefore, 1e-12);
     for (int i = c.n + 1; i <= 3; ++i) EXPECT_EQ(next[i], c.next[i]) << "segment " << i;
