@@ -41,7 +41,7 @@ void liftUndershoots(int n, const double* capacity, const double* length, const 
         for (int i = 1; i <= n; ++i) {
             if (limited[i] || !(current(i) < 0.0)) continue;
             const double out = up[i] + down[i];
-            if (!(out > 0.0) || !(low[i] >= 0.0) || !(store[i] > 0.0)) continue;
+            if (!(out > 0.0) || !(low[i] >= 0.0)) continue;
             if ((up[i] > 0.0 && !(store[i - 1] > 0.0)) || (down[i] > 0.0 && !(store[i + 1] > 0.0)))
                 continue;
             share[i] = low[i] / out;

@@ -49,26 +49,39 @@ void startAtCourantNumber(SchemeRun& s, double courant) {
 // still holds substance (an emission that stopped) then gives the first segment
 // c1 - C (c1 + c2) / 2 + C^2 (c2 - c1) / 2 = -0.12 at C = 0.6 with c1 = 0 and c2 = 1: the
 // 0.12 g that the negative weight carried to segment 2 is more than segment 1 holds. It is
-// handed back: segment 1 ends at 0 and segment 2 at 0.48 x 0 + 0.64 x 1 - 0.12 x 1 - 0.12 =
-// 0.40 (coefficients C (1 + C) / 2, 1 - C^2 and -C (1 - C) / 2); segments 3 and 4 keep 1.
-// The water layer then holds 3 - 0.6 (the outflow of segment 4) = 2.4 g per m2 of section.
+// handed back: segment 1 ends at 0 and segment 2 at 0.64 x 1 - 0.12 x 1 - 0.12 = 0.40 when it
+// is an inner one (weights C (1 + C) / 2, 1 - C^2 and -C (1 - C) / 2), and at
+// 1 - C (1 - (1 - C) / 2) - 0.12 = 0.40 when it is the last (its outflow taken upwind); the
+// segments after it keep 1. The water layer then holds the n - 1 g it held less the 0.6 g
+// that left the last segment.
 TEST(WaterLayerScheme, TrailingEdgeUndershootIsHandedBackByTheNeighbour) {
-    SchemeRun s(fourSegments());
-    startAtCourantNumber(s, 0.6);
-    for (int seg = 2; seg <= 4; ++seg) s.setWater(seg, 1.0);
-    s.run.conc.UPDATECONLIQWATLAY();
-    EXPECT_EQ(s.water(1), 0.0);
-    EXPECT_NEAR(s.water(2), 0.40, 1e-12);
-    EXPECT_NEAR(s.water(3), 1.0, 1e-12);
-    EXPECT_NEAR(s.water(4), 1.0, 1e-12);
-    s.run.shell.units().Flush(files::UnitErrors);
-    EXPECT_EQ(readFile(s.run.folder() / "run.ERR"), "");
-    // The scheme still warns that it is not positive there.
-    s.run.shell.units().Flush(files::UnitWarnings);
-    const std::string warnings = readFile(s.run.folder() / "run.WRN");
-    EXPECT_NE(warnings.find("Positivity condition 4 (rbd >= 0) not fulfilled"), std::string::npos)
-        << warnings;
-    EXPECT_NE(warnings.find("Segment lengths of waterbody too long"), std::string::npos);
+    for (const int numSeg : {2, 4}) {
+        SCOPED_TRACE(numSeg);
+        SchemeSetup setup;
+        setup.numSeg = numSeg;
+        setup.len = numSeg;
+        SchemeRun s(setup);
+        startAtCourantNumber(s, 0.6);
+        for (int seg = 2; seg <= numSeg; ++seg) s.setWater(seg, 1.0);
+        s.run.conc.UPDATECONLIQWATLAY();
+        EXPECT_EQ(s.water(1), 0.0);
+        EXPECT_NEAR(s.water(2), 0.40, 1e-12);
+        double mass = s.water(1) + s.water(2);
+        for (int seg = 3; seg <= numSeg; ++seg) {
+            EXPECT_NEAR(s.water(seg), 1.0, 1e-12) << "segment " << seg;
+            mass += s.water(seg);
+        }
+        EXPECT_NEAR(mass, numSeg - 1 - 0.6, 1e-12);
+        s.run.shell.units().Flush(files::UnitErrors);
+        EXPECT_EQ(readFile(s.run.folder() / "run.ERR"), "");
+        // The scheme still warns that it is not positive there.
+        s.run.shell.units().Flush(files::UnitWarnings);
+        const std::string warnings = readFile(s.run.folder() / "run.WRN");
+        EXPECT_NE(warnings.find("Positivity condition 4 (rbd >= 0) not fulfilled"),
+                  std::string::npos)
+            << warnings;
+        EXPECT_NE(warnings.find("Segment lengths of waterbody too long"), std::string::npos);
+    }
 }
 
 // Above Courant number 1 the step is too long for the scheme: the first segment's own weight

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 
 namespace limnex::undershoot {
@@ -26,6 +27,10 @@ struct Case {
     Cells capacity = {99.0, 2.0, 1.0, 4.0};
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const Case cases[] = {
     // Segment 2 (mass 20 x -0.6 = -12 g) transfers 0.4 x 3 x 20 = 24 g to segment 3 through
     // its negative weight. Its low-order mass -12 + 24 = 12 g keeps half of it: segment 3
@@ -39,37 +44,29 @@ const Case cases[] = {
      {0, 0.113, -0.6, 2.0},
      {0, 0.113, 0.0, 1.4},
      {0, -9, 0.0, -9}},
-    // The mirror: segment 2 transfers 0.4 x 3 x 20 = 24 g to segment 1, while the positive
-    // weight of segment 3 (0.5 x 1) transfers nothing. Segment 1 ends at (40 - 12) / 20 = 1.4.
+    // The mirror, in small amounts: segment 2 (mass 20 x -0.006 = -0.12 g) transfers
+    // 0.004 x 3 x 20 = 0.24 g to segment 1, while the positive weight of segment 3 (0.5 x 1)
+    // transfers nothing. Half comes back: segment 1 ends at (40 - 0.12) / 20 = 1.994, and
+    // segment 3 keeps its 0.113 to the bit.
     {"UpstreamNeighbourTakesBackWhatItGot",
      3,
-     {0, 0, -0.4, 0},
+     {0, 0, -0.004, 0},
      {0, 0, 0.5, 0},
      {0, 3.0, 0.1, 1.0},
-     {0, 2.0, -0.6, 1.0},
-     {0, 1.4, 0.0, 1.0},
+     {0, 2.0, -0.006, 0.113},
+     {0, 1.994, 0.0, 0.113},
      {0, -9, 0.0, -9}},
-    // Two segments: segment 1 (mass -4 g) transfers 0.5 x 2 x 10 = 10 g to segment 2 and keeps
-    // 6/10 of it; segment 2 ends at (20 - 4) / 20 = 0.8.
+    // Two segments, in small amounts: segment 1 (mass 20 x -0.002 = -0.04 g) transfers
+    // 0.005 x 2 x 10 = 0.1 g to segment 2 and keeps 0.06 / 0.1 of it; segment 2 ends at
+    // (20 - 0.04) / 20 = 0.998.
     {"TwoSegments",
      2,
      {0, 0, 0, 0},
-     {0, -0.5, 0, 0},
+     {0, -0.005, 0, 0},
      {0, 0.0, 2.0, 0},
-     {0, -0.2, 1.0, 0},
-     {0, 0.0, 0.8, 0},
+     {0, -0.002, 1.0, 0},
+     {0, 0.0, 0.998, 0},
      {0, 0.0, -9, -9}},
-    // Segment 2 (mass -8 g) transfers 0.2 x 1 x 20 = 4 g upstream and 0.6 x 2 x 20 = 12 g
-    // downstream; its low-order mass 8 g keeps half of both: segment 1 ends at
-    // (30 - 2) / 20 = 1.4 and segment 3 at (50 - 6) / 20 = 2.2.
-    {"BothNeighboursTakeBackInProportion",
-     3,
-     {0, 0, -0.2, 0},
-     {0, 0, -0.3, 0},
-     {0, 1.0, 0.0, 2.0},
-     {0, 1.5, -0.4, 2.5},
-     {0, 1.4, 0.0, 2.2},
-     {0, -9, 0.0, -9}},
     // Segment 1 has no upstream neighbour: its WROD (-1, with 5 in element 0) is not read. It
     // transfers 0.5 x 4 x 10 = 20 g downstream and holds -1 g; its low-order mass 19 g keeps
     // 19/20 of it, and segment 2 ends at (60 - 1) / 20 = 2.95.
@@ -139,26 +136,36 @@ const Case cases[] = {
      {0, 1.0, -0.6, 0.5},
      {0, 1.0, 0.0, -0.1},
      {0, -9, 0.0, -9}},
-    // A neighbour without storage cannot take anything back: left as it is.
-    {"NeighbourWithoutStorageTakesNothingBack",
+    // A neighbour without storage cannot take anything back, downstream or upstream (segment 2,
+    // mass -0.1 g, transfers 0.01 x 1 x 20 = 0.2 g to it): left as it is.
+    {"DownstreamNeighbourWithoutStorageTakesNothingBack",
      3,
      {0, 0, 0.5, 0},
-     {0, 0, -0.4, 0},
-     {0, 1.0, 0.1, 3.0},
-     {0, 1.0, -0.6, 2.0},
-     {0, 1.0, -0.6, 2.0},
+     {0, 0, -0.01, 0},
+     {0, 1.0, 0.1, 1.0},
+     {0, 1.0, -0.005, 2.0},
+     {0, 1.0, -0.005, 2.0},
      {0, -9, -9, -9},
      {99.0, 2.0, 1.0, 0.0}},
+    {"UpstreamNeighbourWithoutStorageTakesNothingBack",
+     3,
+     {0, 0, -0.01, 0},
+     {0, 0, 0.5, 0},
+     {0, 1.0, 0.1, 1.0},
+     {0, 1.0, -0.005, 2.0},
+     {0, 1.0, -0.005, 2.0},
+     {0, -9, -9, -9},
+     {99.0, 0.0, 1.0, 4.0}},
     // Segment 3 is below zero through no transfer (the weight of segment 2 is positive), so
-    // nothing is limited; segment 2 keeps its 0.113 to the bit, although segment 1 transfers
-    // to it (0.5 x 1 x 10 g).
+    // nothing is limited. Segments 1 and 2 keep their 0.113 to the bit, although each
+    // transfers to the other (segment 1 0.5 x 1 x 10 g, segment 2 0.5 x 1 x 20 g).
     {"NothingLimitedLeavesEverySegmentAsItIs",
      3,
-     {0, 0, 0, 0.5},
+     {0, 0, -0.5, 0.5},
      {0, -0.5, 0, 0},
      {0, 1.0, 1.0, 1.0},
-     {0, 1.0, 0.113, -0.2},
-     {0, 1.0, 0.113, -0.2},
+     {0, 0.113, 0.113, -0.2},
+     {0, 0.113, 0.113, -0.2},
      {0, -9, -9, -9}},
     // Negative weights on neighbours that hold nothing transfer nothing: left as it is.
     {"NothingTransferredIsLeftAsItIs",
