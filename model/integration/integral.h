@@ -115,6 +115,9 @@ class INTEGRAL {
     // isotherm at the mass the scheme computed for it.
     void holdWaterMassOnIsotherm(int cmp);
     void holdSedimentMassOnIsotherm(int seg, int cmp);
+    // Hands back the undershoots below zero of the solution of compound cmp in a regular step
+    // (see watlay_undershoot.h).
+    void liftWaterUndershoots(int cmp);
     // Sediment pieces.
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);

@@ -11,6 +11,7 @@
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_isotherm.h"
+#include "integration/watlay_undershoot.h"
 #include "integration/watlayflux.h"
 #include "loadings/event.h"
 #include "properties/partitioning.h"
@@ -94,6 +95,7 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                 }
             }
             if (converged) {
+                if (!event) liftWaterUndershoots(cmp);
                 holdWaterMassOnIsotherm(cmp);
                 copyCells(n, next, cur);
             }
@@ -119,6 +121,22 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                 solubilityWarning(cmp, seg, solubility);
         }
     }
+}
+
+// A solution below zero in a regular step: the undershoots of the transport scheme are handed
+// back by the neighbours (see watlay_undershoot.h), before the solution is moved onto the
+// isotherm, which then holds the masses as corrected. What remains below zero is reported.
+void INTEGRAL::liftWaterUndershoots(int cmp) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = w.GETNUMSEG();
+    if (n < 2) return;  // one segment has no neighbours (nor the stores of their weights)
+    w.LENSEG(n);        // checks the extent of the lengths
+    undershoot::liftUndershoots(
+        n, cells::of(w, h.wl.WLDDCAP), w.LENSEG_.data(), cells::of(w, h.wl.WROD),
+        cells::of(w, h.wl.WRBD), cells::column(sc.ConLiqWatLayOld, cmp) - 1,
+        cells::column(sc.ConLiqWatLayNew, cmp) - 1, cells::column(sc.ConLiqWatLay, cmp) - 1);
 }
 
 // The storage of segment i at concentration c is ((1 + M) + ConSus K(c)) A c, with M the

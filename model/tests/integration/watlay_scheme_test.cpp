@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,36 +27,81 @@ TEST(WaterLayerScheme, BlockMovesOneSegmentPerStepAtCourantNumberOne) {
     }
 }
 
+// Four segments of 1 m without physical dispersion.
+SchemeSetup fourSegments() {
+    SchemeSetup setup;
+    setup.numSeg = 4;
+    setup.len = 4.0;
+    return setup;
+}
+
+// Flow at u dt / dx = courant through sections of 1 m2 in 600 s steps, with the warnings file
+// open, and the scheme started.
+void startAtCourantNumber(SchemeRun& s, double courant) {
+    s.hydraulics(1.0, courant / 600.0);
+    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
+    s.startWater();
+}
+
 // Below Courant number 1 the corrected central scheme is the Lax-Wendroff scheme, whose
 // coefficient of the downstream neighbour, -C (1 - C) / 2, is negative where the physical
 // dispersion is small (the segments are "too long"). Clean water entering a reach that
 // still holds substance (an emission that stopped) then gives the first segment
-// c1 - C (c1 + c2) / 2 + C^2 (c2 - c1) / 2 = -0.12 at C = 0.6 with c1 = 0 and c2 = 1: a
-// real negative concentration, which stops the run with its diagnostic row.
-TEST(WaterLayerScheme, TrailingEdgeUndershootBelowCourantNumberOneStopsTheRun) {
-    SchemeSetup setup;
-    setup.numSeg = 4;
-    setup.len = 4.0;
-    SchemeRun s(setup);
-    s.hydraulics(1.0, 0.6 / 600.0);  // u dt / dx = 0.6
-    s.run.shell.units().OpenNew(files::UnitWarnings, "run.WRN");
-    s.startWater();
-    for (int seg = 2; seg <= 4; ++seg) s.setWater(seg, 1.0);
+// c1 - C (c1 + c2) / 2 + C^2 (c2 - c1) / 2 = -0.12 at C = 0.6 with c1 = 0 and c2 = 1: the
+// 0.12 g that the negative weight carried to segment 2 is more than segment 1 holds. It is
+// handed back: segment 1 ends at 0 and segment 2 at 0.64 x 1 - 0.12 x 1 - 0.12 = 0.40 when it
+// is an inner one (weights C (1 + C) / 2, 1 - C^2 and -C (1 - C) / 2), and at
+// 1 - C (1 - (1 - C) / 2) - 0.12 = 0.40 when it is the last (its outflow taken upwind); the
+// segments after it keep 1. The water layer then holds the n - 1 g it held less the 0.6 g
+// that left the last segment.
+TEST(WaterLayerScheme, TrailingEdgeUndershootIsHandedBackByTheNeighbour) {
+    for (const int numSeg : {2, 4}) {
+        SCOPED_TRACE(numSeg);
+        SchemeSetup setup;
+        setup.numSeg = numSeg;
+        setup.len = numSeg;
+        SchemeRun s(setup);
+        startAtCourantNumber(s, 0.6);
+        for (int seg = 2; seg <= numSeg; ++seg) s.setWater(seg, 1.0);
+        s.run.conc.UPDATECONLIQWATLAY();
+        EXPECT_EQ(s.water(1), 0.0);
+        EXPECT_NEAR(s.water(2), 0.40, 1e-12);
+        double mass = s.water(1) + s.water(2);
+        for (int seg = 3; seg <= numSeg; ++seg) {
+            EXPECT_NEAR(s.water(seg), 1.0, 1e-12) << "segment " << seg;
+            mass += s.water(seg);
+        }
+        EXPECT_NEAR(mass, numSeg - 1 - 0.6, 1e-12);
+        s.run.shell.units().Flush(files::UnitErrors);
+        EXPECT_EQ(readFile(s.run.folder() / "run.ERR"), "");
+        // The scheme still warns that it is not positive there.
+        s.run.shell.units().Flush(files::UnitWarnings);
+        const std::string warnings = readFile(s.run.folder() / "run.WRN");
+        EXPECT_NE(warnings.find("Positivity condition 4 (rbd >= 0) not fulfilled"),
+                  std::string::npos)
+            << warnings;
+        EXPECT_NE(warnings.find("Segment lengths of waterbody too long"), std::string::npos);
+    }
+}
+
+// Above Courant number 1 the step is too long for the scheme: the first segment's own weight
+// 1 - C^2 is negative, and a block in it alone ends at 1 - C (1 + C) / 2 = -0.875 at C = 1.5
+// with nothing carried through the weight of a neighbour. That is no undershoot to hand back:
+// the negative concentration stops the run with its diagnostic row.
+TEST(WaterLayerScheme, StepTooLongForTheSchemeStopsTheRun) {
+    SchemeRun s(fourSegments());
+    startAtCourantNumber(s, 1.5);
+    s.setWater(1, 1.0);
     const std::string err = s.run.errorOf([&] { s.run.conc.UPDATECONLIQWATLAY(); });
-    EXPECT_NEAR(s.water(1), -0.6 * 0.4 / 2.0, 1e-12);
+    EXPECT_NEAR(s.water(1), -0.875, 1e-12);
     EXPECT_NE(err.find("     Date        TimLmx     C   S  ConLiqWatLay DelTim LenSeg   Wrdd"),
               std::string::npos)
         << err;
-    // Compound 1, segment 1, old concentration 0, step 600 s, segment 1 m.
-    EXPECT_NE(err.find("   1   1   0.000E+00   600.0     1.0"), std::string::npos) << err;
+    // Compound 1, segment 1, old concentration 1, step 600 s, segment 1 m.
+    EXPECT_NE(err.find("   1   1   0.100E+01   600.0     1.0"), std::string::npos) << err;
     EXPECT_NE(err.find(" Negative concentration of compound encountered in layer"),
               std::string::npos)
         << err;
-    s.run.shell.units().Flush(files::UnitWarnings);
-    const std::string warnings = readFile(s.run.folder() / "run.WRN");
-    EXPECT_NE(warnings.find("Positivity condition 4 (rbd >= 0) not fulfilled"), std::string::npos)
-        << warnings;
-    EXPECT_NE(warnings.find("Segment lengths of waterbody too long"), std::string::npos);
 }
 
 // Still water of 0.5, 2 and 0.5 g.m-3 with a solubility of 1 mg.L-1 at every temperature:
@@ -212,6 +258,30 @@ TEST(WaterLayerFreundlich, NonConvergingIterationStopsTheRun) {
     EXPECT_NE(err.find(" Number of iterations for water layer needed is greater than maximum "
                        "number of 50"),
               std::string::npos);
+}
+
+// The trailing edge of the first test of this file with Freundlich sorption (F(c) =
+// 0.5 c^-0.3, below 1e-15 g.m-3 that of 1e-15): segment 1 is handed back what its negative
+// weight carried out and ends at 0. The water layer holds what the scheme moved: the three
+// full segments held 3 x (1 + 0.5) = 4.5 g before, less the outflow of segment 4 at the old
+// level, 0.6 x 1.5 = 0.9 g: 3.6 g, summed here over the isotherm of the concentrations.
+TEST(WaterLayerFreundlich, TrailingEdgeUndershootKeepsTheMassOnTheIsotherm) {
+    SchemeSetup setup = freundlichStillReach();
+    setup.numSeg = 4;
+    setup.len = 4.0;
+    setup.cofDisPhsInp = 0.0;
+    SchemeRun s(setup);
+    startAtCourantNumber(s, 0.6);
+    for (int seg = 2; seg <= 4; ++seg) s.setWater(seg, 1.0);
+    s.run.conc.UPDATECONLIQWATLAY();
+    double mass = 0.0;
+    for (int seg = 1; seg <= 4; ++seg) {
+        const double c = s.water(seg);
+        EXPECT_GE(c, 0.0) << "segment " << seg;
+        mass += c * (1.0 + 0.5 * std::pow(std::max(c, 1e-15), -0.3));
+    }
+    EXPECT_EQ(s.water(1), 0.0);
+    EXPECT_NEAR(mass, 3.6, 1e-12);
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#include "integration/watlay_undershoot.h"
+
+#include <cstddef>
+#include <vector>
+
+namespace limnex::undershoot {
+
+void liftUndershoots(int n, const double* capacity, const double* length, const double* rod,
+                     const double* rbd, const double* cOld, double* next, double* estimate) {
+    if (n < 2) return;
+    bool below = false;
+    for (int i = 1; i <= n; ++i) below = below || next[i] < 0.0;
+    if (!below) return;
+    const auto cells = static_cast<std::size_t>(n) + 2;
+    // Per segment (0 and n + 1 stand for the ends, with nothing to transfer): its mass, the
+    // transfers to its upstream and downstream neighbour, its low-order mass, the share of its
+    // transfers that stands and whether it was limited.
+    std::vector<double> store(cells, 0.0), mass(cells, 0.0), up(cells, 0.0), down(cells, 0.0),
+        low(cells, 0.0), share(cells, 1.0);
+    std::vector<char> limited(cells, 0);
+    for (int i = 1; i <= n; ++i) {
+        store[i] = capacity[i] * length[i];
+        mass[i] = store[i] * next[i];
+        const double toUp = i > 1 ? rod[i] * cOld[i - 1] : 0.0;
+        const double toDown = i < n ? rbd[i] * cOld[i + 1] : 0.0;
+        if (toUp < 0.0) up[i] = -toUp * length[i];
+        if (toDown < 0.0) down[i] = -toDown * length[i];
+    }
+    for (int i = 1; i <= n; ++i) low[i] = mass[i] + up[i] + down[i] - down[i - 1] - up[i + 1];
+    // What the neighbours still transfer to segment i, and what they took back of it.
+    auto received = [&](int i) { return share[i - 1] * down[i - 1] + share[i + 1] * up[i + 1]; };
+    auto returned = [&](int i) {
+        return (1.0 - share[i - 1]) * down[i - 1] + (1.0 - share[i + 1]) * up[i + 1];
+    };
+    // A limited segment keeps its low-order mass less the transfers that stand, 0 by the
+    // choice of the share, and what it still receives.
+    auto current = [&](int i) { return limited[i] ? received(i) : mass[i] - returned(i); };
+    // Each pass limits at least one segment more, or ends.
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = 1; i <= n; ++i) {
+            if (limited[i] || !(current(i) < 0.0)) continue;
+            const double out = up[i] + down[i];
+            if (!(out > 0.0) || !(low[i] >= 0.0)) continue;
+            if ((up[i] > 0.0 && !(store[i - 1] > 0.0)) || (down[i] > 0.0 && !(store[i + 1] > 0.0)))
+                continue;
+            share[i] = low[i] / out;
+            limited[i] = 1;
+            again = true;
+        }
+    }
+    for (int i = 1; i <= n; ++i) {
+        const bool changed = limited[i] || (share[i - 1] < 1.0 && down[i - 1] > 0.0) ||
+                             (share[i + 1] < 1.0 && up[i + 1] > 0.0);
+        if (!changed) continue;
+        next[i] = current(i) / store[i];
+        if (limited[i]) estimate[i] = 0.0;
+    }
+}
+
+}  // namespace limnex::undershoot
