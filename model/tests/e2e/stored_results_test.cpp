@@ -165,6 +165,18 @@ INSTANTIATE_TEST_SUITE_P(
                   std::string(" File greenhouse.hyd is empty\n") + kHydAgain,
                   kTemSkipped,
                   true},
+        // A .hyd that is not a regular file (here a link to a device) cannot be read: the
+        // hydrology is computed again and its file takes the place of the link.
+        RerunCase{"HydrologyFileThatCannotBeRead",
+                  {},
+                  [](const ExampleCopy& f) {
+                      fs::remove(f.path() / "greenhouse.hyd");
+                      fs::create_symlink("/dev/null", f.path() / "greenhouse.hyd");
+                  },
+                  {},
+                  std::string(" File greenhouse.hyd cannot be read\n") + kHydAgain,
+                  kTemSkipped,
+                  true},
         // The earlier run went on to 31 January: its files hold the 20 days of the rerun, step
         // by step, and are reused as they are.
         RerunCase{"ShorterPeriod",
@@ -216,6 +228,65 @@ TEST(AutomaticRerunTemperature, ATemperatureFileOfOtherHoursIsComputedAgain) {
     EXPECT_EQ(rerun.output.find("Hydrology simulated"), std::string::npos) << rerun.output;
     EXPECT_NE(rerun.output.find("Temperature simulated"), std::string::npos) << rerun.output;
 }
+
+// A folder in the place of a stored file cannot be read, and the phase cannot put its file
+// there either: the run ends before its first phase, saying why, and leaves the folder and
+// the other stored file as they were.
+struct FolderCase {
+    const char* name;
+    const char* folder;            // the stored file it takes the place of
+    const char* other;             // the other stored file, kept
+    std::vector<std::string> log;  // what the log says of the stored files
+};
+
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutomaticFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(AutomaticFolder, EndsTheRunAndKeepsTheFolder) {
+    const FolderCase& c = GetParam();
+    ExampleCopy folder;
+    folder.runToEnd();
+    fs::remove(folder.path() / "limnex.ok");
+    fs::remove(folder.path() / c.folder);
+    // Empty: the end of a run removes an empty stored file that its phase did not fill.
+    fs::create_directory(folder.path() / c.folder);
+    const std::string other = folder.read(c.other);
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    EXPECT_EQ(
+        folder.lines("greenhouse.ERR"),
+        (std::vector<std::string>{std::string("Cannot create file ") + c.folder, "Is a directory",
+                                  "The results of this run are incomplete"}))
+        << result.output;
+    const std::string log = folder.read("greenhouse.log");
+    for (const std::string& part : c.log)
+        EXPECT_NE(log.find(part), std::string::npos) << part << log.substr(0, 2500);
+    EXPECT_TRUE(fs::is_directory(folder.path() / c.folder));
+    EXPECT_TRUE(fs::is_empty(folder.path() / c.folder));
+    EXPECT_EQ(folder.read(c.other), other);
+    for (const char* phase :
+         {"Hydrology simulated", "Temperature simulated", "Mass balance simulated"})
+        EXPECT_EQ(result.output.find(phase), std::string::npos) << phase << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredFiles, AutomaticFolder,
+    ::testing::Values(
+        FolderCase{"Hydrology",
+                   "greenhouse.hyd",
+                   "greenhouse.tem",
+                   {std::string(" File greenhouse.hyd cannot be read\n") + kHydAgain}},
+        // The .hyd is settled first, and reused.
+        FolderCase{
+            "Temperature",
+            "greenhouse.tem",
+            "greenhouse.hyd",
+            {kHydSkipped, std::string(" File greenhouse.tem cannot be read\n") + kTemAgain}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- OffLine refusals -----------------------------------------------------------------------
 
