@@ -305,7 +305,12 @@ INSTANTIATE_TEST_SUITE_P(
                       [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 2, -0.7); },
                       " Time step of  600s is too large for segment   2 (rdd < 0): set "
                       "MaxTimStpWat to at most  352 s"},
-        NegativeCause{"rbd", 600, "Input", [](CheckedRun& r) { r.water(hyd(r).wl.WRBD, 2, -0.1); },
+        NegativeCause{"rbd, beside sound diagonals of 0 and 0.5", 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRBD, 2, -0.1);
+                          r.water(hyd(r).wl.WRDD, 1, 0.0);
+                          r.water(hyd(r).wl.WLDD, 3, 0.5);
+                      },
                       " Segment lengths of waterbody too long at segment   2 (rbd < 0): raise "
                       "NumSeg in table WaterBody"},
         NegativeCause{"the first segment that fails", 600, "Input",
