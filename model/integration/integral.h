@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "integration/watlay_cell_loops.h"
@@ -65,6 +66,10 @@ class INTEGRAL {
     void PROCESSELEMENTS(int cmp);
     void MATRIXELEMENTS();
     void SOLVEDIFEQUATION(int cmp);
+    // The second line of the report of a concentration below zero in the water layer: what in
+    // the totals of the step (the stores of the last pass) explains it, and what input to
+    // change.
+    std::string negativeWaterCause();
 
     // ---- Sediment ----
     // One sediment step of every compound and column; the first call converts the

@@ -36,6 +36,14 @@ void copyCells(int n, const double* __restrict from, double* __restrict to) {
     if (from == to) return;
     for (int k = 0; k < n; ++k) to[k] = from[k];
 }
+
+// The largest step (s) at which a diagonal that came to total at step dt is not below zero:
+// the capacity cap less (or plus) the terms beside it, taken in proportion to the step. Of
+// these only the applied dispersion does not: where the old level weighs at least half, it
+// shrinks with a shorter step, so the diagonal at the step found is not below zero.
+double stepKeepingDiagonal(double cap, double total, double dt) {
+    return dt * cap / (cap - total);
+}
 }  // namespace
 
 void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
@@ -412,7 +420,62 @@ void INTEGRAL::negativeWaterConcentration(int cmp, int seg) {
     shell.units().WriteLine(files::UnitErrors, row);
     shell.FATALERROR(-1, "IntegrateConLiqWatLay",
                      " Negative concentration of compound encountered in layer ",
-                     " This error should not occur - please report");
+                     negativeWaterCause());
+}
+
+// What the totals of the step that left a concentration below zero tell the user: a diagonal
+// below zero (ldd, rdd) asks for a shorter step, the largest that keeps every segment's failing
+// diagonal at or above zero; a neighbour's weight of the wrong sign (lbd, lod, rbd, rod) asks
+// for shorter segments. Totals that fail no condition explain nothing.
+std::string INTEGRAL::negativeWaterCause() {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    auto& s = h.wl;
+    const int n = w.GETNUMSEG();
+    auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
+    const double *lod = a(s.WLOD), *ldd = a(s.WLDD), *lbd = a(s.WLBD), *rod = a(s.WROD),
+                 *rdd = a(s.WRDD), *rbd = a(s.WRBD), *lCap = a(s.WLDDCAP), *rCap = a(s.WRDDCAP);
+    const double dt = modules_.timer->GETDELTIMWAT();
+    double limit = std::numeric_limits<double>::infinity();
+    int stepSeg = 0, lengthSeg = 0;
+    const char *stepName = "", *lengthName = "";
+    for (int i = 1; i <= n; ++i) {
+        const auto diagonal = [&](double cap, double total, const char* name) {
+            if (!(total < 0.0)) return;
+            const double step = stepKeepingDiagonal(cap, total, dt);
+            if (stepSeg != 0 && !(step < limit)) return;
+            limit = step;
+            stepSeg = i;
+            stepName = name;
+        };
+        diagonal(lCap[i], ldd[i], "ldd");
+        diagonal(rCap[i], rdd[i], "rdd");
+        if (lengthSeg != 0) continue;
+        if (lbd[i] > 0.0)
+            lengthName = "lbd > 0";
+        else if (lod[i] > 0.0)
+            lengthName = "lod > 0";
+        else if (rbd[i] < 0.0)
+            lengthName = "rbd < 0";
+        else if (rod[i] < 0.0)
+            lengthName = "rod < 0";
+        else
+            continue;
+        lengthSeg = i;
+    }
+    if (stepSeg != 0) {
+        const char* keyword =
+            modules_.shell->OPTTIMSTP() == OptTimStp::Calc ? "MaxTimStpWat" : "TimStpWat";
+        return " Time step of " + FormatIntegerFit("i4", std::lround(dt)) +
+               "s is too large for segment " + FormatIntegerFit("i3", stepSeg) + " (" + stepName +
+               " < 0): set " + keyword + " to at most " +
+               FormatIntegerFit("i4", static_cast<long long>(std::floor(limit))) + " s";
+    }
+    if (lengthSeg != 0)
+        return std::string(" Segment lengths of waterbody too long at segment ") +
+               FormatIntegerFit("i3", lengthSeg) + " (" + lengthName +
+               "): raise NumSeg in table WaterBody";
+    return " This error should not occur - please report";
 }
 
 }  // namespace limnex

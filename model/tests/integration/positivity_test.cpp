@@ -18,16 +18,22 @@ const std::string closeLine = " " + std::string(71, '#');
 // A run at 01-Jan-2000 10h00 with its warning and summary files open; every cell of both
 // schemes holds a capacity of 1 on both sides and nothing else.
 struct CheckedRun {
-    explicit CheckedRun(double timStpWat = 600.0, double timStpSed = 600.0)
+    explicit CheckedRun(double timStpWat = 600.0, double timStpSed = 600.0,
+                        const char* optTimStp = "Input")
         : s([&] {
               SchemeSetup setup;
               setup.numSeg = 3;
               setup.len = 3.0;
               setup.timStpWat = timStpWat;
               setup.timStpSed = timStpSed;
+              setup.optTimStp = optTimStp;
               setup.extra =
                   "01-Jan-2000 TimStart\n31-Dec-2000 TimEnd\nDay OptDelTimPrn\n1 "
                   "DelTimPrn (d)\n";
+              // Calculated steps, with these as their upper bounds.
+              if (std::string(optTimStp) == "Calc")
+                  setup.extra += std::to_string(timStpWat) + " MaxTimStpWat (s)\n" +
+                                 std::to_string(timStpSed) + " MaxTimStpSed (s)\n";
               return setup;
           }()) {
         SISHELLLMX& shell = s.run.shell;
@@ -235,6 +241,91 @@ TEST(Positivity, SoundTotalsWarnNothing) {
     shell.PRINTWARNING(Warning::RunEnd);
     EXPECT_FALSE(std::filesystem::exists(run.s.run.folder() / "run.WRN"));
 }
+
+// What the report of a concentration below zero in the water layer says of the totals of the
+// step: every cell holds a capacity of 1 on both sides and diagonals of 1 unless set.
+struct NegativeCause {
+    const char* name;
+    double timStp;          // s
+    const char* optTimStp;  // Input or Calc
+    void (*set)(CheckedRun&);
+    const char* line;
+};
+
+void PrintTo(const NegativeCause& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NegativeWaterCause : public ::testing::TestWithParam<NegativeCause> {};
+
+TEST_P(NegativeWaterCause, NamesTheInputToChange) {
+    const NegativeCause& c = GetParam();
+    CheckedRun run(c.timStp, c.timStp, c.optTimStp);
+    run.s.run.integral.MATRIXELEMENTS();  // the sound totals of the capacities alone
+    c.set(run);
+    EXPECT_EQ(run.s.run.integral.negativeWaterCause(), c.line);
+}
+
+// The limits, worked out by hand from dt cap / (cap - total): 600 / 1.7 = 352.9;
+// 400 / 2 = 200; 600 / 1.25 = 480 and 600 / 1.5 = 400 (the smaller of both segments);
+// 600 2 / 5 = 240 against 600 / 1.5 = 400; 600 / 1.2 = 500 (ldd, lCap 1).
+INSTANTIATE_TEST_SUITE_P(
+    Integral, NegativeWaterCause,
+    ::testing::Values(
+        NegativeCause{"no condition fails", 600, "Input", [](CheckedRun&) {},
+                      " This error should not occur - please report"},
+        NegativeCause{"rdd, limit rounded down", 600, "Input",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 2, -0.7); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      "to at most  352 s"},
+        NegativeCause{"rdd, other step", 400, "Input",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 1, -1.0); },
+                      " Time step of  400s is too large for segment   1 (rdd < 0): set TimStpWat "
+                      "to at most  200 s"},
+        NegativeCause{"the smallest limit of the segments", 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRDD, 1, -0.25);
+                          r.water(hyd(r).wl.WRDD, 3, -0.5);
+                      },
+                      " Time step of  600s is too large for segment   3 (rdd < 0): set TimStpWat "
+                      "to at most  400 s"},
+        NegativeCause{"the capacity of the segment, before a segment condition", 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRBD, 1, -0.1);
+                          r.water(hyd(r).wl.WRDD, 2, -0.5);
+                          r.water(hyd(r).wl.WRDDCAP, 3, 2.0);
+                          r.water(hyd(r).wl.WRDD, 3, -3.0);
+                      },
+                      " Time step of  600s is too large for segment   3 (rdd < 0): set TimStpWat "
+                      "to at most  240 s"},
+        NegativeCause{"ldd", 600, "Input", [](CheckedRun& r) { r.water(hyd(r).wl.WLDD, 2, -0.2); },
+                      " Time step of  600s is too large for segment   2 (ldd < 0): set TimStpWat "
+                      "to at most  500 s"},
+        NegativeCause{"calculated steps", 600, "Calc",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 2, -0.7); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0): set "
+                      "MaxTimStpWat to at most  352 s"},
+        NegativeCause{"rbd, beside sound diagonals of 0 and 0.5", 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRBD, 2, -0.1);
+                          r.water(hyd(r).wl.WRDD, 1, 0.0);
+                          r.water(hyd(r).wl.WLDD, 3, 0.5);
+                      },
+                      " Segment lengths of waterbody too long at segment   2 (rbd < 0): raise "
+                      "NumSeg in table WaterBody"},
+        NegativeCause{"the first segment that fails", 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WROD, 3, -0.1);
+                          r.water(hyd(r).wl.WLBD, 2, 0.1);
+                      },
+                      " Segment lengths of waterbody too long at segment   2 (lbd > 0): raise "
+                      "NumSeg in table WaterBody"},
+        NegativeCause{"lod", 600, "Input", [](CheckedRun& r) { r.water(hyd(r).wl.WLOD, 3, 0.1); },
+                      " Segment lengths of waterbody too long at segment   3 (lod > 0): raise "
+                      "NumSeg in table WaterBody"},
+        NegativeCause{"rod", 600, "Input", [](CheckedRun& r) { r.water(hyd(r).wl.WROD, 2, -0.1); },
+                      " Segment lengths of waterbody too long at segment   2 (rod < 0): raise "
+                      "NumSeg in table WaterBody"}));
 
 }  // namespace
 }  // namespace limnex::test

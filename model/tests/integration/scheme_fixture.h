@@ -38,6 +38,7 @@ struct SchemeSetup {
     std::string optFloWat = "Constant";
     std::string systemType = "WaterCourse";
     std::string optLoa = "DriftOnly";
+    std::string optTimStp = "Input";
     std::string extra;
 };
 
@@ -64,9 +65,9 @@ inline std::string schemeInput(const SchemeSetup& s) {
            num(s.cofDifWatRef) + " CofDifWatRef_SUB (m2.d-1)\n" + num(s.komSed) +
            " KomSed_SUB (L.kg-1)\n" + num(s.expFreSed) +
            " ExpFreSed_SUB (-)\n1 ConLiqRefSed_SUB (mg.L-1)\n" + num(s.conWatSpg) +
-           " ConWatSpg (g.m-3)\n" + "Input OptTimStp\n" + num(s.timStpWat) + " TimStpWat (s)\n" +
-           num(s.timStpSed) + " TimStpSed (s)\n" + s.optDis + " OptDis\n" + num(s.cofDisPhsInp) +
-           " CofDisPhsInp (m2.d-1)\n" + num(s.conSus) + " ConSus (g.m-3)\n" +
+           " ConWatSpg (g.m-3)\n" + s.optTimStp + " OptTimStp\n" + num(s.timStpWat) +
+           " TimStpWat (s)\n" + num(s.timStpSed) + " TimStpSed (s)\n" + s.optDis + " OptDis\n" +
+           num(s.cofDisPhsInp) + " CofDisPhsInp (m2.d-1)\n" + num(s.conSus) + " ConSus (g.m-3)\n" +
            "0.1 CntOmSusSol (kg.kg-1)\n" + num(s.amaMph) + " AmaMphWatLay (g.m-2)\n" +
            num(s.komSusSol) + " KomSusSol_SUB (L.kg-1)\n" + num(s.expFreSusSol) +
            " ExpFreSusSol_SUB (-)\n1 ConLiqRefSusSol_SUB (mg.L-1)\n" + num(s.cofSorMph) +
