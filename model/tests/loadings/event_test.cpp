@@ -154,10 +154,12 @@ std::string manySegments(int numSeg, const std::string& loadings) {
 
 // A stretch over the whole water body loads every segment: with surface widths of j m in
 // segment j, their mean is (n + 1) / 2 m, and 4 mg.m-2 adds 0.004 g.m-2 x that width per metre.
+// An end within the tolerance for the rounding of the length (1e-9 of it) is the downstream end.
 TEST(EventTable, StretchOverTheWholeWaterBodyOfManySegmentsLoadsEveryOne) {
-    for (int numSeg : {300, 700}) {
+    for (const auto& [numSeg, end] :
+         {std::pair{300, "100.0"}, std::pair{700, "100.0"}, std::pair{300, "100.00000008"}}) {
         TempFolder folder;
-        EventRun run(manySegments(numSeg, "01-Jan-2001 D 4 0.0 100.0\n"));
+        EventRun run(manySegments(numSeg, std::string("01-Jan-2001 D 4 0.0 ") + end + "\n"));
         ASSERT_LT(run.waterLayer.XBOU(numSeg), 100.0);
         for (int j = 1; j <= numSeg; ++j)
             run.waterLayer.SETWATERLAYERPROPERTY(run.hydrology.wl.WIDWATSYSSUR, j, j);
@@ -172,7 +174,7 @@ TEST(EventTable, StretchOverTheWholeWaterBodyOfManySegmentsLoadsEveryOne) {
 // shown with the digits that make it longer.
 TEST(EventTable, EndTrulyBeyondAWaterBodyOfManySegmentsIsRefused) {
     const std::pair<const char*, const char*> cases[] = {{"100.5", "100.5"},
-                                                         {"100.0000002", "100.0000002"}};
+                                                         {"100.00000012", "100.00000012"}};
     for (const auto& [end, shown] : cases) {
         TempFolder folder;
         EventRun run(manySegments(300, std::string("05-Jan-2001 D 5 10 ") + end + "\n"));

@@ -194,8 +194,10 @@ TEST(WaterLayer, TargetStretch) {
         {"4", "100", "100", 4, 4},
         {"4", "0", "0", 1, 1},
         {"4", "0", "75.0000000005", 1, 3},  // within 1e-9 m of boundary 3
+        {"4", "0", "75.0000000012", 1, 4},  // beyond it by more than 1e-9 m
         {"4", "0", "75.00001", 1, 4},
-        {"4", "0", "100.00000005", 1, 4},  // within the rounding tolerance of the length
+        // Within the tolerance of 1e-9 of the length for its rounding, 1e-7 m.
+        {"4", "0", "100.00000008", 1, 4},
         {"1", "0", "100", 1, 1},
         {"1", "30", "60", 1, 1},
         {"7", "0", "100", 1, 7},  // boundary 7 sums to 100.00000000000001
@@ -239,11 +241,11 @@ TEST(WaterLayer, TargetStretchOutsideTheWaterBodyOrEmptyIsFatal) {
          "150",
          {"EndDstTgtCon must be at most the length of the water body (100.00 m); it is 150.00",
           outside, "Adjust EndDstTgtCon, or Len in table WaterBody"}},
-        // 2e-7 m beyond: more than the tolerance of 1e-9 of the length, shown in full.
+        // 1.2e-7 m beyond: more than the tolerance of 1e-9 of the length, shown in full.
         {"0",
-         "100.0000002",
+         "100.00000012",
          {"EndDstTgtCon must be at most the length of the water body (100.00 m); it is "
-          "100.0000002",
+          "100.00000012",
           outside, "Adjust EndDstTgtCon, or Len in table WaterBody"}},
         // A start beyond the end would otherwise move to segment 1.
         {"150",
