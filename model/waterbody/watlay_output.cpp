@@ -86,10 +86,10 @@ void WATERLAYER::computeTargetStretch() {
               "The target stretch StaDstTgtCon - EndDstTgtCon must lie within the water body",
               std::string("Adjust ") + keyword + ", or Len in table WaterBody");
     }
-    // The segment that holds a distance: the first whose downstream boundary reaches it
-    // (within the rounding of the summed lengths, so the length itself is in the last one).
+    // The segment that holds a distance: the first whose downstream boundary reaches it, and
+    // past the last inner boundary the last segment, up to the length with its rounding.
     auto holding = [&](double d) {
-        for (int i = 1; i <= NumSeg; ++i)
+        for (int i = 1; i < NumSeg; ++i)
             if (XBOU(i) + 1e-9 >= d) return i;
         return NumSeg;
     };
