@@ -82,7 +82,7 @@ void EVENTHANDLER::GETEVT() {
 void EVENTHANDLER::validateTable() {
     auto& shell = *modules_.shell;
     auto& t = table_;
-    const double length = modules_.waterLayer->XBOU(modules_.waterLayer->GETNUMSEG());
+    const auto& waterLayer = *modules_.waterLayer;
     for (int i = 1; i <= t.numrow; ++i) {
         auto fail = [&](const std::string& line1) {
             shell.FATALERROR(-1, "GetEvt", line1, eventRow(i));
@@ -95,8 +95,12 @@ void EVENTHANDLER::validateTable() {
         if (t.Y(3, i) < t.Y(2, i))
             fail("Distance to end of stretch of loadings in table Events < " +
                  FormatRealFit("f5.2", t.Y(2, i)));
-        if (t.Y(3, i) > length)
-            fail("End of stretch of loadings in table Events  " + FormatRealFit("f5.2", t.Y(3, i)) +
+        // The length is a sum of segment lengths and carries their rounding.
+        if (waterLayer.beyondDownstreamEnd(t.Y(3, i)))
+            fail("End of stretch of loadings in table Events  " +
+                 FormatFailedValue(
+                     "f5.2", t.Y(3, i),
+                     [&](double shown) { return waterLayer.beyondDownstreamEnd(shown); }) +
                  " m  > length of waterbody");
         if (t.Y(4, i) < 1.0 || t.Y(4, i) > 5.0) fail("Event option must be 1 - 5");
         t.Y(1, i) = 0.001 * t.Y(1, i);
@@ -112,7 +116,8 @@ void EVENTHANDLER::findStretch(double start, double end, int& first, int& last) 
     for (int b = 0; b <= numSeg; ++b)
         if (waterLayer.XBOU(b) <= start) j = b;
     first = j + 1;
-    last = first - 1;
+    // An end that the summed segment lengths fall short of by their rounding is in the last.
+    last = first <= numSeg ? numSeg : first - 1;
     for (int b = first; b <= numSeg; ++b) {
         if (end <= waterLayer.XBOU(b)) {
             last = b;

@@ -137,6 +137,14 @@ int WATERLAYER::SEGMENTNUMBER(double d) const {
     return NumSeg;
 }
 
+bool WATERLAYER::beyondDownstreamEnd(double d) const {
+    // Far above the rounding of up to MaxNumSeg summed lengths (a few 1e-14 of the length),
+    // far below any distance a user means.
+    constexpr double relativeTolerance = 1e-9;
+    const double length = XBOU(NumSeg);
+    return d > length + relativeTolerance * length;
+}
+
 // ---------------------------------------------------------------------------------------
 // Property stores
 

@@ -53,6 +53,9 @@ class WATERLAYER {
     double XBOU(int i) const { return i == 0 ? 0.0 : XBOU_.at(i); }
     double DELX(int i) const { return DELX_.at(i); }
     int SEGMENTNUMBER(double d) const;
+    // A distance beyond the downstream end by more than the rounding that the summed segment
+    // lengths carry: a user's distance equal to the length never counts as beyond.
+    bool beyondDownstreamEnd(double d) const;
     std::string GETNAMEWATERBODY() const { return name; }
     double WIDWATSYS() const { return WidWatSys; }
     double SLOSIDWATSYS() const { return SloSidWatSys; }

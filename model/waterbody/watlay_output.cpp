@@ -1,6 +1,7 @@
 // WATERLAYER: output segments, target stretch and the per-segment and scalar result rows.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "shell/fortran_format.h"
 #include "shell/shell_io.h"
@@ -73,20 +74,31 @@ void WATERLAYER::computeTargetStretch() {
     targetDone_ = true;
     const double sta = rdFloat(m_, "StaDstTgtCon", std::string("(m)"), 0.0, std::nullopt);
     const double end = rdFloat(m_, "EndDstTgtCon", std::string("(m)"), 0.0, std::nullopt);
-    for (int i = 1; i <= NumSeg; ++i) {
-        if (XBOU(i) + 1e-9 >= sta) {
-            xStaTgt_ = i == 1 ? 0.0 : XBOU(i);
-            break;
-        }
+    // A distance beyond the water body names no segment: the stretch would silently be
+    // another one than asked for.
+    for (const auto& [keyword, d] : {std::pair{"StaDstTgtCon", sta}, {"EndDstTgtCon", end}}) {
+        if (!beyondDownstreamEnd(d)) continue;
+        const std::string value = TrimBoth(FormatFailedValue(
+            "g12.5", d, [&](double shown) { return beyondDownstreamEnd(shown); }));
+        fatal(m_, "GetNumTgt",
+              std::string(keyword) + " must be at most the length of the water body (" +
+                  TrimBoth(fmtFit("g12.5", Len)) + " m); it is " + value,
+              "The target stretch StaDstTgtCon - EndDstTgtCon must lie within the water body",
+              std::string("Adjust ") + keyword + ", or Len in table WaterBody");
     }
-    for (int i = 1; i <= NumSeg; ++i) {
-        if (XBOU(i) + 1e-9 >= end) {
-            xEndTgt_ = XBOU(i);
-            break;
-        }
-    }
+    // The segment that holds a distance: the first whose downstream boundary reaches it, and
+    // past the last inner boundary the last segment, up to the length with its rounding.
+    auto holding = [&](double d) {
+        for (int i = 1; i < NumSeg; ++i)
+            if (XBOU(i) + 1e-9 >= d) return i;
+        return NumSeg;
+    };
+    const int staSeg = holding(sta), endSeg = holding(end);
+    xStaTgt_ = staSeg == 1 ? 0.0 : XBOU(staSeg);
+    xEndTgt_ = XBOU(endSeg);
     numStaTgt_ = SEGMENTNUMBER(xStaTgt_);
-    numEndTgt_ = NumSeg == 1 ? 1 : SEGMENTNUMBER(xEndTgt_) - 1;
+    // The stretch ends with the segment that holds its end, the last segment included.
+    numEndTgt_ = endSeg;
     // The exposure statistics average over this stretch; an empty one has no mean.
     if (numEndTgt_ < numStaTgt_)
         fatal(m_, "GetNumTgt", "Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "../support/param_name.h"
 #include "integration/watlayflux.h"
@@ -141,6 +142,49 @@ INSTANTIATE_TEST_SUITE_P(Loadings, EventStretch,
                                            StretchCase{"01-Jan-2001 D 4 0 10\n", 1.0},
                                            StretchCase{"01-Jan-2001 D 4 9 11\n", 1.5}),
                          [](const auto& aInfo) { return ParamName(aInfo.param.row); });
+
+// 100 m in 300 or 700 segments of 1/3 and 1/7 m: the segment lengths sum to 99.99999999999966
+// and 99.99999999999957 m, short of the length by their rounding.
+std::string manySegments(int numSeg, const std::string& loadings) {
+    std::string input = eventInput("DriftOnly", kJanuary2001, "Daily", loadings);
+    const std::string row = "30 3 1.0 1.5 0.1\n";
+    input.replace(input.find(row), row.size(), "100 " + std::to_string(numSeg) + " 1.0 1.5 0.1\n");
+    return input;
+}
+
+// A stretch over the whole water body loads every segment: with surface widths of j m in
+// segment j, their mean is (n + 1) / 2 m, and 4 mg.m-2 adds 0.004 g.m-2 x that width per metre.
+// An end within the tolerance for the rounding of the length (1e-9 of it) is the downstream end.
+TEST(EventTable, StretchOverTheWholeWaterBodyOfManySegmentsLoadsEveryOne) {
+    for (const auto& [numSeg, end] :
+         {std::pair{300, "100.0"}, std::pair{700, "100.0"}, std::pair{300, "100.00000008"}}) {
+        TempFolder folder;
+        EventRun run(manySegments(numSeg, std::string("01-Jan-2001 D 4 0.0 ") + end + "\n"));
+        ASSERT_LT(run.waterLayer.XBOU(numSeg), 100.0);
+        for (int j = 1; j <= numSeg; ++j)
+            run.waterLayer.SETWATERLAYERPROPERTY(run.hydrology.wl.WIDWATSYSSUR, j, j);
+        ASSERT_EQ(run.stepsToFirstLoading(9), 0) << numSeg;
+        const double meanWidth = (numSeg + 1) / 2.0;
+        EXPECT_DOUBLE_EQ(run.hydrology.WIDWATSYSSURAVG(), meanWidth) << numSeg;
+        EXPECT_DOUBLE_EQ(run.events.AMALOADRFWATLAYCUM(), 0.004 * meanWidth) << numSeg;
+    }
+}
+
+// Beyond the length by more than its rounding (1e-9 of it, 1e-7 m here) the end is refused,
+// shown with the digits that make it longer.
+TEST(EventTable, EndTrulyBeyondAWaterBodyOfManySegmentsIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {{"100.5", "100.5"},
+                                                         {"100.00000012", "100.00000012"}};
+    for (const auto& [end, shown] : cases) {
+        TempFolder folder;
+        EventRun run(manySegments(300, std::string("05-Jan-2001 D 5 10 ") + end + "\n"));
+        EXPECT_EQ(run.errorOf([&] { run.events.GETEVT(); }),
+                  (std::vector<std::string>{std::string("End of stretch of loadings in table "
+                                                        "Events  ") +
+                                                shown + " m  > length of waterbody",
+                                            "Event number (row) =  1"}));
+    }
+}
 
 TEST(EventTable, SoilLeachingApplicationsFallAt9AndCarryTheirMass) {
     TempFolder folder;

@@ -174,32 +174,97 @@ TEST(WaterLayer, NoOutputSegments) {
 }
 
 struct Stretch {
-    std::string sta, end;
+    std::string numSeg, sta, end;
     int first, last;
 };
 
+// The stretch runs from the segment after the one that holds StaDstTgtCon (from the first
+// segment when that is segment 1) to the segment that holds EndDstTgtCon, the last one
+// included; a distance within 1e-9 m beyond a boundary counts as on it. On 100 m, segment i of
+// n holds (i - 1) x 100 / n to i x 100 / n.
 TEST(WaterLayer, TargetStretch) {
     const Stretch cases[] = {
-        {"0", "100", 1, 3}, {"0", "50", 1, 2}, {"30", "75", 3, 3}, {"10", "60", 1, 3}};
+        {"4", "0", "100", 1, 4},   // the whole water body, last segment included
+        {"4", "0", "50", 1, 2},    // an end on boundary 2 belongs to segment 2
+        {"4", "30", "75", 3, 3},   // a start in segment 2 moves to its end, 50 m
+        {"4", "10", "60", 1, 3},   // a start in segment 1 moves to 0
+        {"4", "0", "90", 1, 4},    // an end inside the last segment
+        {"4", "80", "100", 4, 4},  // wholly in the last segment
+        {"4", "75", "100", 4, 4},  // a start on boundary 3 begins segment 4
+        {"4", "100", "100", 4, 4},
+        {"4", "0", "0", 1, 1},
+        {"4", "0", "75.0000000005", 1, 3},  // within 1e-9 m of boundary 3
+        {"4", "0", "75.0000000012", 1, 4},  // beyond it by more than 1e-9 m
+        {"4", "0", "75.00001", 1, 4},
+        // Within the tolerance of 1e-9 of the length for its rounding, 1e-7 m.
+        {"4", "0", "100.00000008", 1, 4},
+        {"1", "0", "100", 1, 1},
+        {"1", "30", "60", 1, 1},
+        {"7", "0", "100", 1, 7},  // boundary 7 sums to 100.00000000000001
+        // 1/3 m segments: boundary 300 sums to 99.99999999999966, boundary 150 to
+        // 50.00000000000008.
+        {"300", "0", "100", 1, 300},
+        {"300", "50", "100", 151, 300},
+        {"300", "0", "50", 1, 150},
+        {"700", "0", "100", 1, 700},  // boundary 700 sums to 99.99999999999957
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(ditch(c.numSeg) + c.sta + " StaDstTgtCon (m)\n" + c.end +
+                         " EndDstTgtCon (m)\n");
+        run.waterLayer.GETWATERBODY();
+        EXPECT_EQ(run.waterLayer.GETNUMSTATGT(), c.first)
+            << c.numSeg << ": " << c.sta << " " << c.end;
+        EXPECT_EQ(run.waterLayer.GETNUMENDTGT(), c.last)
+            << c.numSeg << ": " << c.sta << " " << c.end;
+    }
+}
+
+TEST(WaterLayer, TargetStretchBoundaryDistances) {
+    TempFolder dir;
+    WaterBodyRun run(ditch("4") + "30 StaDstTgtCon (m)\n90 EndDstTgtCon (m)\n");
+    run.waterLayer.GETWATERBODY();
+    EXPECT_EQ(run.waterLayer.GETXSTATGT(), 50.0);
+    EXPECT_EQ(run.waterLayer.GETXENDTGT(), 100.0);
+}
+
+struct StretchFailure {
+    std::string sta, end;
+    std::vector<std::string> error;
+};
+
+TEST(WaterLayer, TargetStretchOutsideTheWaterBodyOrEmptyIsFatal) {
+    const std::string outside =
+        "The target stretch StaDstTgtCon - EndDstTgtCon must lie within the water body";
+    const StretchFailure cases[] = {
+        {"10",
+         "150",
+         {"EndDstTgtCon must be at most the length of the water body (100.00 m); it is 150.00",
+          outside, "Adjust EndDstTgtCon, or Len in table WaterBody"}},
+        // 1.2e-7 m beyond: more than the tolerance of 1e-9 of the length, shown in full.
+        {"0",
+         "100.00000012",
+         {"EndDstTgtCon must be at most the length of the water body (100.00 m); it is "
+          "100.00000012",
+          outside, "Adjust EndDstTgtCon, or Len in table WaterBody"}},
+        // A start beyond the end would otherwise move to segment 1.
+        {"150",
+         "100",
+         {"StaDstTgtCon must be at most the length of the water body (100.00 m); it is 150.00",
+          outside, "Adjust StaDstTgtCon, or Len in table WaterBody"}},
+        {"30",
+         "40",
+         {"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
+          "First segment is    3, last segment is    2", "Adjust StaDstTgtCon or EndDstTgtCon"}},
+    };
     for (const auto& c : cases) {
         TempFolder dir;
         WaterBodyRun run(ditch("4") + c.sta + " StaDstTgtCon (m)\n" + c.end +
                          " EndDstTgtCon (m)\n");
         run.waterLayer.GETWATERBODY();
-        EXPECT_EQ(run.waterLayer.GETNUMSTATGT(), c.first) << c.sta << " " << c.end;
-        EXPECT_EQ(run.waterLayer.GETNUMENDTGT(), c.last) << c.sta << " " << c.end;
+        EXPECT_EQ(run.errorOf([&] { run.waterLayer.GETNUMENDTGT(); }), c.error)
+            << c.sta << " " << c.end;
     }
-}
-
-TEST(WaterLayer, EmptyTargetStretchIsFatal) {
-    TempFolder dir;
-    WaterBodyRun run(ditch("4") + "10 StaDstTgtCon (m)\n150 EndDstTgtCon (m)\n");
-    run.waterLayer.GETWATERBODY();
-    EXPECT_EQ(
-        run.errorOf([&] { run.waterLayer.GETNUMSTATGT(); }),
-        (std::vector<std::string>{"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
-                                  "First segment is    1, last segment is    0",
-                                  "Adjust StaDstTgtCon or EndDstTgtCon"}));
 }
 
 TEST(WaterLayer, PropertyStoresCreateOnFirstUse) {
