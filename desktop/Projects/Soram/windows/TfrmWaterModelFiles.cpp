@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "AssessmentEditors.h"
+#include "DischargeDaysInUse.h"
 #include "DischargeImport.h"
 #include "InvalidResults.h"
 #include "QORDatabaseConnection.h"
@@ -111,9 +112,16 @@ void TfrmWaterModelFiles::InitDataset() {
     FdcWaterModelFiles->Open();
 }
 
+void TfrmWaterModelFiles::BeforeSave(TQORDatabaseClassItem* /*aItem*/) {
+    FDaysBeforeSave = std::make_unique<TDischargeDaysInUse>();
+}
+
 void TfrmWaterModelFiles::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
-    // An edit of a row changes no discharge days; the import clears the results that
-    // depend on the days it changes.
+    // A row's water-flow scenario and period decide which assessments read its days: a new
+    // or edited row can take the days of others or give them its own.
+    if (!FDaysBeforeSave) return;
+    const std::unique_ptr<TDischargeDaysInUse> before = std::move(FDaysBeforeSave);
+    ReportDischargeDaysChanged(before->InvalidateChanged());
 }
 
 void TfrmWaterModelFiles::DeleteExecute() {
@@ -135,14 +143,18 @@ void TfrmWaterModelFiles::DeleteExecute() {
     const QString itemID = file->ItemID();
     const int id = file->ItemState() == isInserted ? cDefaultEmptyValueForInteger
                                                    : file->GetWATERMODELFILESID();
+    // The assessments that read the row's days read another row's, or none, afterwards.
+    const TDischargeDaysInUse before;
+    QStringList invalidated;
     // The database keeps no link between the tables: the discharge days go with the row,
-    // in one transaction.
+    // in one transaction, and so do the results that rested on them.
     TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
     db->StartTransaction(xilReadCommitted);
     try {
         if (Connector()->DeleteSelectedRow(count == 0) && !IsEmptyInteger(id)) {
             db->ExecuteDirect(QStringLiteral("DELETE * FROM WaterModelDischarge WHERE ") +
                               QStringLiteral("WATERMODELFILESID = %1 ").arg(id));
+            invalidated = before.InvalidateChanged();
         }
         db->Commit();
     } catch (...) {
@@ -153,6 +165,7 @@ void TfrmWaterModelFiles::DeleteExecute() {
         Start();
         throw;
     }
+    ReportDischargeDaysChanged(invalidated);
 }
 
 void TfrmWaterModelFiles::CopyExecute() {
@@ -193,13 +206,17 @@ void TfrmWaterModelFiles::btnImportWatFilesClick() {
     } catch (...) {
         QApplication::restoreOverrideCursor();
         SetImporting(false);
-        ReportInvalidResults(QLatin1String(cDischargeDaysChanged), invalidated);
+        ReportDischargeDaysChanged(invalidated);
         throw;
     }
     QApplication::restoreOverrideCursor();
     SetImporting(false);
     InfoMes(report);
-    ReportInvalidResults(QLatin1String(cDischargeDaysChanged), invalidated);
+    ReportDischargeDaysChanged(invalidated);
+}
+
+void TfrmWaterModelFiles::ReportDischargeDaysChanged(const QStringList& aInvalidated) {
+    ReportInvalidAssessments(QLatin1String(cDischargeDaysChanged), aInvalidated);
 }
 
 void TfrmWaterModelFiles::SetImporting(bool aImporting) {

@@ -9,6 +9,7 @@
 
 #include "TfrmEditorBase.h"
 
+class TDischargeDaysInUse;
 class TModelManager;
 class TdcWaterModelFiles;
 
@@ -41,6 +42,7 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
     void PopulateGridRow(int aRowIndex, TQORDatabaseClassItem* aItem) override;
     void ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) override;
     void InitDataset() override;
+    void BeforeSave(TQORDatabaseClassItem* aItem) override;
     void AfterSave(TQORDatabaseClassItem* aItem) override;
     void DeleteExecute() override;
     void CopyExecute() override;
@@ -49,7 +51,11 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
 
   private:
     void SetImporting(bool aImporting);
+    // Names the assessments that lost their results because their discharge days changed.
+    static void ReportDischargeDaysChanged(const QStringList& aInvalidated);
 
+    // The days the valid results read before the save in progress.
+    std::unique_ptr<TDischargeDaysInUse> FDaysBeforeSave;
     TModelManager* FModelManager = nullptr;
     bool FImporting = false;
     // The actions the import disabled, enabled again at its end.
