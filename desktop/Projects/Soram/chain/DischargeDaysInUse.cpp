@@ -34,10 +34,9 @@ void ForEachPlacedResult(
 }
 
 // The days of the water-model file that a water-flow scenario and a period pick; none
-// without a file.
+// without a file (its id -1 has no days).
 std::vector<qint64> DaysRead(int aHydrovanID, int aNutrientEmissionID) {
     const int file = getWaterModelFilesID(aHydrovanID, aNutrientEmissionID);
-    if (file == -1) return {};
     std::vector<TDateTime> days;
     TdcWaterModelDischarge discharges;
     discharges.SetFilter(TrsdWaterModelDischarge::NameWaterModelFilesID() + QStringLiteral("=%d"),
