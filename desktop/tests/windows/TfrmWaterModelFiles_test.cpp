@@ -242,6 +242,15 @@ const TFileChangeCase cFileChanges[] = {
      },
      // file 2 goes: scenario 1 of period 3 has no file left, and no day
      {"Managed"}},
+    {"DeleteTheFileOfAPeriodWithoutReuse",
+     "",
+     [](TfrmWaterModelFiles* aForm, std::deque<TModalResult>& aAnswers) {
+         SelectFile(aForm, QStringLiteral("FruitVegetables_2015-2017.xml"));
+         aAnswers = {mrOk};
+         aForm->actDelete()->trigger();
+     },
+     // period 2 places no applications against its file's two days
+     {}},
     {"DeleteAFileWithoutDays",
      "",
      [](TfrmWaterModelFiles* aForm, std::deque<TModalResult>& aAnswers) {
