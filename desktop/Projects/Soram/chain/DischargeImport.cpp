@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "DischargeDaysInUse.h"
 #include "ModelTextFile.h"
 #include "PrintableText.h"
 #include "QORDatabaseConnection.h"
@@ -13,6 +12,7 @@
 #include "TdcWaterModelDischarge_Unit.h"
 #include "TdcWaterModelFiles_Unit.h"
 #include "WatDischargeReader.h"
+#include "WaterModelFilesInUse.h"
 
 TDischargeImport::TDischargeImport(TVelmorModelHydrovan& aRunner, const QString& aWorkFolder)
     : FRunner(aRunner), FWorkFolder(aWorkFolder) {}

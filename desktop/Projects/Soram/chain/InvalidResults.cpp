@@ -3,18 +3,15 @@
 #include "QORDialogs.h"
 #include "TVOXAList.h"
 
-namespace {
-
-void ReportIfAny(const QString& aReason, const QStringList& aList, const QString& aText) {
-    if (!aList.isEmpty()) MessageDlg(aReason + aText, mtInformation, mbOK);
-}
-
-}  // namespace
-
 void ReportInvalidResults(const QString& aReason, const QStringList& aCaptions) {
-    ReportIfAny(aReason, aCaptions, CommaText(aCaptions));
+    if (!aCaptions.isEmpty()) MessageDlg(aReason + CommaText(aCaptions), mtInformation, mbOK);
 }
 
-void ReportInvalidAssessments(const QString& aReason, const QStringList& aNames) {
-    ReportIfAny(aReason, aNames, aNames.join(QStringLiteral(", ")));
+void ReportInvalidAssessments(const QList<TInvalidAssessments>& aReasons) {
+    QStringList paragraphs;
+    for (const TInvalidAssessments& reason : aReasons)
+        if (!reason.Names.isEmpty())
+            paragraphs << reason.Reason + reason.Names.join(QStringLiteral(", "));
+    if (!paragraphs.isEmpty())
+        MessageDlg(paragraphs.join(QStringLiteral("\r\n\r\n")), mtInformation, mbOK);
 }

@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include "AssessmentEditors.h"
-#include "DischargeDaysInUse.h"
 #include "DischargeImport.h"
 #include "InvalidResults.h"
 #include "QORDatabaseConnection.h"
@@ -20,6 +19,7 @@
 #include "TdcWaterModelDischarge_Unit.h"
 #include "TdcWaterModelFiles_Unit.h"
 #include "Utils.h"
+#include "WaterModelFilesInUse.h"
 
 TfrmWaterModelFiles::TfrmWaterModelFiles(QWidget* aParent)
     : TfrmEditorBase(
@@ -113,15 +113,15 @@ void TfrmWaterModelFiles::InitDataset() {
 }
 
 void TfrmWaterModelFiles::BeforeSave(TQORDatabaseClassItem* /*aItem*/) {
-    FDaysBeforeSave = std::make_unique<TDischargeDaysInUse>();
+    FReadBeforeSave = std::make_unique<TWaterModelFilesInUse>();
 }
 
 void TfrmWaterModelFiles::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
-    // A row's water-flow scenario and period decide which assessments read its days: a new
-    // or edited row can take the days of others or give them its own.
-    if (!FDaysBeforeSave) return;
-    const std::unique_ptr<TDischargeDaysInUse> before = std::move(FDaysBeforeSave);
-    ReportDischargeDaysChanged(before->InvalidateChanged());
+    // A row's water-flow scenario and period decide which assessments read it: a new or
+    // edited row can take the file and days of others or give them its own.
+    if (!FReadBeforeSave) return;
+    const std::unique_ptr<TWaterModelFilesInUse> before = std::move(FReadBeforeSave);
+    ReportInvalidated(before->InvalidateChanged());
 }
 
 void TfrmWaterModelFiles::DeleteExecute() {
@@ -143,11 +143,11 @@ void TfrmWaterModelFiles::DeleteExecute() {
     const QString itemID = file->ItemID();
     const int id = file->ItemState() == isInserted ? cDefaultEmptyValueForInteger
                                                    : file->GetWATERMODELFILESID();
-    // The assessments that read the row's days read another row's, or none, afterwards.
-    const TDischargeDaysInUse before;
-    QStringList invalidated;
+    // The assessments that read the row read another row, or none, afterwards.
+    const TWaterModelFilesInUse before;
+    TInvalidatedResults invalidated;
     // The database keeps no link between the tables: the discharge days go with the row,
-    // in one transaction, and so do the results that rested on them.
+    // in one transaction, and so do the results that rested on the row.
     TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
     db->StartTransaction(xilReadCommitted);
     try {
@@ -165,7 +165,7 @@ void TfrmWaterModelFiles::DeleteExecute() {
         Start();
         throw;
     }
-    ReportDischargeDaysChanged(invalidated);
+    ReportInvalidated(invalidated);
 }
 
 void TfrmWaterModelFiles::CopyExecute() {
@@ -206,17 +206,18 @@ void TfrmWaterModelFiles::btnImportWatFilesClick() {
     } catch (...) {
         QApplication::restoreOverrideCursor();
         SetImporting(false);
-        ReportDischargeDaysChanged(invalidated);
+        ReportInvalidated({invalidated, {}});
         throw;
     }
     QApplication::restoreOverrideCursor();
     SetImporting(false);
     InfoMes(report);
-    ReportDischargeDaysChanged(invalidated);
+    ReportInvalidated({invalidated, {}});
 }
 
-void TfrmWaterModelFiles::ReportDischargeDaysChanged(const QStringList& aInvalidated) {
-    ReportInvalidAssessments(QLatin1String(cDischargeDaysChanged), aInvalidated);
+void TfrmWaterModelFiles::ReportInvalidated(const TInvalidatedResults& aInvalidated) {
+    ReportInvalidAssessments({{QLatin1String(cDischargeDaysChanged), aInvalidated.DaysChanged},
+                              {QLatin1String(cWaterModelFileChanged), aInvalidated.FileChanged}});
 }
 
 void TfrmWaterModelFiles::SetImporting(bool aImporting) {

@@ -9,8 +9,9 @@
 
 #include "TfrmEditorBase.h"
 
-class TDischargeDaysInUse;
+struct TInvalidatedResults;
 class TModelManager;
+class TWaterModelFilesInUse;
 class TdcWaterModelFiles;
 
 class TfrmWaterModelFiles : public TfrmEditorBase {
@@ -51,11 +52,11 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
 
   private:
     void SetImporting(bool aImporting);
-    // Names the assessments that lost their results because their discharge days changed.
-    static void ReportDischargeDaysChanged(const QStringList& aInvalidated);
+    // Names the assessments that lost their results, by what of their file changed.
+    static void ReportInvalidated(const TInvalidatedResults& aInvalidated);
 
-    // The days the valid results read before the save in progress.
-    std::unique_ptr<TDischargeDaysInUse> FDaysBeforeSave;
+    // What the valid results read of the files before the save in progress.
+    std::unique_ptr<TWaterModelFilesInUse> FReadBeforeSave;
     TModelManager* FModelManager = nullptr;
     bool FImporting = false;
     // The actions the import disabled, enabled again at its end.
