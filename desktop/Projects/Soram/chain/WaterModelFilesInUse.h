@@ -4,9 +4,9 @@
 // Every assessment of a soilless project runs the water-flow model with that row's XML model
 // file. An assessment whose applications are placed against discharge days (reused filter
 // water, "Manage application with regard to discharge" ticked) reads the row's days and, when
-// none of them falls in the simulated years, the row's model file name, which its Status then
-// names. When what an assessment read changes, its results are no longer what the data would
-// give: they are cleared, with the note in its Status.
+// none of them falls in the simulated years 2000 to 2006, the row's model file name, which
+// its Status then names. When what an assessment read changes, its results are no longer what
+// the data would give: they are cleared, with the note in its Status.
 
 #include <QStringList>
 #include <functional>
