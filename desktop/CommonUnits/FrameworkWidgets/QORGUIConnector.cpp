@@ -117,6 +117,12 @@ void TQORGUIConnector::SetObjectList(TQORDatabaseClass* aList) {
     FObjectList = aList;
 }
 
+void TQORGUIConnector::SetBeforeSaveHandler(_TNotifyItemEvent aHandler) {
+    QOR_ASSERT(bool(aHandler),
+               Prefix("SetBeforeSaveHandler") + QStringLiteral("Object not assigned"));
+    FBeforeSaveHandler = std::move(aHandler);
+}
+
 void TQORGUIConnector::SetAfterSaveHandler(_TNotifyItemEvent aHandler) {
     QOR_ASSERT(bool(aHandler),
                Prefix("SetAfterSaveHandler") + QStringLiteral("Object not assigned"));
@@ -562,6 +568,7 @@ TModalResult TQORGUIConnector::SaveSelectedRowWith(bool aConfirmation, const QSt
             case mrYes:
             case mrOk:
                 try {
+                    if (FBeforeSaveHandler) FBeforeSaveHandler(item);
                     item->Save();
                     if (FAfterSaveHandler) FAfterSaveHandler(item);
                     ShowInControls(item);

@@ -82,6 +82,8 @@ class TQORGUIConnector {
     void SetPopulateGridRow(_TPopulateGridRow aPopulate);
     void SetObjectControlsInterchange(_TObjectControlsInterchange aInterchange);
     void SetObjectList(TQORDatabaseClass* aList);
+    // Runs just before the selected row is saved: what the save changes can be compared.
+    void SetBeforeSaveHandler(_TNotifyItemEvent aHandler);
     void SetAfterSaveHandler(_TNotifyItemEvent aHandler);
     void SetMaxRow(int aValue);
     // The window's actions: enabled from the action status whenever it is computed.
@@ -178,6 +180,7 @@ class TQORGUIConnector {
     _TPopulateGridRow FPopulateGridRow;
     _TObjectControlsInterchange FObjectControlsInterchange;
     TQORDatabaseClass* FObjectList = nullptr;
+    _TNotifyItemEvent FBeforeSaveHandler;
     _TNotifyItemEvent FAfterSaveHandler;
     QString FSortSaveItemID;
     int FSortSaveColumID = cSortSaveColumnIDInitial;

@@ -231,7 +231,7 @@ bool OpenWithDesktop(const QUrl& aUrl, const std::function<void()>& aLateFailure
 }
 
 int WqFileExecute(const QString& FileName, const QString& Params, const QString& DefaultDir,
-                  int /*ShowCmd*/) {
+                  int /*ShowCmd*/, const std::function<void()>& aLateFailure) {
     constexpr int cShellFailure = 2;  // "file not found", as the shell answers
     constexpr int cShellSuccess = 42;
     if (FileName.size() > 255 || Params.size() > 255 || DefaultDir.size() > 255)
@@ -243,14 +243,16 @@ int WqFileExecute(const QString& FileName, const QString& Params, const QString&
         return started ? cShellSuccess : cShellFailure;
     }
     if (!info.exists()) return cShellFailure;
-    return OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath())) ? cShellSuccess
-                                                                         : cShellFailure;
+    return OpenWithDesktop(QUrl::fromLocalFile(info.absoluteFilePath()), aLateFailure)
+               ? cShellSuccess
+               : cShellFailure;
 }
 
-bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString& DefaultDir) {
+bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString& DefaultDir,
+               const std::function<void()>& aLateFailure) {
     QString dir = DefaultDir.isEmpty() ? QFileInfo(ProgramFile).path() : DefaultDir;
     dir = WqPathNormalize(dir);
-    return WqFileExecute(ProgramFile, Params, dir, SW_SHOWNORMAL) > 32;
+    return WqFileExecute(ProgramFile, Params, dir, SW_SHOWNORMAL, aLateFailure) > 32;
 }
 
 bool DoShellExecute(const QString& sCommand) {

@@ -57,10 +57,12 @@ QString WqPathNormalize(const QString& Path);
 
 // Opens FileName through the desktop, or starts it when it is a program, with Params
 // (split like a command line, never run through a shell) in DefaultDir. Answers a code
-// above 32 on success, as the shell did.
+// above 32 on success, as the shell did. A desktop handler that fails only after the wait
+// of OpenWithDesktop runs aLateFailure then.
 int WqFileExecute(const QString& FileName, const QString& Params, const QString& DefaultDir,
-                  int ShowCmd);
-bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString& DefaultDir);
+                  int ShowCmd, const std::function<void()>& aLateFailure = {});
+bool WqFileRun(const QString& ProgramFile, const QString& Params, const QString& DefaultDir,
+               const std::function<void()>& aLateFailure = {});
 // How long the desktop's handler is waited for before it counts as having opened the
 // document (ms).
 inline constexpr int cDesktopHandlerWaitMs = 5000;

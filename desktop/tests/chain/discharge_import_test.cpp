@@ -549,8 +549,8 @@ TEST_F(DischargeResultsTest, ResultsClearedBeforeAFailedReplacementAreReported) 
     EXPECT_EQ(invalidated, QStringList{QStringLiteral("R: Managed")});
 }
 
-// The window shows the import's report, then names the assessments that lost their results
-// as a changed substance does.
+// The window shows the import's report, then names the assessments that lost their results,
+// each as "<project>: <assessment>".
 TEST_F(DischargeResultsTest, TheWindowNamesTheAssessmentsThatLostTheirResults) {
     InstallFourDayModel();
     Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
@@ -561,8 +561,7 @@ TEST_F(DischargeResultsTest, TheWindowNamesTheAssessmentsThatLostTheirResults) {
                                           "- FruitVegetables_2015-2017_reused.xml\r\n"),
                            QStringLiteral("Results of next assessments are invalid because "
                                           "discharge days of used water-model file have "
-                                          "changed: \"R: Managed\",\"Project S: Managed, "
-                                          "too\"")}));
+                                          "changed: R: Managed, Project S: Managed, too")}));
     EXPECT_EQ(Results("Managed"), QStringLiteral("False||"));
     EXPECT_EQ(Results("Managed, too"), QStringLiteral("False||"));
 }

@@ -140,7 +140,8 @@ TEST_F(ManualPictures, OfTheMainWindows) {
     // The report, as a browser would show its top.
     QString page;
     const auto opener = TOrvantoReport2::FileOpener;
-    TOrvantoReport2::FileOpener = [&page](const QString& aFile, const QString& aDir) {
+    TOrvantoReport2::FileOpener = [&page](const QString& aFile, const QString& aDir,
+                                          const std::function<void()>&) {
         page = QDir(aDir).filePath(aFile);
         return true;
     };

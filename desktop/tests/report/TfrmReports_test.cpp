@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "QORDialogs.h"
 #include "QORException.h"
@@ -14,6 +16,7 @@
 #include "TOrvantoReport2_Unit.h"
 #include "TdcAssessments_Unit.h"
 #include "TfrmReports_Unit.h"
+#include "Utils.h"
 #include "chain/FakeSubstanceLibrary.h"
 #include "datamodel/DataModelFixture.h"
 
@@ -60,7 +63,8 @@ class ReportTest : public DataModelTest {
             return mrOk;
         });
         FPreviousOpener = TOrvantoReport2::FileOpener;
-        TOrvantoReport2::FileOpener = [this](const QString& aFile, const QString& aDir) {
+        TOrvantoReport2::FileOpener = [this](const QString& aFile, const QString& aDir,
+                                             const std::function<void()>&) {
             FOpened << aFile;
             FOpenedDirs << aDir;
             return FOpenSucceeds;
@@ -127,7 +131,7 @@ class ReportTest : public DataModelTest {
     TFakeSubstanceLibrary FLibrary;
     TReportSources FSources;
     TMessageDlgHandler FPrevious;
-    std::function<bool(const QString&, const QString&)> FPreviousOpener;
+    decltype(TOrvantoReport2::FileOpener) FPreviousOpener;
     QStringList FBoxes, FOpened, FOpenedDirs;
     bool FOpenSucceeds = true;
     int FProjectID = 0;
@@ -309,6 +313,50 @@ TEST_F(ReportTest, PageIsNamedByTheAssessmentIdInTheUsersOwnFolder) {
     EXPECT_EQ(FBoxes, QStringList({"Could not start " + folder +
                                    "Assessment_10.htm\rOpen this file with a web browser."}));
     EXPECT_TRUE(folder.startsWith(QLatin1Char('/'))) << folder.toStdString();
+}
+
+// On a desktop whose handler is still at work after its wait (a busy machine, a handler
+// trying one program after the other), a handler that then finds no program is heard of as
+// one that fails at once; one that opens the page says nothing.
+TEST_F(ReportTest, AHandlerThatFailsLateIsToldAsOneThatFailsAtOnce) {
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+    TOrvantoReport2::FileOpener = FPreviousOpener;  // the desktop's
+    SetDesktopHandlerWaitMs(100);
+    const auto restore = qScopeGuard([&] {
+        SetDesktopHandlerWaitMs(cDesktopHandlerWaitMs);
+        qputenv("PATH", oldPath);
+    });
+    const QString ended = bin.filePath(QStringLiteral("ended"));
+    TOrvantoReport2 report(QStringLiteral("Assessment_0"), QStringLiteral("Soram - report"));
+    report.SaveToFile();
+    const QString page = report.FilePath();
+    for (const int exitCode : {3, 0}) {
+        SCOPED_TRACE(exitCode);
+        QFile script(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(QStringLiteral("#!/bin/sh\nsleep 1\ntouch '%1'\nexit %2\n")
+                         .arg(ended)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::remove(ended);
+        FBoxes.clear();
+        report.ViewReport();
+        EXPECT_TRUE(FBoxes.isEmpty());
+        if (exitCode != 0) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !FBoxes.isEmpty(); }, 20000));
+            EXPECT_EQ(FBoxes, QStringList({"Could not start " + page +
+                                           "\rOpen this file with a web browser."}));
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(ended); }, 20000));
+            QTest::qWait(500);
+            EXPECT_TRUE(FBoxes.isEmpty()) << FBoxes.join('|').toStdString();
+        }
+    }
 }
 
 TEST_F(ReportTest, FolderThatIsALinkIsRefused) {

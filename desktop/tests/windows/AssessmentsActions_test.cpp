@@ -381,7 +381,7 @@ TEST_F(AssessmentsActions, AnImportInUpdateClearsTheResultsThatReadTheChangedDay
     EXPECT_TRUE(shown.first().startsWith(QStringLiteral("Imported the following xml files:")));
     EXPECT_EQ(shown.last(), QStringLiteral("Results of next assessments are invalid because "
                                            "discharge days of used water-model file have "
-                                           "changed: \"P1: A1\""));
+                                           "changed: P1: A1"));
     EXPECT_EQ(Results(QStringLiteral("A1")), QStringLiteral("False|"));
     EXPECT_EQ(Grid()->Cell(5, 1), QStringLiteral("False"));
     EXPECT_EQ(window->edtResults()->text(), QStringLiteral("not available or invalid"));
@@ -398,7 +398,8 @@ class CalculatedAssessment : public AssessmentsActions {
         FOldTmp = qgetenv("TMP");
         qputenv("TMP", FTmp.path().toLocal8Bit());
         FOldOpener = TOrvantoReport2::FileOpener;
-        TOrvantoReport2::FileOpener = [this](const QString& aFile, const QString&) {
+        TOrvantoReport2::FileOpener = [this](const QString& aFile, const QString&,
+                                             const std::function<void()>&) {
             FOpened << aFile;
             return true;
         };
@@ -413,7 +414,7 @@ class CalculatedAssessment : public AssessmentsActions {
     }
     QTemporaryDir FTmp;
     QByteArray FOldTmp;
-    std::function<bool(const QString&, const QString&)> FOldOpener;
+    decltype(TOrvantoReport2::FileOpener) FOldOpener;
     QStringList FOpened;
 };
 

@@ -2,8 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
-#include <cmath>
 
 #include "ModelTextFile.h"
 #include "PrintableText.h"
@@ -11,11 +9,10 @@
 #include "QORException.h"
 #include "TCollectionGenerator_Unit.h"
 #include "TVelmorModelHydrovan.h"
-#include "TdcAssessments_Unit.h"
-#include "TdcProjects_Unit.h"
 #include "TdcWaterModelDischarge_Unit.h"
 #include "TdcWaterModelFiles_Unit.h"
 #include "WatDischargeReader.h"
+#include "WaterModelFilesInUse.h"
 
 TDischargeImport::TDischargeImport(TVelmorModelHydrovan& aRunner, const QString& aWorkFolder)
     : FRunner(aRunner), FWorkFolder(aWorkFolder) {}
@@ -66,18 +63,6 @@ void TDischargeImport::ImportWatFile(int aWaterModelFilesID, const QString& aWat
                          aInvalidated);
 }
 
-namespace {
-
-// Date-times to the minute, in order: the days as a whole, whatever their order in the table.
-std::vector<qint64> Minutes(const std::vector<TDateTime>& aDays) {
-    std::vector<qint64> minutes;
-    for (const TDateTime day : aDays) minutes.push_back(std::llround(day * 24.0 * 60.0));
-    std::sort(minutes.begin(), minutes.end());
-    return minutes;
-}
-
-}  // namespace
-
 void TDischargeImport::ReplaceDischargeDays(int aWaterModelFilesID,
                                             const std::vector<TDateTime>& aStarts,
                                             QStringList* aInvalidated) {
@@ -91,7 +76,7 @@ void TDischargeImport::ReplaceDischargeDays(int aWaterModelFilesID,
     for (int i = 0; i < ids.Count(); ++i) stored.push_back(ids.ItemAt(i)->GetDischargeDate());
     // Cleared before the days change: a failure after this leaves results cleared, never
     // results that belong to other days.
-    if (Minutes(stored) != Minutes(aStarts)) {
+    if (DischargeMinutes(stored) != DischargeMinutes(aStarts)) {
         const QStringList invalidated = InvalidateResultsOfFile(aWaterModelFilesID);
         if (aInvalidated) *aInvalidated += invalidated;
     }
@@ -124,30 +109,8 @@ void TDischargeImport::ReplaceDischargeDays(int aWaterModelFilesID,
 }
 
 QStringList TDischargeImport::InvalidateResultsOfFile(int aWaterModelFilesID) {
-    QStringList invalidated;
-    TdcProjects projects;
-    projects.Open();
-    for (projects.First(); !projects.Eof(); projects.Next()) {
-        TdciProjects* project = projects.Item();
-        // The projects whose applications are placed against discharge days.
-        if (!project->SoillessWithReusedFilterWater()) continue;
-        const int emission = project->GetNutrientEmissionID();
-        TdcAssessments* assessments = project->Assessments();
-        assessments->Open();
-        for (assessments->First(); !assessments->Eof(); assessments->Next()) {
-            TdciAssessments* a = assessments->Item();
-            if (!a->GetValidResults() || !a->GetEnableInterval()) continue;
-            if (getWaterModelFilesID(getHydrovanID(a->GetCropCode()), emission) !=
-                aWaterModelFilesID)
-                continue;
-            // The Status of a valid run speaks of the days it was placed against.
-            a->SetSkipIsLockedCheck(true);
-            a->SetErrorMessage(QString());
-            a->InvalidateResults();
-            invalidated << project->GetCaption() + QStringLiteral(": ") + a->GetCaption();
-        }
-        assessments->Close();
-    }
-    projects.Close();
-    return invalidated;
+    return InvalidateDischargeResults(
+        [aWaterModelFilesID](int aHydrovanID, int aNutrientEmissionID) {
+            return getWaterModelFilesID(aHydrovanID, aNutrientEmissionID) == aWaterModelFilesID;
+        });
 }

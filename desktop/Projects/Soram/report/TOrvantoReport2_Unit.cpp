@@ -13,8 +13,11 @@
 #include "QORException.h"
 #include "Utils.h"
 
-std::function<bool(const QString&, const QString&)> TOrvantoReport2::FileOpener =
-    [](const QString& aFile, const QString& aDir) { return WqFileRun(aFile, QString(), aDir); };
+std::function<bool(const QString&, const QString&, const std::function<void()>&)>
+    TOrvantoReport2::FileOpener =
+        [](const QString& aFile, const QString& aDir, const std::function<void()>& aLateFailure) {
+            return WqFileRun(aFile, QString(), aDir, aLateFailure);
+        };
 
 QString WithBidiClosed(const QString& aText) {
     // The bidi embeddings, overrides (E) and isolates (I) the text opens and does not close.
@@ -204,8 +207,10 @@ void TOrvantoReport2::SaveToFile() {
 }
 
 void TOrvantoReport2::ViewReport() {
-    // The full path, so that the user can open the page with a program of their own.
-    if (!FileOpener(FilePath(), FDir))
-        ErrorMes(QStringLiteral("Could not start ") + QDir::toNativeSeparators(FilePath()) +
-                 QStringLiteral("\rOpen this file with a web browser."));
+    // The full path, so that the user can open the page with a program of their own. The
+    // text is taken along: a handler that fails late does so after this page writer is gone.
+    const QString text = QStringLiteral("Could not start ") + QDir::toNativeSeparators(FilePath()) +
+                         QStringLiteral("\rOpen this file with a web browser.");
+    const auto tell = [text] { ErrorMes(text); };
+    if (!FileOpener(FilePath(), FDir, tell)) tell();
 }

@@ -23,7 +23,8 @@ class TOrvantoReport2 {
     // Ends the page and writes it as a new file renamed over the page (a link in its place is
     // replaced, never followed); raises EInOutError when it cannot be written.
     void SaveToFile();
-    // Opens the saved page; a failure shows "Could not start " with the page's full path.
+    // Opens the saved page; a failure shows "Could not start " with the page's full path,
+    // also when the desktop's handler fails only after its wait.
     void ViewReport();
 
     const QString& Dir() const { return FDir; }
@@ -31,9 +32,12 @@ class TOrvantoReport2 {
     QString FilePath() const { return FDir + FFileName; }
     const QStringList& Lines() const { return FHTMLList; }
 
-    // Opens a file with its associated program in a folder; true when it started. The
-    // desktop's by default; a test may replace it.
-    static std::function<bool(const QString& aFile, const QString& aDir)> FileOpener;
+    // Opens a file with its associated program in a folder; true when it started. A failure
+    // that comes later runs aLateFailure then. The desktop's by default; a test may replace
+    // it.
+    static std::function<bool(const QString& aFile, const QString& aDir,
+                              const std::function<void()>& aLateFailure)>
+        FileOpener;
 
   private:
     QString FFormat(const QString& aText) const;

@@ -214,6 +214,11 @@ int TfrmApplicationChecker::DayRow(TDateTime aDate) {
     return QDate(2001, d.month(), day).dayOfYear();
 }
 
+bool TfrmApplicationChecker::InSimulatedYears(TDateTime aDate) {
+    const int year = DateOf(aDate).year();
+    return year >= 2000 && year <= 2006;
+}
+
 void TfrmApplicationChecker::SetSelectedDate(TDateTime aValue) {
     FSelectedDate = aValue;
     ShowRow(DayRow(aValue));
@@ -257,9 +262,9 @@ void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithA
                 const QDate d = DateOf(discharge->GetDischargeDate());
                 month = d.month();
                 day = d.day();
-                const int column = d.year() - 1999;
                 // Days outside the seven simulated years have no column.
-                if (column < 1 || column > 7) continue;
+                if (!InSimulatedYears(discharge->GetDischargeDate())) continue;
+                const int column = d.year() - 1999;
                 aGrid.Cell(column, DayRow(discharge->GetDischargeDate())) =
                     QStringLiteral("Discharge");
                 ++placed;

@@ -72,6 +72,8 @@ class TfrmApplicationChecker : public QDialog {
 
     // The row of a date's month and day in 2001 (29 February is the row of 28 February).
     static int DayRow(TDateTime aDate);
+    // A date in the years 2000 to 2006, the columns of the calendar.
+    static bool InSimulatedYears(TDateTime aDate);
 
   protected:
     void showEvent(QShowEvent* aEvent) override;

@@ -175,6 +175,7 @@ void TfrmEditorBase::Bind(TQORDatabaseClass* aList) {
     FConnector->SetObjectControlsInterchange([this](bool aToObject, TQORDatabaseClassItem* aItem) {
         ObjectControlsInterchange(aToObject, aItem);
     });
+    FConnector->SetBeforeSaveHandler([this](TQORDatabaseClassItem* aItem) { BeforeSave(aItem); });
     FConnector->SetAfterSaveHandler([this](TQORDatabaseClassItem* aItem) { AfterSave(aItem); });
     FConnector->SetActions(
         {FactDelete, FactInsert, FactSave, FactCancel, FactFirst, FactLast, FactCopy});

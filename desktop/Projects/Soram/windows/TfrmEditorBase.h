@@ -99,6 +99,8 @@ class TfrmEditorBase : public QDialog {
     virtual void ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) = 0;
     // Filters, orders and opens the list.
     virtual void InitDataset() = 0;
+    // The connector's before-save callback: the selected row is about to be saved.
+    virtual void BeforeSave(TQORDatabaseClassItem* /*aItem*/) {}
     // The connector's after-save callback: the rows changed.
     virtual void AfterSave(TQORDatabaseClassItem* aItem);
     // At the first activation, before the binding starts: the window's choice lists.

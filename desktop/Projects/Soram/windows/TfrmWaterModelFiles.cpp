@@ -19,6 +19,7 @@
 #include "TdcWaterModelDischarge_Unit.h"
 #include "TdcWaterModelFiles_Unit.h"
 #include "Utils.h"
+#include "WaterModelFilesInUse.h"
 
 TfrmWaterModelFiles::TfrmWaterModelFiles(QWidget* aParent)
     : TfrmEditorBase(
@@ -111,9 +112,16 @@ void TfrmWaterModelFiles::InitDataset() {
     FdcWaterModelFiles->Open();
 }
 
+void TfrmWaterModelFiles::BeforeSave(TQORDatabaseClassItem* /*aItem*/) {
+    FReadBeforeSave = std::make_unique<TWaterModelFilesInUse>();
+}
+
 void TfrmWaterModelFiles::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
-    // An edit of a row changes no discharge days; the import clears the results that
-    // depend on the days it changes.
+    // A row's water-flow scenario and period decide which assessments read it: a new or
+    // edited row can take the file and days of others or give them its own.
+    if (!FReadBeforeSave) return;
+    const std::unique_ptr<TWaterModelFilesInUse> before = std::move(FReadBeforeSave);
+    ReportInvalidated(before->InvalidateChanged());
 }
 
 void TfrmWaterModelFiles::DeleteExecute() {
@@ -135,14 +143,18 @@ void TfrmWaterModelFiles::DeleteExecute() {
     const QString itemID = file->ItemID();
     const int id = file->ItemState() == isInserted ? cDefaultEmptyValueForInteger
                                                    : file->GetWATERMODELFILESID();
+    // The assessments that read the row read another row, or none, afterwards.
+    const TWaterModelFilesInUse before;
+    TInvalidatedResults invalidated;
     // The database keeps no link between the tables: the discharge days go with the row,
-    // in one transaction.
+    // in one transaction, and so do the results that rested on the row.
     TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
     db->StartTransaction(xilReadCommitted);
     try {
         if (Connector()->DeleteSelectedRow(count == 0) && !IsEmptyInteger(id)) {
             db->ExecuteDirect(QStringLiteral("DELETE * FROM WaterModelDischarge WHERE ") +
                               QStringLiteral("WATERMODELFILESID = %1 ").arg(id));
+            invalidated = before.InvalidateChanged();
         }
         db->Commit();
     } catch (...) {
@@ -153,6 +165,7 @@ void TfrmWaterModelFiles::DeleteExecute() {
         Start();
         throw;
     }
+    ReportInvalidated(invalidated);
 }
 
 void TfrmWaterModelFiles::CopyExecute() {
@@ -193,13 +206,18 @@ void TfrmWaterModelFiles::btnImportWatFilesClick() {
     } catch (...) {
         QApplication::restoreOverrideCursor();
         SetImporting(false);
-        ReportInvalidResults(QLatin1String(cDischargeDaysChanged), invalidated);
+        ReportInvalidated({invalidated, {}});
         throw;
     }
     QApplication::restoreOverrideCursor();
     SetImporting(false);
     InfoMes(report);
-    ReportInvalidResults(QLatin1String(cDischargeDaysChanged), invalidated);
+    ReportInvalidated({invalidated, {}});
+}
+
+void TfrmWaterModelFiles::ReportInvalidated(const TInvalidatedResults& aInvalidated) {
+    ReportInvalidAssessments({{QLatin1String(cDischargeDaysChanged), aInvalidated.DaysChanged},
+                              {QLatin1String(cWaterModelFileChanged), aInvalidated.FileChanged}});
 }
 
 void TfrmWaterModelFiles::SetImporting(bool aImporting) {

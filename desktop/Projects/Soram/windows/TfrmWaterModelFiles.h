@@ -9,7 +9,9 @@
 
 #include "TfrmEditorBase.h"
 
+struct TInvalidatedResults;
 class TModelManager;
+class TWaterModelFilesInUse;
 class TdcWaterModelFiles;
 
 class TfrmWaterModelFiles : public TfrmEditorBase {
@@ -41,6 +43,7 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
     void PopulateGridRow(int aRowIndex, TQORDatabaseClassItem* aItem) override;
     void ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) override;
     void InitDataset() override;
+    void BeforeSave(TQORDatabaseClassItem* aItem) override;
     void AfterSave(TQORDatabaseClassItem* aItem) override;
     void DeleteExecute() override;
     void CopyExecute() override;
@@ -49,7 +52,11 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
 
   private:
     void SetImporting(bool aImporting);
+    // Names the assessments that lost their results, by what of their file changed.
+    static void ReportInvalidated(const TInvalidatedResults& aInvalidated);
 
+    // What the valid results read of the files before the save in progress.
+    std::unique_ptr<TWaterModelFilesInUse> FReadBeforeSave;
     TModelManager* FModelManager = nullptr;
     bool FImporting = false;
     // The actions the import disabled, enabled again at its end.
