@@ -103,7 +103,9 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                 }
             }
             if (converged) {
-                if (!event) liftWaterUndershoots(cmp);
+                // The compounds after the first of an event step outside Zentro's water
+                // course take a regular step, with its transport.
+                if (!events.FLGEVTDRF) liftWaterUndershoots(cmp);
                 holdWaterMassOnIsotherm(cmp);
                 copyCells(n, next, cur);
             }
