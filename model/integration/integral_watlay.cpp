@@ -40,8 +40,8 @@ void copyCells(int n, const double* __restrict from, double* __restrict to) {
     for (int k = 0; k < n; ++k) to[k] = from[k];
 }
 
-// A step of the advice: whole seconds as the other step texts write them, else the shortest
-// text of its thousandths.
+// A step of the advice: whole seconds as the other step texts write them, else its shortest
+// text (thousandths, as a rule).
 std::string stepText(double step) {
     if (step == std::floor(step)) return FormatIntegerFit("i4", static_cast<long long>(step));
     char text[32];
@@ -463,7 +463,7 @@ std::string INTEGRAL::negativeWaterCause(int seg) {
         const double step = stepadvice::stepKeepingDiagonal(cap, total, dt);
         limit = std::min(limit, step);
         if (stepSeg == seg) return;
-        if (i == seg || stepSeg == 0 || step < namedLimit) {
+        if (i == seg || step < namedLimit) {
             stepSeg = i;
             stepName = name;
             namedLimit = step;

@@ -309,7 +309,15 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
                       "to at most  300 s"},
-        // The same, segment 2 reported: the segment of the smallest limit, 3, is named.
+        // Segment 2 reported, whose diagonals are sound: the segment of the smallest limit is
+        // named, downstream or upstream (600 / 1.5 = 400 against 600 / 1.25 = 480).
+        NegativeCause{"SegmentOfTheSmallestLimitUpstream", 2, 600, 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRDD, 1, -0.5);
+                          r.water(hyd(r).wl.WRDD, 3, -0.25);
+                      },
+                      " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
+                      "to at most  300 s"},
         NegativeCause{"SegmentOfTheSmallestLimit", 2, 600, 600, "Input",
                       [](CheckedRun& r) {
                           r.water(hyd(r).wl.WRDD, 1, -0.25);
@@ -371,6 +379,12 @@ INSTANTIATE_TEST_SUITE_P(
                       [](CheckedRun& r) { setRdd2(r, -1000.0); },
                       " Time step of  600s is too large for segment   2 (rdd < 0): set "
                       "MaxTimStpWat to at most 0.599 s"},
+        // 600 / 50001 = 0.01199976, just above the shortest calculated step: 0.011 in
+        // thousandths.
+        NegativeCause{"CalculatedStepJustAboveTheShortest", 2, 600, 600, "Calc",
+                      [](CheckedRun& r) { setRdd2(r, -5.0e4); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0): set "
+                      "MaxTimStpWat to at most 0.011 s"},
         // 600 / 100001 = 0.006: the calculated steps are at least 0.01 s.
         NegativeCause{"CalculatedStepBelowTheShortest", 2, 600, 600, "Calc",
                       [](CheckedRun& r) { setRdd2(r, -1.0e5); },
@@ -388,6 +402,9 @@ INSTANTIATE_TEST_SUITE_P(
                           r.water(hyd(r).wl.WRDDCAP, 2, -0.081);
                       },
                       " Segment   2 holds no water (capacity not above zero): no time step helps"},
+        NegativeCause{"SegmentWithoutWaterAtTheOldLevel", 1, 600, 600, "Input",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WRDDCAP, 1, 0.0); },
+                      " Segment   1 holds no water (capacity not above zero): no time step helps"},
         NegativeCause{"SegmentWithoutWaterAtTheNewLevel", 3, 600, 600, "Input",
                       [](CheckedRun& r) { r.water(hyd(r).wl.WLDDCAP, 3, 0.0); },
                       " Segment   3 holds no water (capacity not above zero): no time step helps"},

@@ -70,6 +70,10 @@ const InputStepCase inputCases[] = {
     {"ThousandthsAboveTheLimitPassedOver", 0.0015, 0.003, 0.001},
     // 1.2345 / k is never whole thousandths (1234.5 / k is not whole): 1.2345 / 2 = 0.61725.
     {"SedimentStepWithMoreDecimals", 0.7, 1.2345, 0.61725},
+    // A limit of the shortest step of the input itself: 0.003 / 3.
+    {"LimitOfTheShortestStep", 0.001, 0.003, 0.001},
+    // 0.0015 / 2 = 0.00075 is a part, but below the shortest step.
+    {"PartBelowTheShortestStep", 0.001, 0.0015, 0.0},
     // Below the shortest step of the input, or no limit at all.
     {"BelowTheShortestStep", 0.0009, 600.0, 0.0},
     {"LimitNotANumber", nan, 600.0, 0.0},
