@@ -350,6 +350,14 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       " Time step of  600s is too large for segment   2 (low-order rdd < 0): set "
                       "TimStpWat to at most  450 s"},
+        // rdd 0 is not below zero: 0 less 0.2 (rbd of segment 1), 600 / 1.2 = 500; 600 / 2.
+        NegativeCause{"LowOrderDiagonalBesideRddOfZero", 2, 600, 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRBD, 1, -0.2);
+                          setRdd2(r, 0.0);
+                      },
+                      " Time step of  600s is too large for segment   2 (low-order rdd < 0): set "
+                      "TimStpWat to at most  300 s"},
         // rdd -0.5 less 0.3 (rbd of segment 1): 600 / 1.8 = 333.3 (not 400 of rdd alone);
         // 1800 / 6 = 300 (not 360).
         NegativeCause{"RddLessWhatNegativeWeightsCarryIn", 2, 600, 1800, "Input",
