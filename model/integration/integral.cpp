@@ -57,15 +57,19 @@ void INTEGRAL::inputSteps(int& numStpWat, double& delTimWat, double& delTimSed) 
     WATERLAYER& w = *modules_.waterLayer;
     const double wat = w.TIMSTPWAT();
     const double sed = w.TIMSTPSED();
-    const double ratio = std::round(sed / wat);
-    if (!(ratio >= 1.0) || !(std::abs(sed - ratio * wat) <= 1e-9 * sed)) {
+    if (!sedimentStepHoldsWaterSteps(wat, sed)) {
         modules_.shell->FATALERROR(-1, "SetDelTimWat",
                                    "DelTimWat should be equal to DelTimSed or x times DelTimSed",
                                    "Reset TimStpWat or TimStpSed");
     }
     numStpWat = stepsCovering(Hour, wat);
     delTimWat = Hour / numStpWat;
-    delTimSed = ratio * delTimWat;
+    delTimSed = std::round(sed / wat) * delTimWat;
+}
+
+bool sedimentStepHoldsWaterSteps(double wat, double sed) {
+    const double ratio = std::round(sed / wat);
+    return ratio >= 1.0 && std::abs(sed - ratio * wat) <= 1e-9 * sed;
 }
 
 void INTEGRAL::calculatedSteps(int& numStpWat, int& numStpSed, double& delTimWat,

@@ -29,6 +29,10 @@ struct WATERLAYERPROPERTY;
 void combineStepLimits(double watLimit, double sedLimit, int& numStpWat, int& numStpSed,
                        double& delTimWat, double& delTimSed);
 
+// Whether the sediment step sed holds a whole number of water steps wat (s) as the input
+// steps must: within 1e-9 of sed, so 0.3 s on 0.1 s counts.
+bool sedimentStepHoldsWaterSteps(double wat, double sed);
+
 class INTEGRAL {
   public:
     explicit INTEGRAL(Modules& modules) : modules_(modules) {}
@@ -66,10 +70,10 @@ class INTEGRAL {
     void PROCESSELEMENTS(int cmp);
     void MATRIXELEMENTS();
     void SOLVEDIFEQUATION(int cmp);
-    // The second line of the report of a concentration below zero in the water layer: what in
-    // the totals of the step (the stores of the last pass) explains it, and what input to
-    // change.
-    std::string negativeWaterCause();
+    // The second line of the report of a concentration below zero in segment seg of the
+    // water layer: what in the totals of the step (the stores of the last pass) explains it,
+    // and what input to change where a change of it alone gets the run past this step.
+    std::string negativeWaterCause(int seg);
 
     // ---- Sediment ----
     // One sediment step of every compound and column; the first call converts the

@@ -1,5 +1,7 @@
 // The water-layer scheme: assembly of the totals from the component terms, the explicit
 // solution, and the Freundlich iteration of every compound with its checks.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +13,7 @@
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_isotherm.h"
+#include "integration/watlay_step_advice.h"
 #include "integration/watlay_undershoot.h"
 #include "integration/watlayflux.h"
 #include "loadings/event.h"
@@ -37,12 +40,13 @@ void copyCells(int n, const double* __restrict from, double* __restrict to) {
     for (int k = 0; k < n; ++k) to[k] = from[k];
 }
 
-// The largest step (s) at which a diagonal that came to total at step dt is not below zero:
-// the capacity cap less (or plus) the terms beside it, taken in proportion to the step. Of
-// these only the applied dispersion does not: where the old level weighs at least half, it
-// shrinks with a shorter step, so the diagonal at the step found is not below zero.
-double stepKeepingDiagonal(double cap, double total, double dt) {
-    return dt * cap / (cap - total);
+// A step of the advice: whole seconds as the other step texts write them, else its shortest
+// text (thousandths, as a rule).
+std::string stepText(double step) {
+    if (step == std::floor(step)) return FormatIntegerFit("i4", static_cast<long long>(step));
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, step).ptr;
+    return std::string(text, end);
 }
 }  // namespace
 
@@ -103,7 +107,9 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                 }
             }
             if (converged) {
-                if (!event) liftWaterUndershoots(cmp);
+                // The compounds after the first of an event step outside Zentro's water
+                // course take a regular step, with its transport.
+                if (!events.FLGEVTDRF) liftWaterUndershoots(cmp);
                 holdWaterMassOnIsotherm(cmp);
                 copyCells(n, next, cur);
             }
@@ -420,62 +426,76 @@ void INTEGRAL::negativeWaterConcentration(int cmp, int seg) {
     shell.units().WriteLine(files::UnitErrors, row);
     shell.FATALERROR(-1, "IntegrateConLiqWatLay",
                      " Negative concentration of compound encountered in layer ",
-                     negativeWaterCause());
+                     negativeWaterCause(seg));
 }
 
-// What the totals of the step that left a concentration below zero tell the user: a diagonal
-// below zero (ldd, rdd) asks for a shorter step, the largest that keeps every segment's failing
-// diagonal at or above zero; a neighbour's weight of the wrong sign (lbd, lod, rbd, rod) asks
-// for shorter segments. Totals that fail no condition explain nothing.
-std::string INTEGRAL::negativeWaterCause() {
+// What the totals of the step that left a concentration below zero tell the user. The
+// undershoots of the scheme's transfers are lifted (see watlay_undershoot.h), so what is left
+// below zero holds less than nothing without its neighbours' negative weights: a segment that
+// holds no water, or a step too long for a diagonal (ldd, rdd, or rdd less what those weights
+// carry in). A step is named only where a run with it and every other input as it stands gets
+// past this step: the step that keeps every failing diagonal at or above zero, in the form
+// the input takes; where no input can give it, what is wrong is said without a number.
+std::string INTEGRAL::negativeWaterCause(int seg) {
     WATERLAYER& w = *modules_.waterLayer;
     HYDROLOGY& h = *modules_.hydrology;
+    SISHELLLMX& shell = *modules_.shell;
     auto& s = h.wl;
     const int n = w.GETNUMSEG();
     auto a = [&](WATERLAYERPROPERTY& p) { return cells::of(w, p); };
-    const double *lod = a(s.WLOD), *ldd = a(s.WLDD), *lbd = a(s.WLBD), *rod = a(s.WROD),
-                 *rdd = a(s.WRDD), *rbd = a(s.WRBD), *lCap = a(s.WLDDCAP), *rCap = a(s.WRDDCAP);
-    const double dt = modules_.timer->GETDELTIMWAT();
-    double limit = std::numeric_limits<double>::infinity();
-    int stepSeg = 0, lengthSeg = 0;
-    const char *stepName = "", *lengthName = "";
+    const double *ldd = a(s.WLDD), *rod = a(s.WROD), *rdd = a(s.WRDD), *rbd = a(s.WRBD),
+                 *lCap = a(s.WLDDCAP), *rCap = a(s.WRDDCAP);
+    w.LENSEG(n);  // checks the extent of the lengths
+    const double* length = w.LENSEG_.data();
     for (int i = 1; i <= n; ++i) {
-        const auto diagonal = [&](double cap, double total, const char* name) {
-            if (!(total < 0.0)) return;
-            const double step = stepKeepingDiagonal(cap, total, dt);
-            if (stepSeg != 0 && !(step < limit)) return;
-            limit = step;
+        if (!(lCap[i] > 0.0) || !(rCap[i] > 0.0))
+            return " Segment " + FormatIntegerFit("i3", i) +
+                   " holds no water (capacity not above zero): no time step helps";
+    }
+    const double dt = modules_.timer->GETDELTIMWAT();
+    // The limit is the smallest of every failing diagonal; the segment named is the reported
+    // one where a diagonal of it fails, else the one of the smallest limit.
+    double limit = std::numeric_limits<double>::infinity(), namedLimit = limit;
+    int stepSeg = 0;
+    const char* stepName = "";
+    const auto diagonal = [&](int i, double cap, double total, const char* name) {
+        if (!(total < 0.0)) return;
+        const double step = stepadvice::stepKeepingDiagonal(cap, total, dt);
+        limit = std::min(limit, step);
+        if (stepSeg == seg) return;
+        if (i == seg || step < namedLimit) {
             stepSeg = i;
             stepName = name;
-        };
-        diagonal(lCap[i], ldd[i], "ldd");
-        diagonal(rCap[i], rdd[i], "rdd");
-        if (lengthSeg != 0) continue;
-        if (lbd[i] > 0.0)
-            lengthName = "lbd > 0";
-        else if (lod[i] > 0.0)
-            lengthName = "lod > 0";
-        else if (rbd[i] < 0.0)
-            lengthName = "rbd < 0";
-        else if (rod[i] < 0.0)
-            lengthName = "rod < 0";
-        else
-            continue;
-        lengthSeg = i;
+            namedLimit = step;
+        }
+    };
+    for (int i = 1; i <= n; ++i) {
+        diagonal(i, lCap[i], ldd[i], "ldd");
+        // The low-order diagonal is at most rdd: it fails wherever rdd does, and its limit
+        // is the one that holds.
+        diagonal(i, rCap[i], stepadvice::lowOrderDiagonal(n, i, rdd, rod, rbd, length),
+                 rdd[i] < 0.0 ? "rdd" : "low-order rdd");
     }
-    if (stepSeg != 0) {
-        const char* keyword =
-            modules_.shell->OPTTIMSTP() == OptTimStp::Calc ? "MaxTimStpWat" : "TimStpWat";
-        return " Time step of " + FormatIntegerFit("i4", std::lround(dt)) +
-               "s is too large for segment " + FormatIntegerFit("i3", stepSeg) + " (" + stepName +
-               " < 0): set " + keyword + " to at most " +
-               FormatIntegerFit("i4", static_cast<long long>(std::floor(limit))) + " s";
+    if (stepSeg == 0) return " This error should not occur - please report";
+    const std::string head = " Time step of " + FormatIntegerFit("i4", std::lround(dt)) +
+                             "s is too large for segment " + FormatIntegerFit("i3", stepSeg) +
+                             " (" + stepName + " < 0)";
+    if (shell.OPTHYDINP() == OptInp::Daily)
+        return head + "; the water step of daily input is fixed";
+    double step = 0.0;
+    const char* keyword = "TimStpWat";
+    if (shell.OPTTIMSTP() == OptTimStp::Calc) {
+        // The calculated steps are never shorter than 0.01 s.
+        keyword = "MaxTimStpWat";
+        if (limit >= 0.01)
+            step = limit >= 1.0 ? std::floor(limit) : std::floor(limit * 1000.0) / 1000.0;
+        if (step == 0.0) return head + "; the calculated steps are not shorter than 0.01 s";
+    } else {
+        step = stepadvice::inputStepWithin(limit, w.TIMSTPSED());
+        if (step == 0.0)
+            return head + "; no TimStpWat of at least 0.001 s that fits TimStpSed is short enough";
     }
-    if (lengthSeg != 0)
-        return std::string(" Segment lengths of waterbody too long at segment ") +
-               FormatIntegerFit("i3", lengthSeg) + " (" + lengthName +
-               "): raise NumSeg in table WaterBody";
-    return " This error should not occur - please report";
+    return head + ": set " + keyword + " to at most " + stepText(step) + " s";
 }
 
 }  // namespace limnex

@@ -1,9 +1,16 @@
 #include "integration/watlay_undershoot.h"
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace limnex::undershoot {
+
+namespace {
+// A sum of a few rounded products is off by some units of rounding of the largest of its terms.
+constexpr double Rounding = 64.0 * std::numeric_limits<double>::epsilon();
+}  // namespace
 
 void liftUndershoots(int n, const double* capacity, const double* length, const double* rod,
                      const double* rbd, const double* cOld, double* next, double* estimate) {
@@ -17,7 +24,7 @@ void liftUndershoots(int n, const double* capacity, const double* length, const 
     // transfers that stands and whether it was limited.
     std::vector<double> store(cells, 0.0), mass(cells, 0.0), up(cells, 0.0), down(cells, 0.0),
         low(cells, 0.0), share(cells, 1.0);
-    std::vector<char> limited(cells, 0);
+    std::vector<char> limited(cells, 0), rounded(cells, 0);
     for (int i = 1; i <= n; ++i) {
         store[i] = capacity[i] * length[i];
         mass[i] = store[i] * next[i];
@@ -26,7 +33,15 @@ void liftUndershoots(int n, const double* capacity, const double* length, const 
         if (toUp < 0.0) up[i] = -toUp * length[i];
         if (toDown < 0.0) down[i] = -toDown * length[i];
     }
-    for (int i = 1; i <= n; ++i) low[i] = mass[i] + up[i] + down[i] - down[i - 1] - up[i + 1];
+    // A low-order mass that is zero in exact arithmetic comes out of the sum slightly above
+    // or below it (the segment was lifted to zero in the step before, and what its solution
+    // lost through its weights cancels what it transfers): below zero by no more than the
+    // rounding of the masses summed, it is zero.
+    for (int i = 1; i <= n; ++i) {
+        low[i] = mass[i] + up[i] + down[i] - down[i - 1] - up[i + 1];
+        const double terms = std::abs(mass[i]) + up[i] + down[i] + down[i - 1] + up[i + 1];
+        if (low[i] < 0.0 && -low[i] <= Rounding * terms) low[i] = 0.0;
+    }
     // What the neighbours still transfer to segment i, and what they took back of it.
     auto received = [&](int i) { return share[i - 1] * down[i - 1] + share[i + 1] * up[i + 1]; };
     auto returned = [&](int i) {
@@ -39,9 +54,14 @@ void liftUndershoots(int n, const double* capacity, const double* length, const 
     for (bool again = true; again;) {
         again = false;
         for (int i = 1; i <= n; ++i) {
-            if (limited[i] || !(current(i) < 0.0)) continue;
+            if (limited[i] || rounded[i] || !(current(i) < 0.0) || !(low[i] >= 0.0)) continue;
             const double out = up[i] + down[i];
-            if (!(out > 0.0) || !(low[i] >= 0.0)) continue;
+            // Without transfers of its own the segment holds at least its low-order mass, so
+            // it is below zero by rounding only: it is set to zero.
+            if (!(out > 0.0)) {
+                rounded[i] = 1;
+                continue;
+            }
             if ((up[i] > 0.0 && !(store[i - 1] > 0.0)) || (down[i] > 0.0 && !(store[i + 1] > 0.0)))
                 continue;
             share[i] = low[i] / out;
@@ -52,6 +72,11 @@ void liftUndershoots(int n, const double* capacity, const double* length, const 
     for (int i = 1; i <= n; ++i) {
         const bool changed = limited[i] || (share[i - 1] < 1.0 && down[i - 1] > 0.0) ||
                              (share[i + 1] < 1.0 && up[i + 1] > 0.0);
+        if (rounded[i]) {
+            next[i] = 0.0;
+            estimate[i] = 0.0;
+            continue;
+        }
         if (!changed) continue;
         next[i] = current(i) / store[i];
         if (limited[i]) estimate[i] = 0.0;

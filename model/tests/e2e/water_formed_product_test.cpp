@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <map>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e_balance.h"
 #include "e2e_run.h"
 
 namespace limnex::e2e {
@@ -77,41 +77,6 @@ struct ProductRun {
     RunResult result;
 };
 
-// The lines of the .out file of one compound (label ending in _<compound>), in order.
-std::vector<std::string> outLines(const RunFolder& folder, const std::string& compound) {
-    std::vector<std::string> result;
-    for (const std::string& line : folder.lines("greenhouse.out")) {
-        std::istringstream words(line);
-        std::string time, date, label;
-        words >> time >> date >> label;
-        if (!line.empty() && line[0] != '*' && label.size() > compound.size() + 1 &&
-            label.compare(label.size() - compound.size() - 1, std::string::npos, "_" + compound) ==
-                0)
-            result.push_back(line);
-    }
-    return result;
-}
-
-// Per variable of one compound (without the suffix), its values in the order printed.
-std::map<std::string, std::vector<double>> outValues(const RunFolder& folder,
-                                                     const std::string& compound) {
-    std::map<std::string, std::vector<double>> values;
-    for (const std::string& line : outLines(folder, compound)) {
-        std::istringstream words(line);
-        std::string time, date, label;
-        words >> time >> date >> label;
-        double v = 0.0;
-        if (words >> v) values[label.substr(0, label.size() - compound.size() - 1)].push_back(v);
-    }
-    return values;
-}
-
-double sum(const std::vector<double>& values) {
-    double s = 0.0;
-    for (double v : values) s += v;
-    return s;
-}
-
 // The data rows of the mass-balance tables of one compound in the .sum file, trailing blanks
 // removed.
 std::vector<std::string> balanceRows(const RunFolder& folder, const std::string& compound) {
@@ -132,24 +97,6 @@ std::vector<std::string> balanceRows(const RunFolder& folder, const std::string&
     return rows;
 }
 
-// The amount present at the last print equals the sum of the changes of the terms printed
-// since the start of a run that starts without the compound, within 1e-9 of their turnover;
-// and it is not zero.
-void expectClosing(std::map<std::string, std::vector<double>>& values, const std::string& amount,
-                   std::initializer_list<const char*> terms) {
-    ASSERT_FALSE(values[amount].empty()) << amount;
-    double sumOfTerms = 0.0, turnover = 0.0;
-    for (const char* term : terms) {
-        ASSERT_EQ(values[term].size(), values[amount].size()) << term;
-        for (double x : values[term]) {
-            sumOfTerms += x;
-            turnover += std::abs(x);
-        }
-    }
-    EXPECT_GT(values[amount].back(), 0.0) << amount;
-    EXPECT_NEAR(values[amount].back(), sumOfTerms, 1e-9 * turnover) << amount;
-}
-
 class WaterFormedProduct : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(WaterFormedProduct, RunsWithTheParentUnchangedAndTheProductBooked) {
@@ -166,16 +113,16 @@ TEST_P(WaterFormedProduct, RunsWithTheParentUnchangedAndTheProductBooked) {
 
     // The parent does not depend on its product: every line of it, in the output file and in
     // the balance tables of the summary, is that of the run without formation.
-    const auto parentLines = outLines(formed.folder, "Sub");
+    const auto parentLines = outLines(formed.folder, "greenhouse.out", "Sub");
     ASSERT_GT(parentLines.size(), 31u * 20u);
-    EXPECT_EQ(parentLines, outLines(plain.folder, "Sub"));
+    EXPECT_EQ(parentLines, outLines(plain.folder, "greenhouse.out", "Sub"));
     const auto parentRows = balanceRows(formed.folder, "Sub");
     ASSERT_EQ(parentRows.size(), 4u);  // water and sediment, monthly and annual
     EXPECT_EQ(parentRows, balanceRows(plain.folder, "Sub"));
 
     // The product is formed from what the parent loses by transformation in the water.
-    auto sub = outValues(formed.folder, "Sub");
-    auto met = outValues(formed.folder, "Met");
+    auto sub = outValues(formed.folder, "greenhouse.out", "Sub");
+    auto met = outValues(formed.folder, "greenhouse.out", "Met");
     const double transformed = -sum(sub["AmaTraWatLay"]);
     const double formedMass = sum(met["AmaForWatLay"]);
     ASSERT_GT(transformed, 1e-4);
@@ -185,10 +132,7 @@ TEST_P(WaterFormedProduct, RunsWithTheParentUnchangedAndTheProductBooked) {
 
     // Met's balances close: the mass present at the end is what its terms brought since the
     // start (it starts with none), in the water layer and in the sediment.
-    expectClosing(met, "AmaWatLay",
-                  {"AmaTraWatLay", "AmaVolWatLay", "AmaForWatLay", "AmaDrfWatLay",
-                   "AmaAtmDepWatLay", "AmaDraWatLay", "AmaRnoWatLay", "AmaSedInWatLay",
-                   "AmaSedOutWatLay", "AmaDwnWatLay", "AmaUpsWatLay"});
+    expectClosing(met, "AmaWatLay", waterLayerTerms);
     expectClosing(
         met, "AmaSed",
         {"AmaTraSed", "AmaForSed", "AmaWatLayInSed", "AmaWatLayOutSed", "AmaDwnSed", "AmaErsSed"});

@@ -22,9 +22,11 @@ std::string readExample(const std::string& name) {
 }
 
 struct ExampleRun {
-    explicit ExampleRun(const std::string& input) {
+    // The greenhouse example with this input, and this discharge file where one is given.
+    explicit ExampleRun(const std::string& input, const std::string& discharge = "") {
         for (const char* name : {"greenhouse.q2l", "Westland_C.s2l", "Westland.met"})
             folder.write(name, readExample(name));
+        if (!discharge.empty()) folder.write("Westland_C.s2l", discharge);
         folder.write("greenhouse.lmx", input);
         result = folder.run({"greenhouse.lmx"});
     }
@@ -32,45 +34,54 @@ struct ExampleRun {
     RunResult result;
 };
 
-// Steps taken from the input that are too long: the right-hand diagonal of the upstream
-// segment turns negative, the warning names the first failing condition of the run, and the
-// first negative concentration stops the run with a report that names the step the segment
-// allows. The limits were worked out by hand from dt cap / (cap - rdd) with the totals of
-// segment 1 in the step that stops: 600 0.025209 / (0.025209 + 0.137398) = 93.0 and
-// 300 0.038052 / (0.038052 + 0.095059) = 85.8.
+// Steps taken from the input that are too long for the segments: a diagonal of the scheme
+// turns negative, the warning names the first failing condition of the run, and the first
+// negative concentration stops the run with a report that names the step to take, one that
+// the sediment step of 600 s holds a whole number of times. The limits, by hand from
+// dt cap / (cap - rdd) with the totals of segment 1 in the step that stops (600 s): 600 x
+// 0.025209 / (0.025209 + 0.137398) = 93.0, so 600 / 8 = 75 (600 / 7 = 85.714 does not divide
+// 600). With shorter steps segment 2 stops first, less what the negative weight of segment 1
+// carries into it; every limit is again between 75 and 85.7.
 struct TooLongStep {
-    int step;  // s
+    const char* name;
+    int step;    // s, the water step of the input
+    int numSeg;  // segments of the 100 m
+    const char* timEnd;
     const char* conditionWarned;
     const char* causeWarned;
-    int limit;  // s
+    const char* cause;  // the second line of the report
+    const char* named;  // the step the report names (s)
 };
+
+void PrintTo(const TooLongStep& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GreenhouseTooLongSteps : public ::testing::TestWithParam<TooLongStep> {};
 
-std::string withSteps(int wat, int sed) {
+std::string withSteps(const std::string& wat, int numSeg, const char* timEnd) {
     std::string input = readExample("greenhouse.lmx");
-    input = withRecord(input, "TimStpWat", std::to_string(wat) + " TimStpWat (s) !");
-    return withRecord(input, "TimStpSed", std::to_string(sed) + " TimStpSed (s) !");
+    input = withRecord(input, "TimStpWat", wat + " TimStpWat (s) !");
+    input = withRecord(input, "TimEnd", std::string(timEnd) + " TimEnd !");
+    const std::string table = "100   4       1.0";
+    input.replace(input.find(table), table.size(),
+                  "100   " + std::to_string(numSeg) + "       1.0");
+    return input;
 }
 
-TEST_P(GreenhouseTooLongSteps, StopNamesTheLargestStepTheSegmentAllows) {
+TEST_P(GreenhouseTooLongSteps, StopNamesAStepTheSedimentStepHolds) {
     const TooLongStep& c = GetParam();
-    ExampleRun run(withSteps(c.step, 600));
+    ExampleRun run(withSteps(std::to_string(c.step), c.numSeg, c.timEnd));
     EXPECT_FALSE(run.folder.exists("limnex.ok"));
     const std::string warnings = run.folder.read("greenhouse.WRN");
     EXPECT_NE(warnings.find(c.conditionWarned), std::string::npos) << warnings;
     EXPECT_NE(warnings.find(c.causeWarned), std::string::npos) << warnings;
     const std::vector<std::string> lines = run.folder.lines("greenhouse.ERR");
     ASSERT_EQ(lines.size(), 4u) << run.folder.read("greenhouse.ERR");
-    char limit[8];
-    std::snprintf(limit, sizeof limit, "%4d", c.limit);
-    char step[8];
-    std::snprintf(step, sizeof step, "%4d", c.step);
     EXPECT_EQ(lines[2], " Negative concentration of compound encountered in layer");
-    EXPECT_EQ(lines[3], std::string(" Time step of ") + step +
-                            "s is too large for segment   1 (rdd < 0): set TimStpWat to at most " +
-                            limit + " s");
-    // Where the diagnostic row is that of segment 1, its printed totals give the limit too.
+    EXPECT_EQ(lines[3], c.cause);
+    // Where the diagnostic row is that of the segment named, the step named keeps its
+    // printed right-hand diagonal at or above zero.
     std::istringstream row(lines[1]);
     std::string date;
     double tim = 0, c0 = 0, seg = 0, conc = 0, dt = 0, len = 0, rdd = 0, advMin = 0, advPlus = 0,
@@ -79,24 +90,67 @@ TEST_P(GreenhouseTooLongSteps, StopNamesTheLargestStepTheSegmentAllows) {
         disPlus >> cap;
     ASSERT_TRUE(row) << lines[1];
     EXPECT_EQ(dt, c.step);
-    if (seg == 1) EXPECT_EQ(static_cast<int>(std::floor(dt * cap / (cap - rdd))), c.limit);
+    char segment[8];
+    std::snprintf(segment, sizeof segment, "%3d", static_cast<int>(seg));
+    if (lines[3].find(std::string("segment ") + segment + " (rdd") != std::string::npos)
+        EXPECT_LE(std::stod(c.named), dt * cap / (cap - rdd));
 }
 
-// Steps of the limit named run through the month: no concentration turns negative.
-TEST_P(GreenhouseTooLongSteps, TheNamedLimitRunsThrough) {
-    const int limit = GetParam().limit;
-    ExampleRun run(withSteps(limit, limit));
+// The step named, with every other input as it stands (the sediment step of 600 s too), gets
+// the run past the step that stopped, and on to the end.
+TEST_P(GreenhouseTooLongSteps, TheNamedStepRunsThrough) {
+    const TooLongStep& c = GetParam();
+    ExampleRun run(withSteps(c.named, c.numSeg, c.timEnd));
     EXPECT_TRUE(run.folder.exists("limnex.ok"))
         << run.result.output << run.folder.read("greenhouse.ERR");
     EXPECT_FALSE(run.folder.exists("greenhouse.ERR"));
 }
 
+const char* const rddWarned = "Positivity condition 5 (rdd >= 0) not fulfilled";
+const char* const rbdWarned = "Positivity condition 4 (rbd >= 0) not fulfilled";
+const char* const lengthsCause = "Segment lengths of waterbody too long";
+
+// The runs of 100 segments stop on their first day: they run to its end only.
 INSTANTIATE_TEST_SUITE_P(
     Example, GreenhouseTooLongSteps,
-    ::testing::Values(TooLongStep{600, "Positivity condition 5 (rdd >= 0) not fulfilled",
-                                  "Time step of  600s is too large", 93},
-                      TooLongStep{300, "Positivity condition 4 (rbd >= 0) not fulfilled",
-                                  "Segment lengths of waterbody too long", 85}));
+    ::testing::Values(
+        TooLongStep{"Step600", 600, 4, "31-Jan-2000", rddWarned, "Time step of  600s is too large",
+                    " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
+                    "to at most   75 s",
+                    "75"},
+        TooLongStep{"Step300", 300, 4, "31-Jan-2000", rbdWarned, lengthsCause,
+                    " Time step of  300s is too large for segment   2 (rdd < 0): set TimStpWat "
+                    "to at most   75 s",
+                    "75"},
+        TooLongStep{"Step200", 200, 4, "31-Jan-2000", rbdWarned, lengthsCause,
+                    " Time step of  200s is too large for segment   2 (rdd < 0): set TimStpWat "
+                    "to at most   75 s",
+                    "75"},
+        TooLongStep{"Step150", 150, 4, "31-Jan-2000", rbdWarned, lengthsCause,
+                    " Time step of  150s is too large for segment   2 (rdd < 0): set TimStpWat "
+                    "to at most   75 s",
+                    "75"},
+        // Shorter segments ask for shorter steps: no advice to raise NumSeg goes round in a
+        // circle with one to shorten the step.
+        TooLongStep{"EightSegmentsStep60", 60, 8, "31-Jan-2000", rbdWarned, lengthsCause,
+                    " Time step of   60s is too large for segment   2 (rdd < 0): set TimStpWat "
+                    "to at most   30 s",
+                    "30"},
+        TooLongStep{"SixteenSegmentsStep60", 60, 16, "31-Jan-2000", rbdWarned, lengthsCause,
+                    " Time step of   60s is too large for segment   1 (rdd < 0): set TimStpWat "
+                    "to at most   15 s",
+                    "15"},
+        TooLongStep{"HundredSegmentsStep10", 10, 100, "01-Jan-2000", rbdWarned, lengthsCause,
+                    " Time step of   10s is too large for segment   2 (rdd < 0): set TimStpWat "
+                    "to at most    3 s",
+                    "3"},
+        // Segments of 1 m at 60 s: below a second, in the thousandths the input takes.
+        TooLongStep{"HundredSegmentsStep60", 60, 100, "01-Jan-2000", rddWarned,
+                    "Time step of   60s is too large",
+                    " Time step of   60s is too large for segment   1 (rdd < 0): set TimStpWat "
+                    "to at most 0.75 s",
+                    "0.75"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // With the calculated steps and 600 s only as their upper bound the chooser takes steps of
 // about 100 s, which keep every right-hand diagonal non-negative, and the month runs through.
@@ -107,6 +161,54 @@ TEST(GreenhouseExampleSteps, CalculatedStepsUpToSixHundredSecondsRunThrough) {
     ExampleRun run(input);
     EXPECT_TRUE(run.folder.exists("limnex.ok"))
         << run.result.output << run.folder.read("greenhouse.ERR");
+}
+
+// Where no input of the step can give one short enough, the report says what is wrong
+// without a number.
+TEST(ExampleStepsWithoutAdvice, DailyInputHasAFixedStep) {
+    // The example's ditch with water 100 times as fast: it crosses a segment of 25 m in
+    // 216 s, and daily input steps 600 s.
+    std::string input = readExample("example.lmx");
+    input = withRecord(input, "OptInp", "Daily OptInp");
+    input = withRecord(input, "VelWatFlwBas", "10000 VelWatFlwBas (m.d-1) !");
+    input = withRecord(input, "ConSysWatIni", "0.001 ConSysWatIni (g.m-3) !");
+    RunFolder folder;
+    folder.write("Westland.met", readExample("Westland.met"));
+    folder.write("example.lmx", input);
+    const RunResult result = folder.run({"example.lmx"});
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    const std::vector<std::string> lines = folder.lines("example.ERR");
+    ASSERT_EQ(lines.size(), 4u) << result.output << folder.read("example.ERR");
+    EXPECT_EQ(lines[3],
+              " Time step of  600s is too large for segment   1 (rdd < 0); the water step of "
+              "daily input is fixed");
+}
+
+TEST(ExampleStepsWithoutAdvice, SegmentWithoutWaterNeedsNoShorterStep) {
+    // The greenhouse ditch as one segment of 400 m, with 100 times the discharge at its
+    // upstream end: its depth starts below zero, and so does its storage.
+    std::string input = readExample("greenhouse.lmx");
+    const std::string table = "100   4       1.0";
+    input.replace(input.find(table), table.size(), "400   1       1.0");
+    std::istringstream discharge(readExample("Westland_C.s2l"));
+    std::string faster;
+    for (std::string line; std::getline(discharge, line);) {
+        std::istringstream words(line);
+        std::string time, date;
+        double q = 0.0;
+        if (line[0] != '*' && words >> time >> date >> q) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.4f", 100.0 * q);
+            line = "  " + time + "  " + date + "  " + value;
+        }
+        faster += line + "\n";
+    }
+    ExampleRun run(input, faster);
+    EXPECT_FALSE(run.folder.exists("limnex.ok"));
+    const std::vector<std::string> lines = run.folder.lines("greenhouse.ERR");
+    ASSERT_EQ(lines.size(), 4u) << run.result.output << run.folder.read("greenhouse.ERR");
+    EXPECT_EQ(lines[3],
+              " Segment   1 holds no water (capacity not above zero): no time step helps");
 }
 
 }  // namespace

@@ -19,9 +19,10 @@ const std::string closeLine = " " + std::string(71, '#');
 // schemes holds a capacity of 1 on both sides and nothing else.
 struct CheckedRun {
     explicit CheckedRun(double timStpWat = 600.0, double timStpSed = 600.0,
-                        const char* optTimStp = "Input")
+                        const char* optTimStp = "Input", const char* optInp = "Hourly")
         : s([&] {
               SchemeSetup setup;
+              setup.optInp = optInp;
               setup.numSeg = 3;
               setup.len = 3.0;
               setup.timStpWat = timStpWat;
@@ -242,14 +243,17 @@ TEST(Positivity, SoundTotalsWarnNothing) {
     EXPECT_FALSE(std::filesystem::exists(run.s.run.folder() / "run.WRN"));
 }
 
-// What the report of a concentration below zero in the water layer says of the totals of the
-// step: every cell holds a capacity of 1 on both sides and diagonals of 1 unless set.
+// What the report of a concentration below zero in a segment of the water layer says of the
+// totals of the step: every cell (of 1 m) holds a capacity of 1 on both sides and diagonals of
+// 1 unless set.
 struct NegativeCause {
     const char* name;
-    double timStp;          // s
-    const char* optTimStp;  // Input or Calc
+    int seg;                      // the segment reported
+    double timStpWat, timStpSed;  // s (the upper bounds of calculated steps)
+    const char* optTimStp;        // Input or Calc
     void (*set)(CheckedRun&);
     const char* line;
+    const char* optInp = "Hourly";
 };
 
 void PrintTo(const NegativeCause& c, std::ostream* os) {
@@ -260,72 +264,178 @@ class NegativeWaterCause : public ::testing::TestWithParam<NegativeCause> {};
 
 TEST_P(NegativeWaterCause, NamesTheInputToChange) {
     const NegativeCause& c = GetParam();
-    CheckedRun run(c.timStp, c.timStp, c.optTimStp);
+    CheckedRun run(c.timStpWat, c.timStpSed, c.optTimStp, c.optInp);
     run.s.run.integral.MATRIXELEMENTS();  // the sound totals of the capacities alone
     c.set(run);
-    EXPECT_EQ(run.s.run.integral.negativeWaterCause(), c.line);
+    EXPECT_EQ(run.s.run.integral.negativeWaterCause(c.seg), c.line);
 }
 
-// The limits, worked out by hand from dt cap / (cap - total): 600 / 1.7 = 352.9;
-// 400 / 2 = 200; 600 / 1.25 = 480 and 600 / 1.5 = 400 (the smaller of both segments);
-// 600 2 / 5 = 240 against 600 / 1.5 = 400; 600 / 1.2 = 500 (ldd, lCap 1).
+void setRdd2(CheckedRun& r, double rdd) {
+    r.water(hyd(r).wl.WRDD, 2, rdd);
+}
+
+// The limits, worked out by hand from dt cap / (cap - total), total the diagonal less what
+// negative weights of the neighbours carry in (-rbd(i-1) and -rod(i+1), all segments 1 m),
+// the smallest over the segments; then the first of TimStpSed / k (k = 1, 2 ...) at or below
+// the limit that thousandths of a second write exactly enough, or for calculated steps the
+// limit in whole seconds (thousandths below one second).
 INSTANTIATE_TEST_SUITE_P(
     Integral, NegativeWaterCause,
     ::testing::Values(
-        NegativeCause{"no condition fails", 600, "Input", [](CheckedRun&) {},
+        NegativeCause{"NoConditionFails", 2, 600, 600, "Input", [](CheckedRun&) {},
                       " This error should not occur - please report"},
-        NegativeCause{"rdd, limit rounded down", 600, "Input",
-                      [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 2, -0.7); },
+        // 600 / 1.7 = 352.9; 600 / 2 = 300.
+        NegativeCause{"RddStepThatFitsTheSedimentStep", 2, 600, 600, "Input",
+                      [](CheckedRun& r) { setRdd2(r, -0.7); },
                       " Time step of  600s is too large for segment   2 (rdd < 0): set TimStpWat "
-                      "to at most  352 s"},
-        NegativeCause{"rdd, other step", 400, "Input",
+                      "to at most  300 s"},
+        // 400 / 2 = 200 = 400 / 2.
+        NegativeCause{"RddOtherStep", 1, 400, 400, "Input",
                       [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 1, -1.0); },
                       " Time step of  400s is too large for segment   1 (rdd < 0): set TimStpWat "
                       "to at most  200 s"},
-        NegativeCause{"the smallest limit of the segments", 600, "Input",
+        // 60 / 1.7 = 35.29; 600 / 17 = 35.294 (600 / 35.294 = 17.00006), 33.333, 31.579 (as
+        // far as they are at or below the limit) and
+        // then 600 / 20 = 30.
+        NegativeCause{"SedimentStepOfTenWaterSteps", 2, 60, 600, "Input",
+                      [](CheckedRun& r) { setRdd2(r, -0.7); },
+                      " Time step of   60s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      "to at most   30 s"},
+        // 600 / 1.25 = 480 (segment 1, reported) and 600 / 1.5 = 400; 600 / 2 = 300.
+        NegativeCause{"ReportedSegmentWithTheSmallestLimitOfAll", 1, 600, 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRDD, 1, -0.25);
+                          r.water(hyd(r).wl.WRDD, 3, -0.5);
+                      },
+                      " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
+                      "to at most  300 s"},
+        // Segment 2 reported, whose diagonals are sound: the segment of the smallest limit is
+        // named, downstream or upstream (600 / 1.5 = 400 against 600 / 1.25 = 480).
+        NegativeCause{"SegmentOfTheSmallestLimitUpstream", 2, 600, 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRDD, 1, -0.5);
+                          r.water(hyd(r).wl.WRDD, 3, -0.25);
+                      },
+                      " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
+                      "to at most  300 s"},
+        NegativeCause{"SegmentOfTheSmallestLimit", 2, 600, 600, "Input",
                       [](CheckedRun& r) {
                           r.water(hyd(r).wl.WRDD, 1, -0.25);
                           r.water(hyd(r).wl.WRDD, 3, -0.5);
                       },
                       " Time step of  600s is too large for segment   3 (rdd < 0): set TimStpWat "
-                      "to at most  400 s"},
-        NegativeCause{"the capacity of the segment, before a segment condition", 600, "Input",
+                      "to at most  300 s"},
+        // Segment 2: -0.5 less 0.1 that segment 1's rbd carries in, 600 / 1.6 = 375; segment 3
+        // with a capacity of 2: 600 2 / 5 = 240; 600 / 3 = 200.
+        NegativeCause{"TheCapacityOfTheSegment", 3, 600, 600, "Input",
                       [](CheckedRun& r) {
                           r.water(hyd(r).wl.WRBD, 1, -0.1);
-                          r.water(hyd(r).wl.WRDD, 2, -0.5);
+                          setRdd2(r, -0.5);
                           r.water(hyd(r).wl.WRDDCAP, 3, 2.0);
                           r.water(hyd(r).wl.WRDD, 3, -3.0);
                       },
                       " Time step of  600s is too large for segment   3 (rdd < 0): set TimStpWat "
-                      "to at most  240 s"},
-        NegativeCause{"ldd", 600, "Input", [](CheckedRun& r) { r.water(hyd(r).wl.WLDD, 2, -0.2); },
+                      "to at most  200 s"},
+        // 600 / 1.2 = 500 (ldd, lCap 1); 600 / 2 = 300.
+        NegativeCause{"Ldd", 2, 600, 600, "Input",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WLDD, 2, -0.2); },
                       " Time step of  600s is too large for segment   2 (ldd < 0): set TimStpWat "
-                      "to at most  500 s"},
-        NegativeCause{"calculated steps", 600, "Calc",
-                      [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 2, -0.7); },
+                      "to at most  300 s"},
+        // rdd 1 less 0.6 (rbd of segment 1) and 0.5 (rod of segment 3): 600 / 1.1 = 545.45;
+        // 1800 / 4 = 450.
+        NegativeCause{"LowOrderDiagonal", 2, 600, 1800, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRBD, 1, -0.6);
+                          r.water(hyd(r).wl.WROD, 3, -0.5);
+                      },
+                      " Time step of  600s is too large for segment   2 (low-order rdd < 0): set "
+                      "TimStpWat to at most  450 s"},
+        // rdd 0 is not below zero: 0 less 0.2 (rbd of segment 1), 600 / 1.2 = 500; 600 / 2.
+        NegativeCause{"LowOrderDiagonalBesideRddOfZero", 2, 600, 600, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRBD, 1, -0.2);
+                          setRdd2(r, 0.0);
+                      },
+                      " Time step of  600s is too large for segment   2 (low-order rdd < 0): set "
+                      "TimStpWat to at most  300 s"},
+        // rdd -0.5 less 0.3 (rbd of segment 1): 600 / 1.8 = 333.3 (not 400 of rdd alone);
+        // 1800 / 6 = 300 (not 360).
+        NegativeCause{"RddLessWhatNegativeWeightsCarryIn", 2, 600, 1800, "Input",
+                      [](CheckedRun& r) {
+                          r.water(hyd(r).wl.WRBD, 1, -0.3);
+                          setRdd2(r, -0.5);
+                      },
+                      " Time step of  600s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      "to at most  300 s"},
+        // 600 / 1001 = 0.5994; of 600 / k only 600 / 1200 = 0.5 below it has thousandths.
+        NegativeCause{"InputStepBelowASecond", 2, 600, 600, "Input",
+                      [](CheckedRun& r) { setRdd2(r, -1000.0); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      "to at most 0.5 s"},
+        // 600 / 1000001 = 0.0006, below the shortest input step.
+        NegativeCause{"InputStepBelowTheShortest", 2, 600, 600, "Input",
+                      [](CheckedRun& r) { setRdd2(r, -1.0e6); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0); no TimStpWat "
+                      "of at least 0.001 s that fits TimStpSed is short enough"},
+        // 352.9, in whole seconds: the calculated steps need not fit the sediment step.
+        NegativeCause{"CalculatedSteps", 2, 600, 600, "Calc",
+                      [](CheckedRun& r) { setRdd2(r, -0.7); },
                       " Time step of  600s is too large for segment   2 (rdd < 0): set "
                       "MaxTimStpWat to at most  352 s"},
-        NegativeCause{"rbd, beside sound diagonals of 0 and 0.5", 600, "Input",
+        // 0.5994, in thousandths.
+        NegativeCause{"CalculatedStepBelowASecond", 2, 600, 600, "Calc",
+                      [](CheckedRun& r) { setRdd2(r, -1000.0); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0): set "
+                      "MaxTimStpWat to at most 0.599 s"},
+        // 600 / 50001 = 0.01199976, just above the shortest calculated step: 0.011 in
+        // thousandths.
+        NegativeCause{"CalculatedStepJustAboveTheShortest", 2, 600, 600, "Calc",
+                      [](CheckedRun& r) { setRdd2(r, -5.0e4); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0): set "
+                      "MaxTimStpWat to at most 0.011 s"},
+        // 600 / 100001 = 0.006: the calculated steps are at least 0.01 s.
+        NegativeCause{"CalculatedStepBelowTheShortest", 2, 600, 600, "Calc",
+                      [](CheckedRun& r) { setRdd2(r, -1.0e5); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0); the "
+                      "calculated steps are not shorter than 0.01 s"},
+        // Daily input has steps of 600 s that no input changes.
+        NegativeCause{"DailyInput", 2, 600, 600, "Input", [](CheckedRun& r) { setRdd2(r, -0.7); },
+                      " Time step of  600s is too large for segment   2 (rdd < 0); the water "
+                      "step of daily input is fixed",
+                      "Daily"},
+        // No step helps a segment without water, whatever fails beside it.
+        NegativeCause{"SegmentWithoutWater", 1, 600, 600, "Input",
+                      [](CheckedRun& r) {
+                          setRdd2(r, -0.5);
+                          r.water(hyd(r).wl.WRDDCAP, 2, -0.081);
+                      },
+                      " Segment   2 holds no water (capacity not above zero): no time step helps"},
+        NegativeCause{"SegmentWithoutWaterAtTheOldLevel", 1, 600, 600, "Input",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WRDDCAP, 1, 0.0); },
+                      " Segment   1 holds no water (capacity not above zero): no time step helps"},
+        NegativeCause{"SegmentWithoutWaterAtTheNewLevel", 3, 600, 600, "Input",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WLDDCAP, 3, 0.0); },
+                      " Segment   3 holds no water (capacity not above zero): no time step helps"},
+        // Negative weights whose gains leave every low-order diagonal above zero explain
+        // nothing: the limiter lifts what they undershoot (0.9 left of segment 3's 1).
+        NegativeCause{"RbdBesideSoundDiagonals", 2, 600, 600, "Input",
                       [](CheckedRun& r) {
                           r.water(hyd(r).wl.WRBD, 2, -0.1);
                           r.water(hyd(r).wl.WRDD, 1, 0.0);
                           r.water(hyd(r).wl.WLDD, 3, 0.5);
                       },
-                      " Segment lengths of waterbody too long at segment   2 (rbd < 0): raise "
-                      "NumSeg in table WaterBody"},
-        NegativeCause{"the first segment that fails", 600, "Input",
+                      " This error should not occur - please report"},
+        NegativeCause{"RodBesideSoundDiagonals", 2, 600, 600, "Input",
+                      [](CheckedRun& r) { r.water(hyd(r).wl.WROD, 2, -0.1); },
+                      " This error should not occur - please report"},
+        // lbd and lod are 0 with the old level at full weight: they explain nothing either.
+        NegativeCause{"LbdAndLod", 2, 600, 600, "Input",
                       [](CheckedRun& r) {
-                          r.water(hyd(r).wl.WROD, 3, -0.1);
                           r.water(hyd(r).wl.WLBD, 2, 0.1);
+                          r.water(hyd(r).wl.WLOD, 3, 0.1);
                       },
-                      " Segment lengths of waterbody too long at segment   2 (lbd > 0): raise "
-                      "NumSeg in table WaterBody"},
-        NegativeCause{"lod", 600, "Input", [](CheckedRun& r) { r.water(hyd(r).wl.WLOD, 3, 0.1); },
-                      " Segment lengths of waterbody too long at segment   3 (lod > 0): raise "
-                      "NumSeg in table WaterBody"},
-        NegativeCause{"rod", 600, "Input", [](CheckedRun& r) { r.water(hyd(r).wl.WROD, 2, -0.1); },
-                      " Segment lengths of waterbody too long at segment   2 (rod < 0): raise "
-                      "NumSeg in table WaterBody"}));
+                      " This error should not occur - please report"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace limnex::test

@@ -39,6 +39,7 @@ struct SchemeSetup {
     std::string systemType = "WaterCourse";
     std::string optLoa = "DriftOnly";
     std::string optTimStp = "Input";
+    std::string optInp = "Hourly";
     std::string extra;
 };
 
@@ -49,8 +50,8 @@ inline std::string schemeInput(const SchemeSetup& s) {
         text << v;
         return text.str();
     };
-    return "table compounds\nSUB\nend_table\nOnLine OptHyd\nHourly OptInp\n"
-           "Ditch WaterbodyID\ng12.5 RealFormat\n"
+    return "table compounds\nSUB\nend_table\nOnLine OptHyd\n" + s.optInp +
+           " OptInp\nDitch WaterbodyID\ng12.5 RealFormat\n"
            "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n(m) (-) "
            "(m) (-) (m) (m)\n" +
            num(s.len) + " " + std::to_string(s.numSeg) + " " + num(s.widWatSys) +

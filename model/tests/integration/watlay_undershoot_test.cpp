@@ -125,6 +125,42 @@ const Case cases[] = {
      {0, 1.0, -0.4, 1.0},
      {0, 1.0, -0.4, 1.0},
      {0, -9, -9, -9}},
+    // Rounding. Segment 2 transfers 0.4 x 3 x 20 = 24 g to segment 3 (24.000000000000004 as
+    // the products round), and its solution lost a little more than that: its mass is
+    // 20 x -1.2000000000000004 = -24.000000000000007 g, its low-order mass -3.6e-15 g, within
+    // the rounding of the 48 g summed. That is zero: segment 2 keeps none of its transfer and
+    // ends at 0, segment 3 at (40 - 24) / 20 = 0.8.
+    {"LowOrderMassBelowZeroByRoundingIsZero",
+     3,
+     {0, 0, 0.5, 0},
+     {0, 0, -0.4, 0},
+     {0, 1.0, 0.1, 3.0},
+     {0, 1.0, -1.2000000000000004, 2.0},
+     {0, 1.0, 0.0, 0.8},
+     {0, -9, 0.0, -9}},
+    // The same with 1e-12 g.m-3 more below zero: a low-order mass of -2e-11 g is not rounding
+    // of 48 g (that is some 1e-14 g), so it is left as it is.
+    {"LowOrderMassBelowZeroBeyondRoundingIsLeftAsItIs",
+     3,
+     {0, 0, 0.5, 0},
+     {0, 0, -0.4, 0},
+     {0, 1.0, 0.1, 3.0},
+     {0, 1.0, -1.200000000001, 2.0},
+     {0, 1.0, -1.200000000001, 2.0},
+     {0, -9, -9, -9}},
+    // Segment 2 (mass -24 g, low-order mass 3.6e-15 g) gives back all but 1.5e-16 of its
+    // 24.000000000000004 g transfer. Segment 3 got them and, short of rounding, nothing else:
+    // 20 x 1.1999999999999997 = 23.999999999999993 g. Without transfers of its own it ends
+    // 1.1e-14 g below zero, within the rounding of the 48 g summed: it is set to zero, and
+    // its estimate too.
+    {"NeighbourBelowZeroByRoundingIsZero",
+     3,
+     {0, 0, 0.5, 0},
+     {0, 0, -0.4, 0},
+     {0, 1.0, 0.1, 3.0},
+     {0, 1.0, -1.2, 1.1999999999999997},
+     {0, 1.0, 0.0, 0.0},
+     {0, -9, 0.0, 0.0}},
     // Segment 2 keeps half of its 24 g (as the first case), but segment 3 held only 10 g and
     // ends at 10 - 12 = -2 g: it transfers nothing itself (its low-order mass 10 - 24 is below
     // zero), so it is left below zero, at -2 / 20 = -0.1.
