@@ -135,10 +135,16 @@ class SISHELLLMX {
     // The command-line argument from which GETRUN derives the run id. The main program sets it
     // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
     void SETPROJECT(std::string argument);
-    // The run id (trimmed; a longer one than MaxRunIdLength is refused, never cut). The first
+    // The run id (trimmed; a longer one than MaxRunIdLength is refused, never cut, and so is a
+    // file name with a blank before its extension or after its folder). The first
     // call removes a stale limnex.ok. A refused argument stops the run (LimnexStop, EarlyStop)
     // after writing its message lines to standard output.
     std::string GETRUN();
+    // Opens <run id>.lmx of the working folder on unit 20. An argument whose folder is not
+    // the working folder would run another file of that name, and is refused; a file that
+    // cannot be opened stops the run, naming it. Both stop the run (LimnexStop, EarlyStop)
+    // before any file of it is written.
+    void OPENINPUTFILE();
     // Name of one of the run's files: trimmed run id + extension (files::Ext...).
     std::string RUNFILE(std::string_view extension);
     void OPENAFTERDELETE(int unit, const std::string& filename);
@@ -415,6 +421,7 @@ class SISHELLLMX {
 
     // Run id
     std::string project_;
+    std::string argument_;  // the argument as given, for the folder it names
     bool projectSet_ = false;
     bool runIdDone_ = false;
     std::string runId_;                         // set once GETRUN has returned a valid run id
