@@ -151,7 +151,9 @@ class SISHELLLMX {
     // The same for a stored result that a later run may reuse (<run id>.hyd, <run id>.tem):
     // it stays empty until its phase has put the complete file in its place. An error end
     // removes it while it is still empty, so that the Automatic choice of the next run
-    // computes it again instead of reusing an unfinished file.
+    // computes it again instead of reusing an unfinished file. A FIFO, device or socket in
+    // its place holds no result and is never opened (that could wait for ever): it is
+    // removed, and the file takes its place.
     void OPENREUSABLEOUTPUT(int unit, const std::string& filename);
     // The folder part of fullname up to and including its last "/" or "\"; empty when none.
     void GETPATH(const std::string& fullname, std::string& path) const;
@@ -358,9 +360,11 @@ class SISHELLLMX {
     // Whether an Automatic choice found the stored file and waits for it to be compared.
     bool automaticPending(StoredResult result) const;
     // Settles that choice. Without mismatch lines the file is reused, and the log says so;
-    // otherwise the log gets the lines and that the phase runs again, the answer becomes
+    // otherwise the log gets the lines and that the phase runs again (because the file holds
+    // another period, or is damaged), the answer becomes
     // OnLine, and the file is emptied as start-up empties a file that the run computes.
-    void settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch);
+    void settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch,
+                         bool damaged = false);
     bool OPTDELOUTPUT();
     bool EXPOSUREREPORT();
     bool PERCENTILEREPORT();

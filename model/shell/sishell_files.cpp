@@ -287,6 +287,14 @@ void SISHELLLMX::OPENAFTERDELETE(int unit, const std::string& filename) {
 }
 
 void SISHELLLMX::OPENREUSABLEOUTPUT(int unit, const std::string& filename) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(filename, error);
+    // A folder is left to the open, which refuses it.
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+        fs::remove(filename, error);
+        if (error) FILEFAILURE({filename, FileFailure::Action::Create, error.value()});
+    }
     OPENAFTERDELETE(unit, filename);
     reusableOutputs_.push_back(filename);
 }

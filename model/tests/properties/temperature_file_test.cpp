@@ -241,6 +241,8 @@ TEST(TemperatureFileWords, TabsSeparateTheWordsOfARecord) {
 }
 
 TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
+    const std::string kDamaged =
+        "The file is damaged: run the temperature again (OptTem OnLine or Automatic)\n";
     // The records of hours 2 to n + 1.
     const auto hours = [](int n) {
         std::string records;
@@ -256,17 +258,39 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
     } cases[] = {
         {"missing", "", "No records found in file run.tem\n"},
         {"short", "*" + std::string(80, '-') + "\n*h\n", "No records found in file run.tem\n"},
+        // A damaged record is refused when the file is opened, naming the file, the record,
+        // what was expected and the line.
         {"not a number", header + "    0.042 01-Jan-2000-01h00     abc\n" + hours(23),
-         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: the water temperature "
+         "is not a number: abc\nLine 5 of file run.tem: 0.042 01-Jan-2000-01h00     abc\n" +
+             kDamaged},
         {"no temperature", header + "    0.042\t01-Jan-2000-01h00\n" + hours(23),
-         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: it holds 2 words; "
+         "expected are at least the time, the date and the water temperature\nLine 5 of file "
+         "run.tem: 0.042\t01-Jan-2000-01h00\n" +
+             kDamaged},
         {"time alone", header + "    0.042\n" + hours(23),
-         " error reading water temperature on date\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: it holds 1 word; "
+         "expected are at least the time, the date and the water temperature\nLine 5 of file "
+         "run.tem: 0.042\n" +
+             kDamaged},
         {"infinite", header + "    0.042 01-Jan-2000-01h00 1e999\n" + hours(23),
-         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: the water temperature "
+         "is not a number: 1e999\n"},
+        {"time not a number", header + "    0.0x2 01-Jan-2000-01h00 283.0\n" + hours(23),
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: the time is not a "
+         "number: 0.0x2\n"},
+        // The model writes no blank line: one among the records is damage, not a record.
+        {"blank line",
+         header + hourRecord(1, " 283.0\n") + hourRecord(2, " 283.0\n") + "  \n" +
+             hours(23).substr(hours(1).size()),
+         "Error while reading file run.tem, record of 01-Jan-2000-03h00: a blank line\nLine 7 "
+         "of file run.tem\n" +
+             kDamaged},
         {"word too long",
          header + "    0.042 01-Jan-2000-01h00 283.0 " + std::string(33, 'x') + "\n" + hours(23),
-         "Word too long in line"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: word 4 is longer than "
+         "32 characters\n"},
         // A file that cannot cover the run's day is refused when it is opened.
         {"no records", header,
          "Error end of simulation period not in file run.tem\n"
