@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "properties/compound_io.h"
 #include "props_fixture.h"
@@ -310,6 +311,41 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
         });
         EXPECT_EQ(err.substr(0, c.expected.size()), c.expected) << c.what;
     }
+}
+
+// A record changed after the file was opened and reviewed (the reader meets it far beyond
+// what it has read ahead) still stops the run naming the file, the line and the date.
+TEST(TemperatureFileErrors, ARecordChangedSinceTheReviewIsNamed) {
+    PropsRun run(temperatureInput("Hourly"));
+    // Records of two kilobytes each.
+    std::string fluxes;
+    for (int k = 0; k < 64; ++k) fluxes += " " + std::string(31, '1');
+    std::string records;
+    for (int hour = 1; hour <= 24; ++hour)
+        records += hourRecord(hour, "      283.0000" + fluxes + "\n");
+    const std::string header =
+        "*" + std::string(80, '-') + "\n*h\n*u\n*" + std::string(80, '-') + "\n";
+    writeFile("run.tem", header + records);
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
+    // The temperature of hour 20 overwritten in place.
+    const std::string record20 = hourRecord(20, "      283.0000");
+    const auto at = (header + records).find(record20) + record20.size() - 8;
+    {
+        std::fstream file("run.tem", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(at));
+        file << "28x.0000";
+    }
+    const std::string err = run.errorOf([&] {
+        for (int hour = 1; hour <= 24; ++hour)
+            run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
+    });
+    const std::string line =
+        "Line 24 of file run.tem: 0.833 01-Jan-2000-20h00      28x.0000" + fluxes;
+    EXPECT_EQ(err, " error reading TemWatRef on date 01-Jan-2000-20h00\n" + line.substr(0, 250) +
+                       "\nA record holds the time, the date and the water temperature (K), then "
+                       "its fluxes\n");
 }
 
 }  // namespace
