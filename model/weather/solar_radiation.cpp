@@ -7,7 +7,6 @@ namespace limnex::solar {
 
 double meanClippedCosine(double a, double b, double h1, double h2) {
     constexpr double pi = 3.141592653589793;
-    if (!(h2 > h1)) return std::max(0.0, a + b * std::cos(h1));
     if (b == 0.0) return std::max(0.0, a);
     // Half a turn on, the cosine changes sign.
     if (b < 0.0) return meanClippedCosine(a, -b, h1 + pi, h2 + pi);
