@@ -577,8 +577,46 @@ INSTANTIATE_TEST_SUITE_P(
                     "holds 1 of its 3 values",
                     9,
                     "The file is damaged: run the hydrology again (OptHyd OnLine or "
+                    "Automatic)"},
+        RefusalCase{"HydrologyRecordOfItsTimeAlone",
+                    {{"OptHyd", "OffLine"}, {"OptTem", "OnLine"}},
+                    changeLine("greenhouse.hyd", 9, cutAfterWord(1)),
+                    "greenhouse.hyd",
+                    "Error while reading file greenhouse.hyd, record of 01-Jan-2000-06h00: the "
+                    "date is missing",
+                    9,
+                    "The file is damaged: run the hydrology again (OptHyd OnLine or "
                     "Automatic)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pond of Marela writes its depth as value 3 of 6 (the reader takes the first 4): a depth
+// below zero there is refused as a depth.
+TEST(OffLineReplayMarela, RefusesAPondDepthBelowZero) {
+    RunFolder folder;
+    const auto fixtures = fs::path(LIMNEX_TEST_DATA) / "hydrology" / "fixtures" / "marela";
+    for (const auto& entry : fs::directory_iterator(fixtures))
+        fs::copy_file(entry.path(), folder.path() / entry.path().filename());
+    folder.run({"pond.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok"));
+    fs::remove(folder.path() / "limnex.ok");
+    folder.write("pond.lmx", withRecord(folder.read("pond.lmx"), "OptHyd", "OffLine"));
+    // Line 4: the record of 01-Jan-2000-02h00.
+    std::istringstream in(folder.read("pond.hyd"));
+    std::string text, line;
+    for (int k = 1; std::getline(in, line); ++k)
+        text += (k == 4 ? withWord(5, "-0.800")(line) : line) + "\n";
+    folder.write("pond.hyd", text);
+    const RunResult result = folder.run({"pond.lmx"});
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    const auto err = folder.lines("pond.ERR");
+    ASSERT_EQ(err.size(), 3u) << result.output;
+    EXPECT_EQ(err[0],
+              "Error while reading file pond.hyd, record of 01-Jan-2000-02h00: Water depth must be "
+              "0 to 1000 (m); it is -0.80000");
+    EXPECT_EQ(err[1].rfind("Line 4 of file pond.hyd: 0.083 01-Jan-2000-02h00     0.000", 0), 0u)
+        << err[1];
+    EXPECT_EQ(err[2], "The file is damaged: run the hydrology again (OptHyd OnLine or Automatic)");
+}
 
 }  // namespace
 }  // namespace limnex::e2e

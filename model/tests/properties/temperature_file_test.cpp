@@ -278,6 +278,10 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
         {"infinite", header + "    0.042 01-Jan-2000-01h00 1e999\n" + hours(23),
          "Error while reading file run.tem, record of 01-Jan-2000-01h00: the water temperature "
          "is not a number: 1e999\n"},
+        // A record of two words is out of step before it is short.
+        {"date of another hour", header + "    0.083 01-Jan-2000-02h00\n" + hours(23),
+         "Date expected in file run.tem is 01-Jan-2000-01h00; date found is "
+         "01-Jan-2000-02h00\n"},
         {"time not a number", header + "    0.0x2 01-Jan-2000-01h00 283.0\n" + hours(23),
          "Error while reading file run.tem, record of 01-Jan-2000-01h00: the time is not a "
          "number: 0.0x2\n"},
