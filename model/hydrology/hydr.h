@@ -306,6 +306,12 @@ class HYDROLOGY {
     // the state at the start and then one record per step, each dated with its time. Nothing
     // when it holds the period; else why not (the unit then stands anywhere in the file).
     std::optional<stored::Mismatch> storedHydMismatch();
+    // What keeps a record of <run id>.hyd from being replayed: its time, date and values, each
+    // a number inside its range, as many as the calling program's layout holds.
+    std::optional<std::string> hydRecordFault(std::string_view record);
+    // Values of a record after its date, and the place of the depth among them.
+    std::size_t hydRecordValues();
+    std::size_t hydDepthAt();
     void checkHydPeriodCovered();
     // OptHyd Automatic that found <run id>.hyd: it is reused when it holds this run's period,
     // else the hydrology runs again. With constant flow nothing is read back from the file.

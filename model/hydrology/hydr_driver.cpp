@@ -184,7 +184,8 @@ std::optional<stored::Mismatch> HYDROLOGY::storedHydMismatch() {
         m_, files::UnitHydrology,
         {file, "hydrology", "OptHyd", "records (the start and one per step)",
          "Try remove hyd file " + file},
-        timStart(m_), step, needed, linesPerRecord);
+        timStart(m_), step, needed, linesPerRecord,
+        [&](std::string_view record) { return hydRecordFault(record); });
 }
 
 // A stored file must hold the state at the start and a record for every step of the run,
@@ -198,11 +199,11 @@ void HYDROLOGY::checkHydPeriodCovered() {
 void HYDROLOGY::settleAutomaticHydrology(bool variableFlow) {
     auto& shell = *m_.shell;
     if (!shell.automaticPending(StoredResult::Hydrology)) return;
-    std::vector<std::string> mismatch;
+    stored::Verdict verdict;
     if (variableFlow)
-        mismatch = stored::automaticReview(m_, files::UnitHydrology, hydrologyFile(m_),
-                                           hydHeaderLines(), [&] { return storedHydMismatch(); });
-    shell.settleAutomatic(StoredResult::Hydrology, mismatch);
+        verdict = stored::automaticReview(m_, files::UnitHydrology, hydrologyFile(m_),
+                                          hydHeaderLines(), [&] { return storedHydMismatch(); });
+    shell.settleAutomatic(StoredResult::Hydrology, verdict.why, verdict.damaged);
 }
 
 void HYDROLOGY::checkHydrologicalState(double time) {

@@ -1,11 +1,13 @@
 // HYDROLOGY: the model's own hydrology file <run id>.hyd, written in the hydrology phase and
 // replayed record by record in the later phases.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
 
 #include "hydrology/hydr.h"
 #include "shell/fortran_format.h"
+#include "shell/fortran_read.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
@@ -24,7 +26,51 @@ constexpr std::size_t kValuesPerLine = 99;
 constexpr ValueRange kHydDischarge{"Discharge", "m3.s-1", -1.0e4, 1.0e4};
 constexpr ValueRange kHydDepth{"Water depth", "m", 0.0, 1000.0};
 constexpr ValueRange kHydFlux{"Water flux", "m.s-1", -1.0e-2, 1.0e-2};
+
+// The range of value k of a record: the discharges, the depth, then the fluxes (Marela).
+const ValueRange& hydRange(std::size_t k, std::size_t depthAt) {
+    return k == depthAt ? kHydDepth : (k > depthAt ? kHydFlux : kHydDischarge);
+}
 }  // namespace
+
+// Velmor, Soram: inflow, crest discharge and weir depth; the others: the discharges, the depth
+// and (Marela) the seepage.
+std::size_t HYDROLOGY::hydRecordValues() {
+    const CallingProgram cp = callingProgram(m_);
+    const int N = wlm().GETNUMSEG();
+    return (cp == Velmor || cp == Soram) ? 3
+                                         : static_cast<std::size_t>(cp == Marela ? N + 3 : N + 2);
+}
+
+std::size_t HYDROLOGY::hydDepthAt() {
+    const CallingProgram cp = callingProgram(m_);
+    return (cp == Velmor || cp == Soram) ? 2 : static_cast<std::size_t>(wlm().GETNUMSEG()) + 1;
+}
+
+std::optional<std::string> HYDROLOGY::hydRecordFault(std::string_view record) {
+    const std::size_t numbers = hydRecordValues();
+    const std::size_t depthAt = hydDepthAt();
+    ListReader reader(record);
+    double time = 0.0;
+    if (reader.Read(time) != ReadStatus::Ok || reader.LastWasNull() || !std::isfinite(time))
+        return "the time is not a number: " + std::string(reader.LastText());
+    std::string date;
+    if (reader.Read(date) != ReadStatus::Ok || reader.LastWasNull()) return "the date is missing";
+    for (std::size_t k = 0; k < numbers; ++k) {
+        double value = 0.0;
+        const ReadStatus status = reader.Read(value);
+        if (status == ReadStatus::EndOfRecord || reader.LastWasNull())
+            return "it holds " + std::to_string(k) + " of its " + std::to_string(numbers) +
+                   " values";
+        if (status != ReadStatus::Ok)
+            return "value " + std::to_string(k + 1) +
+                   " is not a number: " + std::string(reader.LastText());
+        const ValueRange& range = hydRange(k, depthAt);
+        if (!inRange(range, value)) return outOfRangeText(range.name, range, value);
+    }
+    // Values after these are not read (a pond record of Marela holds the weather's fluxes).
+    return std::nullopt;
+}
 
 // The header is written when the flow is initialised. The records go to a scratch file that
 // becomes <run id>.hyd only when the hydrology phase ends (CLOSEHYDFILE); an older
@@ -156,7 +202,7 @@ void HYDROLOGY::RDHYDRECORD(double t, Status status) {
     if (!isAnyOf(status, Status::Reinitialise, Status::Advance)) return;
     const CallingProgram cp = callingProgram(m_);
     const int N = wlm().GETNUMSEG();
-    const std::size_t numbers = (cp == Velmor || cp == Soram) ? 3 : (cp == Marela ? N + 3 : N + 2);
+    const std::size_t numbers = hydRecordValues();
 
     // One free-format record: time, date word and the numbers, continued over line ends.
     auto readError = [&] {
@@ -176,11 +222,9 @@ void HYDROLOGY::RDHYDRECORD(double t, Status status) {
     // Velmor, Soram: inflow, crest discharge, weir depth; the others: the discharges, the
     // depth and (Marela) the seepage. The file and the line are named only when one is out
     // of its range.
-    const bool weir = cp == Velmor || cp == Soram;
-    const std::size_t depthAt = weir ? 2 : static_cast<std::size_t>(N) + 1;
+    const std::size_t depthAt = hydDepthAt();
     for (std::size_t k = 0; k < numbers; ++k) {
-        const ValueRange& range =
-            k == depthAt ? kHydDepth : (k > depthAt ? kHydFlux : kHydDischarge);
+        const ValueRange& range = hydRange(k, depthAt);
         if (!inRange(range, v[k]))
             checkValue(m_, "RdHydRecord", range, v[k], hydrologyFile(m_),
                        lineNumber(m_, files::UnitHydrology));

@@ -11,67 +11,83 @@
 namespace limnex::stored {
 
 namespace {
-// The second word of a line (its words are separated by blanks or tabs); empty without one.
-std::string_view secondWord(std::string_view line) {
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t pos = 0;
-    for (int word = 0; word < 2; ++word) {
-        while (pos < line.size() && blank(line[pos])) ++pos;
-        const std::size_t begin = pos;
-        while (pos < line.size() && !blank(line[pos])) ++pos;
-        if (word == 1) return line.substr(begin, pos - begin);
-    }
-    return {};
+bool blank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-// The first record of a stored file that is not dated with the time of its step.
-struct DateFault {
+// The first record of a stored file that is not dated with the time of its step, or that is
+// damaged.
+struct RecordFault {
     int line = 0;  // its line number in the file
-    std::string text, expected, found;
+    std::string text, expected;
+    std::string found;   // the date found, when out of step
+    std::string damage;  // what is wrong with it, when damaged
 };
 
 // What a stored file holds of the records a run needs.
 struct Review {
-    long long held = 0;  // records found in step, up to the number needed
-    std::optional<DateFault> date;
+    long long held = 0;  // records found in step and sound, up to the number needed
+    std::optional<RecordFault> fault;
 };
 
 Review reviewRecords(Modules& m, int unit, double first, double step, long long needed,
-                     long long linesPerRecord) {
+                     long long linesPerRecord, const RecordCheck& check) {
     Review review;
     long long lineOfRecord = 0;
+    RecordFault record;
     while (review.held < needed) {
         const auto line = io::nextLine(m, unit);
         if (!line) break;
-        if (TrimBoth(*line).empty()) continue;
+        const int lineNumber = io::lineNumber(m, unit);
         if (lineOfRecord == 0) {
             const double time = first + static_cast<double>(review.held) * step;
-            const std::string expected = TrimRight(io::dayToStr(m, time));
-            const std::string_view found = secondWord(*line);
-            // A record without a date is left to its reader, which names what is missing.
-            if (!found.empty() && found != expected) {
-                review.date =
-                    DateFault{io::lineNumber(m, unit), *line, expected, std::string(found)};
+            record = RecordFault{lineNumber, *line, TrimRight(io::dayToStr(m, time)), {}, {}};
+        } else {
+            record.text += ' ';
+            record.text += *line;
+        }
+        // The model never writes a blank line: one within the records is damage.
+        if (TrimBoth(*line).empty()) {
+            review.fault = RecordFault{lineNumber, {}, record.expected, {}, "a blank line"};
+            return review;
+        }
+        if (lineOfRecord == 0) {
+            const auto found = words(*line);
+            // A record without a date is left to the check, which names what is missing.
+            if (found.size() >= 2 && found[1] != record.expected) {
+                record.found = std::string(found[1]);
+                review.fault = record;
                 return review;
             }
         }
-        if (++lineOfRecord == linesPerRecord) {
-            lineOfRecord = 0;
-            ++review.held;
+        if (++lineOfRecord < linesPerRecord) continue;
+        lineOfRecord = 0;
+        if (auto damage = check(record.text)) {
+            record.damage = std::move(*damage);
+            review.fault = record;
+            return review;
         }
+        ++review.held;
     }
     return review;
 }
 }  // namespace
 
 std::optional<Mismatch> periodMismatch(Modules& m, int unit, const StoredFile& file, double first,
-                                       double step, long long needed, long long linesPerRecord) {
-    const Review review = reviewRecords(m, unit, first, step, needed, linesPerRecord);
-    if (const auto& fault = review.date)
-        return Mismatch{dateExpectedLine(file.name, fault->expected, fault->found),
+                                       double step, long long needed, long long linesPerRecord,
+                                       const RecordCheck& check) {
+    const Review review = reviewRecords(m, unit, first, step, needed, linesPerRecord, check);
+    const std::string again = " again (" + std::string(file.option) + " OnLine or Automatic)";
+    if (const auto& fault = review.fault; fault && !fault->damage.empty())
+        return Mismatch{"Error while reading file " + file.name + ", record of " + fault->expected +
+                            ": " + fault->damage,
                         io::lineOfFile(file.name, fault->line, fault->text),
-                        "The file holds another period: run the " + std::string(file.phase) +
-                            " again (" + std::string(file.option) + " OnLine or Automatic)"};
+                        "The file is damaged: run the " + std::string(file.phase) + again, true};
+    if (const auto& fault = review.fault)
+        return Mismatch{
+            dateExpectedLine(file.name, fault->expected, fault->found),
+            io::lineOfFile(file.name, fault->line, fault->text),
+            "The file holds another period: run the " + std::string(file.phase) + again};
     if (review.held < needed)
         return Mismatch{"Error end of simulation period not in file " + file.name,
                         "The run needs " + std::to_string(needed) + " " +
@@ -81,23 +97,37 @@ std::optional<Mismatch> periodMismatch(Modules& m, int unit, const StoredFile& f
     return std::nullopt;
 }
 
-std::vector<std::string> automaticReview(Modules& m, int unit, const std::string& file,
-                                         int headerLines,
-                                         const std::function<std::optional<Mismatch>()>& review) {
-    if (!io::openOldFile(m, unit, file)) return {" File " + file + " cannot be read"};
+Verdict automaticReview(Modules& m, int unit, const std::string& file, int headerLines,
+                        const std::function<std::optional<Mismatch>()>& review) {
+    if (!io::openOldFile(m, unit, file)) return {{" File " + file + " cannot be read"}};
     int lines = 0;
     for (int k = 0; k < headerLines; ++k)
         if (io::nextLine(m, unit)) ++lines;
-    std::vector<std::string> why;
+    Verdict verdict;
     // What start-up leaves until the phase has put its file in place: never a result.
     if (lines == 0) {
-        why.push_back(" File " + file + " is empty");
+        verdict.why.push_back(" File " + file + " is empty");
     } else if (const auto mismatch = review()) {
-        why.push_back(" " + mismatch->line1);
-        why.push_back(" " + mismatch->line2);
+        verdict.why.push_back(" " + mismatch->line1);
+        verdict.why.push_back(" " + mismatch->line2);
+        verdict.damaged = mismatch->damaged;
     }
     io::close(m, unit);
-    return why;
+    return verdict;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> found;
+    for (std::size_t pos = 0; pos < line.size();) {
+        if (blank(line[pos])) {
+            ++pos;
+            continue;
+        }
+        const std::size_t begin = pos;
+        while (pos < line.size() && !blank(line[pos])) ++pos;
+        found.push_back(line.substr(begin, pos - begin));
+    }
+    return found;
 }
 
 }  // namespace limnex::stored

@@ -16,7 +16,12 @@ namespace limnex::stored {
 // period, and the advice that ends a run that has to replay it.
 struct Mismatch {
     std::string line1, line2, advice;
+    bool damaged = false;  // a record is blank, cut short or holds a bad value
 };
+
+// What keeps a record of a stored file (its lines joined by a blank) from being replayed, as
+// what was expected there; nothing for a sound record.
+using RecordCheck = std::function<std::optional<std::string>(std::string_view record)>;
 
 // A stored file as its messages name it.
 struct StoredFile {
@@ -28,20 +33,27 @@ struct StoredFile {
 };
 
 // The records of a stored file, from the unit's position on, against the run's period: each
-// takes linesPerRecord lines (blank lines are passed over), and record k (from 0) must carry
-// in its second word the date text of first + k * step (a record without a second word is
-// left to its reader). Nothing when the first `needed` records are in step; else the first
-// record out of step (the date expected and the date found, then the line) or a file that
-// ends before the period does (the records needed and held).
+// takes linesPerRecord lines, record k (from 0) must carry in its second word the date text of
+// first + k * step, and check must find it sound. Nothing when the first `needed` records are
+// in step and sound; else the first record out of step (the date expected and the date found,
+// then the line), the first damaged one (a blank line, or what check found, then the line) or
+// a file that ends before the period does (the records needed and held).
 std::optional<Mismatch> periodMismatch(Modules& m, int unit, const StoredFile& file, double first,
-                                       double step, long long needed, long long linesPerRecord);
+                                       double step, long long needed, long long linesPerRecord,
+                                       const RecordCheck& check);
 
 // What the log says of a stored file that an Automatic choice found: nothing when the file
 // holds the run's period, else why not (it cannot be read, it is empty, or the two lines of
-// its mismatch). The file is opened on the unit and passed over its header lines for review,
-// which compares its records; the unit is closed again.
-std::vector<std::string> automaticReview(Modules& m, int unit, const std::string& file,
-                                         int headerLines,
-                                         const std::function<std::optional<Mismatch>()>& review);
+// its mismatch), and whether it is damaged. The file is opened on the unit and passed over its
+// header lines for review, which compares its records; the unit is closed again.
+struct Verdict {
+    std::vector<std::string> why;
+    bool damaged = false;
+};
+Verdict automaticReview(Modules& m, int unit, const std::string& file, int headerLines,
+                        const std::function<std::optional<Mismatch>()>& review);
+
+// The words of a line as the shell splits it, at blanks and tabs.
+std::vector<std::string_view> words(std::string_view line);
 
 }  // namespace limnex::stored

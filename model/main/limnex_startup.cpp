@@ -43,11 +43,8 @@ void LIMNEX::OPENLIMNEXFILES() {
     runYear_ = FormatInteger("i4.4", now.year);
 
     shell.SETPROJECT(TrimRight(modules_.console->GETPROJECT()));
-    const std::string runId = shell.GETRUN();
-    if (!units.OpenExisting(files::UnitInput, shell.RUNFILE(files::ExtInput))) {
-        throw LimnexStop(LimnexStop::Kind::EarlyStop, 0,
-                         "Illegal run id - no error file generated");
-    }
+    shell.GETRUN();
+    shell.OPENINPUTFILE();
 
     // The console mode: a line holding IOMode_StdOut anywhere, comments included,
     // selects the plain display.

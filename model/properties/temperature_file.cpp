@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "properties/compound_io.h"
 #include "properties/temperature.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
+#include "shell/fortran_units.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
@@ -33,6 +38,34 @@ const std::string UnitLineMonthly = "*" + std::string(36, ' ') + "(K)";
 // The temperature phase always steps one hour: a day of a daily substance phase is covered
 // by this many records.
 constexpr int32_t RecordsPerDay = 24;
+
+const char* const kTemRecordExpected =
+    "A record holds the time, the date and the water temperature (K), then its fluxes";
+
+// The water temperature of a record (K): a finite number.
+bool temperatureValue(std::string_view word, double& value) {
+    return ListReader(word).Read(value) == ReadStatus::Ok && std::isfinite(value);
+}
+
+// What keeps a record of the file from being replayed: its time and its water temperature
+// (the substance phase reads that alone; words after it are not looked at).
+std::optional<std::string> temRecordFault(std::string_view record) {
+    const std::vector<std::string_view> found = stored::words(record);
+    for (std::size_t k = 0; k < found.size(); ++k)
+        if (found[k].size() > static_cast<std::size_t>(SISHELLLMX::MaxWordLength))
+            return "word " + std::to_string(k + 1) + " is longer than " +
+                   std::to_string(SISHELLLMX::MaxWordLength) + " characters";
+    if (found.size() < 3)
+        return "it holds " + std::to_string(found.size()) +
+               (found.size() == 1 ? " word" : " words") +
+               "; expected are at least the time, the date and the water temperature";
+    double value = 0.0;
+    if (ListReader(found[0]).Read(value) != ReadStatus::Ok || !std::isfinite(value))
+        return "the time is not a number: " + std::string(found[0]);
+    if (!temperatureValue(found[2], value))
+        return "the water temperature is not a number: " + std::string(found[2]);
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -106,9 +139,11 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
 // header lines.
 void TEMPERATURE::reopenTemFile() {
     temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
-    const bool opened = io::openOldFile(m_, files::UnitTemperature, temFileName_);
+    if (!io::openOldFile(m_, files::UnitTemperature, temFileName_))
+        io::fatalInFile(m_, temFileName_, "ReadTemFile", "No records found in file " + temFileName_,
+                        UnreadableFileReason(temFileName_));
     for (int line = 0; line < 4; ++line) {
-        if (!opened || !io::nextLine(m_, files::UnitTemperature))
+        if (!io::nextLine(m_, files::UnitTemperature))
             io::fatalInFile(m_, temFileName_, "ReadTemFile",
                             "No records found in file " + temFileName_);
     }
@@ -118,9 +153,9 @@ void TEMPERATURE::reopenTemFile() {
 
 std::optional<stored::Mismatch> TEMPERATURE::storedTemMismatch() {
     const long long needed = std::llround((io::timEnd(m_) - io::timStart(m_)) / HourInDays);
-    return stored::periodMismatch(m_, files::UnitTemperature,
-                                  {temFileName_, "temperature", "OptTem", "hourly records", ""},
-                                  io::timStart(m_) + HourInDays, HourInDays, needed, 1);
+    return stored::periodMismatch(
+        m_, files::UnitTemperature, {temFileName_, "temperature", "OptTem", "hourly records", ""},
+        io::timStart(m_) + HourInDays, HourInDays, needed, 1, temRecordFault);
 }
 
 // The substance phase takes one record per hour of the run: a stored file that ends earlier,
@@ -138,12 +173,13 @@ void TEMPERATURE::settleAutomaticTemperature() {
     auto& shell = *m_.shell;
     if (!shell.automaticPending(StoredResult::Temperature)) return;
     temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
-    shell.settleAutomatic(StoredResult::Temperature,
-                          stored::automaticReview(m_, files::UnitTemperature, temFileName_, 4,
-                                                  [&] { return storedTemMismatch(); }));
+    const stored::Verdict verdict = stored::automaticReview(
+        m_, files::UnitTemperature, temFileName_, 4, [&] { return storedTemMismatch(); });
+    shell.settleAutomatic(StoredResult::Temperature, verdict.why, verdict.damaged);
 }
 
-// The water temperature (word 3) of the next record.
+// The water temperature (word 3) of the next record. The file was reviewed when it was
+// opened, so a fault here is one of a file changed since.
 double TEMPERATURE::readTemRecord() {
     const auto line = io::nextLine(m_, files::UnitTemperature);
     if (!line) {
@@ -151,33 +187,28 @@ double TEMPERATURE::readTemRecord() {
             m_, temFileName_, "ReadTemFile", "Too few records in file " + temFileName_,
             "No water temperature for " + TrimRight(io::dayToStr(m_, io::timShell(m_))));
     }
-    // The words as the shell splits a line (at blanks and tabs), without making a text of
-    // each: the date is the second, the temperature the third. A line with a word longer than
+    const auto damaged = [&](std::string_view what, std::string_view date) {
+        io::fatalInFile(
+            m_, temFileName_, "ReadTemFile",
+            " " + std::string(what) + " on date " + std::string(date),
+            io::lineOfFile(temFileName_, io::lineNumber(m_, files::UnitTemperature), *line),
+            kTemRecordExpected);
+    };
+    // The date is the second word, the temperature the third. A line with a word longer than
     // the shell takes goes the shell's way, which stops the run on it.
-    std::string_view words[3];
-    std::size_t count = 0;
-    const std::string_view text = *line;
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    for (std::size_t pos = 0; pos < text.size();) {
-        if (blank(text[pos])) {
-            ++pos;
-            continue;
-        }
-        const std::size_t begin = pos;
-        while (pos < text.size() && !blank(text[pos])) ++pos;
-        if (pos - begin > static_cast<std::size_t>(SISHELLLMX::MaxWordLength)) {
-            io::split(m_, text);
-            break;
-        }
-        if (count < 3) words[count] = text.substr(begin, pos - begin);
-        ++count;
-    }
+    const std::vector<std::string_view> words = stored::words(*line);
+    for (const std::string_view word : words)
+        if (word.size() > static_cast<std::size_t>(SISHELLLMX::MaxWordLength)) io::split(m_, *line);
+    const std::size_t count = words.size();
     if (count < 2) {
-        io::fatal(m_, "ReadTemFile", " error reading water temperature on date ");
+        // Without its date: the one of its place after the four header lines.
+        const int record = io::lineNumber(m_, files::UnitTemperature) - 4;
+        damaged("error reading water temperature",
+                TrimRight(io::dayToStr(m_, io::timStart(m_) + record * HourInDays)));
     }
     double value = 0.0;
-    if (count < 3 || ListReader(words[2]).Read(value) != ReadStatus::Ok || !std::isfinite(value)) {
-        io::fatal(m_, "ReadTemFile", " error reading TemWatRef on date " + std::string(words[1]));
+    if (count < 3 || !temperatureValue(words[2], value)) {
+        damaged("error reading TemWatRef", words[1]);
     }
     return value;
 }

@@ -1,5 +1,8 @@
 #include "shell/fortran_units.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
@@ -301,6 +304,33 @@ bool FortranUnits::Write(int unit, const FortranFormat& format,
 bool FortranUnits::Write(int unit, std::string_view format,
                          std::initializer_list<FormatItem> items) {
     return Write(unit, ParsedFormat(format), items);
+}
+
+std::string UnreadableFileReason(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec) return SystemErrorText(ec.value());
+    switch (status.type()) {
+        case fs::file_type::regular: {
+            // Without waiting: the name may have become something else since.
+            const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0) return SystemErrorText(errno);
+            ::close(fd);
+            return "Cannot be read";
+        }
+        case fs::file_type::directory:
+            return SystemErrorText(EISDIR);
+        case fs::file_type::fifo:
+            return "Not a regular file (a FIFO)";
+        case fs::file_type::socket:
+            return "Not a regular file (a socket)";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "Not a regular file (a device)";
+        default:
+            return "Not a regular file";
+    }
 }
 
 }  // namespace limnex

@@ -165,4 +165,9 @@ class FortranUnits {
     std::map<std::string, WriteFault> writeFaults_;
 };
 
+// Why OpenExisting cannot read the file: the system's reason ("No such file or directory",
+// "Is a directory", "Permission denied"), or "Not a regular file" and what it is (a FIFO, a
+// device, a socket), which is never opened, as opening one could wait for ever.
+std::string UnreadableFileReason(const std::filesystem::path& file);
+
 }  // namespace limnex

@@ -135,17 +135,25 @@ class SISHELLLMX {
     // The command-line argument from which GETRUN derives the run id. The main program sets it
     // before the first GETRUN (COMPILERSPECIFIC.GETPROJECT gives it).
     void SETPROJECT(std::string argument);
-    // The run id (trimmed; a longer one than MaxRunIdLength is refused, never cut). The first
+    // The run id (trimmed; a longer one than MaxRunIdLength is refused, never cut, and so is a
+    // file name with a blank before its extension or after its folder). The first
     // call removes a stale limnex.ok. A refused argument stops the run (LimnexStop, EarlyStop)
     // after writing its message lines to standard output.
     std::string GETRUN();
+    // Opens <run id>.lmx of the working folder on unit 20. An argument whose folder is not
+    // the working folder would run another file of that name, and is refused; a file that
+    // cannot be opened stops the run, naming it. Both stop the run (LimnexStop, EarlyStop)
+    // before any file of it is written.
+    void OPENINPUTFILE();
     // Name of one of the run's files: trimmed run id + extension (files::Ext...).
     std::string RUNFILE(std::string_view extension);
     void OPENAFTERDELETE(int unit, const std::string& filename);
     // The same for a stored result that a later run may reuse (<run id>.hyd, <run id>.tem):
     // it stays empty until its phase has put the complete file in its place. An error end
     // removes it while it is still empty, so that the Automatic choice of the next run
-    // computes it again instead of reusing an unfinished file.
+    // computes it again instead of reusing an unfinished file. A FIFO, device or socket in
+    // its place holds no result and is never opened (that could wait for ever): it is
+    // removed, and the file takes its place.
     void OPENREUSABLEOUTPUT(int unit, const std::string& filename);
     // The folder part of fullname up to and including its last "/" or "\"; empty when none.
     void GETPATH(const std::string& fullname, std::string& path) const;
@@ -352,9 +360,11 @@ class SISHELLLMX {
     // Whether an Automatic choice found the stored file and waits for it to be compared.
     bool automaticPending(StoredResult result) const;
     // Settles that choice. Without mismatch lines the file is reused, and the log says so;
-    // otherwise the log gets the lines and that the phase runs again, the answer becomes
+    // otherwise the log gets the lines and that the phase runs again (because the file holds
+    // another period, or is damaged), the answer becomes
     // OnLine, and the file is emptied as start-up empties a file that the run computes.
-    void settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch);
+    void settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch,
+                         bool damaged = false);
     bool OPTDELOUTPUT();
     bool EXPOSUREREPORT();
     bool PERCENTILEREPORT();
@@ -415,6 +425,7 @@ class SISHELLLMX {
 
     // Run id
     std::string project_;
+    std::string argument_;  // the argument as given, for the folder it names
     bool projectSet_ = false;
     bool runIdDone_ = false;
     std::string runId_;                         // set once GETRUN has returned a valid run id

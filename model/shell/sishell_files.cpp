@@ -174,6 +174,7 @@ void SISHELLLMX::REMOVEEARLIERMARKER() {
 void SISHELLLMX::SETPROJECT(std::string argument) {
     // Kept whole: only the run id at its end has a length limit.
     project_ = std::move(argument);
+    argument_ = project_;
     projectSet_ = true;
     runIdDone_ = false;
 }
@@ -186,10 +187,10 @@ std::string SISHELLLMX::GETRUN() {
         std::string project = projectSet_ ? trimRight(project_) : std::string();
         // On Linux either separator ends the folder part of the argument.
         const auto slash = project.find_last_of("/\\");
-        if (slash != std::string::npos) {
-            project.erase(0, slash + 1);
+        if (slash != std::string::npos) project.erase(0, slash + 1);
+        const std::string named = project;  // the file name as the argument gives it
+        if (slash != std::string::npos)
             project.erase(0, std::min(project.find_first_not_of(' '), project.size()));
-        }
         const auto dot = project.find('.');
         if (dot != std::string::npos) {
             if (project.substr(dot) != files::ExtInput) {
@@ -200,6 +201,19 @@ std::string SISHELLLMX::GETRUN() {
             project.erase(dot);
         }
         project = trimRight(project);
+        // The files of a run are named after its id without blanks at either end: a name
+        // with such a blank would run the input of another name.
+        if (!project.empty() && named != project &&
+            named != project + std::string(files::ExtInput)) {
+            const std::string runs = project + std::string(files::ExtInput);
+            standardOutput(" Input file name \"" + named +
+                           "\": its run name begins or ends with a blank");
+            standardOutput(" A run name is taken without such blanks, so this would run " + runs +
+                           ", another file");
+            standardOutput(
+                " Rename the input file without the blank, and start LIMNEX_M with the new name");
+            throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "");
+        }
         for (char c : project) {
             if (!allowedRunIdCharacter(c)) {
                 standardOutput(" Invalid character in run name");
@@ -233,6 +247,36 @@ std::string SISHELLLMX::GETRUN() {
     return runId_;
 }
 
+void SISHELLLMX::OPENINPUTFILE() {
+    namespace fs = std::filesystem;
+    const std::string input = RUNFILE(files::ExtInput);
+    std::error_code error;
+    const std::string workingFolder = fs::current_path(error).string();
+    // The file the argument names: its folder (either separator) and the run's input.
+    const std::string argument = trimRight(argument_);
+    const auto slash = argument.find_last_of("/\\");
+    std::string folder = slash == std::string::npos ? std::string() : argument.substr(0, slash + 1);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+    const std::string named = folder + input;
+    const auto cannotOpen = [&](const std::string& reason) {
+        const std::string where = folder.empty() ? " in the working folder " + workingFolder : "";
+        throw LimnexStop(LimnexStop::Kind::EarlyStop, 0,
+                         "Illegal run id - no error file generated\n Cannot open input file " +
+                             named + where + ": " + reason);
+    };
+    // Every file of the run is read and written in the working folder: the input of another
+    // folder would not be the one that runs.
+    if (!folder.empty() && !fs::equivalent(folder, ".", error)) {
+        if (!fs::exists(named, error)) cannotOpen(UnreadableFileReason(named));
+        standardOutput(" Input file " + named + " is not in the working folder " + workingFolder);
+        standardOutput(" A run reads and writes all its files in the working folder");
+        standardOutput(" Start LIMNEX_M in the folder " + folder + " with the argument " + input);
+        throw LimnexStop(LimnexStop::Kind::EarlyStop, 0,
+                         "Input file not in the working folder - no error file generated");
+    }
+    if (!units_.OpenExisting(files::UnitInput, input)) cannotOpen(UnreadableFileReason(input));
+}
+
 std::string SISHELLLMX::RUNFILE(std::string_view extension) {
     return files::runFile(runId_.empty() ? GETRUN() : runId_, extension);
 }
@@ -243,6 +287,14 @@ void SISHELLLMX::OPENAFTERDELETE(int unit, const std::string& filename) {
 }
 
 void SISHELLLMX::OPENREUSABLEOUTPUT(int unit, const std::string& filename) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::status(filename, error);
+    // A folder is left to the open, which refuses it.
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status)) {
+        fs::remove(filename, error);
+        if (error) FILEFAILURE({filename, FileFailure::Action::Create, error.value()});
+    }
     OPENAFTERDELETE(unit, filename);
     reusableOutputs_.push_back(filename);
 }

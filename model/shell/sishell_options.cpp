@@ -92,7 +92,8 @@ bool SISHELLLMX::automaticPending(StoredResult result) const {
     return result == StoredResult::Hydrology ? hydPending_ : temPending_;
 }
 
-void SISHELLLMX::settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch) {
+void SISHELLLMX::settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch,
+                                 bool damaged) {
     const bool hydrology = result == StoredResult::Hydrology;
     bool& pending = hydrology ? hydPending_ : temPending_;
     if (!pending) return;
@@ -104,7 +105,8 @@ void SISHELLLMX::settleAutomatic(StoredResult result, const std::vector<std::str
         return;
     }
     for (const std::string& line : mismatch) writeLog(line);
-    writeLog(" File does not hold this run's period - run " + phase + " again...");
+    writeLog(damaged ? " File is damaged - run " + phase + " again..."
+                     : " File does not hold this run's period - run " + phase + " again...");
     if (hydrology) {
         optHyd_ = OptHyd::OnLine;
         OPENREUSABLEOUTPUT(files::UnitHydrology, RUNFILE(files::ExtHydrology));

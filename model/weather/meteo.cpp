@@ -1,5 +1,6 @@
 #include "weather/meteo.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "shell/fortran_read.h"
 #include "shell/shell_io.h"
 #include "shell/sishell_files.h"
+#include "weather/solar_radiation.h"
 
 namespace limnex {
 
@@ -403,11 +405,12 @@ void METEO::readNextRecord() {
     const auto& v = current_.values;
     UPDATETEMAIRREF(v[1]);
     if (OPTMETINP() == OptMetInp::Monthly) return;
+    // The cloud cover first: a radiation computed for this record takes its own.
+    UPDATEFRACLDCOV(v[3]);
     UPDATEFLERADSHODOW(v[0]);
     UPDATEFRAHUMAIRREF(v[2]);
     UPDATEVELWNDOBS(v[4]);
     UPDATEVELWNDREF(v[4]);
-    UPDATEFRACLDCOV(v[3]);
     UPDATEPREVAPAIR(v[5]);
     UPDATEFLVLIQPRC(v[6]);
     UPDATEFLVLIQEVP(v[7]);
@@ -486,8 +489,31 @@ void METEO::UPDATEFLVLIQEVP(double value) {
 }
 
 double METEO::CALCULATEFLERADSHODOW() {
-    return (FACWATTUR1() * SOLARELEVATION() + FACWATTUR2()) *
-           (1.0 + FACCLDB1() * std::pow(FraCldCov.value, FACCLDB2()));
+    // The record stands for its own period, which a single moment does not represent: a
+    // daily record for its day, an hourly record of hour h for the hour that ends at h (local
+    // time of the weather data). Over it the radiation is the mean of (FacWatTur1 x sine of
+    // the sun's elevation + FacWatTur2), never below zero, times the record's cloud factor.
+    const bool daily = OPTMETINP() == OptMetInp::Daily;
+    const double firstHour = daily ? 0.0 : current_.hour - 1.0;
+    const double hours = daily ? 24.0 : 1.0;
+    const std::size_t month = static_cast<std::size_t>(std::clamp(current_.month, 1, 12) - 1);
+    const double dayInYear =
+        (SISHELLLMX::LEAPYEAR(current_.year) ? SISHELLLMX::FIRSTDAYOFMONTH366
+                                             : SISHELLLMX::FIRSTDAYOFMONTH365)[month] +
+        current_.day - 1.0;
+    const double declination = 0.409 * std::cos(2.0 * PI() * (dayInYear - 172.0) / 365.25);
+    const double lat = LOCLAT();
+    const double facWatTur1 = FACWATTUR1();
+    // The hour angle grows by pi / 12 an hour; HOURANGLE's wrap of the hour to 0..24 leaves its
+    // cosine as it is.
+    const double firstAngle =
+        PI() * (firstHour - readKeyword(timZone_, "TimZone", "(-)")) / 12.0 - LOCLONG() - PI();
+    const double sunlit =
+        solar::meanClippedCosine(facWatTur1 * std::sin(declination) * std::sin(lat) + FACWATTUR2(),
+                                 facWatTur1 * std::cos(declination) * std::cos(lat), firstAngle,
+                                 firstAngle + PI() * hours / 12.0);
+    const double cloudFactor = 1.0 + FACCLDB1() * std::pow(FraCldCov.value, FACCLDB2());
+    return sunlit * std::max(0.0, cloudFactor);
 }
 
 void METEO::UPDATEMETEOCUM() {

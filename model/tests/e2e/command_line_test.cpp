@@ -1,8 +1,12 @@
 // The command line of LIMNEX_M: refused arguments stop the run before any file of it is
 // written, with exit status 0 like every end.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,21 +41,151 @@ TEST(CommandLine, ExtensionIsCaseSensitive) {
     EXPECT_EQ(folder.files(), std::vector<std::string>{"run1.LMX"});
 }
 
-// The desktop passes the full path of the input file; a deep data folder makes it longer
-// than any fixed text. Only the run id at its end counts.
+// The desktop passes the full path of the input file, in the working folder it starts the
+// program in; a deep data folder makes it longer than any fixed text.
 TEST(CommandLine, InputPathOfAnyLengthIsAccepted) {
     RunFolder folder;
     folder.copySupportFiles();
-    folder.write("run1.lmx", RunFolder::fixture("minimal.lmx"));
     for (const std::size_t depth : {240u, 250u, 251u, 1000u}) {
         std::string path = folder.path().string() + "/";
         while (path.size() + std::string("/run1.lmx").size() < depth) path += "d/";
         path.resize(depth - std::string("/run1.lmx").size(), 'd');
+        const std::filesystem::path workingFolder = path;
         path += "/run1.lmx";
         ASSERT_EQ(path.size(), depth);
-        const auto result = folder.run({path});
-        EXPECT_TRUE(folder.exists("limnex.ok")) << depth << "\n" << result.output;
-        EXPECT_FALSE(folder.exists("run1.ERR")) << depth;
+        std::filesystem::create_directories(workingFolder);
+        std::filesystem::copy_file(folder.path() / "Westland.met", workingFolder / "Westland.met",
+                                   std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(workingFolder / "run1.lmx") << RunFolder::fixture("minimal.lmx");
+        const auto result = RunFolder::runIn(workingFolder, {path});
+        EXPECT_TRUE(std::filesystem::exists(workingFolder / "limnex.ok")) << depth << "\n"
+                                                                          << result.output;
+        EXPECT_FALSE(std::filesystem::exists(workingFolder / "run1.ERR")) << depth;
+    }
+}
+
+// Every form of an argument that names the input file of the working folder runs it: the
+// name alone, with or without its extension, with the folder as "." or "./", by the full
+// path (the desktop's form), by a link to the folder, with a backslash.
+TEST(CommandLine, InputOfTheWorkingFolderRunsInEveryForm) {
+    RunFolder folder;
+    folder.copySupportFiles();
+    folder.write("run1.lmx", RunFolder::fixture("minimal.lmx"));
+    const std::filesystem::path link = folder.path().string() + "_link";
+    std::filesystem::create_directory_symlink(folder.path(), link);
+    for (const std::string& argument :
+         {std::string("run1.lmx"), std::string("run1"), std::string("./run1.lmx"),
+          std::string(".\\run1.lmx"), (folder.path() / "run1.lmx").string(),
+          (link / "run1.lmx").string(), (folder.path() / "sub" / ".." / "run1").string()}) {
+        std::filesystem::create_directories(folder.path() / "sub");
+        const RunResult result = folder.run({argument});
+        EXPECT_TRUE(folder.exists("limnex.ok")) << argument << "\n" << result.output;
+        EXPECT_FALSE(folder.exists("run1.ERR")) << argument;
+        std::filesystem::remove(folder.path() / "limnex.ok");
+    }
+    std::filesystem::remove(link);
+}
+
+// The input of another folder would not be the one that runs (the working folder's input of
+// that name would, writing its results there): it is refused before any file is touched,
+// saying which file and how to start it.
+TEST(CommandLine, InputOfAnotherFolderIsRefused) {
+    RunFolder folder;
+    folder.copySupportFiles();
+    folder.write("greenhouse.lmx", RunFolder::example("greenhouse.lmx"));
+    std::filesystem::create_directory(folder.path() / "sub");
+    folder.write("sub/greenhouse.lmx", RunFolder::example("greenhouse.lmx"));
+    auto before = folder.files();
+    std::sort(before.begin(), before.end());
+    const std::string here = std::filesystem::canonical(folder.path()).string();
+    const std::string refused = "Input file not in the working folder - no error file generated\n";
+    struct Case {
+        std::string argument, output;
+    };
+    const std::vector<Case> cases = {
+        {"sub/greenhouse.lmx",
+         " Input file sub/greenhouse.lmx is not in the working folder " + here +
+             "\n A run reads and writes all its files in the working folder\n Start LIMNEX_M "
+             "in the folder sub/ with the argument greenhouse.lmx\n" +
+             refused},
+        {"sub\\greenhouse",
+         " Input file sub/greenhouse.lmx is not in the working folder " + here +
+             "\n A run reads and writes all its files in the working folder\n Start LIMNEX_M "
+             "in the folder sub/ with the argument greenhouse.lmx\n" +
+             refused},
+        {(folder.path() / "sub" / "greenhouse.lmx").string(),
+         " Input file " + (folder.path() / "sub" / "greenhouse.lmx").string() +
+             " is not in the working folder " + here +
+             "\n A run reads and writes all its files in the working folder\n Start LIMNEX_M "
+             "in the folder " +
+             (folder.path() / "sub").string() + "/ with the argument greenhouse.lmx\n" + refused},
+        // A name that cannot be opened keeps its first line; the second names the file.
+        {"other/greenhouse.lmx",
+         "Illegal run id - no error file generated\n Cannot open input file "
+         "other/greenhouse.lmx: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        folder.write("limnex.ok", "Run succesfully terminated!\n");
+        const RunResult result = folder.run({c.argument});
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.output, c.output) << c.argument;
+        // Nothing written; the marker of the earlier run is gone, as at every start.
+        auto after = folder.files();
+        std::sort(after.begin(), after.end());
+        EXPECT_EQ(after, before) << c.argument;
+    }
+}
+
+// An input file that cannot be opened stops the run with the first line it always had and a
+// second that names the file and says why; a FIFO of that name is never opened, as that would
+// wait for ever.
+TEST(CommandLine, InputFileThatCannotBeOpenedIsNamed) {
+    RunFolder folder;
+    const std::string here = std::filesystem::canonical(folder.path()).string();
+    const std::string first = "Illegal run id - no error file generated\n";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [] {}, "No such file or directory"},
+        {"folder", [&] { std::filesystem::create_directory(folder.path() / "run1.lmx"); },
+         "Is a directory"},
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo((folder.path() / "run1.lmx").c_str(), 0600), 0); },
+         "Not a regular file (a FIFO)"},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        const RunResult result = folder.run({"run1.lmx"}, 20);
+        EXPECT_EQ(result.exitStatus, 0) << c.name;
+        EXPECT_EQ(result.output, first + " Cannot open input file run1.lmx in the working folder " +
+                                     here + ": " + c.reason + "\n")
+            << c.name;
+        std::filesystem::remove(folder.path() / "run1.lmx");
+        EXPECT_TRUE(folder.files().empty()) << c.name;
+    }
+}
+
+// The run id ends at its last character that is not a blank (and a folder's blanks before it
+// go): a file name with a blank there would run the input of another name.
+TEST(CommandLine, BlankAtAnEndOfTheRunNameIsRefused) {
+    RunFolder folder;
+    folder.copySupportFiles();
+    folder.write("abc.lmx", RunFolder::fixture("minimal.lmx"));
+    folder.write("abc .lmx", RunFolder::fixture("minimal.lmx"));
+    const auto before = folder.files();
+    for (const std::string& argument : {std::string("abc .lmx"), std::string("./ abc.lmx")}) {
+        const RunResult result = folder.run({argument});
+        EXPECT_EQ(result.exitStatus, 0);
+        const std::string named = argument == "abc .lmx" ? "abc .lmx" : " abc.lmx";
+        EXPECT_EQ(result.output,
+                  " Input file name \"" + named +
+                      "\": its run name begins or ends with a blank\n A run name is taken "
+                      "without such blanks, so this would run abc.lmx, another file\n Rename the "
+                      "input file without the blank, and start LIMNEX_M with the new name\n")
+            << argument;
+        EXPECT_EQ(folder.files(), before) << argument;
     }
 }
 

@@ -76,7 +76,12 @@ class RunFolder {
     // Runs LIMNEX_M with the arguments (each is passed as one word, quoted); with a time limit,
     // a run that has not ended after that many seconds is killed.
     RunResult run(const std::vector<std::string>& arguments, int timeLimitSeconds = 0) const {
-        std::string command = "cd " + quoted(dir_.string()) + " && ";
+        return runIn(dir_, arguments, timeLimitSeconds);
+    }
+    // The same with another working folder.
+    static RunResult runIn(const std::filesystem::path& workingFolder,
+                           const std::vector<std::string>& arguments, int timeLimitSeconds = 0) {
+        std::string command = "cd " + quoted(workingFolder.string()) + " && ";
         if (timeLimitSeconds > 0)
             command += "timeout -s KILL " + std::to_string(timeLimitSeconds) + " ";
         command += quoted(LIMNEX_EXE);

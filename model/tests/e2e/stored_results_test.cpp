@@ -5,6 +5,7 @@
 // and says so in its log: its results are those of a fresh run of the same input. OffLine
 // refuses a stored file of another period, naming the file, the line and both dates.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -73,6 +74,45 @@ std::function<void(const ExampleCopy&)> withoutLine(const char* file, int n) {
             if (k != n) text += line + "\n";
         f.write(file, text);
     };
+}
+
+// The file with its line n (from 1) changed by edit.
+std::function<void(const ExampleCopy&)> changeLine(const char* file, int n,
+                                                   std::function<std::string(std::string)> edit) {
+    return [file, n, edit](const ExampleCopy& f) {
+        std::istringstream in(f.read(file));
+        std::string text, line;
+        for (int k = 1; std::getline(in, line); ++k) text += (k == n ? edit(line) : line) + "\n";
+        f.write(file, text);
+    };
+}
+
+// Word w (from 1) of a line replaced, the other words and their blanks kept.
+std::function<std::string(std::string)> withWord(int w, std::string replacement) {
+    return [w, replacement](std::string line) {
+        std::size_t pos = 0;
+        for (int k = 1;; ++k) {
+            const std::size_t begin = line.find_first_not_of(' ', pos);
+            const std::size_t end = line.find(' ', begin);
+            if (k == w)
+                return line.replace(begin, end == std::string::npos ? end : end - begin,
+                                    replacement);
+            pos = end;
+        }
+    };
+}
+
+// A line cut after its word w.
+std::function<std::string(std::string)> cutAfterWord(int w) {
+    return [w](std::string line) {
+        std::size_t pos = 0;
+        for (int k = 1; k <= w; ++k) pos = line.find(' ', line.find_first_not_of(' ', pos));
+        return line.substr(0, pos);
+    };
+}
+
+std::string blankLine(const std::string&) {
+    return "";
 }
 
 // ---- Automatic reruns -----------------------------------------------------------------------
@@ -229,6 +269,155 @@ TEST(AutomaticRerunTemperature, ATemperatureFileOfOtherHoursIsComputedAgain) {
     EXPECT_NE(rerun.output.find("Temperature simulated"), std::string::npos) << rerun.output;
 }
 
+// A damaged stored file (a blank line, a record cut short, a value that is not a number or is
+// out of its range) is computed again under Automatic, and the log says why: the run gives
+// the results of a fresh run, and the damaged file is replaced; the other one is reused.
+struct DamagedCase {
+    const char* name;
+    const char* file;  // the damaged file; the other is reused
+    std::function<void(const ExampleCopy&)> damage;
+    std::string why;  // what the log says of it
+};
+
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AutomaticDamaged : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(AutomaticDamaged, IsComputedAgain) {
+    const DamagedCase& c = GetParam();
+    const bool hydrology = std::string(c.file) == "greenhouse.hyd";
+    const char* other = hydrology ? "greenhouse.tem" : "greenhouse.hyd";
+    ExampleCopy fresh;
+    fresh.runToEnd();
+
+    ExampleCopy folder;
+    folder.runToEnd();
+    c.damage(folder);
+    fs::remove(folder.path() / "limnex.ok");
+    const std::string kept = folder.read(other);
+    const RunResult rerun = folder.runToEnd();
+    EXPECT_FALSE(folder.exists("greenhouse.ERR"));
+    EXPECT_EQ(resultsOf(folder), resultsOf(fresh));
+    const std::string log = folder.read("greenhouse.log");
+    const std::string again = std::string(" File is damaged - run ") +
+                              (hydrology ? "hydrology" : "temperature") + " again...\n";
+    const auto why = log.find(c.why);
+    EXPECT_NE(why, std::string::npos) << log.substr(0, 2500);
+    // Said right after the record's line.
+    const auto lineEnd = log.find('\n', log.find(" Line ", why));
+    EXPECT_EQ(log.compare(lineEnd + 1, again.size(), again), 0) << log.substr(why, 500);
+    EXPECT_NE(log.find(hydrology ? kTemSkipped : kHydSkipped), std::string::npos);
+    EXPECT_EQ(folder.read(c.file), fresh.read(c.file));
+    EXPECT_EQ(folder.read(other), kept);
+    EXPECT_NE(rerun.output.find(hydrology ? "Hydrology simulated" : "Temperature simulated"),
+              std::string::npos)
+        << rerun.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredFiles, AutomaticDamaged,
+    ::testing::Values(
+        // Line 10: the record of 01-Jan-2000-06h00.
+        DamagedCase{"BlankLineInTheTemperatureFile", "greenhouse.tem",
+                    changeLine("greenhouse.tem", 10, blankLine),
+                    " Error while reading file greenhouse.tem, record of 01-Jan-2000-06h00: a "
+                    "blank line\n Line 10 of file greenhouse.tem\n"},
+        DamagedCase{"TemperatureThatIsNotANumber", "greenhouse.tem",
+                    changeLine("greenhouse.tem", 10, withWord(3, "275.8x")),
+                    " Error while reading file greenhouse.tem, record of 01-Jan-2000-06h00: the "
+                    "water temperature is not a number: 275.8x\n Line 10 of file greenhouse.tem: "
+                    "0.250 01-Jan-2000-06h00"},
+        DamagedCase{"TemperatureRecordCutShort", "greenhouse.tem",
+                    changeLine("greenhouse.tem", 10, cutAfterWord(2)),
+                    " Error while reading file greenhouse.tem, record of 01-Jan-2000-06h00: it "
+                    "holds 2 words; expected are at least the time, the date and the water "
+                    "temperature\n Line 10 of file greenhouse.tem: 0.250 01-Jan-2000-06h00\n"},
+        // Line 9: the record of 01-Jan-2000-06h00.
+        DamagedCase{"HydrologyRecordCutShort", "greenhouse.hyd",
+                    changeLine("greenhouse.hyd", 9, cutAfterWord(4)),
+                    " Error while reading file greenhouse.hyd, record of 01-Jan-2000-06h00: it "
+                    "holds 2 of its 3 values\n Line 9 of file greenhouse.hyd: 0.250 "
+                    "01-Jan-2000-06h00"},
+        DamagedCase{"HydrologyValueThatIsNotANumber", "greenhouse.hyd",
+                    changeLine("greenhouse.hyd", 9, withWord(4, "0.1z9E-01")),
+                    " Error while reading file greenhouse.hyd, record of 01-Jan-2000-06h00: value "
+                    "2 is not a number: 0.1z9E-01\n Line 9 of file greenhouse.hyd: 0.250 "
+                    "01-Jan-2000-06h00"},
+        DamagedCase{"HydrologyDepthOutOfItsRange", "greenhouse.hyd",
+                    changeLine("greenhouse.hyd", 9, withWord(5, "-0.2E+00")),
+                    " Error while reading file greenhouse.hyd, record of 01-Jan-2000-06h00: Water "
+                    "depth must be 0 to 1000 (m); it is -0.20000\n Line 9 of file greenhouse.hyd: "
+                    "0.250 01-Jan-2000-06h00"},
+        DamagedCase{"BlankLineInTheHydrologyFile", "greenhouse.hyd",
+                    changeLine("greenhouse.hyd", 9, blankLine),
+                    " Error while reading file greenhouse.hyd, record of 01-Jan-2000-06h00: a "
+                    "blank line\n Line 9 of file greenhouse.hyd\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO in the place of a stored file holds no result and is never opened, which would wait
+// for ever: OnLine and Automatic compute the phase again and its file takes the FIFO's place,
+// OffLine refuses it at once, naming it.
+struct FifoCase {
+    const char* name;
+    const char* file;
+    Records options;
+    std::vector<std::string> err;  // empty: the run ends normally
+};
+
+void PrintTo(const FifoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class StoredFifo : public ::testing::TestWithParam<FifoCase> {};
+
+TEST_P(StoredFifo, NeverBlocksTheRun) {
+    const FifoCase& c = GetParam();
+    ExampleCopy fresh;
+    fresh.runToEnd();
+    ExampleCopy folder;
+    folder.runToEnd();
+    fs::remove(folder.path() / "limnex.ok");
+    fs::remove(folder.path() / c.file);
+    ASSERT_EQ(::mkfifo((folder.path() / c.file).c_str(), 0600), 0);
+    folder.set(c.options);
+    const RunResult result = folder.run({"greenhouse.lmx"}, 120);
+    EXPECT_EQ(result.exitStatus, 0) << "killed: the run waited on the FIFO";
+    if (c.err.empty()) {
+        EXPECT_TRUE(folder.exists("limnex.ok")) << result.output;
+        EXPECT_TRUE(fs::is_regular_file(folder.path() / c.file));
+        EXPECT_EQ(folder.read(c.file), fresh.read(c.file));
+        EXPECT_EQ(resultsOf(folder), resultsOf(fresh));
+    } else {
+        EXPECT_FALSE(folder.exists("limnex.ok"));
+        EXPECT_EQ(folder.lines("greenhouse.ERR"), c.err) << result.output;
+        EXPECT_EQ(fs::status(folder.path() / c.file).type(), fs::file_type::fifo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredFiles, StoredFifo,
+    ::testing::Values(
+        FifoCase{"AutomaticHydrology", "greenhouse.hyd", {}, {}},
+        FifoCase{"AutomaticTemperature", "greenhouse.tem", {}, {}},
+        FifoCase{
+            "OnLineHydrology", "greenhouse.hyd", {{"OptHyd", "OnLine"}, {"OptTem", "OnLine"}}, {}},
+        FifoCase{"OnLineTemperature",
+                 "greenhouse.tem",
+                 {{"OptHyd", "OffLine"}, {"OptTem", "OnLine"}},
+                 {}},
+        FifoCase{"OffLineHydrology",
+                 "greenhouse.hyd",
+                 {{"OptHyd", "OffLine"}, {"OptTem", "OffLine"}},
+                 {"Cannot open hydrology file greenhouse.hyd",
+                  "Run the hydrology first (OptHyd OnLine or Only)"}},
+        FifoCase{"OffLineTemperature",
+                 "greenhouse.tem",
+                 {{"OptHyd", "OffLine"}, {"OptTem", "OffLine"}},
+                 {"No records found in file greenhouse.tem", "Not a regular file (a FIFO)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A folder in the place of a stored file cannot be read, and the phase cannot put its file
 // there either: the run ends before its first phase, saying why, and leaves the folder and
 // the other stored file as they were.
@@ -369,8 +558,65 @@ INSTANTIATE_TEST_SUITE_P(
                     "Date expected in file greenhouse.tem is 02-Jan-2000; date found is "
                     "02-Jan-2000-01h00",
                     28,
-                    kTemAdvice}),
+                    kTemAdvice},
+        // A damaged record: what was expected there, the line, and that the file is damaged.
+        RefusalCase{"DamagedTemperature",
+                    {{"OptHyd", "OffLine"}, {"OptTem", "OffLine"}},
+                    changeLine("greenhouse.tem", 10, withWord(3, "2.758E+02x")),
+                    "greenhouse.tem",
+                    "Error while reading file greenhouse.tem, record of 01-Jan-2000-06h00: the "
+                    "water temperature is not a number: 2.758E+02x",
+                    10,
+                    "The file is damaged: run the temperature again (OptTem OnLine or "
+                    "Automatic)"},
+        RefusalCase{"DamagedHydrology",
+                    {{"OptHyd", "OffLine"}, {"OptTem", "OnLine"}},
+                    changeLine("greenhouse.hyd", 9, cutAfterWord(3)),
+                    "greenhouse.hyd",
+                    "Error while reading file greenhouse.hyd, record of 01-Jan-2000-06h00: it "
+                    "holds 1 of its 3 values",
+                    9,
+                    "The file is damaged: run the hydrology again (OptHyd OnLine or "
+                    "Automatic)"},
+        RefusalCase{"HydrologyRecordOfItsTimeAlone",
+                    {{"OptHyd", "OffLine"}, {"OptTem", "OnLine"}},
+                    changeLine("greenhouse.hyd", 9, cutAfterWord(1)),
+                    "greenhouse.hyd",
+                    "Error while reading file greenhouse.hyd, record of 01-Jan-2000-06h00: the "
+                    "date is missing",
+                    9,
+                    "The file is damaged: run the hydrology again (OptHyd OnLine or "
+                    "Automatic)"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The pond of Marela writes its depth as value 3 of 6 (the reader takes the first 4): a depth
+// below zero there is refused as a depth.
+TEST(OffLineReplayMarela, RefusesAPondDepthBelowZero) {
+    RunFolder folder;
+    const auto fixtures = fs::path(LIMNEX_TEST_DATA) / "hydrology" / "fixtures" / "marela";
+    for (const auto& entry : fs::directory_iterator(fixtures))
+        fs::copy_file(entry.path(), folder.path() / entry.path().filename());
+    folder.run({"pond.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok"));
+    fs::remove(folder.path() / "limnex.ok");
+    folder.write("pond.lmx", withRecord(folder.read("pond.lmx"), "OptHyd", "OffLine"));
+    // Line 4: the record of 01-Jan-2000-02h00.
+    std::istringstream in(folder.read("pond.hyd"));
+    std::string text, line;
+    for (int k = 1; std::getline(in, line); ++k)
+        text += (k == 4 ? withWord(5, "-0.800")(line) : line) + "\n";
+    folder.write("pond.hyd", text);
+    const RunResult result = folder.run({"pond.lmx"});
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    const auto err = folder.lines("pond.ERR");
+    ASSERT_EQ(err.size(), 3u) << result.output;
+    EXPECT_EQ(err[0],
+              "Error while reading file pond.hyd, record of 01-Jan-2000-02h00: Water depth must be "
+              "0 to 1000 (m); it is -0.80000");
+    EXPECT_EQ(err[1].rfind("Line 4 of file pond.hyd: 0.083 01-Jan-2000-02h00     0.000", 0), 0u)
+        << err[1];
+    EXPECT_EQ(err[2], "The file is damaged: run the hydrology again (OptHyd OnLine or Automatic)");
+}
 
 }  // namespace
 }  // namespace limnex::e2e

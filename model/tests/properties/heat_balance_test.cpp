@@ -229,9 +229,10 @@ TEST(SolarGeometry, ElevationZenithAndRefractionAwayFromTheOrigin) {
     }
 }
 
-// A daily record without radiation read at 0:00 of 21 June 2000 (latitude 30, longitude -30,
-// zone -3): the sun's elevation has the sine -0.00684340377225673, and the cloud factor takes
-// the cover 0.6 of the record before: (100 x sine + 20) x (1 - 0.5 x 0.6^1.7).
+// A daily record without radiation for 21 June 2000 (latitude 30, longitude -30, zone -3):
+// the mean over its day of (100 x sine of the sun's elevation + 20), never below zero, times
+// the cloud factor of its own cover 0.1, (1 - 0.5 x 0.1^1.7); worked out by
+// model/tests/tools/expected_radiation.py (case ShortNightAt30North).
 TEST(SolarGeometry, ComputedRadiationUnderClouds) {
     PropsRun run(
         "Bilt MeteoStation\nDaily OptMetInp\n20-Jun-2000 TimStart\n21-Jun-2000 TimEnd\n"
@@ -250,7 +251,7 @@ TEST(SolarGeometry, ComputedRadiationUnderClouds) {
     EXPECT_NEAR(run.meteo.FLERADSHODOW(), 10.0, 1e-12);
     run.shell.UPDATESHELLTIM();
     run.meteo.GETMETEOSTATUS(Status::Advance);
-    expectClose(run.meteo.FLERADSHODOW(), 15.2630322476621, "computed radiation");
+    EXPECT_NEAR(run.meteo.FLERADSHODOW(), 48.008884176, 1e-8) << "computed radiation";
     EXPECT_DOUBLE_EQ(run.meteo.FRACLDCOV(), 0.1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 #include "properties/compound_io.h"
 #include "props_fixture.h"
@@ -241,6 +242,8 @@ TEST(TemperatureFileWords, TabsSeparateTheWordsOfARecord) {
 }
 
 TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
+    const std::string kDamaged =
+        "The file is damaged: run the temperature again (OptTem OnLine or Automatic)\n";
     // The records of hours 2 to n + 1.
     const auto hours = [](int n) {
         std::string records;
@@ -256,17 +259,43 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
     } cases[] = {
         {"missing", "", "No records found in file run.tem\n"},
         {"short", "*" + std::string(80, '-') + "\n*h\n", "No records found in file run.tem\n"},
+        // A damaged record is refused when the file is opened, naming the file, the record,
+        // what was expected and the line.
         {"not a number", header + "    0.042 01-Jan-2000-01h00     abc\n" + hours(23),
-         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: the water temperature "
+         "is not a number: abc\nLine 5 of file run.tem: 0.042 01-Jan-2000-01h00     abc\n" +
+             kDamaged},
         {"no temperature", header + "    0.042\t01-Jan-2000-01h00\n" + hours(23),
-         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: it holds 2 words; "
+         "expected are at least the time, the date and the water temperature\nLine 5 of file "
+         "run.tem: 0.042\t01-Jan-2000-01h00\n" +
+             kDamaged},
         {"time alone", header + "    0.042\n" + hours(23),
-         " error reading water temperature on date\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: it holds 1 word; "
+         "expected are at least the time, the date and the water temperature\nLine 5 of file "
+         "run.tem: 0.042\n" +
+             kDamaged},
         {"infinite", header + "    0.042 01-Jan-2000-01h00 1e999\n" + hours(23),
-         " error reading TemWatRef on date 01-Jan-2000-01h00\n"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: the water temperature "
+         "is not a number: 1e999\n"},
+        // A record of two words is out of step before it is short.
+        {"date of another hour", header + "    0.083 01-Jan-2000-02h00\n" + hours(23),
+         "Date expected in file run.tem is 01-Jan-2000-01h00; date found is "
+         "01-Jan-2000-02h00\n"},
+        {"time not a number", header + "    0.0x2 01-Jan-2000-01h00 283.0\n" + hours(23),
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: the time is not a "
+         "number: 0.0x2\n"},
+        // The model writes no blank line: one among the records is damage, not a record.
+        {"blank line",
+         header + hourRecord(1, " 283.0\n") + hourRecord(2, " 283.0\n") + "  \n" +
+             hours(23).substr(hours(1).size()),
+         "Error while reading file run.tem, record of 01-Jan-2000-03h00: a blank line\nLine 7 "
+         "of file run.tem\n" +
+             kDamaged},
         {"word too long",
          header + "    0.042 01-Jan-2000-01h00 283.0 " + std::string(33, 'x') + "\n" + hours(23),
-         "Word too long in line"},
+         "Error while reading file run.tem, record of 01-Jan-2000-01h00: word 4 is longer than "
+         "32 characters\n"},
         // A file that cannot cover the run's day is refused when it is opened.
         {"no records", header,
          "Error end of simulation period not in file run.tem\n"
@@ -286,6 +315,41 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
         });
         EXPECT_EQ(err.substr(0, c.expected.size()), c.expected) << c.what;
     }
+}
+
+// A record changed after the file was opened and reviewed (the reader meets it far beyond
+// what it has read ahead) still stops the run naming the file, the line and the date.
+TEST(TemperatureFileErrors, ARecordChangedSinceTheReviewIsNamed) {
+    PropsRun run(temperatureInput("Hourly"));
+    // Records of two kilobytes each.
+    std::string fluxes;
+    for (int k = 0; k < 64; ++k) fluxes += " " + std::string(31, '1');
+    std::string records;
+    for (int hour = 1; hour <= 24; ++hour)
+        records += hourRecord(hour, "      283.0000" + fluxes + "\n");
+    const std::string header =
+        "*" + std::string(80, '-') + "\n*h\n*u\n*" + std::string(80, '-') + "\n";
+    writeFile("run.tem", header + records);
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
+    // The temperature of hour 20 overwritten in place.
+    const std::string record20 = hourRecord(20, "      283.0000");
+    const auto at = (header + records).find(record20) + record20.size() - 8;
+    {
+        std::fstream file("run.tem", std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(at));
+        file << "28x.0000";
+    }
+    const std::string err = run.errorOf([&] {
+        for (int hour = 1; hour <= 24; ++hour)
+            run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
+    });
+    const std::string line =
+        "Line 24 of file run.tem: 0.833 01-Jan-2000-20h00      28x.0000" + fluxes;
+    EXPECT_EQ(err, " error reading TemWatRef on date 01-Jan-2000-20h00\n" + line.substr(0, 250) +
+                       "\nA record holds the time, the date and the water temperature (K), then "
+                       "its fluxes\n");
 }
 
 }  // namespace

@@ -24,6 +24,12 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         "blank allowed\n";
     const std::string tooLong = " At most 32 characters allowed\n";
     const std::string badExtension = " Extension of input file should be .lmx\n";
+    const auto blankAtEnd = [](const std::string& named, const std::string& runs) {
+        return " Input file name \"" + named + "\": its run name begins or ends with a blank\n" +
+               " A run name is taken without such blanks, so this would run " + runs +
+               ", another file\n Rename the input file without the blank, and start LIMNEX_M "
+               "with the new name\n";
+    };
     const std::vector<Case> cases = {
         {"C:\\data\\run1.lmx", "run1", ""},
         {"/home/user/data/run1.lmx", "run1", ""},
@@ -32,7 +38,14 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         {"/my.dir/my run.lmx", "my run", ""},
         {"run_2", "run_2", ""},
         {std::string(32, 'a') + ".lmx", std::string(32, 'a'), ""},
-        {"/d/" + std::string(30, 'a') + " b  .lmx", std::string(30, 'a') + " b", ""},
+        // A blank at either end of the run name: the files would be named without it, so the
+        // input of another name would run (this one ran "aaa... b.lmx" before).
+        {"/d/" + std::string(30, 'a') + " b  .lmx", "",
+         blankAtEnd(std::string(30, 'a') + " b  .lmx", std::string(30, 'a') + " b.lmx")},
+        {"abc .lmx", "", blankAtEnd("abc .lmx", "abc.lmx")},
+        {"/data/ abc.lmx", "", blankAtEnd(" abc.lmx", "abc.lmx")},
+        {"C:\\data\\ abc .lmx", "", blankAtEnd(" abc .lmx", "abc.lmx")},
+        {"/data/a b.lmx", "a b", ""},
         {std::string(33, 'a') + ".lmx", "", " Run name too long: 33 characters\n" + tooLong},
         {std::string(40, 'a'), "", " Run name too long: 40 characters\n" + tooLong},
         {"C:\\data\\Aa Zz_09.lmx", "Aa Zz_09", ""},

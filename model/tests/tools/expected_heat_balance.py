@@ -58,16 +58,6 @@ def solar_table():
               f"zenith {zenith(se):.15g} refraction {refraction(se):.15g}")
 
 
-def computed_radiation():
-    # A daily record without radiation, read at 0:00 of 21 June 2000 at latitude 30,
-    # longitude -30, zone -3 hours; the record before it had cloud cover 0.6.
-    doy = day_in_year(2000, 6, 21)
-    se = sin_elevation(doy, 0.0, 30.0, -30.0, -3)
-    f1, f2, b1, b2, cloud = 100.0, 20.0, -0.5, 1.7, 0.6
-    r = (f1 * se + f2) * (1.0 + b1 * cloud ** b2)
-    print(f"# computed radiation: doy {doy} sinE {se:.15g} R {r:.15g}")
-
-
 def heat_balance(title, daily, hour, rad_kj, tair_c, rh, cloud, wind_obs, pres_kpa, prc_mm,
                  tw_c):
     # Water 0.4 m deep over a sediment of 0.05 m whose top layer is 2 K warmer than the water;
@@ -143,7 +133,6 @@ def heat_balance(title, daily, hour, rad_kj, tair_c, rh, cloud, wind_obs, pres_k
 
 if __name__ == "__main__":
     solar_table()
-    computed_radiation()
     # The record of hour 11 read at 11:00.
     heat_balance("one hour", False, 11.0, 2700.0, 21.4, 0.58, 0.35, 4.1, 101.2, 0.8, 17.5)
     # A daily record read at 0:00, the sun below the horizon.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 
 #include "../properties/props_fixture.h"
 
@@ -278,22 +280,108 @@ TEST(Meteo, SolarGeometry) {
     EXPECT_DOUBLE_EQ(zone.meteo.HOURUTC(13.0), 12.0);
 }
 
-TEST(Meteo, MissingRadiationIsComputedFromTheSunAndTheClouds) {
-    PropsRun run(
-        "Bilt MeteoStation\nDaily OptMetInp\n20-Jun-2000 TimStart\n"
-        "20-Jun-2000 TimEnd\nDay OptDelTimPrn\n10 MetLvlRef (m)\n10 MetLvlObs (m)\n"
-        "0 LocLat (Degrees)\n0 LocLong (Degrees)\n-12 TimZone (-)\n"
-        "100 FacWatTur1 (W.m-2)\n20 FacWatTur2 (W.m-2)\n"
-        "-0.5 FacCldB1 (-)\n2 FacCldB2 (-)\n");
-    writeFile("Bilt.met", "Bilt 2000 6 20 -99.9 20 0.7 0.4 2 101.3 0 0\n");
-    run.shell.RDTIMERS();
-    run.shell.SETDELTIMSHELL(1.0);
-    run.meteo.GETMETEOSTATUS(Status::Initialise);
-    run.meteo.GETMETEOSTATUS(Status::Advance);
-    // Read at 0:00 local, which is noon UTC: the sun is at its height. The cloud factor
-    // uses the cover before this record (none yet: 0).
-    EXPECT_NEAR(run.meteo.FLERADSHODOW(), 100.0 * std::cos(0.409) + 20.0, 1e-9);
+// A record without radiation (-99.9) gets the mean over its own period (a daily record its
+// day, an hourly record of hour h the hour that ends at h) of (FacWatTur1 x sine of the sun's
+// elevation + FacWatTur2), never below zero, times the cloud factor of its own cover. The
+// expected numbers are worked out by model/tests/tools/expected_radiation.py, which sums the
+// moments of the period in a million steps.
+struct MissingRadiationCase {
+    const char* name;
+    int year, month, day;
+    int hour;  // 0: a daily record
+    double lat, lon, zone, facWatTur1, facWatTur2, facCldB1, facCldB2;
+    const char* cloud;  // the record's cloud cover, as the file writes it
+    double expected;    // W.m-2
+};
+
+void PrintTo(const MissingRadiationCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class MissingRadiation : public ::testing::TestWithParam<MissingRadiationCase> {};
+
+TEST_P(MissingRadiation, IsTheMeanOverTheRecordsOwnPeriod) {
+    const MissingRadiationCase& c = GetParam();
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d-%s-%04d", c.day, kMonths[c.month - 1], c.year);
+    const bool hourly = c.hour > 0;
+    std::ostringstream input;
+    input << "Bilt MeteoStation\n"
+          << (hourly ? "Hourly" : "Daily") << " OptMetInp\n"
+          << date << " TimStart\n"
+          << date << " TimEnd\nDay OptDelTimPrn\n10 MetLvlRef (m)\n10 MetLvlObs (m)\n"
+          << c.lat << " LocLat (Degrees)\n"
+          << c.lon << " LocLong (Degrees)\n"
+          << c.zone << " TimZone (-)\n"
+          << c.facWatTur1 << " FacWatTur1 (W.m-2)\n"
+          << c.facWatTur2 << " FacWatTur2 (W.m-2)\n"
+          << c.facCldB1 << " FacCldB1 (-)\n"
+          << c.facCldB2 << " FacCldB2 (-)\n";
+    PropsRun run(input.str());
+    // Every record of the period without radiation, each with the case's cloud cover.
+    const auto record = [&](int day, int hour) {
+        std::ostringstream line;
+        line << "Bilt " << c.year << " " << c.month << " " << day << " ";
+        if (hourly) line << hour << " ";
+        line << "-99.9 20 0.7 " << c.cloud << " 2 101.3 0 0\n";
+        return line.str();
+    };
+    std::string met;
+    if (hourly) {
+        // The record before hour 1 of the day is the first read (the case's days are not the
+        // first of a month).
+        met += record(c.day - 1, 24);
+        for (int hour = 1; hour <= 24; ++hour) met += record(c.day, hour);
+    } else {
+        met += record(c.day, 0);
+    }
+    writeFile("Bilt.met", met);
+    run.shell.RDTIMERS();
+    run.shell.SETDELTIMSHELL(hourly ? 1.0 / 24.0 : 1.0);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
+    for (int read = 0; read <= (hourly ? c.hour : 0); ++read)
+        run.meteo.GETMETEOSTATUS(Status::Advance);
+    EXPECT_NEAR(run.meteo.FLERADSHODOW(), c.expected, 1e-8);
+    EXPECT_GE(run.meteo.FLERADSHODOW(), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weather, MissingRadiation,
+    ::testing::Values(
+        // 52 N in mid-January: the old value at 0:00 was far below zero.
+        MissingRadiationCase{"WinterDayAt52North", 2000, 1, 15, 0, 52.0, 4.3, 1.0, 1000.0, -50.0,
+                             -0.65, 2.0, "0.6", 36.275662986},
+        MissingRadiationCase{"WinterDayClearSky", 2000, 1, 15, 0, 52.0, 4.3, 1.0, 1000.0, -50.0,
+                             -0.65, 2.0, "0", 47.357262383},
+        // A missing cloud cover counts as 0.5.
+        MissingRadiationCase{"WinterDayMissingCloud", 2000, 1, 15, 0, 52.0, 4.3, 1.0, 1000.0, -50.0,
+                             -0.65, 2.0, "-99.9", 39.661707246},
+        // The sun stays below the horizon all day.
+        MissingRadiationCase{"PolarNight", 2000, 1, 15, 0, 80.0, 4.3, 1.0, 1000.0, 0.0, -0.65, 2.0,
+                             "0.6", 0.0},
+        // The sun stays above the horizon all day.
+        MissingRadiationCase{"PolarDay", 2000, 6, 20, 0, 80.0, 0.0, 0.0, 800.0, -20.0, -0.5, 1.0,
+                             "0.4", 234.656110591},
+        MissingRadiationCase{"EquatorMidsummer", 2000, 6, 20, 0, 0.0, 0.0, -12.0, 100.0, 20.0, -0.5,
+                             2.0, "0.4", 36.709998727},
+        MissingRadiationCase{"SouthernSummer", 2000, 1, 15, 0, -35.0, 150.0, 10.0, 1200.0, 10.0,
+                             -0.3, 3.0, "0.2", 431.821246832},
+        // Day 61 of a leap year.
+        MissingRadiationCase{"LeapDay", 2000, 3, 1, 0, 52.0, 4.3, 1.0, 1000.0, -50.0, -0.65, 2.0,
+                             "0.6", 93.633451507},
+        // Hourly records: 12:00 to 13:00, 9:00 to 10:00 (the sun rises at about 9:17), 2:00
+        // to 3:00 and the hour before midnight.
+        MissingRadiationCase{"HourBeforeNoon", 2000, 1, 15, 13, 52.0, 4.3, 1.0, 1000.0, -50.0,
+                             -0.65, 2.0, "0.6", 172.657438381},
+        MissingRadiationCase{"HourOfSunrise", 2000, 1, 15, 10, 52.0, 4.3, 1.0, 1000.0, 0.0, -0.65,
+                             2.0, "0.6", 25.554466638},
+        MissingRadiationCase{"NightHour", 2000, 1, 15, 3, 52.0, 4.3, 1.0, 1000.0, -50.0, -0.65, 2.0,
+                             "0.6", 0.0},
+        MissingRadiationCase{"MidnightHour", 2000, 1, 15, 24, 52.0, 4.3, 1.0, 1000.0, 50.0, -0.65,
+                             2.0, "0.6", 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace limnex::test
