@@ -108,6 +108,33 @@ TEST_P(DriftRun, IsBookedOnceAsDriftAndTheBalanceCloses) {
 INSTANTIATE_TEST_SUITE_P(Drift, DriftRun, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The target-stretch concentration (ug/L) that the exposure file gives for the hour ending at
+// the date, or -1 without that row.
+double exposureAt(const RunFolder& folder, const std::string& date) {
+    for (const std::string& line : folder.lines("run_1.xpo")) {
+        std::istringstream words(line);
+        std::string time, day;
+        double value = 0.0;
+        if (words >> time >> day >> value && day == date) return value;
+    }
+    return -1.0;
+}
+
+// The hour of a drift ends with the drift in the target concentration. Over the whole ditch every
+// segment holds 0.005 x 1.6 g per metre of its 0.39 m2 cross-section: 0.0205128 g.m-3 in all,
+// of which the suspended solids hold 0.015 x 0.009 x c^0.9 at the dissolved concentration c,
+// whatever segments the target stretch takes. A short iteration gives c = 0.0205087 g.m-3.
+TEST(DriftRunExposure, HourOfTheDriftEndsWithItsConcentration) {
+    RunFolder folder;
+    folder.copySupportFiles();
+    folder.write("run.lmx", driftInput("01-Jan-2000-06h00 Drift 5.0 0.0 100.0", "02-Jan-2000", 4));
+    const RunResult result = folder.run({"run.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("run.ERR");
+    EXPECT_EQ(exposureAt(folder, "01-Jan-2000-05h00"), 0.0);
+    // The file shows four significant digits.
+    EXPECT_NEAR(exposureAt(folder, "01-Jan-2000-06h00"), 20.5087, 0.005);
+}
+
 // The mass in the water layer (g): total concentration x cross-section x length.
 double waterMass(Modules& m) {
     double mass = 0.0;
