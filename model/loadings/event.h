@@ -32,6 +32,11 @@ class EVENTHANDLER {
     // clears it in its ordinary water steps.
     bool EVTLOA() const { return evtLoa_; }
     void CLEAREVTLOA() { evtLoa_ = false; }
+    // A loading event found at the start time waits until the initial state is set up and
+    // booked: the hold lowers its flags and tells whether one was raised; the release raises
+    // them again.
+    bool HOLDLOADINGEVENT();
+    void RELEASELOADINGEVENT();
     bool EVTDRF() const { return FLGEVTDRF; }
     // The atmospheric-deposition flag; the first call of the run lowers it first.
     bool EVTATMDEP();

@@ -150,6 +150,18 @@ void EVENTHANDLER::WRITEEVENTTOSCREEN() {
     }
 }
 
+bool EVENTHANDLER::HOLDLOADINGEVENT() {
+    const bool held = FLGEVTDRF;
+    FLGEVTDRF = false;
+    evtLoa_ = false;
+    return held;
+}
+
+void EVENTHANDLER::RELEASELOADINGEVENT() {
+    FLGEVTDRF = true;
+    evtLoa_ = true;
+}
+
 bool EVENTHANDLER::EVTATMDEP() {
     if (firstEvtAtmDep_) {
         firstEvtAtmDep_ = false;

@@ -129,6 +129,8 @@ class LIMNEX {
     void writeHeaderLines(int unit);
     void openOutputFile(int unit, const std::string& name);
     void resetToOldLevels();
+    template <bool MayRecord>
+    void mixDriftLoad();
     struct ProfileStamp {
         double time;
         std::string date;

@@ -93,6 +93,10 @@ void LIMNEX::initialiseCompounds() {
     }
     call("EVENTHANDLER.GETEVT", [&] { modules_.eventHandler->GETEVT(); });
     call("SYSTEMCONCENTRATION.ADDLOAWATLAY", [&] { sysConc.ADDLOAWATLAY(); });
+    // A drift at the start time mixes in once the initial state is set up and booked, as a
+    // later drift does after its shell step: the initial mass of the balance must not hold
+    // the load that the balance books as drift.
+    const bool driftAtStart = modules_.eventHandler->HOLDLOADINGEVENT();
     call("PARTITIONING.UPDATECONSYSSED", [&] { partitioning.UPDATECONSYSSED(); });
     call("SEDIMENTLIQUIDFLUXES.UPDATECOFDIFLIQSED", [&] { sedFluxes.UPDATECOFDIFLIQSED(); });
     call("WATERLAYERFLUXES.UPDATEFLMEXCWATATM", [&] { fluxes.UPDATEFLMEXCWATATM(); });
@@ -114,7 +118,22 @@ void LIMNEX::initialiseCompounds() {
     call("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED", [&] { sedFluxes.UPDATEFLMLIQSED(); });
     statusCall("BALANCE.UPDATECUMULATIVE", *modules_.balance, &BALANCE::UPDATECUMULATIVE,
                Status::Initialise);
+    if (driftAtStart) {
+        modules_.eventHandler->RELEASELOADINGEVENT();
+        mixDriftLoad<true>();
+    }
     call("LIMNEX.PRINTLIMNEXSTATUS", [&] { PRINTLIMNEXSTATUS(); });
+}
+
+// The event step: the drift load mixes instantly into the water layer; the substance clock
+// stays.
+template <bool MayRecord>
+void LIMNEX::mixDriftLoad() {
+    call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY",
+                    [&] { modules_.systemConcentration->UPDATECONLIQWATLAY(); });
+    call<MayRecord>("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
+                    [&] { modules_.partitioning->UPDATEPARTITIONINGWATERLAYER(); });
+    call<MayRecord>("EXPOSURE.UPDATETGTEXPCON", [&] { modules_.exposure->UPDATETGTEXPCON(); });
 }
 
 // The current depth of every segment and the current discharge of the boundary with the
@@ -251,13 +270,7 @@ void LIMNEX::advanceShellStepCalls() {
     // D. Loading events at the end of the shell step; the substance clock stays.
     call<MayRecord>("EVENTHANDLER.GETEVT", [&] { events.GETEVT(); });
     call<MayRecord>("SYSTEMCONCENTRATION.ADDLOAWATLAY", [&] { sysConc.ADDLOAWATLAY(); });
-    if (events.FLGEVTDRF) {
-        call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQWATLAY",
-                        [&] { sysConc.UPDATECONLIQWATLAY(); });
-        call<MayRecord>("PARTITIONING.UPDATEPARTITIONINGWATERLAYER",
-                        [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
-        call<MayRecord>("EXPOSURE.UPDATETGTEXPCON", [&] { exposure.UPDATETGTEXPCON(); });
-    }
+    if (events.FLGEVTDRF) mixDriftLoad<MayRecord>();
 
     // Not one of the model's traced calls: a guard on the state the step left.
     sysConc.CHECKFINITESTATE(timer.GETTIMLMX());
