@@ -39,7 +39,8 @@ std::string ditchWithProduct() {
         const std::string keyword = record.substr(0, record.find(' '));
         input = withRecord(input, keyword, value + " " + record + " !");
     }
-    input = e2e::withSecondCompound(input);
+    // Outside Zentro the event reads no upstream option for a product: the record is left out.
+    input = e2e::withoutRecord(e2e::withSecondCompound(input), "OptUpsInp");
     // The product decays ten times slower than its parent.
     input = withRecord(input, "DT50WatRef_Met", "10 DT50WatRef_Met (d) !");
     const std::string noLoadings = "table Loadings\nend_table\n";
