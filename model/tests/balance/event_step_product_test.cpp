@@ -87,7 +87,7 @@ TEST(BalanceEventStep, ProductKeepsItsMassInTheEventAndItsBalanceCloses) {
     ASSERT_EQ(model.start(), "");
     const BALANCE& b = *model.run.modules().balance;
     ASSERT_NEAR(b.WATLAYCUM(W::Drf, 1), 0.005 * 1.6 * 100.0, 1e-12);  // the drift fell
-    const ByHand hand = metByHand();                                  // 0.75 g left of 2.33
+    const ByHand hand = metByHand();                                  // 1.13 g left of 4.71 formed
     EXPECT_NEAR(b.AMAWATLAY(2), hand.met, 1e-9 * hand.formed);
     EXPECT_NEAR(b.WATLAYCUM(W::For, 2), hand.formed, 1e-9 * hand.formed);
     EXPECT_NEAR(b.WATLAYCUM(W::Tra, 2), hand.transformed, 1e-9 * hand.formed);
