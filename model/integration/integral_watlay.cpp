@@ -69,9 +69,9 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
     }
     const bool event = events.FLGEVTDRF;
     const double tolerance = event ? tolEvent_ : tolRegular_;
-    // Zentro's water course keeps the drift flag for all compounds of the event step.
-    const bool keepFlag = event && modules_.shell->CALLINGPROGRAM == CallingProgram::Zentro &&
-                          modules_.hydrology->OPTWATERSYSTEMTYPE() == SystemKind::WaterCourse;
+    // Only in Zentro's water course does the drift bring products (formed upstream).
+    const bool productDrift = event && modules_.shell->CALLINGPROGRAM == CallingProgram::Zentro &&
+                              modules_.hydrology->OPTWATERSYSTEMTYPE() == SystemKind::WaterCourse;
     // The passes after the first reuse terms of the first: no pass outside this loop may
     // take them for its own, also when the loop ends in an error.
     struct Passes {
@@ -84,6 +84,13 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
         double* old = cells::column(sc.ConLiqWatLayOld, cmp);
         double* prv = cells::column(sc.ConLiqWatLayPrv, cmp);
         double* next = cells::column(sc.ConLiqWatLayNew, cmp);
+        if (event && cmp > 1 && !productDrift) {
+            // The event takes no time: a product without drift keeps its concentration. A
+            // regular step here would move it over a time the clock never passes, forming
+            // what the parent never lost and exchanging what the sediment never gets.
+            if (cmp == numCmp) events.FLGEVTDRF = false;
+            continue;
+        }
         int count = 0;
         bool converged = false;
         while (count < MaxIterations && !converged) {
@@ -107,16 +114,14 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                 }
             }
             if (converged) {
-                // The compounds after the first of an event step outside Zentro's water
-                // course take a regular step, with its transport.
-                if (!events.FLGEVTDRF) liftWaterUndershoots(cmp);
+                if (!event) liftWaterUndershoots(cmp);
                 holdWaterMassOnIsotherm(cmp);
                 copyCells(n, next, cur);
             }
         }
         watOldKnown_ = false;
         if (event) {
-            if (!keepFlag || cmp == numCmp) events.FLGEVTDRF = false;
+            if (cmp == numCmp) events.FLGEVTDRF = false;
             continue;
         }
         events.CLEAREVTLOA();

@@ -46,8 +46,9 @@ const DriftCase cases[] = {
      {{"CofDisPhsInp", "10 CofDisPhsInp (m2.d-1)"}, {"TimStpWat", "60 TimStpWat (s)"}, {"TimStpSed", "60 TimStpSed (s)"}},
      4,
      "02-Jan-2000 Drift 5.0 60.0 100.0"},
-    // A second drift a day later, on the upstream 20 m: in its event step the product takes
-    // a regular step, whose front (formed behind the first drift's) is lifted as well.
+    // A second drift a day later, on the upstream 20 m, while the product formed behind the
+    // first drift's front is in the water: the event takes no time, so the product keeps
+    // its concentration in it and its balance closes as the parent's does.
     {"ProductInTheEventStep",
      {{"CofDisPhsInp", "10 CofDisPhsInp (m2.d-1)"}, {"TimEnd", "04-Jan-2000"}},
      4,
@@ -82,8 +83,7 @@ TEST_P(DriftOnFlowingDitch, RunsThroughWithTheBalanceClosed) {
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("drift.ERR");
     EXPECT_FALSE(folder.exists("drift.ERR"));
     const std::string warnings = folder.read("drift.WRN");
-    EXPECT_EQ(warnings.find("Mass balance error of substance: Sub "), std::string::npos)
-        << warnings;
+    EXPECT_EQ(warnings.find("Mass balance error of substance: "), std::string::npos) << warnings;
 
     for (const char* compound : {"Sub", "Met"}) {
         if (!c.product && std::string(compound) == "Met") continue;
@@ -98,9 +98,8 @@ TEST_P(DriftOnFlowingDitch, RunsThroughWithTheBalanceClosed) {
         const auto reached = std::find_if(conc.begin(), conc.end(), [](double v) { return v > 0; });
         EXPECT_GE(*std::min_element(conc.begin(), conc.end()), -1e-15 * highest);
         EXPECT_NE(std::find(reached, conc.end(), 0.0), conc.end());
-        // The parent's water layer holds what its terms brought; the product's event step is
-        // booked by the balance as a step of the parent only.
-        if (std::string(compound) == "Sub") expectClosing(values, "AmaWatLay", waterLayerTerms);
+        // The water layer holds what its terms brought, the product's as the parent's.
+        expectClosing(values, "AmaWatLay", waterLayerTerms);
     }
 }
 
