@@ -43,7 +43,9 @@ const DriftCase cases[] = {
     // A drift on the downstream 40 m only, in steps of 60 s: the trailing edge of the drift
     // is the front.
     {"TrailingEdgeOfAPartialDrift",
-     {{"CofDisPhsInp", "10 CofDisPhsInp (m2.d-1)"}, {"TimStpWat", "60 TimStpWat (s)"}, {"TimStpSed", "60 TimStpSed (s)"}},
+     {{"CofDisPhsInp", "10 CofDisPhsInp (m2.d-1)"},
+      {"TimStpWat", "60 TimStpWat (s)"},
+      {"TimStpSed", "60 TimStpSed (s)"}},
      4,
      "02-Jan-2000 Drift 5.0 60.0 100.0"},
     // A second drift a day later, on the upstream 20 m, while the product formed behind the
@@ -53,6 +55,13 @@ const DriftCase cases[] = {
      {{"CofDisPhsInp", "10 CofDisPhsInp (m2.d-1)"}, {"TimEnd", "04-Jan-2000"}},
      4,
      "02-Jan-2000 Drift 5.0 60.0 100.0\n03-Jan-2000 Drift 5.0 0.0 20.0",
+     true},
+    // A drift at the run's start time, with the product: the start-up mixes it in once, the
+    // product formed from it later takes no step in that event, and both balances close.
+    {"ProductWithADriftAtTheStart",
+     {{"CofDisPhsInp", "10 CofDisPhsInp (m2.d-1)"}, {"TimEnd", "04-Jan-2000"}},
+     4,
+     "01-Jan-2000 Drift 5.0 0.0 100.0",
      true},
 };
 
