@@ -187,8 +187,8 @@ TEST(ExampleStepsWithoutAdvice, DailyInputHasAFixedStep) {
 TEST(ExampleStepsWithoutAdvice, SegmentWithoutWaterNeedsNoShorterStep) {
     // The greenhouse ditch as one segment of 400 m, with 100 times the discharge at its
     // upstream end: its bottom lies 0.3 m above the bottom at the weir, above the water that
-    // stands at the crest (0.2 m) at the start. The hydrology stops on the dry segment before
-    // the substance phase, which used to stop on its storage below zero.
+    // stands at the crest (0.2 m) at the start. The hydrology stops on the dry segment, before
+    // any step of the substance phase is tried.
     std::string input = readExample("greenhouse.lmx");
     const std::string table = "100   4       1.0";
     input.replace(input.find(table), table.size(), "400   1       1.0");
