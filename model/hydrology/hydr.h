@@ -334,6 +334,10 @@ class HYDROLOGY {
     };
     WeirReachStep weirReachStep();
     [[noreturn]] void weirBelowCrest();
+    // The weir reach's water surface is level with the water at the weir: a segment whose
+    // bottom lies at or above it holds no water, and the run stops at the hydrology state of
+    // this time.
+    void checkWeirReachWet(double time);
     WATERLAYER& wlm();
     SEDIMENT& sdm();
 

@@ -313,6 +313,33 @@ void HYDROLOGY::UPDATEDEPWAT() {
     for (int i = 1; i <= n; ++i) depth[i] = atWeir - slope * (D - w.X(i));
 }
 
+void HYDROLOGY::checkWeirReachWet(double time) {
+    const CallingProgram cp = callingProgram(m_);
+    if ((cp != CallingProgram::Velmor && cp != CallingProgram::Soram) ||
+        OPTFLOWAT() != OptFloWat::Variable || OPTWATERSYSTEMTYPE() != SystemKind::WaterCourse)
+        return;
+    const auto& w = wlm();
+    const double atWeir = DEPWATCREWATCRS();
+    for (int i = 1; i <= w.GETNUMSEG(); ++i) {
+        const double depth = DEPWATNEW(i);
+        // A depth within the shell's tolerance of zero is no water either; a depth that is no
+        // number is left to the check of finite states.
+        if (!std::isfinite(depth) || depth > SISHELLLMX::Tolerance) continue;
+        const double bottom = sloBotWatCrs_.value * (DSTWEIWATCRS() - w.X(i));
+        fatal(m_, "UpdateDepWat",
+              " Segment " + fmtIntFit(3, i) + " lies dry at " +
+                  TrimRight(SISHELLLMX::DAYTOSTR(time)) + ": its water depth is" +
+                  fmtFit("f8.4", depth) + " m",
+              " Its bottom lies" + fmtFit("f8.4", bottom) +
+                  " m above the bottom at the weir, where the water stands" +
+                  fmtFit("f8.4", atWeir) + " m deep (crest" + fmtFit("f8.4", hgtCreWatCrs_.value) +
+                  " m) with an inflow of" + fmtFit("f8.4", QBOUUPSWATCRS()) + " m3.s-1",
+              " Set HgtCreWatCrs above" + fmtFit("f8.4", bottom) +
+                  " m (the water at the weir never stands below the crest), or lower "
+                  "SloBotWatCrs, DstWeiWatCrs or Len");
+    }
+}
+
 void HYDROLOGY::UPDATEQBOU() {
     const auto& w = wlm();
     const double D = DSTWEIWATCRS();

@@ -61,6 +61,7 @@ void HYDROLOGY::initialiseHydrology() {
     if (variableFlow) openSources();
     if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
     UPDATEWATERFLOW();
+    checkWeirReachWet(timShell(m_));  // before the start's record is written
     UPDATEQCREHR();
     UPDATECUMWATBAL();
     UPDATEHYDCUM();
@@ -107,6 +108,7 @@ void HYDROLOGY::advanceShellStep() {
     UPDATELENWETPERSUR();
     nextReadTime();
     checkHydrologicalState(timShell(m_) + delTimShell(m_));
+    checkWeirReachWet(timShell(m_) + delTimShell(m_));
 }
 
 // The later phases: the geometry of the current depth and the next stored record.

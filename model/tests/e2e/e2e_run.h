@@ -167,6 +167,25 @@ inline std::string withRecord(const std::string& input, const std::string& keywo
     return result;
 }
 
+// The example's discharge at the upstream end (Westland_C.s2l) with every value times a
+// factor, written with four decimals.
+inline std::string scaledExampleDischarge(double factor) {
+    std::istringstream discharge(RunFolder::example("Westland_C.s2l"));
+    std::string scaled;
+    for (std::string line; std::getline(discharge, line);) {
+        std::istringstream words(line);
+        std::string time, date;
+        double q = 0.0;
+        if (line[0] != '*' && words >> time >> date >> q) {
+            char value[32];
+            std::snprintf(value, sizeof value, "%.4f", factor * q);
+            line = "  " + time + "  " + date + "  " + value;
+        }
+        scaled += line + "\n";
+    }
+    return scaled;
+}
+
 // The input text with a second compound Met after Sub in the compounds table, every record
 // of Sub's properties copied for it.
 inline std::string withSecondCompound(std::string input) {

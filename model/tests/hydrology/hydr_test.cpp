@@ -194,6 +194,39 @@ TEST(Hydrology, WeirDepthAdvancesEverySubStepOfTheShellStep) {
     EXPECT_NEAR(h.COFDISCALCCUM.timeStamp - start, 5.0, 1e-9);
 }
 
+// A weir reach that falls dry after the start: drainage lifts the start-up 0.05 m above the
+// crest of 0.175 m (60 s x 1.125e-4 m/s x 10 m / 1.35 m), and then stops with no base flow,
+// so the water runs off over the crest. The bottom of segment 1 lies 0.001 x (200 - 12.5) =
+// 0.1875 m above the bottom at the weir. The hour's 60 explicit steps of the weir balance,
+// worked out by a short script, leave 0.17810507741122772 m at the weir: segment 1 is
+// 0.0094 m below its bottom at the end of the hour, and the hydrology stops there.
+TEST(Hydrology, WeirReachFallingBelowASegmentBottomStopsAtTheEndOfTheHour) {
+    TempFolder dir;
+    std::string input = weirCourse("Only");
+    input.replace(input.find("8640 QBasWatCrsInp"), 4, "0");
+    input.replace(input.find("0.3 HgtCreWatCrs"), 3, "0.175");
+    WaterBodyRun run(input, CallingProgram::Velmor);
+    run.sediment.GETSEDIMENTPROFILE();
+    run.waterLayer.GETWATERBODY();
+    auto& h = run.hydrology;
+    // What a drainage file would have put in: 1.125e-4 m/s from a strip of 10 m.
+    h.ws.WIDFLDDRA.value = 10.0;
+    h.ws.WIDFLDDRA.created = true;
+    run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, 1, 1.125e-4);
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    EXPECT_NEAR(h.DEPWATCREWATCRS(), 0.225, 1e-15);
+    EXPECT_NEAR(h.DEPWATNEW(1), 0.0375, 1e-15);
+    run.waterLayer.SETWATERLAYERPROPERTY(h.wl.VVRLIQDRA, 1, 0.0);
+    EXPECT_EQ(run.errorOf([&] { h.GETHYDROLOGICALSTATUS(Status::Advance); }),
+              (std::vector<std::string>{
+                  " Segment   1 lies dry at 01-Jan-2000-01h00: its water depth is -0.0094 m",
+                  " Its bottom lies  0.1875 m above the bottom at the weir, where the water "
+                  "stands  0.1781 m deep (crest  0.1750 m) with an inflow of  0.0000 m3.s-1",
+                  " Set HgtCreWatCrs above  0.1875 m (the water at the weir never stands below "
+                  "the crest), or lower SloBotWatCrs, DstWeiWatCrs or Len"}));
+    EXPECT_NEAR(h.DEPWATCREWATCRS(), 0.17810507741122772, 1e-15);
+}
+
 // A constant flow of SORAM in the weir course's channel (bottom 1 m, sides 1:1) 2 m deep at
 // 864 m/d: 0.01 m/s x 6 m2 = 0.06 m3/s through every boundary, 60 sub-steps an hour, each
 // adding 1/24 d x 0.06 m3/s x 86400 s/d = 216 m3 to the cumulative discharge.

@@ -186,29 +186,17 @@ TEST(ExampleStepsWithoutAdvice, DailyInputHasAFixedStep) {
 
 TEST(ExampleStepsWithoutAdvice, SegmentWithoutWaterNeedsNoShorterStep) {
     // The greenhouse ditch as one segment of 400 m, with 100 times the discharge at its
-    // upstream end: its depth starts below zero, and so does its storage.
+    // upstream end: its bottom lies 0.3 m above the bottom at the weir, above the water that
+    // stands at the crest (0.2 m) at the start. The hydrology stops on the dry segment, before
+    // any step of the substance phase is tried.
     std::string input = readExample("greenhouse.lmx");
     const std::string table = "100   4       1.0";
     input.replace(input.find(table), table.size(), "400   1       1.0");
-    std::istringstream discharge(readExample("Westland_C.s2l"));
-    std::string faster;
-    for (std::string line; std::getline(discharge, line);) {
-        std::istringstream words(line);
-        std::string time, date;
-        double q = 0.0;
-        if (line[0] != '*' && words >> time >> date >> q) {
-            char value[32];
-            std::snprintf(value, sizeof value, "%.4f", 100.0 * q);
-            line = "  " + time + "  " + date + "  " + value;
-        }
-        faster += line + "\n";
-    }
-    ExampleRun run(input, faster);
+    ExampleRun run(input, scaledExampleDischarge(100.0));
     EXPECT_FALSE(run.folder.exists("limnex.ok"));
     const std::vector<std::string> lines = run.folder.lines("greenhouse.ERR");
-    ASSERT_EQ(lines.size(), 4u) << run.result.output << run.folder.read("greenhouse.ERR");
-    EXPECT_EQ(lines[3],
-              " Segment   1 holds no water (capacity not above zero): no time step helps");
+    ASSERT_EQ(lines.size(), 3u) << run.result.output << run.folder.read("greenhouse.ERR");
+    EXPECT_EQ(lines[0], " Segment   1 lies dry at 01-Jan-2000: its water depth is -0.1000 m");
 }
 
 }  // namespace
