@@ -11,6 +11,7 @@
 
 #include "../main/in_process_run.h"
 #include "balance/balance.h"
+#include "e2e_balance.h"
 #include "e2e_run.h"
 #include "hydrology/hydr.h"
 #include "properties/partitioning.h"
@@ -50,14 +51,7 @@ std::vector<std::string> annualWaterBalance(const RunFolder& folder, const std::
 
 // The drift mass the .out books over the run (g).
 double bookedDrift(const RunFolder& folder) {
-    double total = 0.0;
-    for (const std::string& line : folder.lines("run.out")) {
-        std::istringstream words(line);
-        std::string time, date, label;
-        double value = 0.0;
-        if (words >> time >> date >> label >> value && label == "AmaDrfWatLay_Sub") total += value;
-    }
-    return total;
+    return sum(outValues(folder, "run.out", "Sub").at("AmaDrfWatLay"));
 }
 
 struct DriftCase {

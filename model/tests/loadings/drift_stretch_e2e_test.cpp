@@ -3,9 +3,9 @@
 // truly beyond the ditch is still refused.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
+#include "../e2e/e2e_balance.h"
 #include "../e2e/e2e_run.h"
 
 namespace limnex::e2e {
@@ -39,17 +39,7 @@ struct DriftRun {
         result = folder.run({"run.lmx"});
     }
     // The drift mass taken by the water layer over the run (g).
-    double drift() const {
-        double total = 0.0;
-        for (const std::string& line : folder.lines("run.out")) {
-            std::istringstream words(line);
-            std::string time, date, label;
-            double value = 0.0;
-            if (words >> time >> date >> label >> value && label == "AmaDrfWatLay_Sub")
-                total += value;
-        }
-        return total;
-    }
+    double drift() const { return sum(outValues(folder, "run.out", "Sub").at("AmaDrfWatLay")); }
     RunFolder folder;
     RunResult result;
 };
