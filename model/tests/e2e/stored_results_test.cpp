@@ -372,6 +372,8 @@ void PrintTo(const FifoCase& c, std::ostream* os) {
 
 class StoredFifo : public ::testing::TestWithParam<FifoCase> {};
 
+constexpr int kFifoRunLimitSeconds = 60;
+
 TEST_P(StoredFifo, NeverBlocksTheRun) {
     const FifoCase& c = GetParam();
     ExampleCopy fresh;
@@ -382,17 +384,22 @@ TEST_P(StoredFifo, NeverBlocksTheRun) {
     fs::remove(folder.path() / c.file);
     ASSERT_EQ(::mkfifo((folder.path() / c.file).c_str(), 0600), 0);
     folder.set(c.options);
-    const RunResult result = folder.run({"greenhouse.lmx"}, 120);
-    EXPECT_EQ(result.exitStatus, 0) << "killed: the run waited on the FIFO";
+    // A run that waits on the FIFO is killed at the limit, well before the run's own time
+    // would be up many times over.
+    const RunResult result = folder.run({"greenhouse.lmx"}, kFifoRunLimitSeconds);
+    ASSERT_EQ(result.exitStatus, 0) << "killed: the run waited on the FIFO";
+    // The test opens nothing but regular files: the FIFO has no writer, and reading it
+    // would wait for ever.
+    const fs::file_type left = fs::status(folder.path() / c.file).type();
     if (c.err.empty()) {
         EXPECT_TRUE(folder.exists("limnex.ok")) << result.output;
-        EXPECT_TRUE(fs::is_regular_file(folder.path() / c.file));
+        ASSERT_EQ(left, fs::file_type::regular) << "the FIFO was left in the file's place";
         EXPECT_EQ(folder.read(c.file), fresh.read(c.file));
         EXPECT_EQ(resultsOf(folder), resultsOf(fresh));
     } else {
         EXPECT_FALSE(folder.exists("limnex.ok"));
         EXPECT_EQ(folder.lines("greenhouse.ERR"), c.err) << result.output;
-        EXPECT_EQ(fs::status(folder.path() / c.file).type(), fs::file_type::fifo);
+        EXPECT_EQ(left, fs::file_type::fifo);
     }
 }
 
