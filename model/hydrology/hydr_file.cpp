@@ -50,7 +50,8 @@ std::size_t HYDROLOGY::hydDepthAt() {
 std::optional<std::string> HYDROLOGY::hydRecordFault(std::string_view record) {
     const std::size_t numbers = hydRecordValues();
     const std::size_t depthAt = hydDepthAt();
-    ListReader reader(record);
+    // Every value is its whole word: a decimal comma (0,24550E+00) makes it no number, not 0.
+    ListReader reader(record, true);
     double time = 0.0;
     if (reader.Read(time) != ReadStatus::Ok || reader.LastWasNull() || !std::isfinite(time))
         return "the time is not a number: " + std::string(reader.LastText());
@@ -218,7 +219,7 @@ void HYDROLOGY::RDHYDRECORD(double t, Status status) {
     hydTargets_.emplace_back(&time);
     hydTargets_.emplace_back(&hydDate_);
     for (double& value : v) hydTargets_.emplace_back(&value);
-    if (readList(m_, files::UnitHydrology, hydTargets_) != ReadStatus::Ok) readError();
+    if (readList(m_, files::UnitHydrology, hydTargets_, true) != ReadStatus::Ok) readError();
     // Velmor, Soram: inflow, crest discharge, weir depth; the others: the discharges, the
     // depth and (Marela) the seepage. The file and the line are named only when one is out
     // of its range.

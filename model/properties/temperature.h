@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hydrology/stored_records.h"
@@ -129,6 +130,9 @@ class TEMPERATURE {
     std::optional<stored::Mismatch> storedTemMismatch();
     void checkTemPeriodCovered();
     double readTemRecord();
+    // Stops the phase on a record whose water temperature (its written field) the reader
+    // would refuse.
+    void checkStoredTemperature(std::string_view field);
     bool heatBalanceWeather();  // hourly or daily weather
 
     Modules& m_;

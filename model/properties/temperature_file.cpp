@@ -42,9 +42,29 @@ constexpr int32_t RecordsPerDay = 24;
 const char* const kTemRecordExpected =
     "A record holds the time, the date and the water temperature (K), then its fluxes";
 
-// The water temperature of a record (K): a finite number.
-bool temperatureValue(std::string_view word, double& value) {
-    return ListReader(word).Read(value) == ReadStatus::Ok && std::isfinite(value);
+// The water temperatures a stored file may hold (K): those of the air that the weather file
+// accepts (-100 to 100 C). With monthly weather the water takes the air's temperature, and the
+// heat balance keeps it near the air's; a value outside is no water layer's.
+constexpr ValueRange kTemWatRange{"Water temperature", "K", 173.15, 373.15};
+
+enum class TemWord { Ok, NotANumber, OutOfRange };
+
+// A number as a record holds it: its whole word is the one value (a decimal comma, as in
+// 274,8898, makes it no number rather than 274), and finite.
+bool wholeNumber(std::string_view word, double& value) {
+    ListReader reader(word, true);
+    double v = 0.0;
+    if (reader.Read(v) != ReadStatus::Ok || !std::isfinite(v)) return false;
+    double more = 0.0;
+    if (reader.Read(more) != ReadStatus::EndOfRecord) return false;
+    value = v;
+    return true;
+}
+
+// The water temperature of a record (K): a number within its range.
+TemWord temperatureWord(std::string_view word, double& value) {
+    if (!wholeNumber(word, value)) return TemWord::NotANumber;
+    return inRange(kTemWatRange, value) ? TemWord::Ok : TemWord::OutOfRange;
 }
 
 // What keeps a record of the file from being replayed: its time and its water temperature
@@ -60,10 +80,15 @@ std::optional<std::string> temRecordFault(std::string_view record) {
                (found.size() == 1 ? " word" : " words") +
                "; expected are at least the time, the date and the water temperature";
     double value = 0.0;
-    if (ListReader(found[0]).Read(value) != ReadStatus::Ok || !std::isfinite(value))
-        return "the time is not a number: " + std::string(found[0]);
-    if (!temperatureValue(found[2], value))
-        return "the water temperature is not a number: " + std::string(found[2]);
+    if (!wholeNumber(found[0], value)) return "the time is not a number: " + std::string(found[0]);
+    switch (temperatureWord(found[2], value)) {
+        case TemWord::NotANumber:
+            return "the water temperature is not a number: " + std::string(found[2]);
+        case TemWord::OutOfRange:
+            return outOfRangeText("the water temperature", kTemWatRange, value);
+        case TemWord::Ok:
+            break;
+    }
     return std::nullopt;
 }
 
@@ -106,6 +131,8 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
                 line += ' ';
                 AppendReal(line, "f12.4", v);
             };
+            // The water temperature's field, the first value.
+            const std::size_t temWatField = line.size() + 1;
             if (opt == OptMetInp::Hourly || opt == OptMetInp::Daily) {
                 for (double v : {TemWat.value, AVGDEPWAT(), m_.meteo->FLERADSHODOW(),
                                  FleRadShoDowSed.value, FleRadShoUpw.value, FleRadLonDow.value,
@@ -116,7 +143,10 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
             } else if (opt == OptMetInp::Monthly) {
                 value(TemWat.value);
                 io::writeLine(m_, scratchUnit_, line);
+            } else {
+                break;
             }
+            checkStoredTemperature(std::string_view(line).substr(temWatField, 12));
             break;
         }
         case Status::Finish: {
@@ -133,6 +163,17 @@ void TEMPERATURE::WRITETEMFILE(Status status) {
         default:
             break;
     }
+}
+
+// The file is read back as it is written: a water temperature that the reader would refuse
+// is a state no water layer reaches, never a stored result.
+void TEMPERATURE::checkStoredTemperature(std::string_view field) {
+    double stored = 0.0;
+    if (temperatureWord(field, stored) == TemWord::Ok) return;
+    io::fatal(m_, "WriteTemFile",
+              outOfRangeText("Water temperature TemWat", kTemWatRange, TemWat.value),
+              "in the water body at " + TrimRight(recordDate_),
+              "The input leads to a water temperature that no water layer reaches");
 }
 
 // Start of the substance phase: open the stored file on unit 27 and stand after its four
@@ -207,7 +248,7 @@ double TEMPERATURE::readTemRecord() {
                 TrimRight(io::dayToStr(m_, io::timStart(m_) + record * HourInDays)));
     }
     double value = 0.0;
-    if (count < 3 || !temperatureValue(words[2], value)) {
+    if (count < 3 || temperatureWord(words[2], value) != TemWord::Ok) {
         damaged("error reading TemWatRef", words[1]);
     }
     return value;

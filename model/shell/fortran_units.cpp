@@ -211,15 +211,16 @@ ReadStatus FortranUnits::ReadLine(int unit, std::string& line) {
     return ReadStatus::Ok;
 }
 
-ReadStatus FortranUnits::ReadList(int unit, std::initializer_list<ListTarget> targets) {
-    return ReadList(unit, std::span<const ListTarget>(targets.begin(), targets.size()));
+ReadStatus FortranUnits::ReadList(int unit, std::initializer_list<ListTarget> targets,
+                                  bool wholeWords) {
+    return ReadList(unit, std::span<const ListTarget>(targets.begin(), targets.size()), wholeWords);
 }
 
-ReadStatus FortranUnits::ReadList(int unit, std::span<const ListTarget> targets) {
+ReadStatus FortranUnits::ReadList(int unit, std::span<const ListTarget> targets, bool wholeWords) {
     std::string line;
     ReadStatus status = ReadLine(unit, line);
     if (status != ReadStatus::Ok) return status;
-    ListReader reader(line);
+    ListReader reader(line, wholeWords);
     for (const ListTarget& target : targets) {
         for (;;) {
             status = reader.Read(target);
@@ -227,7 +228,7 @@ ReadStatus FortranUnits::ReadList(int unit, std::span<const ListTarget> targets)
             // The list goes on in the next line.
             status = ReadLine(unit, line);
             if (status != ReadStatus::Ok) return status;
-            reader = ListReader(line);
+            reader = ListReader(line, wholeWords);
         }
         if (status != ReadStatus::Ok) return status;
     }

@@ -93,9 +93,11 @@ class FortranUnits {
     // when the unit is not open.
     ReadStatus ReadLine(int unit, std::string& line);
     // List-directed read of the variables, continuing over line ends until all are filled or
-    // a "/" ends the read; the rest of the last line read is skipped.
-    ReadStatus ReadList(int unit, std::initializer_list<ListTarget> targets);
-    ReadStatus ReadList(int unit, std::span<const ListTarget> targets);
+    // a "/" ends the read; the rest of the last line read is skipped. With wholeWords each
+    // value is a whole word (ListReader).
+    ReadStatus ReadList(int unit, std::initializer_list<ListTarget> targets,
+                        bool wholeWords = false);
+    ReadStatus ReadList(int unit, std::span<const ListTarget> targets, bool wholeWords = false);
     // Back to the first line. False when the unit is not open.
     bool Rewind(int unit);
     // Where a line starts in the file, for the last lines read.

@@ -199,8 +199,8 @@ std::optional<std::string> nextLine(Modules& m, int unit) {
     return line;
 }
 
-ReadStatus readList(Modules& m, int unit, std::span<const ListTarget> targets) {
-    return shell(m).units().ReadList(unit, targets);
+ReadStatus readList(Modules& m, int unit, std::span<const ListTarget> targets, bool wholeWords) {
+    return shell(m).units().ReadList(unit, targets, wholeWords);
 }
 
 void writeLine(Modules& m, int unit, std::string_view line) {

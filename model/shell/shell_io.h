@@ -94,8 +94,9 @@ void close(Modules& m, int unit);
 // The next line of the unit; nullopt at the end of the file.
 std::optional<std::string> nextLine(Modules& m, int unit);
 // One list-directed read of the variables, continuing over line ends until all are filled;
-// the rest of the last line read is skipped.
-ReadStatus readList(Modules& m, int unit, std::span<const ListTarget> targets);
+// the rest of the last line read is skipped. With wholeWords each value is a whole word.
+ReadStatus readList(Modules& m, int unit, std::span<const ListTarget> targets,
+                    bool wholeWords = false);
 void writeLine(Modules& m, int unit, std::string_view line);
 void rewind(Modules& m, int unit);
 void backspace(Modules& m, int unit);

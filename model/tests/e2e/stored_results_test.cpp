@@ -596,6 +596,131 @@ INSTANTIATE_TEST_SUITE_P(
                     "Automatic)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Stored values ---------------------------------------------------------------------------
+
+// A value of a stored record is read whole and checked against its range: the water
+// temperature 173.15 to 373.15 K (the air temperatures of the weather file, -100 to 100 C), the
+// depth at the weir 0 to 1000 m, the discharges -10000 to 10000 m3.s-1. A value that is not a
+// number or lies outside is damage: OffLine refuses the file naming the file, the record, what
+// was expected and the line; Automatic computes it again. Both files are changed in the record
+// of 01-Jan-2000-06h00: line 10 of the .tem, line 9 of the .hyd.
+struct ValueCase {
+    const char* name;
+    const char* file;
+    int word;  // .tem: 3 the temperature; .hyd: 3 the inflow, 5 the depth at the weir
+    const char* text;
+    std::string damage;  // what the message says of it; empty for a sound value
+};
+
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+bool isTemperature(const ValueCase& c) {
+    return std::string(c.file) == "greenhouse.tem";
+}
+
+int changedLine(const ValueCase& c) {
+    return isTemperature(c) ? 10 : 9;
+}
+
+void changeValue(const ValueCase& c, const ExampleCopy& folder) {
+    changeLine(c.file, changedLine(c), withWord(c.word, c.text))(folder);
+}
+
+// "Error while reading file ..., record of ...: <damage>" and the line, as the log or the error
+// file gives them (the log with a blank before each).
+std::string damageLines(const ValueCase& c, const ExampleCopy& folder, const std::string& lead) {
+    return lead + "Error while reading file " + c.file +
+           ", record of 01-Jan-2000-06h00: " + c.damage + "\n" + lead + "Line " +
+           std::to_string(changedLine(c)) + " of file " + c.file + ": " +
+           trimmed(folder.lines(c.file).at(changedLine(c) - 1)) + "\n";
+}
+
+const std::string kTemRange = "the water temperature must be 173.15 to 373.15 (K); it is ";
+const std::string kDepthRange = "Water depth must be 0 to 1000 (m); it is ";
+
+class StoredValue : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(StoredValue, OffLineRefusesADamagedFile) {
+    const ValueCase& c = GetParam();
+    ExampleCopy folder;
+    folder.runToEnd();
+    changeValue(c, folder);
+    fs::remove(folder.path() / "limnex.ok");
+    folder.set({{"OptHyd", "OffLine"}, {"OptTem", isTemperature(c) ? "OffLine" : "OnLine"}});
+    const std::string stored = folder.read(c.file);
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(folder.read(c.file), stored);
+    if (c.damage.empty()) {
+        EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+        return;
+    }
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    EXPECT_EQ(folder.read("greenhouse.ERR"),
+              damageLines(c, folder, "") + "The file is damaged: run the " +
+                  (isTemperature(c) ? "temperature again (OptTem" : "hydrology again (OptHyd") +
+                  " OnLine or Automatic)\n")
+        << result.output;
+    EXPECT_EQ(result.output.find("Mass balance simulated"), std::string::npos) << result.output;
+}
+
+TEST_P(StoredValue, AutomaticComputesADamagedFileAgain) {
+    const ValueCase& c = GetParam();
+    const bool temperature = isTemperature(c);
+    const char* other = temperature ? "greenhouse.hyd" : "greenhouse.tem";
+    ExampleCopy folder;
+    folder.runToEnd();
+    const auto clean = resultsOf(folder);
+    const std::string computed = folder.read(c.file), kept = folder.read(other);
+    changeValue(c, folder);
+    const std::string changed = folder.read(c.file);
+    // What the log says of the damaged file, right after its line.
+    const std::string why = damageLines(c, folder, " ") + " File is damaged - run " +
+                            (temperature ? "temperature" : "hydrology") + " again...\n";
+    fs::remove(folder.path() / "limnex.ok");
+    const RunResult rerun = folder.runToEnd();
+    EXPECT_FALSE(folder.exists("greenhouse.ERR"));
+    EXPECT_EQ(folder.read(other), kept);
+    const std::string log = folder.read("greenhouse.log");
+    if (c.damage.empty()) {
+        // A sound file is reused as it is.
+        EXPECT_NE(log.find(temperature ? kTemSkipped : kHydSkipped), std::string::npos)
+            << log.substr(0, 2500);
+        EXPECT_EQ(folder.read(c.file), changed);
+        return;
+    }
+    EXPECT_NE(log.find(why), std::string::npos) << why << log.substr(0, 2500);
+    EXPECT_EQ(folder.read(c.file), computed);
+    EXPECT_EQ(resultsOf(folder), clean);
+    EXPECT_NE(rerun.output.find(temperature ? "Temperature simulated" : "Hydrology simulated"),
+              std::string::npos)
+        << rerun.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredFiles, StoredValue,
+    ::testing::Values(
+        ValueCase{"TemperatureMinus5", "greenhouse.tem", 3, "-5", kTemRange + "-5.0000"},
+        ValueCase{"TemperatureMinus500", "greenhouse.tem", 3, "-500", kTemRange + "-500.00"},
+        ValueCase{"TemperatureWithADecimalComma", "greenhouse.tem", 3, "274,8898",
+                  "the water temperature is not a number: 274,8898"},
+        ValueCase{"Temperature1e300", "greenhouse.tem", 3, "1e300", kTemRange + "1e+300"},
+        ValueCase{"Temperature5000", "greenhouse.tem", 3, "5000", kTemRange + "5000.0"},
+        ValueCase{"TemperatureJustBelow", "greenhouse.tem", 3, "173.1499", kTemRange + "173.1499"},
+        ValueCase{"TemperatureJustAbove", "greenhouse.tem", 3, "373.1501", kTemRange + "373.1501"},
+        ValueCase{"TemperatureAtTheBottom", "greenhouse.tem", 3, "173.1500", ""},
+        ValueCase{"TemperatureAtTheTop", "greenhouse.tem", 3, "373.1500", ""},
+        ValueCase{"DepthWithADecimalComma", "greenhouse.hyd", 5, "0,24550E+00",
+                  "value 3 is not a number: 0,24550E+00"},
+        ValueCase{"DepthJustBelow", "greenhouse.hyd", 5, "-0.10000E-04",
+                  kDepthRange + "-0.10000E-04"},
+        ValueCase{"DepthJustAbove", "greenhouse.hyd", 5, "1000.01", kDepthRange + "1000.01"},
+        ValueCase{"InflowJustAbove", "greenhouse.hyd", 3, "0.10001E+05",
+                  "Discharge must be -10000 to 10000 (m3.s-1); it is 10001."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The pond of Marela writes its depth as value 3 of 6 (the reader takes the first 4): a depth
 // below zero there is refused as a depth.
 TEST(OffLineReplayMarela, RefusesAPondDepthBelowZero) {

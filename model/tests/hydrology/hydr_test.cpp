@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <sstream>
 
 #include "../waterbody/waterbody_harness.h"
@@ -372,6 +373,70 @@ TEST(Hydrology, ShortHydrologyFileIsRefusedWhenOpened) {
                   "Error end of simulation period not in file run.hyd",
                   "The run needs 25 records (the start and one per step), the file holds 1",
                   "Try remove hyd file run.hyd"}));
+}
+
+// The values of a stored record are read whole (a decimal comma makes no number of a word,
+// neither 0 nor two values) and must lie within their ranges: discharges -10000 to 10000
+// m3.s-1, the depth 0 to 1000 m. Otherwise the file is refused when it is opened, naming the
+// record, what was expected and the line.
+TEST(Hydrology, StoredValuesAreReadWholeAndWithinTheirRanges) {
+    TempFolder dir;
+    {
+        WaterBodyRun run(weirCourse("Only"), CallingProgram::Velmor);
+        run.hydrologyPhase();
+    }
+    const auto lines = readLines("run.hyd");
+    const std::string depth = "Water depth must be 0 to 1000 (m); it is ";
+    const std::string discharge = "Discharge must be -10000 to 10000 (m3.s-1); it is ";
+    struct Case {
+        int word;  // 3 the inflow, 5 the depth at the weir
+        const char* text;
+        double read;         // the value read, for a sound record
+        std::string damage;  // else what the message says of it
+    } cases[] = {
+        {5, "0,24550E+00", 0, "value 3 is not a number: 0,24550E+00"},
+        {3, "0,1", 0, "value 1 is not a number: 0,1"},
+        {5, "-0.10000E-04", 0, depth + "-0.10000E-04"},
+        {5, "1000.01", 0, depth + "1000.01"},
+        {5, "0.10000E+301", 0, depth + "1e+300"},
+        {3, "0.10001E+05", 0, discharge + "10001."},
+        {3, "-10000.5", 0, discharge + "-10000.5"},
+        {5, "0.00000E+00", 0.0, ""},
+        {5, "0.10000E+04", 1000.0, ""},
+        {3, "-0.10000E+05", -10000.0, ""},
+        {3, "10000", 10000.0, ""},
+    };
+    for (const Case& c : cases) {
+        // Line 4: the record of 01-Jan-2000-01h00.
+        std::istringstream in(lines[3]);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;) words.push_back(w);
+        words[static_cast<std::size_t>(c.word - 1)] = c.text;
+        std::string record;
+        for (const std::string& w : words) record += (record.empty() ? "" : " ") + w;
+        {
+            std::ofstream file("run.hyd");
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                file << (k == 3 ? record : lines[k]) << '\n';
+        }
+        WaterBodyRun run(weirCourse("OffLine", "Sub1\n"), CallingProgram::Velmor);
+        run.sediment.GETSEDIMENTPROFILE();
+        auto& h = run.hydrology;
+        h.GETHYDROLOGICALSTATUS(Status::Initialise);
+        if (c.damage.empty()) {
+            h.GETHYDROLOGICALSTATUS(Status::Reinitialise);
+            h.GETHYDROLOGICALSTATUS(Status::ReadNext);
+            EXPECT_EQ(c.word == 3 ? h.QBOUUPSWATCRS() : h.DEPWATCREWATCRS(), c.read) << c.text;
+            continue;
+        }
+        EXPECT_EQ(run.errorOf([&] { h.GETHYDROLOGICALSTATUS(Status::Reinitialise); }),
+                  (std::vector<std::string>{
+                      "Error while reading file run.hyd, record of 01-Jan-2000-01h00: " + c.damage,
+                      "Line 4 of file run.hyd: " + record,
+                      "The file is damaged: run the hydrology again (OptHyd OnLine or "
+                      "Automatic)"}))
+            << c.text;
+    }
 }
 
 TEST(Hydrology, StoppedPhaseLeavesNoHydrologyFile) {

@@ -188,9 +188,11 @@ TEST(TemperatureFileMonthly, RecordHoldsTheWaterTemperatureAlone) {
     std::string input = temperatureInput("Hourly");
     input.replace(input.find("Hourly OptMetInp"), 6, "Monthly");
     PropsRun run(input);
+    writeFile("Bilt.met", "2000 1 4.5\n2000 2 5.0\n");
     run.shell.RDTIMERS();
     run.buildWaterBody();
     run.shell.SETDELTIMSHELL(1.0 / 24.0);
+    run.meteo.GETMETEOSTATUS(Status::Initialise);
     run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
     run.temperature.WRITETEMFILE(Status::Initialise);
     run.shell.UPDATESHELLTIM();
@@ -200,8 +202,26 @@ TEST(TemperatureFileMonthly, RecordHoldsTheWaterTemperatureAlone) {
     ASSERT_EQ(l.size(), 5u);
     EXPECT_EQ(l[1], "*    Time              Date       TemWat");
     // f9.3, 1x, a17, 1x, f12.4 of 1/24 d and the water temperature, which follows the air
-    // (no weather read here: 0 K).
-    EXPECT_EQ(l[4], "    0.042 01-Jan-2000-01h00       0.0000");
+    // (4.5 C in January).
+    EXPECT_EQ(l[4], "    0.042 01-Jan-2000-01h00     277.6500");
+}
+
+// The phase stores no water temperature that the reader would refuse: without a weather
+// record the water takes 0 K from the air, and the run stops naming the value and the hour.
+TEST(TemperatureFileMonthly, AWaterTemperatureOutOfItsRangeIsNeverStored) {
+    std::string input = temperatureInput("Hourly");
+    input.replace(input.find("Hourly OptMetInp"), 6, "Monthly");
+    PropsRun run(input);
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    run.shell.SETDELTIMSHELL(1.0 / 24.0);
+    run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
+    run.temperature.WRITETEMFILE(Status::Initialise);
+    run.shell.UPDATESHELLTIM();
+    EXPECT_EQ(run.errorOf([&] { run.temperature.WRITETEMFILE(Status::Advance); }),
+              "Water temperature TemWat must be 173.15 to 373.15 (K); it is 0.0000\n"
+              "in the water body at 01-Jan-2000-01h00\n"
+              "The input leads to a water temperature that no water layer reaches\n");
 }
 
 // The stored file is read through the run's unit table: CR LF line ends read as LF.
@@ -315,6 +335,75 @@ TEST(TemperatureFileErrors, MissingShortOrBrokenFilesStopTheRun) {
         });
         EXPECT_EQ(err.substr(0, c.expected.size()), c.expected) << c.what;
     }
+}
+
+// A stored water temperature is read whole and must lie within the air temperatures that the
+// weather file accepts, -100 to 100 C (173.15 to 373.15 K): otherwise the record is damaged,
+// named with the file, the record, what was expected and the line.
+// A stored file of the run's day whose first record is the one given.
+std::string dayFileWith(const std::string& firstRecord) {
+    std::string file =
+        "*" + std::string(80, '-') + "\n*h\n*u\n*" + std::string(80, '-') + "\n" + firstRecord;
+    for (int h = 2; h <= 24; ++h) file += hourRecord(h, "      283.0000\n");
+    return file;
+}
+
+TEST(TemperatureFileValues, AreReadWholeAndWithinTheirRange) {
+    const std::string range = "the water temperature must be 173.15 to 373.15 (K); it is ";
+    struct Case {
+        const char* word;
+        double read;         // the temperature read, for a sound record
+        std::string damage;  // else what the message says of it
+    } cases[] = {
+        {"-5", 0, range + "-5.0000"},
+        {"-500", 0, range + "-500.00"},
+        {"1e300", 0, range + "1e+300"},
+        {"5000", 0, range + "5000.0"},
+        // Shown in full where the rounded form would lie inside the range.
+        {"173.1499", 0, range + "173.1499"},
+        {"373.1501", 0, range + "373.1501"},
+        // A decimal comma is no number, neither 274 nor two values.
+        {"274,8898", 0, "the water temperature is not a number: 274,8898"},
+        {"274.8898,1", 0, "the water temperature is not a number: 274.8898,1"},
+        {"2*274.5", 0, "the water temperature is not a number: 2*274.5"},
+        {"173.15", 173.15, ""},
+        {"173.1500", 173.15, ""},
+        {"373.1500", 373.15, ""},
+        {"274.8898", 274.8898, ""},
+    };
+    for (const Case& c : cases) {
+        PropsRun run(temperatureInput("Hourly"));
+        writeFile("run.tem", dayFileWith(hourRecord(1, std::string(" ") + c.word + " 0.5\n")));
+        run.shell.RDTIMERS();
+        run.buildWaterBody();
+        if (c.damage.empty()) {
+            run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise);
+            run.temperature.GETTEMPERATURESTATUS(Status::ReadNext);
+            EXPECT_DOUBLE_EQ(run.temperature.TEMWAT(), c.read) << c.word;
+            continue;
+        }
+        const std::string err =
+            run.errorOf([&] { run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise); });
+        EXPECT_EQ(err,
+                  "Error while reading file run.tem, record of 01-Jan-2000-01h00: " + c.damage +
+                      "\nLine 5 of file run.tem: 0.042 01-Jan-2000-01h00 " + c.word +
+                      " 0.5\nThe file is damaged: run the temperature again (OptTem OnLine "
+                      "or Automatic)\n")
+            << c.word;
+    }
+}
+
+// The time of a record is read whole too.
+TEST(TemperatureFileValues, ATimeWithADecimalCommaIsNoNumber) {
+    PropsRun run(temperatureInput("Hourly"));
+    writeFile("run.tem", dayFileWith("    0,042 01-Jan-2000-01h00 283.0\n"));
+    run.shell.RDTIMERS();
+    run.buildWaterBody();
+    const std::string err =
+        run.errorOf([&] { run.temperature.GETTEMPERATURESTATUS(Status::Reinitialise); });
+    EXPECT_EQ(err.substr(0, err.find('\n')),
+              "Error while reading file run.tem, record of 01-Jan-2000-01h00: the time is not a "
+              "number: 0,042");
 }
 
 // A record changed after the file was opened and reviewed (the reader meets it far beyond

@@ -255,6 +255,23 @@ TEST_F(FortranUnitsTest, ListReadContinuesOverLineEnds) {
     EXPECT_EQ(units.ReadList(26, {&a, &word}), ReadStatus::BadValue);
 }
 
+// Read by whole words, a value is its whole word also where the read goes on in the next
+// line: a decimal comma makes a bad value, where the plain read takes 0 and leaves 5.
+TEST_F(FortranUnitsTest, ListReadOfWholeWordsRefusesAWordThatHoldsTwoValues) {
+    FortranUnits units;
+    ASSERT_TRUE(units.OpenExisting(26, WriteFile("run.hyd", "1.0 0,5\n1.0\n2.5E-01 x\n")));
+    double a = 9;
+    double b = 9;
+    EXPECT_EQ(units.ReadList(26, {&a, &b}, true), ReadStatus::BadValue);
+    EXPECT_EQ(units.ReadList(26, {&a, &b}, true), ReadStatus::Ok);
+    EXPECT_EQ(a, 1.0);
+    EXPECT_EQ(b, 0.25);
+    EXPECT_TRUE(units.Rewind(26));
+    EXPECT_EQ(units.ReadList(26, {&a, &b}), ReadStatus::Ok);
+    EXPECT_EQ(a, 1.0);
+    EXPECT_EQ(b, 0.0);
+}
+
 TEST_F(FortranUnitsTest, ReopeningAUnitClosesItsFormerFile) {
     FortranUnits units;
     const fs::path first = folder_ / "first.tmp";
