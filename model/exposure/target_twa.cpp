@@ -38,10 +38,8 @@ EXPOSURE::AveragedStretch EXPOSURE::averagedStretch() {
         stretch.first = wl.GETNUMSTATGT();
         stretch.last = wl.GETNUMENDTGT();
     }
-    if (stretch.numSeg >= 1) {
-        stretch.from = wl.XBOU(stretch.first - 1);
-        stretch.to = wl.XBOU(stretch.last);
-    }
+    stretch.from = wl.XBOU(stretch.first - 1);
+    stretch.to = wl.XBOU(stretch.last);
     return stretch;
 }
 
