@@ -51,6 +51,22 @@ class EXPOSURE {
     // whole number nearest to p.
     static std::string twaHead(double period);
 
+    // The segments first to last of numSeg whose mean is the target-stretch concentration,
+    // from `from` to `to` m (their outer boundaries).
+    struct AveragedStretch {
+        int first = 1, last = 1, numSeg = 1;
+        double from = 0.0, to = 0.0;
+    };
+    AveragedStretch averagedStretch();
+    // The key lines of an exposure file that say which stretch was averaged: lines 5 to 7 (the
+    // part of the water course; the first line of a VELMOR pair names the part, so it goes
+    // with it when the part is another) and line 10 (the ConWatTgt column).
+    struct StretchKey {
+        std::vector<std::string> part;
+        std::string conWatTgt;
+    };
+    static StretchKey stretchKey(CallingProgram cp, const AveragedStretch& stretch);
+
   private:
     void readTargetRow(int i);
     // The hourly tables of the targets, made on the first call (the first substance step).

@@ -73,6 +73,20 @@ std::string valueRight12(double x) {
     return std::string(12 - text.size(), ' ') + text;
 }
 
+// Distances of the target stretch are sums of segment lengths: equal within a micrometre.
+bool nearDistance(double a, double b) {
+    return std::fabs(a - b) < 1e-6;
+}
+
+// A distance in m to the millimetre, without trailing zeros: 25, 33.333.
+std::string distanceText(double d) {
+    std::string text = TrimBoth(FormatRealFit("f16.3", d));
+    if (text.find('.') == std::string::npos) return text;
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 // Start or end of a target's window placed in the target year.
 DATERECORD inYear(SISHELLLMX& shell, double time, int year) {
     DATERECORD date = shell.STRTODATE(SISHELLLMX::DAYTOSTR(time));
@@ -92,6 +106,45 @@ std::string EXPOSURE::twaHead(double period) {
     return FormatLine("(5x,a4,i3,a1)", {"TWA-", whole, "d"});
 }
 
+EXPOSURE::StretchKey EXPOSURE::stretchKey(CallingProgram cp, const AveragedStretch& stretch) {
+    // The program's own texts name the part each calling program's scenarios average: 0 to
+    // 100 m, for VELMOR 200 to 300 m. Another part is named by its distances.
+    const double from = cp == CallingProgram::Velmor ? 200.0 : 0.0;
+    const bool ownPart = nearDistance(stretch.from, from) && nearDistance(stretch.to, from + 100.0);
+    StretchKey key;
+    if (ownPart) {
+        key.part.push_back(
+            "* All concentrations concern the average of the 100 m evaluation part of the water "
+            "course ");
+    } else {
+        key.part.push_back(
+            "* All concentrations concern the average of the part of the water course "
+            "between " +
+            distanceText(stretch.from) + " and " + distanceText(stretch.to) +
+            " m from the upstream edge.");
+    }
+    if (cp == CallingProgram::Velmor) {
+        if (ownPart) key.part.push_back("* (between 200 to 300 m from the upstream edge).");
+        key.part.push_back("* Concentrations are expressed in ug/L.");
+    } else if (cp == CallingProgram::Soram) {
+        key.part.push_back(
+            "* The target year is defined as the year in which the max. concentration in water is "
+            "closest ");
+        key.part.push_back(
+            "* to the target percentile peak concentration. Concentrations are expressed in "
+            "ug/L.");
+    }
+    std::string segments = "all segments";
+    if (stretch.first == stretch.last && stretch.numSeg > 1)
+        segments = "segment " + std::to_string(stretch.first);
+    else if (stretch.first != 1 || stretch.last != stretch.numSeg)
+        segments =
+            "segments " + std::to_string(stretch.first) + " to " + std::to_string(stretch.last);
+    key.conWatTgt =
+        "* ConWatTgt    Concentration in water layer averaged over " + segments + " at the end";
+    return key;
+}
+
 void EXPOSURE::writeExposureHeader(int unit, int cmp, int year) {
     auto& units = modules_.shell->units();
     const CallingProgram cp = modules_.shell->CALLINGPROGRAM;
@@ -102,26 +155,12 @@ void EXPOSURE::writeExposureHeader(int unit, int cmp, int year) {
                 {TrimRight(modules_.compounds->CMPNAME(cmp)), year});
     units.WriteLine(unit, dashes);
     units.WriteLine(unit, "* Key to the table");
+    const StretchKey key = stretchKey(cp, averagedStretch());
     units.WriteLine(unit, "* ");
-    units.WriteLine(unit,
-                    "* All concentrations concern the average of the 100 m evaluation part of the "
-                    "water course ");
-    if (cp == CallingProgram::Velmor) {
-        units.WriteLine(unit, "* (between 200 to 300 m from the upstream edge).");
-        units.WriteLine(unit, "* Concentrations are expressed in ug/L.");
-    } else if (cp == CallingProgram::Soram) {
-        units.WriteLine(unit,
-                        "* The target year is defined as the year in which the max. concentration "
-                        "in water is closest ");
-        units.WriteLine(unit,
-                        "* to the target percentile peak concentration. Concentrations are "
-                        "expressed in ug/L.");
-    }
+    for (const std::string& line : key.part) units.WriteLine(unit, line);
     units.WriteLine(unit, "* ");
     units.WriteLine(unit, "* Time         Time after start of simulation (days)");
-    units.WriteLine(unit,
-                    "* ConWatTgt    Concentration in water layer averaged over all segments at "
-                    "the end");
+    units.WriteLine(unit, key.conWatTgt);
     units.WriteLine(unit, "*              of each hour");
     units.WriteLine(unit,
                     "* TWA-[T]d     Time Weighted Average concentration for a time window of T "

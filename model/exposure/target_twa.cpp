@@ -29,6 +29,20 @@ std::string EXPOSURE::expconName(int cmp) {
     return "expcon" + std::to_string(cmp) + ".tmp";
 }
 
+EXPOSURE::AveragedStretch EXPOSURE::averagedStretch() {
+    auto& wl = *modules_.waterLayer;
+    AveragedStretch stretch;
+    stretch.numSeg = wl.GETNUMSEG();
+    // A water body of one segment is its own target stretch.
+    if (stretch.numSeg != 1) {
+        stretch.first = wl.GETNUMSTATGT();
+        stretch.last = wl.GETNUMENDTGT();
+    }
+    stretch.from = wl.XBOU(stretch.first - 1);
+    stretch.to = wl.XBOU(stretch.last);
+    return stretch;
+}
+
 void EXPOSURE::UPDATETGTEXPCON() {
     Modules& m = modules_;
     const CallingProgram cp = m.shell->CALLINGPROGRAM;
@@ -38,8 +52,8 @@ void EXPOSURE::UPDATETGTEXPCON() {
     auto& h = *m.hydrology;
     auto& conc = *m.systemConcentration;
     const int numSeg = wl.GETNUMSEG();
-    const int first = numSeg == 1 ? 1 : wl.GETNUMSTATGT();
-    const int last = numSeg == 1 ? 1 : wl.GETNUMENDTGT();
+    const AveragedStretch stretch = averagedStretch();
+    const int first = stretch.first, last = stretch.last;
     if (!conc.ConLiqWatAvg.created) c.CREATECOMPOUNDPROPERTY(conc.ConLiqWatAvg);
     if (!conc.ConLiqWatNLAvg.created) c.CREATECOMPOUNDPROPERTY(conc.ConLiqWatNLAvg);
     // Reading the last cells creates the stores when still empty and checks their extent for

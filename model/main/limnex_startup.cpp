@@ -42,7 +42,8 @@ void LIMNEX::OPENLIMNEXFILES() {
     runMonth_ = FormatInteger("i2.2", now.month);
     runYear_ = FormatInteger("i4.4", now.year);
 
-    shell.SETPROJECT(TrimRight(modules_.console->GETPROJECT()));
+    // As given: blanks around the file name would make it name another run's input.
+    shell.SETPROJECT(modules_.console->ARGUMENT());
     shell.GETRUN();
     shell.OPENINPUTFILE();
 

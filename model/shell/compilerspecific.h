@@ -39,6 +39,8 @@ class COMPILERSPECIFIC {
     // Command-line argument 1, blank-padded to 250 characters (blank when absent); a longer
     // argument is returned whole.
     std::string GETPROJECT() const;
+    // Command-line argument 1 as given, blanks at its ends included (empty when absent).
+    std::string ARGUMENT() const { return arguments_.size() > 1 ? arguments_[1] : std::string(); }
     // Command-line argument 0, blank-padded to 250 characters.
     std::string GETPROGRAMNAME() const;
     // The working directory, blank-padded to 250 characters.

@@ -437,6 +437,7 @@ class SISHELLLMX {
     bool collectFailures_ = false;          // file failures are kept, not raised
     std::optional<FileFailure> collected_;  // the first failure kept
     bool showErrorAlways_ = false;          // the error goes to the console in every mode
+    bool errorInNoFile_ = false;  // the error is not the input's: a stop, the system, the program
     bool runEnding_ = false;                // CLOSEALLFILES has begun: no more stops by signal
     bool stoppedBySignal_ = false;          // the run ends because a stop signal came
     double notZeroTolerance_ = 1e-32;

@@ -18,10 +18,14 @@ const std::string warningCloseLine = " " + std::string(71, '#');
 
 void SISHELLLMX::PRINTERROR() {
     if (IOMODE == IoMode::Console) consoleClear();
+    // A stop signal, a failing file system or the program itself is no error in a file: the
+    // header would blame the input.
+    const bool inFile = !errorInNoFile_;
+    errorInNoFile_ = false;
     const std::string header =
         " An error was found in file " +
         (ERRORRECORD.file.empty() ? runId_ + std::string(files::ExtInput) : ERRORRECORD.file);
-    if (IOMODE == IoMode::Console) consoleMessage(header, 2);
+    if (IOMODE == IoMode::Console && inFile) consoleMessage(header, 2);
 
     // The run ends: its scratch files go before the message is written, so that on a full
     // disk the room they free takes the message.
@@ -53,7 +57,7 @@ void SISHELLLMX::PRINTERROR() {
     });
     const bool errorFileWritten = !failure && units_.IsOpen(files::UnitErrors);
     if (IOMODE != IoMode::Console && (showErrorAlways_ || !errorFileWritten)) {
-        consoleMessage(header, 2);
+        if (inFile) consoleMessage(header, 2);
         for (int i = 0; i < 3; ++i) {
             const std::string text = TrimRight(ERRORRECORD.line[i]);
             if (!text.empty()) consoleMessage(text, 4 + i);
@@ -81,12 +85,14 @@ void SISHELLLMX::stopBySignal() {
     const int signal = stopsignals::Take();
     if (signal == 0) return;
     showErrorAlways_ = true;
+    errorInNoFile_ = true;
     stoppedBySignal_ = true;
     FATALERROR(-1, "StopSignal", "Run stopped by signal " + std::to_string(signal));
 }
 
 void SISHELLLMX::PROGRAMFAILURE(std::string line1, std::string line2) {
     showErrorAlways_ = true;
+    errorInNoFile_ = true;
     FATALERROR(-1, "Main", std::move(line1), std::move(line2),
                "The results of this run are incomplete");
 }

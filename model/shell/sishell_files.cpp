@@ -15,6 +15,13 @@ std::string trimRight(std::string text) {
     return text;
 }
 
+// Without the blanks and tabs at either end.
+std::string trimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
+
 bool allowedRunIdCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == ' ';
@@ -56,6 +63,7 @@ void SISHELLLMX::FILEFAILURE(const FileFailure& failure) {
             break;
     }
     showErrorAlways_ = true;
+    errorInNoFile_ = true;
     FATALERROR(-1, "FileLayer", line1, SystemErrorText(failure.error),
                "The results of this run are incomplete");
 }
@@ -184,13 +192,13 @@ std::string SISHELLLMX::GETRUN() {
         // The run starts here: a marker left by an earlier run must not pass for this one's,
         // even when this run is refused.
         DELETEFILEBYNAME(files::MarkerFile);
-        std::string project = projectSet_ ? trimRight(project_) : std::string();
+        const std::string argument = projectSet_ ? project_ : std::string();
         // On Linux either separator ends the folder part of the argument.
-        const auto slash = project.find_last_of("/\\");
-        if (slash != std::string::npos) project.erase(0, slash + 1);
-        const std::string named = project;  // the file name as the argument gives it
-        if (slash != std::string::npos)
-            project.erase(0, std::min(project.find_first_not_of(' '), project.size()));
+        const auto slash = argument.find_last_of("/\\");
+        // The file name as the argument gives it, blanks and all.
+        const std::string named =
+            slash == std::string::npos ? argument : argument.substr(slash + 1);
+        std::string project = trimBlanks(named);
         const auto dot = project.find('.');
         if (dot != std::string::npos) {
             if (project.substr(dot) != files::ExtInput) {
@@ -200,14 +208,18 @@ std::string SISHELLLMX::GETRUN() {
             }
             project.erase(dot);
         }
-        project = trimRight(project);
-        // The files of a run are named after its id without blanks at either end: a name
-        // with such a blank would run the input of another name.
+        project = trimBlanks(project);
+        // The files of a run are named after its id without blanks at either end: a name with
+        // a blank before or after it, or after its extension, would run the input of another
+        // name.
         if (!project.empty() && named != project &&
             named != project + std::string(files::ExtInput)) {
             const std::string runs = project + std::string(files::ExtInput);
-            standardOutput(" Input file name \"" + named +
-                           "\": its run name begins or ends with a blank");
+            const std::string runName = named.substr(0, named.find('.'));
+            const bool blankAroundRunName = runName != trimBlanks(runName);
+            standardOutput(" Input file name \"" + named + "\": " +
+                           (blankAroundRunName ? "its run name begins or ends with a blank"
+                                               : "it ends with a blank after its extension"));
             standardOutput(" A run name is taken without such blanks, so this would run " + runs +
                            ", another file");
             standardOutput(
@@ -232,8 +244,8 @@ std::string SISHELLLMX::GETRUN() {
         project_ = project;
         runIdDone_ = true;
     }
-    // No argument, a folder alone, an extension alone or a leading blank: no run id.
-    if (project_.empty() || project_.front() == ' ') {
+    // No argument, a folder alone or an extension alone: no run id.
+    if (project_.empty()) {
         consoleBeep();
         standardOutput("* Error: Improper model call. Model should be called as follows:");
         standardOutput("* ");
@@ -329,6 +341,7 @@ void SISHELLLMX::DELETEFILEBYUNIT(int unit) {
 
 int SISHELLLMX::FREEFIL() {
     if (auto unit = units_.FreeUnit()) return *unit;
+    errorInNoFile_ = true;
     FATALERROR(-1, "FreeFil", "Cannot find a free file", "There may be too many opened files");
 }
 

@@ -86,19 +86,20 @@ void WATERLAYER::computeTargetStretch() {
               "The target stretch StaDstTgtCon - EndDstTgtCon must lie within the water body",
               std::string("Adjust ") + keyword + ", or Len in table WaterBody");
     }
-    // The segment that holds a distance: the first whose downstream boundary reaches it, and
-    // past the last inner boundary the last segment, up to the length with its rounding.
-    auto holding = [&](double d) {
-        for (int i = 1; i < NumSeg; ++i)
-            if (XBOU(i) + 1e-9 >= d) return i;
-        return NumSeg;
-    };
-    const int staSeg = holding(sta), endSeg = holding(end);
-    xStaTgt_ = staSeg == 1 ? 0.0 : XBOU(staSeg);
-    xEndTgt_ = XBOU(endSeg);
-    numStaTgt_ = SEGMENTNUMBER(xStaTgt_);
-    // The stretch ends with the segment that holds its end, the last segment included.
-    numEndTgt_ = endSeg;
+    // The stretch is the segments that hold it. A start on an inner boundary (or within
+    // 1e-9 m of it) begins with the segment downstream of it, an end on one ends with the
+    // segment upstream of it; past the last inner boundary both lie in the last segment, up to
+    // the length with its rounding.
+    numStaTgt_ = SEGMENTNUMBER(sta);
+    numEndTgt_ = NumSeg;
+    for (int i = 1; i < NumSeg; ++i) {
+        if (XBOU(i) + 1e-9 >= end) {
+            numEndTgt_ = i;
+            break;
+        }
+    }
+    xStaTgt_ = XBOU(numStaTgt_ - 1);
+    xEndTgt_ = XBOU(numEndTgt_);
     // The exposure statistics average over this stretch; an empty one has no mean.
     if (numEndTgt_ < numStaTgt_)
         fatal(m_, "GetNumTgt", "Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",

@@ -167,25 +167,39 @@ TEST(CommandLine, InputFileThatCannotBeOpenedIsNamed) {
     }
 }
 
-// The run id ends at its last character that is not a blank (and a folder's blanks before it
-// go): a file name with a blank there would run the input of another name.
-TEST(CommandLine, BlankAtAnEndOfTheRunNameIsRefused) {
-    RunFolder folder;
-    folder.copySupportFiles();
-    folder.write("abc.lmx", RunFolder::fixture("minimal.lmx"));
-    folder.write("abc .lmx", RunFolder::fixture("minimal.lmx"));
-    const auto before = folder.files();
-    for (const std::string& argument : {std::string("abc .lmx"), std::string("./ abc.lmx")}) {
-        const RunResult result = folder.run({argument});
-        EXPECT_EQ(result.exitStatus, 0);
-        const std::string named = argument == "abc .lmx" ? "abc .lmx" : " abc.lmx";
-        EXPECT_EQ(result.output,
-                  " Input file name \"" + named +
-                      "\": its run name begins or ends with a blank\n A run name is taken "
-                      "without such blanks, so this would run abc.lmx, another file\n Rename the "
-                      "input file without the blank, and start LIMNEX_M with the new name\n")
-            << argument;
-        EXPECT_EQ(folder.files(), before) << argument;
+// Blanks around the file name, before or after its run name or after its extension, whatever
+// the form of the argument: the files of the run are named without them, so the input of
+// another name would run. The argument is refused, naming the file name as given, before any
+// file is touched, beside the input that would run and without it.
+TEST(CommandLine, BlankAroundTheNameIsRefused) {
+    const std::string aroundRunName = "its run name begins or ends with a blank";
+    const std::string afterExtension = "it ends with a blank after its extension";
+    const struct {
+        std::string argument, named, where;
+    } cases[] = {
+        {"abc .lmx", "abc .lmx", aroundRunName},  {"./ abc.lmx", " abc.lmx", aroundRunName},
+        {" abc.lmx", " abc.lmx", aroundRunName},  {"abc ", "abc ", aroundRunName},
+        {" abc", " abc", aroundRunName},          {"./abc ", "abc ", aroundRunName},
+        {"abc.lmx ", "abc.lmx ", afterExtension}, {" abc.lmx ", " abc.lmx ", aroundRunName},
+    };
+    for (const bool inputPresent : {true, false}) {
+        RunFolder folder;
+        folder.copySupportFiles();
+        if (inputPresent) folder.write("abc.lmx", RunFolder::fixture("minimal.lmx"));
+        for (const char* name : {"abc .lmx", " abc.lmx", "abc.lmx "})
+            folder.write(name, RunFolder::fixture("minimal.lmx"));
+        const auto before = folder.files();
+        for (const auto& c : cases) {
+            const RunResult result = folder.run({c.argument}, 20);
+            EXPECT_EQ(result.exitStatus, 0);
+            EXPECT_EQ(result.output,
+                      " Input file name \"" + c.named + "\": " + c.where +
+                          "\n A run name is taken without such blanks, so this would run "
+                          "abc.lmx, another file\n Rename the input file without the blank, and "
+                          "start LIMNEX_M with the new name\n")
+                << "[" << c.argument << "] " << inputPresent;
+            EXPECT_EQ(folder.files(), before) << "[" << c.argument << "] " << inputPresent;
+        }
     }
 }
 

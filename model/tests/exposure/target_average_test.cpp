@@ -14,8 +14,10 @@ namespace {
 // the mean is 24.5 / 7.5 = 3.266667 (weighted with the length alone it would be the plain mean
 // 2.5). The stretch from 0 to 15 m holds segments 1 to 3: (1 x 0.5 + 2 x 1 + 3 x 2) / 3.5 =
 // 2.428571 (plain mean 2); one from 0 to 10 m segments 1 and 2: (1 x 0.5 + 2 x 1) / 1.5; one
-// from 6 to 12 m segment 3 alone (the start moves to the end of its segment, 10 m); one from 6
-// to 20 m segments 3 and 4, the last one included: (3 x 2 + 4 x 4) / 6 (without it, 3).
+// from 10 to 15 m segment 3 alone (a start on a boundary begins with the segment after it); one
+// from 6 to 12 m segments 2 and 3, the segments that hold its start and its end: (2 x 1 + 3 x 2)
+// / 3 (from the end of the start's segment, 10 m, it would be 3); one from 6 to 20 m segments 2
+// to 4, the last one included: (2 x 1 + 3 x 2 + 4 x 4) / 7.
 struct Stretch {
     const char* name;
     const char* start;
@@ -60,8 +62,9 @@ TEST_P(TargetAverage, MeansAreWeightedWithAreaTimesLength) {
 INSTANTIATE_TEST_SUITE_P(Stretches, TargetAverage,
                          ::testing::Values(Stretch{"FirstThree", "0", "15", 1, 3, 8.5 / 3.5},
                                            Stretch{"FirstTwo", "0", "10", 1, 2, 2.5 / 1.5},
-                                           Stretch{"ThirdAlone", "6", "12", 3, 3, 3.0},
-                                           Stretch{"ThirdAndLast", "6", "20", 3, 4, 22.0 / 6.0}),
+                                           Stretch{"ThirdAlone", "10", "15", 3, 3, 3.0},
+                                           Stretch{"SecondAndThird", "6", "12", 2, 3, 8.0 / 3.0},
+                                           Stretch{"SecondToLast", "6", "20", 2, 4, 24.0 / 7.0}),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,10 @@
 // Run id, free units, warnings and the two ends of a run.
 
+#include <cerrno>
+#include <csignal>
+
 #include "shell/compilerspecific.h"
+#include "shell/stop_signals.h"
 #include "sishell_fixture.h"
 
 namespace limnex::testing {
@@ -24,12 +28,15 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         "blank allowed\n";
     const std::string tooLong = " At most 32 characters allowed\n";
     const std::string badExtension = " Extension of input file should be .lmx\n";
-    const auto blankAtEnd = [](const std::string& named, const std::string& runs) {
-        return " Input file name \"" + named + "\": its run name begins or ends with a blank\n" +
+    const auto blankAround = [](const std::string& named, const std::string& runs,
+                                const std::string& where =
+                                    "its run name begins or ends with a blank") {
+        return " Input file name \"" + named + "\": " + where + "\n" +
                " A run name is taken without such blanks, so this would run " + runs +
                ", another file\n Rename the input file without the blank, and start LIMNEX_M "
                "with the new name\n";
     };
+    const std::string afterExtension = "it ends with a blank after its extension";
     const std::vector<Case> cases = {
         {"C:\\data\\run1.lmx", "run1", ""},
         {"/home/user/data/run1.lmx", "run1", ""},
@@ -41,10 +48,10 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         // A blank at either end of the run name: the files would be named without it, so the
         // input of another name would run (this one ran "aaa... b.lmx" before).
         {"/d/" + std::string(30, 'a') + " b  .lmx", "",
-         blankAtEnd(std::string(30, 'a') + " b  .lmx", std::string(30, 'a') + " b.lmx")},
-        {"abc .lmx", "", blankAtEnd("abc .lmx", "abc.lmx")},
-        {"/data/ abc.lmx", "", blankAtEnd(" abc.lmx", "abc.lmx")},
-        {"C:\\data\\ abc .lmx", "", blankAtEnd(" abc .lmx", "abc.lmx")},
+         blankAround(std::string(30, 'a') + " b  .lmx", std::string(30, 'a') + " b.lmx")},
+        {"abc .lmx", "", blankAround("abc .lmx", "abc.lmx")},
+        {"/data/ abc.lmx", "", blankAround(" abc.lmx", "abc.lmx")},
+        {"C:\\data\\ abc .lmx", "", blankAround(" abc .lmx", "abc.lmx")},
         {"/data/a b.lmx", "a b", ""},
         {std::string(33, 'a') + ".lmx", "", " Run name too long: 33 characters\n" + tooLong},
         {std::string(40, 'a'), "", " Run name too long: 40 characters\n" + tooLong},
@@ -64,7 +71,21 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         {"/data/", "", usage + "Please specify a RunID\n"},
         {".lmx", "", usage + "Please specify a RunID\n"},
         {"", "", usage + "Please specify a RunID\n"},
-        {" run1.lmx", "", usage + "Please specify a RunID\n"},
+        {"   ", "", usage + "Please specify a RunID\n"},
+        {"/data/ ", "", usage + "Please specify a RunID\n"},
+        {" .lmx", "", usage + "Please specify a RunID\n"},
+        // Blanks around the name, in every form: the argument names another file than the one
+        // that would run (before, the first two ran run1.lmx, the third stopped with
+        // "Please specify a RunID").
+        {"run1.lmx ", "", blankAround("run1.lmx ", "run1.lmx", afterExtension)},
+        {"run1 ", "", blankAround("run1 ", "run1.lmx")},
+        {" run1.lmx", "", blankAround(" run1.lmx", "run1.lmx")},
+        {" run1", "", blankAround(" run1", "run1.lmx")},
+        {" run1.lmx ", "", blankAround(" run1.lmx ", "run1.lmx")},
+        {"run1.lmx\t", "", blankAround("run1.lmx\t", "run1.lmx", afterExtension)},
+        {"/data/run1 ", "", blankAround("run1 ", "run1.lmx")},
+        {"C:\\data\\run1.lmx  ", "", blankAround("run1.lmx  ", "run1.lmx", afterExtension)},
+        {"/my dir /run1.lmx", "run1", ""},  // a blank in the folder is not the name's
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);
@@ -174,6 +195,62 @@ TEST_F(ShellFilesTest, ErrorOnTheConsoleInConsoleMode) {
     expectStop([&] { shell.FATALERROR(-1, "Test", "Only line"); });
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(screen.str(), "  An error was found in file run1.lmx\n Only line\n");
+}
+
+// An error that is not the input file's (a stop signal, the file system, too many open files,
+// the program itself) is shown without the header that names the input file, on the positioned
+// console and, for those shown in every mode, on the plain one; the error file holds its lines
+// as for any error.
+TEST_F(ShellFilesTest, ErrorNotInTheInputNamesNoFile) {
+    const struct {
+        const char* name;
+        std::function<void(SISHELLLMX&)> fail;
+        Lines lines;
+        bool shownInEveryMode;
+    } cases[] = {
+        {"signal",
+         [](SISHELLLMX& shell) {
+             stopsignals::Request(SIGTERM);
+             shell.STOPIFSIGNALLED();
+         },
+         {"Run stopped by signal 15"},
+         true},
+        {"file system",
+         [](SISHELLLMX& shell) {
+             shell.FILEFAILURE({"run1.sum", FileFailure::Action::Write, ENOSPC});
+         },
+         {"Cannot write file run1.sum", "No space left on device",
+          "The results of this run are incomplete"},
+         true},
+        {"program",
+         [](SISHELLLMX& shell) { shell.PROGRAMFAILURE("Unexpected error: x"); },
+         {"Unexpected error: x", "The results of this run are incomplete"},
+         true},
+        {"free units",
+         [](SISHELLLMX& shell) {
+             for (int unit = 31; unit <= 100; ++unit)
+                 shell.units().OpenNew(unit, "f" + std::to_string(unit) + ".txt");
+             shell.FREEFIL();
+         },
+         {"Cannot find a free file", "There may be too many opened files"},
+         false},
+    };
+    for (const auto& c : cases) {
+        for (const IoMode mode : {IoMode::Console, IoMode::StdOut}) {
+            SCOPED_TRACE(std::string(c.name) + (mode == IoMode::Console ? " console" : ""));
+            std::ostringstream& screen = this->screen();
+            screen.str("");
+            SISHELLLMX& shell = start({"x"});
+            shell.IOMODE = mode;
+            ::testing::internal::CaptureStdout();
+            EXPECT_EQ(expectStop([&] { c.fail(shell); }), c.lines);
+            ::testing::internal::GetCapturedStdout();
+            std::string shown;
+            if (mode == IoMode::Console || c.shownInEveryMode)
+                for (const std::string& line : c.lines) shown += " " + line + "\n";
+            EXPECT_EQ(screen.str(), shown);
+        }
+    }
 }
 
 TEST_F(ShellFilesTest, ErrorCodeZeroStillEndsAsAnError) {

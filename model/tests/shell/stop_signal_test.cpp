@@ -46,8 +46,9 @@ TEST_F(StopSignalTest, ReadOfTheInputFileStopsTheRunAndRemovesScratchFiles) {
     const Lines err = expectStop([&] { shell.GETRECORD("DepWat", 2, ""); });
     const std::string output = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(err, (Lines{"Run stopped by signal 15"}));
-    // Shown on the console whatever the console mode (here: not a positioned console).
-    EXPECT_EQ(screen.str(), "  An error was found in file run1.lmx\n Run stopped by signal 15\n");
+    // Shown on the console whatever the console mode (here: not a positioned console), with
+    // no header blaming the input file.
+    EXPECT_EQ(screen.str(), " Run stopped by signal 15\n");
     EXPECT_EQ(output, "An error occurred - program stopped\n");
     for (const char* scratch : {"limnex.tmp", "evtfil.tmp", "MeteoDat.tmp", "Tgtfil.tmp",
                                 "WatTem.tmp", "twa.tmp", "expcon1.tmp"})

@@ -174,58 +174,77 @@ TEST(WaterLayer, NoOutputSegments) {
 }
 
 struct Stretch {
-    std::string numSeg, sta, end;
+    std::string numSeg, len, sta, end;
     int first, last;
 };
 
-// The stretch runs from the segment after the one that holds StaDstTgtCon (from the first
-// segment when that is segment 1) to the segment that holds EndDstTgtCon, the last one
-// included; a distance within 1e-9 m beyond a boundary counts as on it. On 100 m, segment i of
-// n holds (i - 1) x 100 / n to i x 100 / n.
+// The stretch is the segments that hold it, from the one that holds StaDstTgtCon to the one
+// that holds EndDstTgtCon; a start on an inner boundary begins with the segment downstream of
+// it, an end on one ends with the segment upstream of it, and a distance within 1e-9 m of a
+// boundary counts as on it. Segment i of n on a length L holds (i - 1) x L / n to i x L / n.
 TEST(WaterLayer, TargetStretch) {
     const Stretch cases[] = {
-        {"4", "0", "100", 1, 4},   // the whole water body, last segment included
-        {"4", "0", "50", 1, 2},    // an end on boundary 2 belongs to segment 2
-        {"4", "30", "75", 3, 3},   // a start in segment 2 moves to its end, 50 m
-        {"4", "10", "60", 1, 3},   // a start in segment 1 moves to 0
-        {"4", "0", "90", 1, 4},    // an end inside the last segment
-        {"4", "80", "100", 4, 4},  // wholly in the last segment
-        {"4", "75", "100", 4, 4},  // a start on boundary 3 begins segment 4
-        {"4", "100", "100", 4, 4},
-        {"4", "0", "0", 1, 1},
-        {"4", "0", "75.0000000005", 1, 3},  // within 1e-9 m of boundary 3
-        {"4", "0", "75.0000000012", 1, 4},  // beyond it by more than 1e-9 m
-        {"4", "0", "75.00001", 1, 4},
+        {"4", "100", "0", "100", 1, 4},   // the whole water body, last segment included
+        {"4", "100", "0", "50", 1, 2},    // an end on boundary 2 ends with segment 2
+        {"4", "100", "30", "100", 2, 4},  // a start inside segment 2 begins with it
+        {"4", "100", "30", "75", 2, 3},   // ... and an end on boundary 3 ends with segment 3
+        {"4", "100", "25", "100", 2, 4},  // a start on boundary 1 begins with segment 2
+        {"4", "100", "25.0000001", "100", 2, 4},     // just past boundary 1: segment 2 holds it
+        {"4", "100", "24.9999999995", "100", 2, 4},  // within 1e-9 m of boundary 1
+        {"4", "100", "24.999999998", "100", 1, 4},   // more than 1e-9 m before it
+        {"4", "100", "50", "100", 3, 4},             // a start on boundary 2 begins with segment 3
+        {"4", "100", "75", "100", 4, 4},             // a start on boundary 3 begins with segment 4
+        {"4", "100", "10", "60", 1, 3},              // a start inside segment 1
+        {"4", "100", "30", "45", 2, 2},              // start and end inside segment 2
+        {"4", "100", "60", "70", 3, 3},              // start and end inside segment 3
+        {"4", "100", "30", "50", 2, 2},    // an end on the boundary of the start's segment
+        {"4", "100", "0", "90", 1, 4},     // an end inside the last segment
+        {"4", "100", "80", "100", 4, 4},   // wholly in the last segment
+        {"4", "100", "100", "100", 4, 4},  // a start at the length
+        {"4", "100", "0", "0", 1, 1},
+        {"4", "100", "0", "75.0000000005", 1, 3},  // within 1e-9 m of boundary 3
+        {"4", "100", "0", "75.0000000012", 1, 4},  // beyond it by more than 1e-9 m
+        {"4", "100", "0", "75.00001", 1, 4},
         // Within the tolerance of 1e-9 of the length for its rounding, 1e-7 m.
-        {"4", "0", "100.00000008", 1, 4},
-        {"1", "0", "100", 1, 1},
-        {"1", "30", "60", 1, 1},
-        {"7", "0", "100", 1, 7},  // boundary 7 sums to 100.00000000000001
+        {"4", "100", "0", "100.00000008", 1, 4},
+        {"1", "100", "0", "100", 1, 1},
+        {"1", "100", "30", "60", 1, 1},
+        {"3", "300", "150", "250", 2, 3},  // segments of 100 m
+        {"3", "300", "100", "200", 2, 2},
+        {"7", "100", "0", "100", 1, 7},  // boundary 7 sums to 100.00000000000001
         // 1/3 m segments: boundary 300 sums to 99.99999999999966, boundary 150 to
         // 50.00000000000008.
-        {"300", "0", "100", 1, 300},
-        {"300", "50", "100", 151, 300},
-        {"300", "0", "50", 1, 150},
-        {"700", "0", "100", 1, 700},  // boundary 700 sums to 99.99999999999957
+        {"300", "100", "0", "100", 1, 300},
+        {"300", "100", "50", "100", 151, 300},
+        {"300", "100", "0", "50", 1, 150},
+        {"700", "100", "0", "100", 1, 700},  // boundary 700 sums to 99.99999999999957
     };
     for (const auto& c : cases) {
         TempFolder dir;
-        WaterBodyRun run(ditch(c.numSeg) + c.sta + " StaDstTgtCon (m)\n" + c.end +
+        WaterBodyRun run(baseInput() + waterBody(std::stod(c.len), c.numSeg) +
+                         "All OptOutputDistances\n" + c.sta + " StaDstTgtCon (m)\n" + c.end +
                          " EndDstTgtCon (m)\n");
         run.waterLayer.GETWATERBODY();
-        EXPECT_EQ(run.waterLayer.GETNUMSTATGT(), c.first)
-            << c.numSeg << ": " << c.sta << " " << c.end;
-        EXPECT_EQ(run.waterLayer.GETNUMENDTGT(), c.last)
-            << c.numSeg << ": " << c.sta << " " << c.end;
+        const std::string name = c.numSeg + " x " + c.len + ": " + c.sta + " " + c.end;
+        EXPECT_EQ(run.waterLayer.GETNUMSTATGT(), c.first) << name;
+        EXPECT_EQ(run.waterLayer.GETNUMENDTGT(), c.last) << name;
     }
 }
 
+// The distances of the stretch are the outer boundaries of its segments.
 TEST(WaterLayer, TargetStretchBoundaryDistances) {
-    TempFolder dir;
-    WaterBodyRun run(ditch("4") + "30 StaDstTgtCon (m)\n90 EndDstTgtCon (m)\n");
-    run.waterLayer.GETWATERBODY();
-    EXPECT_EQ(run.waterLayer.GETXSTATGT(), 50.0);
-    EXPECT_EQ(run.waterLayer.GETXENDTGT(), 100.0);
+    const struct {
+        std::string sta, end;
+        double xSta, xEnd;
+    } cases[] = {{"30", "90", 25.0, 100.0}, {"0", "50", 0.0, 50.0}, {"50", "60", 50.0, 75.0}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(ditch("4") + c.sta + " StaDstTgtCon (m)\n" + c.end +
+                         " EndDstTgtCon (m)\n");
+        run.waterLayer.GETWATERBODY();
+        EXPECT_EQ(run.waterLayer.GETXSTATGT(), c.xSta) << c.sta << " " << c.end;
+        EXPECT_EQ(run.waterLayer.GETXENDTGT(), c.xEnd) << c.sta << " " << c.end;
+    }
 }
 
 struct StretchFailure {
@@ -252,10 +271,16 @@ TEST(WaterLayer, TargetStretchOutsideTheWaterBodyOrEmptyIsFatal) {
          "100",
          {"StaDstTgtCon must be at most the length of the water body (100.00 m); it is 150.00",
           outside, "Adjust StaDstTgtCon, or Len in table WaterBody"}},
-        {"30",
+        // A start past the end.
+        {"60",
          "40",
          {"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
           "First segment is    3, last segment is    2", "Adjust StaDstTgtCon or EndDstTgtCon"}},
+        // No length on an inner boundary: it begins segment 2 and ends segment 1.
+        {"25",
+         "25",
+         {"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
+          "First segment is    2, last segment is    1", "Adjust StaDstTgtCon or EndDstTgtCon"}},
     };
     for (const auto& c : cases) {
         TempFolder dir;
