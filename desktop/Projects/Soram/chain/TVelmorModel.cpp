@@ -91,24 +91,25 @@ bool TVelmorModel::RunProgram(const QString& aFolder, const QString& aScript,
     FLogFile = aFolder + QLatin1Char('/') + aScript + QStringLiteral(".log");
     const int status = ExecuteAndWait(program, {aArgument}, aFolder, FLogFile);
     if (status == 0) return true;
-    // A model that ended through its own error end, also when it was stopped, says why in
-    // its error file; its console output would only repeat its start.
-    const QStringList modelSays = ErrorFileLines(aFolder);
-    if (!modelSays.isEmpty()) {
-        SetModelError(modelSays);
-    } else if (!QFileInfo(program).isFile()) {
-        SetProgramError(QStringLiteral("The program %1 was not found").arg(program));
-    } else if (status < 0 && ProgramStopRequested()) {
-        // Stopped, or not started once the stop was asked for.
-        SetModelError(
-            {QStringLiteral("%1 did not run to its end: Soram was closed during the calculation")
-                 .arg(FModelExe)});
-    } else if (status < 0) {
-        SetProgramError(
-            QStringLiteral("%1 could not be started or did not end normally").arg(FModelExe));
-    } else {
-        SetProgramError(QStringLiteral("%1 ended with exit status %2").arg(FModelExe).arg(status));
-    }
+    const bool stopped = status < 0 && ProgramStopRequested();
+    QString reason;
+    if (!QFileInfo(program).isFile())
+        reason = QStringLiteral("The program %1 was not found").arg(program);
+    else if (stopped)  // also when it was not started once the stop was asked for
+        reason = QStringLiteral(
+                     "%1 did not run to its end: Soram was closed during the "
+                     "calculation")
+                     .arg(FModelExe);
+    else if (status < 0)
+        reason = QStringLiteral("%1 could not be started or did not end normally").arg(FModelExe);
+    else
+        reason = QStringLiteral("%1 ended with exit status %2").arg(FModelExe).arg(status);
+    // A model that ended through its own error end, also when it was stopped, says why in its
+    // error file; without one, the first lines of its output may, but not those of a stopped
+    // run, which only repeat its start.
+    QStringList detail = ErrorFileLines(aFolder);
+    if (detail.isEmpty() && !stopped) detail = FirstLogLines(FLogFile);
+    SetModelError(QStringList{reason} + detail);
     return false;
 }
 

@@ -68,8 +68,8 @@ class TVelmorModel {
     // Writes <aFolder>/<aScript>.sh (for running the model by hand), starts the program with
     // aArgument in aFolder, its output going to <aFolder>/<aScript>.log; true for exit status 0.
     // When the program failed (exit status not 0, not found, crashed, stopped), the row's
-    // error message gives the lines of the model's error file in aFolder; without them it
-    // says what happened, with the first lines of the program's output unless it was stopped.
+    // error message says what happened, followed by the lines of the model's error file in
+    // aFolder or, without them, the first lines of the program's output (none when stopped).
     bool RunProgram(const QString& aFolder, const QString& aScript, const QString& aArgument);
     // When the program left no success marker aMarker and no error file explained that, the
     // error message says so with the first lines of its output.
