@@ -529,6 +529,10 @@ struct TKeyCase {
     QStringList Steps;
 };
 
+void PrintTo(const TKeyCase& aCase, std::ostream* aOut) {
+    *aOut << aCase.Name;
+}
+
 class GridBindingKeys : public GridBinding, public ::testing::WithParamInterface<TKeyCase> {};
 
 TEST_P(GridBindingKeys, InsertAndDelete) {
