@@ -790,11 +790,24 @@ void TQORGUIConnector::KeyUp(int& aKey, Qt::KeyboardModifiers aModifiers) {
         FGrid->SetRow(1);
         aKey = 0;
     } else if (aKey == Qt::Key_Insert) {
-        if (FActionStatus.Insert) InsertRow();
+        RunKeyAction(FActions.Insert, FActionStatus.Insert, [this] { InsertRow(); });
     } else if (aKey == Qt::Key_Delete) {
-        if (FActionStatus.Delete) DeleteSelectedRow(true);
+        RunKeyAction(FActions.Delete, FActionStatus.Delete, [this] { DeleteSelectedRow(true); });
     } else if (aKey == Qt::Key_F && ctrlOnly) {
         FindRow(true);
+    }
+}
+
+void TQORGUIConnector::RunKeyAction(QAction* aAction, bool aAllowed,
+                                    const std::function<void()>& aOwnFlow) {
+    if (!aAllowed) return;
+    // A window that gave the action steps of its own (a question that counts what goes
+    // along, results to clear) must not be passed by its key: the key does what the button
+    // does, and nothing while the window keeps the button disabled.
+    if (!aAction) {
+        aOwnFlow();
+    } else if (aAction->isEnabled()) {
+        aAction->trigger();
     }
 }
 

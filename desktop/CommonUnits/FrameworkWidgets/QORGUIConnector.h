@@ -86,7 +86,9 @@ class TQORGUIConnector {
     void SetBeforeSaveHandler(_TNotifyItemEvent aHandler);
     void SetAfterSaveHandler(_TNotifyItemEvent aHandler);
     void SetMaxRow(int aValue);
-    // The window's actions: enabled from the action status whenever it is computed.
+    // The window's actions: enabled from the action status whenever it is computed. The
+    // grid's Insert and Delete keys trigger the window's Insert and Delete actions, so that
+    // the window's own steps run; without such an action they run the binding's own flow.
     void SetActions(const TQORActions& aActions);
 
     TSoramGrid* Grid() const { return FGrid; }
@@ -163,6 +165,9 @@ class TQORGUIConnector {
     // row (or, when given, the row of aItemID).
     void Refill(const QString& aItemID);
     QString CurrentListItemID() const;
+    // The Insert or Delete key: aAction when the window has one and it is enabled, otherwise
+    // aOwnFlow; nothing unless the action status aAllowed lets it.
+    void RunKeyAction(QAction* aAction, bool aAllowed, const std::function<void()>& aOwnFlow);
     bool CancelChangesSelectedRow(bool aConfirmation, const QString& aQuery);
     TModalResult SaveSelectedRowWith(bool aConfirmation, const QString& aQuery, int aButtons);
     void FocusGrid();

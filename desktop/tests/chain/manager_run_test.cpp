@@ -263,6 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
             ">&2\nexit 3",
             "WaterModelSoram ended with exit status 3",
             {QStringLiteral("reading input.xml"), QStringLiteral("no basin in input.xml")}},
+        // The model's error file says why, not its output.
+        TProgramFailure{"ExitStatusWithErrorFile",
+                        "#!/bin/sh\necho 'reading input.xml'\nprintf '* water model\\n\\nno "
+                        "basin in input.xml\\n' > \"$(basename \"$(dirname "
+                        "\"$PWD\")\").err\"\nexit 3",
+                        "WaterModelSoram ended with exit status 3",
+                        {QStringLiteral("no basin in input.xml")}},
         TProgramFailure{"Crash",
                         "#!/bin/sh\necho 'step 1'\nkill -SEGV $$",
                         "WaterModelSoram could not be started or did not end normally",

@@ -184,6 +184,19 @@ TEST_F(GraphsWindowTest, SoilBoundReadsNoSoramAndOffersNoDailyMass) {
     EXPECT_TRUE(FBoxes.FMessages[0].startsWith("Failed to read output file "));
 }
 
+// Without a graph chosen no empty chart appears: the window says what to choose.
+TEST_F(GraphsWindowTest, ShowGraphWithoutAChoiceSaysWhatToChoose) {
+    MakeWindow(ctSubstrate);
+    ASSERT_TRUE(Child<QPushButton>("btnShowGraph")->isEnabled());
+    Child<QPushButton>("btnShowGraph")->click();
+    EXPECT_EQ(FCharts, 0);
+    EXPECT_EQ(FBoxes.FMessages, QStringList{"Choose a graph under Select first."});
+    // Once chosen, the graph shows.
+    Show("rbTotal");
+    EXPECT_EQ(FCharts, 1);
+    EXPECT_EQ(FBoxes.FMessages.size(), 1);
+}
+
 TEST_F(GraphsWindowTest, PercentileGraphScalesTheMaximumAndTicksTheLeftAxis) {
     MakeWindow(ctSubstrate);
     Show("rbPercentile");

@@ -60,7 +60,9 @@ class GridBinding : public ::testing::Test {
     QString Sql(const QString& aSql) const { return lfSqlite3(FFile.Path(), aSql); }
 
     // The window: a caption edit and an amount edit over the grid columns Caption and Amount.
-    void Bind(const QString& aSelect = QString(), bool aOnlyName = false) {
+    // Without aWithActions the window has no actions of its own.
+    void Bind(const QString& aSelect = QString(), bool aOnlyName = false,
+              bool aWithActions = true) {
         list = std::make_unique<TdcThings>();
         list->SetOrderBy(QStringLiteral("THINGID"));
         list->Open();
@@ -106,8 +108,9 @@ class GridBinding : public ::testing::Test {
                          [this] { connector->ControlChangeEventHandler(); });
         QObject::connect(&edtAmount, &QLineEdit::textChanged,
                          [this] { connector->ControlChangeEventHandler(); });
-        connector->SetActions(
-            {&actDelete, &actInsert, &actSave, &actCancel, &actFirst, &actLast, &actCopy});
+        if (aWithActions)
+            connector->SetActions(
+                {&actDelete, &actInsert, &actSave, &actCancel, &actFirst, &actLast, &actCopy});
         connector->Start(aSelect);
     }
     TdciThings* Selected() const { return static_cast<TdciThings*>(connector->SelectedObject()); }
@@ -478,11 +481,27 @@ TEST_F(GridBinding, SortingByAColumnAndAgainAfterARefill) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+// The window's Insert and Delete actions, as its buttons run them: the binding's flows
+// after a step of the window's own, recorded in aSteps.
+void WireInsertAndDelete(QAction& aInsert, QAction& aDelete, TQORGUIConnector& aConnector,
+                         QStringList& aSteps) {
+    QObject::connect(&aInsert, &QAction::triggered, [&] {
+        aSteps << QStringLiteral("insert");
+        aConnector.InsertRow();
+    });
+    QObject::connect(&aDelete, &QAction::triggered, [&] {
+        aSteps << QStringLiteral("delete");
+        aConnector.DeleteSelectedRow(true);
+    });
+}
+
 TEST_F(GridBinding, KeysMoveInsertDeleteAndFind) {
     Store(1, QStringLiteral("a"), 1);
     Store(2, QStringLiteral("b"), 2);
     Store(3, QStringLiteral("c"), 3);
     Bind(QStringLiteral("2"));
+    QStringList steps;
+    WireInsertAndDelete(actInsert, actDelete, *connector, steps);
     QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(grid.Row(), 3);
     QTest::keyClick(&grid, Qt::Key_Home, Qt::ControlModifier);
@@ -495,7 +514,54 @@ TEST_F(GridBinding, KeysMoveInsertDeleteAndFind) {
     EXPECT_EQ(list->Count(), 3);
     EXPECT_EQ(shown.back().text,
               QStringLiteral("Do you really want to delete this item of Things ?"));
+    // Each key went through the window's action, once.
+    EXPECT_EQ(steps, (QStringList{"insert", "delete"}));
 }
+
+// The Insert and Delete keys run the window's action only while the window enables it, and
+// the binding's own flow when the window has no action.
+struct TKeyCase {
+    const char* Name;
+    bool WithActions;
+    bool ActionsDisabled;  // by the window, while the binding would allow them
+    int RowsAfterDelete;   // in the list and the database
+    int RowsAfterInsert;
+    QStringList Steps;
+};
+
+void PrintTo(const TKeyCase& aCase, std::ostream* aOut) {
+    *aOut << aCase.Name;
+}
+
+class GridBindingKeys : public GridBinding, public ::testing::WithParamInterface<TKeyCase> {};
+
+TEST_P(GridBindingKeys, InsertAndDelete) {
+    const TKeyCase& c = GetParam();
+    Store(1, QStringLiteral("a"), 1);
+    Store(2, QStringLiteral("b"), 2);
+    Bind(QStringLiteral("2"), false, c.WithActions);
+    QStringList steps;
+    WireInsertAndDelete(actInsert, actDelete, *connector, steps);
+    if (c.ActionsDisabled) {
+        actInsert.setEnabled(false);
+        actDelete.setEnabled(false);
+    }
+    answers = {mrOk};
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    EXPECT_EQ(list->Count(), c.RowsAfterDelete);
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from THINGS")),
+              QString::number(c.RowsAfterDelete));
+    QTest::keyClick(&grid, Qt::Key_Insert);
+    EXPECT_EQ(list->Count(), c.RowsAfterInsert);
+    EXPECT_EQ(steps, c.Steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridBindingKeys,
+    ::testing::Values(TKeyCase{"WindowActions", true, false, 1, 2, {"delete", "insert"}},
+                      TKeyCase{"WindowActionsDisabled", true, true, 2, 2, {}},
+                      TKeyCase{"NoWindowActions", false, false, 1, 2, {}}),
+    [](const auto& aInfo) { return std::string(aInfo.param.Name); });
 
 TEST_F(GridBinding, ClipboardTextOfTheGridAndOfARow) {
     Store(12, QStringLiteral("A"), 1);

@@ -282,6 +282,15 @@ TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {
     EXPECT_FALSE(projects->gbNutrientEmission()->isEnabled());
     EXPECT_TRUE(projects->edtProjectsCaption()->isEnabled());
 
+    // The grid's Delete key asks what the Delete button asks.
+    answers = {mrCancel};
+    projects->grdProjects()->setFocus();
+    QTest::keyClick(projects->grdProjects(), Qt::Key_Delete);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Deleting this item will also delete 3 item(s) from "
+                                           "table Assessments, do you want to continue ?"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
+
     answers = {mrCancel};
     projects->actDeleteProjects()->trigger();
     ASSERT_FALSE(shown.isEmpty());

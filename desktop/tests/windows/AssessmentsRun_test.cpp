@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "ModelErrorText.h"
 #include "SubstanceComboBox.h"
 #include "TfrmAbout.h"
 #include "TfrmCrops.h"
@@ -168,6 +169,21 @@ TEST_F(AssessmentsRun, ClosingDuringARunAsksStopsTheModelAndLeavesTheOthersAlone
     EXPECT_EQ(Column(second, "VALIDRESULTS || '|' || ASSESSMENTREPORT"),
               QStringLiteral("True|old"));
     EXPECT_FALSE(ProgramStopRequested());
+
+    // At the next start the Status says why the run ended, one item a line, unquoted.
+    window.reset();
+    projects.reset();
+    choices = 0;
+    ShowWindow(project->GetPROJECTID());
+    SelectRow(RowOf(QStringLiteral("A")));
+    const QString status = window->mmErrorMessage()->toPlainText();
+    EXPECT_EQ(status, ReadableErrorMessage(Column(first, "ERRORMESSAGE")));
+    EXPECT_TRUE(status.startsWith(QStringLiteral("running model "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral(":\nError in model: "))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral(" did not run to its end: Soram was closed during "
+                                               "the calculation")))
+        << status.toStdString();
+    EXPECT_FALSE(status.contains(QLatin1Char('"'))) << status.toStdString();
 }
 
 // "Finished" stays; when an assessment failed, the box names it and says where to read why.

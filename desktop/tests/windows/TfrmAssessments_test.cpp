@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextStream>
@@ -194,6 +195,25 @@ TEST_F(AssessmentsWindow, ASavedChangeClearsTheResults) {
               QStringLiteral("new|False|"));
     EXPECT_EQ(Grid()->Cell(5, 1), QStringLiteral("False"));
     EXPECT_EQ(window->edtResults()->text(), QStringLiteral("not available or invalid"));
+}
+
+// The Status shows a failed model's comma text one item a line; saving another change keeps
+// the stored text as it was.
+TEST_F(AssessmentsWindow, TheStatusShowsAModelsErrorReadablyAndKeepsItStored) {
+    const int id = Project(2, {QStringLiteral("A1")});
+    const QString stored = QStringLiteral(
+        "running model KORVA failed: \"Error in model: KORVA\",\"Korvamodel ended with exit "
+        "status 2\",\"no \"\"soil\"\" row, line 3\"");
+    Sql(QStringLiteral("update ASSESSMENTS set ERRORMESSAGE='%1'").arg(stored));
+    ShowWindow(id);
+    SelectRow(1);
+    EXPECT_EQ(window->mmErrorMessage()->toPlainText(),
+              QStringLiteral("running model KORVA failed:\nError in model: KORVA\nKorvamodel "
+                             "ended with exit status 2\nno \"soil\" row, line 3"));
+    Type(window->edtAssessmentsDescription(), QStringLiteral("new"));
+    window->actSaveAssessments()->trigger();
+    EXPECT_EQ(Stored(QStringLiteral("A1"), "DESCRIPTION"), QStringLiteral("new"));
+    EXPECT_EQ(Stored(QStringLiteral("A1"), "ERRORMESSAGE"), stored);
 }
 
 TEST_F(AssessmentsWindow, ARefusedSaveKeepsTheStoredRowAndTheEdits) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "param_name.h"
 #include "windows/EditorFixture.h"
@@ -131,6 +132,32 @@ TEST_F(WaterModelFilesWindowTest, ARolledBackDeleteKeepsTheRowInTheGrid) {
     EXPECT_EQ(form->Grid()->RowCount(), 13);
     EXPECT_EQ(form->Grid()->Cell(4, 1), QStringLiteral("FruitVegetables_2015-2017.xml"));
     EXPECT_EQ(form->edtXMLFileName()->text(), QStringLiteral("FruitVegetables_2015-2017.xml"));
+}
+
+// A key typed into an edit edits the text: the grid's Delete key is no shortcut.
+TEST_F(WaterModelFilesWindowTest, TheDeleteKeyInAnEditDeletesACharacterNotTheRow) {
+    auto form = Open();
+    QLineEdit* edit = form->edtXMLFileName();
+    edit->setFocus();
+    edit->setCursorPosition(0);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    EXPECT_EQ(edit->text(), QStringLiteral("ruitVegetables_2015-2017.xml"));
+    EXPECT_TRUE(FAsked.empty()) << AskedTexts().join('|').toStdString();
+    EXPECT_EQ(form->Grid()->RowCount(), 13);
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from WATERMODELFILES")), QStringLiteral("12"));
+    // The edit went into the row, unsaved.
+    EXPECT_TRUE(form->actSave()->isEnabled());
+}
+
+// The grid's Insert key adds a row as the Insert button does.
+TEST_F(WaterModelFilesWindowTest, TheInsertKeyAddsARow) {
+    auto form = Open();
+    form->Grid()->setFocus();
+    QTest::keyClick(form->Grid(), Qt::Key_Insert);
+    EXPECT_EQ(form->Grid()->RowCount(), 14);
+    EXPECT_EQ(form->Grid()->Row(), 13);
+    EXPECT_TRUE(form->actSave()->isEnabled());
+    EXPECT_FALSE(form->actInsert()->isEnabled());
 }
 
 // ---- the results that rest on the water-model files ----
@@ -472,6 +499,35 @@ TEST_P(WaterModelFileChanges, ClearTheResultsWhoseFileChangedAndNameThem) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WaterModelFileChanges, ::testing::ValuesIn(cFileChanges),
                          [](const auto& aInfo) { return ParamName(aInfo.param.Name); });
+
+// The grid's Delete key deletes as the Delete button does: it asks the question that counts
+// the discharge days, takes them along, and clears the results that rested on the row, while
+// an assessment that reads another row keeps its results.
+TEST_F(WaterModelFilesResultsTest, TheDeleteKeyDeletesAsTheButtonDoes) {
+    auto form = Open();
+    SelectFile(form.get(), cReused);
+    const int row = form->Grid()->Row();
+    ASSERT_EQ(form->Grid()->Cell(1, row), QStringLiteral("1"));
+    ASSERT_EQ(form->Grid()->Cell(2, row), QStringLiteral("3"));
+    FAnswers = {mrOk};
+    form->Grid()->setFocus();
+    QTest::keyClick(form->Grid(), Qt::Key_Delete);
+    ASSERT_FALSE(FAsked.empty());
+    EXPECT_EQ(FAsked[0].Text,
+              QStringLiteral("Deleting this item will also delete 1 item(s) from table "
+                             "WaterModelDischarge, do you want to continue ?"));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from WATERMODELFILES where WATERMODELFILESID=2")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from WATERMODELDISCHARGE where "
+                                 "WATERMODELFILESID=2")),
+              QStringLiteral("0"));
+    EXPECT_EQ(Lost(), (QStringList{"R: Managed", "R: Unmanaged"}));
+    EXPECT_EQ(Sql(QStringLiteral("select VALIDRESULTS from ASSESSMENTS where CAPTION='Later "
+                                 "period'")),
+              QStringLiteral("True"));
+    EXPECT_EQ(Told(), QStringList{cDaysChanged + QStringLiteral("R: Managed\r\n\r\n") +
+                                  cFileChanged + QStringLiteral("R: Unmanaged")});
+}
 
 // The results go with the row in one transaction: a delete that fails while the results are
 // cleared keeps the row, its day and every result.

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "ExecuteAndWait.h"
+#include "ModelErrorText.h"
 #include "ModelTextFile.h"
 #include "QORException.h"
 #include "TVOXAList.h"
@@ -89,18 +90,43 @@ bool TVelmorModel::RunProgram(const QString& aFolder, const QString& aScript,
     }
     FLogFile = aFolder + QLatin1Char('/') + aScript + QStringLiteral(".log");
     const int status = ExecuteAndWait(program, {aArgument}, aFolder, FLogFile);
-    if (status != 0) {
-        QString reason;
-        if (!QFileInfo(program).isFile())
-            reason = QStringLiteral("The program %1 was not found").arg(program);
-        else if (status < 0)
-            reason =
-                QStringLiteral("%1 could not be started or did not end normally").arg(FModelExe);
-        else
-            reason = QStringLiteral("%1 ended with exit status %2").arg(FModelExe).arg(status);
-        SetProgramError(reason);
-    }
-    return status == 0;
+    if (status == 0) return true;
+    const bool stopped = status < 0 && ProgramStopRequested();
+    QString reason;
+    if (!QFileInfo(program).isFile())
+        reason = QStringLiteral("The program %1 was not found").arg(program);
+    else if (stopped)  // also when it was not started once the stop was asked for
+        reason = QStringLiteral(
+                     "%1 did not run to its end: Soram was closed during the "
+                     "calculation")
+                     .arg(FModelExe);
+    else if (status < 0)
+        reason = QStringLiteral("%1 could not be started or did not end normally").arg(FModelExe);
+    else
+        reason = QStringLiteral("%1 ended with exit status %2").arg(FModelExe).arg(status);
+    // A model that ended through its own error end, also when it was stopped, says why in its
+    // error file; without one, the first lines of its output may, but not those of a stopped
+    // run, which only repeat its start.
+    QStringList detail = ErrorFileLines(aFolder);
+    if (detail.isEmpty() && !stopped) detail = FirstLogLines(FLogFile);
+    SetModelError(QStringList{reason} + detail);
+    return false;
+}
+
+QStringList TVelmorModel::ErrorFileLines(const QString& aFolder) const {
+    QStringList lines;
+    if (!FCurrentAssessent) return lines;
+    const QString errorFile = FindFileNoCase(aFolder, AssessmentID() + QStringLiteral(".err"));
+    if (errorFile.isEmpty()) return lines;
+    for (const QString& line : LoadModelLines(errorFile))
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('*'))) lines.append(line);
+    return lines;
+}
+
+void TVelmorModel::SetModelError(const QStringList& aLines) {
+    if (!FCurrentAssessent) return;
+    SetRunErrorMessage(FCurrentAssessent, ModelErrorMessage(FModelName, aLines));
+    FCurrentAssessent->Save();
 }
 
 QStringList TVelmorModel::FirstLogLines(const QString& aLogFile) {
@@ -119,11 +145,7 @@ QStringList TVelmorModel::FirstLogLines(const QString& aLogFile) {
 }
 
 void TVelmorModel::SetProgramError(const QString& aReason) {
-    if (!FCurrentAssessent) return;
-    QStringList items{QStringLiteral("Error in model: ") + FModelName, aReason};
-    items.append(FirstLogLines(FLogFile));
-    SetRunErrorMessage(FCurrentAssessent, CommaText(items));
-    FCurrentAssessent->Save();
+    SetModelError(QStringList{aReason} + FirstLogLines(FLogFile));
 }
 
 void TVelmorModel::ExplainMissingMarker(const QString& aMarker) {
@@ -136,15 +158,10 @@ void TVelmorModel::ExplainMissingMarker(const QString& aMarker) {
 void TVelmorModel::setErrorMessage() {
     if (!FCurrentAssessent) return;
     SetRunErrorMessage(FCurrentAssessent, QString());
-    const QString errorFile = FindFileNoCase(ModelDir(), AssessmentID() + QStringLiteral(".err"));
-    if (!errorFile.isEmpty()) {
-        QStringList items{QStringLiteral("Error in model: ") + FModelName};
-        for (const QString& line : LoadModelLines(errorFile)) {
-            if (line.isEmpty() || line.startsWith(QLatin1Char('*'))) continue;
-            items.append(line);
-        }
-        SetRunErrorMessage(FCurrentAssessent, CommaText(items));
-    }
+    // An error file of comment lines only still says that the model failed.
+    if (!FindFileNoCase(ModelDir(), AssessmentID() + QStringLiteral(".err")).isEmpty())
+        SetRunErrorMessage(FCurrentAssessent,
+                           ModelErrorMessage(FModelName, ErrorFileLines(ModelDir())));
     FCurrentAssessent->Save();
 }
 

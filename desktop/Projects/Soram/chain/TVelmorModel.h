@@ -67,8 +67,9 @@ class TVelmorModel {
     QString ProgramPath() const;
     // Writes <aFolder>/<aScript>.sh (for running the model by hand), starts the program with
     // aArgument in aFolder, its output going to <aFolder>/<aScript>.log; true for exit status 0.
-    // When the program failed (exit status not 0, not found, crashed), the row's error
-    // message says so with the first lines of the program's output.
+    // When the program failed (exit status not 0, not found, crashed, stopped), the row's
+    // error message says what happened, followed by the lines of the model's error file in
+    // aFolder or, without them, the first lines of the program's output (none when stopped).
     bool RunProgram(const QString& aFolder, const QString& aScript, const QString& aArgument);
     // When the program left no success marker aMarker and no error file explained that, the
     // error message says so with the first lines of its output.
@@ -76,6 +77,12 @@ class TVelmorModel {
     // Sets the row's error message to "Error in model: " with the model, aReason and the
     // first lines of the last run's output, and saves the row.
     void SetProgramError(const QString& aReason);
+    // Sets the row's error message to "Error in model: " with the model and aLines, and
+    // saves the row.
+    void SetModelError(const QStringList& aLines);
+    // The lines of the model's error file in aFolder that are not empty and not comments
+    // ("*" first); none without the file.
+    QStringList ErrorFileLines(const QString& aFolder) const;
     // The first non-empty lines of a program's output (at most cLogLinesInMessage).
     static QStringList FirstLogLines(const QString& aLogFile);
     // The lines of aFile inside blocks opened by a line holding aStartMarker and closed by one

@@ -228,6 +228,12 @@ void TfrmGraphs::SetCaptions() {
 // ---- the graphs ----
 
 void TfrmGraphs::ShowGraph() {
+    // Without a choice the chart would be empty, as if the results held no data.
+    if (!FrbPercentile->isChecked() && !FrbTWA->isChecked() && !FrbTotal->isChecked() &&
+        !FrbDailyMass->isChecked()) {
+        InfoMes(QString::fromLatin1(cChooseGraphText));
+        return;
+    }
     TfrmShowGraph chart(this);
     chart.LeftAxis().SetTitle(QStringLiteral("Concentration [\u00b5g L-1]"));
     chart.BottomAxis().SetTitle(QStringLiteral("Time [daynumber]"));

@@ -21,6 +21,8 @@ inline constexpr const char* cPercentileCaption =
     "Average substance concentration for the %2.0fth percentile year: %d";
 inline constexpr const char* cDailyMassCaption =
     "Discharged daily mass to ditch for the %2.0fth percentile year: %d";
+// "Show Graph" with none of the graphs under " Select " chosen.
+inline constexpr const char* cChooseGraphText = "Choose a graph under Select first.";
 
 class TfrmGraphs : public QDialog {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include "CommonVOXAConstants.h"
 #include "DayMonthSelector.h"
 #include "GeneralConstants.h"
+#include "ModelErrorText.h"
 #include "QORException.h"
 #include "SubstanceComboBox.h"
 #include "TDTG_unit.h"
@@ -218,7 +219,9 @@ void TfrmAssessments::ShowAssessment(TdciAssessments* a) {
     }
     FbtnApplications->setEnabled(true);
     TQORGUIConnector::SetTCheckBox(FcbxSelected, a->GetSelectedForExecution(), false);
-    TQORGUIConnector::SetTMemo(FmmErrorMessage, a->GetErrorMessage(), false);
+    // The stored comma text of a failed model is shown one item a line, without quotes.
+    TQORGUIConnector::SetTMemo(FmmErrorMessage, ReadableErrorMessage(a->GetErrorMessage()), false);
+    FShownErrorMessage = FmmErrorMessage->toPlainText();
     TQORGUIConnector::SetTMemo(FmmComments, a->GetComment(), enabled);
     TQORGUIConnector::SetTDateTimePicker(FdtpCreationDate, a->GetCreationDate(), false);
     TQORGUIConnector::SetTDateTimePicker(FdtpModificationDate, a->GetModificationDate(), false);
@@ -313,7 +316,9 @@ void TfrmAssessments::ReadAssessment(TdciAssessments* a) {
         a->SetInterval(cDefaultEmptyValueForInteger);
     }
     a->SetSelectedForExecution(FcbxSelected->isChecked());
-    a->SetErrorMessage(FmmErrorMessage->toPlainText());
+    // Only a memo that differs from what it was shown changes the stored message.
+    if (FmmErrorMessage->toPlainText() != FShownErrorMessage)
+        a->SetErrorMessage(FmmErrorMessage->toPlainText());
     a->SetCreationDate(PickedDateTime(FdtpCreationDate, a->GetCreationDate()));
     a->SetModificationDate(PickedDateTime(FdtpModificationDate, a->GetModificationDate()));
     a->SetComment(FmmComments->toPlainText());

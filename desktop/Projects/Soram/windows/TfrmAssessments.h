@@ -265,6 +265,8 @@ class TfrmAssessments : public QMainWindow {
     QComboBox* FcbxPercentile;
     QCheckBox* FcbxSelected;
     QPlainTextEdit* FmmErrorMessage;
+    // The error memo's text as the selected row's message was shown in it.
+    QString FShownErrorMessage;
     QDateTimeEdit* FdtpCreationDate;
     QDateTimeEdit* FdtpModificationDate;
     QLineEdit* FedtResults;

@@ -293,7 +293,9 @@ QWidget* TfrmAssessments::BuildStatusTab() {
     auto* page = new QWidget(this);
     FcbxSelected = new QCheckBox(page);
     FmmErrorMessage = new QPlainTextEdit(page);
-    FmmErrorMessage->setMaximumHeight(70);
+    // The memo is disabled and cannot scroll: it holds a failed model's lines, the program's
+    // reason and the model's own words, one a line.
+    FmmErrorMessage->setMaximumHeight(FmmErrorMessage->fontMetrics().lineSpacing() * 7 + 12);
     FdtpCreationDate = new QDateTimeEdit(page);
     FdtpModificationDate = new QDateTimeEdit(page);
     for (QDateTimeEdit* picker : {FdtpCreationDate, FdtpModificationDate}) {

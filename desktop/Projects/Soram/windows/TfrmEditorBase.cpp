@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -151,9 +150,6 @@ void TfrmEditorBase::BuildForm() {
     connect(FGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& aPos) { FGridMenu->popup(FGrid->viewport()->mapToGlobal(aPos)); });
 
-    // The grid's Delete key reaches the binding directly; a row it deleted changes the rows
-    // as much as the Delete button does.
-    FGrid->installEventFilter(this);
     setWindowTitle(QStringLiteral("<this text should not show>"));
 }
 
@@ -339,16 +335,4 @@ void TfrmEditorBase::CopySelectedRow(const TCopySteps& aSteps) {
         }
         throw;
     }
-}
-
-bool TfrmEditorBase::eventFilter(QObject* aWatched, QEvent* aEvent) {
-    if (aWatched == FGrid && aEvent->type() == QEvent::KeyRelease &&
-        static_cast<QKeyEvent*>(aEvent)->key() == Qt::Key_Delete && FList && FList->IsOpen()) {
-        // The binding deletes on the key's release: let the grid have the key, then look.
-        const int before = FList->Count();
-        static_cast<QObject*>(FGrid)->event(aEvent);
-        if (FList->IsOpen() && FList->Count() < before) FChanged = true;
-        return true;
-    }
-    return QDialog::eventFilter(aWatched, aEvent);
 }

@@ -144,7 +144,6 @@ class TfrmEditorBase : public QDialog {
     void changeEvent(QEvent* aEvent) override;
     void closeEvent(QCloseEvent* aEvent) override;
     void reject() override;
-    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
   private:
     void BuildForm();

@@ -42,6 +42,7 @@ TfrmMitigation::TfrmMitigation(QWidget* aParent)
     // The rows belong to the substance and its metabolites: no inserting, deleting or
     // copying here.
     ShowNavigatorButtons({actFirst(), actSave(), actCancel(), actLast()});
+    Grid()->installEventFilter(this);
     BindEdit(FedtMitigationMitigation);
     connect(FbtnInfoRemovalFraction, &QToolButton::clicked, this,
             [] { ShowInformation(cRemovalInformation); });
