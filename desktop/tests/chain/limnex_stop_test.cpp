@@ -116,12 +116,12 @@ TEST_F(ChainLimnexStopRunner, TheStoppedAssessmentKeepsTheModelsReason) {
 
     const QString stored = Column(id, "ERRORMESSAGE");
     EXPECT_EQ(stored, QStringLiteral("\"Error in model: LIMNEX\",\"LIMNEX_M did not run to its "
-                                     "end: Soram was closed during the calculation\",\"Run "
+                                     "end: SoramDesk was closed during the calculation\",\"Run "
                                      "stopped by signal 15\""));
     // As the manager records it and the Status tab shows it.
     EXPECT_EQ(ReadableErrorMessage(QStringLiteral("running model LIMNEX failed: ") + stored),
               QStringLiteral("running model LIMNEX failed:\nError in model: LIMNEX\nLIMNEX_M "
-                             "did not run to its end: Soram was closed during the "
+                             "did not run to its end: SoramDesk was closed during the "
                              "calculation\nRun stopped by signal 15"));
 }
 

@@ -180,8 +180,9 @@ TEST_F(AssessmentsRun, ClosingDuringARunAsksStopsTheModelAndLeavesTheOthersAlone
     EXPECT_EQ(status, ReadableErrorMessage(Column(first, "ERRORMESSAGE")));
     EXPECT_TRUE(status.startsWith(QStringLiteral("running model "))) << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral(":\nError in model: "))) << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral(" did not run to its end: Soram was closed during "
-                                               "the calculation")))
+    EXPECT_TRUE(
+        status.contains(QStringLiteral(" did not run to its end: SoramDesk was closed during "
+                                       "the calculation")))
         << status.toStdString();
     EXPECT_FALSE(status.contains(QLatin1Char('"'))) << status.toStdString();
 }

@@ -97,7 +97,7 @@ bool TVelmorModel::RunProgram(const QString& aFolder, const QString& aScript,
         reason = QStringLiteral("The program %1 was not found").arg(program);
     else if (stopped)  // also when it was not started once the stop was asked for
         reason = QStringLiteral(
-                     "%1 did not run to its end: Soram was closed during the "
+                     "%1 did not run to its end: SoramDesk was closed during the "
                      "calculation")
                      .arg(FModelExe);
     else if (status < 0)
