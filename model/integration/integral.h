@@ -127,6 +127,7 @@ class INTEGRAL {
     // Where the iteration of compound cmp in a regular step did not converge: its solution
     // on the isotherm by a bracketed solve; true when that was found.
     bool solveWaterOnIsotherm(int cmp);
+    bool solveSedimentOnIsotherm(int seg, int cmp);
     // Hands back the undershoots below zero of the solution of compound cmp in a regular step
     // (see watlay_undershoot.h).
     void liftWaterUndershoots(int cmp);

@@ -115,6 +115,10 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
             }
             sedOldKnown_ = false;
+            if (!converged && solveSedimentOnIsotherm(seg, cmp)) {
+                converged = true;
+                negative = sedloops::accept(numLay, next, cur, prv);
+            }
             if (!converged) sedNotConverged(seg);
             if (negative) {
                 for (int lay = 1; lay <= numLay; ++lay)
@@ -349,6 +353,35 @@ void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
         exponent, PARTITIONING::CONLIQFREMIN(),
         [&](const double* c, int cells, double* k) { p.COFFRESEDCOLUMN(cmp, seg, c, cells, k); },
         cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
+}
+
+// As solveWaterOnIsotherm for the column under segment seg: the fixed-point iteration creeps
+// where the sorbed share of a layer's capacity is near 1 and the exponent small (with seepage,
+// where no Newton step follows its passes). Each layer's concentration is solved on the
+// isotherm at the mass of the last pass, capacity x solution.
+bool INTEGRAL::solveSedimentOnIsotherm(int seg, int cmp) {
+    PARTITIONING& p = *modules_.partitioning;
+    const double exponent = p.EXPFRESED(cmp);
+    if (SISHELLLMX::EQUAL(exponent, 1.0)) return false;
+    SEDIMENT& sed = *modules_.sediment;
+    const int n = sed.GETNUMLAY();
+    const double* capacity = cells::of(sed, modules_.hydrology->sd.SLDDCAP) + 1;
+    double* next = cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp);
+    // The coefficients of layers 1..l, of which the last is layer l's.
+    std::vector<double> conc(n), k(n);
+    for (int l = 1; l <= n; ++l) {
+        const auto coefficient = [&](double c) {
+            conc[l - 1] = c;
+            p.COFFRESEDCELLS(cmp, conc.data(), l, k.data());
+            return k[l - 1];
+        };
+        const double c =
+            isotherm::bracketedRoot(capacity[l - 1] * next[l - 1], sed.THETASAT(l), sed.RHO(l),
+                                    exponent, PARTITIONING::CONLIQFREMIN(), coefficient);
+        if (!std::isfinite(c)) return false;
+        next[l - 1] = c;
+    }
+    return true;
 }
 
 // Pore-water concentration of a layer from its total content, by fixed-point iteration on

@@ -104,6 +104,19 @@ TEST(WaterLayerScheme, StepTooLongForTheSchemeStopsTheRun) {
         << err;
 }
 
+// The same block in segment 100 of 101 (1 m each): the row names segment 100 in full, its
+// field widened by one, where "**" once stood.
+TEST(WaterLayerScheme, RowOfASegmentFrom100OnNamesIt) {
+    SchemeSetup setup;
+    setup.numSeg = 101;
+    setup.len = 101.0;
+    SchemeRun s(setup);
+    startAtCourantNumber(s, 1.5);
+    s.setWater(100, 1.0);
+    const std::string err = s.run.errorOf([&] { s.run.conc.UPDATECONLIQWATLAY(); });
+    EXPECT_NE(err.find("   1  100   0.100E+01   600.0     1.0"), std::string::npos) << err;
+}
+
 // One segment of still water (1 m2 over 1 m) whose concentration is below zero by a
 // subnormal amount: -1e-310 g, below the smallest normal double (2.2e-308), holds nothing and
 // is set to zero, and the run goes on. At -1e-300 g.m-3 the mass is a normal number, beyond
