@@ -799,8 +799,8 @@ std::string INTEGRAL::negativeSedimentCause(int lay) {
     if (step > 0.0)
         return head + ": set TimStpSed to at most " + stepadvice::stepText(step) + " s" + thicker;
     // Below the water step: both steps alike.
-    const double both = std::floor(limit * 1000.0) / 1000.0;
-    if (!(both >= 0.001)) return head + "; no TimStpSed of at least 0.001 s is short enough";
+    const double both = stepadvice::inputStepsAlikeWithin(limit);
+    if (both == 0.0) return head + "; no TimStpSed of at least 0.001 s is short enough";
     return head + ": set TimStpWat and TimStpSed to at most " + stepadvice::stepText(both) + " s" +
            thicker;
 }

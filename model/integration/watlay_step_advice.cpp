@@ -56,6 +56,11 @@ double inputSedimentStepWithin(double limit, double wat) {
                                                                                  : step;
 }
 
+double inputStepsAlikeWithin(double limit) {
+    const double step = std::floor(limit * 1000.0) / 1000.0;
+    return step >= 0.001 ? step : 0.0;
+}
+
 double calculatedStepWithin(double limit) {
     constexpr double Shortest = 0.01;  // s, the floor of the calculated steps
     if (!(limit >= Shortest)) return 0.0;

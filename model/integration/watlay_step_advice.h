@@ -54,6 +54,10 @@ struct FailingDiagonals {
 // second where those hold it. 0 when limit is below wat.
 double inputSedimentStepWithin(double limit, double wat);
 
+// Water and sediment steps of the input alike (s) of at most limit, in thousandths of a
+// second; 0 below the shortest step of the input, 0.001 s.
+double inputStepsAlikeWithin(double limit);
+
 // A calculated step's upper bound (s) of at most limit, as the advice writes it: whole seconds
 // from 1 s on, else thousandths; 0 below the shortest calculated step, 0.01 s.
 double calculatedStepWithin(double limit);

@@ -111,8 +111,9 @@ TEST_P(BracketedRoot, HoldsTheMassOnTheIsotherm) {
     };
     const double c = isotherm::bracketedRoot(t.mass, t.linear, t.sorbing, t.exponent, Limit, k);
     EXPECT_NEAR(c, t.root, 1e-14 * std::abs(t.root));
-    // Newton takes over within a few halvings: far fewer evaluations than the bound.
-    EXPECT_LE(evaluations, 60);
+    // Newton takes over within a few halvings (at most 12 evaluations in these cases), where
+    // halving alone would take dozens.
+    EXPECT_LE(evaluations, 16);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BracketedRoot, ::testing::ValuesIn(roots), [](const auto& info) {

@@ -135,6 +135,7 @@ TEST(WaterLayerScheme, SubnormalMassBelowZeroIsZero) {
             s.run.conc.UPDATECONLIQWATLAY();
             EXPECT_EQ(s.water(1), 0.0);
             EXPECT_FALSE(std::signbit(s.water(1)));
+            EXPECT_EQ(s.run.conc.CONLIQWATLAYNEW(1, 1), 0.0);
         } else {
             const std::string err = s.run.errorOf([&] { s.run.conc.UPDATECONLIQWATLAY(); });
             EXPECT_NE(err.find(" Negative concentration of compound encountered in layer"),

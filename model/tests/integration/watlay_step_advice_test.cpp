@@ -122,6 +122,14 @@ TEST_P(InputSedimentStepWithin, HoldsWholeWaterStepsWithinTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Cases, InputSedimentStepWithin, ::testing::ValuesIn(sedimentCases),
                          [](const auto& info) { return info.param.name; });
 
+// Thousandths of a second, nothing below 0.001 s.
+TEST(InputStepsAlikeWithin, ThousandthsDownToTheShortestStep) {
+    EXPECT_EQ(inputStepsAlikeWithin(59.9876), 59.987);
+    EXPECT_EQ(inputStepsAlikeWithin(0.001), 0.001);
+    EXPECT_EQ(inputStepsAlikeWithin(0.0009), 0.0);
+    EXPECT_EQ(inputStepsAlikeWithin(nan), 0.0);
+}
+
 // Whole seconds from 1 s on, thousandths below, nothing below 0.01 s.
 TEST(CalculatedStepWithin, WholeSecondsThenThousandthsDownToTheShortestStep) {
     EXPECT_EQ(calculatedStepWithin(455.7), 455.0);
