@@ -124,9 +124,15 @@ class INTEGRAL {
     // isotherm at the mass the scheme computed for it.
     void holdWaterMassOnIsotherm(int cmp);
     void holdSedimentMassOnIsotherm(int seg, int cmp);
+    // Where the iteration of compound cmp in a regular step did not converge: its solution
+    // on the isotherm by a bracketed solve; true when that was found.
+    bool solveWaterOnIsotherm(int cmp);
+    bool solveSedimentOnIsotherm(int seg, int cmp);
     // Hands back the undershoots below zero of the solution of compound cmp in a regular step
     // (see watlay_undershoot.h).
     void liftWaterUndershoots(int cmp);
+    // Sets a concentration of segment seg below zero by rounding only to zero; true when it did.
+    bool zeroWaterRounding(int cmp, int seg);
     // Sediment pieces.
     void sedFirstCall();
     void sedSeepageStep(int seg, int cmp);
@@ -168,6 +174,11 @@ class INTEGRAL {
     void sedTransportTotals(bool downward);
     double convertInitialContent(int lay, int seg, int cmp);
     void negativeSedimentConcentration(int cmp, int seg, int lay);
+    // The third line of that report: what in the totals of the column explains it.
+    std::string negativeSedimentCause(int lay);
+    // Sets a concentration of layer lay of a column below zero by rounding only to zero; true
+    // when it did.
+    bool zeroSedimentRounding(int seg, int cmp, int lay);
     // Time-step pieces.
     void inputSteps(int& numStpWat, double& delTimWat, double& delTimSed);
     void calculatedSteps(int& numStpWat, int& numStpSed, double& delTimWat, double& delTimSed);

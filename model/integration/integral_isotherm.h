@@ -9,7 +9,9 @@
 // Moving the accepted solution onto the isotherm (Newton steps, the change staying within
 // the tolerance) makes the stored mass the scheme's mass again.
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace limnex {
@@ -25,6 +27,11 @@ namespace isotherm {
 // estimate within the iteration's tolerance that takes one or two steps; the bound only
 // stops a sequence that something else keeps moving.
 constexpr int MaxNewtonSteps = 8;
+// The bracketed solve stops once a step changes its value by less than some units of rounding
+// (or the bracket is that narrow); halving the bracket at least every other step reaches that
+// within the bound from any bracket of doubles.
+constexpr double BracketTolerance = 4.0 * std::numeric_limits<double>::epsilon();
+constexpr int MaxBracketSteps = 400;
 
 // The first Newton step of every cell, from the estimate; work is sized and holds the mass,
 // the coefficients and the mark of each cell still moving. True when one is. c overlaps none
@@ -35,6 +42,45 @@ bool firstStep(int n, const double* linear, const double* capacity, const double
 // when one still moves.
 bool laterStep(int n, const double* linear, const double* sorbing, double exponent,
                double concentrationLimit, double* c, double* work);
+
+// The concentration c at which linear x c + sorbing x K(c) x c holds mass, K(c) being the
+// Freundlich coefficient that coefficient(c) gives (of exponent `exponent`, constant at and
+// below concentrationLimit; linear above zero, sorbing not below it). The left
+// side rises with c, so the root is unique: at or below the limit it follows directly; above
+// it, Newton steps are kept inside a bracket of the root, and a step that would leave the
+// bracket (or not shrink it enough) is replaced by halving the bracket. This converges for
+// every exponent, also where the fixed-point iteration of the schemes creeps (the smaller the
+// exponent, the slower). A result that is not a number comes back as such.
+template <class Coefficient>
+double bracketedRoot(double mass, double linear, double sorbing, double exponent,
+                     double concentrationLimit, Coefficient&& coefficient) {
+    const auto heldAt = [&](double c, double k) { return (linear + sorbing * k) * c; };
+    const double atLimit = coefficient(concentrationLimit);
+    if (!(mass > heldAt(concentrationLimit, atLimit))) return mass / (linear + sorbing * atLimit);
+    // linear x c alone holds mass at mass / linear, and the sorbed part only adds.
+    double low = concentrationLimit;
+    double high = mass / linear;
+    double c = high;
+    for (int step = 0; step < MaxBracketSteps; ++step) {
+        const double k = coefficient(c);
+        const double excess = heldAt(c, k) - mass;
+        if (!std::isfinite(excess)) return excess;
+        if (excess == 0.0) return c;
+        if (excess > 0.0)
+            high = c;
+        else
+            low = c;
+        const double width = high - low;
+        double next = c - excess / (linear + sorbing * k * exponent);
+        // Halves on a scale of ratios where the bracket spans orders of magnitude.
+        if (!(next > low && next < high) || !(std::abs(next - c) < 0.5 * width))
+            next = high > 4.0 * low ? std::sqrt(low * high) : low + 0.5 * width;
+        if (!(std::abs(next - c) > BracketTolerance * next) || !(width > BracketTolerance * high))
+            return next;
+        c = next;
+    }
+    return c;
+}
 }  // namespace isotherm
 
 // For each cell k of n: the last pass computed c[k] with the capacity capacity[k] of the

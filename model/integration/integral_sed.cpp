@@ -12,7 +12,9 @@
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_isotherm.h"
+#include "integration/mass_rounding.h"
 #include "integration/sed_column_loops.h"
+#include "integration/watlay_step_advice.h"
 #include "properties/partitioning.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
@@ -113,10 +115,15 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
                 }
             }
             sedOldKnown_ = false;
+            if (!converged && solveSedimentOnIsotherm(seg, cmp)) {
+                converged = true;
+                negative = sedloops::accept(numLay, next, cur, prv);
+            }
             if (!converged) sedNotConverged(seg);
             if (negative) {
                 for (int lay = 1; lay <= numLay; ++lay)
-                    if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
+                    if (cur[lay - 1] < 0.0 && !zeroSedimentRounding(seg, cmp, lay))
+                        negativeSedimentConcentration(cmp, seg, lay);
             }
         }
     }
@@ -318,7 +325,8 @@ void INTEGRAL::sedCompoundPasses(int cmp, bool newton, double exponent) {
             show(w.rvErs, s.SRVLOAERS);
             show(w.rvFor, s.SRVFOR);
             for (int lay = 1; lay <= n; ++lay)
-                if (cur[lay - 1] < 0.0) negativeSedimentConcentration(cmp, seg, lay);
+                if (cur[lay - 1] < 0.0 && !zeroSedimentRounding(seg, cmp, lay))
+                    negativeSedimentConcentration(cmp, seg, lay);
         }
     }
     // The left-hand terms of the last column's last pass stay in the stores, as after the loop.
@@ -345,6 +353,35 @@ void INTEGRAL::holdSedimentMassOnIsotherm(int seg, int cmp) {
         exponent, PARTITIONING::CONLIQFREMIN(),
         [&](const double* c, int cells, double* k) { p.COFFRESEDCOLUMN(cmp, seg, c, cells, k); },
         cells::column(sc.ConLiqSedNew, seg, cmp), isoWork_);
+}
+
+// As solveWaterOnIsotherm for the column under segment seg: the fixed-point iteration creeps
+// where the sorbed share of a layer's capacity is near 1 and the exponent small (with seepage,
+// where no Newton step follows its passes). Each layer's concentration is solved on the
+// isotherm at the mass of the last pass, capacity x solution.
+bool INTEGRAL::solveSedimentOnIsotherm(int seg, int cmp) {
+    PARTITIONING& p = *modules_.partitioning;
+    const double exponent = p.EXPFRESED(cmp);
+    if (SISHELLLMX::EQUAL(exponent, 1.0)) return false;
+    SEDIMENT& sed = *modules_.sediment;
+    const int n = sed.GETNUMLAY();
+    const double* capacity = cells::of(sed, modules_.hydrology->sd.SLDDCAP) + 1;
+    double* next = cells::column(modules_.systemConcentration->ConLiqSedNew, seg, cmp);
+    // The coefficients of layers 1..l, of which the last is layer l's.
+    std::vector<double> conc(n), k(n);
+    for (int l = 1; l <= n; ++l) {
+        const auto coefficient = [&](double c) {
+            conc[l - 1] = c;
+            p.COFFRESEDCELLS(cmp, conc.data(), l, k.data());
+            return k[l - 1];
+        };
+        const double c =
+            isotherm::bracketedRoot(capacity[l - 1] * next[l - 1], sed.THETASAT(l), sed.RHO(l),
+                                    exponent, PARTITIONING::CONLIQFREMIN(), coefficient);
+        if (!std::isfinite(c)) return false;
+        next[l - 1] = c;
+    }
+    return true;
 }
 
 // Pore-water concentration of a layer from its total content, by fixed-point iteration on
@@ -697,6 +734,77 @@ void INTEGRAL::sedPositivityChecks(const double* ldd, const double* rdd) {
     }
 }
 
+// A pore-water concentration below zero whose content in the layer is below zero by rounding
+// only, judged against the largest content of the column at either level (mass_rounding.h),
+// is zero. True when it was set so.
+bool INTEGRAL::zeroSedimentRounding(int seg, int cmp, int lay) {
+    SEDIMENT& sed = *modules_.sediment;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    PARTITIONING& p = *modules_.partitioning;
+    const int n = sed.GETNUMLAY();
+    double* cur = cells::column(sc.ConLiqSed, seg, cmp);
+    const double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
+    std::vector<double> k(n), kOld(n);
+    p.COFFRESEDCELLS(cmp, cur, n, k.data());
+    p.COFFRESEDCELLS(cmp, old, n, kOld.data());
+    // Content per m2 of the column (g) at concentration c in layer l with coefficient kf.
+    const auto content = [&](int l, double kf, double c) {
+        return (sed.THETASAT(l) + sed.RHO(l) * kf) * sed.THILAY(l) * c;
+    };
+    double scale = 0.0;
+    for (int l = 1; l <= n; ++l) {
+        scale = std::max(scale, std::abs(content(l, k[l - 1], cur[l - 1])));
+        scale = std::max(scale, std::abs(content(l, kOld[l - 1], old[l - 1])));
+    }
+    const double mass = content(lay, k[lay - 1], cur[lay - 1]);
+    if (!rounding::belowZeroByRounding(mass, std::abs(mass), scale)) return false;
+    cur[lay - 1] = 0.0;
+    cells::column(sc.ConLiqSedPrv, seg, cmp)[lay - 1] = 0.0;
+    cells::column(sc.ConLiqSedNew, seg, cmp)[lay - 1] = 0.0;
+    return true;
+}
+
+// The third line of the report of a concentration below zero in layer lay of a column: where
+// the right-hand diagonal of a layer of the column is below zero, the sediment step is too
+// long for that layer (thin layers exchange much per step with their neighbours), and the
+// step that keeps every such diagonal at or above zero is named in the form the input takes.
+std::string INTEGRAL::negativeSedimentCause(int lay) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    SISHELLLMX& shell = *modules_.shell;
+    const int n = sed.GETNUMLAY();
+    const double* rdd = cells::of(sed, h.sd.SRDD);
+    const double* rCap = cells::of(sed, h.sd.SRDDCAP);
+    const double dt = modules_.timer->GETDELTIMSED();
+    stepadvice::FailingDiagonals failing{lay, dt};
+    for (int l = 1; l <= n; ++l) failing.note(l, rCap[l], rdd[l]);
+    if (failing.named == 0) return " This error should not occur - please report";
+    const int stepLay = failing.named;
+    const double limit = failing.limit;
+    const std::string head = " Time step of " + FormatRealFit("f8.3", dt) +
+                             " s is too large for sediment layer " +
+                             FormatIntegerFit("i3", stepLay) + " (rdd < 0)";
+    const std::string thicker = ", or use thicker layers";
+    if (shell.OPTHYDINP() == OptInp::Daily)
+        return head + "; the sediment step of daily input is fixed: use thicker layers";
+    if (shell.OPTTIMSTP() == OptTimStp::Calc) {
+        const double step = stepadvice::calculatedStepWithin(limit);
+        if (step == 0.0)
+            return head + "; the calculated steps are not shorter than 0.01 s: use thicker layers";
+        return head + ": set MaxTimStpSed to at most " + stepadvice::stepText(step) + " s" +
+               thicker;
+    }
+    const double wat = modules_.waterLayer->TIMSTPWAT();
+    const double step = stepadvice::inputSedimentStepWithin(limit, wat);
+    if (step > 0.0)
+        return head + ": set TimStpSed to at most " + stepadvice::stepText(step) + " s" + thicker;
+    // Below the water step: both steps alike.
+    const double both = stepadvice::inputStepsAlikeWithin(limit);
+    if (both == 0.0) return head + "; no TimStpSed of at least 0.001 s is short enough";
+    return head + ": set TimStpWat and TimStpSed to at most " + stepadvice::stepText(both) + " s" +
+           thicker;
+}
+
 void INTEGRAL::negativeSedimentConcentration(int cmp, int seg, int lay) {
     SISHELLLMX& shell = *modules_.shell;
     HYDROLOGY& h = *modules_.hydrology;
@@ -706,10 +814,11 @@ void INTEGRAL::negativeSedimentConcentration(int cmp, int seg, int lay) {
         "     Date        TimLmx     C   L   S  ConLiqSed DelTimSed  ThiLay   Srdd   SrddAdvZPlH "
         "SrddDisZMinH SrddDisZPlH        SrddCap    SrddTra    Srv         SrvFor    SrvDis");
     const std::string date = SISHELLLMX::DAYTOSTR(timer.GETTIMLMX()).substr(0, 11);
+    // Layer and segment numbers beyond their fields widen them rather than print as asterisks.
     std::string row =
         "  " + date + "  " + FormatReal("f10.4", timer.GETTIMLMX() - shell.TIMSTART()) + "  " +
-        FormatInteger("i2", cmp) + "  " + FormatInteger("i2", lay) + "  " +
-        FormatInteger("i2", seg) + "  " +
+        FormatInteger("i2", cmp) + "  " + FormatIntegerFit("i2", lay) + "  " +
+        FormatIntegerFit("i2", seg) + "  " +
         FormatReal("e10.3", modules_.systemConcentration->CONLIQSEDOLD(lay, seg, cmp)) + "  " +
         FormatReal("f6.1", timer.GETDELTIMSED()) + "  " +
         FormatReal("f8.5", modules_.sediment->THILAY(lay));
@@ -722,7 +831,7 @@ void INTEGRAL::negativeSedimentConcentration(int cmp, int seg, int lay) {
                      " Negative concentration of compound encountered in sediment layer " +
                          FormatIntegerFit("i3", lay),
                      " under water layer segment " + FormatIntegerFit("i3", seg),
-                     " This error should not occur - please report");
+                     negativeSedimentCause(lay));
 }
 
 }  // namespace limnex

@@ -1,7 +1,6 @@
 // The water-layer scheme: assembly of the totals from the component terms, the explicit
 // solution, and the Freundlich iteration of every compound with its checks.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -13,6 +12,7 @@
 #include "integration/integral.h"
 #include "integration/integral_cells.h"
 #include "integration/integral_isotherm.h"
+#include "integration/mass_rounding.h"
 #include "integration/watlay_step_advice.h"
 #include "integration/watlay_undershoot.h"
 #include "integration/watlayflux.h"
@@ -38,15 +38,6 @@ bool named(const std::string& text, const char (&name)[N]) {
 void copyCells(int n, const double* __restrict from, double* __restrict to) {
     if (from == to) return;
     for (int k = 0; k < n; ++k) to[k] = from[k];
-}
-
-// A step of the advice: whole seconds as the other step texts write them, else its shortest
-// text (thousandths, as a rule).
-std::string stepText(double step) {
-    if (step == std::floor(step)) return FormatIntegerFit("i4", static_cast<long long>(step));
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, step).ptr;
-    return std::string(text, end);
 }
 }  // namespace
 
@@ -125,6 +116,7 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
             continue;
         }
         events.CLEAREVTLOA();
+        if (!converged) converged = solveWaterOnIsotherm(cmp);
         if (!converged) {
             // A state outside the range of numbers never converges: name it instead.
             sc.CHECKFINITESTATE(modules_.timer->GETTIMLMX());
@@ -135,7 +127,8 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
         }
         const double solubility = solubilityWarning_ ? this->solubility(cmp) : 0.0;
         for (int seg = 1; seg <= n; ++seg) {
-            if (cur[seg - 1] < 0.0) negativeWaterConcentration(cmp, seg);
+            if (cur[seg - 1] < 0.0 && !zeroWaterRounding(cmp, seg))
+                negativeWaterConcentration(cmp, seg);
             if (solubilityWarning_ && cur[seg - 1] > solubility)
                 solubilityWarning(cmp, seg, solubility);
         }
@@ -156,6 +149,68 @@ void INTEGRAL::liftWaterUndershoots(int cmp) {
         n, cells::of(w, h.wl.WLDDCAP), w.LENSEG_.data(), cells::of(w, h.wl.WROD),
         cells::of(w, h.wl.WRBD), cells::column(sc.ConLiqWatLayOld, cmp) - 1,
         cells::column(sc.ConLiqWatLayNew, cmp) - 1, cells::column(sc.ConLiqWatLay, cmp) - 1);
+}
+
+// A concentration below zero whose mass in the segment is below zero by rounding only, judged
+// against the largest mass of the water body at either level (mass_rounding.h), is zero: a
+// wave that washed out leaves subnormal concentrations behind it. True when it was set so.
+bool INTEGRAL::zeroWaterRounding(int cmp, int seg) {
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = w.GETNUMSEG();
+    w.LENSEG(n);  // checks the extent of the lengths
+    const double* length = w.LENSEG_.data();
+    const double* cap = cells::of(w, h.wl.WLDDCAP);
+    const double* capOld = cells::of(w, h.wl.WRDDCAP);
+    const double* old = cells::column(sc.ConLiqWatLayOld, cmp) - 1;  // old[i] is segment i
+    double* cur = cells::column(sc.ConLiqWatLay, cmp) - 1;
+    double scale = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        scale = std::max(scale, std::abs(cap[i] * length[i] * cur[i]));
+        scale = std::max(scale, std::abs(capOld[i] * length[i] * old[i]));
+    }
+    const double mass = cap[seg] * length[seg] * cur[seg];
+    if (!rounding::belowZeroByRounding(mass, std::abs(mass), scale)) return false;
+    cur[seg] = 0.0;
+    cells::column(sc.ConLiqWatLayNew, cmp)[seg - 1] = 0.0;
+    return true;
+}
+
+// The fixed-point iteration shrinks its error by about (1 - N) times the sorbed share of the
+// capacity a pass (N the Freundlich exponent): with a small exponent and a large sorbed share
+// its passes run out before it converges. What it converges to holds the mass of the last
+// pass on the isotherm, since only the capacity of the new level moves with the estimate: so
+// the undershoots are handed back as on convergence, and each segment's concentration is then
+// solved on the isotherm by the bracketed solve. False where that is no way out (a linear
+// isotherm, a state that is not a number), for the caller to report.
+bool INTEGRAL::solveWaterOnIsotherm(int cmp) {
+    PARTITIONING& p = *modules_.partitioning;
+    const double exponent = p.EXPFRESUSSOL(cmp);
+    if (SISHELLLMX::EQUAL(exponent, 1.0)) return false;
+    WATERLAYER& w = *modules_.waterLayer;
+    HYDROLOGY& h = *modules_.hydrology;
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int n = w.GETNUMSEG();
+    liftWaterUndershoots(cmp);
+    const double* area = cells::of(w, h.wl.CROSECAREA) + 1;
+    const double* capacity = cells::of(w, h.wl.WLDDCAP) + 1;
+    const double conSus = w.CONSUS();
+    double* next = cells::column(sc.ConLiqWatLayNew, cmp);
+    const auto coefficient = [&](double c) {
+        double k = 0.0;
+        p.COFFRESUSSOLCELLS(cmp, &c, 1, &k);
+        return k;
+    };
+    for (int k = 0; k < n; ++k) {
+        const double c = isotherm::bracketedRoot(
+            capacity[k] * next[k], (1.0 + facCapMph_[k + 1]) * area[k], conSus * area[k], exponent,
+            PARTITIONING::CONLIQFREMIN(), coefficient);
+        if (!std::isfinite(c)) return false;
+        next[k] = c;
+    }
+    copyCells(n, next, cells::column(sc.ConLiqWatLay, cmp));
+    return true;
 }
 
 // The storage of segment i at concentration c is ((1 + M) + ConSus K(c)) A c, with M the
@@ -417,9 +472,10 @@ void INTEGRAL::negativeWaterConcentration(int cmp, int seg) {
         "WrddAdvXPlH WrddDisXMinH WrddDisXPlH WrddCap      WrddTra    WrddVol   WrddSedAdv    "
         "WrddSedDif    Wrv       WrvVol      WrvFor   WrvSedDif");
     const std::string date = SISHELLLMX::DAYTOSTR(timer.GETTIMLMX()).substr(0, 11);
+    // A segment number beyond the field widens it rather than print as asterisks.
     std::string row = "  " + date + "  " +
                       FormatReal("f10.4", timer.GETTIMLMX() - shell.TIMSTART()) + "  " +
-                      FormatInteger("i2", cmp) + "  " + FormatInteger("i2", seg) + "  " +
+                      FormatInteger("i2", cmp) + "  " + FormatIntegerFit("i2", seg) + "  " +
                       FormatReal("e10.3", modules_.systemConcentration->CONLIQWATLAYOLD(seg, cmp)) +
                       "  " + FormatReal("f6.1", timer.GETDELTIMWAT()) + "  " +
                       FormatReal("f6.1", modules_.waterLayer->LENSEG(seg));
@@ -458,30 +514,18 @@ std::string INTEGRAL::negativeWaterCause(int seg) {
                    " holds no water (capacity not above zero): no time step helps";
     }
     const double dt = modules_.timer->GETDELTIMWAT();
-    // The limit is the smallest of every failing diagonal; the segment named is the reported
-    // one where a diagonal of it fails, else the one of the smallest limit.
-    double limit = std::numeric_limits<double>::infinity(), namedLimit = limit;
-    int stepSeg = 0;
+    stepadvice::FailingDiagonals failing{seg, dt};
     const char* stepName = "";
-    const auto diagonal = [&](int i, double cap, double total, const char* name) {
-        if (!(total < 0.0)) return;
-        const double step = stepadvice::stepKeepingDiagonal(cap, total, dt);
-        limit = std::min(limit, step);
-        if (stepSeg == seg) return;
-        if (i == seg || step < namedLimit) {
-            stepSeg = i;
-            stepName = name;
-            namedLimit = step;
-        }
-    };
     for (int i = 1; i <= n; ++i) {
-        diagonal(i, lCap[i], ldd[i], "ldd");
+        if (failing.note(i, lCap[i], ldd[i])) stepName = "ldd";
         // The low-order diagonal is at most rdd: it fails wherever rdd does, and its limit
         // is the one that holds.
-        diagonal(i, rCap[i], stepadvice::lowOrderDiagonal(n, i, rdd, rod, rbd, length),
-                 rdd[i] < 0.0 ? "rdd" : "low-order rdd");
+        if (failing.note(i, rCap[i], stepadvice::lowOrderDiagonal(n, i, rdd, rod, rbd, length)))
+            stepName = rdd[i] < 0.0 ? "rdd" : "low-order rdd";
     }
-    if (stepSeg == 0) return " This error should not occur - please report";
+    if (failing.named == 0) return " This error should not occur - please report";
+    const int stepSeg = failing.named;
+    const double limit = failing.limit;
     const std::string head = " Time step of " + FormatIntegerFit("i4", std::lround(dt)) +
                              "s is too large for segment " + FormatIntegerFit("i3", stepSeg) +
                              " (" + stepName + " < 0)";
@@ -492,15 +536,14 @@ std::string INTEGRAL::negativeWaterCause(int seg) {
     if (shell.OPTTIMSTP() == OptTimStp::Calc) {
         // The calculated steps are never shorter than 0.01 s.
         keyword = "MaxTimStpWat";
-        if (limit >= 0.01)
-            step = limit >= 1.0 ? std::floor(limit) : std::floor(limit * 1000.0) / 1000.0;
+        step = stepadvice::calculatedStepWithin(limit);
         if (step == 0.0) return head + "; the calculated steps are not shorter than 0.01 s";
     } else {
         step = stepadvice::inputStepWithin(limit, w.TIMSTPSED());
         if (step == 0.0)
             return head + "; no TimStpWat of at least 0.001 s that fits TimStpSed is short enough";
     }
-    return head + ": set " + keyword + " to at most " + stepText(step) + " s";
+    return head + ": set " + keyword + " to at most " + stepadvice::stepText(step) + " s";
 }
 
 }  // namespace limnex

@@ -1,8 +1,11 @@
 #include "integration/watlay_step_advice.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "integration/integral.h"
+#include "shell/fortran_format.h"
 
 namespace limnex::stepadvice {
 
@@ -32,6 +35,43 @@ double inputStepWithin(double limit, double sed) {
     }
     const double step = sed / first;
     return step <= limit && step >= Shortest && sedimentStepHoldsWaterSteps(step, sed) ? step : 0.0;
+}
+
+bool FailingDiagonals::note(int i, double cap, double total) {
+    if (!(total < 0.0) || !(cap > 0.0)) return false;
+    const double step = stepKeepingDiagonal(cap, total, dt);
+    limit = std::min(limit, step);
+    if (named == reported) return false;
+    if (i != reported && !(step < namedLimit)) return false;
+    named = i;
+    namedLimit = step;
+    return true;
+}
+
+double inputSedimentStepWithin(double limit, double wat) {
+    if (!(wat > 0.0) || !(limit >= wat)) return 0.0;
+    const double step = std::floor(limit / wat) * wat;
+    const double thousandths = std::round(step * 1000.0) / 1000.0;
+    return thousandths <= limit && sedimentStepHoldsWaterSteps(wat, thousandths) ? thousandths
+                                                                                 : step;
+}
+
+double inputStepsAlikeWithin(double limit) {
+    const double step = std::floor(limit * 1000.0) / 1000.0;
+    return step >= 0.001 ? step : 0.0;
+}
+
+double calculatedStepWithin(double limit) {
+    constexpr double Shortest = 0.01;  // s, the floor of the calculated steps
+    if (!(limit >= Shortest)) return 0.0;
+    return limit >= 1.0 ? std::floor(limit) : std::floor(limit * 1000.0) / 1000.0;
+}
+
+std::string stepText(double step) {
+    if (step == std::floor(step)) return FormatIntegerFit("i4", static_cast<long long>(step));
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, step).ptr;
+    return std::string(text, end);
 }
 
 }  // namespace limnex::stepadvice

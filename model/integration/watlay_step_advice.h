@@ -11,6 +11,12 @@
 // grows with it where the old level weighs at least half), so the step at which they, taken
 // in proportion, leave the capacity at zero keeps the low-order mass at or above zero.
 
+// The sediment's report of a concentration below zero takes the same pieces: a layer's
+// right-hand diagonal falls with the step as a segment's does.
+
+#include <limits>
+#include <string>
+
 namespace limnex::stepadvice {
 
 // Segments 1..n (element 0 is not read): the right-hand diagonal rdd of segment i less what
@@ -28,5 +34,36 @@ double stepKeepingDiagonal(double cap, double total, double dt);
 // of a second, else (a sediment step with more decimals) the longest at all; 0 when there is
 // none.
 double inputStepWithin(double limit, double sed);
+
+// The diagonals that fail in the totals of a step that left a concentration below zero: the
+// smallest step that keeps each at or above zero, and the cell to name: the reported one
+// where a diagonal of it fails, else the one of the smallest such step.
+struct FailingDiagonals {
+    int reported = 0;  // the cell reported below zero
+    double dt = 0.0;   // the step (s) of the totals
+    double limit = std::numeric_limits<double>::infinity();
+    double namedLimit = std::numeric_limits<double>::infinity();
+    int named = 0;  // 0 while none fails
+    // Notes the diagonal of cell i that came to total with the capacity cap (above zero);
+    // true when cell i is named for it.
+    bool note(int i, double cap, double total);
+};
+
+// A sediment step of the input (s) of at most limit that holds the water step wat a whole
+// number of times as the input check tests it, the longest such; written in thousandths of a
+// second where those hold it. 0 when limit is below wat.
+double inputSedimentStepWithin(double limit, double wat);
+
+// Water and sediment steps of the input alike (s) of at most limit, in thousandths of a
+// second; 0 below the shortest step of the input, 0.001 s.
+double inputStepsAlikeWithin(double limit);
+
+// A calculated step's upper bound (s) of at most limit, as the advice writes it: whole seconds
+// from 1 s on, else thousandths; 0 below the shortest calculated step, 0.01 s.
+double calculatedStepWithin(double limit);
+
+// A step of the advice: whole seconds as the other step texts write them, else its shortest
+// text (thousandths, as a rule).
+std::string stepText(double step);
 
 }  // namespace limnex::stepadvice

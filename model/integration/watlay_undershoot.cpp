@@ -1,16 +1,13 @@
 #include "integration/watlay_undershoot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <vector>
 
-namespace limnex::undershoot {
+#include "integration/mass_rounding.h"
 
-namespace {
-// A sum of a few rounded products is off by some units of rounding of the largest of its terms.
-constexpr double Rounding = 64.0 * std::numeric_limits<double>::epsilon();
-}  // namespace
+namespace limnex::undershoot {
 
 void liftUndershoots(int n, const double* capacity, const double* length, const double* rod,
                      const double* rbd, const double* cOld, double* next, double* estimate) {
@@ -36,11 +33,17 @@ void liftUndershoots(int n, const double* capacity, const double* length, const 
     // A low-order mass that is zero in exact arithmetic comes out of the sum slightly above
     // or below it (the segment was lifted to zero in the step before, and what its solution
     // lost through its weights cancels what it transfers): below zero by no more than the
-    // rounding of the masses summed, it is zero.
+    // rounding of the masses summed, judged also against the largest turnover of the water
+    // body (see mass_rounding.h), it is zero.
+    std::vector<double> terms(cells, 0.0);
+    double scale = 0.0;
     for (int i = 1; i <= n; ++i) {
         low[i] = mass[i] + up[i] + down[i] - down[i - 1] - up[i + 1];
-        const double terms = std::abs(mass[i]) + up[i] + down[i] + down[i - 1] + up[i + 1];
-        if (low[i] < 0.0 && -low[i] <= Rounding * terms) low[i] = 0.0;
+        terms[i] = std::abs(mass[i]) + up[i] + down[i] + down[i - 1] + up[i + 1];
+        scale = std::max(scale, terms[i]);
+    }
+    for (int i = 1; i <= n; ++i) {
+        if (rounding::belowZeroByRounding(low[i], terms[i], scale)) low[i] = 0.0;
     }
     // What the neighbours still transfer to segment i, and what they took back of it.
     auto received = [&](int i) { return share[i - 1] * down[i - 1] + share[i + 1] * up[i + 1]; };

@@ -147,6 +147,32 @@ inline std::string withoutRunClock(const std::string& text) {
     return result;
 }
 
+// Daily weather as hourly records: each day's 24 hours carry its values, radiation,
+// precipitation and evaporation shared out over them.
+inline std::string hourly(const std::string& dailyWeather) {
+    std::istringstream in(dailyWeather);
+    std::string result;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '*') {
+            result += line + "\n";
+            continue;
+        }
+        std::istringstream words(line);
+        std::string station, year, month, day;
+        double v[8];
+        words >> station >> year >> month >> day;
+        for (double& value : v) words >> value;
+        for (int hour = 1; hour <= 24; ++hour) {
+            std::ostringstream record;
+            record << station << ' ' << year << ' ' << month << ' ' << day << ' ' << hour << ' '
+                   << v[0] / 24 << ' ' << v[1] << ' ' << v[2] << ' ' << v[3] << ' ' << v[4] << ' '
+                   << v[5] << ' ' << v[6] / 24 << ' ' << v[7] / 24;
+            result += record.str() + "\n";
+        }
+    }
+    return result;
+}
+
 // The input text with the value (word 1) of the record keyword replaced.
 inline std::string withRecord(const std::string& input, const std::string& keyword,
                               const std::string& value) {

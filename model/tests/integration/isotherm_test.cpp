@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "integration/integral_isotherm.h"
@@ -67,6 +68,65 @@ TEST(Isotherm, CellsBelowTheLimitAndWithoutMassStayOnTheirLine) {
     EXPECT_EQ(c[1], 0.0);
     const double x = (-1e-3 + std::sqrt(1e-6 + 4.0 * 8.008)) / 2.0;
     EXPECT_NEAR(c[2], x * x, 1e-14 * x * x);
+}
+
+// The bracketed solve of linear c + sorbing K(c) c = mass, K(c) = k0 (max(c, Limit) /
+// cref)^(N - 1), against roots worked out by hand, over the exponents of the input's range
+// and a root many orders below the first bracket (mass / linear).
+struct RootCase {
+    const char* name;
+    double linear, sorbing, k0, exponent, cref, mass;
+    double root;
+};
+
+const RootCase roots[] = {
+    // c + c^0.5 = 6 at c = 4 (4 + 2).
+    {"HalfExponent", 1.0, 1.0, 1.0, 0.5, 1.0, 6.0, 4.0},
+    // c + c^0.2 = 34 at c = 32 (32^0.2 = 2).
+    {"Exponent0.2", 1.0, 1.0, 1.0, 0.2, 1.0, 34.0, 32.0},
+    // c + c^0.1 = 1026 at c = 1024 (1024^0.1 = 2).
+    {"Exponent0.1", 1.0, 1.0, 1.0, 0.1, 1.0, 1026.0, 1024.0},
+    // c + c^1.5 = 12 at c = 4 (4 + 8).
+    {"Exponent1.5", 1.0, 1.0, 1.0, 1.5, 1.0, 12.0, 4.0},
+    // Sorbed share near 1: 1e-3 c + 1000 c^0.2 = 1000.001 at c = 1.
+    {"SorbedShareNearOne", 1e-3, 1000.0, 1.0, 0.2, 1.0, 1000.001, 1.0},
+    // 2 x 3 (c / 4)^-0.5 c = 12 c^0.5: c + 12 c^0.5 = 45 at c = 9 (9 + 36).
+    {"ReferenceConcentration", 1.0, 2.0, 3.0, 0.5, 4.0, 45.0, 9.0},
+    // c + c^0.2 at c = 1e-10: 1e-10 + 1e-2; the first bracket reaches 0.01, eight orders up.
+    {"RootFarBelowTheFirstBracket", 1.0, 1.0, 1.0, 0.2, 1.0, 0.0100000001, 1e-10},
+    // At or below the limit the coefficient is K(Limit) = (1e-15)^-0.5: c = mass / (1 + K).
+    {"RootBelowTheLimit", 1.0, 1.0, 1.0, 0.5, 1.0, 1e-16 * (1.0 + 1.0 / std::sqrt(1e-15)), 1e-16},
+    {"NegativeMass", 1.0, 1.0, 1.0, 0.5, 1.0, -2e-3 * (1.0 + 1.0 / std::sqrt(1e-15)), -2e-3},
+    {"NoMass", 1.0, 1.0, 1.0, 0.2, 1.0, 0.0, 0.0},
+};
+
+class BracketedRoot : public ::testing::TestWithParam<RootCase> {};
+
+TEST_P(BracketedRoot, HoldsTheMassOnTheIsotherm) {
+    const RootCase& t = GetParam();
+    int evaluations = 0;
+    const auto k = [&](double c) {
+        ++evaluations;
+        return t.k0 * std::pow(std::max(c, Limit) / t.cref, t.exponent - 1.0);
+    };
+    const double c = isotherm::bracketedRoot(t.mass, t.linear, t.sorbing, t.exponent, Limit, k);
+    EXPECT_NEAR(c, t.root, 1e-14 * std::abs(t.root));
+    // Newton takes over within a few halvings (at most 12 evaluations in these cases), where
+    // halving alone would take dozens.
+    EXPECT_LE(evaluations, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BracketedRoot, ::testing::ValuesIn(roots), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (ch == '.') ch = '_';
+    return name;
+});
+
+// A coefficient that turns out not to be a number ends the solve with that.
+TEST(BracketedRoot, ACoefficientThatIsNotANumberComesBack) {
+    const auto k = [](double c) { return c > 1.0 ? std::nan("") : 1.0; };
+    EXPECT_TRUE(std::isnan(isotherm::bracketedRoot(10.0, 1.0, 1.0, 0.5, Limit, k)));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "scheme_fixture.h"
 
@@ -52,7 +53,8 @@ void PrintTo(const SeepageCase& c, std::ostream* os) {
 class SedimentSeepage : public ::testing::TestWithParam<SeepageCase> {};
 
 struct SeepageColumn {
-    explicit SeepageColumn(double q, double q0, double komSed = 0.0, double expFreSed = 1.0)
+    explicit SeepageColumn(double q, double q0, double komSed = 0.0, double expFreSed = 1.0,
+                           const std::string& extra = "")
         : s([&] {
               SchemeSetup setup;
               setup.numSeg = 1;
@@ -60,6 +62,7 @@ struct SeepageColumn {
               setup.conWatSpg = 5.0;
               setup.komSed = komSed;
               setup.expFreSed = expFreSed;
+              setup.extra = extra;
               return setup;
           }()) {
         s.hydraulics(1.0, 0.0);
@@ -255,6 +258,34 @@ TEST(SedimentSeepageSwitch, NoSeepageStepWithoutSeepageAtTheInterface) {
         EXPECT_EQ(col.at(sd.SRDDADVZPLUSHLF, b), 0.0);
     }
     EXPECT_NEAR(col.at(sd.SRVADV, 1), 0.24, tol);
+}
+
+// Strong Freundlich sorption with a small exponent (1000 L.kg-1 on 5 % organic matter of
+// 8e5 g.m-3, exponent 0.1) in a clean column under downward seepage: water of 20 g.m-3 above
+// brings about 5 g per m3 of layer into the top layer, which holds it at a pore water of
+// about 1e-9 g.m-3 (40 c^0.1 = 5) with the sorbed share near 1. The fixed-point iteration
+// starts from the capacity of a clean layer (that of 1e-15 g.m-3) and creeps up by a factor
+// 0.9 in the logarithm a pass, so it has not settled after 50 passes. The bracketed solve
+// finishes it: the step goes on, and its result is the fixed point of the iteration, which
+// one more pass leaves in place.
+TEST(SedimentFreundlich, IterationThatCreepsUnderSeepageIsFinishedOnTheIsotherm) {
+    SeepageColumn col(1e-6, 1e-6, 1000.0, 0.1,
+                      "table interpolate CntSysSedIni (mg.kg-1)\n0.0 0.0\nend_table\n");
+    col.s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = col.s.run.conc;
+    col.s.run.compounds.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayExcSedPrv, 1, 1, 20.0);
+    conc.UPDATECONLIQSED();
+    ASSERT_GT(conc.CONLIQSED(1, 1, 1), 0.0);
+    INTEGRAL& integral = col.s.run.integral;
+    integral.SEDPROCESSELEMENTS(1, 1);
+    integral.SEDMATRIXELEMENTS(1, 1);
+    integral.SOLVEDIFEQUATIONSED(1, 1);
+    for (int l = 1; l <= NumLay; ++l) {
+        SCOPED_TRACE(l);
+        const double c = conc.CONLIQSED(l, 1, 1);
+        EXPECT_GE(c, 0.0);
+        EXPECT_NEAR(conc.CONLIQSEDNEW(l, 1, 1), c, 1e-9 * c);
+    }
 }
 
 // Freundlich sorption in the sediment (8e5 g.m-3 of solids with 5 % organic matter and

@@ -109,6 +109,42 @@ TEST(SedimentSources, ANegativeColumnStopsTheStepWhereTheColumnLoopStops) {
     EXPECT_NEAR(conc.CONLIQSED(2, 3, 1), 0.0012, 1e-15);
 }
 
+// One clean column of two layers of 5 mm (pore water half the layer, nothing moves), whose
+// bottom layer is set below zero after the first step: by rounding only it is set to zero, in
+// the current and the previous level, else the run stops. Against the top layer's 1 g.m-3
+// (0.0025 g per m2) the allowance is 64 eps x 0.0025 = 3.6e-16 g: -1e-20 g.m-3 (2.5e-23 g)
+// is rounding, -1e-3 (2.5e-6 g) is not. In a column holding nothing else, -1e-310 g.m-3 is
+// below the smallest normal double.
+TEST(SedimentSources, ALayerBelowZeroByRoundingIsZero) {
+    struct Case {
+        double top, bottom;
+        bool rounding;
+    };
+    for (const Case& c :
+         {Case{1.0, -1e-20, true}, Case{0.0, -1e-310, true}, Case{1.0, -1e-3, false}}) {
+        SCOPED_TRACE(c.bottom);
+        SchemeRun s(cleanColumns(1));
+        stillWaterFormation(s);
+        SYSTEMCONCENTRATION& conc = s.run.conc;
+        conc.UPDATECONLIQSED();
+        s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 1, 1, 1, c.top);
+        s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 2, 1, 1, c.bottom);
+        if (c.rounding) {
+            conc.UPDATECONLIQSED();
+            EXPECT_EQ(conc.CONLIQSED(1, 1, 1), c.top);
+            EXPECT_EQ(conc.CONLIQSED(2, 1, 1), 0.0);
+            EXPECT_EQ(s.run.compounds.GETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSedPrv, 2, 1, 1),
+                      0.0);
+        } else {
+            const std::string err = s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+            EXPECT_NE(
+                err.find("Negative concentration of compound encountered in sediment layer   2"),
+                std::string::npos)
+                << err;
+        }
+    }
+}
+
 // The pond of runoffPond over two layers of 5 mm, the upper one the erosion layer, with eroded
 // soil of 1e-6 and 3e-6 g.m-2.s-1 over 2 m2 of the surface per metre of the 20 m pond (40 m2),
 // entering 0.005 m2 of sediment cross-section: a step of 600 s brings

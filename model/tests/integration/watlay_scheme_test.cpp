@@ -104,6 +104,47 @@ TEST(WaterLayerScheme, StepTooLongForTheSchemeStopsTheRun) {
         << err;
 }
 
+// The same block in segment 100 of 101 (1 m each): the row names segment 100 in full, its
+// field widened by one, where "**" once stood.
+TEST(WaterLayerScheme, RowOfASegmentFrom100OnNamesIt) {
+    SchemeSetup setup;
+    setup.numSeg = 101;
+    setup.len = 101.0;
+    SchemeRun s(setup);
+    startAtCourantNumber(s, 1.5);
+    s.setWater(100, 1.0);
+    const std::string err = s.run.errorOf([&] { s.run.conc.UPDATECONLIQWATLAY(); });
+    EXPECT_NE(err.find("   1  100   0.100E+01   600.0     1.0"), std::string::npos) << err;
+}
+
+// One segment of still water (1 m2 over 1 m) whose concentration is below zero by a
+// subnormal amount: -1e-310 g, below the smallest normal double (2.2e-308), holds nothing and
+// is set to zero, and the run goes on. At -1e-300 g.m-3 the mass is a normal number, beyond
+// any rounding against itself (the only mass of the water body): the run stops.
+TEST(WaterLayerScheme, SubnormalMassBelowZeroIsZero) {
+    for (const double start : {-1e-310, -1e-300}) {
+        SCOPED_TRACE(start);
+        SchemeSetup setup;
+        setup.numSeg = 1;
+        setup.len = 1.0;
+        SchemeRun s(setup);
+        s.hydraulics(1.0, 0.0);
+        s.startWater();
+        s.setWater(1, start);
+        if (start > -1e-308) {
+            s.run.conc.UPDATECONLIQWATLAY();
+            EXPECT_EQ(s.water(1), 0.0);
+            EXPECT_FALSE(std::signbit(s.water(1)));
+            EXPECT_EQ(s.run.conc.CONLIQWATLAYNEW(1, 1), 0.0);
+        } else {
+            const std::string err = s.run.errorOf([&] { s.run.conc.UPDATECONLIQWATLAY(); });
+            EXPECT_NE(err.find(" Negative concentration of compound encountered in layer"),
+                      std::string::npos)
+                << err;
+        }
+    }
+}
+
 // Still water of 0.5, 2 and 0.5 g.m-3 with a solubility of 1 mg.L-1 at every temperature:
 // the warning names the second segment, the one above the solubility.
 TEST(WaterLayerScheme, SolubilityWarningNamesTheSegmentAboveIt) {
@@ -239,9 +280,13 @@ TEST(WaterLayerFreundlich, ConvergesAndConservesTheMass) {
     EXPECT_GT(s.water(4), 0.5 + 1e-3);
 }
 
-// Strong sorption with a small Freundlich exponent, reached by a sharp front: the fixed
-// point iteration cannot settle within its bound and the run stops.
-TEST(WaterLayerFreundlich, NonConvergingIterationStopsTheRun) {
+// Strong sorption with a small Freundlich exponent, reached by a sharp front: the fixed-point
+// iteration does not settle within its 50 passes where the sorbed share is near 1 (it shrinks
+// its error by about 0.9 a pass there), and the bracketed solve finishes it. The run goes on,
+// and after the first step, whose outflow at the old level is nil, the water layer holds what
+// it started with: per metre 100 + 10 x 100^0.1 g (sorbed: 1000 g.m-3 x 0.1 x 0.1 m3.g-1 x
+// c^-0.9 x c), summed over the isotherm of the new concentrations.
+TEST(WaterLayerFreundlich, IterationThatCreepsIsFinishedOnTheIsotherm) {
     SchemeSetup setup;
     setup.numSeg = 4;
     setup.len = 4.0;
@@ -252,12 +297,19 @@ TEST(WaterLayerFreundlich, NonConvergingIterationStopsTheRun) {
     s.hydraulics(1.0, 0.5 / 600.0);
     s.startWater();
     s.setWater(1, 100.0);
-    const std::string err = s.run.errorOf([&] {
-        for (int step = 0; step < 5; ++step) s.run.conc.UPDATECONLIQWATLAY();
-    });
-    EXPECT_NE(err.find(" Number of iterations for water layer needed is greater than maximum "
-                       "number of 50"),
-              std::string::npos);
+    s.run.conc.UPDATECONLIQWATLAY();
+    double mass = 0.0;
+    for (int seg = 1; seg <= 4; ++seg) {
+        const double c = s.water(seg);
+        EXPECT_GE(c, 0.0) << seg;
+        mass += c + 10.0 * c * std::pow(std::max(c, 1e-15), -0.9);
+    }
+    const double before = 100.0 + 10.0 * std::pow(100.0, 0.1);
+    EXPECT_NEAR(mass, before, 1e-12 * before);
+    // The front has moved into segment 2.
+    EXPECT_GT(s.water(2), 0.0);
+    for (int step = 1; step < 5; ++step) s.run.conc.UPDATECONLIQWATLAY();
+    EXPECT_GT(s.water(3), 0.0);
 }
 
 // The trailing edge of the first test of this file with Freundlich sorption (F(c) =

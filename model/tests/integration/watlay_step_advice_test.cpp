@@ -94,5 +94,58 @@ TEST_P(InputStepWithin, IsAPartOfTheSedimentStepWithinTheLimit) {
 INSTANTIATE_TEST_SUITE_P(Cases, InputStepWithin, ::testing::ValuesIn(inputCases),
                          [](const auto& info) { return info.param.name; });
 
+// The sediment step of the input for a layer whose diagonal needs a step of at most limit:
+// the longest whole number of water steps wat within it.
+const InputStepCase sedimentCases[] = {
+    // 455.7 / 60 = 7.6: 7 x 60 = 420.
+    {"WholeWaterStepsWithinTheLimit", 455.7, 60.0, 420.0},
+    // A limit that is a whole number of water steps itself.
+    {"LimitOfWholeWaterSteps", 360.0, 60.0, 360.0},
+    // 1 / 0.3 = 3.33: 3 x 0.3 = 0.9 (0.8999999999999999 before the thousandths).
+    {"InThousandths", 1.0, 0.3, 0.9},
+    // 100 / 75 = 1.33: one water step.
+    {"OneWaterStep", 100.0, 75.0, 75.0},
+    // Below the water step: none.
+    {"BelowTheWaterStep", 59.9, 60.0, 0.0},
+    {"LimitNotANumber", nan, 60.0, 0.0},
+};
+
+class InputSedimentStepWithin : public ::testing::TestWithParam<InputStepCase> {};
+
+TEST_P(InputSedimentStepWithin, HoldsWholeWaterStepsWithinTheLimit) {
+    const InputStepCase& c = GetParam();
+    const double step = inputSedimentStepWithin(c.limit, c.sed);
+    EXPECT_EQ(step, c.expected);
+    if (step > 0.0) EXPECT_TRUE(sedimentStepHoldsWaterSteps(c.sed, step));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputSedimentStepWithin, ::testing::ValuesIn(sedimentCases),
+                         [](const auto& info) { return info.param.name; });
+
+// Thousandths of a second, nothing below 0.001 s.
+TEST(InputStepsAlikeWithin, ThousandthsDownToTheShortestStep) {
+    EXPECT_EQ(inputStepsAlikeWithin(59.9876), 59.987);
+    EXPECT_EQ(inputStepsAlikeWithin(0.001), 0.001);
+    EXPECT_EQ(inputStepsAlikeWithin(0.0009), 0.0);
+    EXPECT_EQ(inputStepsAlikeWithin(nan), 0.0);
+}
+
+// Whole seconds from 1 s on, thousandths below, nothing below 0.01 s.
+TEST(CalculatedStepWithin, WholeSecondsThenThousandthsDownToTheShortestStep) {
+    EXPECT_EQ(calculatedStepWithin(455.7), 455.0);
+    EXPECT_EQ(calculatedStepWithin(1.0), 1.0);
+    EXPECT_EQ(calculatedStepWithin(0.98765), 0.987);
+    EXPECT_EQ(calculatedStepWithin(0.01), 0.01);
+    EXPECT_EQ(calculatedStepWithin(0.0099), 0.0);
+    EXPECT_EQ(calculatedStepWithin(nan), 0.0);
+}
+
+// Whole seconds as i4, others in their shortest form.
+TEST(StepText, WholeSecondsInFourColumnsElseShortest) {
+    EXPECT_EQ(stepText(360.0), " 360");
+    EXPECT_EQ(stepText(0.987), "0.987");
+    EXPECT_EQ(stepText(12345.0), "12345");
+}
+
 }  // namespace
 }  // namespace limnex::stepadvice

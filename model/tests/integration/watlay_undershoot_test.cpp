@@ -32,6 +32,26 @@ void PrintTo(const Case& c, std::ostream* os) {
 }
 
 const Case cases[] = {
+    // Still water in a body holding 0.2 g (segment 1, 20 x 0.01): segment 2's -5e-17 g.m-3
+    // (-1e-15 g) is below zero by rounding against the body's largest mass, 64 eps x 0.2 =
+    // 2.8e-15 g, though not against its own (64 eps x 1e-15): it is set to zero.
+    {"BelowZeroByTheRoundingOfTheBodysMass",
+     3,
+     {0, 0, 0, 0},
+     {0, 0, 0, 0},
+     {0, 0.01, 0.0, 0.0},
+     {0, 0.01, -5e-17, 0.0},
+     {0, 0.01, 0.0, 0.0},
+     {0, -9, 0.0, -9}},
+    // The same at -2.5e-16 g.m-3 (-5e-15 g), beyond that rounding: left as it is.
+    {"BeyondTheRoundingOfTheBodysMass",
+     3,
+     {0, 0, 0, 0},
+     {0, 0, 0, 0},
+     {0, 0.01, 0.0, 0.0},
+     {0, 0.01, -2.5e-16, 0.0},
+     {0, 0.01, -2.5e-16, 0.0},
+     {0, -9, -9, -9}},
     // Segment 2 (mass 20 x -0.6 = -12 g) transfers 0.4 x 3 x 20 = 24 g to segment 3 through
     // its negative weight. Its low-order mass -12 + 24 = 12 g keeps half of it: segment 3
     // takes back 12 g and ends at (40 - 12) / 20 = 1.4, segment 2 at 0. Segment 1 keeps its

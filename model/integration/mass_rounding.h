@@ -1,0 +1,21 @@
+#pragma once
+// Whether a mass below zero is so by rounding alone.
+//
+// A sum of a few rounded products is off by some units of rounding of the largest of its
+// terms. Judged against its own terms only, that allowance fails where the masses summed are
+// tiny beside the rest of the water body (or sediment column): behind a wave that washed out,
+// concentrations decay into subnormal numbers, where a double keeps no relative precision
+// (-8e-315 beside +8e-315), and the allowance of the terms underflows to 0. So the allowance
+// is also scaled by the largest mass of the body the sum belongs to, and never falls below
+// the smallest normal double: a mass (g) below that is nothing, whatever it stands beside.
+
+namespace limnex::rounding {
+
+// How far below zero (g) a sum of masses whose terms add up to terms (g, their absolute
+// values) may come out by rounding, in a body whose largest mass or turnover is scale (g).
+double allowance(double terms, double scale);
+
+// Whether mass (g) is below zero by no more than the allowance of its terms and scale.
+bool belowZeroByRounding(double mass, double terms, double scale);
+
+}  // namespace limnex::rounding

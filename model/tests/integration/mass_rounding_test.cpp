@@ -1,0 +1,69 @@
+// Whether a mass below zero is so by rounding alone: against its own terms, the largest mass
+// of its body, and a floor that does not underflow where everything is subnormal.
+#include "integration/mass_rounding.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace limnex::rounding {
+namespace {
+
+constexpr double eps = std::numeric_limits<double>::epsilon();         // 2^-52
+constexpr double smallestNormal = std::numeric_limits<double>::min();  // 2^-1022
+
+struct Case {
+    std::string name;
+    double mass, terms, scale;  // g
+    bool rounding;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The allowance is 64 eps times the larger of terms and scale, and at least 2^-1022 g.
+const Case cases[] = {
+    // 64 eps x 1 g = 1.42e-14 g: -1e-14 is rounding, -2e-14 is not.
+    {"WithinTheRoundingOfItsTerms", -1e-14, 1.0, 0.0, true},
+    {"BeyondTheRoundingOfItsTerms", -2e-14, 1.0, 0.0, false},
+    {"ExactlyTheAllowance", -64.0 * eps, 1.0, 0.0, true},
+    // Beside a body holding 3 g: 64 eps x 3 = 4.26e-14 g.
+    {"TinyBesideTheBodysMass", -4e-14, 1e-20, 3.0, true},
+    {"BeyondTheBodysRounding", -5e-14, 1e-20, 3.0, false},
+    // -8.04e-315 beside +8.04e-315 (terms 1.6e-314): 64 eps x 1.6e-314 underflows to a few
+    // units of 4.9e-324, and the body holds grams.
+    {"SubnormalBesideGrams", -8.04e-315, 1.608e-314, 2.5, true},
+    // The whole body subnormal: the floor 2^-1022 = 2.2e-308 g holds.
+    {"SubnormalBodyWithinTheFloor", -8.04e-315, 1.608e-314, 1.608e-314, true},
+    {"JustBelowTheFloor", -smallestNormal, 0.0, 0.0, true},
+    {"BeyondTheFloorInATinyBody", -2.0 * smallestNormal, 2.0 * smallestNormal, 2.0 * smallestNormal,
+     false},
+    // Zero and positive masses are not below zero; nor is a value that is not a number.
+    {"Zero", 0.0, 1.0, 1.0, false},
+    {"Positive", 1e-300, 1.0, 1.0, false},
+    {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0, false},
+};
+
+class BelowZeroByRounding : public ::testing::TestWithParam<Case> {};
+
+TEST_P(BelowZeroByRounding, JudgesAgainstTermsBodyAndFloor) {
+    const Case& c = GetParam();
+    EXPECT_EQ(belowZeroByRounding(c.mass, c.terms, c.scale), c.rounding);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BelowZeroByRounding, ::testing::ValuesIn(cases),
+                         [](const auto& info) { return info.param.name; });
+
+// The allowance itself: 64 eps of the larger of terms and scale, never below 2^-1022.
+TEST(RoundingAllowance, ScalesWithTheLargerMassAndKeepsItsFloor) {
+    EXPECT_EQ(allowance(2.0, 0.5), 128.0 * eps);
+    EXPECT_EQ(allowance(0.5, 2.0), 128.0 * eps);
+    EXPECT_EQ(allowance(1e-320, 1e-320), smallestNormal);
+    EXPECT_EQ(allowance(0.0, 0.0), smallestNormal);
+}
+
+}  // namespace
+}  // namespace limnex::rounding
