@@ -598,6 +598,59 @@ TEST(Hydrology, ErosionLayerThatIsNoWholeNumberOfLayersIsFatal) {
                   "be exactly equal to the total thickness of a number of sediment layers"}));
 }
 
+// The target layer is whole numerical layers: a ThiLayTgt inside a layer names that layer and
+// the boundaries around it, one below the sediment the sediment's thickness. Profiles: one
+// layer of 0.05 m (the greenhouse example's row "0.05 4" has four of 0.0125 m), and 0.3 m in
+// three layers of 0.1 m over 0.2 m in two.
+TEST(Hydrology, TargetLayerOffALayerBoundaryIsNamed) {
+    const std::string advice =
+        "Set ThiLayTgt to the depth of a layer boundary, or divide table SedimentProfile so that "
+        "one lies there";
+    const struct {
+        const char *profile, *thickness;
+        std::vector<std::string> error;
+    } cases[] = {
+        {"0.05 1\n",
+         "0.01",
+         {"Thickness of target layer in sediment ThiLayTgt 0.01 m must end on a layer boundary",
+          "It lies inside sediment layer 1, between the boundaries at 0 m and 0.05 m", advice}},
+        {"0.05 4\n",
+         "0.01",
+         {"Thickness of target layer in sediment ThiLayTgt 0.01 m must end on a layer boundary",
+          "It lies inside sediment layer 1, between the boundaries at 0 m and 0.0125 m", advice}},
+        {"0.3 3\n0.2 2\n",
+         "0.35",
+         {"Thickness of target layer in sediment ThiLayTgt 0.35 m must end on a layer boundary",
+          "It lies inside sediment layer 4, between the boundaries at 0.3 m and 0.4 m", advice}},
+        {"0.3 3\n0.2 2\n",
+         "0.45",
+         {"Thickness of target layer in sediment ThiLayTgt 0.45 m must end on a layer boundary",
+          "It lies inside sediment layer 5, between the boundaries at 0.4 m and 0.5 m", advice}},
+        {"0.05 1\n",
+         "0.06",
+         {"Thickness of target layer in sediment ThiLayTgt 0.06 m is greater than",
+          "the total thickness of the sediment, 0.05 m",
+          "Set ThiLayTgt to the depth of a layer boundary in table SedimentProfile"}},
+        {"0.3 3\n0.2 2\n", "0.5", {}},
+        {"0.3 3\n0.2 2\n", "0.1", {}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(baseInput() + waterBody(100, "1") +
+                         "None OptOutputDistances\ntable SedimentProfile\nThiHor NumLay\n(m)\n" +
+                         c.profile + "end_table\nNone OutputDepths\n" + c.thickness +
+                         " ThiLayTgt (m)\n");
+        run.sediment.GETSEDIMENTPROFILE();
+        const std::string name = std::string(c.profile) + " / " + c.thickness;
+        if (c.error.empty()) {
+            EXPECT_EQ(run.hydrology.GETNUMLAYTGT(), std::string(c.thickness) == "0.5" ? 5 : 1)
+                << name;
+            continue;
+        }
+        EXPECT_EQ(run.errorOf([&] { run.hydrology.GETNUMLAYTGT(); }), c.error) << name;
+    }
+}
+
 TEST(Hydrology, InterpolatedLateralFluxes) {
     TempFolder dir;
     WaterBodyRun run(constantFlow());
