@@ -375,8 +375,8 @@ TEST(Hydrology, ShortHydrologyFileIsRefusedWhenOpened) {
                   "Try remove hyd file run.hyd"}));
 }
 
-// The values of a stored record are read whole (a decimal comma makes no number of a word,
-// neither 0 nor two values) and must lie within their ranges: discharges -10000 to 10000
+// The values of a stored record are read whole (a decimal comma or a repeat makes no number
+// of a word, neither 0 nor two values) and must lie within their ranges: discharges -10000 to 10000
 // m3.s-1, the depth 0 to 1000 m. Otherwise the file is refused when it is opened, naming the
 // record, what was expected and the line.
 TEST(Hydrology, StoredValuesAreReadWholeAndWithinTheirRanges) {
@@ -396,6 +396,9 @@ TEST(Hydrology, StoredValuesAreReadWholeAndWithinTheirRanges) {
     } cases[] = {
         {5, "0,24550E+00", 0, "value 3 is not a number: 0,24550E+00"},
         {3, "0,1", 0, "value 1 is not a number: 0,1"},
+        // A repeat is no number either: read as two values it would shift the record.
+        {5, "2*0.2", 0, "value 3 is not a number: 2*0.2"},
+        {3, "2*0.1", 0, "value 1 is not a number: 2*0.1"},
         {5, "-0.10000E-04", 0, depth + "-0.10000E-04"},
         {5, "1000.01", 0, depth + "1000.01"},
         {5, "0.10000E+301", 0, depth + "1e+300"},
