@@ -162,8 +162,7 @@ void TEMPERATURE::checkStoredTemperature(std::string_view field) {
     if (temperatureWord(field, stored) == TemWord::Ok) return;
     io::fatal(m_, "WriteTemFile",
               outOfRangeText("Water temperature TemWat", kTemWatRange, TemWat.value),
-              "in the water body at " + TrimRight(recordDate_),
-              "The input leads to a water temperature that no water layer reaches");
+              "in the water body at " + TrimRight(recordDate_), temperatureOutOfRangeCause());
 }
 
 // Start of the substance phase: open the stored file on unit 27 and stand after its four
