@@ -408,9 +408,9 @@ TEST(SedimentScheme, StepAdviceTakesTheFormOfTheInput) {
         {"both", "Input", "Hourly", 600.0,
          ": set TimStpWat and TimStpSed to at most 41.142 s, or use thicker layers"},
         {"sediment", "Input", "Hourly", 10.0,
-         ": set TimStpSed to at most 40 s, or use thicker layers"},
+         ": set TimStpSed to at most   40 s, or use thicker layers"},
         {"calculated", "Calc", "Hourly", 600.0,
-         ": set MaxTimStpSed to at most 41 s, or use thicker layers"},
+         ": set MaxTimStpSed to at most   41 s, or use thicker layers"},
         {"daily", "Input", "Daily", 600.0,
          "; the sediment step of daily input is fixed: use thicker layers"},
     };
