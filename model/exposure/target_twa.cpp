@@ -33,11 +33,9 @@ EXPOSURE::AveragedStretch EXPOSURE::averagedStretch() {
     auto& wl = *modules_.waterLayer;
     AveragedStretch stretch;
     stretch.numSeg = wl.GETNUMSEG();
-    // A water body of one segment is its own target stretch.
-    if (stretch.numSeg != 1) {
-        stretch.first = wl.GETNUMSTATGT();
-        stretch.last = wl.GETNUMENDTGT();
-    }
+    // Checked at every NumSeg: one segment holds any stretch within the water body.
+    stretch.first = wl.GETNUMSTATGT();
+    stretch.last = wl.GETNUMENDTGT();
     stretch.from = wl.XBOU(stretch.first - 1);
     stretch.to = wl.XBOU(stretch.last);
     return stretch;

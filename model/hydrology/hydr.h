@@ -313,6 +313,8 @@ class HYDROLOGY {
     std::size_t hydRecordValues();
     std::size_t hydDepthAt();
     void checkHydPeriodCovered();
+    // Stops the run for a ThiLayTgt that is no layer boundary, naming where it lies.
+    [[noreturn]] void targetLayerOffBoundary();
     // OptHyd Automatic that found <run id>.hyd: it is reused when it holds this run's period,
     // else the hydrology runs again. With constant flow nothing is read back from the file.
     void settleAutomaticHydrology(bool variableFlow);

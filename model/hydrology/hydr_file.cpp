@@ -50,22 +50,21 @@ std::size_t HYDROLOGY::hydDepthAt() {
 std::optional<std::string> HYDROLOGY::hydRecordFault(std::string_view record) {
     const std::size_t numbers = hydRecordValues();
     const std::size_t depthAt = hydDepthAt();
-    // Every value is its whole word: a decimal comma (0,24550E+00) makes it no number, not 0.
-    ListReader reader(record, true);
+    // Every value is its whole word: a decimal comma (0,24550E+00) makes it no number, not 0,
+    // and a repeat (2*0.2) no number, not two values.
+    const std::vector<std::string_view> found = stored::words(record);
     double time = 0.0;
-    if (reader.Read(time) != ReadStatus::Ok || reader.LastWasNull() || !std::isfinite(time))
-        return "the time is not a number: " + std::string(reader.LastText());
-    std::string date;
-    if (reader.Read(date) != ReadStatus::Ok || reader.LastWasNull()) return "the date is missing";
+    if (found.empty() || !stored::wholeNumber(found[0], time))
+        return "the time is not a number: " + std::string(found.empty() ? "" : found[0]);
+    if (found.size() < 2) return "the date is missing";
     for (std::size_t k = 0; k < numbers; ++k) {
-        double value = 0.0;
-        const ReadStatus status = reader.Read(value);
-        if (status == ReadStatus::EndOfRecord || reader.LastWasNull())
+        if (k + 2 >= found.size())
             return "it holds " + std::to_string(k) + " of its " + std::to_string(numbers) +
                    " values";
-        if (status != ReadStatus::Ok)
+        double value = 0.0;
+        if (!stored::wholeNumber(found[k + 2], value))
             return "value " + std::to_string(k + 1) +
-                   " is not a number: " + std::string(reader.LastText());
+                   " is not a number: " + std::string(found[k + 2]);
         const ValueRange& range = hydRange(k, depthAt);
         if (!inRange(range, value)) return outOfRangeText(range.name, range, value);
     }

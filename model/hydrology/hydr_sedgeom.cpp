@@ -1,5 +1,7 @@
 // HYDROLOGY: sediment perimeters, erosion and target layers, and the seepage flux.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "hydrology/hydr.h"
 #include "shell/shell_io.h"
@@ -81,11 +83,38 @@ int HYDROLOGY::GETNUMLAYTGT() {
         numLayTgt_ = 0;
         for (int lay = 1; lay <= sed.GETNUMLAY() && numLayTgt_ == 0; ++lay)
             if (EQUAL(sed.ZBOU(lay), -ws.THILAYTGT.value)) numLayTgt_ = lay;
-        if (numLayTgt_ == 0)
-            fatal(m_, "ThiLayTgt", "Thickness of target layer in sediment ",
-                  "cannot be greater than the total thickness of the sediment");
+        if (numLayTgt_ == 0) targetLayerOffBoundary();
     }
     return numLayTgt_;
+}
+
+// The target layer is made of whole numerical layers: a thickness that falls inside a layer,
+// or below the sediment, names the boundaries around it.
+void HYDROLOGY::targetLayerOffBoundary() {
+    const auto& sed = sdm();
+    const double thickness = ws.THILAYTGT.value;
+    const int n = sed.GETNUMLAY();
+    // Six digits: a boundary summed from thin layers carries rounding in its last ones.
+    const auto metres = [](double d) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g m", d);
+        return std::string(text);
+    };
+    const auto depth = [&](double z) { return metres(0.0 - z); };
+    const std::string first =
+        "Thickness of target layer in sediment ThiLayTgt " + metres(thickness);
+    if (thickness > 0.0 - sed.ZBOU(n))
+        fatal(m_, "ThiLayTgt", first + " is greater than",
+              "the total thickness of the sediment, " + depth(sed.ZBOU(n)),
+              "Set ThiLayTgt to the depth of a layer boundary in table SedimentProfile");
+    int below = 1;
+    while (below < n && 0.0 - sed.ZBOU(below) < thickness) ++below;
+    fatal(m_, "ThiLayTgt", first + " must end on a layer boundary",
+          "It lies inside sediment layer " + std::to_string(below) +
+              ", between the boundaries at " + depth(sed.ZBOU(below - 1)) + " and " +
+              depth(sed.ZBOU(below)),
+          "Set ThiLayTgt to the depth of a layer boundary, or divide table SedimentProfile so "
+          "that one lies there");
 }
 
 void HYDROLOGY::UPDATEFLVSED() {

@@ -1,8 +1,10 @@
 // Stored results of an earlier run against the run's clock.
 #include "hydrology/stored_records.h"
 
+#include <cmath>
 #include <string_view>
 
+#include "shell/fortran_read.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/text_trim.h"
@@ -128,6 +130,16 @@ std::vector<std::string_view> words(std::string_view line) {
         found.push_back(line.substr(begin, pos - begin));
     }
     return found;
+}
+
+bool wholeNumber(std::string_view word, double& value) {
+    ListReader reader(word, true);
+    double v = 0.0;
+    if (reader.Read(v) != ReadStatus::Ok || !std::isfinite(v)) return false;
+    double more = 0.0;
+    if (reader.Read(more) != ReadStatus::EndOfRecord) return false;
+    value = v;
+    return true;
 }
 
 }  // namespace limnex::stored

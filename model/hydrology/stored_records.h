@@ -56,4 +56,8 @@ Verdict automaticReview(Modules& m, int unit, const std::string& file, int heade
 // The words of a line as the shell splits it, at blanks and tabs.
 std::vector<std::string_view> words(std::string_view line);
 
+// A number as a stored record holds it: its whole word is the one value, finite. A decimal
+// comma (274,8898) or a repeat (2*0.2) makes the word no number rather than 274 or two values.
+bool wholeNumber(std::string_view word, double& value);
+
 }  // namespace limnex::stored

@@ -1,6 +1,8 @@
 #include "properties/temperature.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "properties/compound_io.h"
 #include "shell/shell_io.h"
@@ -54,6 +56,26 @@ double atmEmi(double ta, double rh) {
 double temPrc(double ta, double rh, double tw) {
     const double slope = heaVapWat(tw) * satVapPre(ta) / (462.0 * ta * ta);
     return ta - (1.0 - rh) * satVapPre(ta) / (slope + 66.0);
+}
+
+// The derivative of long-wave emission, sensible heat, latent heat (heat of vaporisation and
+// saturation vapour pressure both move with tw) and the rain's warming, less the sediment's,
+// which the water's own temperature of the step before cancels.
+double heatLossSlope(double tw, double ta, double rh, double p, double u, double ch, double rain) {
+    const double rhoAir = p / (287.0 * ta);
+    const double es = satVapPre(tw), esAir = satVapPre(ta);
+    const double desdt = es * 17.27 * (ZeroCelsius - 36.0) / ((tw - 36.0) * (tw - 36.0));
+    const double qw = 0.622 * es / p, qa = 0.622 * esAir / p;
+    const double latent =
+        rhoAir * ch * u * (heaVapWat(tw) * 0.622 * desdt / p - 2358.0 * (qw - rh * qa));
+    // The rain warms to its wet-bulb temperature (temPrc), which the heat of vaporisation at
+    // tw moves a little.
+    const double vapour = 462.0 * ta * ta;
+    const double denominator = heaVapWat(tw) * esAir / vapour + 66.0;
+    const double rainSlope =
+        1.0 + (1.0 - rh) * esAir * 2358.0 * esAir / vapour / (denominator * denominator);
+    return 4.0 * EmissivityWater * StefanBoltzmann * tw * tw * tw + rhoAir * 1005.0 * ch * u +
+           latent + HeatCapacityWater * rain * rainSlope;
 }
 
 }  // namespace heat
@@ -142,10 +164,36 @@ void TEMPERATURE::UPDATETEMWAT(Status status) {
     }
     const double dt = io::delTimShell(m_) * 86400.0;
     const double s = m_.meteo->FLERADSHODOW();
+    const auto& w = *m_.meteo;
+    lastDepth_ = h;
+    lastAirTemperature_ = w.TEMAIRREF();
+    const double slope =
+        heat::heatLossSlope(w.TEMAIRREF(), w.TEMAIRREF(), w.FRAHUMAIRREF(), w.PREVAPAIR(),
+                            w.VELWNDREF(), COFHEATRF(), w.FLVLIQPRC());
+    const double stable = dt * slope / (2.0 * heat::HeatCapacityWater);
+    if (stable > stableDepth_) {
+        stableDepth_ = stable;
+        stableDepthAir_ = w.TEMAIRREF();
+    }
     TemWat.value +=
         dt / (heat::HeatCapacityWater * h) *
         (s - FleRadShoDowSed.value - FleRadShoUpw.value + FleRadLonDow.value - FleRadLonUpw.value -
          SensHeaFlxAirWat.value - VapHeaFlxAirWat.value + SensHeaFlxWatSed.value + HeaFlxPrc.value);
+}
+
+std::string TEMPERATURE::temperatureOutOfRangeCause() {
+    const auto text = [](const char* format, double value) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, format, value);
+        return std::string(buffer);
+    };
+    if (lastDepth_ < stableDepth_)
+        return "The water (mean depth " + text("%.3g", lastDepth_) +
+               " m) is too shallow for the hourly heat step in this weather (air " +
+               text("%.2f", stableDepthAir_ - heat::ZeroCelsius) + " C): it is stable from " +
+               text("%.3g", stableDepth_) + " m";
+    return "The weather leads the water there: the air temperature of this hour is " +
+           text("%.2f", lastAirTemperature_ - heat::ZeroCelsius) + " C";
 }
 
 double TEMPERATURE::TEMWATINI() {

@@ -38,6 +38,10 @@ double fresnelAlbedo(double zenith, double refraction);  // direct radiation
 double fraRadDirect(double clearnessIndex);
 double atmEmi(double temperatureAir, double humidity);
 double temPrc(double temperatureAir, double humidity, double temperatureWater);
+// How fast the heat the water loses to the air (W.m-2) grows with the water temperature tw (K):
+// long-wave emission, sensible and latent heat (at air temperature ta, relative humidity rh,
+// pressure p in Pa, wind u, transfer coefficient ch) and the rain (m.s-1) it warms.
+double heatLossSlope(double tw, double ta, double rh, double p, double u, double ch, double rain);
 }  // namespace heat
 
 class TEMPERATURE {
@@ -134,6 +138,9 @@ class TEMPERATURE {
     // would refuse.
     void checkStoredTemperature(std::string_view field);
     bool heatBalanceWeather();  // hourly or daily weather
+    // The third line of the stop of a water temperature out of its range: the hourly step's
+    // stability or, where it held, the weather.
+    std::string temperatureOutOfRangeCause();
 
     Modules& m_;
 
@@ -152,6 +159,14 @@ class TEMPERATURE {
     double qa_ = 0.0;
     double qw_ = 0.0;
     double kt_ = 0.0;
+    // The explicit hourly heat step is stable while the mean depth is at least
+    // dt x slope / (2 x heat capacity), the slope of the heat loss taken at the air's
+    // temperature: the largest such depth of the steps so far with its air temperature (K),
+    // and the depth and the air temperature of the last step.
+    double stableDepth_ = 0.0;
+    double stableDepthAir_ = 0.0;
+    double lastDepth_ = 0.0;
+    double lastAirTemperature_ = 0.0;
 
     // Temperature file.
     double timNxtRdWatTem_ = 0.0;

@@ -49,17 +49,7 @@ constexpr ValueRange kTemWatRange{"Water temperature", "K", 173.15, 373.15};
 
 enum class TemWord { Ok, NotANumber, OutOfRange };
 
-// A number as a record holds it: its whole word is the one value (a decimal comma, as in
-// 274,8898, makes it no number rather than 274), and finite.
-bool wholeNumber(std::string_view word, double& value) {
-    ListReader reader(word, true);
-    double v = 0.0;
-    if (reader.Read(v) != ReadStatus::Ok || !std::isfinite(v)) return false;
-    double more = 0.0;
-    if (reader.Read(more) != ReadStatus::EndOfRecord) return false;
-    value = v;
-    return true;
-}
+using stored::wholeNumber;
 
 // The water temperature of a record (K): a number within its range.
 TemWord temperatureWord(std::string_view word, double& value) {
@@ -172,8 +162,7 @@ void TEMPERATURE::checkStoredTemperature(std::string_view field) {
     if (temperatureWord(field, stored) == TemWord::Ok) return;
     io::fatal(m_, "WriteTemFile",
               outOfRangeText("Water temperature TemWat", kTemWatRange, TemWat.value),
-              "in the water body at " + TrimRight(recordDate_),
-              "The input leads to a water temperature that no water layer reaches");
+              "in the water body at " + TrimRight(recordDate_), temperatureOutOfRangeCause());
 }
 
 // Start of the substance phase: open the stored file on unit 27 and stand after its four

@@ -22,6 +22,25 @@ std::string trimBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+// The padding at either end of a text: its blanks and tabs.
+void notePadding(std::string_view text, bool& blank, bool& tab) {
+    const auto note = [&](char c) { (c == ' ' ? blank : tab) = true; };
+    std::size_t begin = 0, end = text.size();
+    for (; begin < end && (text[begin] == ' ' || text[begin] == '\t'); ++begin) note(text[begin]);
+    for (; end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t'); --end)
+        note(text[end - 1]);
+}
+
+// The padding of a refused file name as the messages name it: a tab is not a blank.
+struct PaddingWords {
+    const char *one, *kind, *the;
+};
+PaddingWords paddingWords(bool blank, bool tab) {
+    if (blank && tab) return {"blanks and tabs", "blanks and tabs", "the blanks and tabs"};
+    if (tab) return {"a tab", "tabs", "the tab"};
+    return {"a blank", "blanks", "the blank"};
+}
+
 bool allowedRunIdCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
            c == ' ';
@@ -216,14 +235,19 @@ std::string SISHELLLMX::GETRUN() {
             named != project + std::string(files::ExtInput)) {
             const std::string runs = project + std::string(files::ExtInput);
             const std::string runName = named.substr(0, named.find('.'));
-            const bool blankAroundRunName = runName != trimBlanks(runName);
+            const bool aroundRunName = runName != trimBlanks(runName);
+            bool blank = false, tab = false;
+            notePadding(named, blank, tab);
+            const std::string trimmed = trimBlanks(named);
+            notePadding(trimmed.substr(0, trimmed.find('.')), blank, tab);
+            const PaddingWords words = paddingWords(blank, tab);
             standardOutput(" Input file name \"" + named + "\": " +
-                           (blankAroundRunName ? "its run name begins or ends with a blank"
-                                               : "it ends with a blank after its extension"));
-            standardOutput(" A run name is taken without such blanks, so this would run " + runs +
-                           ", another file");
-            standardOutput(
-                " Rename the input file without the blank, and start LIMNEX_M with the new name");
+                           (aroundRunName ? "its run name begins or ends with " : "it ends with ") +
+                           words.one + (aroundRunName ? "" : " after its extension"));
+            standardOutput(" A run name is taken without such " + std::string(words.kind) +
+                           ", so this would run " + runs + ", another file");
+            standardOutput(" Rename the input file without " + std::string(words.the) +
+                           ", and start LIMNEX_M with the new name");
             throw LimnexStop(LimnexStop::Kind::EarlyStop, -1, "");
         }
         for (char c : project) {
@@ -247,6 +271,16 @@ std::string SISHELLLMX::GETRUN() {
     // No argument, a folder alone or an extension alone: no run id.
     if (project_.empty()) {
         consoleBeep();
+        // An argument is named with what it lacks.
+        if (projectSet_ && !argument_.empty()) {
+            const auto last = argument_.find_last_not_of(" \t");
+            const bool folderAlone =
+                last != std::string::npos && (argument_[last] == '/' || argument_[last] == '\\');
+            standardOutput(" The argument \"" + argument_ + "\" " +
+                           (folderAlone ? "ends with a folder separator (/ or \\): it names a "
+                                          "folder, not an input file"
+                                        : "holds no run name"));
+        }
         standardOutput("* Error: Improper model call. Model should be called as follows:");
         standardOutput("* ");
         standardOutput("* Limnex model RunId");
@@ -267,22 +301,27 @@ void SISHELLLMX::OPENINPUTFILE() {
     // The file the argument names: its folder (either separator) and the run's input.
     const std::string argument = trimRight(argument_);
     const auto slash = argument.find_last_of("/\\");
-    std::string folder = slash == std::string::npos ? std::string() : argument.substr(0, slash + 1);
+    // The messages name the folder as the argument gives it; the file system is asked with
+    // "/" for either separator.
+    const std::string given =
+        slash == std::string::npos ? std::string() : argument.substr(0, slash + 1);
+    std::string folder = given;
     std::replace(folder.begin(), folder.end(), '\\', '/');
     const std::string named = folder + input;
     const auto cannotOpen = [&](const std::string& reason) {
         const std::string where = folder.empty() ? " in the working folder " + workingFolder : "";
         throw LimnexStop(LimnexStop::Kind::EarlyStop, 0,
                          "Illegal run id - no error file generated\n Cannot open input file " +
-                             named + where + ": " + reason);
+                             given + input + where + ": " + reason);
     };
     // Every file of the run is read and written in the working folder: the input of another
     // folder would not be the one that runs.
     if (!folder.empty() && !fs::equivalent(folder, ".", error)) {
         if (!fs::exists(named, error)) cannotOpen(UnreadableFileReason(named));
-        standardOutput(" Input file " + named + " is not in the working folder " + workingFolder);
+        standardOutput(" Input file " + given + input + " is not in the working folder " +
+                       workingFolder);
         standardOutput(" A run reads and writes all its files in the working folder");
-        standardOutput(" Start LIMNEX_M in the folder " + folder + " with the argument " + input);
+        standardOutput(" Start LIMNEX_M in the folder " + given + " with the argument " + input);
         throw LimnexStop(LimnexStop::Kind::EarlyStop, 0,
                          "Input file not in the working folder - no error file generated");
     }

@@ -86,6 +86,13 @@ void WATERLAYER::computeTargetStretch() {
               "The target stretch StaDstTgtCon - EndDstTgtCon must lie within the water body",
               std::string("Adjust ") + keyword + ", or Len in table WaterBody");
     }
+    // The stretch runs downstream from its start: an end before it (beyond the tolerance of
+    // 1e-9 m) is refused at every NumSeg, also inside one segment.
+    if (SISHELLLMX::LESSTHAN(end, sta))
+        fatal(m_, "GetNumTgt", "Target stretch StaDstTgtCon - EndDstTgtCon ends before it starts",
+              "StaDstTgtCon is " + TrimBoth(fmtFit("g12.5", sta)) + " m, EndDstTgtCon " +
+                  TrimBoth(fmtFit("g12.5", end)) + " m",
+              "Adjust StaDstTgtCon or EndDstTgtCon");
     // The stretch is the segments that hold it. A start on an inner boundary (or within
     // 1e-9 m of it) begins with the segment downstream of it, an end on one ends with the
     // segment upstream of it; past the last inner boundary both lie in the last segment, up to
@@ -100,7 +107,8 @@ void WATERLAYER::computeTargetStretch() {
     }
     xStaTgt_ = XBOU(numStaTgt_ - 1);
     xEndTgt_ = XBOU(numEndTgt_);
-    // The exposure statistics average over this stretch; an empty one has no mean.
+    // The exposure statistics average over this stretch; a stretch of no length on an inner
+    // boundary lies between two segments and has no mean.
     if (numEndTgt_ < numStaTgt_)
         fatal(m_, "GetNumTgt", "Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
               "First segment is " + fmtIntFit(4, numStaTgt_) + ", last segment is " +

@@ -87,8 +87,8 @@ TEST(CommandLine, InputOfTheWorkingFolderRunsInEveryForm) {
 }
 
 // The input of another folder would not be the one that runs (the working folder's input of
-// that name would, writing its results there): it is refused before any file is touched,
-// saying which file and how to start it.
+// that name would, writing its results there): it is refused before any file of the run is
+// opened, saying which file and how to start it, the folder as the argument gives it.
 TEST(CommandLine, InputOfAnotherFolderIsRefused) {
     RunFolder folder;
     folder.copySupportFiles();
@@ -108,10 +108,11 @@ TEST(CommandLine, InputOfAnotherFolderIsRefused) {
              "\n A run reads and writes all its files in the working folder\n Start LIMNEX_M "
              "in the folder sub/ with the argument greenhouse.lmx\n" +
              refused},
+        // The folder is named as the argument gives it.
         {"sub\\greenhouse",
-         " Input file sub/greenhouse.lmx is not in the working folder " + here +
+         " Input file sub\\greenhouse.lmx is not in the working folder " + here +
              "\n A run reads and writes all its files in the working folder\n Start LIMNEX_M "
-             "in the folder sub/ with the argument greenhouse.lmx\n" +
+             "in the folder sub\\ with the argument greenhouse.lmx\n" +
              refused},
         {(folder.path() / "sub" / "greenhouse.lmx").string(),
          " Input file " + (folder.path() / "sub" / "greenhouse.lmx").string() +
@@ -123,6 +124,9 @@ TEST(CommandLine, InputOfAnotherFolderIsRefused) {
         {"other/greenhouse.lmx",
          "Illegal run id - no error file generated\n Cannot open input file "
          "other/greenhouse.lmx: No such file or directory\n"},
+        {"other\\greenhouse.lmx",
+         "Illegal run id - no error file generated\n Cannot open input file "
+         "other\\greenhouse.lmx: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         folder.write("limnex.ok", "Run succesfully terminated!\n");
@@ -170,7 +174,7 @@ TEST(CommandLine, InputFileThatCannotBeOpenedIsNamed) {
 // Blanks around the file name, before or after its run name or after its extension, whatever
 // the form of the argument: the files of the run are named without them, so the input of
 // another name would run. The argument is refused, naming the file name as given, before any
-// file is touched, beside the input that would run and without it.
+// file of the run is opened, beside the input that would run and without it.
 TEST(CommandLine, BlankAroundTheNameIsRefused) {
     const std::string aroundRunName = "its run name begins or ends with a blank";
     const std::string afterExtension = "it ends with a blank after its extension";

@@ -714,6 +714,7 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{"TemperatureAtTheTop", "greenhouse.tem", 3, "373.1500", ""},
         ValueCase{"DepthWithADecimalComma", "greenhouse.hyd", 5, "0,24550E+00",
                   "value 3 is not a number: 0,24550E+00"},
+        ValueCase{"DepthRepeated", "greenhouse.hyd", 5, "2*0.2", "value 3 is not a number: 2*0.2"},
         ValueCase{"DepthJustBelow", "greenhouse.hyd", 5, "-0.10000E-04",
                   kDepthRange + "-0.10000E-04"},
         ValueCase{"DepthJustAbove", "greenhouse.hyd", 5, "1000.01", kDepthRange + "1000.01"},

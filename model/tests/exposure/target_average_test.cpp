@@ -67,5 +67,37 @@ INSTANTIATE_TEST_SUITE_P(Stretches, TargetAverage,
                                            Stretch{"SecondToLast", "6", "20", 2, 4, 24.0 / 7.0}),
                          [](const auto& info) { return info.param.name; });
 
+// A water body of one segment (20 m) averages its segment for every stretch within it, and
+// refuses a stretch beyond its end or one that ends before it starts, as at every NumSeg.
+TEST(TargetAverage, OneSegmentChecksTheStretchAsEveryWaterBody) {
+    const struct {
+        const char *start, *end, *error;
+    } cases[] = {
+        {"0", "20", nullptr},
+        {"5", "5", nullptr},
+        {"150", "200",
+         "StaDstTgtCon must be at most the length of the water body (20.000 m); it "
+         "is 150.00"},
+        {"15", "10", "Target stretch StaDstTgtCon - EndDstTgtCon ends before it starts"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " - " + c.end);
+        SchemeSetup setup;
+        setup.numSeg = 1;
+        setup.extra = std::string(c.start) + " StaDstTgtCon (m)\n" + c.end + " EndDstTgtCon (m)\n";
+        SchemeRun s(setup);
+        s.hydraulics(0.5, 0.0);
+        s.startWater();
+        s.setWater(1, 3.0);
+        if (c.error == nullptr) {
+            s.run.modules.exposure->UPDATETGTEXPCON();
+            EXPECT_DOUBLE_EQ(s.run.conc.CONLIQWATNLAVG(1), 3.0);
+            continue;
+        }
+        const std::string err = s.run.errorOf([&] { s.run.modules.exposure->UPDATETGTEXPCON(); });
+        EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test

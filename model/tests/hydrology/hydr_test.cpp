@@ -375,8 +375,8 @@ TEST(Hydrology, ShortHydrologyFileIsRefusedWhenOpened) {
                   "Try remove hyd file run.hyd"}));
 }
 
-// The values of a stored record are read whole (a decimal comma makes no number of a word,
-// neither 0 nor two values) and must lie within their ranges: discharges -10000 to 10000
+// The values of a stored record are read whole (a decimal comma or a repeat makes no number
+// of a word, neither 0 nor two values) and must lie within their ranges: discharges -10000 to 10000
 // m3.s-1, the depth 0 to 1000 m. Otherwise the file is refused when it is opened, naming the
 // record, what was expected and the line.
 TEST(Hydrology, StoredValuesAreReadWholeAndWithinTheirRanges) {
@@ -396,6 +396,9 @@ TEST(Hydrology, StoredValuesAreReadWholeAndWithinTheirRanges) {
     } cases[] = {
         {5, "0,24550E+00", 0, "value 3 is not a number: 0,24550E+00"},
         {3, "0,1", 0, "value 1 is not a number: 0,1"},
+        // A repeat is no number either: read as two values it would shift the record.
+        {5, "2*0.2", 0, "value 3 is not a number: 2*0.2"},
+        {3, "2*0.1", 0, "value 1 is not a number: 2*0.1"},
         {5, "-0.10000E-04", 0, depth + "-0.10000E-04"},
         {5, "1000.01", 0, depth + "1000.01"},
         {5, "0.10000E+301", 0, depth + "1e+300"},
@@ -596,6 +599,59 @@ TEST(Hydrology, ErosionLayerThatIsNoWholeNumberOfLayersIsFatal) {
               (std::vector<std::string>{
                   "Thickness of sediment layers to which erosion mass is added must",
                   "be exactly equal to the total thickness of a number of sediment layers"}));
+}
+
+// The target layer is whole numerical layers: a ThiLayTgt inside a layer names that layer and
+// the boundaries around it, one below the sediment the sediment's thickness. Profiles: one
+// layer of 0.05 m (the greenhouse example's row "0.05 4" has four of 0.0125 m), and 0.3 m in
+// three layers of 0.1 m over 0.2 m in two.
+TEST(Hydrology, TargetLayerOffALayerBoundaryIsNamed) {
+    const std::string advice =
+        "Set ThiLayTgt to the depth of a layer boundary, or divide table SedimentProfile so that "
+        "one lies there";
+    const struct {
+        const char *profile, *thickness;
+        std::vector<std::string> error;
+    } cases[] = {
+        {"0.05 1\n",
+         "0.01",
+         {"Thickness of target layer in sediment ThiLayTgt 0.01 m must end on a layer boundary",
+          "It lies inside sediment layer 1, between the boundaries at 0 m and 0.05 m", advice}},
+        {"0.05 4\n",
+         "0.01",
+         {"Thickness of target layer in sediment ThiLayTgt 0.01 m must end on a layer boundary",
+          "It lies inside sediment layer 1, between the boundaries at 0 m and 0.0125 m", advice}},
+        {"0.3 3\n0.2 2\n",
+         "0.35",
+         {"Thickness of target layer in sediment ThiLayTgt 0.35 m must end on a layer boundary",
+          "It lies inside sediment layer 4, between the boundaries at 0.3 m and 0.4 m", advice}},
+        {"0.3 3\n0.2 2\n",
+         "0.45",
+         {"Thickness of target layer in sediment ThiLayTgt 0.45 m must end on a layer boundary",
+          "It lies inside sediment layer 5, between the boundaries at 0.4 m and 0.5 m", advice}},
+        {"0.05 1\n",
+         "0.06",
+         {"Thickness of target layer in sediment ThiLayTgt 0.06 m is greater than",
+          "the total thickness of the sediment, 0.05 m",
+          "Set ThiLayTgt to the depth of a layer boundary in table SedimentProfile"}},
+        {"0.3 3\n0.2 2\n", "0.5", {}},
+        {"0.3 3\n0.2 2\n", "0.1", {}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(baseInput() + waterBody(100, "1") +
+                         "None OptOutputDistances\ntable SedimentProfile\nThiHor NumLay\n(m)\n" +
+                         c.profile + "end_table\nNone OutputDepths\n" + c.thickness +
+                         " ThiLayTgt (m)\n");
+        run.sediment.GETSEDIMENTPROFILE();
+        const std::string name = std::string(c.profile) + " / " + c.thickness;
+        if (c.error.empty()) {
+            EXPECT_EQ(run.hydrology.GETNUMLAYTGT(), std::string(c.thickness) == "0.5" ? 5 : 1)
+                << name;
+            continue;
+        }
+        EXPECT_EQ(run.errorOf([&] { run.hydrology.GETNUMLAYTGT(); }), c.error) << name;
+    }
 }
 
 TEST(Hydrology, InterpolatedLateralFluxes) {

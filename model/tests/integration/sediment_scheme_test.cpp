@@ -346,6 +346,87 @@ TEST(SedimentScheme, BottomLayerGoneNegativeIsReported) {
         << err;
 }
 
+// Columns of layers of 1 mm without sorption (capacity 0.5) under clean water, after their
+// clean first step; then the bottom layer of column seg holds 1 g.m-3 and the next step takes
+// it below zero, as in BottomLayerGoneNegativeIsReported. Returns the error file's text.
+std::string bottomLayerStop(SchemeSetup setup, int numSeg, int numLay, int seg) {
+    setup.numSeg = numSeg;
+    setup.len = numSeg;
+    setup.sedimentProfile = std::to_string(0.001 * numLay) + " " + std::to_string(numLay) + "\n";
+    SchemeRun s(setup);
+    s.hydraulics(1.0, 0.0);
+    s.run.partitioning.UPDATECONSYSSED();
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    const std::vector<double> clean(numSeg + 1, 0.0);
+    waterAbove(s, clean.data(), numSeg);
+    conc.UPDATECONLIQSED();
+    s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, numLay, seg, 1, 1.0);
+    return s.run.errorOf([&] { conc.UPDATECONLIQSED(); });
+}
+
+// The row of the error file widens its layer and segment fields from 100 on: layer 101 of the
+// column under segment 100.
+TEST(SedimentScheme, ErrorRowNamesLayersAndSegmentsFrom100On) {
+    SchemeSetup setup = exchangeColumn();
+    setup.cofDifWatRef = 0.002;
+    const std::string err = bottomLayerStop(setup, 100, 101, 100);
+    EXPECT_NE(err.find(" Negative concentration of compound encountered in sediment layer 101\n"
+                       " under water layer segment 100\n"),
+              std::string::npos)
+        << err;
+    std::istringstream lines(err);
+    std::string line;
+    std::getline(lines, line);
+    ASSERT_NE(line.find("ConLiqSed DelTimSed"), std::string::npos) << err;
+    std::getline(lines, line);
+    std::istringstream row(line);
+    std::vector<std::string> words;
+    for (std::string word; row >> word;) words.push_back(word);
+    ASSERT_GE(words.size(), 5u) << line;
+    // Date, time, then compound, layer and segment.
+    EXPECT_EQ(std::vector<std::string>(words.begin() + 2, words.begin() + 5),
+              (std::vector<std::string>{"1", "101", "100"}))
+        << line;
+}
+
+// The advice of the report in every form the input takes. Four layers of 1 mm, capacity 0.5,
+// pore-water diffusion D = 0.0007 m2.d-1 = 8.1019e-9 m2.s-1, sediment steps of 600 s: the
+// layers exchange K dt = 0.5 x 600 D / 1e-6 = 2.43 a step, the top layer with the water twice
+// that. Layer 4 (0.5 - K dt < 0) is reported; the smallest limit is the top layer's,
+// dt cap / (K dt + 2 K dt) = 1e-6 / (3 D) = 86400 / 2100 = 41.142857 s. So: a water step of
+// 600 s leaves both steps alike, 41.142 s; one of 10 s a sediment step of 40 s; Calc an upper
+// bound of 41 s; daily input a fixed step.
+TEST(SedimentScheme, StepAdviceTakesTheFormOfTheInput) {
+    const std::string head =
+        " Time step of  600.000 s is too large for sediment layer   4 (rdd < 0)";
+    const struct {
+        const char* name;
+        std::string optTimStp, optInp;
+        double timStpWat;
+        std::string advice;
+    } cases[] = {
+        {"both", "Input", "Hourly", 600.0,
+         ": set TimStpWat and TimStpSed to at most 41.142 s, or use thicker layers"},
+        {"sediment", "Input", "Hourly", 10.0,
+         ": set TimStpSed to at most   40 s, or use thicker layers"},
+        {"calculated", "Calc", "Hourly", 600.0,
+         ": set MaxTimStpSed to at most   41 s, or use thicker layers"},
+        {"daily", "Input", "Daily", 600.0,
+         "; the sediment step of daily input is fixed: use thicker layers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SchemeSetup setup = exchangeColumn();
+        setup.cofDifWatRef = 0.0007;
+        setup.optTimStp = c.optTimStp;
+        setup.optInp = c.optInp;
+        setup.timStpWat = c.timStpWat;
+        setup.extra += "600 MaxTimStpWat (s)\n600 MaxTimStpSed (s)\n";
+        const std::string err = bottomLayerStop(setup, 2, 4, 2);
+        EXPECT_NE(err.find(head + c.advice + "\n"), std::string::npos) << err;
+    }
+}
+
 // Three columns of FreundlichColumn under water of 1 g.m-3 whose middle column starts a step
 // with its top layer not a number: that layer and the one below it (whose right-hand side
 // takes it) never settle. After the other columns are accepted the run stops at the middle

@@ -114,17 +114,22 @@ TEST(SedimentSources, ANegativeColumnStopsTheStepWhereTheColumnLoopStops) {
 // the current and the previous level, else the run stops. Against the top layer's 1 g.m-3
 // (0.0025 g per m2) the allowance is 64 eps x 0.0025 = 3.6e-16 g: -1e-20 g.m-3 (2.5e-23 g)
 // is rounding, -1e-3 (2.5e-6 g) is not. In a column holding nothing else, -1e-310 g.m-3 is
-// below the smallest normal double.
+// below the smallest normal double. So on both paths of a later step: the columns of a
+// compound at once, and column by column, which the water body's upward seepage calls for (set
+// alone here: the layers' seepage stays zero, so still nothing moves).
 TEST(SedimentSources, ALayerBelowZeroByRoundingIsZero) {
     struct Case {
         double top, bottom;
-        bool rounding;
+        bool rounding, columnByColumn;
     };
-    for (const Case& c :
-         {Case{1.0, -1e-20, true}, Case{0.0, -1e-310, true}, Case{1.0, -1e-3, false}}) {
-        SCOPED_TRACE(c.bottom);
+    for (const Case& c : {Case{1.0, -1e-20, true, false}, Case{0.0, -1e-310, true, false},
+                          Case{1.0, -1e-3, false, false}, Case{1.0, -1e-20, true, true},
+                          Case{0.0, -1e-310, true, true}, Case{1.0, -1e-3, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.bottom << (c.columnByColumn ? " column" : ""));
         SchemeRun s(cleanColumns(1));
         stillWaterFormation(s);
+        if (c.columnByColumn)
+            s.run.waterLayer.SETWATERSYSTEMPROPERTY(s.run.hydrology.ws.FLWWATSPG, -1e-8);
         SYSTEMCONCENTRATION& conc = s.run.conc;
         conc.UPDATECONLIQSED();
         s.run.compounds.SETSEDIMENTWATLAYCOMPOUNDPROPERTY(conc.ConLiqSed, 1, 1, 1, c.top);

@@ -165,6 +165,26 @@ TEST(HeatBalance, EveryFluxAndTheTemperatureOfOneStepOfWeather) {
 }
 
 // Monthly weather has no heat balance: the water takes the air temperature of the record.
+// The slope of the heat the water loses with its temperature, against a central difference of
+// the loss in expected_heat_balance.py: a mild wet day, a windy dry hour over warmer water,
+// hot and cold air near the ends of the weather's range.
+TEST(HeatBalance, HeatLossSlopeIsTheDerivativeOfTheLoss) {
+    const double ch = 0.0033954280489753279;
+    const struct {
+        double tw, ta, rh, p, u, rain, slope;
+    } cases[] = {
+        {277.85, 277.85, 0.85, 101300.0, 3.5, 2.0e-3 / 86400.0, 33.7713989051},
+        {283.15, 277.85, 0.6, 100000.0, 6.0, 0.0, 62.8366771231},
+        {368.15, 368.15, 0.85, 101300.0, 3.5, 0.0, 525.037879219},
+        {178.15, 178.15, 0.85, 101300.0, 3.5, 1.0e-3 / 3600.0, 26.0712551014},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(heat::heatLossSlope(c.tw, c.ta, c.rh, c.p, c.u, ch, c.rain), c.slope,
+                    1e-7 * c.slope)
+            << c.tw << " " << c.ta;
+    }
+}
+
 TEST(HeatBalance, MonthlyWeatherGivesTheWaterTheAirTemperature) {
     PropsRun run(waterBodyInput() +
                  "Constant OptFloWat\nCabauw MeteoStation\nMonthly OptMetInp\n"

@@ -207,7 +207,8 @@ TEST(TemperatureFileMonthly, RecordHoldsTheWaterTemperatureAlone) {
 }
 
 // The phase stores no water temperature that the reader would refuse: without a weather
-// record the water takes 0 K from the air, and the run stops naming the value and the hour.
+// record the water takes 0 K from the air, and the run stops naming the value, the hour and
+// the air that led it there (no heat step moved it).
 TEST(TemperatureFileMonthly, AWaterTemperatureOutOfItsRangeIsNeverStored) {
     std::string input = temperatureInput("Hourly");
     input.replace(input.find("Hourly OptMetInp"), 6, "Monthly");
@@ -221,7 +222,8 @@ TEST(TemperatureFileMonthly, AWaterTemperatureOutOfItsRangeIsNeverStored) {
     EXPECT_EQ(run.errorOf([&] { run.temperature.WRITETEMFILE(Status::Advance); }),
               "Water temperature TemWat must be 173.15 to 373.15 (K); it is 0.0000\n"
               "in the water body at 01-Jan-2000-01h00\n"
-              "The input leads to a water temperature that no water layer reaches\n");
+              "The weather leads the water there: the air temperature of this hour is -273.15 "
+              "C\n");
 }
 
 // The stored file is read through the run's unit table: CR LF line ends read as LF.

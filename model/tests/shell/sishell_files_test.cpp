@@ -37,6 +37,25 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
                "with the new name\n";
     };
     const std::string afterExtension = "it ends with a blank after its extension";
+    // A tab is named a tab, blanks and tabs together both.
+    const auto tabAround = [](const std::string& named, const std::string& runs,
+                              const std::string& where, const std::string& kind,
+                              const std::string& the) {
+        return " Input file name \"" + named + "\": " + where + "\n" +
+               " A run name is taken without such " + kind + ", so this would run " + runs +
+               ", another file\n Rename the input file without " + the +
+               ", and start LIMNEX_M with the new name\n";
+    };
+    const auto folderAlone = [&](const std::string& argument) {
+        return " The argument \"" + argument +
+               "\" ends with a folder separator (/ or \\): it names a folder, not an input "
+               "file\n" +
+               usage + "Please specify a RunID\n";
+    };
+    const auto noRunName = [&](const std::string& argument) {
+        return " The argument \"" + argument + "\" holds no run name\n" + usage +
+               "Please specify a RunID\n";
+    };
     const std::vector<Case> cases = {
         {"C:\\data\\run1.lmx", "run1", ""},
         {"/home/user/data/run1.lmx", "run1", ""},
@@ -67,13 +86,15 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         {"run.a.lmx", "", badExtension},
         {"run-1.lmx", "", badCharacter},
         {"run$(rm).lmx", "", badCharacter},
-        {"C:\\data\\", "", usage + "Please specify a RunID\n"},
-        {"/data/", "", usage + "Please specify a RunID\n"},
-        {".lmx", "", usage + "Please specify a RunID\n"},
+        // An argument that names no run says what it lacks before the usage.
+        {"C:\\data\\", "", folderAlone("C:\\data\\")},
+        {"abc\\", "", folderAlone("abc\\")},
+        {"/data/", "", folderAlone("/data/")},
+        {".lmx", "", noRunName(".lmx")},
         {"", "", usage + "Please specify a RunID\n"},
-        {"   ", "", usage + "Please specify a RunID\n"},
-        {"/data/ ", "", usage + "Please specify a RunID\n"},
-        {" .lmx", "", usage + "Please specify a RunID\n"},
+        {"   ", "", noRunName("   ")},
+        {"/data/ ", "", folderAlone("/data/ ")},
+        {" .lmx", "", noRunName(" .lmx")},
         // Blanks around the name, in every form: the argument names another file than the one
         // that would run (before, the first two ran run1.lmx, the third stopped with
         // "Please specify a RunID").
@@ -82,7 +103,18 @@ TEST_F(ShellFilesTest, RunIdFromArgument) {
         {" run1.lmx", "", blankAround(" run1.lmx", "run1.lmx")},
         {" run1", "", blankAround(" run1", "run1.lmx")},
         {" run1.lmx ", "", blankAround(" run1.lmx ", "run1.lmx")},
-        {"run1.lmx\t", "", blankAround("run1.lmx\t", "run1.lmx", afterExtension)},
+        {"run1.lmx\t", "",
+         tabAround("run1.lmx\t", "run1.lmx", "it ends with a tab after its extension", "tabs",
+                   "the tab")},
+        {"run1\t.lmx", "",
+         tabAround("run1\t.lmx", "run1.lmx", "its run name begins or ends with a tab", "tabs",
+                   "the tab")},
+        {"\trun1 .lmx", "",
+         tabAround("\trun1 .lmx", "run1.lmx", "its run name begins or ends with blanks and tabs",
+                   "blanks and tabs", "the blanks and tabs")},
+        {"run1.lmx \t", "",
+         tabAround("run1.lmx \t", "run1.lmx", "it ends with blanks and tabs after its extension",
+                   "blanks and tabs", "the blanks and tabs")},
         {"/data/run1 ", "", blankAround("run1 ", "run1.lmx")},
         {"C:\\data\\run1.lmx  ", "", blankAround("run1.lmx  ", "run1.lmx", afterExtension)},
         {"/my dir /run1.lmx", "run1", ""},  // a blank in the folder is not the name's

@@ -131,7 +131,41 @@ def heat_balance(title, daily, hour, rad_kj, tair_c, rh, cloud, wind_obs, pres_k
         print(f"{name:18s} {v:.15g}")
 
 
+def heat_loss(tw, ta, rh, p, u, ch, rain):
+    # The heat the water loses (W.m-2) through what moves with its temperature: long-wave
+    # emission, sensible and latent heat, less the rain's warming to its wet-bulb temperature.
+    sigma = 5.67e-8
+    rho = p / (287.0 * ta)
+    sens = rho * 1005.0 * ch * u * (tw - ta)
+    qa = 0.622 * satvappre(ta) / p
+    qw = 0.622 * satvappre(tw) / p
+    vap = rho * heavapwat(tw) * ch * u * (qw - rh * qa)
+    slope = heavapwat(tw) * satvappre(ta) / (462.0 * ta ** 2)
+    tprc = ta - (1 - rh) * satvappre(ta) / (slope + 66.0)
+    return 0.97 * sigma * tw ** 4 + sens + vap - 4.19e6 * rain * (tprc - tw)
+
+
+def heat_loss_slope_table():
+    # The slope by a central difference of the loss, and the mean depth from which the explicit
+    # hourly step (T + 3600 / (C h) x net) keeps |1 - 3600 slope / (C h)| <= 1.
+    print("# heat-loss slope: tw, ta, rh, p, u, ch, rain -> slope (W.m-2.K-1), stable depth (m)")
+    ch = 0.16 / (math.log(10.0 / 0.03) * math.log(10.0 / 0.003))
+    cases = [
+        (277.85, 277.85, 0.85, 101300.0, 3.5, ch, 2.0e-3 / 86400.0),
+        (283.15, 277.85, 0.6, 100000.0, 6.0, ch, 0.0),
+        (368.15, 368.15, 0.85, 101300.0, 3.5, ch, 0.0),
+        (178.15, 178.15, 0.85, 101300.0, 3.5, ch, 1.0e-3 / 3600.0),
+    ]
+    for tw, ta, rh, p, u, c, rain in cases:
+        d = 1e-3
+        slope = (heat_loss(tw + d, ta, rh, p, u, c, rain)
+                 - heat_loss(tw - d, ta, rh, p, u, c, rain)) / (2 * d)
+        print(f"{tw} {ta} {rh} {p} {u} {c:.17g} {rain:.17g}: slope {slope:.12g} "
+              f"depth {3600.0 * slope / (2 * 4.19e6):.12g}")
+
+
 if __name__ == "__main__":
+    heat_loss_slope_table()
     solar_table()
     # The record of hour 11 read at 11:00.
     heat_balance("one hour", False, 11.0, 2700.0, 21.4, 0.58, 0.35, 4.1, 101.2, 0.8, 17.5)

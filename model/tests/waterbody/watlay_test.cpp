@@ -202,6 +202,11 @@ TEST(WaterLayer, TargetStretch) {
         {"4", "100", "80", "100", 4, 4},   // wholly in the last segment
         {"4", "100", "100", "100", 4, 4},  // a start at the length
         {"4", "100", "0", "0", 1, 1},
+        {"4", "100", "30", "30", 2, 2},             // no length inside segment 2
+        {"4", "100", "30", "29.9999999995", 2, 2},  // an end within 1e-9 m before the start
+        {"1", "100", "0", "0", 1, 1},
+        {"1", "100", "100", "100", 1, 1},
+        {"1", "100", "50", "50", 1, 1},
         {"4", "100", "0", "75.0000000005", 1, 3},  // within 1e-9 m of boundary 3
         {"4", "100", "0", "75.0000000012", 1, 4},  // beyond it by more than 1e-9 m
         {"4", "100", "0", "75.00001", 1, 4},
@@ -248,47 +253,79 @@ TEST(WaterLayer, TargetStretchBoundaryDistances) {
 }
 
 struct StretchFailure {
-    std::string sta, end;
+    std::string numSeg, sta, end;
     std::vector<std::string> error;
 };
 
+// One rule at every NumSeg: a start or end beyond the downstream end, an end before the start
+// (also inside one segment, and in a water body of one segment) and a stretch of no length on
+// an inner boundary (between two segments) stop the run. A stretch of no length elsewhere,
+// at 0 or at the length or inside a segment, is the segment that holds it (TargetStretch).
 TEST(WaterLayer, TargetStretchOutsideTheWaterBodyOrEmptyIsFatal) {
     const std::string outside =
         "The target stretch StaDstTgtCon - EndDstTgtCon must lie within the water body";
+    const std::string backwards =
+        "Target stretch StaDstTgtCon - EndDstTgtCon ends before it starts";
+    const std::string adjust = "Adjust StaDstTgtCon or EndDstTgtCon";
     const StretchFailure cases[] = {
-        {"10",
+        {"4",
+         "10",
          "150",
          {"EndDstTgtCon must be at most the length of the water body (100.00 m); it is 150.00",
           outside, "Adjust EndDstTgtCon, or Len in table WaterBody"}},
         // 1.2e-7 m beyond: more than the tolerance of 1e-9 of the length, shown in full.
-        {"0",
+        {"4",
+         "0",
          "100.00000012",
          {"EndDstTgtCon must be at most the length of the water body (100.00 m); it is "
           "100.00000012",
           outside, "Adjust EndDstTgtCon, or Len in table WaterBody"}},
         // A start beyond the end would otherwise move to segment 1.
-        {"150",
+        {"4",
+         "150",
          "100",
          {"StaDstTgtCon must be at most the length of the water body (100.00 m); it is 150.00",
           outside, "Adjust StaDstTgtCon, or Len in table WaterBody"}},
-        // A start past the end.
-        {"60",
-         "40",
-         {"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
-          "First segment is    3, last segment is    2", "Adjust StaDstTgtCon or EndDstTgtCon"}},
+        {"1",
+         "150",
+         "200",
+         {"StaDstTgtCon must be at most the length of the water body (100.00 m); it is 150.00",
+          outside, "Adjust StaDstTgtCon, or Len in table WaterBody"}},
+        {"1",
+         "0",
+         "100.5",
+         {"EndDstTgtCon must be at most the length of the water body (100.00 m); it is 100.50",
+          outside, "Adjust EndDstTgtCon, or Len in table WaterBody"}},
+        // An end before the start: across segments, inside one, in a water body of one.
+        {"4", "60", "40", {backwards, "StaDstTgtCon is 60.000 m, EndDstTgtCon 40.000 m", adjust}},
+        {"4", "45", "30", {backwards, "StaDstTgtCon is 45.000 m, EndDstTgtCon 30.000 m", adjust}},
+        {"4", "30", "26", {backwards, "StaDstTgtCon is 30.000 m, EndDstTgtCon 26.000 m", adjust}},
+        {"4", "100", "0", {backwards, "StaDstTgtCon is 100.00 m, EndDstTgtCon 0.0000 m", adjust}},
+        {"1", "60", "30", {backwards, "StaDstTgtCon is 60.000 m, EndDstTgtCon 30.000 m", adjust}},
+        // 2e-9 m before the start: beyond the tolerance.
+        {"4",
+         "30",
+         "29.999999998",
+         {backwards, "StaDstTgtCon is 30.000 m, EndDstTgtCon 30.000 m", adjust}},
         // No length on an inner boundary: it begins segment 2 and ends segment 1.
-        {"25",
+        {"4",
+         "25",
          "25",
          {"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
-          "First segment is    2, last segment is    1", "Adjust StaDstTgtCon or EndDstTgtCon"}},
+          "First segment is    2, last segment is    1", adjust}},
+        {"4",
+         "50",
+         "50.0000000005",
+         {"Target stretch StaDstTgtCon - EndDstTgtCon holds no segment",
+          "First segment is    3, last segment is    2", adjust}},
     };
     for (const auto& c : cases) {
         TempFolder dir;
-        WaterBodyRun run(ditch("4") + c.sta + " StaDstTgtCon (m)\n" + c.end +
+        WaterBodyRun run(ditch(c.numSeg) + c.sta + " StaDstTgtCon (m)\n" + c.end +
                          " EndDstTgtCon (m)\n");
         run.waterLayer.GETWATERBODY();
         EXPECT_EQ(run.errorOf([&] { run.waterLayer.GETNUMENDTGT(); }), c.error)
-            << c.sta << " " << c.end;
+            << c.numSeg << ": " << c.sta << " " << c.end;
     }
 }
 
