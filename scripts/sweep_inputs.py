@@ -40,7 +40,6 @@ import math
 import random
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time
@@ -242,7 +241,8 @@ def draw_case(seed, number):
     segments = rng.choice((1, 2, 3, 4, 4, 5, 8, 10, 13, 20, 40, 100))
     width = round(log_uniform(rng, 0.2, 10), 2)
     slope = round(rng.uniform(0, 3), 2)
-    defper = round(rng.uniform(0, 1), 2)
+    # Up to which height the sediment lines the banks: a weir course's water is shallow.
+    defper = round(either(rng, 0.8, rng.uniform(0, 0.05), lambda: rng.uniform(0, 1)), 3)
     row = "%s %d %s %s %s" % (fmt(length), segments, fmt(width), fmt(slope), fmt(defper))
     if base in ("greenhouse", "drift"):
         row += " 0.1"
@@ -362,9 +362,10 @@ def draw_case(seed, number):
     rows, bounds = draw_profile(rng)
     text = set_table(text, "SedimentProfile", rows, header_lines=2)
     total = bounds[-1]
+    # Mostly a layer boundary (written with the digits that keep it one), else anywhere.
     for keyword in ("ThiLayTgt", "ThiLayErs"):
         value = either(rng, 0.8, rng.choice(bounds), lambda: rng.uniform(1e-5, total))
-        text = set_keyword(text, keyword, fmt(round(max(value, 1e-5), 5)))
+        text = set_keyword(text, keyword, "%.12g" % max(value, 1e-5))
 
     # The target stretch.
     a, b = draw_stretch(rng, length)
@@ -400,14 +401,7 @@ def run_folder(exe, folder, timeout):
         if stale.suffix in (".ERR", ".WRN") or stale.name == "limnex.ok":
             stale.unlink()
     began = time.monotonic()
-    try:
-        completed = subprocess.run([str(exe), RUN_ID + ".lmx"], cwd=folder,
-                                   stdin=subprocess.DEVNULL, capture_output=True,
-                                   timeout=timeout)
-        output = completed.stdout.decode(errors="replace") + completed.stderr.decode(
-            errors="replace")
-    except subprocess.TimeoutExpired:
-        completed, output = None, ""
+    completed, output = fuzz_inputs.run_limnex(exe, folder, timeout, RUN_ID + ".lmx")
     return completed, output, time.monotonic() - began
 
 
@@ -555,13 +549,17 @@ def run_case(exe, case, timeout, findings):
             shutil.copytree(folder, twin)
             (twin / (RUN_ID + ".lmx")).write_text(input_twin(read(folder / (RUN_ID + ".lmx"))))
             _, _, twin_seconds = run_folder(exe, twin, timeout)
+            twin_completed = (twin / "limnex.ok").exists()
             shutil.rmtree(twin, ignore_errors=True)
-            # A time-out counts with the time it had.
-            if seconds > max(SLOWER_FACTOR * twin_seconds, twin_seconds + SLOWER_MARGIN):
+            # Only a twin that runs to its end is a measure; a time-out counts with the time
+            # it had.
+            if twin_completed and seconds > max(SLOWER_FACTOR * twin_seconds,
+                                                twin_seconds + SLOWER_MARGIN):
                 verdict = "Calc far slower than the input steps"
                 note += " (Calc %.1f s, Input %.1f s)" % (seconds, twin_seconds)
             elif verdict:
-                verdict, note = None, "time-out with Calc and with steps of the input"
+                verdict, note = None, "time-out with Calc; its twin with steps of the input %s" % (
+                    "completed" if twin_completed else "did not complete")
         if verdict and findings:
             where = Path(findings) / ("seed%d_case%05d" % (case["seed"], case["number"]))
             if where.exists():
