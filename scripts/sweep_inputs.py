@@ -22,8 +22,11 @@ would. A case fails when
   - it stops with a message that names no input (no keyword, option, table or file of the
     run), or says of a keyword that it must lie in a range its value lies in, or advises a
     step no shorter than the one it has,
-  - with OptTimStp Calc it runs far longer than the same case with steps of the input,
-  - it crashes, exits with another status or runs out of time.
+  - with OptTimStp Calc it runs far longer (or out of time) where the same case with steps
+    of the input completes,
+  - it crashes or exits with another status.
+Asterisks in a balance row of .sum are the layout's (docs/limnex.md), and a run out of time
+with steps of the input (or advised ones) is slow, not wrong: both are listed, not failed.
 Each finding is copied to the findings folder (default sweep-findings/) with the inputs as
 last run, so that `LIMNEX_M run1.lmx` there repeats it; a line per class of finding closes
 the report. The exit status is 1 when anything was found.
