@@ -228,21 +228,27 @@ def judge(folder, completed, output):
     return None
 
 
+def run_limnex(exe, folder, timeout, lmx="run1.lmx"):
+    """Run LIMNEX_M on lmx in folder: (completed process, or None on a time-out; its output)."""
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0",
+               UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
+    try:
+        completed = subprocess.run([str(exe), lmx], cwd=folder, env=env,
+                                   stdin=subprocess.DEVNULL, capture_output=True,
+                                   timeout=timeout)
+        output = completed.stdout.decode(errors="replace") + completed.stderr.decode(
+            errors="replace")
+    except subprocess.TimeoutExpired:
+        completed, output = None, ""
+    return completed, output
+
+
 def run_case(exe, case, timeout):
     with tempfile.TemporaryDirectory(prefix="limnex_fuzz_") as tmp:
         folder = Path(tmp)
         for name, text in case["files"].items():
             (folder / name).write_text(text)
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0",
-                   UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
-        try:
-            completed = subprocess.run([str(exe), "run1.lmx"], cwd=folder, env=env,
-                                       stdin=subprocess.DEVNULL, capture_output=True,
-                                       timeout=timeout)
-            output = completed.stdout.decode(errors="replace") + completed.stderr.decode(
-                errors="replace")
-        except subprocess.TimeoutExpired:
-            completed, output = None, ""
+        completed, output = run_limnex(exe, folder, timeout)
         # A run that writes without end is a finding too.
         size = sum(p.stat().st_size for p in folder.iterdir() if p.is_file())
         verdict = judge(folder, completed, output)

@@ -335,7 +335,7 @@ class HYDROLOGY {
         double next(double depth) const;
     };
     WeirReachStep weirReachStep();
-    [[noreturn]] void weirBelowCrest();
+    [[noreturn]] void weirBelowCrest(const WeirReachStep& step);
     // The weir reach's water surface is level with the water at the weir: a segment whose
     // bottom lies at or above it holds no water, and the run stops at the hydrology state of
     // this time.

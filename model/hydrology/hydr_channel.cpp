@@ -229,7 +229,7 @@ void HYDROLOGY::UPDATEDEPWATCRE() {
     const WeirReachStep step = weirReachStep();
     const double dn = step.next(DEPWATCREWATCRS());
     setSys(ws.DEPWATCREWATCRS, dn);
-    if (dn < step.crest) weirBelowCrest();
+    if (dn < step.crest) weirBelowCrest(step);
 }
 
 // The terms of the weir reach's balance that stay the same over a shell step. The bottom
@@ -253,10 +253,22 @@ double HYDROLOGY::WeirReachStep::next(double d) const {
     return d + dt * (r1 + r2 - r3);
 }
 
-void HYDROLOGY::weirBelowCrest() {
-    fatal(m_, "UpdateDepWatCre", " Calculated water depth lower then height of weir",
+// A reach that loses water (a discharge below zero at its upstream end) sinks below the crest
+// at any step; otherwise the explicit sub-step overshot, and a shorter one helps.
+void HYDROLOGY::weirBelowCrest(const WeirReachStep& step) {
+    const char* head = " Calculated water depth lower then height of weir";
+    if (step.lateral * step.length + step.upstream < 0.0) {
+        const std::string& file = loadingFiles.sobekHydrology.name;
+        fatal(m_, "UpdateDepWatCre", head,
+              " The reach loses water: the discharge at its upstream end is" +
+                  fmtFit("f10.4", step.upstream) + " m3.s-1" +
+                  (file.empty() ? std::string() : " (file " + file + ")"),
+              " No time step for hydrology (TimStpHyd) keeps the water at the weir up to the "
+              "crest");
+    }
+    fatal(m_, "UpdateDepWatCre", head,
           " Numerical solution becomes unstable, take smaller time step for hydrology "
-          "(DelTimHyd)");
+          "(TimStpHyd)");
 }
 
 // The sub-steps after the first of a shell step of VELMOR and SORAM. Their inputs (the
@@ -280,7 +292,7 @@ void HYDROLOGY::advanceSteadySubSteps(int count) {
             if (d < step.crest) {
                 setSys(ws.DEPWATCREWATCRS, d);
                 addToHydCum(k);
-                weirBelowCrest();
+                weirBelowCrest(step);
             }
         }
         setSys(ws.DEPWATCREWATCRS, d);

@@ -180,7 +180,7 @@ void HYDROLOGY::WRITEHYDFILE() {
         fatal(m_, "WriteHydFile",
               "Water depth " + fmtFit("f6.3", DEPWAT(1)) + " m in waterbody < depth defining the",
               "exchanging perimeter of " + fmtFit("f6.3", DEPWATDEFPER()) + " m",
-              "Adjust depth exchanging perimeter");
+              "Adjust DepWatDefPer (depth exchanging perimeter) in table WaterBody");
 }
 
 void HYDROLOGY::CLOSEHYDFILE() {

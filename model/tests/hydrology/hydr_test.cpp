@@ -520,7 +520,8 @@ TEST(Hydrology, DepthBelowTheExchangingPerimeterStopsAtTheSecondRecord) {
     EXPECT_EQ(run.errorOf([&] { run.hydrology.WRITEHYDFILE(); }),
               (std::vector<std::string>{"Water depth  0.513 m in waterbody < depth defining the",
                                         "exchanging perimeter of  0.600 m",
-                                        "Adjust depth exchanging perimeter"}));
+                                        "Adjust DepWatDefPer (depth exchanging perimeter) in "
+                                        "table WaterBody"}));
 }
 
 TEST(Hydrology, RoughnessOfTheRepresentativeChannel) {
@@ -823,7 +824,7 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
          CallingProgram::Velmor,
          {" Calculated water depth lower then height of weir",
           " Numerical solution becomes unstable, take smaller time step for hydrology "
-          "(DelTimHyd)"}},
+          "(TimStpHyd)"}},
     };
     for (const auto& c : cases) {
         TempFolder dir;
