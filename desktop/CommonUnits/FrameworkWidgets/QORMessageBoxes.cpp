@@ -1,11 +1,35 @@
 #include "QORMessageBoxes.h"
 
+#include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
 
 #include "ApplicationTitle.h"
 #include "ScreenText.h"
 
 namespace {
+
+// A window manager shows a box's title beside the title bar's icon and buttons and elides
+// what does not fit, so the box of a short message ("Finished") would be titled "S...". The
+// box is made as wide as the title in bold and five squares as high as a title bar: the
+// icon, three buttons and the margins.
+constexpr int cTitleBarSquares = 5;
+
+int TitleBarWidth(const QMessageBox& aBox) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const int square = aBox.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &aBox);
+    return QFontMetrics(font).horizontalAdvance(aBox.windowTitle()) + cTitleBarSquares * square;
+}
+
+void MakeRoomForTheTitle(QMessageBox& aBox) {
+    auto* grid = qobject_cast<QGridLayout*>(aBox.layout());
+    if (!grid) return;
+    grid->addItem(new QSpacerItem(TitleBarWidth(aBox), 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 QMessageBox::Icon IconOf(TMsgDlgType aType) {
     switch (aType) {
@@ -31,6 +55,7 @@ TModalResult ShowMessageBox(const QString& aMessage, TMsgDlgType aType, int aBut
     if (aButtons & mbOK) buttons |= QMessageBox::Ok;
     if (aButtons & mbCancel) buttons |= QMessageBox::Cancel;
     box.setStandardButtons(buttons);
+    MakeRoomForTheTitle(box);
     switch (box.exec()) {
         case QMessageBox::Yes:
             return mrYes;

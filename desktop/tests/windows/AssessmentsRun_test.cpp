@@ -15,9 +15,13 @@
 #include "TfrmAbout.h"
 #include "TfrmCrops.h"
 #include "TfrmResults.h"
+#include "support/ChildPrograms.h"
 #include "windows/AssessmentsWindowFixture.h"
 
 namespace {
+
+const QString cResultsNotKept = QStringLiteral(
+    "The results of this run were not kept: SoramDesk was closed during the calculation");
 
 class AssessmentsRun : public AssessmentsWindowTest {
   protected:
@@ -48,6 +52,72 @@ class AssessmentsRun : public AssessmentsWindowTest {
         }
         apps->Close();
     }
+    // The soil leaching stand-in and LIMNEX_M go on running for a while after their work is
+    // done, so that the window handles its events while each of them runs.
+    void KeepModelsRunning() {
+        for (const char* program : {"KORVA/Korvamodel", "LIMNEX/LIMNEX_M"}) {
+            const QString path = FModels + QLatin1String(program);
+            ASSERT_TRUE(QFile::remove(path));
+            QFile script(path);
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n\"" SORAM_MODELS_DIR "/" + QByteArray(program) +
+                         "\" \"$@\"\nstatus=$?\nsleep 0.7\nexit $status\n");
+            script.close();
+            ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        }
+    }
+
+    // A run of the assessments A and B, both with results, closed while A's LIMNEX_M runs; the
+    // stop question is answered with aAnswer once the model has ended by itself.
+    struct TStopAnswered {
+        int ProjectID, First, Second;
+        QString Limnex;  // A's LIMNEX run folder
+    };
+    TStopAnswered AnswerStopAfterTheModelEnded(TModalResult aAnswer) {
+        KeepModelsRunning();
+        TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+        TStopAnswered run{project->GetPROJECTID(),
+                          MakeAssessment(project, QStringLiteral("A"), cPestox, {1}, 5),
+                          MakeAssessment(project, QStringLiteral("B"), cPestox, {1}, 5),
+                          {}};
+        run.Limnex = DataFolder(run.ProjectID, run.First) + QStringLiteral("/LIMNEX/");
+        Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', VALIDRESULTS='True', "
+                           "ASSESSMENTREPORT='old'")
+                .arg(cTomato));
+        StoreChecksums();
+        ShowWindow(run.ProjectID);
+        int asked = 0;
+        bool runningWhenAsked = false;
+        const TMessageDlgHandler previous = SetMessageDlgHandler([&](const QString& aText,
+                                                                     TMsgDlgType, int) {
+            shown.append(aText);
+            if (!aText.startsWith(QStringLiteral("A calculation is running."))) return mrOk;
+            ++asked;
+            runningWhenAsked = ChildProgramRuns(QStringLiteral("LIMNEX/LIMNEX_M"));
+            for (int i = 0; i < 3000 && ChildProgramRuns(QStringLiteral("LIMNEX/LIMNEX_M")); ++i)
+                QTest::qWait(10);
+            QTest::qWait(100);  // the run learns of the end
+            return aAnswer;
+        });
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!QFileInfo::exists(run.Limnex + QStringLiteral("run_%1.log").arg(run.First)))
+                return;
+            watch.stop();
+            window->close();
+        });
+        watch.start(5);
+        shown.clear();
+        window->actRun()->trigger();
+        watch.stop();
+        SetMessageDlgHandler(previous);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(runningWhenAsked);
+        EXPECT_FALSE(window->Running());
+        EXPECT_FALSE(ProgramStopRequested());
+        return run;
+    }
+
     // The pages of the results window of the selected assessment: caption and text.
     QList<QPair<QString, QString>> ResultPages(int aFileType) {
         TfrmResults results(window.get());
@@ -185,6 +255,105 @@ TEST_F(AssessmentsRun, ClosingDuringARunAsksStopsTheModelAndLeavesTheOthersAlone
                                        "the calculation")))
         << status.toStdString();
     EXPECT_FALSE(status.contains(QLatin1Char('"'))) << status.toStdString();
+}
+
+// From the moment a run clears an assessment's results, the window shows them cleared: while
+// its models run, its Results cell and Status say so, and every row shows what is stored.
+TEST_F(AssessmentsRun, WhileItsModelsRunAnAssessmentShowsNoResults) {
+    KeepModelsRunning();
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    const int first = MakeAssessment(project, QStringLiteral("A"), cPestox, {1}, 5);
+    const int second = MakeAssessment(project, QStringLiteral("B"), cPestox, {1}, 5);
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', VALIDRESULTS='True', "
+                       "ERRORMESSAGE='old note'")
+            .arg(cTomato));
+    StoreChecksums();
+    ShowWindow(project->GetPROJECTID());
+    ASSERT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("A"))), QStringLiteral("True"));
+
+    // What the window shows each time it handles its events while a model program runs.
+    struct TSight {
+        QString Model, Selected, Results, ErrorMessage, CellA, CellB, StoredA, StoredB;
+    };
+    QList<TSight> sights;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QString model;
+        for (const char* program : {"KORVA/Korvamodel", "LIMNEX/LIMNEX_M"})
+            if (ChildProgramRuns(QLatin1String(program))) model = QLatin1String(program);
+        if (model.isEmpty()) return;
+        sights.append({model, Grid()->Cell(3, Grid()->Row()), window->edtResults()->text(),
+                       window->mmErrorMessage()->toPlainText(),
+                       Grid()->Cell(5, RowOf(QStringLiteral("A"))),
+                       Grid()->Cell(5, RowOf(QStringLiteral("B"))), Column(first, "VALIDRESULTS"),
+                       Column(second, "VALIDRESULTS")});
+    });
+    watch.start(5);
+    shown.clear();
+    window->actRun()->trigger();
+    watch.stop();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Finished")});
+
+    QSet<QString> seen;
+    for (const TSight& sight : sights) {
+        SCOPED_TRACE((sight.Selected + QLatin1Char(' ') + sight.Model).toStdString());
+        seen.insert(sight.Selected + QLatin1Char(' ') + sight.Model);
+        EXPECT_EQ(sight.Results, QStringLiteral("not available or invalid"));
+        EXPECT_EQ(sight.ErrorMessage, QString());
+        // The list shows what the database holds: B keeps its results until its turn.
+        EXPECT_EQ(sight.CellA, sight.StoredA);
+        EXPECT_EQ(sight.CellB, sight.StoredB);
+        const bool firstRuns = sight.Selected == QStringLiteral("A");
+        EXPECT_EQ(sight.StoredA, firstRuns ? QStringLiteral("False") : QStringLiteral("True"));
+        EXPECT_EQ(sight.StoredB, firstRuns ? QStringLiteral("True") : QStringLiteral("False"));
+    }
+    // The window was looked at while each model of each assessment ran.
+    EXPECT_EQ(
+        seen,
+        QSet<QString>({QStringLiteral("A KORVA/Korvamodel"), QStringLiteral("A LIMNEX/LIMNEX_M"),
+                       QStringLiteral("B KORVA/Korvamodel"), QStringLiteral("B LIMNEX/LIMNEX_M")}));
+    EXPECT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("A"))), QStringLiteral("True"));
+    EXPECT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("B"))), QStringLiteral("True"));
+    EXPECT_EQ(window->edtResults()->text(), QStringLiteral("available"));
+}
+
+// The stop question promises that the assessment in progress keeps no results. It is asked
+// while A's LIMNEX_M runs and answered after that ended by itself: Yes keeps the promise (the
+// model's complete files stay in the run folder, the database holds no results and says why,
+// and B is not run), No lets the run go on to its results.
+TEST_F(AssessmentsRun, AStopAnsweredYesAfterTheModelEndedKeepsNoResults) {
+    const TStopAnswered run = AnswerStopAfterTheModelEnded(mrYes);
+    EXPECT_FALSE(shown.contains(QStringLiteral("Finished")));
+    EXPECT_EQ(Column(run.First, "VALIDRESULTS"), QStringLiteral("False"));
+    EXPECT_EQ(Column(run.First, "ERRORMESSAGE"), cResultsNotKept);
+    EXPECT_EQ(Column(run.First, "ASSESSMENTREPORT"), QString());
+    EXPECT_TRUE(QFileInfo::exists(run.Limnex + QStringLiteral("limnex.ok")));
+    EXPECT_EQ(Column(run.Second, "VALIDRESULTS || '|' || ASSESSMENTREPORT"),
+              QStringLiteral("True|old"));
+    QApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
+
+    // At the next start the window shows what the database holds, and why.
+    window.reset();
+    projects.reset();
+    choices = 0;
+    ShowWindow(run.ProjectID);
+    SelectRow(RowOf(QStringLiteral("A")));
+    EXPECT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("A"))), QStringLiteral("False"));
+    EXPECT_EQ(window->edtResults()->text(), QStringLiteral("not available or invalid"));
+    EXPECT_EQ(window->mmErrorMessage()->toPlainText(), cResultsNotKept);
+}
+
+TEST_F(AssessmentsRun, AStopAnsweredNoAfterTheModelEndedKeepsTheResults) {
+    const TStopAnswered run = AnswerStopAfterTheModelEnded(mrNo);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Finished")));
+    for (int id : {run.First, run.Second}) {
+        EXPECT_EQ(Column(id, "VALIDRESULTS || '|' || ERRORMESSAGE"), QStringLiteral("True|"));
+        EXPECT_TRUE(Column(id, "ASSESSMENTREPORT").contains(QStringLiteral("LIMNEX REPORT")));
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("A"))), QStringLiteral("True"));
 }
 
 // "Finished" stays; when an assessment failed, the box names it and says where to read why.

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "QORDialogs.h"
 #include "TDTG_unit.h"
@@ -92,16 +93,62 @@ TEST_F(CropsWindowTest, NodeImagesFollowAvailabilityFitAndChildren) {
     EXPECT_EQ(Image(Node(form, QStringLiteral("1.1.1.2"))), TfrmCrops::niSelectable);
     EXPECT_EQ(Image(Node(form, QStringLiteral("1.2.1.1"))), TfrmCrops::niNotSelectable);
     EXPECT_EQ(Image(Node(form, QStringLiteral("1.1"))), TfrmCrops::niGroup);
-    // Roses: no subgroups, so no child node, but the placeholder keeps the group image.
-    QTreeWidgetItem* roses = Node(form, QStringLiteral("2.1"));
-    ASSERT_NE(roses, nullptr);
-    EXPECT_EQ(roses->childCount(), 0);
-    EXPECT_EQ(Image(roses), TfrmCrops::niGroup);
-    // A subgroup without crops shows no child node either.
+    // A subgroup without crops shows no child node; of type 2 only, it is not selectable here.
     QTreeWidgetItem* spray = Node(form, QStringLiteral("2.2.1"));
     ASSERT_NE(spray, nullptr);
     EXPECT_EQ(spray->childCount(), 0);
+    EXPECT_EQ(Image(spray), TfrmCrops::niNotSelectable);
     EXPECT_EQ(Node(form, QStringLiteral("2.1.0")), nullptr);
+}
+
+// Roses (2.1) holds only placeholders: it is a crop, chosen itself, and looks like one (the
+// crop's dot, no expand arrow); groups keep their folder and arrow.
+TEST_F(CropsWindowTest, AGroupOfPlaceholdersIsShownAsACrop) {
+    const struct {
+        int CultivationType;
+        const char* Code;
+        int Image;
+        bool Children;
+    } cases[] = {
+        {1, "2.1", TfrmCrops::niSelectable, false},       // Roses, of type 1
+        {2, "2.2.1", TfrmCrops::niSelectable, false},     // Spray chrysanthemum, type 2 only
+        {1, "2.2.1", TfrmCrops::niNotSelectable, false},  // ... not selectable in type 1
+        {1, "2", TfrmCrops::niGroup, true},
+        {2, "2", TfrmCrops::niGroup, true},
+        {1, "1.1.1", TfrmCrops::niGroup, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Code) + " of type " + std::to_string(c.CultivationType));
+        TfrmCrops form;
+        form.setCultivationType(c.CultivationType);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        QTreeWidgetItem* node = Node(form, QLatin1String(c.Code));
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(Image(node), c.Image);
+        EXPECT_EQ(node->childCount() > 0, c.Children);
+        // What is drawn: the icon of a crop or of a group, and an expand arrow only for a group.
+        const char* likeCode = c.Image == TfrmCrops::niGroup        ? "1.1"
+                               : c.Image == TfrmCrops::niSelectable ? "1.1.1.1"
+                                                                    : "1.2.1.1";
+        QTreeWidgetItem* like = Node(form, QLatin1String(likeCode));
+        ASSERT_NE(like, nullptr);
+        ASSERT_EQ(Image(like), c.Image);
+        EXPECT_EQ(node->icon(0).pixmap(16, 16).toImage(), like->icon(0).pixmap(16, 16).toImage());
+        const QModelIndex index = form.TreeViewCrop()->indexFromItem(node);
+        EXPECT_EQ(form.TreeViewCrop()->model()->hasChildren(index), c.Children);
+        EXPECT_NE(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    }
+    // Every node of the tree: a selectable one is a group exactly when it has child nodes.
+    TfrmCrops form;
+    form.setCultivationType(1);
+    form.show();
+    QTreeWidgetItemIterator it(form.TreeViewCrop());
+    for (; *it; ++it) {
+        if (Image(*it) == TfrmCrops::niNotSelectable) continue;
+        EXPECT_EQ(Image(*it) == TfrmCrops::niGroup, (*it)->childCount() > 0)
+            << (*it)->text(0).toStdString();
+    }
 }
 
 // A refused click leaves the crop that was chosen highlighted, not the clicked node.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ApplicationSettings.h"
+#include "ExecuteAndWait.h"
 #include "QORException.h"
 #include "QORFormat.h"
 #include "QORSingleton.h"
@@ -27,6 +28,9 @@ TModelManager*& Instance() {
     static TModelManager* instance = nullptr;
     return instance;
 }
+
+const QString cResultsNotKept = QStringLiteral(
+    "The results of this run were not kept: SoramDesk was closed during the calculation");
 
 QString WithDelimiter(const QString& aPath) {
     return aPath.endsWith(QLatin1Char('/')) ? aPath : aPath + QLatin1Char('/');
@@ -160,11 +164,13 @@ bool TModelManager::runProject(TdciProjects* aProject) {
         for (int i = 0; i < assessments->Count(); ++i) {
             TdciAssessments* assessment = assessments->ItemAt(i);
             const int id = assessment->GetASSESSMENTID();
-            if (OnAssessmentUpdate) OnAssessmentUpdate(id);
-            if (assessment->GetSelectedForExecution()) {
-                if (!doAssessment(projectID, assessment)) result = false;
+            if (!assessment->GetSelectedForExecution()) {
                 if (OnAssessmentUpdate) OnAssessmentUpdate(id);
+                continue;
             }
+            // doAssessment shows the assessment once its results are cleared.
+            if (!doAssessment(projectID, assessment)) result = false;
+            if (OnAssessmentUpdate) OnAssessmentUpdate(id);
         }
     } catch (...) {
         // The run ends here: the unsaved results of the assessment in progress are dropped so
@@ -186,6 +192,10 @@ bool TModelManager::doAssessment(int aProjectID, TdciAssessments* aAssessment) {
     SetRunErrorMessage(aAssessment, QString());
     SetRunAssessmentReport(aAssessment, QString());
     SetRunValidResults(aAssessment, false);
+    // From here on the assessment has no results: that is stored before its run folder is
+    // emptied, and shown while its models run.
+    if (!FModelList.empty()) aAssessment->Save();
+    if (OnAssessmentUpdate) OnAssessmentUpdate(aAssessment->GetASSESSMENTID());
     if (FModelList.empty()) return true;
     SetRunErrorMessage(aAssessment, QString());
     bool good = checkSubstance(aAssessment->GetSubstanceGUID());
@@ -217,6 +227,13 @@ bool TModelManager::doAssessment(int aProjectID, TdciAssessments* aAssessment) {
                 good = false;
                 break;
             }
+        }
+        // Closing SoramDesk during the run was answered by stopping it: the assessment keeps
+        // no results, also when its last model had ended by itself while the question was open.
+        if (good && ProgramStopRequested()) {
+            SetRunAssessmentReport(aAssessment, QString());
+            SetRunErrorMessage(aAssessment, cResultsNotKept);
+            good = false;
         }
         SetRunValidResults(aAssessment, good);
         // A valid run whose interval could not be checked says so in its Status.

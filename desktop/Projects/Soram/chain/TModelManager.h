@@ -39,6 +39,9 @@ class TModelManager {
     std::uint8_t CultivationType() const { return FCultivationType; }
     void InitModelList();
     bool runProject(TdciProjects* aProject);
+    // Clears the assessment's results, stores that (with a model chain to run) and fires
+    // OnAssessmentUpdate, then checks and runs the chain. A run during which the stop was
+    // asked for (ProgramStopRequested) keeps no results.
     bool doAssessment(int aProjectID, TdciAssessments* aAssessment);
     bool createAssessmentInput(TdciAssessments* aAssessment);
     void createSummary(TdciProjects* aProject, QStringList* aSummary);
@@ -60,6 +63,8 @@ class TModelManager {
     TSubstanceLibrary* Library() const { return FLibrary; }
     void SetLibrary(TSubstanceLibrary* aLibrary) { FLibrary = aLibrary; }
 
+    // Fired by runProject once for every assessment before its turn, for a selected one only
+    // when doAssessment has cleared and stored its results, and once more after its run.
     TAssessmentUpdateEvent OnAssessmentUpdate;
     // Places the applications of an assessment of a project with reused filter water against
     // the greenhouse's discharge days and saves them; true when every placement is valid.

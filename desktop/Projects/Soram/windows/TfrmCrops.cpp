@@ -44,11 +44,9 @@ QIcon NodeIcon(int aImage) {
     return QIcon(pixmap);
 }
 
-QTreeWidgetItem* NewNode(QTreeWidgetItem* aParent, const QString& aCaption, int aImage) {
-    auto* node = new QTreeWidgetItem(aParent, {aCaption});
-    node->setIcon(0, NodeIcon(aImage));
-    node->setData(0, TfrmCrops::cImageRole, aImage);
-    return node;
+void SetNodeImage(QTreeWidgetItem* aNode, int aImage) {
+    aNode->setIcon(0, NodeIcon(aImage));
+    aNode->setData(0, TfrmCrops::cImageRole, aImage);
 }
 
 }  // namespace
@@ -109,8 +107,7 @@ void TfrmCrops::FillCropTree() {
     FFilling = true;
     FTreeViewCrop->clear();
     auto* root = new QTreeWidgetItem(FTreeViewCrop, {QStringLiteral("DTG")});
-    root->setIcon(0, NodeIcon(niGroup));
-    root->setData(0, cImageRole, int(niGroup));
+    SetNodeImage(root, niGroup);
     if (const TDTGList* list = DTG_List()) AddGroup(root, *list);
     root->setExpanded(true);
     FFilling = false;
@@ -124,12 +121,7 @@ void TfrmCrops::AddGroup(QTreeWidgetItem* aParent,
         if (object->Caption().isEmpty() &&
             (!object->HasChildren() || object->ItemsList().front()->getID() <= 0))
             continue;
-        int image = niSelectable;
-        if (!object->Available() || !CultivationTypeOK(object, FCultivationType))
-            image = niNotSelectable;
-        else if (object->HasChildren())
-            image = niGroup;
-        QTreeWidgetItem* node = NewNode(aParent, GetNodeCaption(object), image);
+        auto* node = new QTreeWidgetItem(aParent, {GetNodeCaption(object)});
         node->setData(0, cObjectRole, QVariant::fromValue(static_cast<void*>(object)));
         if (object->CropCode() == FSelectedCropCode) {
             aParent->setExpanded(true);
@@ -137,6 +129,13 @@ void TfrmCrops::AddGroup(QTreeWidgetItem* aParent,
             FTreeViewCrop->scrollToItem(node);
         }
         AddGroup(node, object->ItemsList());
+        // A node whose children are all placeholders is a crop: it is chosen itself.
+        int image = niSelectable;
+        if (!object->Available() || !CultivationTypeOK(object, FCultivationType))
+            image = niNotSelectable;
+        else if (node->childCount() > 0)
+            image = niGroup;
+        SetNodeImage(node, image);
     }
 }
 
