@@ -440,6 +440,12 @@ void BALANCE::advanceWaterTerms() {
         addTerm(WatTerm::Dwn, cmp,
                 -dtw * balnb::flmWatLay(m, numSeg, cmp) * h.CROSECAREATIMPLUSHLF(numSeg));
     }
+    // Water that flows towards the upstream end takes the substance out there: booked as a
+    // negative upstream entry.
+    if (h.QBOUTIMPLUSHLF(0) < 0.0) {
+        for (int cmp = 1; cmp <= numCmp; ++cmp)
+            addTerm(WatTerm::Ups, cmp, dtw * fluxes.FLMUPSOUT(cmp));
+    }
 
     // The upstream entry exactly as the scheme adds it to the first segment: the treated
     // catchment's drainage or run-off only with upstream input, its own share plus the share
@@ -639,10 +645,12 @@ void BALANCE::checkBalances() {
                           w(WatTerm::Vol) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
                           w(WatTerm::For);
         storeValue(amaErrWatLay_, cmp, ew);
+        // The upstream term is a gain, or where the water flows towards the upstream end (then
+        // in every step) a loss, which the gains leave out as they do the outflow downstream.
         compartment(cmp, "water layer", AMAWATLAY(cmp), ew,
-                    AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) + w(WatTerm::Ups) +
-                        w(WatTerm::Rno) + w(WatTerm::Drf) + w(WatTerm::AtmDep) + w(WatTerm::Dra) +
-                        w(WatTerm::For));
+                    AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) +
+                        std::max(w(WatTerm::Ups), 0.0) + w(WatTerm::Rno) + w(WatTerm::Drf) +
+                        w(WatTerm::AtmDep) + w(WatTerm::Dra) + w(WatTerm::For));
 
         const double es = -AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::Tra) + s(SedTerm::WatLayIn) +
                           s(SedTerm::WatLayOut) + s(SedTerm::Dwn) + s(SedTerm::Ers) +

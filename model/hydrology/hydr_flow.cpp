@@ -91,6 +91,16 @@ void HYDROLOGY::initialiseConstantFlow() {
     auto& w = wlm();
     w.RDWATERSYSTEMPROPERTY(ws.VELWATFLWBAS, "VelWatFlwBas", std::string("(m.d-1)"), -100000,
                             100000);
+    // The scheme of a single segment lets the water out at its downstream end only: water
+    // flowing towards the upstream end would come in there at the segment's own
+    // concentration, and the mass would grow. With more segments the flow may take either way.
+    if (VELWATFLWBAS() < 0.0 && w.GETNUMSEG() == 1)
+        fatal(m_, "UpdateWaterFlow",
+              "VelWatFlwBas below 0 (water flowing towards the upstream end) needs NumSeg 2 or "
+              "more; it is " +
+                  TrimBoth(fmtFit("g12.5", VELWATFLWBAS())) + " m.d-1 with NumSeg 1",
+              "A single segment lets the water out at its downstream end only",
+              "With one segment the direction changes nothing: give the velocity without its sign");
     w.RDWATERSYSTEMPROPERTY(ws.DEPWATINP, "DepWat", std::string("(m)"), 0.001, 10);
     for (int i = 1; i <= w.GETNUMSEG(); ++i) {
         setSeg(wl.DEPWAT, i, ws.DEPWATINP.value);

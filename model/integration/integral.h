@@ -124,9 +124,10 @@ class INTEGRAL {
     // isotherm at the mass the scheme computed for it.
     void holdWaterMassOnIsotherm(int cmp);
     void holdSedimentMassOnIsotherm(int seg, int cmp);
-    // Where the iteration of compound cmp in a regular step did not converge: its solution
-    // on the isotherm by a bracketed solve; true when that was found.
-    bool solveWaterOnIsotherm(int cmp);
+    // Where the iteration of compound cmp did not converge: its solution on the isotherm by a
+    // bracketed solve, after the undershoots of a step with transport (a regular step, not
+    // the event step) are handed back; true when that was found.
+    bool solveWaterOnIsotherm(int cmp, bool transport);
     bool solveSedimentOnIsotherm(int seg, int cmp);
     // Hands back the undershoots below zero of the solution of compound cmp in a regular step
     // (see watlay_undershoot.h).

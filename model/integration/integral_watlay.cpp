@@ -111,12 +111,10 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
             }
         }
         watOldKnown_ = false;
-        if (event) {
-            if (cmp == numCmp) events.FLGEVTDRF = false;
-            continue;
-        }
-        events.CLEAREVTLOA();
-        if (!converged) converged = solveWaterOnIsotherm(cmp);
+        if (!event) events.CLEAREVTLOA();
+        // The event step mixes the drift in without transport: it has no undershoots to hand
+        // back, and creeps as the regular step does where the sorbed share is large.
+        if (!converged) converged = solveWaterOnIsotherm(cmp, !event);
         if (!converged) {
             // A state outside the range of numbers never converges: name it instead.
             sc.CHECKFINITESTATE(modules_.timer->GETTIMLMX());
@@ -124,6 +122,10 @@ void INTEGRAL::INTEGRATECONLIQWATLAY(WATERLAYERCOMPOUNDPROPERTY& current) {
                                        " Number of iterations for water layer needed is greater "
                                        "than maximum number of 50 ",
                                        " This error should not occur - please report");
+        }
+        if (event) {
+            if (cmp == numCmp) events.FLGEVTDRF = false;
+            continue;
         }
         const double solubility = solubilityWarning_ ? this->solubility(cmp) : 0.0;
         for (int seg = 1; seg <= n; ++seg) {
@@ -181,10 +183,11 @@ bool INTEGRAL::zeroWaterRounding(int cmp, int seg) {
 // capacity a pass (N the Freundlich exponent): with a small exponent and a large sorbed share
 // its passes run out before it converges. What it converges to holds the mass of the last
 // pass on the isotherm, since only the capacity of the new level moves with the estimate: so
-// the undershoots are handed back as on convergence, and each segment's concentration is then
-// solved on the isotherm by the bracketed solve. False where that is no way out (a linear
-// isotherm, a state that is not a number), for the caller to report.
-bool INTEGRAL::solveWaterOnIsotherm(int cmp) {
+// the undershoots of a step with transport are handed back as on convergence, and each
+// segment's concentration is then solved on the isotherm by the bracketed solve. False where
+// that is no way out (a linear isotherm, a state that is not a number), for the caller to
+// report.
+bool INTEGRAL::solveWaterOnIsotherm(int cmp, bool transport) {
     PARTITIONING& p = *modules_.partitioning;
     const double exponent = p.EXPFRESUSSOL(cmp);
     if (SISHELLLMX::EQUAL(exponent, 1.0)) return false;
@@ -192,7 +195,7 @@ bool INTEGRAL::solveWaterOnIsotherm(int cmp) {
     HYDROLOGY& h = *modules_.hydrology;
     SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
     const int n = w.GETNUMSEG();
-    liftWaterUndershoots(cmp);
+    if (transport) liftWaterUndershoots(cmp);
     const double* area = cells::of(w, h.wl.CROSECAREA) + 1;
     const double* capacity = cells::of(w, h.wl.WLDDCAP) + 1;
     const double conSus = w.CONSUS();

@@ -84,6 +84,13 @@ class WATERLAYERFLUXES {
         if (bou == 0) return 0.0;
         return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, bou, cmp);
     }
+    // The mass flux across the upstream end (g.s-1, negative out of the water body) of the
+    // last UPDATEFLMWATLAY: where the water flows towards that end the scheme carries the
+    // first segment's total concentration out there; 0 otherwise.
+    double FLMUPSOUT(int cmp) const {
+        const auto k = static_cast<std::size_t>(cmp);
+        return k < flmUpsOut_.size() ? flmUpsOut_[k] : 0.0;
+    }
     double COFDISCALCBOUTIMPLUSHLF(int bou, int cmp) {  // m2.s-1
         return modules_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(CofDisCalcBouTimPlusHlf, bou, cmp);
     }
@@ -209,6 +216,7 @@ class WATERLAYERFLUXES {
     int optDis_ = 0;  // 0 until read
     bool firstCofDisPhs_ = true, firstCofDisPhsOld_ = true;
     std::vector<double> totalScratch_;  // UPDATEFLMWATLAY: total concentration per segment
+    std::vector<double> flmUpsOut_;     // FLMUPSOUT by compound (element 0 unused)
 };
 
 }  // namespace limnex

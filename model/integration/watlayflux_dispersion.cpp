@@ -126,7 +126,19 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
     const double* qHalf = w.CELLS(h.wl.QBOUTIMPLUSHLF);
     const double* areaHalf = w.CELLS(h.wl.CROSECAREATIMPLUSHLF);
     const double* weight = n > 1 ? w.CELLS(h.wl.FACNUMWATLAYBOU) : nullptr;
+    // Water flowing towards the upstream end (only a constant flow of negative velocity does)
+    // leaves there: the scheme's first segment loses its total concentration at the discharge
+    // of that end, as the last segment does downstream in the other direction.
+    const bool outflowUp = qHalf[0] < 0.0;
+    flmUpsOut_.assign(static_cast<std::size_t>(c.GETNUMCMP()) + 1, 0.0);
     for (int cmp = 1; cmp <= c.GETNUMCMP(); ++cmp) {
+        if (outflowUp) {
+            conc.CONLIQWATLAY(1, cmp);
+            partitioning.CNTSORSUSSOL(1, cmp);
+            totalCells(1, conSus, cells::column(conc.ConLiqWatLay, cmp),
+                       cells::column(partitioning.CNTSORSUSSOLSTORE(), cmp), total + 1);
+            flmUpsOut_[static_cast<std::size_t>(cmp)] = qHalf[0] * total[1];
+        }
         if (!(h.QBOU(0) >= 0.0)) continue;
         // Reading the last cell of both stores checks the range of them all.
         conc.CONLIQWATLAY(n, cmp);

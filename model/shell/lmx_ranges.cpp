@@ -13,6 +13,11 @@ constexpr std::string_view kNoSeepageEffect =
     "Has no effect outside the Marela pond: the sediment's seepage step runs only when the "
     "seepage crosses the water-sediment interface, which it does only there.";
 
+constexpr std::string_view kReversedFlow =
+    "Below 0 the water flows towards the upstream end and takes the substance out there "
+    "(AmaUpsWatLay books it as a negative entry); this needs NumSeg 2 or more: with NumSeg 1 "
+    "it is refused.";
+
 // clang-format off
 constexpr LmxRange kRanges[] = {
     // ---- Run and output ----
@@ -26,7 +31,7 @@ constexpr LmxRange kRanges[] = {
     {{}, {"MaxTimStpWat", "s", 0.001, 3600}, "Largest time step of the water layer"},
     {{}, {"TimStpSed", "s", 0.001, 3600}, "Time step of the sediment (OptTimStp Input)"},
     {{}, {"MaxTimStpSed", "s", 0.001, 3600}, "Largest time step of the sediment"},
-    {{}, {"VelWatFlwBas", "m.d-1", -100000, 100000}, "Flow velocity of a constant flow (OptFloWat Constant)"},
+    {{}, {"VelWatFlwBas", "m.d-1", -100000, 100000}, "Flow velocity of a constant flow (OptFloWat Constant)", kReversedFlow},
     {{}, {"DepWat", "m", 0.001, 10}, "Water depth of a constant flow (OptFloWat Constant)"},
     {{}, {"FlwWatSpg", "m3.m-2.d-1", 0, 0.01}, "Seepage through the sediment", kNoSeepageEffect},
     {{}, {"ConWatSpg", "g.m-3", 0, 1000}, "Concentration of the water that seeps in from below"},

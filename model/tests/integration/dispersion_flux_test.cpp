@@ -163,5 +163,30 @@ TEST(BoundaryMassFlux, CarriesTheSuspendedSolidsWithTheWater) {
     for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), expected[b], 1e-14) << b;
 }
 
+// The reach above with its solids (totals 1.1, 3.3 and 6.6 g.m-3) and the water flowing
+// towards the upstream end at 0.05 m3.s-1: the first segment's total leaves there, 0.05 x 1.1
+// = 0.055 g.s-1 out of the reach, and no boundary flux is written. Flowing downstream, nothing
+// leaves at the upstream end.
+TEST(BoundaryMassFlux, FlowTowardsTheUpstreamEndCarriesTheFirstSegmentOut) {
+    for (const double q : {-0.05, 0.05}) {
+        SCOPED_TRACE(q);
+        SchemeRun s(linearSolidsReach());
+        s.hydraulics(0.5, q);
+        s.startWater();
+        const double c[] = {0, 1, 3, 6};
+        for (int i = 1; i <= 3; ++i) s.setWater(i, c[i]);
+        s.run.partitioning.UPDATECNTSORSUSSOL();
+        s.run.hydrology.UPDATEFACNUMWATLAYBOU();
+        s.fluxes.UPDATEFLMWATLAY();
+        if (q < 0.0) {
+            EXPECT_NEAR(s.fluxes.FLMUPSOUT(1), -0.055, 1e-15);
+            for (int b = 1; b <= 3; ++b) EXPECT_EQ(s.fluxes.FLMWATLAY(b, 1), 0.0) << b;
+        } else {
+            EXPECT_EQ(s.fluxes.FLMUPSOUT(1), 0.0);
+            EXPECT_NEAR(s.fluxes.FLMWATLAY(3, 1), 0.05 / 0.5 * 6.6, 1e-14);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace limnex::test

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "scheme_fixture.h"
@@ -280,6 +281,22 @@ TEST(WaterLayerFreundlich, ConvergesAndConservesTheMass) {
     EXPECT_GT(s.water(4), 0.5 + 1e-3);
 }
 
+// Four clean segments of 1 m2 and 1 m, flowing at 0.5 m per 600 s step, with strong sorption
+// of a small exponent: 1000 g.m-3 of solids at 0.1 x 100000 L.kg-1 (0.01 m3.g-1) x c^-0.9,
+// F(c) = 10 c^-0.9.
+std::unique_ptr<SchemeRun> strongFreundlichReach() {
+    SchemeSetup setup;
+    setup.numSeg = 4;
+    setup.len = 4.0;
+    setup.conSus = 1000.0;
+    setup.komSusSol = 100000.0;
+    setup.expFreSusSol = 0.1;
+    auto s = std::make_unique<SchemeRun>(setup);
+    s->hydraulics(1.0, 0.5 / 600.0);
+    s->startWater();
+    return s;
+}
+
 // Strong sorption with a small Freundlich exponent, reached by a sharp front: the fixed-point
 // iteration does not settle within its 50 passes where the sorbed share is near 1 (it shrinks
 // its error by about 0.9 a pass there), and the bracketed solve finishes it. The run goes on,
@@ -287,15 +304,8 @@ TEST(WaterLayerFreundlich, ConvergesAndConservesTheMass) {
 // it started with: per metre 100 + 10 x 100^0.1 g (sorbed: 1000 g.m-3 x 0.1 x 0.1 m3.g-1 x
 // c^-0.9 x c), summed over the isotherm of the new concentrations.
 TEST(WaterLayerFreundlich, IterationThatCreepsIsFinishedOnTheIsotherm) {
-    SchemeSetup setup;
-    setup.numSeg = 4;
-    setup.len = 4.0;
-    setup.conSus = 1000.0;
-    setup.komSusSol = 100000.0;
-    setup.expFreSusSol = 0.1;
-    SchemeRun s(setup);
-    s.hydraulics(1.0, 0.5 / 600.0);
-    s.startWater();
+    auto reach = strongFreundlichReach();
+    SchemeRun& s = *reach;
     s.setWater(1, 100.0);
     s.run.conc.UPDATECONLIQWATLAY();
     double mass = 0.0;
@@ -310,6 +320,27 @@ TEST(WaterLayerFreundlich, IterationThatCreepsIsFinishedOnTheIsotherm) {
     EXPECT_GT(s.water(2), 0.0);
     for (int step = 1; step < 5; ++step) s.run.conc.UPDATECONLIQWATLAY();
     EXPECT_GT(s.water(3), 0.0);
+}
+
+// A drift into clean water with the strong sorption of the test above (F(c) = 10 c^-0.9, below
+// 1e-15 g.m-3 that of 1e-15): the event step's fixed-point iteration starts from the capacity
+// of clean water, F = 3.2e14, and creeps towards the root by a factor of about 0.9 in the
+// logarithm a pass, so it has not settled after its 50 passes. The bracketed solve finishes
+// it: in 1 m2 of water the drift of 11, 1.0000000001 and 1044 g per metre holds c + 10 c^0.1
+// at c = 1, 1e-10 (1e-10 + 10 x 0.1) and 1024 (1024 + 10 x 2) g.m-3; a segment the drift
+// misses stays clean.
+TEST(WaterLayerFreundlich, EventStepThatCreepsIsFinishedOnTheIsotherm) {
+    auto reach = strongFreundlichReach();
+    SchemeRun& s = *reach;
+    const double load[] = {11.0, 1.0000000001, 1044.0, 0.0};
+    const double root[] = {1.0, 1e-10, 1024.0, 0.0};
+    for (int seg = 1; seg <= 4; ++seg)
+        s.run.waterLayer.SETWATERLAYERPROPERTY(s.run.hydrology.wl.LOADRF, seg, load[seg - 1]);
+    s.run.events.RELEASELOADINGEVENT();
+    s.run.conc.UPDATECONLIQWATLAY();
+    EXPECT_FALSE(s.run.events.FLGEVTDRF);
+    for (int seg = 1; seg <= 4; ++seg)
+        EXPECT_NEAR(s.water(seg), root[seg - 1], 1e-12 * root[seg - 1]) << seg;
 }
 
 // The trailing edge of the first test of this file with Freundlich sorption (F(c) =
