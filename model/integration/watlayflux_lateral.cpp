@@ -293,15 +293,18 @@ void WATERLAYERFLUXES::UPDATEDELFLMLAT(int numStpWat, OptLoa optLoa) {
     const auto fluxes = lateralSource(optLoa, firstOnly);
     if (lateral_.firstDelta) {
         lateral_.firstDelta = false;
-        for (LateralFlux* f : fluxes) create(m, {&f->delta, &f->timPlusHalf});
+        for (LateralFlux* f : fluxes) create(m, {&f->delta, &f->timPlusHalf, &f->target});
     }
+    lateral_.rampSteps = numStpWat;
     const int lastSeg = firstOnly ? 1 : m.waterLayer->GETNUMSEG();
     forSolutes(m, [&](int cmp, int) {
         for (LateralFlux* f : fluxes)
-            for (int seg = 1; seg <= lastSeg; ++seg)
+            for (int seg = 1; seg <= lastSeg; ++seg) {
+                const double target = lateralValue(f->current, seg, cmp);
+                setLateral(f->target, seg, cmp, target);
                 setLateral(f->delta, seg, cmp,
-                           (lateralValue(f->current, seg, cmp) - lateralValue(f->old, seg, cmp)) /
-                               numStpWat);
+                           (target - lateralValue(f->old, seg, cmp)) / numStpWat);
+            }
     });
 }
 
@@ -316,20 +319,28 @@ void WATERLAYERFLUXES::UPDATEFLMLAT(int iStp, OptLoa optLoa) {
     auto holds = [lastSeg](const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
         return p.created && p.ns >= lastSeg && p.nc >= cmp;
     };
+    // Ramped from the change per step once UPDATEDELFLMLAT has set it, else held.
+    const bool lastStep = iStp == lateral_.rampSteps;
+    auto stepEnd = [lastStep](double start, double delta, const double* target) {
+        return target ? rampedFlux(start, delta, *target, lastStep) : start + delta;
+    };
     forSolutes(m, [&](int cmp, int) {
         for (LateralFlux* f : fluxes) {
             if (lastSeg >= 1 && holds(f->current, cmp) && holds(f->old, cmp) &&
-                holds(f->timPlusHalf, cmp) && (!f->delta.created || holds(f->delta, cmp))) {
+                holds(f->timPlusHalf, cmp) && (!f->delta.created || holds(f->delta, cmp)) &&
+                (!f->target.created || holds(f->target, cmp))) {
                 // The same values as the loop below, on the columns.
                 double* current = cells::column(f->current, cmp);
                 double* old = cells::column(f->old, cmp);
                 double* half = cells::column(f->timPlusHalf, cmp);
                 const double* delta = f->delta.created ? cells::column(f->delta, cmp) : nullptr;
+                const double* target = f->target.created ? cells::column(f->target, cmp) : nullptr;
                 for (int k = 0; k < lastSeg; ++k) {
                     if (iStp == 1) current[k] = old[k];
                     const double start = current[k];
                     old[k] = start;
-                    const double end = start + (delta ? delta[k] : 0.0);
+                    const double end =
+                        stepEnd(start, delta ? delta[k] : 0.0, target ? target + k : nullptr);
                     current[k] = end;
                     half[k] = theta * start + (1.0 - theta) * end;
                 }
@@ -339,7 +350,9 @@ void WATERLAYERFLUXES::UPDATEFLMLAT(int iStp, OptLoa optLoa) {
                 if (iStp == 1) setLateral(f->current, seg, cmp, lateralValue(f->old, seg, cmp));
                 const double start = lateralValue(f->current, seg, cmp);
                 setLateral(f->old, seg, cmp, start);
-                const double end = start + lateralValue(f->delta, seg, cmp);
+                const double target = lateralValue(f->target, seg, cmp);
+                const double end = stepEnd(start, lateralValue(f->delta, seg, cmp),
+                                           f->target.created ? &target : nullptr);
                 setLateral(f->current, seg, cmp, end);
                 if (!f->timPlusHalf.created) create(m, {&f->timPlusHalf});
                 setLateral(f->timPlusHalf, seg, cmp, theta * start + (1.0 - theta) * end);

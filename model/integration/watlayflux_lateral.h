@@ -1,6 +1,6 @@
 #pragma once
 // State of the lateral substance loads that WATERLAYERFLUXES takes from the loading files:
-// the drainage, run-off, erosion and point-source mass fluxes at their four time levels, the
+// the drainage, run-off, erosion and point-source mass fluxes at their time levels, the
 // last record's values, and the cumulative masses of their output variables.
 
 #include <vector>
@@ -16,7 +16,18 @@ struct LateralFlux {
     WATERLAYERCOMPOUNDPROPERTY old;          // start of the step
     WATERLAYERCOMPOUNDPROPERTY delta;        // change per water step
     WATERLAYERCOMPOUNDPROPERTY timPlusHalf;  // time-weighted
+    WATERLAYERCOMPOUNDPROPERTY target;       // the record's value the shell step ramps to
 };
+
+// The flux at the end of a water step of the ramp over a shell step: the step's start plus the
+// change per step, never past the value the ramp goes to, and that value itself at the last
+// step. Summed changes miss it by rounding: after a pulse the flux would end a little below
+// zero and the next shell step would start from there.
+inline double rampedFlux(double start, double delta, double target, bool lastStep) {
+    const double next = start + delta;
+    if (lastStep || (delta > 0.0 && next > target) || (delta < 0.0 && next < target)) return target;
+    return next;
+}
 
 // The mean of a lateral flux over each print interval, written as an output variable.
 struct LateralFluxOutput {
@@ -35,6 +46,7 @@ struct LateralFluxState {
     std::vector<double> CONLIQRUN, CONLIQDRAMIC, CONLIQDRABYP, VMRDRA, VMRRNF, VMRERS, TMPVAR;
     bool firstKorva = true, firstMacro = true, firstPrzm = true, firstSoram = true;
     bool firstDelta = true;
+    int rampSteps = 0;  // water steps of the shell step the fluxes ramp over
     bool firstCumulative = true;
     LateralFluxOutput outDra, outRnf, outErs;
 };

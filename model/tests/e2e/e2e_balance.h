@@ -54,9 +54,9 @@ inline double sum(const std::vector<double>& values) {
 
 // The amount present at the last print equals the sum of the changes of the terms printed
 // since the start of a run that starts without the compound, within 1e-9 of their turnover;
-// and it is not zero.
-inline void expectClosing(std::map<std::string, std::vector<double>>& values,
-                          const std::string& amount, const std::vector<const char*>& terms) {
+// the terms moved some of it.
+inline void expectBalanced(std::map<std::string, std::vector<double>>& values,
+                           const std::string& amount, const std::vector<const char*>& terms) {
     ASSERT_FALSE(values[amount].empty()) << amount;
     double sumOfTerms = 0.0, turnover = 0.0;
     for (const char* term : terms) {
@@ -66,8 +66,15 @@ inline void expectClosing(std::map<std::string, std::vector<double>>& values,
             turnover += std::abs(x);
         }
     }
-    EXPECT_GT(values[amount].back(), 0.0) << amount;
+    EXPECT_GT(turnover, 0.0) << amount;
     EXPECT_NEAR(values[amount].back(), sumOfTerms, 1e-9 * turnover) << amount;
+}
+
+// The same, where the amount at the last print is not zero.
+inline void expectClosing(std::map<std::string, std::vector<double>>& values,
+                          const std::string& amount, const std::vector<const char*>& terms) {
+    expectBalanced(values, amount, terms);
+    EXPECT_GT(values[amount].back(), 0.0) << amount;
 }
 
 // The terms of the water layer's balance that the output file can print.

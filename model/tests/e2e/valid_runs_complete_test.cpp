@@ -4,12 +4,14 @@
 // - Freundlich exponents over the whole input range, where the fixed-point iteration of the
 //   water layer creeps and the bracketed solve finishes it;
 // - sediment layers too thin for the sediment step, which now stop with a message that names
-//   the step and what to set.
+//   the step and what to set;
+// - a pulse of the greenhouse's point source, whose ramp back to zero once ended below zero.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +160,50 @@ INSTANTIATE_TEST_SUITE_P(Cases, FreundlichExponent, ::testing::ValuesIn(exponent
                                  if (ch == '.') ch = '_';
                              return name;
                          });
+
+// ---- A pulse of the greenhouse's point source ----
+
+// The example's greenhouse file with a load of 0.01 g.m-2.h-1 on the record of
+// 02-Jan-2000-01h00 and none on the others.
+std::string greenhousePulse() {
+    std::istringstream in(RunFolder::example("greenhouse.q2l"));
+    std::string result;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        std::string time, date, water;
+        if (!line.empty() && line[0] != '*' && words >> time >> date >> water)
+            line = "  " + time + "  " + date + "  " + water + "  " +
+                   (date == "02-Jan-2000-01h00" ? "0.01" : "0.0");
+        result += line + "\n";
+    }
+    return result;
+}
+
+// Without diffusion into the sediment the point source's ramp back to zero, summed over the 60
+// water steps of the hour, ended at -1.3e-17 g.s-1: the clean first segment went below zero
+// at 1.0951 d and the run stopped with "This error should not occur".
+TEST(GreenhousePulse, RunsThroughAndBringsInTheLoadOfTheRecord) {
+    RunFolder folder;
+    writeGreenhouseFiles(folder);
+    folder.write("greenhouse.q2l", greenhousePulse());
+    std::string text = withRecord(greenhouseWithBalance(), "TimEnd", "04-Jan-2000 TimEnd");
+    folder.write("greenhouse.lmx",
+                 withRecord(text, "CofDifWatRef_Sub", "0 CofDifWatRef_Sub (m2.d-1)"));
+    const RunResult result = folder.run({"greenhouse.lmx"}, 120);
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+    EXPECT_FALSE(folder.exists("greenhouse.ERR"));
+    const std::string warnings = folder.read("greenhouse.WRN");
+    EXPECT_EQ(warnings.find("Mass balance error of substance: "), std::string::npos) << warnings;
+    auto values = outValues(folder, "greenhouse.out", "Sub");
+    const std::vector<double>& conc = values["ConLiqWatLay"];
+    ASSERT_FALSE(conc.empty());
+    EXPECT_GE(*std::min_element(conc.begin(), conc.end()), 0.0);
+    // The flux rises over the hour to 01h00 from zero to 1 ha x 0.01 g.m-2.h-1 and falls back
+    // over the next: a triangle of 0.01 x 10000 = 100 g, whatever the time weighting. The
+    // water layer holds none of it by the end.
+    EXPECT_NEAR(sum(values["AmaUpsWatLay"]), 100.0, 1e-9);
+    expectBalanced(values, "AmaWatLay", waterLayerTerms);
+}
 
 // ---- Sediment layers too thin for the sediment step ----
 
