@@ -319,6 +319,8 @@ void HYDROLOGY::UPDATEDEPWAT() {
     const double D = DSTWEIWATCRS();
     const int n = w.GETNUMSEG();
     if (n < 1) return;
+    // A constant flow keeps the depth of its input at every level: no weir sets it.
+    if (OPTFLOWAT() == OptFloWat::Constant) return;
     const double atWeir = DEPWATCREWATCRS();
     const double slope = sloBotWatCrs_.value;
     double* depth = w.CELLS(wl.DEPWATNEW);

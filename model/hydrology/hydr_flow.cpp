@@ -361,12 +361,14 @@ void HYDROLOGY::routeCourseDischarges(bool hourlyLateral) {
 
 // Constant flow: every segment and boundary flows at the input velocity. The water course
 // has one depth, so the upstream end (boundary 0, which has no segment of its own and no
-// area) carries the discharge of the first segment's cross-section.
+// area) carries the discharge of the first segment's cross-section. The flow at the end of
+// the interval is the same: the step choice reads it there.
 void HYDROLOGY::setConstantDischarge() {
     const int N = wlm().GETNUMSEG();
     for (int i = 0; i <= N; ++i) {
         setSeg(wl.VELWATFLW, i, VELWATFLWBAS() / 86400.0);
         setSeg(wl.QBOU, i, VELWATFLW(i) * CROSECAREA(i == 0 ? 1 : i));
+        setSeg(wl.QBOUNEW, i, QBOU(i));
     }
 }
 

@@ -257,6 +257,55 @@ TEST(Hydrology, ConstantFlowSubStepsAddToTheCumulatives) {
     EXPECT_NEAR(h.COFDISCALCCUM.timeStamp - (start - 1.0), 180.0 / 24.0, 1e-9);
 }
 
+struct ConstantLevelCase {
+    const char* name;
+    CallingProgram program;
+    bool weirCourseInput;  // else the Constant system kind of constantFlow()
+    double discharge;      // m3.s-1, worked out below
+};
+
+void PrintTo(const ConstantLevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ConstantFlowLevels : public ::testing::TestWithParam<ConstantLevelCase> {};
+
+// Under constant flow the level at the end of a shell step (which the calculated water step
+// reads) is the constant state itself: 2 m deep everywhere and 864 m/d = 0.01 m/s through
+// every boundary. The weir course (bottom 1 m, sides 1:1) holds 1 x 2 + 1 x 2^2 = 6 m2, so
+// 0.06 m3/s; the course of constantFlow() (bottom 1 m, sides 1:1.5) 1 x 2 + 1.5 x 2^2 = 8 m2,
+// so 0.08 m3/s. No weir moves the depth of a constant flow: the weir course's depth at the
+// crest is never computed, and its bottom slope (0.001 over the 200 m to the weir) would put
+// every segment below 0 m.
+TEST_P(ConstantFlowLevels, NewLevelIsTheConstantState) {
+    const ConstantLevelCase& c = GetParam();
+    TempFolder dir;
+    std::string input = constantFlow();
+    if (c.weirCourseInput) {
+        input = weirCourse("Only", "", "02-Jan-2000");
+        input.replace(input.find("Variable OptFloWat"), 8, "Constant");
+        input += "864 VelWatFlwBas (m.d-1)\n2.0 DepWat (m)\n";
+    }
+    WaterBodyRun run(input, c.program);
+    run.sediment.GETSEDIMENTPROFILE();
+    auto& h = run.hydrology;
+    h.GETHYDROLOGICALSTATUS(Status::Initialise);
+    for (int hour = 1; hour <= 3; ++hour) {
+        h.GETHYDROLOGICALSTATUS(Status::Advance);
+        run.shell.UPDATESHELLTIM();
+        for (int i = 1; i <= 4; ++i) EXPECT_EQ(h.DEPWATNEW(i), 2.0) << "segment " << i;
+        for (int i = 0; i <= 4; ++i)
+            EXPECT_NEAR(h.QBOUNEW(i), c.discharge, 1e-15) << "boundary " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hydrology, ConstantFlowLevels,
+    ::testing::Values(ConstantLevelCase{"velmorWeirCourse", CallingProgram::Velmor, true, 0.06},
+                      ConstantLevelCase{"soramWeirCourse", CallingProgram::Soram, true, 0.06},
+                      ConstantLevelCase{"zentroCourse", CallingProgram::Zentro, false, 0.08}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Hydrology, OffLineRunReplaysTheHydrologyFile) {
     TempFolder dir;
     {
