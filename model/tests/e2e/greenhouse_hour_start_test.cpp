@@ -1,7 +1,11 @@
 // The greenhouse ditch at the start of an hour: the first water step starts from the state at
-// the start of the run. Found by the seeded sweep of valid inputs: an initial concentration
-// was booked with the volume after the first water step, while the scheme starts from the
-// volume before it (1.09 % of balance error from the first hour).
+// the start of the run, and every hour's steps ramp the upstream discharge from its value at
+// the start of the hour. Found by the seeded sweep of valid inputs:
+// - an initial concentration was booked with the volume after the first water step, while
+//   the scheme starts from the volume before it (1.09 % of balance error from the first hour);
+// - the upstream discharge of the hour started from the hour's new value and ran on beyond it
+//   by the hour's change: where the discharge from the greenhouse stopped it ran to
+//   -0.011 m3.s-1, and the water course emptied upstream with mass no term booked.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +29,22 @@ std::string greenhouseWithBalance() {
     text.insert(text.find(last) + last.size(), prints);
     text = withRecord(text, "RealFormat", "e24.15");
     return withRecord(text, "TimEnd", "03-Jan-2000");
+}
+
+// The example's upstream discharge with 0 in the records from 23h00 of the first day to
+// 13h00 of the second.
+std::string dischargeWithGap() {
+    std::istringstream discharge(RunFolder::example("Westland_C.s2l"));
+    std::string result;
+    for (std::string line; std::getline(discharge, line);) {
+        std::istringstream words(line);
+        double time = 0.0;
+        std::string date;
+        if (line[0] != '*' && words >> time >> date && time > 0.95 && time < 1.55)
+            line = "  " + std::to_string(time) + "  " + date + "  0.0";
+        result += line + "\n";
+    }
+    return result;
 }
 
 struct GreenhouseRun {
@@ -97,6 +117,36 @@ TEST(GreenhouseInitialConcentration, IsBookedWithTheVolumeTheFirstStepStartsFrom
         }
     }
     EXPECT_TRUE(booked) << run.folder.read("greenhouse.sum");
+}
+
+TEST(GreenhouseDischargeGap, RunsThroughHoldingTheWaterLayersMass) {
+    GreenhouseRun run(greenhouseWithBalance(), dischargeWithGap());
+    expectCompletesBalanced(run);
+    auto values = outValues(run.folder, "greenhouse.out", "Sub");
+    expectClosing(values, "AmaWatLay", waterLayerTerms);
+    // The water that entered upstream: each hour's 60 steps of 60 s ramp the discharge from
+    // the hydrology record at its start (q0) to that at its end (q1), the step adding its
+    // discharge at its end: 3600 x (q0 + (q1 - q0) x 61 / 120) m3 an hour.
+    std::vector<double> upstream;
+    for (const std::string& line : run.folder.lines("greenhouse.hyd")) {
+        std::istringstream words(line);
+        std::string time, date;
+        double q = 0.0;
+        if (!line.empty() && line[0] != '*' && words >> time >> date >> q) upstream.push_back(q);
+    }
+    ASSERT_EQ(upstream.size(), 73u);  // 0h00 of the first day to 0h00 of the fourth
+    double expected = 0.0;
+    for (std::size_t k = 1; k < upstream.size(); ++k)
+        expected += 3600.0 * (upstream[k - 1] + (upstream[k] - upstream[k - 1]) * 61.0 / 120.0);
+    double volUps = -1.0;
+    for (const std::string& line : run.folder.lines("greenhouse.sum")) {
+        std::istringstream words(line);
+        std::string year, label;
+        double delSto, volPrc, volDra, volRun;
+        if (words >> year >> label && year == "2000" && label == "BalWatLay")
+            words >> delSto >> volPrc >> volDra >> volRun >> volUps;
+    }
+    EXPECT_NEAR(volUps, expected, 1e-4);
 }
 
 }  // namespace
