@@ -413,16 +413,18 @@ void BALANCE::advanceWaterTerms() {
         }
     }
 
-    // Initial mass of the parent, once, with the cross-sections after the first step. The
-    // initial state holds the input concentration dissolved, plus what sorbs to it, so the
-    // mass is taken from that state's total concentration, not from the input value.
+    // Initial mass of the parent, once, with the cross-sections of the old level of the
+    // first step: the volume the scheme's first step starts from. Those after the step
+    // differ wherever the depth moves within the first hour. The initial state holds the
+    // input concentration dissolved, plus what sorbs to it, so the mass is taken from that
+    // state's total concentration, not from the input value.
     if (iniWatLayPending_) {
         iniWatLayPending_ = false;
         double mass = 0.0;
         for (int seg = 1; seg <= numSeg && seg <= static_cast<int>(conSysWatLayIni_.size());
              ++seg) {
             mass += conSysWatLayIni_[static_cast<std::size_t>(seg - 1)] * wl.LENSEG(seg) *
-                    h.CROSECAREA(seg);
+                    h.CROSECAREAOLD(seg);
         }
         if (numCmp >= 1) addToValue(watCum_[idx(WatTerm::Ini)], 1, mass);
     }

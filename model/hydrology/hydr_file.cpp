@@ -253,6 +253,11 @@ void HYDROLOGY::RDHYDRECORD(double t, Status status) {
             }
             UPDATEQBOU();
             for (int i = 0; i <= N; ++i) setSeg(wl.QBOUNEW, i, QBOU(i));
+            // The water steps ramp the discharge from the start of the interval, and the
+            // substance step resets only boundaries 1..N to it: the upstream end goes back
+            // too, or it would run from the new inflow on beyond it (below 0 where the
+            // inflow drops), and the course would empty upstream.
+            setSeg(wl.QBOU, 0, QBOUOLD(0));
             UPDATEDEPWAT();
         }
         UPDATECROSECAREANEW();

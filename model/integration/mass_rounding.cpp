@@ -1,6 +1,7 @@
 #include "integration/mass_rounding.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace limnex::rounding {
@@ -16,8 +17,10 @@ double allowance(double terms, double scale) {
     return std::max(Rounding * std::max(terms, scale), Floor);
 }
 
+// A product of a capacity and a concentration below zero that underflows comes out as -0: a
+// mass below zero all the same, and one below every allowance.
 bool belowZeroByRounding(double mass, double terms, double scale) {
-    return mass < 0.0 && -mass <= allowance(terms, scale);
+    return std::signbit(mass) && -mass <= allowance(terms, scale);
 }
 
 }  // namespace limnex::rounding

@@ -15,7 +15,8 @@ namespace limnex::rounding {
 // values) may come out by rounding, in a body whose largest mass or turnover is scale (g).
 double allowance(double terms, double scale);
 
-// Whether mass (g) is below zero by no more than the allowance of its terms and scale.
+// Whether mass (g) is below zero by no more than the allowance of its terms and scale. A -0
+// is a mass below zero whose product underflowed: it is so by rounding; +0 is not below zero.
 bool belowZeroByRounding(double mass, double terms, double scale);
 
 }  // namespace limnex::rounding

@@ -105,6 +105,23 @@ TEST_P(DriftWashingOut, RunsThroughWithNothingBelowZero) {
 INSTANTIATE_TEST_SUITE_P(Cases, DriftWashingOut, ::testing::ValuesIn(washouts),
                          [](const auto& info) { return info.param.name; });
 
+// Segments of 0.124 m behind two drifts that washed out within two minutes: a concentration
+// of -8.2e-322 g.m-3 whose mass in the segment rounds to -0 is below zero by rounding alone.
+TEST(DriftWashingOutOfShortSegments, RunsThroughWhereAMassRoundsToMinusZero) {
+    RunFolder folder;
+    folder.write("Westland.met", RunFolder::fixture("washout_short_segments.met"));
+    folder.write("washout.lmx", RunFolder::fixture("washout_short_segments.lmx"));
+    const RunResult result = folder.run({"washout.lmx"}, 300);
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("washout.ERR");
+    EXPECT_FALSE(folder.exists("washout.ERR"));
+    const std::string warnings = folder.read("washout.WRN");
+    EXPECT_EQ(warnings.find("Mass balance error of substance: "), std::string::npos) << warnings;
+    auto values = outValues(folder, "washout.out", "Sub");
+    const std::vector<double>& conc = values["ConLiqWatLay"];
+    ASSERT_FALSE(conc.empty());
+    EXPECT_GE(*std::min_element(conc.begin(), conc.end()), 0.0);
+}
+
 // ---- Freundlich exponents over the input range ----
 
 // The greenhouse example with every water-layer balance term printed to every digit.

@@ -41,8 +41,14 @@ const Case cases[] = {
     {"JustBelowTheFloor", -smallestNormal, 0.0, 0.0, true},
     {"BeyondTheFloorInATinyBody", -2.0 * smallestNormal, 2.0 * smallestNormal, 2.0 * smallestNormal,
      false},
+    // A concentration of -8.2e-322 g.m-3 in 0.003 m3 of storage: the product, -2.5e-324,
+    // rounds to -0 (half the smallest subnormal is 2.47e-324). It is below zero all the same,
+    // by less than anything.
+    {"NegativeProductThatUnderflowed", -0.0, 0.0, 1.9e-305 * 0.003, true},
+    {"NegativeZeroBesideGrams", -0.0, 0.0, 2.5, true},
     // Zero and positive masses are not below zero; nor is a value that is not a number.
     {"Zero", 0.0, 1.0, 1.0, false},
+    {"NegativeNotANumber", -std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0, false},
     {"Positive", 1e-300, 1.0, 1.0, false},
     {"NotANumber", std::numeric_limits<double>::quiet_NaN(), 1.0, 1.0, false},
 };
