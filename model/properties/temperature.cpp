@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "hydrology/hydr.h"
 #include "properties/compound_io.h"
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
@@ -187,12 +188,19 @@ std::string TEMPERATURE::temperatureOutOfRangeCause() {
         std::snprintf(buffer, sizeof buffer, format, value);
         return std::string(buffer);
     };
-    if (lastDepth_ < stableDepth_)
-        return "The water (mean depth " + text("%.3g", lastDepth_) +
+    if (lastDepth_ < stableDepth_) {
+        // Under constant flow the depth is the input's DepWat: name it, so the user knows
+        // what to raise.
+        const bool constant = m_.hydrology->OPTFLOWAT() == OptFloWat::Constant;
+        return std::string("The water (") + (constant ? "DepWat " : "mean depth ") +
+               text("%.3g", lastDepth_) +
                " m) is too shallow for the hourly heat step in this weather (air " +
                text("%.2f", stableDepthAir_ - heat::ZeroCelsius) + " C): it is stable from " +
                text("%.3g", stableDepth_) + " m";
-    return "The weather leads the water there: the air temperature of this hour is " +
+    }
+    const std::string& file = m_.meteo->FILENAME();
+    return "The weather " + (file.empty() ? std::string() : "of file " + file + " ") +
+           "leads the water there: the air temperature of this hour is " +
            text("%.2f", lastAirTemperature_ - heat::ZeroCelsius) + " C";
 }
 

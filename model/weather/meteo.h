@@ -69,6 +69,8 @@ class METEO {
     void SETTIMNXTRDMET(double time) { timNxtRdMet_ = time; }
     void UPDATEMETEOCUM();
     void RESETMETEOCUM();
+    // The weather file, "<station>.met", once it is opened.
+    const std::string& FILENAME() const { return fileName_; }
 
     // Current weather, in the units held (W.m-2, K, -, m.s-1, Pa, m3.m-2.s-1).
     double FLERADSHODOW() const { return FleRadShoDow.value; }

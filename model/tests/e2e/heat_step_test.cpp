@@ -44,17 +44,18 @@ struct HeatCase {
 TEST(HeatStep, AWaterTemperatureOutOfRangeNamesItsCause) {
     const HeatCase cases[] = {
         {"Shallow", "0.01", nullptr,
-         "The water (mean depth 0.01 m) is too shallow for the hourly heat step in this weather "
+         "The water (DepWat 0.01 m) is too shallow for the hourly heat step in this weather "
          "(air 4.70 C): it is stable from 0.0193 m"},
         // From the depth named on, the run completes (0.02 m did before).
         {"StableDepth", "0.0193", nullptr, ""},
         {"HotAir", "0.1", "95.0",
-         "The water (mean depth 0.1 m) is too shallow for the hourly heat step in this weather "
+         "The water (DepWat 0.1 m) is too shallow for the hourly heat step in this weather "
          "(air 95.00 C): it is stable from 0.31 m"},
         // A stable step in air that the water follows below 173.15 K: its long-wave loss keeps
         // it below the air.
         {"ColdAir", "0.3", "-99.5",
-         "The weather leads the water there: the air temperature of this hour is -99.50 C"},
+         "The weather of file Westland.met leads the water there: the air temperature of this "
+         "hour is -99.50 C"},
     };
     for (const HeatCase& c : cases) {
         SCOPED_TRACE(c.name);
