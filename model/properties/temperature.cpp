@@ -182,6 +182,16 @@ void TEMPERATURE::UPDATETEMWAT(Status status) {
          SensHeaFlxAirWat.value - VapHeaFlxAirWat.value + SensHeaFlxWatSed.value + HeaFlxPrc.value);
 }
 
+// The water depth with the input that sets it, so the user knows what to raise: DepWat under
+// constant flow, else the weir's crest on a weir course, else the flow option.
+std::string TEMPERATURE::depthNamed(const std::string& depth) {
+    if (m_.hydrology->OPTFLOWAT() == OptFloWat::Constant) return "DepWat " + depth + " m";
+    const CallingProgram cp = io::callingProgram(m_);
+    if (cp == CallingProgram::Soram || cp == CallingProgram::Velmor)
+        return "mean depth " + depth + " m, held up by the weir of crest height HgtCreWatCrs";
+    return "mean depth " + depth + " m under OptFloWat Variable";
+}
+
 std::string TEMPERATURE::temperatureOutOfRangeCause() {
     const auto text = [](const char* format, double value) {
         char buffer[48];
@@ -189,12 +199,8 @@ std::string TEMPERATURE::temperatureOutOfRangeCause() {
         return std::string(buffer);
     };
     if (lastDepth_ < stableDepth_) {
-        // Under constant flow the depth is the input's DepWat: name it, so the user knows
-        // what to raise.
-        const bool constant = m_.hydrology->OPTFLOWAT() == OptFloWat::Constant;
-        return std::string("The water (") + (constant ? "DepWat " : "mean depth ") +
-               text("%.3g", lastDepth_) +
-               " m) is too shallow for the hourly heat step in this weather (air " +
+        return "The water (" + depthNamed(text("%.3g", lastDepth_)) +
+               ") is too shallow for the hourly heat step in this weather (air " +
                text("%.2f", stableDepthAir_ - heat::ZeroCelsius) + " C): it is stable from " +
                text("%.3g", stableDepth_) + " m";
     }

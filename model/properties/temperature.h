@@ -141,6 +141,7 @@ class TEMPERATURE {
     // The third line of the stop of a water temperature out of its range: the hourly step's
     // stability or, where it held, the weather.
     std::string temperatureOutOfRangeCause();
+    std::string depthNamed(const std::string& depth);
 
     Modules& m_;
 

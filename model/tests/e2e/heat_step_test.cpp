@@ -82,5 +82,24 @@ TEST(HeatStep, AWaterTemperatureOutOfRangeNamesItsCause) {
     }
 }
 
+// Under variable flow the depth is no input of its own: on a weir course the message names
+// the crest that holds the water up (the greenhouse example in air of 95 C, first hour).
+TEST(HeatStep, ShallowWaterOfAWeirCourseNamesTheCrest) {
+    RunFolder folder;
+    for (const char* name : {"greenhouse.lmx", "greenhouse.q2l", "Westland_C.s2l"})
+        folder.write(name, RunFolder::example(name));
+    folder.write("Westland.met", weatherWithAirTemperature("95.0"));
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    EXPECT_FALSE(folder.exists("limnex.ok"));
+    const std::vector<std::string> err = folder.lines("greenhouse.ERR");
+    ASSERT_EQ(err.size(), 3u) << result.output;
+    EXPECT_EQ(err[2].rfind("The water (mean depth ", 0), 0u) << err[2];
+    EXPECT_NE(err[2].find(" m, held up by the weir of crest height HgtCreWatCrs) is too shallow "
+                          "for the hourly heat step in this weather (air 95.00 C): it is stable "
+                          "from 0.31 m"),
+              std::string::npos)
+        << err[2];
+}
+
 }  // namespace
 }  // namespace limnex::e2e
