@@ -139,7 +139,6 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
                        cells::column(partitioning.CNTSORSUSSOLSTORE(), cmp), total + 1);
             flmUpsOut_[static_cast<std::size_t>(cmp)] = qHalf[0] * total[1];
         }
-        if (!(h.QBOU(0) >= 0.0)) continue;
         // Reading the last cell of both stores checks the range of them all.
         conc.CONLIQWATLAY(n, cmp);
         partitioning.CNTSORSUSSOL(n, cmp);
@@ -148,6 +147,13 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
         // The last cell of each compound store, range-checked once per compound.
         c.SETWATERLAYERCOMPOUNDPROPERTY(FlmWatLay, n, cmp, 0.0);
         double* flux = cells::column(FlmWatLay, cmp) - 1;
+        if (!(h.QBOU(0) >= 0.0)) {
+            // The inner boundaries keep their last values; the downstream end, which the
+            // balance books every step, carries the last segment out where the water leaves
+            // there too, else clean water comes in.
+            flux[n] = qHalf[n] > 0.0 ? qHalf[n] / areaHalf[n] * total[n] : 0.0;
+            continue;
+        }
         const double* dispersion = nullptr;
         if (n > 1) {
             c.GETWATERLAYERCOMPOUNDPROPERTY(CofDisCalcBouTimPlusHlf, n - 1, cmp);

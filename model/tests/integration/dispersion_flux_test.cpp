@@ -116,7 +116,9 @@ TEST(InputDispersion, AboveOneMillionStopsTheRun) {
 // 6 g.m-3 with an applied dispersion of 0.01 m2.s-1 at boundary 1 and 0.02 at boundary 2:
 // across boundary 1 0.1 x 2 - 0.01 x 2 = 0.18, across boundary 2 0.1 x 4.5 - 0.02 x 3 = 0.39,
 // out of the reach 0.1 x 6 = 0.6 g.m-2.s-1. With the flow reversed at the upstream end the
-// fluxes keep their last values; still water there lets them follow the concentrations.
+// inner fluxes keep their last values, while the water still leaving downstream carries the
+// last segment out, 0.1 x 100 = 10 (the balance books it every step); still water there lets
+// them all follow the concentrations.
 TEST(BoundaryMassFlux, AdvectionAtTheBoundaryConcentrationMinusDispersion) {
     SchemeSetup setup;
     setup.numSeg = 3;
@@ -137,7 +139,8 @@ TEST(BoundaryMassFlux, AdvectionAtTheBoundaryConcentrationMinusDispersion) {
     s.run.waterLayer.SETWATERLAYERPROPERTY(s.run.hydrology.wl.QBOU, 0, -0.05);
     for (int i = 1; i <= 3; ++i) s.setWater(i, 100.0);
     s.fluxes.UPDATEFLMWATLAY();
-    for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), expected[b], 1e-15) << b;
+    for (int b = 1; b <= 2; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), expected[b], 1e-15) << b;
+    EXPECT_NEAR(s.fluxes.FLMWATLAY(3, 1), 10.0, 1e-13);
     s.run.waterLayer.SETWATERLAYERPROPERTY(s.run.hydrology.wl.QBOU, 0, 0.0);
     s.fluxes.UPDATEFLMWATLAY();
     for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), 10.0, 1e-13) << b;
