@@ -89,13 +89,18 @@ bool TVelmorModel::RunProgram(const QString& aFolder, const QString& aScript,
         script.close();
     }
     FLogFile = aFolder + QLatin1Char('/') + aScript + QStringLiteral(".log");
+    // A stop asked for while the model before this one ran: this one is not started at all.
+    const bool notStarted = ProgramStopRequested();
     const int status = ExecuteAndWait(program, {aArgument}, aFolder, FLogFile);
     if (status == 0) return true;
     const bool stopped = status < 0 && ProgramStopRequested();
     QString reason;
-    if (!QFileInfo(program).isFile())
+    if (notStarted)
+        reason = QStringLiteral("%1 was not started: SoramDesk was closed during the calculation")
+                     .arg(FModelExe);
+    else if (!QFileInfo(program).isFile())
         reason = QStringLiteral("The program %1 was not found").arg(program);
-    else if (stopped)  // also when it was not started once the stop was asked for
+    else if (stopped)
         reason = QStringLiteral(
                      "%1 did not run to its end: SoramDesk was closed during the "
                      "calculation")

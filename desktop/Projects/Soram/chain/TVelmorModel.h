@@ -67,9 +67,10 @@ class TVelmorModel {
     QString ProgramPath() const;
     // Writes <aFolder>/<aScript>.sh (for running the model by hand), starts the program with
     // aArgument in aFolder, its output going to <aFolder>/<aScript>.log; true for exit status 0.
-    // When the program failed (exit status not 0, not found, crashed, stopped), the row's
-    // error message says what happened, followed by the lines of the model's error file in
-    // aFolder or, without them, the first lines of the program's output (none when stopped).
+    // When the program failed (exit status not 0, not found, crashed, stopped) or was not
+    // started because a stop had been asked for, the row's error message says which, followed
+    // by the lines of the model's error file in aFolder or, without them, the first lines of
+    // the program's output (none when stopped or not started).
     bool RunProgram(const QString& aFolder, const QString& aScript, const QString& aArgument);
     // When the program left no success marker aMarker and no error file explained that, the
     // error message says so with the first lines of its output.
