@@ -103,6 +103,10 @@ void TModelManager::DestroySingleton() {
     Instance() = nullptr;
 }
 
+bool TModelManager::Created() {
+    return Instance() != nullptr;
+}
+
 void TModelManager::SetCultivationType(int aValue) {
     if (aValue >= 1 && aValue <= 3) {
         FCultivationType = std::uint8_t(aValue);
@@ -229,10 +233,11 @@ bool TModelManager::doAssessment(int aProjectID, TdciAssessments* aAssessment) {
             }
         }
         // Closing SoramDesk during the run was answered by stopping it: the assessment keeps
-        // no results, also when its last model had ended by itself while the question was open.
-        if (good && ProgramStopRequested()) {
+        // no results, not the report blocks of the models that ran before the stop either,
+        // also when its last model had ended by itself while the question was open.
+        if (ProgramStopRequested()) {
             SetRunAssessmentReport(aAssessment, QString());
-            SetRunErrorMessage(aAssessment, cResultsNotKept);
+            if (good) SetRunErrorMessage(aAssessment, cResultsNotKept);
             good = false;
         }
         SetRunValidResults(aAssessment, good);
@@ -290,6 +295,21 @@ bool TModelManager::createAssessmentDir(const QString& aDir, bool doRemove) {
     if (!QFileInfo::exists(aDir)) QDir().mkdir(aDir);
     QThread::msleep(2);
     return QFileInfo(aDir).isDir();
+}
+
+bool TModelManager::RemoveDeletedDir(const QString& aDir) {
+    const QFileInfo folder(aDir);
+    // A link in the folder's place is refused, as RemoveDirectory refuses it.
+    if (!folder.exists() && !folder.isSymLink()) return true;
+    return RemoveDirectory(aDir, FVelmorDataPath);
+}
+
+bool TModelManager::removeDeletedAssessmentDir(int aProjectID, int aAssessmentID) {
+    return RemoveDeletedDir(getProjectDir(aProjectID, true) + QString::number(aAssessmentID));
+}
+
+bool TModelManager::removeDeletedProjectDir(int aProjectID) {
+    return RemoveDeletedDir(getProjectDir(aProjectID, false));
 }
 
 QString TModelManager::getProjectDir(int aProjectID, bool bInclude) const {

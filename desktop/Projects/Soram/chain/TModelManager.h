@@ -41,13 +41,20 @@ class TModelManager {
     bool runProject(TdciProjects* aProject);
     // Clears the assessment's results, stores that (with a model chain to run) and fires
     // OnAssessmentUpdate, then checks and runs the chain. A run during which the stop was
-    // asked for (ProgramStopRequested) keeps no results.
+    // asked for (ProgramStopRequested) keeps no results and no report.
     bool doAssessment(int aProjectID, TdciAssessments* aAssessment);
     bool createAssessmentInput(TdciAssessments* aAssessment);
     void createSummary(TdciProjects* aProject, QStringList* aSummary);
     bool createProjectDir(int aProjectID);
     bool createAssessmentDir(const QString& aDir, bool doRemove);
     QString getProjectDir(int aProjectID, bool bInclude) const;
+    // Remove the data folder (run folder) of a deleted assessment, or that of a deleted
+    // project with its assessments' folders, never following a link. True when no such
+    // folder is left.
+    bool removeDeletedAssessmentDir(int aProjectID, int aAssessmentID);
+    bool removeDeletedProjectDir(int aProjectID);
+    // Whether the singleton exists.
+    static bool Created();
     bool checkSubstance(const QString& aSubstanceGUID);
     // Refuses a time window for the maximum concentration whose start is its end.
     bool CheckTimeWindow(TdciAssessments* aAssessment);
@@ -76,6 +83,8 @@ class TModelManager {
         PlaceApplications;
 
   private:
+    // Removes aDir below the projects folder (RemoveDirectory); true when it is not there.
+    bool RemoveDeletedDir(const QString& aDir);
     void ReportFailedCheck();
 
     QString FVelmorDataPath;

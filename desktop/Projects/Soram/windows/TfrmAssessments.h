@@ -153,6 +153,8 @@ class TfrmAssessments : public QMainWindow {
     void ShowAbout();
     void SelectAll(bool aSelect);
     void grdAssessmentsDblClick();
+    // Deletes the selected assessment after the binding's question, and its run folder.
+    void DeleteAssessment();
     void CopyAssessment();
     void SaveAssessment();
 

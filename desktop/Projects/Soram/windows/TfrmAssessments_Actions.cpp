@@ -90,7 +90,7 @@ void TfrmAssessments::ConnectActions() {
     });
     connect(FchkContinue, &QCheckBox::toggled, FactContinue, &QAction::setChecked);
     connect(FactDelete, &QAction::triggered, this,
-            [this] { Guarded([this] { FgcAssessments->DeleteSelectedRow(true); }); });
+            [this] { Guarded([this] { DeleteAssessment(); }); });
     connect(FactInsert, &QAction::triggered, this,
             [this] { Guarded([this] { FgcAssessments->InsertRow(); }); });
     connect(FactCancel, &QAction::triggered, this,
@@ -428,6 +428,20 @@ void TfrmAssessments::SaveAssessment() {
     if (!Settled(FgcAssessments->SaveSelectedRow(false))) return;
     UpdateMitigation(GetSelectedAssessment());
     if (FRefreshGrid) refreshGrid();
+}
+
+void TfrmAssessments::DeleteAssessment() {
+    const TdciAssessments* assessment = GetSelectedAssessment();
+    const bool stored = assessment && assessment->ItemState() != isInserted;
+    const int assessmentID = stored ? assessment->GetASSESSMENTID() : 0;
+    const int projectID = stored ? assessment->GetProjectID() : 0;
+    if (!FgcAssessments->DeleteSelectedRow(true) || !stored) return;
+    // The run folder holds only what the models left for this assessment.
+    TModelManager* manager = TModelManager::GetSingleton();
+    if (!manager->removeDeletedAssessmentDir(projectID, assessmentID))
+        Warning(QStringLiteral("The assessment was deleted, but its run folder could not be "
+                               "removed:\r%1")
+                    .arg(manager->getProjectDir(projectID, true) + QString::number(assessmentID)));
 }
 
 void TfrmAssessments::CopyAssessment() {

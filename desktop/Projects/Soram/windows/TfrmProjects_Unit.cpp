@@ -24,6 +24,7 @@
 #include "ApplicationTitle.h"
 #include "GeneralConstants.h"
 #include "QORException.h"
+#include "TModelManager.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
 #include "TdciProjects_Unit.h"
@@ -436,7 +437,16 @@ void TfrmProjects::DeleteProject() {
                               .arg(count),
                           mtConfirmation, mbOK | mbCancel) == mrOk;
     }
-    if (goOn) FgcProjects->DeleteSelectedRow(count == 0);
+    if (!goOn) return;
+    const bool stored = project->ItemState() != isInserted;
+    const int projectID = stored ? project->GetPROJECTID() : 0;
+    if (!FgcProjects->DeleteSelectedRow(count == 0) || !stored || !TModelManager::Created()) return;
+    // The project's folder holds only the run folders of its assessments.
+    TModelManager* manager = TModelManager::GetSingleton();
+    if (!manager->removeDeletedProjectDir(projectID))
+        Warning(QStringLiteral("The project was deleted, but the run folders of its assessments "
+                               "could not be removed:\r%1")
+                    .arg(manager->getProjectDir(projectID, false)));
 }
 
 void TfrmProjects::CopyProject() {
