@@ -116,6 +116,12 @@ TEST_F(CropsWindowTest, AGroupOfPlaceholdersIsShownAsACrop) {
         {1, "2", TfrmCrops::niGroup, true},
         {2, "2", TfrmCrops::niGroup, true},
         {1, "1.1.1", TfrmCrops::niGroup, true},
+        // Groups that do not fit the project are groups all the same: a folder and an arrow.
+        {1, "2.2", TfrmCrops::niGroup, true},  // Chrysanthemum, type 2 only, holds 2.2.1
+        {1, "1.2", TfrmCrops::niGroup, true},  // Leafy vegetables, type 2 only
+        {2, "3", TfrmCrops::niGroup, true},    // Pot plants, type 1 only
+        {2, "3.1", TfrmCrops::niGroup, true},
+        {2, "3.1.1.1", TfrmCrops::niNotSelectable, false},  // Phalaenopsis, type 1 only
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.Code) + " of type " + std::to_string(c.CultivationType));
@@ -128,9 +134,10 @@ TEST_F(CropsWindowTest, AGroupOfPlaceholdersIsShownAsACrop) {
         EXPECT_EQ(Image(node), c.Image);
         EXPECT_EQ(node->childCount() > 0, c.Children);
         // What is drawn: the icon of a crop or of a group, and an expand arrow only for a group.
+        const char* notSelectable = c.CultivationType == 1 ? "1.2.1.1" : "1.1.1.2";
         const char* likeCode = c.Image == TfrmCrops::niGroup        ? "1.1"
                                : c.Image == TfrmCrops::niSelectable ? "1.1.1.1"
-                                                                    : "1.2.1.1";
+                                                                    : notSelectable;
         QTreeWidgetItem* like = Node(form, QLatin1String(likeCode));
         ASSERT_NE(like, nullptr);
         ASSERT_EQ(Image(like), c.Image);
@@ -139,15 +146,15 @@ TEST_F(CropsWindowTest, AGroupOfPlaceholdersIsShownAsACrop) {
         EXPECT_EQ(form.TreeViewCrop()->model()->hasChildren(index), c.Children);
         EXPECT_NE(node->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
     }
-    // Every node of the tree: a selectable one is a group exactly when it has child nodes.
-    TfrmCrops form;
-    form.setCultivationType(1);
-    form.show();
-    QTreeWidgetItemIterator it(form.TreeViewCrop());
-    for (; *it; ++it) {
-        if (Image(*it) == TfrmCrops::niNotSelectable) continue;
-        EXPECT_EQ(Image(*it) == TfrmCrops::niGroup, (*it)->childCount() > 0)
-            << (*it)->text(0).toStdString();
+    // Every node of the tree, of each type: a group exactly when it has child nodes.
+    for (int type : {1, 2, 3}) {
+        TfrmCrops form;
+        form.setCultivationType(type);
+        form.show();
+        QTreeWidgetItemIterator it(form.TreeViewCrop());
+        for (; *it; ++it)
+            EXPECT_EQ(Image(*it) == TfrmCrops::niGroup, (*it)->childCount() > 0)
+                << (*it)->text(0).toStdString() << " of type " << type;
     }
 }
 

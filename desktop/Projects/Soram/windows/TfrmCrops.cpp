@@ -129,12 +129,13 @@ void TfrmCrops::AddGroup(QTreeWidgetItem* aParent,
             FTreeViewCrop->scrollToItem(node);
         }
         AddGroup(node, object->ItemsList());
-        // A node whose children are all placeholders is a crop: it is chosen itself.
+        // A node with child nodes is a group, shown as one whether or not it fits the
+        // project; a node whose children are all placeholders is a crop, chosen itself.
         int image = niSelectable;
-        if (!object->Available() || !CultivationTypeOK(object, FCultivationType))
-            image = niNotSelectable;
-        else if (node->childCount() > 0)
+        if (node->childCount() > 0)
             image = niGroup;
+        else if (!object->Available() || !CultivationTypeOK(object, FCultivationType))
+            image = niNotSelectable;
         SetNodeImage(node, image);
     }
 }
