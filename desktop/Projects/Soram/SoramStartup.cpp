@@ -120,12 +120,16 @@ void LoadDefaultSubstances() {
     }
 }
 
+void SetApplicationTitleWithVersion() {
+    if (!TVersionInfo::Created()) TVersionInfo::CreateSingleton();
+    SetApplicationTitle(QStringLiteral("%1 %2 ").arg(
+        cApplicationTitle, TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild()));
+}
+
 bool StartMainWindow() {
     try {
         QLocale::setDefault(QLocale::c());
-        TVersionInfo::CreateSingleton();
-        SetApplicationTitle(QStringLiteral("%1 %2 ").arg(
-            cApplicationTitle, TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild()));
+        SetApplicationTitleWithVersion();
         if (!CreateAllSingletonObjects()) throw EAbort();
         LoadDefaultSubstances();
         return true;
@@ -148,6 +152,9 @@ int RunSoramDesk(QApplication& aApplication) {
     QLocale::setDefault(QLocale::c());
     int exitCode = 0;
     try {
+        // Every box of the start, the substance library's first, bears the title with the
+        // version that the later ones show.
+        SetApplicationTitleWithVersion();
         // The substance library is found, loaded and started before any window exists.
         TVOXAInterface::SetFileChooser([](const QString& aFilter) {
             return QFileDialog::getOpenFileName(nullptr, QString(), QString(), aFilter);

@@ -26,6 +26,10 @@ void DestroyAllSingletonObjects();
 // when its database is open; a failure shows "Unable to load default substances " and the
 // start goes on.
 void LoadDefaultSubstances();
+// Sets the application title to cApplicationTitle, a blank, the program's version without
+// its build number and a blank ("Soram 3.3.2 "), reading the version first when it was not
+// read yet.
+void SetApplicationTitleWithVersion();
 // The main window's start duties: version and title, the singletons, the default
 // substances. False (after its boxes) when the program cannot start; a cancelled
 // first-start folder choice gives one box that says so.
