@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 #include <QStyle>
 #include <QTimer>
@@ -27,29 +28,39 @@ TEST(MessageBoxes, AShortMessageLeavesItsTitleRoomBesideTheTitleBarsButtons) {
         {"Soram 3.3.2 ", "Save?", mtConfirmation, mbYes | mbNo},
         {"Soram 3.3.2 - a project with a long caption", "Saved", mtWarning, mbOK},
     };
+    // The title bar as a window manager draws it: the title in bold beside the window's icon
+    // and its three buttons, each a square as wide as the bar is high, and a square's worth of
+    // margins: five squares besides the title.
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    const QFont regular = QApplication::font("QMdiSubWindowTitleBar");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Message);
         SetApplicationTitle(QLatin1String(c.Title));
         QString title;
-        int width = 0;
+        int inner = 0;
         int square = 0;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr);
             title = box->windowTitle();
-            width = box->width();
+            // The width the box's content may fill, inside the layout's margins.
+            const QMargins margins = box->layout()->contentsMargins();
+            inner = box->width() - margins.left() - margins.right();
             square = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
             box->buttons().first()->click();
         });
         ShowMessageBox(QLatin1String(c.Message), c.Type, c.Buttons);
         EXPECT_EQ(title, QLatin1String(c.Title));
-        // The title, bold as title bars show it, beside an icon and three buttons as wide as
-        // the bar is high.
-        QFont bold = QApplication::font("QMdiSubWindowTitleBar");
-        bold.setBold(true);
-        EXPECT_EQ(QFontMetrics(bold).elidedText(title, Qt::ElideRight, width - 4 * square), title)
-            << "box " << width << " px wide, title bar squares of " << square << " px";
+        ASSERT_GT(square, 0);
+        EXPECT_GE(inner, QFontMetrics(bold).horizontalAdvance(title) + 5 * square)
+            << "box content " << inner << " px wide, title bar squares of " << square << " px";
     }
+    // The long title is wider in bold than in the regular font: a box measured in the
+    // regular font fails the check above.
+    const QString longTitle = QLatin1String(cases[2].Title);
+    EXPECT_GT(QFontMetrics(bold).horizontalAdvance(longTitle),
+              QFontMetrics(regular).horizontalAdvance(longTitle));
     SetApplicationTitle(oldTitle);
 }
 

@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -298,12 +299,25 @@ TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {
                                            "table Assessments, do you want to continue ?"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM ASSESSMENTS")), QStringLiteral("3"));
+    // The run folders of the project's assessments go with it; another project's stay.
+    const QString projectsFolder = chosen + QStringLiteral("/Projects/");
+    const QString project = Sql(QStringLiteral("SELECT PROJECTID FROM PROJECTS"));
+    const QString assessment = Sql(QStringLiteral("SELECT MIN(ASSESSMENTID) FROM ASSESSMENTS"));
+    const QString runFile =
+        projectsFolder + project + QLatin1Char('/') + assessment + QStringLiteral("/LIMNEX/1.sum");
+    const QString otherFile = projectsFolder + QStringLiteral("999/5/LIMNEX/5.sum");
+    for (const QString& file : {runFile, otherFile}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+        ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
+    }
     const qsizetype asked = shown.size();
     answers = {mrOk};
     projects->actDeleteProjects()->trigger();
     EXPECT_EQ(shown.size(), asked + 1);  // asked once, not again by the binding
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("0"));
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM ASSESSMENTS")), QStringLiteral("0"));
+    EXPECT_FALSE(QFileInfo::exists(projectsFolder + project));
+    EXPECT_TRUE(QFileInfo::exists(otherFile));
 }
 
 TEST_F(FreshHome, ASecondStartFindsItsDataFolderAgain) {
@@ -438,6 +452,35 @@ TEST_F(ProgramRun, AFailedStartShowsItsBoxesOpensNoWindowAndEndsAsAFailure) {
     EXPECT_THROW(TVOXAInterface::GetSingleton(), Exception);
     EXPECT_THROW(TQORDatabaseConnection::GetSingleton(), Exception);
     EXPECT_TRUE(DataPath().isEmpty());
+}
+
+// The first box of a fresh start, the substance library's question for its file, bears the
+// title of every later box: the name and the version.
+TEST_F(ProgramRun, EveryBoxOfTheStartBearsTheTitleWithTheVersion) {
+    FVoxa.SetUserLibrary(FHome.path() + QStringLiteral("/moved/voxa_dll.so"));
+    QStringList boxes;  // title | text
+    SetMessageDlgHandler([&boxes](const QString& aText, TMsgDlgType, int) {
+        boxes << ApplicationTitle() + QLatin1Char('|') + aText;
+        return mrOk;
+    });
+    int dialogs = 0;
+    inLoop = [&dialogs] {
+        // The open dialog for the library's file is cancelled.
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            ++dialogs;
+            dialog->reject();
+            return;
+        }
+        QApplication::exit(7);
+    };
+    EXPECT_EQ(RunSoramDesk(*qApp), 1);
+    EXPECT_EQ(dialogs, 1);
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(boxes[0], QStringLiteral("Soram 3.3.2 |Cannot find the file voxa_dll.so, it has "
+                                       "possibly been moved to another location.\r\rPlease use "
+                                       "the open dialog to locate this file yourself."));
+    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("Soram 3.3.2 |Unable to start: ")))
+        << boxes[1].toStdString();
 }
 
 TEST_F(ProgramRun, AStartedProgramShowsItsWindowsAndEndsWhenTheMainWindowCloses) {

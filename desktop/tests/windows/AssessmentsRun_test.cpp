@@ -52,35 +52,47 @@ class AssessmentsRun : public AssessmentsWindowTest {
         }
         apps->Close();
     }
+    // The program aProgram of the models folder ("KORVA/Korvamodel") replaced by a script that
+    // runs aBefore, the program, and aAfter, and ends with the program's exit status.
+    void WrapModel(const char* aProgram, const QByteArray& aBefore, const QByteArray& aAfter) {
+        const QString path = FModels + QLatin1String(aProgram);
+        ASSERT_TRUE(QFile::remove(path));
+        QFile script(path);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n" + aBefore + "\"" SORAM_MODELS_DIR "/" + QByteArray(aProgram) +
+                     "\" \"$@\"\nstatus=$?\n" + aAfter + "exit $status\n");
+        script.close();
+        ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
+    }
     // The soil leaching stand-in and LIMNEX_M go on running for a while after their work is
     // done, so that the window handles its events while each of them runs.
     void KeepModelsRunning() {
-        for (const char* program : {"KORVA/Korvamodel", "LIMNEX/LIMNEX_M"}) {
-            const QString path = FModels + QLatin1String(program);
-            ASSERT_TRUE(QFile::remove(path));
-            QFile script(path);
-            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-            script.write("#!/bin/sh\n\"" SORAM_MODELS_DIR "/" + QByteArray(program) +
-                         "\" \"$@\"\nstatus=$?\nsleep 0.7\nexit $status\n");
-            script.close();
-            ASSERT_TRUE(script.setPermissions(script.permissions() | QFile::ExeOwner));
-        }
+        for (const char* program : {"KORVA/Korvamodel", "LIMNEX/LIMNEX_M"})
+            WrapModel(program, QByteArray(), "sleep 0.7\n");
     }
 
-    // A run of the assessments A and B, both with results, closed while A's LIMNEX_M runs; the
-    // stop question is answered with aAnswer once the model has ended by itself.
+    // A run of the assessments A and B, both with results, closed while A's program aProgram
+    // ("KORVA/Korvamodel" or "LIMNEX/LIMNEX_M") runs. The stop question is answered with
+    // aAnswer once the program has ended by itself (aAfterItEnded), or at once, while it waits
+    // two seconds before its work.
     struct TStopAnswered {
         int ProjectID, First, Second;
-        QString Limnex;  // A's LIMNEX run folder
+        QString Korva, Limnex;  // A's run folders
     };
-    TStopAnswered AnswerStopAfterTheModelEnded(TModalResult aAnswer) {
+    TStopAnswered StopTheRun(TModalResult aAnswer, const char* aProgram = "LIMNEX/LIMNEX_M",
+                             bool aAfterItEnded = true) {
         KeepModelsRunning();
+        if (!aAfterItEnded) WrapModel(aProgram, "sleep 2\n", QByteArray());
         TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
         TStopAnswered run{project->GetPROJECTID(),
                           MakeAssessment(project, QStringLiteral("A"), cPestox, {1}, 5),
                           MakeAssessment(project, QStringLiteral("B"), cPestox, {1}, 5),
+                          {},
                           {}};
+        run.Korva = DataFolder(run.ProjectID, run.First) + QStringLiteral("/KORVA/");
         run.Limnex = DataFolder(run.ProjectID, run.First) + QStringLiteral("/LIMNEX/");
+        const QString program = QLatin1String(aProgram);
+        const QString folder = program.startsWith(QStringLiteral("KORVA")) ? run.Korva : run.Limnex;
         Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', VALIDRESULTS='True', "
                            "ASSESSMENTREPORT='old'")
                 .arg(cTomato));
@@ -88,21 +100,20 @@ class AssessmentsRun : public AssessmentsWindowTest {
         ShowWindow(run.ProjectID);
         int asked = 0;
         bool runningWhenAsked = false;
-        const TMessageDlgHandler previous = SetMessageDlgHandler([&](const QString& aText,
-                                                                     TMsgDlgType, int) {
-            shown.append(aText);
-            if (!aText.startsWith(QStringLiteral("A calculation is running."))) return mrOk;
-            ++asked;
-            runningWhenAsked = ChildProgramRuns(QStringLiteral("LIMNEX/LIMNEX_M"));
-            for (int i = 0; i < 3000 && ChildProgramRuns(QStringLiteral("LIMNEX/LIMNEX_M")); ++i)
-                QTest::qWait(10);
-            QTest::qWait(100);  // the run learns of the end
-            return aAnswer;
-        });
+        const TMessageDlgHandler previous =
+            SetMessageDlgHandler([&](const QString& aText, TMsgDlgType, int) {
+                shown.append(aText);
+                if (!aText.startsWith(QStringLiteral("A calculation is running."))) return mrOk;
+                ++asked;
+                runningWhenAsked = ChildProgramRuns(program);
+                if (!aAfterItEnded) return aAnswer;
+                for (int i = 0; i < 3000 && ChildProgramRuns(program); ++i) QTest::qWait(10);
+                QTest::qWait(100);  // the run learns of the end
+                return aAnswer;
+            });
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!QFileInfo::exists(run.Limnex + QStringLiteral("run_%1.log").arg(run.First)))
-                return;
+            if (!QFileInfo::exists(folder + QStringLiteral("run_%1.log").arg(run.First))) return;
             watch.stop();
             window->close();
         });
@@ -116,6 +127,17 @@ class AssessmentsRun : public AssessmentsWindowTest {
         EXPECT_FALSE(window->Running());
         EXPECT_FALSE(ProgramStopRequested());
         return run;
+    }
+    // Shows the window again, as at the next start, with A selected; A's Status.
+    QString StatusAfterARestart(const TStopAnswered& aRun) {
+        window.reset();
+        projects.reset();
+        choices = 0;
+        ShowWindow(aRun.ProjectID);
+        SelectRow(RowOf(QStringLiteral("A")));
+        EXPECT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("A"))), QStringLiteral("False"));
+        EXPECT_EQ(window->edtResults()->text(), QStringLiteral("not available or invalid"));
+        return window->mmErrorMessage()->toPlainText();
     }
 
     // The pages of the results window of the selected assessment: caption and text.
@@ -322,7 +344,7 @@ TEST_F(AssessmentsRun, WhileItsModelsRunAnAssessmentShowsNoResults) {
 // model's complete files stay in the run folder, the database holds no results and says why,
 // and B is not run), No lets the run go on to its results.
 TEST_F(AssessmentsRun, AStopAnsweredYesAfterTheModelEndedKeepsNoResults) {
-    const TStopAnswered run = AnswerStopAfterTheModelEnded(mrYes);
+    const TStopAnswered run = StopTheRun(mrYes);
     EXPECT_FALSE(shown.contains(QStringLiteral("Finished")));
     EXPECT_EQ(Column(run.First, "VALIDRESULTS"), QStringLiteral("False"));
     EXPECT_EQ(Column(run.First, "ERRORMESSAGE"), cResultsNotKept);
@@ -334,18 +356,52 @@ TEST_F(AssessmentsRun, AStopAnsweredYesAfterTheModelEndedKeepsNoResults) {
     EXPECT_FALSE(window->isVisible());
 
     // At the next start the window shows what the database holds, and why.
-    window.reset();
-    projects.reset();
-    choices = 0;
-    ShowWindow(run.ProjectID);
-    SelectRow(RowOf(QStringLiteral("A")));
-    EXPECT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("A"))), QStringLiteral("False"));
-    EXPECT_EQ(window->edtResults()->text(), QStringLiteral("not available or invalid"));
-    EXPECT_EQ(window->mmErrorMessage()->toPlainText(), cResultsNotKept);
+    EXPECT_EQ(StatusAfterARestart(run), cResultsNotKept);
+}
+
+// Closed while the soil leaching model runs and answered Yes after it ended by itself: the
+// surface-water model is not started, and the Status says so rather than that it was stopped.
+// The soil leaching model's report block is not kept either.
+TEST_F(AssessmentsRun, AStopAnsweredYesBetweenTwoModelsSaysTheNextWasNotStarted) {
+    const TStopAnswered run = StopTheRun(mrYes, "KORVA/Korvamodel");
+    EXPECT_FALSE(shown.contains(QStringLiteral("Finished")));
+    EXPECT_EQ(Column(run.First, "VALIDRESULTS"), QStringLiteral("False"));
+    EXPECT_EQ(Column(run.First, "ERRORMESSAGE"),
+              QStringLiteral("running model LIMNEX failed: \"Error in model: LIMNEX\",\"LIMNEX_M "
+                             "was not started: SoramDesk was closed during the calculation\""));
+    EXPECT_EQ(Column(run.First, "ASSESSMENTREPORT"), QString());
+    // The soil leaching model ran to its end; the surface-water model has its input files but
+    // never ran.
+    EXPECT_TRUE(QFileInfo::exists(run.Korva + QStringLiteral("korva.ok")));
+    EXPECT_TRUE(QFileInfo::exists(run.Limnex + QStringLiteral("%1.lmx").arg(run.First)));
+    EXPECT_FALSE(QFileInfo::exists(run.Limnex + QStringLiteral("run_%1.log").arg(run.First)));
+    EXPECT_FALSE(QFileInfo::exists(run.Limnex + QStringLiteral("%1.sum").arg(run.First)));
+    EXPECT_EQ(Column(run.Second, "VALIDRESULTS || '|' || ASSESSMENTREPORT"),
+              QStringLiteral("True|old"));
+    EXPECT_EQ(StatusAfterARestart(run),
+              QStringLiteral("running model LIMNEX failed:\nError in model: LIMNEX\nLIMNEX_M was "
+                             "not started: SoramDesk was closed during the calculation"));
+}
+
+// Stopped while the surface-water model runs, after the soil leaching model had added its
+// block to the report: the assessment keeps no report at all, only why it has none.
+TEST_F(AssessmentsRun, AStopDuringTheLastModelKeepsNoReportOfTheModelsBefore) {
+    const TStopAnswered run = StopTheRun(mrYes, "LIMNEX/LIMNEX_M", false);
+    EXPECT_FALSE(shown.contains(QStringLiteral("Finished")));
+    EXPECT_TRUE(QFileInfo::exists(run.Korva + QStringLiteral("korva.ok")));
+    EXPECT_FALSE(QFileInfo::exists(run.Limnex + QStringLiteral("limnex.ok")));
+    EXPECT_EQ(Column(run.First, "VALIDRESULTS"), QStringLiteral("False"));
+    EXPECT_EQ(Column(run.First, "ASSESSMENTREPORT"), QString());
+    EXPECT_EQ(Column(run.First, "ERRORMESSAGE"),
+              QStringLiteral("running model LIMNEX failed: \"Error in model: LIMNEX\",\"LIMNEX_M "
+                             "did not run to its end: SoramDesk was closed during the "
+                             "calculation\""));
+    EXPECT_EQ(Column(run.Second, "VALIDRESULTS || '|' || ASSESSMENTREPORT"),
+              QStringLiteral("True|old"));
 }
 
 TEST_F(AssessmentsRun, AStopAnsweredNoAfterTheModelEndedKeepsTheResults) {
-    const TStopAnswered run = AnswerStopAfterTheModelEnded(mrNo);
+    const TStopAnswered run = StopTheRun(mrNo);
     EXPECT_TRUE(shown.contains(QStringLiteral("Finished")));
     for (int id : {run.First, run.Second}) {
         EXPECT_EQ(Column(id, "VALIDRESULTS || '|' || ERRORMESSAGE"), QStringLiteral("True|"));
@@ -381,6 +437,46 @@ TEST_F(AssessmentsRun, FinishedNamesTheAssessmentsThatFailed) {
     EXPECT_TRUE(window->mmErrorMessage()->toPlainText().contains(
         QStringLiteral("starts and ends on 01-Apr")))
         << window->mmErrorMessage()->toPlainText().toStdString();
+}
+
+// Without "Continue multiple runs on error" a check that fails at the start of a run shows its
+// error box; by then the assessment's results are cleared in the database and in the list.
+TEST_F(AssessmentsRun, AFailedCheckShowsItsBoxOverClearedResults) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    const int id = MakeAssessment(project, QStringLiteral("Empty window"), cPestox, {1}, 5);
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', VALIDRESULTS='True', "
+                       "ASSESSMENTREPORT='old', MAXCONCWINDOWSTART='2001-04-01 00:00:00', "
+                       "MAXCONCWINDOWEND='2001-04-01 00:00:00'")
+            .arg(cTomato));
+    StoreChecksums();
+    ShowWindow(project->GetPROJECTID());
+    ASSERT_EQ(Grid()->Cell(5, RowOf(QStringLiteral("Empty window"))), QStringLiteral("True"));
+    window->actContinuemultiplerunsonerror()->trigger();
+    ASSERT_FALSE(TModelManager::GetSingleton()->ContinueOnError());
+    // What the window and the database say while the error box shows.
+    QStringList seen;
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&](const QString& aText, TMsgDlgType, int) {
+            shown.append(aText);
+            if (aText.startsWith(QStringLiteral("The time window")))
+                seen << Grid()->Cell(5, RowOf(QStringLiteral("Empty window")))
+                     << window->edtResults()->text()
+                     << Column(id, "VALIDRESULTS || '|' || ASSESSMENTREPORT");
+            return mrOk;
+        });
+    shown.clear();
+    window->actRun()->trigger();
+    SetMessageDlgHandler(previous);
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown[0],
+              QStringLiteral("The time window for selecting the maximum concentration starts and "
+                             "ends on 01-Apr, so it holds no day to select from. Set its end after "
+                             "its start on the \"Output options\" tab."));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Finished"))) << shown[1].toStdString();
+    EXPECT_EQ(seen,
+              QStringList({QStringLiteral("False"), QStringLiteral("not available or invalid"),
+                           QStringLiteral("False|")}));
+    EXPECT_EQ(Column(id, "VALIDRESULTS"), QStringLiteral("False"));
 }
 
 // Results whose files cannot be read: the read's error, and no graphs window without graphs.

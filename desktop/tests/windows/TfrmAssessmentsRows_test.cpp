@@ -2,6 +2,10 @@
 // its picker only when the picker holds another date, and the substance column of a new row
 // that names no substance yet.
 #include <QDateTimeEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include "SubstanceComboBox.h"
 #include "TfrmAssessments.h"
@@ -57,6 +61,65 @@ TEST_F(AssessmentsRows, ANewRowShowsNoSubstanceUntilOneIsChosen) {
     EXPECT_EQ(window->cbxAssessmentsSubstanceCode()->currentIndex(), -1);
     EXPECT_EQ(window->GetSelectedSubstanceGUID(), QString());
     EXPECT_EQ(window->GetSubstanceIndexFromGUID(QString()), -1);
+}
+
+// Deleting an assessment removes its run folder with the models' files, and nothing else: not
+// the folders of the other assessments, nor what a link in the folder's place leads to.
+TEST_F(AssessmentsRows, DeletingAnAssessmentRemovesItsRunFolder) {
+    const QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const struct {
+        const char* Name;
+        const char* Folder;  // "files", "none" or "link" (to a folder outside the data path)
+        TModalResult Answer;
+        bool Deleted, FolderLeft, Warned;
+    } cases[] = {
+        {"a run folder with model files", "files", mrOk, true, false, false},
+        {"no run folder", "none", mrOk, true, false, false},
+        {"a link in place of the folder", "link", mrOk, true, true, true},
+        {"the question cancelled", "files", mrCancel, false, true, false},
+    };
+    QStringList captions{QStringLiteral("Other")};
+    for (const auto& c : cases) captions.append(QString::fromLatin1(c.Name));
+    const int projectID = Project(2, captions);
+    const int other = Stored(QStringLiteral("Other"), "ASSESSMENTID").toInt();
+    const QString otherFile = DataFolder(projectID, other) + QStringLiteral("/LIMNEX/other.sum");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(otherFile).path()));
+    ASSERT_TRUE(QFile(otherFile).open(QIODevice::WriteOnly));
+    const QString outsideFile = outside.filePath(QStringLiteral("keep.txt"));
+    ASSERT_TRUE(QFile(outsideFile).open(QIODevice::WriteOnly));
+    ShowWindow(projectID);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString caption = QString::fromLatin1(c.Name);
+        const int id = Stored(caption, "ASSESSMENTID").toInt();
+        const QString folder = DataFolder(projectID, id);
+        const QString kind = QLatin1String(c.Folder);
+        if (kind == QStringLiteral("files")) {
+            ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/KORVA")));
+            ASSERT_TRUE(
+                QFile(folder + QStringLiteral("/KORVA/korva.ok")).open(QIODevice::WriteOnly));
+        } else if (kind == QStringLiteral("link")) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
+            ASSERT_TRUE(QFile::link(outside.path(), folder));
+        }
+        SelectRow(RowOf(caption));
+        shown.clear();
+        answers = {c.Answer};
+        window->actDeleteAssessments()->trigger();
+        EXPECT_EQ(Stored(caption, "count(*)"),
+                  c.Deleted ? QStringLiteral("0") : QStringLiteral("1"));
+        const QFileInfo left(folder);
+        EXPECT_EQ(left.exists() || left.isSymLink(), c.FolderLeft);
+        ASSERT_EQ(shown.size(), c.Warned ? 2 : 1) << shown.join(QLatin1Char('|')).toStdString();
+        if (c.Warned)
+            EXPECT_EQ(shown[1], QStringLiteral("The assessment was deleted, but its run folder "
+                                               "could not be removed:\r") +
+                                    folder);
+        EXPECT_TRUE(QFileInfo::exists(otherFile));
+        EXPECT_TRUE(QFileInfo::exists(outsideFile));
+    }
+    EXPECT_TRUE(QFileInfo(FDataPath + QString::number(projectID)).isDir());
 }
 
 }  // namespace
