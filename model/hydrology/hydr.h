@@ -104,6 +104,8 @@ class HYDROLOGY {
     OptSys OPTSYS();
     OptUpsInp OPTUPSINP();
     void SETDELTIMHYD(double& step);
+    // Stops a weir course of VELMOR or SORAM whose hydrology would step a day at a time.
+    void refuseDailyWeirCourse();
     double GETDELTIMHYD() const { return DELTIMHYD; }
     double QBASWATCRSINP();
     double AREAUPSWATCRS();
