@@ -255,6 +255,15 @@ TEST(DailyWeirCourse, IsRefusedBeforeItsFirstPhase) {
     }
 }
 
+// Under constant flow no weir is stepped: the example with daily files runs through.
+TEST(DailyWeirCourse, ConstantFlowOfTheSameCourseRunsThrough) {
+    ExampleCopy folder;
+    daily(folder);
+    folder.setInput("OptFloWat", "Constant");
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+}
+
 // ---- A start after the files' first day ------------------------------------------------------
 
 // The file without the lines that name the day of the run or its duration.
