@@ -28,7 +28,7 @@ STAND_IN = textwrap.dedent("""\
         open("run1.out", "w").write("* header\\n" + out + "\\n")
     def err(text):
         open("run1.ERR", "w").write(text + "\\n")
-    advice = " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat to at most   75 s"
+    advice = " Time step of  600.000 s is too large for segment   1 (rdd < 0): set TimStpWat to at most   75 s"
     if scenario == "clean":
         ok()
     elif scenario == "balance":

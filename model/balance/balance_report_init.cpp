@@ -29,6 +29,13 @@ std::string f(std::string_view descriptor, double x) {
     return FormatReal(descriptor, x);
 }
 
+// A sorption coefficient in F10.2, one column wider where its range reaches past that field
+// (1e7 L.kg-1): values that fit print as they always did.
+std::string coefficient(double x) {
+    const std::string text = FormatReal("f10.2", x);
+    return text.find('*') == std::string::npos ? text : FormatReal("f11.2", x);
+}
+
 }  // namespace
 
 void BALANCE::initialiseReport() {
@@ -133,18 +140,24 @@ void BALANCE::writeHeaderAndSubstances() {
                 measuredAt + f("f4.1", balnb::temRefSlb(m, i) - ZeroCelsius));
         sumLine("* Half-life in water (d)         : " + f("f10.2", tra.DT50WATREF(i)) + measuredAt +
                 f("f4.1", tra.TEMREFTRAWAT(i) - ZeroCelsius));
-        sumLine("* Half-life in sediment (d)      : " + f("f10.2", tra.DT50SEDREF(i)) + measuredAt +
-                f("f4.1", tra.TEMREFTRASED(i) - ZeroCelsius));
+        // A MARELA pond reads no half-life in the sediment: nothing transforms there.
+        if (cp == Marela)
+            sumLine(
+                "* Half-life in sediment (d)      : not read, no transformation in the "
+                "sediment");
+        else
+            sumLine("* Half-life in sediment (d)      : " + f("f10.2", tra.DT50SEDREF(i)) +
+                    measuredAt + f("f4.1", tra.TEMREFTRASED(i) - ZeroCelsius));
         sumLine("* Kom susp.solids (coef. for sorption on organic matter) (L.kg-1) : " +
-                f("f10.2", part.KOMSUSSOL(i) * PerMillion));
+                coefficient(part.KOMSUSSOL(i) * PerMillion));
         sumLine("* Freundlich exponent (-)                                         : " +
                 f("f10.2", part.EXPFRESUSSOL(i)));
         sumLine("* Kom sediment (coef. for sorption on organic matter)    (L.kg-1) : " +
-                f("f10.2", part.KOMSED(i) * PerMillion));
+                coefficient(part.KOMSED(i) * PerMillion));
         sumLine("* Freundlich exponent (-)                                         : " +
                 f("f10.2", part.EXPFRESED(i)));
         sumLine("* Kmp (coef. for sorption on macrophytes-dry weight)     (L.kg-1) : " +
-                f("f10.2", part.COFSORMPH(i) * PerMillion));
+                coefficient(part.COFSORMPH(i) * PerMillion));
         for (int j = 1; j <= numCmp; ++j) {
             if (j == i || !SISHELLLMX::GREATERTHAN(tra.FRAPRTDAUWAT(i, j), 1e-20)) continue;
             sumLine("* Metabolite formed in water: " + name(i) + " -> " + name(j) +

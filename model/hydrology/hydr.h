@@ -104,6 +104,8 @@ class HYDROLOGY {
     OptSys OPTSYS();
     OptUpsInp OPTUPSINP();
     void SETDELTIMHYD(double& step);
+    // Stops a weir course of VELMOR or SORAM whose hydrology would step a day at a time.
+    void refuseDailyWeirCourse();
     double GETDELTIMHYD() const { return DELTIMHYD; }
     double QBASWATCRSINP();
     double AREAUPSWATCRS();
@@ -313,8 +315,9 @@ class HYDROLOGY {
     std::size_t hydRecordValues();
     std::size_t hydDepthAt();
     void checkHydPeriodCovered();
-    // Stops the run for a ThiLayTgt that is no layer boundary, naming where it lies.
-    [[noreturn]] void targetLayerOffBoundary();
+    // Stops the run for a thickness of whole layers (ThiLayTgt, ThiLayErs: keyword, what it
+    // is) that is no layer boundary, naming where it lies.
+    [[noreturn]] void layerOffBoundary(const char* keyword, double thickness, const char* what);
     // OptHyd Automatic that found <run id>.hyd: it is reused when it holds this run's period,
     // else the hydrology runs again. With constant flow nothing is read back from the file.
     void settleAutomaticHydrology(bool variableFlow);

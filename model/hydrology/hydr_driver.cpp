@@ -59,6 +59,7 @@ void HYDROLOGY::initialiseHydrology() {
     const bool variableFlow = OPTFLOWAT() == OptFloWat::Variable;
     settleAutomaticHydrology(variableFlow);
     if (variableFlow) openSources();
+    refuseDailyWeirCourse();
     if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
     UPDATEWATERFLOW();
     checkWeirReachWet(timShell(m_));  // before the start's record is written

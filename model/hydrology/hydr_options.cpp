@@ -46,6 +46,29 @@ void HYDROLOGY::SETDELTIMHYD(double& step) {
     DELTIMHYD = step;
 }
 
+// The depth at the weir of a VELMOR or SORAM water course follows its storage equation in
+// explicit hydrology steps, and daily input makes that step a day: the outflow over the
+// crest of a day empties the reach far below the crest (any inflow worth the name), whatever
+// TimStpHyd holds. Such a run is refused before its hydrology phase rather than stopped at
+// its first step with advice no input can follow.
+void HYDROLOGY::refuseDailyWeirCourse() {
+    const CallingProgram cp = callingProgram(m_);
+    if (optHydInp(m_) != OptInp::Daily) return;
+    if (!isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram)) return;
+    if (OPTFLOWAT() != OptFloWat::Variable || OPTWATERSYSTEMTYPE() != SystemKind::WaterCourse)
+        return;
+    const OptHyd oh = optHyd(m_);
+    if (oh != OptHyd::OnLine && oh != OptHyd::Only) return;
+    fatal(m_, "UpdateWaterFlow",
+          std::string("A weir course (CallingProgram ") +
+              (cp == CallingProgram::Velmor ? "VELMOR" : "SORAM") +
+              ", OptWaterSystemType WaterCourse, OptFloWat Variable) cannot be used with "
+              "OptInp Daily",
+          "Daily input fixes the hydrology step at a day (TimStpHyd applies to hourly input "
+          "only): in such a step the outflow over the crest empties the reach below the crest",
+          "Use OptInp Hourly with hourly discharge and loading files");
+}
+
 double HYDROLOGY::readParameter(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword,
                                 const char* unit, double minimum, double maximum) {
     if (first) {

@@ -68,9 +68,8 @@ int HYDROLOGY::GETNUMLAYERS() {
         for (int lay = 1; lay <= sed.GETNUMLAY() && numLayErs_ == 0; ++lay)
             if (EQUAL(sed.ZBOU(lay), -ws.THILAYERS.value)) numLayErs_ = lay;
         if (numLayErs_ == 0)
-            fatal(m_, "ThiLayErs",
-                  "Thickness of sediment layers to which erosion mass is added must",
-                  "be exactly equal to the total thickness of a number of sediment layers");
+            layerOffBoundary("ThiLayErs", ws.THILAYERS.value,
+                             "Thickness of sediment layers to which erosion mass is added");
     }
     return numLayErs_;
 }
@@ -83,16 +82,17 @@ int HYDROLOGY::GETNUMLAYTGT() {
         numLayTgt_ = 0;
         for (int lay = 1; lay <= sed.GETNUMLAY() && numLayTgt_ == 0; ++lay)
             if (EQUAL(sed.ZBOU(lay), -ws.THILAYTGT.value)) numLayTgt_ = lay;
-        if (numLayTgt_ == 0) targetLayerOffBoundary();
+        if (numLayTgt_ == 0)
+            layerOffBoundary("ThiLayTgt", ws.THILAYTGT.value,
+                             "Thickness of target layer in sediment");
     }
     return numLayTgt_;
 }
 
-// The target layer is made of whole numerical layers: a thickness that falls inside a layer,
-// or below the sediment, names the boundaries around it.
-void HYDROLOGY::targetLayerOffBoundary() {
+// The target layer and the erosion layer are made of whole numerical layers: a thickness that
+// falls inside a layer, or below the sediment, names the boundaries around it.
+void HYDROLOGY::layerOffBoundary(const char* keyword, double thickness, const char* what) {
     const auto& sed = sdm();
-    const double thickness = ws.THILAYTGT.value;
     const int n = sed.GETNUMLAY();
     // Six digits: a boundary summed from thin layers carries rounding in its last ones.
     const auto metres = [](double d) {
@@ -101,20 +101,21 @@ void HYDROLOGY::targetLayerOffBoundary() {
         return std::string(text);
     };
     const auto depth = [&](double z) { return metres(0.0 - z); };
-    const std::string first =
-        "Thickness of target layer in sediment ThiLayTgt " + metres(thickness);
+    const std::string name(keyword);
+    const std::string first = std::string(what) + " " + name + " " + metres(thickness);
     if (thickness > 0.0 - sed.ZBOU(n))
-        fatal(m_, "ThiLayTgt", first + " is greater than",
+        fatal(m_, keyword, first + " is greater than",
               "the total thickness of the sediment, " + depth(sed.ZBOU(n)),
-              "Set ThiLayTgt to the depth of a layer boundary in table SedimentProfile");
+              "Set " + name + " to the depth of a layer boundary in table SedimentProfile");
     int below = 1;
     while (below < n && 0.0 - sed.ZBOU(below) < thickness) ++below;
-    fatal(m_, "ThiLayTgt", first + " must end on a layer boundary",
+    fatal(m_, keyword, first + " must end on a layer boundary",
           "It lies inside sediment layer " + std::to_string(below) +
               ", between the boundaries at " + depth(sed.ZBOU(below - 1)) + " and " +
               depth(sed.ZBOU(below)),
-          "Set ThiLayTgt to the depth of a layer boundary, or divide table SedimentProfile so "
-          "that one lies there");
+          "Set " + name +
+              " to the depth of a layer boundary, or divide table SedimentProfile so that one "
+              "lies there");
 }
 
 void HYDROLOGY::UPDATEFLVSED() {

@@ -781,8 +781,7 @@ std::string INTEGRAL::negativeSedimentCause(int lay) {
     if (failing.named == 0) return " This error should not occur - please report";
     const int stepLay = failing.named;
     const double limit = failing.limit;
-    const std::string head = " Time step of " + FormatRealFit("f8.3", dt) +
-                             " s is too large for sediment layer " +
+    const std::string head = " " + stepadvice::tooLargeStep(dt) + " for sediment layer " +
                              FormatIntegerFit("i3", stepLay) + " (rdd < 0)";
     const std::string thicker = ", or use thicker layers";
     if (shell.OPTHYDINP() == OptInp::Daily)

@@ -415,12 +415,9 @@ void INTEGRAL::positivityWarning(int number, const char* name, int cell, double 
                                SISHELLLMX::DAYTOSTR(modules_.timer->GETTIMLMX());
     std::string third;
     if (sediment) {
-        third = "Time step of " + FormatRealFit("f8.3", modules_.timer->GETDELTIMSED()) +
-                " s is too large";
+        third = stepadvice::tooLargeStep(modules_.timer->GETDELTIMSED());
     } else if (number == 2 || number == 5) {
-        third = "Time step of " +
-                FormatIntegerFit("i4", std::lround(modules_.timer->GETDELTIMWAT())) +
-                "s is too large";
+        third = stepadvice::tooLargeStep(modules_.timer->GETDELTIMWAT());
     } else {
         third = "Segment lengths of waterbody too long";
     }
@@ -529,9 +526,8 @@ std::string INTEGRAL::negativeWaterCause(int seg) {
     if (failing.named == 0) return " This error should not occur - please report";
     const int stepSeg = failing.named;
     const double limit = failing.limit;
-    const std::string head = " Time step of " + FormatIntegerFit("i4", std::lround(dt)) +
-                             "s is too large for segment " + FormatIntegerFit("i3", stepSeg) +
-                             " (" + stepName + " < 0)";
+    const std::string head = " " + stepadvice::tooLargeStep(dt) + " for segment " +
+                             FormatIntegerFit("i3", stepSeg) + " (" + stepName + " < 0)";
     if (shell.OPTHYDINP() == OptInp::Daily)
         return head + "; the water step of daily input is fixed";
     double step = 0.0;

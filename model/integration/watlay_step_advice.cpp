@@ -74,4 +74,8 @@ std::string stepText(double step) {
     return std::string(text, end);
 }
 
+std::string tooLargeStep(double step) {
+    return "Time step of " + FormatRealFit("f8.3", step) + " s is too large";
+}
+
 }  // namespace limnex::stepadvice

@@ -66,4 +66,8 @@ double calculatedStepWithin(double limit);
 // text (thousandths, as a rule).
 std::string stepText(double step);
 
+// "Time step of <step> s is too large", the step (s) with three decimals: water and sediment
+// steps alike, a step of less than a second too.
+std::string tooLargeStep(double step);
+
 }  // namespace limnex::stepadvice

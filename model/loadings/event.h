@@ -73,7 +73,7 @@ class EVENTHANDLER {
     void readLoadingRow(int i, OptLoa optLoa, int& rowsRead);
     void readApplication(int i, EventOption option);
     void readStretch(int i, EventOption option);
-    void checkPeriod(int i);
+    void checkPeriod(int i, EventOption option);
     void checkSequence(int i, const char* fileType);
     void checkCanFire(int i);
     void readProfileRows(int numLoadings, int numProfiles);

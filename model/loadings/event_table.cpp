@@ -173,8 +173,8 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
     switch (option) {
         case EventOption::Drift:
             readStretch(i, option);
-            checkPeriod(i);
-            dateText = SISHELLLMX::DAYTOSTR(t.X(i) + 1.0);
+            checkPeriod(i, option);
+            dateText = SISHELLLMX::DAYTOSTR(t.X(i));
             units.Write(evtFilUnit_, "(1x,i4,3x,a17,10x,a10,10x,f10.4)",
                         {i, dateText, " not known", t.Y(1, i)});
             break;
@@ -183,7 +183,7 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
         case EventOption::Runoff:
             readApplication(i, option);
             readStretch(i, option);
-            checkPeriod(i);
+            checkPeriod(i, option);
             checkSequence(i, option == EventOption::SoilLeaching ? "k2l"
                              : option == EventOption::Drainage   ? "m2l"
                                                                  : "r2l");
@@ -277,12 +277,27 @@ void EVENTHANDLER::readStretch(int i, EventOption option) {
     }
 }
 
-void EVENTHANDLER::checkPeriod(int i) {
+// A loading is taken from a day before the start time to a day before the end of the
+// simulated period (TimEnd at 0:00, as the end time runs to the end of that day). The stop
+// names the row or application, its date and that range.
+void EVENTHANDLER::checkPeriod(int i, EventOption option) {
     auto& shell = *modules_.shell;
-    const double x = table_.X(i) + 1.0;
-    if (x < shell.TIMSTART() || x > shell.TIMEND())
-        shell.FATALERROR(-1, "GetEvtTable", "Date of loading is not in simulation period",
-                         lastRow(i, "i3"));
+    const double x = table_.X(i);
+    const double first = shell.TIMSTART() - 1.0;
+    const double last = shell.TIMEND() - 1.0;
+    if (x + 1.0 >= shell.TIMSTART() && x + 1.0 <= shell.TIMEND()) return;
+    const auto date = [](double t) {
+        std::string text = TrimRight(SISHELLLMX::DAYTOSTR(t));
+        return text.size() == 11 ? text + "-00h00" : text;  // the hour, also at midnight
+    };
+    const std::string row = "row " + std::to_string(i) + " of table Loadings";
+    const std::string what = option == EventOption::Drift
+                                 ? "The loading of " + row + " is dated " + date(x)
+                                 : "Application " + std::to_string(i) + " in file " +
+                                       applicationFile_ + " (" + row + ") is dated " + date(x);
+    shell.FATALERROR(-1, "GetEvtTable", "Date of loading is not in simulation period", what,
+                     "A loading must lie from " + date(first) + " to " + date(last) +
+                         ", a day before the simulated period ends at " + date(shell.TIMEND()));
 }
 
 void EVENTHANDLER::checkSequence(int i, const char* fileType) {

@@ -18,6 +18,11 @@ constexpr std::string_view kReversedFlow =
     "(AmaUpsWatLay books it as a negative entry); this needs NumSeg 2 or more: with NumSeg 1 "
     "it is refused.";
 
+constexpr std::string_view kDailyHydrologyStep =
+    "Used with OptInp Hourly only: daily input steps the water flow a day at a time. A weir "
+    "course (VELMOR or SORAM, OptWaterSystemType WaterCourse, OptFloWat Variable) cannot take "
+    "such a step, so it is refused with OptInp Daily when its hydrology runs.";
+
 // clang-format off
 constexpr LmxRange kRanges[] = {
     // ---- Run and output ----
@@ -26,7 +31,7 @@ constexpr LmxRange kRanges[] = {
     {{}, {"StaDstTgtCon", "m", 0, 5000}, "Start of the target stretch, from the upstream end"},
     {{}, {"EndDstTgtCon", "m", 0, 5000}, "End of the target stretch, from the upstream end"},
     // ---- Water body and flow ----
-    {{}, {"TimStpHyd", "s", 0.001, 3600}, "Time step of the water flow"},
+    {{}, {"TimStpHyd", "s", 0.001, 3600}, "Time step of the water flow", kDailyHydrologyStep},
     {{}, {"TimStpWat", "s", 0.001, 3600}, "Time step of the water layer (OptTimStp Input)"},
     {{}, {"MaxTimStpWat", "s", 0.001, 3600}, "Largest time step of the water layer"},
     {{}, {"TimStpSed", "s", 0.001, 3600}, "Time step of the sediment (OptTimStp Input)"},

@@ -445,6 +445,43 @@ TEST(SummaryReport, WaterBalanceHeadersFollowTheCallingProgram) {
     }
 }
 
+// A MARELA pond reads no half-life in the sediment (nothing transforms there): the report says
+// so instead of a half-life of 0 at a temperature of asterisks. The others show what they read.
+TEST(SummaryReport, HalfLifeInSedimentIsShownWhereItIsRead) {
+    for (const auto& [program, line] :
+         {std::pair{"Marela",
+                    "* Half-life in sediment (d)      : not read, no transformation in the "
+                    "sediment\n"},
+          std::pair{"SORAM",
+                    "* Half-life in sediment (d)      :      30.00  measured at (C) : "
+                    "20.0\n"}}) {
+        SCOPED_TRACE(program);
+        BalanceRun run("01-Jan-2000", {{"CallingProgram", program}});
+        const std::string sum = run.sum();
+        EXPECT_TRUE(contains(sum, line)) << sum;
+        EXPECT_FALSE(contains(sum, "****")) << sum;
+    }
+}
+
+// The sorption coefficients reach 1e7 L.kg-1, one digit more than their field holds: such a
+// value takes a column more, and a value that fits is written as before.
+TEST(SummaryReport, SorptionCoefficientsAtTheTopOfTheirRangeAreWritten) {
+    BalanceRun run("01-Jan-2000", {}, {},
+                   {{"100              KomSusSol_Sub", "1e7 KomSusSol_Sub"},
+                    {"0                CofSorMph_Sub", "10000000 CofSorMph_Sub"}});
+    const std::string sum = run.sum();
+    EXPECT_TRUE(contains(
+        sum, "* Kom susp.solids (coef. for sorption on organic matter) (L.kg-1) : 10000000.00\n"))
+        << sum;
+    EXPECT_TRUE(contains(
+        sum, "* Kom sediment (coef. for sorption on organic matter)    (L.kg-1) :     100.00\n"))
+        << sum;
+    EXPECT_TRUE(contains(
+        sum, "* Kmp (coef. for sorption on macrophytes-dry weight)     (L.kg-1) : 10000000.00\n"))
+        << sum;
+    EXPECT_FALSE(contains(sum, "****")) << sum;
+}
+
 TEST(SummaryReport, FirstCompoundMustBeTheParent) {
     BalanceRun run("01-Jan-2000", {{"SubstanceName", "Captan"}});
     EXPECT_FALSE(run.folder.exists("limnex.ok"));

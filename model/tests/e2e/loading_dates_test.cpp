@@ -225,6 +225,45 @@ TEST(LoadingDatesAfterTheEnd, RecordsBeyondTheEndTimeAreNotChecked) {
     EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
 }
 
+// ---- A weir course under daily input ----------------------------------------------------------
+
+// Daily input steps the water flow a day at a time, whatever TimStpHyd holds; in such a step the
+// weir drains the reach below its crest. The example with daily files is refused after its
+// files have been checked and before its first phase, with the reason, not with advice to
+// shorten a step that no input shortens.
+TEST(DailyWeirCourse, IsRefusedBeforeItsFirstPhase) {
+    for (const char* timStpHyd : {"600", "0.1"}) {
+        ExampleCopy folder;
+        daily(folder);
+        std::string input = folder.read("greenhouse.lmx");
+        replaceAll(input, "60               TimStpHyd", std::string(timStpHyd) + " TimStpHyd");
+        folder.write("greenhouse.lmx", input);
+        const RunResult result = folder.run({"greenhouse.lmx"});
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_FALSE(folder.exists("limnex.ok"));
+        EXPECT_EQ(folder.lines("greenhouse.ERR"),
+                  (std::vector<std::string>{
+                      "A weir course (CallingProgram SORAM, OptWaterSystemType WaterCourse, "
+                      "OptFloWat Variable) cannot be used with OptInp Daily",
+                      "Daily input fixes the hydrology step at a day (TimStpHyd applies to hourly "
+                      "input only): in such a step the outflow over the crest empties the reach "
+                      "below the crest",
+                      "Use OptInp Hourly with hourly discharge and loading files"}))
+            << timStpHyd << "\n"
+            << result.output;
+        EXPECT_EQ(result.output.find("Hydrology simulated"), std::string::npos) << result.output;
+    }
+}
+
+// Under constant flow no weir is stepped: the example with daily files runs through.
+TEST(DailyWeirCourse, ConstantFlowOfTheSameCourseRunsThrough) {
+    ExampleCopy folder;
+    daily(folder);
+    folder.setInput("OptFloWat", "Constant");
+    const RunResult result = folder.run({"greenhouse.lmx"});
+    EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+}
+
 // ---- A start after the files' first day ------------------------------------------------------
 
 // The file without the lines that name the day of the run or its duration.

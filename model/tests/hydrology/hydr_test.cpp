@@ -638,17 +638,44 @@ TEST(Hydrology, SedimentPerimetersAndLayerCounts) {
     }
 }
 
+// The erosion layer is whole numerical layers too: a ThiLayErs inside a layer names it, its
+// value and the boundaries around it; one below the sediment the sediment's thickness. Profile:
+// 0.3 m in three layers of 0.1 m.
 TEST(Hydrology, ErosionLayerThatIsNoWholeNumberOfLayersIsFatal) {
-    TempFolder dir;
-    WaterBodyRun run(
-        baseInput() + waterBody(100, "1") +
-        "None OptOutputDistances\ntable SedimentProfile\nThiHor NumLay\n(m)\n0.3 3\nend_table\n"
-        "None OutputDepths\n0.25 ThiLayErs (m)\n");
-    run.sediment.GETSEDIMENTPROFILE();
-    EXPECT_EQ(run.errorOf([&] { run.hydrology.GETNUMLAYERS(); }),
-              (std::vector<std::string>{
-                  "Thickness of sediment layers to which erosion mass is added must",
-                  "be exactly equal to the total thickness of a number of sediment layers"}));
+    const std::string what =
+        "Thickness of sediment layers to which erosion mass is added ThiLayErs ";
+    const struct {
+        const char* thickness;
+        std::vector<std::string> error;
+    } cases[] = {
+        {"0.25",
+         {what + "0.25 m must end on a layer boundary",
+          "It lies inside sediment layer 3, between the boundaries at 0.2 m and 0.3 m",
+          "Set ThiLayErs to the depth of a layer boundary, or divide table SedimentProfile so "
+          "that one lies there"}},
+        {"0.05",
+         {what + "0.05 m must end on a layer boundary",
+          "It lies inside sediment layer 1, between the boundaries at 0 m and 0.1 m",
+          "Set ThiLayErs to the depth of a layer boundary, or divide table SedimentProfile so "
+          "that one lies there"}},
+        {"0.35",
+         {what + "0.35 m is greater than", "the total thickness of the sediment, 0.3 m",
+          "Set ThiLayErs to the depth of a layer boundary in table SedimentProfile"}},
+        {"0.2", {}},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(baseInput() + waterBody(100, "1") +
+                         "None OptOutputDistances\ntable SedimentProfile\nThiHor "
+                         "NumLay\n(m)\n0.3 3\nend_table\nNone OutputDepths\n" +
+                         c.thickness + " ThiLayErs (m)\n");
+        run.sediment.GETSEDIMENTPROFILE();
+        if (c.error.empty()) {
+            EXPECT_EQ(run.hydrology.GETNUMLAYERS(), 2) << c.thickness;
+            continue;
+        }
+        EXPECT_EQ(run.errorOf([&] { run.hydrology.GETNUMLAYERS(); }), c.error) << c.thickness;
+    }
 }
 
 // The target layer is whole numerical layers: a ThiLayTgt inside a layer names that layer and

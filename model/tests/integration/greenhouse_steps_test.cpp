@@ -114,42 +114,50 @@ const char* const lengthsCause = "Segment lengths of waterbody too long";
 INSTANTIATE_TEST_SUITE_P(
     Example, GreenhouseTooLongSteps,
     ::testing::Values(
-        TooLongStep{"Step600", 600, 4, "31-Jan-2000", rddWarned, "Time step of  600s is too large",
-                    " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
-                    "to at most   75 s",
-                    "75"},
-        TooLongStep{"Step300", 300, 4, "31-Jan-2000", rbdWarned, lengthsCause,
-                    " Time step of  300s is too large for segment   2 (rdd < 0): set TimStpWat "
-                    "to at most   75 s",
-                    "75"},
-        TooLongStep{"Step200", 200, 4, "31-Jan-2000", rbdWarned, lengthsCause,
-                    " Time step of  200s is too large for segment   2 (rdd < 0): set TimStpWat "
-                    "to at most   75 s",
-                    "75"},
-        TooLongStep{"Step150", 150, 4, "31-Jan-2000", rbdWarned, lengthsCause,
-                    " Time step of  150s is too large for segment   2 (rdd < 0): set TimStpWat "
-                    "to at most   75 s",
-                    "75"},
+        TooLongStep{
+            "Step600", 600, 4, "31-Jan-2000", rddWarned, "Time step of  600.000 s is too large",
+            " Time step of  600.000 s is too large for segment   1 (rdd < 0): set TimStpWat "
+            "to at most   75 s",
+            "75"},
+        TooLongStep{
+            "Step300", 300, 4, "31-Jan-2000", rbdWarned, lengthsCause,
+            " Time step of  300.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
+            "to at most   75 s",
+            "75"},
+        TooLongStep{
+            "Step200", 200, 4, "31-Jan-2000", rbdWarned, lengthsCause,
+            " Time step of  200.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
+            "to at most   75 s",
+            "75"},
+        TooLongStep{
+            "Step150", 150, 4, "31-Jan-2000", rbdWarned, lengthsCause,
+            " Time step of  150.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
+            "to at most   75 s",
+            "75"},
         // Shorter segments ask for shorter steps: no advice to raise NumSeg goes round in a
         // circle with one to shorten the step.
-        TooLongStep{"EightSegmentsStep60", 60, 8, "31-Jan-2000", rbdWarned, lengthsCause,
-                    " Time step of   60s is too large for segment   2 (rdd < 0): set TimStpWat "
-                    "to at most   30 s",
-                    "30"},
-        TooLongStep{"SixteenSegmentsStep60", 60, 16, "31-Jan-2000", rbdWarned, lengthsCause,
-                    " Time step of   60s is too large for segment   1 (rdd < 0): set TimStpWat "
-                    "to at most   15 s",
-                    "15"},
-        TooLongStep{"HundredSegmentsStep10", 10, 100, "01-Jan-2000", rbdWarned, lengthsCause,
-                    " Time step of   10s is too large for segment   2 (rdd < 0): set TimStpWat "
-                    "to at most    3 s",
-                    "3"},
+        TooLongStep{
+            "EightSegmentsStep60", 60, 8, "31-Jan-2000", rbdWarned, lengthsCause,
+            " Time step of   60.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
+            "to at most   30 s",
+            "30"},
+        TooLongStep{
+            "SixteenSegmentsStep60", 60, 16, "31-Jan-2000", rbdWarned, lengthsCause,
+            " Time step of   60.000 s is too large for segment   1 (rdd < 0): set TimStpWat "
+            "to at most   15 s",
+            "15"},
+        TooLongStep{
+            "HundredSegmentsStep10", 10, 100, "01-Jan-2000", rbdWarned, lengthsCause,
+            " Time step of   10.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
+            "to at most    3 s",
+            "3"},
         // Segments of 1 m at 60 s: below a second, in the thousandths the input takes.
-        TooLongStep{"HundredSegmentsStep60", 60, 100, "01-Jan-2000", rddWarned,
-                    "Time step of   60s is too large",
-                    " Time step of   60s is too large for segment   1 (rdd < 0): set TimStpWat "
-                    "to at most 0.75 s",
-                    "0.75"}),
+        TooLongStep{
+            "HundredSegmentsStep60", 60, 100, "01-Jan-2000", rddWarned,
+            "Time step of   60.000 s is too large",
+            " Time step of   60.000 s is too large for segment   1 (rdd < 0): set TimStpWat "
+            "to at most 0.75 s",
+            "0.75"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // With the calculated steps and 600 s only as their upper bound the chooser takes steps of
@@ -180,7 +188,7 @@ TEST(ExampleStepsWithoutAdvice, DailyInputHasAFixedStep) {
     const std::vector<std::string> lines = folder.lines("example.ERR");
     ASSERT_EQ(lines.size(), 4u) << result.output << folder.read("example.ERR");
     EXPECT_EQ(lines[3],
-              " Time step of  600s is too large for segment   1 (rdd < 0); the water step of "
+              " Time step of  600.000 s is too large for segment   1 (rdd < 0); the water step of "
               "daily input is fixed");
 }
 

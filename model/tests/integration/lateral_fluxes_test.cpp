@@ -246,6 +246,10 @@ const GreenhouseRampCase greenhouseRamps[] = {
     {"TheExamplesLoads", {0.000001, 0.000002, 0.000001, 0.000001}, 60},
     {"Constant", {0.003, 0.003, 0.003}, 60},
     {"Nothing", {0.0, 0.0, 0.0}, 60},
+    // Rises whose changes per step, summed, end short of the record by rounding (worked out in
+    // double precision by a script): the last step lands on the record all the same.
+    {"RiseSummedShortOfTheRecord", {0.001, 0.002, 0.005}, 60},
+    {"RiseOf10StepsSummedShortOfTheRecord", {0.002, 0.009}, 10},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, GreenhouseRamp, ::testing::ValuesIn(greenhouseRamps),

@@ -103,11 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "Positivity condition 1 (lbd =< 0) not fulfilled\n"
                 "At segment:   2 lbd is  0.50E+00 at time 01-Jan-2000-10h00\n"
                 "Segment lengths of waterbody too long\n"},
-        // 12.5 s is written rounded away from zero.
-        Failure{"ldd", 12.5, [](CheckedRun& r) { r.water(hyd(r).wl.WLDDCAP, 1, -2.0); },
+        // A step below half a second is written as it is, as the sediment's: not as 0 s.
+        Failure{"ldd", 0.4, [](CheckedRun& r) { r.water(hyd(r).wl.WLDDCAP, 1, -2.0); },
                 "Positivity condition 2 (ldd >= 0) not fulfilled\n"
                 "At segment:   1 ldd is -0.20E+01 at time 01-Jan-2000-10h00\n"
-                "Time step of   13s is too large\n"},
+                "Time step of    0.400 s is too large\n"},
+        Failure{"lddOfAHalfSecond", 12.5,
+                [](CheckedRun& r) { r.water(hyd(r).wl.WLDDCAP, 1, -2.0); },
+                "Positivity condition 2 (ldd >= 0) not fulfilled\n"
+                "At segment:   1 ldd is -0.20E+01 at time 01-Jan-2000-10h00\n"
+                "Time step of   12.500 s is too large\n"},
         Failure{"lod", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WLODDIS, 3, -0.25); },
                 "Positivity condition 3 (lod =< 0) not fulfilled\n"
                 "At segment:   3 lod is  0.25E+00 at time 01-Jan-2000-10h00\n"
@@ -120,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"rdd", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WRDDADVXPLUSHLF, 2, 1.5); },
                 "Positivity condition 5 (rdd >= 0) not fulfilled\n"
                 "At segment:   2 rdd is -0.50E+00 at time 01-Jan-2000-10h00\n"
-                "Time step of  600s is too large\n"},
+                "Time step of  600.000 s is too large\n"},
         Failure{"rod", 600, [](CheckedRun& r) { r.water(hyd(r).wl.WRODADV, 3, -0.3); },
                 "Positivity condition 6 (rod >= 0) not fulfilled\n"
                 "At segment:   3 rod is -0.30E+00 at time 01-Jan-2000-10h00\n"
@@ -287,19 +292,19 @@ INSTANTIATE_TEST_SUITE_P(
         // 600 / 1.7 = 352.9; 600 / 2 = 300.
         NegativeCause{"RddStepThatFitsTheSedimentStep", 2, 600, 600, "Input",
                       [](CheckedRun& r) { setRdd2(r, -0.7); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
                       "to at most  300 s"},
         // 400 / 2 = 200 = 400 / 2.
         NegativeCause{"RddOtherStep", 1, 400, 400, "Input",
                       [](CheckedRun& r) { r.water(hyd(r).wl.WRDD, 1, -1.0); },
-                      " Time step of  400s is too large for segment   1 (rdd < 0): set TimStpWat "
+                      " Time step of  400.000 s is too large for segment   1 (rdd < 0): set TimStpWat "
                       "to at most  200 s"},
         // 60 / 1.7 = 35.29; 600 / 17 = 35.294 (600 / 35.294 = 17.00006), 33.333, 31.579 (as
         // far as they are at or below the limit) and
         // then 600 / 20 = 30.
         NegativeCause{"SedimentStepOfTenWaterSteps", 2, 60, 600, "Input",
                       [](CheckedRun& r) { setRdd2(r, -0.7); },
-                      " Time step of   60s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      " Time step of   60.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
                       "to at most   30 s"},
         // 600 / 1.25 = 480 (segment 1, reported) and 600 / 1.5 = 400; 600 / 2 = 300.
         NegativeCause{"ReportedSegmentWithTheSmallestLimitOfAll", 1, 600, 600, "Input",
@@ -307,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                           r.water(hyd(r).wl.WRDD, 1, -0.25);
                           r.water(hyd(r).wl.WRDD, 3, -0.5);
                       },
-                      " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   1 (rdd < 0): set TimStpWat "
                       "to at most  300 s"},
         // Segment 2 reported, whose diagonals are sound: the segment of the smallest limit is
         // named, downstream or upstream (600 / 1.5 = 400 against 600 / 1.25 = 480).
@@ -316,14 +321,14 @@ INSTANTIATE_TEST_SUITE_P(
                           r.water(hyd(r).wl.WRDD, 1, -0.5);
                           r.water(hyd(r).wl.WRDD, 3, -0.25);
                       },
-                      " Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   1 (rdd < 0): set TimStpWat "
                       "to at most  300 s"},
         NegativeCause{"SegmentOfTheSmallestLimit", 2, 600, 600, "Input",
                       [](CheckedRun& r) {
                           r.water(hyd(r).wl.WRDD, 1, -0.25);
                           r.water(hyd(r).wl.WRDD, 3, -0.5);
                       },
-                      " Time step of  600s is too large for segment   3 (rdd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   3 (rdd < 0): set TimStpWat "
                       "to at most  300 s"},
         // Segment 2: -0.5 less 0.1 that segment 1's rbd carries in, 600 / 1.6 = 375; segment 3
         // with a capacity of 2: 600 2 / 5 = 240; 600 / 3 = 200.
@@ -334,12 +339,12 @@ INSTANTIATE_TEST_SUITE_P(
                           r.water(hyd(r).wl.WRDDCAP, 3, 2.0);
                           r.water(hyd(r).wl.WRDD, 3, -3.0);
                       },
-                      " Time step of  600s is too large for segment   3 (rdd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   3 (rdd < 0): set TimStpWat "
                       "to at most  200 s"},
         // 600 / 1.2 = 500 (ldd, lCap 1); 600 / 2 = 300.
         NegativeCause{"Ldd", 2, 600, 600, "Input",
                       [](CheckedRun& r) { r.water(hyd(r).wl.WLDD, 2, -0.2); },
-                      " Time step of  600s is too large for segment   2 (ldd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   2 (ldd < 0): set TimStpWat "
                       "to at most  300 s"},
         // rdd 1 less 0.6 (rbd of segment 1) and 0.5 (rod of segment 3): 600 / 1.1 = 545.45;
         // 1800 / 4 = 450.
@@ -348,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                           r.water(hyd(r).wl.WRBD, 1, -0.6);
                           r.water(hyd(r).wl.WROD, 3, -0.5);
                       },
-                      " Time step of  600s is too large for segment   2 (low-order rdd < 0): set "
+                      " Time step of  600.000 s is too large for segment   2 (low-order rdd < 0): set "
                       "TimStpWat to at most  450 s"},
         // rdd 0 is not below zero: 0 less 0.2 (rbd of segment 1), 600 / 1.2 = 500; 600 / 2.
         NegativeCause{"LowOrderDiagonalBesideRddOfZero", 2, 600, 600, "Input",
@@ -356,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                           r.water(hyd(r).wl.WRBD, 1, -0.2);
                           setRdd2(r, 0.0);
                       },
-                      " Time step of  600s is too large for segment   2 (low-order rdd < 0): set "
+                      " Time step of  600.000 s is too large for segment   2 (low-order rdd < 0): set "
                       "TimStpWat to at most  300 s"},
         // rdd -0.5 less 0.3 (rbd of segment 1): 600 / 1.8 = 333.3 (not 400 of rdd alone);
         // 1800 / 6 = 300 (not 360).
@@ -365,42 +370,48 @@ INSTANTIATE_TEST_SUITE_P(
                           r.water(hyd(r).wl.WRBD, 1, -0.3);
                           setRdd2(r, -0.5);
                       },
-                      " Time step of  600s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
                       "to at most  300 s"},
         // 600 / 1001 = 0.5994; of 600 / k only 600 / 1200 = 0.5 below it has thousandths.
         NegativeCause{"InputStepBelowASecond", 2, 600, 600, "Input",
                       [](CheckedRun& r) { setRdd2(r, -1000.0); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0): set TimStpWat "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0): set TimStpWat "
                       "to at most 0.5 s"},
+        // A step below half a second is written as it is, not rounded to 0 s: 0.4 / 1.7 =
+        // 0.235; 0.4 / 2 = 0.2.
+        NegativeCause{"StepBelowHalfASecond", 2, 0.4, 0.4, "Input",
+                      [](CheckedRun& r) { setRdd2(r, -0.7); },
+                      " Time step of    0.400 s is too large for segment   2 (rdd < 0): set "
+                      "TimStpWat to at most 0.2 s"},
         // 600 / 1000001 = 0.0006, below the shortest input step.
         NegativeCause{"InputStepBelowTheShortest", 2, 600, 600, "Input",
                       [](CheckedRun& r) { setRdd2(r, -1.0e6); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0); no TimStpWat "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0); no TimStpWat "
                       "of at least 0.001 s that fits TimStpSed is short enough"},
         // 352.9, in whole seconds: the calculated steps need not fit the sediment step.
         NegativeCause{"CalculatedSteps", 2, 600, 600, "Calc",
                       [](CheckedRun& r) { setRdd2(r, -0.7); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0): set "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0): set "
                       "MaxTimStpWat to at most  352 s"},
         // 0.5994, in thousandths.
         NegativeCause{"CalculatedStepBelowASecond", 2, 600, 600, "Calc",
                       [](CheckedRun& r) { setRdd2(r, -1000.0); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0): set "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0): set "
                       "MaxTimStpWat to at most 0.599 s"},
         // 600 / 50001 = 0.01199976, just above the shortest calculated step: 0.011 in
         // thousandths.
         NegativeCause{"CalculatedStepJustAboveTheShortest", 2, 600, 600, "Calc",
                       [](CheckedRun& r) { setRdd2(r, -5.0e4); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0): set "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0): set "
                       "MaxTimStpWat to at most 0.011 s"},
         // 600 / 100001 = 0.006: the calculated steps are at least 0.01 s.
         NegativeCause{"CalculatedStepBelowTheShortest", 2, 600, 600, "Calc",
                       [](CheckedRun& r) { setRdd2(r, -1.0e5); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0); the "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0); the "
                       "calculated steps are not shorter than 0.01 s"},
         // Daily input has steps of 600 s that no input changes.
         NegativeCause{"DailyInput", 2, 600, 600, "Input", [](CheckedRun& r) { setRdd2(r, -0.7); },
-                      " Time step of  600s is too large for segment   2 (rdd < 0); the water "
+                      " Time step of  600.000 s is too large for segment   2 (rdd < 0); the water "
                       "step of daily input is fixed",
                       "Daily"},
         // No step helps a segment without water, whatever fails beside it.

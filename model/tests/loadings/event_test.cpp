@@ -92,18 +92,18 @@ bool contains(const std::vector<std::string>& lines, const std::string& line) {
 const std::string kReportHeader =
     "* Appl.No  Date/Hour              Mass (g ai.ha-1)    Areic mean deposition (mg.m-2)";
 
-TEST(EventTable, DriftRowIsReportedOneDayAfterItsDateAndFiresOnIt) {
+TEST(EventTable, DriftRowIsReportedOnItsDateAndFiresOnIt) {
     TempFolder folder;
     EventRun run(eventInput("DriftOnly", kJanuary2001, "Daily", "05-Jan-2001 Drift 5.0 10 20\n"));
     EXPECT_EQ(run.stepsToFirstLoading(9), 4);  // 05-Jan-2001 00:00 is the end of step 4
     EXPECT_EQ(
         run.report(),
         (std::vector<std::string>{
-            kReportHeader, "    1   06-Jan-2001                 not known              5.0000"}));
+            kReportHeader, "    1   05-Jan-2001                 not known              5.0000"}));
     const auto log = run.log();
     EXPECT_TRUE(contains(log, "Event table :"));
     EXPECT_TRUE(
-        contains(log, "* Loading on the waterbody at 06-Jan-2001; loading =     5.0000 mg.m-2"));
+        contains(log, "* Loading on the waterbody at 05-Jan-2001; loading =     5.0000 mg.m-2"));
     EXPECT_TRUE(contains(log, " Loading on the waterbody at 05-Jan-2001"));
     EXPECT_TRUE(contains(log, " Cumulative substance input from spray drift is 5.000 mg/m2"));
     // 5 mg.m-2 on segment 2 alone (10 to 20 m), 2 m wide: 0.01 g per metre of water course.
@@ -215,6 +215,23 @@ TEST(EventTable, DrainageAndRunoffApplicationDates) {
     EXPECT_EQ(macro.events.OPTEVT(2), EventOption::Drainage);
 }
 
+// An application on the last day of the run (05-Jan-2000 at 09:00 with TimEnd 05-Jan-2000)
+// lies after TimEnd at 0:00: the stop names the file, the application and its date.
+TEST(EventTable, DrainageApplicationOnTheLastDayNamesItsFileAndDate) {
+    TempFolder folder;
+    EventRun macro(eventInput("MACRO", "01-Jan-2000 TimStart\n05-Jan-2000 TimEnd\n", "Hourly",
+                              "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "",
+                              "table Soil\ndrain_a.m2l\nend_table\n"));
+    copyFixture("macro/drain_a.m2l", "drain_a.m2l");
+    EXPECT_EQ(macro.errorOf([&] { macro.events.GETEVT(); }),
+              (std::vector<std::string>{
+                  "Date of loading is not in simulation period",
+                  "Application 1 in file drain_a.m2l (row 1 of table Loadings) is dated "
+                  "05-Jan-2000-09h00",
+                  "A loading must lie from 31-Dec-1999-00h00 to 05-Jan-2000-00h00, a day before "
+                  "the simulated period ends at 06-Jan-2000-00h00"}));
+}
+
 TEST(EventTable, RunoffApplicationsKeepTheirHour) {
     TempFolder folder;
     EventRun przm(eventInput("PRZM", kJanuary2000, "Hourly",
@@ -284,16 +301,32 @@ INSTANTIATE_TEST_SUITE_P(
                       "Last row read is   1"}},
         TableFailure{
             "DateOnly", "DriftOnly", "05-Jan-2001\n", "", {"Illegal event found in row  1"}},
+        // 01-Jan-2001 to 10-Jan-2001: the period runs to 11-Jan-2001 at 0:00, a loading is
+        // taken from 31-Dec-2000 to 10-Jan-2001 at 0:00.
         TableFailure{"AfterTheEnd",
                      "DriftOnly",
                      "10-Jan-2001 D 5 0 1\n11-Jan-2001 D 5 0 1\n",
                      "",
-                     {"Date of loading is not in simulation period", "Last row read is   2"}},
+                     {"Date of loading is not in simulation period",
+                      "The loading of row 2 of table Loadings is dated 11-Jan-2001-00h00",
+                      "A loading must lie from 31-Dec-2000-00h00 to 10-Jan-2001-00h00, a day "
+                      "before the simulated period ends at 11-Jan-2001-00h00"}},
+        TableFailure{"OnTheLastDayAfterMidnight",
+                     "DriftOnly",
+                     "10-Jan-2001-13h00 D 5 0 1\n",
+                     "",
+                     {"Date of loading is not in simulation period",
+                      "The loading of row 1 of table Loadings is dated 10-Jan-2001-13h00",
+                      "A loading must lie from 31-Dec-2000-00h00 to 10-Jan-2001-00h00, a day "
+                      "before the simulated period ends at 11-Jan-2001-00h00"}},
         TableFailure{"TwoDaysBeforeStart",
                      "DriftOnly",
                      "30-Dec-2000 D 5 0 1\n",
                      "",
-                     {"Date of loading is not in simulation period", "Last row read is   1"}},
+                     {"Date of loading is not in simulation period",
+                      "The loading of row 1 of table Loadings is dated 30-Dec-2000-00h00",
+                      "A loading must lie from 31-Dec-2000-00h00 to 10-Jan-2001-00h00, a day "
+                      "before the simulated period ends at 11-Jan-2001-00h00"}},
         TableFailure{"StretchBeyondTheWaterBody",
                      "DriftOnly",
                      "05-Jan-2001 D 5 10 30.5\n",
