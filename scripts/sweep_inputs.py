@@ -849,20 +849,24 @@ def check_twa(folder, text):
         _, rows = read_xpo(path)
         if not rows:
             continue
-        times = [r[0] for r in rows]
+        # The times of the rows from their dates: the time column holds three decimals only.
+        moments = [parse_day(r[1]) for r in rows]
+        if None in moments:
+            continue
+        times = [(m - start).total_seconds() / 86400 for m in moments]
         step = times[1] - times[0] if len(times) > 1 else times[0]
         # Only a table that starts with the run holds every concentration a TWA needs.
-        from_start = abs(times[0] - step) < 1e-6
+        from_start = abs(times[0] - step) < 1e-9
         at, slack = cumulative(times, [r[2][0] for r in rows], initial if n == 1 else 0.0)
         for t, (name, p, first, last) in enumerate(targets):
             best, best_row = None, None
-            for time, date, values in rows:
+            for time, (_, date, values) in zip(times, rows):
                 if len(values) <= t + 1:
                     return "%s: row at %s lacks the TWA of target %s" % (path.name, date, name)
                 twa = values[t + 1]
                 if from_start and n == 1:
                     expected = (at(time) - at(time - p)) / p
-                    window = [v[0] for tm, _, v in rows if time - p - step < tm <= time]
+                    window = [r[2][0] for tm, r in zip(times, rows) if time - p - step < tm <= time]
                     top = max([abs(c) for c in window] + [abs(expected)])
                     allowed = (0.01 * max(abs(expected), abs(twa)) + slack(time - p, time) / p
                                + 1e-3 * top + 1e-9)
@@ -1101,11 +1105,17 @@ def judge(exe, case, folder, timeout):
                   lambda f: check_twa(f, read(f / (RUN_ID + ".lmx")))):
         found = check(folder)
         if found:
-            kind = {negative_in_results: "limnex.ok beside a negative value: "}.get(
-                check, "own check: ")
-            return kind + re.sub(r"[-+]?\d[\d.]*(?:[eE][-+]?\d+)?", "#", found.split(":")[0] +
-                                 ": " + found.split(":", 1)[1])[:120], found, seconds
+            if check is negative_in_results:
+                return ("limnex.ok beside a negative value: " + found.split(":")[0], found,
+                        seconds)
+            return "own check: " + blank_numbers(found)[:120], found, seconds
     return None, "completed" + (" after " + " / ".join(follows) if follows else ""), seconds
+
+
+def blank_numbers(text):
+    """The text with its numbers (not those inside names, such as run1.out) replaced by #."""
+    return re.sub(r"(?<![\w.])[-+]?(?:\d+\.?\d*|\.\d+)(?:[eEdD][-+]?\d+|[-+]\d{3})?(?![\w.])",
+                  "#", text)
 
 
 def water_steps(folder):
@@ -1364,7 +1374,8 @@ def mirrored_files(files):
         w[3], w[4] = fmt(length - float(w[4])), fmt(length - float(w[3]))
         rows.append(" ".join(w))
     text = set_table(text, "Loadings", rows)
-    a, b = float(keyword_value(text, "StaDstTgtCon")), float(keyword_value(text, "EndDstTgtCon"))
+    a = float(keyword_value(text, "StaDstTgtCon") or 0)
+    b = float(keyword_value(text, "EndDstTgtCon") or length)
     text = set_keyword(text, "StaDstTgtCon", fmt(length - b))
     text = set_keyword(text, "EndDstTgtCon", fmt(length - a))
     out = dict(files)
@@ -1460,12 +1471,14 @@ def check_stagnant(folder, level):
 def twins_of(case):
     """The twins run beside a case that completes: (kind, files) of those that apply."""
     rng = random.Random("twins %d:%d" % (case["seed"], case["number"]))
-    if case["base"] == "stagnant" or rng.random() >= TWIN_CHANCE:
+    if case["base"] == "stagnant" or ("twins" not in case and rng.random() >= TWIN_CHANCE):
         return []
     kinds = [("split", split_files(case["files"])),
              ("scaled", scaled_files(case["files"], 10.0)),
              ("mirrored", mirrored_files(case["files"]))]
     kinds = [(kind, files) for kind, files in kinds if files is not None]
+    if "twins" in case:
+        return [(kind, files) for kind, files in kinds if kind in case["twins"]]
     return [rng.choice(kinds)] if kinds else []
 
 
