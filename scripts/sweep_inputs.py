@@ -935,7 +935,7 @@ def check_twa_maxima(folder, maxima, start, run_end):
                     "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
         if best > 1e-6 and printed_start is not None and (
                 printed_start + datetime.timedelta(days=p) > run_end + datetime.timedelta(
-                    minutes=1)):
+                    minutes=31)):  # the date is printed to the half hour
             return ("%s.sum: maximum TWA of %s is dated %s, its period ends after the run" % (
                 RUN_ID, name, date))
     return None
@@ -1005,6 +1005,10 @@ def names_an_input(message, folder):
     tables = set(re.findall(r"^table (?:interpolate )?(\w+)", text, re.MULTILINE))
     files = {p.name for p in folder.iterdir()} | {p.stem for p in folder.iterdir()}
     words = set(re.findall(r"[A-Za-z_][\w.]*", message))
+    # The water step advice that names the option by its documented words (docs/limnex.md).
+    if "the water step of daily input is fixed" in message or \
+            "the calculated steps are not shorter than" in message:
+        return True
     for word in words:
         if word.rstrip(".") in files or word.rstrip(".") in tables or re.fullmatch(
                 r"\w+\.(lmx|met|s2l|q2l|m2l|r2l|k2l|hyd|tem)", word.rstrip(".")):
@@ -1220,12 +1224,16 @@ def check_out_balances(folder):
     text = read(folder / (RUN_ID + ".lmx"))
     m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
     relative = 10.0 ** (1 - int(m.group(1))) if m else 1e-3
+    # Freundlich sorption keeps the mass to the tolerance of its iteration (docs/limnex.md).
+    if any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text, re.MULTILINE)):
+        relative = max(relative, 1e-4)
     times = {}
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and not line.startswith("*") and words[2].startswith("Ama"):
             name, _, compound = words[2].partition("_")
-            times.setdefault(words[0], {}).setdefault(compound, {})[name] = to_float(words[3])
+            # Keyed by the date: a time of DateFormat Years repeats within a day.
+            times.setdefault(words[1], {}).setdefault(compound, {})[name] = to_float(words[3])
     previous = None
     for moment, compounds in times.items():
         for compound, values in compounds.items():
@@ -1263,7 +1271,7 @@ def read_out(folder):
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
-            found[(words[0], words[2])] = [to_float(w) for w in words[3:]]
+            found[(words[1], words[2])] = [to_float(w) for w in words[3:]]
     return found
 
 
@@ -1397,7 +1405,8 @@ def twin_verdict(kind, first, second):
         new = warning_kinds(second) - warning_kinds(first)
         if new:
             return "twin split: new warning %s" % sorted(new)[0]
-        found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.05)
+        # Thinner layers take up faster at first: a small change, judged on the largest.
+        found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.15)
         return "twin split: " + found if found else None
     if kind == "scaled":
         found = compare_out(first, second, ("Con", "Cnt"), factor=10.0, relative=3e-3)
@@ -1429,6 +1438,16 @@ def stagnant_case(seed, number):
                            ("CofSorMph", "0")):
             if keyword_value(text, "%s_%s" % (key, name)) is not None:
                 text = set_keyword(text, "%s_%s" % (key, name), value)
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    if len(row) == 5:  # the bank's column that VELMOR and SORAM read
+        text = set_table(text, "WaterBody", [
+            "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot",
+            "(m) (-) (m) (-) (m) (m)", " ".join(row + ["0.1"])])
+    example = (EXAMPLES / "greenhouse.lmx").read_text()
+    for table in ("SedimentProfile", "SedimentProperties", "DispersionLength"):
+        text = set_table(text, table, table_rows(example, table))
+    for key in ("OptSedProperties", "ThiLayTgt", "ThiLayErs"):
+        text = set_keyword(text, key, keyword_value(example, key))
     days = rng.randint(2, 12)
     start = parse_day(keyword_value(text, "TimStart"))
     text = set_keyword(text, "TimEnd", day_stamp(start + datetime.timedelta(days=days - 1)))
@@ -1536,6 +1555,9 @@ def run_case(exe, case, timeout, findings):
                 write_files(twin, files)
                 (twin / (RUN_ID + ".lmx")).write_text(
                     twin_input(read(folder / (RUN_ID + ".lmx")), files[RUN_ID + ".lmx"]))
+                for name in (".hyd", ".tem"):  # the stored files an OffLine run replays
+                    if (folder / (RUN_ID + name)).exists():
+                        shutil.copy(folder / (RUN_ID + name), twin / (RUN_ID + name))
                 run_folder(exe, twin, timeout)
                 verdict = twin_verdict(kind, folder, twin)
                 if verdict:
