@@ -343,7 +343,7 @@ def weather_file(d, station, period, form):
     elif form == "daily":
         t = first
         while t <= last:
-            rows.append("%s %d %d %d %.0f %.1f %.2f %.2f %.1f %.1f %.1f %.1f" % (
+            rows.append("%s %d %d %d %.1f %.1f %.2f %.2f %.1f %.1f %.1f %.1f" % (
                 station, t.year, t.month, t.day, maybe(rng.uniform(0, 20000)),
                 mean + rng.uniform(-4, 4), rng.uniform(0.4, 1.0), maybe(rng.uniform(0, 1)),
                 rng.uniform(0, 15), maybe(101.3),
@@ -508,7 +508,10 @@ def draw_case(seed, number):
                "lateral": rng.choice(("ZENTRO", "VELMOR", "SORAM")), "pond": "Marela",
                "constant": rng.choice(("SORAM", "VELMOR", "ZENTRO"))}[base]
     text = set_keyword(text, "CallingProgram", d.note("CallingProgram", program))
-    flow = "Constant" if base == "constant" else "Variable"
+    # Now and then drainage or run-off files beside a constant flow, which does not read them:
+    # such a run must refuse them or say so.
+    flow = "Constant" if base == "constant" or (base == "lateral" and rng.random() < 0.15) \
+        else "Variable"
     text = set_keyword(text, "OptFloWat", d.note("OptFloWat", flow))
     text = set_keyword(text, "OptWaterSystemType", d.note(
         "OptWaterSystemType", "Pond" if base == "pond" else rng.choice(
@@ -1105,7 +1108,7 @@ def judge(exe, case, folder, timeout):
         first = next(line for line in warnings.split("\n")
                      if "Mass balance error" in line or "not consistent" in line)
         return "limnex.ok beside a balance warning: " + classify(first), " / ".join(follows), seconds
-    for check in (negative_in_results, check_balances, check_out_balances,
+    for check in (negative_in_results, check_balances, check_out_balances, check_files_read,
                   lambda f: check_twa(f, read(f / (RUN_ID + ".lmx")))):
         found = check(folder)
         if found:
@@ -1217,6 +1220,36 @@ SEDIMENT_OUT_TERMS = ("AmaTraSed", "AmaForSed", "AmaWatLayInSed", "AmaWatLayOutS
 EXCHANGE = (("AmaSedInWatLay", "AmaSedOutWatLay"), ("AmaWatLayInSed", "AmaWatLayOutSed"))
 
 
+def check_files_read(folder):
+    """A drainage or run-off file that carries substance into a field of some width must add
+    to the water layer (.out), or the run must say that it is not read (.WRN)."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    loa = keyword_value(text, "OptLoa")
+    term, width = {"MACRO": ("AmaDraWatLay", "WidFldDra"),
+                   "PRZM": ("AmaRnoWatLay", "WidFldRnf")}.get(loa, (None, None))
+    if not term or not (to_float(keyword_value(text, width) or "0") or 0) > 0:
+        return None
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    carried = 0.0
+    for name in table_rows(text, "Soil"):
+        for line in read(folder / name.strip()).split("\n"):
+            w = line.split()
+            if len(w) >= 3 and not line.startswith(("*", "#")):
+                moment = parse_day(w[0])
+                if moment and start and moment > start:
+                    carried += abs(to_float(w[2]) or 0.0)
+    if carried == 0:
+        return None
+    booked = sum(abs(v[0]) for (_, name), v in read_out(folder).items()
+                 if name.startswith(term) and v and v[0] is not None)
+    warned = read(folder / (RUN_ID + ".WRN"))
+    if booked == 0 and not re.search(r"\b(%s|%s)\b" % (loa, "|".join(
+            re.escape(n.strip()) for n in table_rows(text, "Soil"))), warned):
+        return "%s: the %s file carries substance, %s books none and no warning names it" % (
+            RUN_ID + ".out", loa, term)
+    return None
+
+
 def check_out_balances(folder):
     """Per print interval of .out: the change of the mass in the water layer and in the
     sediment against the terms booked over the interval, and the exchange between them booked
@@ -1234,6 +1267,17 @@ def check_out_balances(folder):
             name, _, compound = words[2].partition("_")
             # Keyed by the date: a time of DateFormat Years repeats within a day.
             times.setdefault(words[1], {}).setdefault(compound, {})[name] = to_float(words[3])
+    # Each balance is judged against the largest mass or term of its kind in the run: a mass
+    # that has washed out keeps the rounding of what passed through it.
+    largest = {}
+    for compounds in times.values():
+        for compound, values in compounds.items():
+            for mass, terms in ((WATER_MASS, WATER_OUT_TERMS), (SEDIMENT_MASS,
+                                                               SEDIMENT_OUT_TERMS)):
+                for k in (mass,) + terms:
+                    if values.get(k) is not None:
+                        largest[(compound, mass)] = max(largest.get((compound, mass), 0.0),
+                                                        abs(values[k]))
     previous = None
     for moment, compounds in times.items():
         for compound, values in compounds.items():
@@ -1247,15 +1291,15 @@ def check_out_balances(folder):
                     continue
                 change = values[mass] - before[mass]
                 booked = sum(values[k] for k in terms)
-                scale = max([abs(values[mass]), abs(before[mass])] +
-                            [abs(values[k]) for k in terms])
+                scale = largest[(compound, mass)]
                 if abs(change - booked) > relative * scale + 1e-30:
                     return ("%s.out: %s of %s changes by %.6g g up to %s; its terms book %.6g "
                             "g" % (RUN_ID, mass, compound, change, moment, booked))
             if all(k in values for pair in EXCHANGE for k in pair):
                 water = sum(values[k] for k in EXCHANGE[0])
                 sediment = sum(values[k] for k in EXCHANGE[1])
-                scale = max(abs(values[k]) for pair in EXCHANGE for k in pair)
+                scale = max(largest.get((compound, WATER_MASS), 0.0),
+                            largest.get((compound, SEDIMENT_MASS), 0.0))
                 if abs(water + sediment) > relative * scale + 1e-30:
                     return ("%s.out: exchange of %s up to %s: the water books %.6g g, the "
                             "sediment %.6g g" % (RUN_ID, compound, moment, water, -sediment))
@@ -1676,6 +1720,7 @@ def main():
     parser.add_argument("--seed", type=int, default=1, help="seed of the draws")
     parser.add_argument("--first", type=int, default=0, help="number of the first case")
     parser.add_argument("--case", type=int, help="run this case only, and say what it did")
+    parser.add_argument("--cases", help="run these cases only (numbers separated by commas)")
     parser.add_argument("--stagnant", action="store_true",
                         help="run the stagnant twins of the cases instead (TWAs equal to the "
                              "constant concentration)")
@@ -1686,7 +1731,8 @@ def main():
     parser.add_argument("--findings", default=str(ROOT / "sweep-findings"),
                         help="folder for the cases that were found ('' for none)")
     args = parser.parse_args()
-    numbers = [args.case] if args.case is not None else range(args.first, args.first + args.count)
+    numbers = [args.case] if args.case is not None else [int(n) for n in args.cases.split(
+        ",")] if args.cases else range(args.first, args.first + args.count)
     make = stagnant_case if args.stagnant else draw_case
     cases = [make(args.seed, n) for n in numbers]
     if args.reach:
