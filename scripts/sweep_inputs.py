@@ -95,6 +95,24 @@ OPTIONS_NOT_DRAWN = {
     ("OutputDepths", "table"): "a table of depths: output selection only",
 }
 STEPS_SED = (300, 600, 900, 1200, 1800, 3600)
+# Most cases draw these inputs within the spans of common water bodies, sediments and
+# weather, so that most runs complete and their numbers can be judged; a wide case (a
+# fifth of them) draws them across their whole documented range like every other input.
+WIDE_CHANCE = 0.2
+TAME = {
+    "SedimentProperties.Rho": (300, 1500), "SedimentProperties.CntOm": (0.01, 0.3),
+    "WaterBody.DepWatDefPer": (0, 0.02), "WaterBody.SloSidWatSys": (0, 2),
+    "WaterBody.DepWatSysBot": (0.05, 1), "TemWatIni": (2, 25), "DepWat": (0.1, 2),
+    "HgtCreWatCrs": (0.1, 1), "DstWeiWatCrs": (0, 200), "WidCreWatCrs": (0.2, 2),
+    "QBasWatCrsInp": (0, 1000), "LocLat": (-60, 70), "FacWatTur1": (0, 1000),
+    "FacWatTur2": (-200, 200), "FacCldB1": (0, 1), "FacCldB2": (0, 3), "FacCldC2": (0, 200),
+    "MetLvlRef": (2, 20), "MetLvlObs": (2, 20), "ConSus": (0, 1000), "ConAir": (0, 1e-6),
+    "DepWatIni": (0.3, 3), "HgtCrePnd": (0.2, 2), "DepWatSpgMin": (0, 0.3),
+    "WidBotRepCha": (1, 10), "QBasRepCha": (10, 5000), "CofRghRef": (10, 60),
+    "HgtCreRepCha": (0.1, 1), "SloBotRepCha": (0, 0.002), "AreaUpStrRepCha": (0, 1000),
+    "DT50WatRef": (1, 1e6), "DT50SedRef": (1, 1e6), "MolEntTraWat": (0, 100),
+    "MolEntTraSed": (0, 100), "ConSysWatIni": (0, 10),
+}
 # A Calc run takes far more water steps than the steps of the input beyond this factor.
 SLOWER_FACTOR = 10
 TWIN_CHANCE = 0.3
@@ -180,6 +198,7 @@ class Draws:
         self.options = {}   # option -> values drawn
         self.files = set()  # file kind/form written for the run to read
         self.pairs = []
+        self.wide = rng.random() < WIDE_CHANCE
 
     def number(self, key, low=None, high=None, digits=6, integer=False, chance_edge=0.05):
         """A value of the documented range of key, within [low, high] where given (a
@@ -187,8 +206,12 @@ class Draws:
         r = RANGES[key]
         lo = r.low if low is None else max(low, r.low)
         hi = r.high if high is None else min(high, r.high)
+        if key in TAME and not self.wide:
+            lo, hi = max(lo, TAME[key][0]), min(hi, TAME[key][1])
         if lo > hi:
             lo = hi
+        if self.wide:
+            chance_edge = max(chance_edge, 0.3)
         if chance_edge and self.rng.random() < chance_edge:
             value = self.rng.choice((lo if not (r.exclusive and lo == r.low) else hi, hi))
         else:
@@ -318,7 +341,7 @@ def weather_file(d, station, period, form):
     has a replacement, now and then."""
     rng = d.rng
     d.files.add("met/" + form)
-    mean = either(rng, 0.05, rng.uniform(-60, 60), lambda: rng.uniform(-10, 25))
+    mean = either(rng, 0.25 if d.wide else 0, rng.uniform(-60, 60), lambda: rng.uniform(-2, 22))
     missing = rng.random() < 0.2
 
     def maybe(value):
@@ -456,8 +479,8 @@ def loading_file(d, kind, period, apps, compounds):
                    "* Drain flux and concentration data for substance %s" % compounds[0],
                    "* Time Date Q1 Q2 Q3 (m.d-1) ConRun ConMic ConByp (kg.m-3)"]
         top = 12 if rng.random() < 0.05 else 0.2
-        columns = [series(rng, n, draw_in(rng, 0, top), rng.choice(("constant", "wave", "gaps")))
-                   for _ in range(3)]
+        columns = [[min(q, 12.0) for q in series(rng, n, draw_in(rng, 0, top), rng.choice(
+            ("constant", "wave", "gaps")))] for _ in range(3)]
         columns += [series(rng, n, draw_in(rng, 0, 1000 if rng.random() < 0.05 else 0.01),
                            rng.choice(("constant", "pulse", "gaps", "zero"))) for _ in range(3)]
         return records(header, period, columns, time_column=True)
@@ -466,15 +489,15 @@ def loading_file(d, kind, period, apps, compounds):
     header += ["#App %d %s %s" % (k + 1, day_stamp(t), fmt(0.8)) for k, t in enumerate(apps)]
     top_water = 500 if rng.random() < 0.05 else 5
     top_mass = 1e5 if rng.random() < 0.05 else 10
-    water = series(rng, n, draw_in(rng, 0, top_water),
-                   rng.choice(("constant", "wave", "gaps", "pulse")))
+    water = [min(w, 500.0) for w in series(rng, n, draw_in(rng, 0, top_water),
+                                             rng.choice(("constant", "wave", "gaps", "pulse")))]
     mass = series(rng, n, draw_in(rng, 0, top_mass),
                   rng.choice(("constant", "pulse", "pulse", "gaps", "zero")))
     columns = [water, mass]
     if kind == "r2l":
         soil = series(rng, n, rng.uniform(0, 10), "gaps")
         eroded = series(rng, n, draw_in(rng, 0, 10), rng.choice(("pulse", "gaps", "zero")))
-        columns = [water, mass, soil, eroded, [w * rng.uniform(0, 2) for w in water]]
+        columns = [water, mass, soil, eroded, [min(500.0, w * rng.uniform(0, 2)) for w in water]]
     return records(header, period, columns)
 
 
@@ -610,7 +633,8 @@ def draw_case(seed, number):
                                                      else None, digits=4))
     if program == "SORAM" and flow == "Variable":
         level = draw_in(rng, 0, 1000 if rng.random() < 0.05 else 1)
-        discharge = series(rng, hours, level, rng.choice(("constant", "ramp", "wave", "gaps")))
+        discharge = [min(q, 1000.0) for q in series(rng, hours, level, rng.choice(
+            ("constant", "ramp", "wave", "gaps")))]
         if rng.random() < 0.1 and not period.daily:  # backflow for a few hours
             at = rng.randrange(hours)
             for h in range(at, min(hours, at + rng.randint(1, 6))):
@@ -657,8 +681,9 @@ def draw_case(seed, number):
         drifts.append("%s Drift %s %s %s" % (stamp, d.text("Loadings.Deposition", digits=4),
                                              fmt(a), fmt(b)))
     if loa == "SORAM":
-        water = series(rng, hours, draw_in(rng, 0, 0.5 if rng.random() < 0.05 else 5e-3),
-                       rng.choice(("constant", "wave", "gaps", "zero")))
+        water = [min(w, 0.5) for w in series(rng, hours, draw_in(
+            rng, 0, 0.5 if rng.random() < 0.05 else 5e-3), rng.choice(("constant", "wave", "gaps",
+                                                                      "zero")))]
         load = series(rng, hours, draw_in(rng, 0, 100 if rng.random() < 0.05 else 0.1),
                       rng.choice(("constant", "pulse", "pulse", "gaps", "zero")))
         d.files.add("q2l/" + ("daily" if period.daily else "hourly"))
@@ -682,9 +707,10 @@ def draw_case(seed, number):
         if loa == "MACRO":
             text = set_keyword(text, "WidFldDra", d.text("WidFldDra", digits=4))
         else:
-            runoff = d.number("WidFldRnf", digits=4, chance_edge=0.2)
+            runoff = d.number("WidFldRnf", digits=4, chance_edge=0.4)
             text = set_keyword(text, "WidFldRnf", fmt(runoff))
-            text = set_keyword(text, "WidFldErs", d.text("WidFldErs", None, runoff, digits=4))
+            text = set_keyword(text, "WidFldErs", d.text("WidFldErs", None, runoff, digits=4,
+                                                         chance_edge=0.6))
         text = set_keyword(text, "RatInfDir", d.text("RatInfDir", digits=3))
     elif loa == "KORVA":
         for k, name in enumerate(compounds):
@@ -1582,7 +1608,9 @@ def run_case(exe, case, timeout, findings):
             online = set_keyword(online, "OptDelOutFiles", "No")
             (folder / (RUN_ID + ".lmx")).write_text(online)
             run_folder(exe, folder, timeout)
-            (folder / (RUN_ID + ".lmx")).write_text(text)
+            if (folder / "limnex.ok").exists():
+                (folder / (RUN_ID + ".lmx")).write_text(text)
+            # else the OnLine run, which stored nothing to replay, is the one judged
         verdict, note, seconds = judge(exe, case, folder, timeout)
         if verdict == "time-out" and not case["calc"]:
             # Steps of the input (or those advised) may be short and runs long: only a Calc
@@ -1721,6 +1749,7 @@ def main():
     parser.add_argument("--first", type=int, default=0, help="number of the first case")
     parser.add_argument("--case", type=int, help="run this case only, and say what it did")
     parser.add_argument("--cases", help="run these cases only (numbers separated by commas)")
+    parser.add_argument("--list", action="store_true", help="say what every case did")
     parser.add_argument("--stagnant", action="store_true",
                         help="run the stagnant twins of the cases instead (TWAs equal to the "
                              "constant concentration)")
@@ -1748,7 +1777,7 @@ def main():
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = pool.map(lambda c: (c, run_case(exe, c, args.timeout, args.findings)), cases)
         for case, (verdict, note, seconds) in results:
-            if args.case is not None:
+            if args.case is not None or args.list:
                 print("case %d (%s): %s; %s (%.1f s)" % (case["number"], case["base"],
                                                          verdict or "passed", note, seconds))
             if not verdict:
