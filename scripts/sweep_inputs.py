@@ -1500,6 +1500,7 @@ def stagnant_case(seed, number):
                        ("OptLoa", "DriftOnly"), ("VelWatFlwBas", "0"), ("FlwWatSpg", "0"),
                        ("ConSus", "0"), ("AmaMphWatLay", "0"), ("ConAir", "0"),
                        ("ExposureReport", "Yes"), ("OptHyd", "OnLine"), ("OptTem", "OnLine"),
+                       ("OptDis", "Input"), ("CofDisPhsInp", "0"), ("OptDelTimPrn", "Hour"),
                        ("ConSysWatIni", fmt(log_uniform(rng, 1e-3, 100)))):
         text = set_keyword(text, key, value)
     for name in ("Sub", "Met"):
@@ -1523,7 +1524,9 @@ def stagnant_case(seed, number):
     text = set_keyword(text, "TimEnd", day_stamp(start + datetime.timedelta(days=days - 1)))
     text = set_table(text, "Loadings", [])
     text = set_table(text, "CntSysSedIni", ["0 0"])
-    periods = sorted({rng.choice((1, 2, 0.5, 1.5, 0.999, 3)) for _ in range(3)})
+    # Whole days, half days and a period that is no whole number of hours.
+    periods = sorted({rng.choice((1, 2, 0.5, 1.5, 3)) for _ in range(2)} |
+                     {rng.choice((0.999, 1.02, 0.3))})
     if daily:
         periods = [max(1.0, p) for p in periods]
     text = set_table(text, "Targets", ["S%d %s 01-Jan 31-Dec" % (k + 1, fmt(p))

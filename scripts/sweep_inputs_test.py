@@ -403,9 +403,10 @@ class SweepReach(unittest.TestCase):
     def test_a_never_drawn_input_is_named(self):
         cases = [sweep_inputs.draw_case(1, n) for n in range(3)]
         missing = sweep_inputs.unreached(cases)
-        self.assertIn("FraPrtDauSed.Fraction", missing)
-        self.assertTrue(any(m.startswith("met/monthly") or m.startswith("OptHyd ")
-                            for m in missing), missing)
+        # A keyword, an option value and a file form that three cases do not draw.
+        for name in ("DelTimPrn", "OptLoa PRZM", "met/monthly"):
+            self.assertIn(name, missing)
+        self.assertTrue(any(m.startswith("WaterBody.Len (drawn") for m in missing), missing)
 
     def test_range_log_uniform_across_decades(self):
         import random
