@@ -1630,9 +1630,6 @@ def run_case(exe, case, timeout, findings):
                 write_files(twin, files)
                 (twin / (RUN_ID + ".lmx")).write_text(
                     twin_input(read(folder / (RUN_ID + ".lmx")), files[RUN_ID + ".lmx"]))
-                for name in (".hyd", ".tem"):  # the stored files an OffLine run replays
-                    if (folder / (RUN_ID + name)).exists():
-                        shutil.copy(folder / (RUN_ID + name), twin / (RUN_ID + name))
                 run_folder(exe, twin, timeout)
                 verdict = twin_verdict(kind, folder, twin)
                 if verdict:
@@ -1650,7 +1647,12 @@ def run_case(exe, case, timeout, findings):
 
 
 def twin_input(as_run, twin_text):
-    """The twin's input with the steps the case ran with (advice followed)."""
+    """The twin's input with the steps the case ran with (advice followed); it computes its
+    own flow and temperatures (OffLine or Automatic would replay or reuse none, or another's:
+    Automatic does not see that the input changed)."""
+    for keyword in ("OptHyd", "OptTem"):
+        if keyword_value(twin_text, keyword) in ("OffLine", "Automatic", "Stationary"):
+            twin_text = set_keyword(twin_text, keyword, "OnLine")
     for keyword in ("TimStpWat", "TimStpSed", "MaxTimStpWat", "MaxTimStpSed", "TimStpHyd"):
         value = keyword_value(as_run, keyword)
         if value is not None:
