@@ -1462,8 +1462,9 @@ def mirrored_files(files):
 
 
 def warning_kinds(folder):
+    """The kinds of balance warnings of a run (a thinner layer may warn of its step, rightly)."""
     return {classify(line) for line in read(folder / (RUN_ID + ".WRN")).split("\n")
-            if line.strip() and not line.startswith(("*", "-", "="))}
+            if "Mass balance error" in line or "not consistent" in line}
 
 
 def twin_verdict(kind, first, second):
