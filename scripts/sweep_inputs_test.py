@@ -144,6 +144,11 @@ STAND_IN = textwrap.dedent("""\
               "at most   75 s")
     if scenario in ("clean", "split_differs"):
         complete()
+    elif scenario == "split_warns":
+        complete()
+        if split:
+            open("run1.WRN", "w").write("Mass fluxes between water and sediment not consistent\\n"
+                                        "Positivity condition 5 (rdd >= 0) not fulfilled\\n")
     elif scenario in ("scaled_not_linear", "twa_never_falls"):
         complete()
     elif scenario == "twa_max_missed":
@@ -336,6 +341,7 @@ class SweepJudgement(unittest.TestCase):
 
     def test_twins(self):
         cases = [("clean", "split", None), ("split_differs", "split", "twin split"),
+                 ("split_warns", "split", "twin split: new warning Mass fluxes"),
                  ("clean", "scaled", None), ("scaled_not_linear", "scaled", "twin scaled by 10"),
                  ("clean", "mirrored", None)]
         for scenario, kind, expected in cases:
