@@ -89,11 +89,11 @@ RANGE_ENTRY = re.compile(r'\{(\{\}|"(\w+)"), \{"([^"]+)", "([^"]*)", ([-\de.+]+)
                          r'(, true)?\}, "[^"]*"(?:, (?:\{\}|k\w+|"[^"]*"))?(, true)?\}')
 OPTION_READ = re.compile(r'(?:RDOPTION|readOption|rdOption)\((?:[^,()]*, )?"(\w+)",\s*"([^"]+)"')
 Range = collections.namedtuple("Range", "key table name unit low high exclusive per_compound")
-# Option values no case draws, and why.
-OPTIONS_NOT_DRAWN = {
-    ("OptOutputDistances", "table"): "a table of distances: output selection only",
-    ("OutputDepths", "table"): "a table of depths: output selection only",
-}
+# Option values no case draws, and why (none today).
+OPTIONS_NOT_DRAWN = {}
+# A case selects the segments and layers to print by a table of distances and depths this
+# often (drawn from a stream of its own: the case's other draws stay as they were).
+OUTPUT_TABLE_CHANCE = 0.3
 STEPS_SED = (300, 600, 900, 1200, 1800, 3600)
 # Most cases draw these inputs within the spans of common water bodies, sediments and
 # weather, so that most runs complete and their numbers can be judged; a wide case (a
@@ -116,6 +116,10 @@ TAME = {
 # A Calc run takes far more water steps than the steps of the input beyond this factor.
 SLOWER_FACTOR = 10
 TWIN_CHANCE = 0.3
+# What the same case under daily and hourly input must hold alike at the ends of days, and how
+# closely (against the largest of each variable): the depth, the concentrations of the water.
+DAILY_AGREE = ("DepWat", "ConLiqWatLay", "ConLiqWatNLAvg")
+DAILY_RELATIVE = 0.02
 
 
 def parse_ranges(text):
@@ -520,6 +524,34 @@ def draw_targets(d, period):
     return rows
 
 
+def output_selection(d, name, seed, number):
+    """The segments or layers to print: All, None or table (the table now and then)."""
+    value = d.option(name, ["All", "None"])
+    if random.Random("%s %d:%d" % (name, seed, number)).random() < OUTPUT_TABLE_CHANCE:
+        d.options[name] = {"table"}
+        return "table"
+    return value
+
+
+def output_tables(text, printed, points, rng):
+    """Tables OutputDistances and OutputDepths where the case selects by table: a few
+    distances within the water body and depths within the sediment, its ends and the ends of
+    a segment or layer now and then. points: per keyword those ends, the last the far end.
+    Table OutputDepths is its own option (its head "table OutputDepths (m)" chooses it): it
+    takes the place of the option's record."""
+    for name, keyword in (("OutputDistances", "OptOutputDistances"),
+                          ("OutputDepths", "OutputDepths")):
+        if printed[keyword] != "table":
+            continue
+        if name == keyword:
+            text = re.sub(r"^table[ \t]+%s[ \t]*\n" % name, "", text, flags=re.MULTILINE)
+        ends = points[keyword]
+        rows = {float("%.6g" % (rng.choice(ends) if rng.random() < 0.3 else
+                                rng.uniform(0, ends[-1]))) for _ in range(rng.randint(1, 4))}
+        text = set_table(text, name, [fmt(v) for v in sorted(rows)], head=" (m)")
+    return text
+
+
 def draw_case(seed, number):
     """The files of case number of seed: a dict of file names and texts, what was drawn."""
     rng = random.Random("%d:%d" % (seed, number))
@@ -582,8 +614,10 @@ def draw_case(seed, number):
     for name in (WATER_MASS, SEDIMENT_MASS) + WATER_OUT_TERMS + SEDIMENT_OUT_TERMS:
         text = set_keyword(text, "print_" + name, "Yes")
     text = set_keyword(text, "OptDelOutFiles", d.option("OptDelOutFiles", None, [1, 6]))
-    text = set_keyword(text, "OptOutputDistances", d.option("OptOutputDistances", ["All", "None"]))
-    text = set_keyword(text, "OutputDepths", d.option("OutputDepths", ["All", "None"]))
+    printed = {name: output_selection(d, name, seed, number)
+               for name in ("OptOutputDistances", "OutputDepths")}
+    for name, value in printed.items():
+        text = set_keyword(text, name, value)
     text = set_keyword(text, "PercentileReport", d.option("PercentileReport"))
     text = set_keyword(text, "ExposureReport", d.option("ExposureReport", None, [4, 1]))
     text = set_keyword(text, "TargetPercentile", d.text("TargetPercentile", digits=4))
@@ -759,6 +793,10 @@ def draw_case(seed, number):
     text = set_table(text, "CntSysSedIni", ["%s %s" % (fmt(z), d.text(
         "CntSysSedIni.CntSysSedIni", None, 10 if rng.random() < 0.8 else None, digits=4))
         if rng.random() < 0.4 else "%s 0" % fmt(z) for z in depths])
+
+    text = output_tables(text, printed, {
+        "OptOutputDistances": [0.0] + [length * k / segments for k in range(1, segments + 1)],
+        "OutputDepths": [0.0] + bounds}, random.Random("outputs %d:%d" % (seed, number)))
 
     # The target stretch.
     draw_stretch(d, ("StaDstTgtCon", "EndDstTgtCon"), length)
@@ -1443,8 +1481,8 @@ def mirrored_files(files):
     row = table_rows(text, "WaterBody", 2)[0].split()
     length, segments = float(row[0]), int(row[1])
     velocity = float(keyword_value(text, "VelWatFlwBas"))
-    if segments < 2 or velocity == 0:
-        return None
+    if segments < 2 or velocity == 0 or keyword_value(text, "OptOutputDistances") == "table":
+        return None  # (a table of distances selects other segments once mirrored)
     text = set_keyword(text, "VelWatFlwBas", fmt(-velocity))
     rows = []
     for r in table_rows(text, "Loadings"):
@@ -1461,10 +1499,130 @@ def mirrored_files(files):
     return out
 
 
+LOADING_FILES = (".s2l", ".q2l", ".m2l", ".r2l", ".k2l")
+
+
+def constant_records(body):
+    """(header lines, whether records lead with a time, the values of every record) of a
+    discharge or loading file whose records all hold the same values; None otherwise."""
+    header, values, timed = [], None, False
+    for line in body.split("\n"):
+        w = line.split()
+        if line.startswith(("*", "#")) or not w:
+            if values is None and w:
+                header.append(line)
+            continue
+        at = next((k for k, word in enumerate(w) if re.search(r"\d-\w\w\w-\d", word)), None)
+        if at is None or (values is not None and [float(x) for x in w[at + 1:]] != values):
+            return None
+        values, timed = [float(x) for x in w[at + 1:]], at > 0
+    return (header, timed, values) if values is not None else None
+
+
+def daily_files(files):
+    """The case under the other input step (daily for hourly, hourly for daily): every
+    discharge and loading file holds one record per step of that kind with the same values,
+    which are rates (per second, hour or day) whatever the step. None where a rate changes,
+    a loading event falls in the run, or the weather is hourly (which daily steps refuse)."""
+    text = files[RUN_ID + ".lmx"]
+    if keyword_value(text, "OptMetInp") == "Hourly" or table_rows(text, "Loadings"):
+        return None
+    daily = keyword_value(text, "OptInp") != "Daily"
+    start = parse_day(keyword_value(text, "TimStart"))
+    end = parse_day(keyword_value(text, "TimEnd"))
+    period = Period(start, (end - start).days + 1, daily)
+    out = dict(files)
+    for name, body in files.items():
+        if Path(name).suffix in LOADING_FILES:
+            found = constant_records(body)
+            if found is None:
+                return None
+            header, timed, values = found
+            out[name] = records(header, period, [[v] * period.steps for v in values], timed)
+    text = set_keyword(text, "OptInp", "Daily" if daily else "Hourly")
+    if daily:
+        if keyword_value(text, "OptDelTimPrn") == "Hour":
+            text = set_keyword(text, "OptDelTimPrn", "Day")
+        rows = [r.split() for r in table_rows(text, "Targets")]
+        text = set_table(text, "Targets", [" ".join([w[0], fmt(max(1.0, float(w[1])))] + w[2:])
+                                           for w in rows])
+    out[RUN_ID + ".lmx"] = text
+    return out
+
+
+def day_means(folder):
+    """The rows of .out as means over whole days: {(day, name): [values]}. A row of .out holds
+    the mean over its print interval, dated at its middle: a day's row at 12h00, an hour's at
+    its half hour (the 24 of a day averaged here). Days printed otherwise are left out."""
+    hours, found = {}, {}
+    for (date, name), values in read_out(folder).items():
+        moment = parse_day(date)
+        if moment is None or None in values:
+            continue
+        if moment.minute == 30:
+            hours.setdefault((date[:11], name), []).append(values)
+        elif moment.hour == 12 and moment.minute == 0:
+            found[(date[:11], name)] = values
+    for key, rows in hours.items():
+        if len(rows) == 24 and len({len(r) for r in rows}) == 1:
+            found[key] = [sum(column) / 24 for column in zip(*rows)]
+    return found
+
+
+def compare_day_means(a, b, names, relative):
+    """The first day mean of .out of b (names) that is not that of a, judged against the
+    largest of its variable; (verdict, number of values compared)."""
+    means_a, means_b = day_means(a), day_means(b)
+    tops, compared = {}, 0
+    for (day, name), values in means_a.items():
+        tops[name] = max([tops.get(name, 0.0)] + [abs(v) for v in values])
+    for (day, name), values in sorted(means_a.items()):
+        if not name.startswith(names) or (day, name) not in means_b:
+            continue
+        for k, (x, y) in enumerate(zip(values, means_b[(day, name)])):
+            compared += 1
+            if abs(y - x) > relative * tops[name] + 1e-12:
+                return "%s, mean of %s, value %d: %.6g against %.6g" % (name, day, k + 1, y,
+                                                                         x), compared
+    return None, compared
+
+
+def compare_xpo(a, b, relative):
+    """The first concentration or TWA of a whole number of days at a time both runs print
+    (the ends of days) where the .xpo files of a and b differ beyond relative of the largest
+    of its column."""
+    periods = [p for _, p, _, _ in read_targets(read(a / (RUN_ID + ".lmx")))]
+    for path in sorted(a.glob(RUN_ID + "_*.xpo")):
+        rows_a = {date: values for _, date, values in read_xpo(path)[1]}
+        rows_b = {date: values for _, date, values in read_xpo(b / path.name)[1]}
+        columns = [0] + [t + 1 for t, p in enumerate(periods) if p >= 1 and p == round(p)]
+        for c in columns:
+            top = max([abs(v[c]) for v in rows_a.values() if len(v) > c] + [0.0])
+            for date in sorted(set(rows_a) & set(rows_b)):
+                x, y = rows_a[date], rows_b[date]
+                if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9:
+                    return "%s at %s, %s: %.6g against %.6g" % (
+                        path.name, date, "ConWatTgt" if c == 0 else "TWA-%sd" % fmt(
+                            periods[c - 1]), y[c], x[c])
+    return None
+
+
 def warning_kinds(folder):
     """The kinds of balance warnings of a run (a thinner layer may warn of its step, rightly)."""
     return {classify(line) for line in read(folder / (RUN_ID + ".WRN")).split("\n")
             if "Mass balance error" in line or "not consistent" in line}
+
+
+def twin_not_judged(kind, second):
+    """Why the twin says nothing of the case, or None. The twin under the other input step
+    steps otherwise (daily input: water steps of 600 s, the hydrology a day): a negative
+    concentration there is a step too long for that twin (its advice is the model's to give,
+    and judged in cases of their own), not a disagreement."""
+    error = read(second / (RUN_ID + ".ERR"))
+    if kind == "daily" and not (second / "limnex.ok").exists() and \
+            "Negative concentration" in error and "should not occur" not in error:
+        return "stops: " + classify(error)
+    return None
 
 
 def twin_verdict(kind, first, second):
@@ -1482,6 +1640,10 @@ def twin_verdict(kind, first, second):
     if kind == "scaled":
         found = compare_out(first, second, ("Con", "Cnt"), factor=10.0, relative=3e-3)
         return "twin scaled by 10: " + found if found else None
+    if kind == "daily":
+        found, _ = compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE)
+        found = found or compare_xpo(first, second, DAILY_RELATIVE)
+        return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),
                             relative=3e-3, mirror=True)
@@ -1568,7 +1730,8 @@ def twins_of(case):
         return []
     kinds = [("split", split_files(case["files"])),
              ("scaled", scaled_files(case["files"], 10.0)),
-             ("mirrored", mirrored_files(case["files"]))]
+             ("mirrored", mirrored_files(case["files"])),
+             ("daily", daily_files(case["files"]))]
     kinds = [(kind, files) for kind, files in kinds if files is not None]
     if "twins" in case:
         return [(kind, files) for kind, files in kinds if kind in case["twins"]]
@@ -1632,6 +1795,10 @@ def run_case(exe, case, timeout, findings):
                 (twin / (RUN_ID + ".lmx")).write_text(
                     twin_input(read(folder / (RUN_ID + ".lmx")), files[RUN_ID + ".lmx"]))
                 run_folder(exe, twin, timeout)
+                reason = twin_not_judged(kind, twin)
+                if reason:
+                    note += "; twin %s not judged: %s" % (kind, reason)
+                    continue
                 verdict = twin_verdict(kind, folder, twin)
                 if verdict:
                     note = "twin in folder twin_%s" % kind
@@ -1759,6 +1926,8 @@ def main():
     parser.add_argument("--stagnant", action="store_true",
                         help="run the stagnant twins of the cases instead (TWAs equal to the "
                              "constant concentration)")
+    parser.add_argument("--twin", choices=("split", "scaled", "mirrored", "daily"),
+                        help="run this twin beside every case it applies to")
     parser.add_argument("--reach", action="store_true",
                         help="draw the cases, print the table of what was drawn, run nothing")
     parser.add_argument("--jobs", type=int, default=2, help="runs at the same time")
@@ -1770,6 +1939,8 @@ def main():
         ",")] if args.cases else range(args.first, args.first + args.count)
     make = stagnant_case if args.stagnant else draw_case
     cases = [make(args.seed, n) for n in numbers]
+    if args.twin:
+        cases = [dict(case, twins=[args.twin]) for case in cases]
     if args.reach:
         print("\n".join(reach_table(cases)))
         missing = unreached(cases)

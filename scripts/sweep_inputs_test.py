@@ -34,6 +34,7 @@ STAND_IN = textwrap.dedent("""\
     if scenario == "scaled_not_linear":  # concentrations that go with the square of the load
         scale = scale ** 2
     split = re.search(r"^0.05 4$", text, re.M) is not None
+    daily = value("OptInp") == "Daily"
 
     # A complete run of 48 hours from 01-Jan-2000: the water's concentration (ug/L) decays
     # from 10, and two targets: T1 of 1 day all year, T2 of half a day from 01-Dec to 28-Feb.
@@ -54,7 +55,7 @@ STAND_IN = textwrap.dedent("""\
     rows = []
     for k in range(1, hours + 1):
         values = [conc[k - 1]] + [twa(k, p) for p, _ in targets]
-        if scenario == "twa_never_falls" and k > 24:
+        if (scenario == "twa_never_falls" or scenario == "daily_twa_stuck" and daily) and k > 24:
             values[1] = max(rows[-1][2][1], values[1])
         rows.append(((k) / 24, stamp(k), values))
 
@@ -102,10 +103,13 @@ STAND_IN = textwrap.dedent("""\
 
     def write_out(extra="", break_balance=False, calc_step=None):
         # Per hour: the water holds 1 g less 0.001 g an hour, of which 0.0006 g flow out
-        # downstream and 0.0004 g go into the sediment, which gains them.
-        lines = ["* header"]
+        # downstream and 0.0004 g go into the sediment, which gains them. A row holds the
+        # mean over its print interval, dated at its middle: an hour's at its half hour, a
+        # day's (daily input) at noon.
+        lines, kept = ["* header"], {}
         for k in range(hours + 1):
-            t, date = "%.3f" % (k / 24), stamp(k)
+            t = "%.3f" % (k / 24)
+            date = "%02d-Jan-2000-%02dh30" % (1 + (k - 1) // 24, (k - 1) % 24) if k else stamp(0)
             row = {"AmaWatLay_Sub": (1 - 0.001 * k) * scale, "AmaSed_Sub": 0.0004 * k * scale,
                    "ConLiqWatLay_Sub": [v * 1e-3 for v in (conc[k - 1], conc[k - 1] / 2)]
                    if k else [c0 * 1e-3, c0 * 5e-4]}
@@ -126,10 +130,19 @@ STAND_IN = textwrap.dedent("""\
                 values = v if isinstance(v, list) else [v]
                 if split and name.startswith("Con"):
                     values = [x * (1.2 if scenario == "split_differs" else 1.0) for x in values]
+                if daily and name == "ConLiqWatLay_Sub":
+                    values = [x * {"daily_differs": 1.05, "daily_close": 1.01}.get(scenario, 1.0)
+                              for x in values]
+                if daily and k:
+                    kept.setdefault(((k - 1) // 24, name), []).append(values)
+                    continue
                 lines.append("  %s %s %s %s" % (t, date, name, " ".join("%.6E" % x
                                                                           for x in values)))
             if calc_step:
                 lines.append("  %s %s DelTimWat %.6E" % (t, date, calc_step))
+        for (day, name), rows in kept.items():
+            lines.append("  %.3f %02d-Jan-2000-12h00 %s %s" % (day + 0.5, day + 1, name, " ".join(
+                "%.6E" % (sum(c) / 24) for c in zip(*rows))))
         open("run1.out", "w").write("\\n".join(lines) + extra + "\\n")
 
     def complete(**kwargs):
@@ -142,7 +155,7 @@ STAND_IN = textwrap.dedent("""\
         open("run1.ERR", "w").write(text + "\\n")
     advice = (" Time step of  600s is too large for segment   1 (rdd < 0): set TimStpWat to "
               "at most   75 s")
-    if scenario in ("clean", "split_differs"):
+    if scenario in ("clean", "split_differs", "daily_differs", "daily_close", "daily_twa_stuck"):
         complete()
     elif scenario == "split_warns":
         complete()
@@ -343,7 +356,16 @@ class SweepJudgement(unittest.TestCase):
         cases = [("clean", "split", None), ("split_differs", "split", "twin split"),
                  ("split_warns", "split", "twin split: new warning Mass fluxes"),
                  ("clean", "scaled", None), ("scaled_not_linear", "scaled", "twin scaled by 10"),
-                 ("clean", "mirrored", None)]
+                 ("clean", "mirrored", None), ("clean", "daily", None),
+                 # Daily input holds the rates of the hourly records over the day: the same
+                 # concentrations and TWAs at the ends of days, a step's error apart.
+                 ("daily_close", "daily", None),
+                 # The mean of the first day's 24 hours: 1e-2 / 24 * sum of exp(-i / 10) over
+                 # i = 1..24 = 0.0036024 g.m-3; the daily twin holds 5 % more.
+                 ("daily_differs", "daily", "twin daily: ConLiqWatLay_Sub, mean of 01-Jan-2000, "
+                                            "value 1: 0.00378252 against 0.0036024"),
+                 ("daily_twa_stuck", "daily", "twin daily: run1_1.xpo at 02-Jan-2000-01h00, "
+                                              "TWA-1d")]
         for scenario, kind, expected in cases:
             with self.subTest(scenario=scenario, kind=kind):
                 verdict, note, _ = self.run_scenario(scenario, twins=[kind])
@@ -352,6 +374,36 @@ class SweepJudgement(unittest.TestCase):
                     self.assertIn("twin %s agrees" % kind, note)
                 else:
                     self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_daily_twin_holds_the_same_rates(self):
+        q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
+            "%.4f %02d-Jan-2000-%02dh00 0.002 0.05\n" % ((h + 1) / 24, 1 + (h + 1) // 24,
+                                                        (h + 1) % 24) for h in range(48)))
+        lmx = LMX.format(scenario="clean", step=600, hyd=60, opt="Input") + (
+            "Hourly OptInp\nHour OptDelTimPrn\n")
+        lmx = lmx.replace("T2 0.5 01-Dec", "T2 0.25 01-Dec")
+        twin = sweep_inputs.daily_files({"run1.lmx": lmx, "run1.q2l": q2l})
+        # One record a day, dated at its end, with the rates of the hourly records.
+        self.assertEqual(twin["run1.q2l"].split("\n")[2:], [
+            "1.0000 02-Jan-2000-00h00 0.002 0.05", "2.0000 03-Jan-2000-00h00 0.002 0.05", ""])
+        self.assertEqual(sweep_inputs.keyword_value(twin["run1.lmx"], "OptInp"), "Daily")
+        self.assertEqual(sweep_inputs.keyword_value(twin["run1.lmx"], "OptDelTimPrn"), "Day")
+        # A TWA period shorter than the daily step becomes a day.
+        self.assertEqual(sweep_inputs.table_rows(twin["run1.lmx"], "Targets"),
+                         ["T1 1 01-Jan 31-Dec", "T2 1 01-Dec 28-Feb"])
+        # And back: the hourly twin of the daily case holds 48 hourly records again.
+        back = sweep_inputs.daily_files(twin)
+        self.assertEqual(back["run1.q2l"].split("\n")[2:4], [
+            "0.0417 01-Jan-2000-01h00 0.002 0.05", "0.0833 01-Jan-2000-02h00 0.002 0.05"])
+        self.assertEqual(len(back["run1.q2l"].strip().split("\n")), 50)
+        # No twin where a rate changes, a loading event falls in the run or the weather is
+        # hourly.
+        changing = q2l.replace("01-Jan-2000-05h00 0.002 0.05", "01-Jan-2000-05h00 0.002 0.06")
+        drift = lmx.replace("table Loadings\n", "table Loadings\n01-Jan-2000 Drift 1 0 100\n")
+        for files in ({"run1.lmx": lmx, "run1.q2l": changing},
+                      {"run1.lmx": drift, "run1.q2l": q2l},
+                      {"run1.lmx": lmx + "Hourly OptMetInp\n", "run1.q2l": q2l}):
+            self.assertIsNone(sweep_inputs.daily_files(files))
 
     def test_numbers_as_the_model_prints_them(self):
         for word, expected in (("-0.123456-120", -0.123456e-120), ("0.1E-03", 1e-4),
