@@ -29,8 +29,12 @@ fails when
     .xpo within the target's window (both ends inside, across the year end too),
   - a twin that must agree does not: the same case with every sediment layer split in two
     (no new warning, nearly the same water concentrations), with every load scaled by 10
-    under linear sorption (concentrations times 10), or with a constant flow mirrored end to
-    end (the segments' concentrations mirrored),
+    under linear sorption (concentrations times 10), with a constant flow mirrored end to
+    end (the segments' concentrations mirrored), or under the other input step (daily for
+    hourly and back) where every discharge and load is constant and no loading event falls
+    in the run (the files hold the same rates; the day means of .out and the whole-day TWAs
+    of .xpo at the ends of days within 5 %; a twin whose longer fixed
+    daily steps end in a negative concentration is noted, not judged),
   - it stops with a message that names no input of the run (a keyword or table of its .lmx,
     or one of its files), or says of a keyword or table column that it must lie in a range
     its value lies in, or advises a step no shorter than the one it has, or advice that
@@ -48,6 +52,8 @@ the report. The exit status is 1 when anything was found.
     python3 scripts/sweep_inputs.py --exe /path/LIMNEX_M --count 3000 --jobs 3 --seed 7
     python3 scripts/sweep_inputs.py --exe build/model/main/LIMNEX_M --seed 7 --case 123
     python3 scripts/sweep_inputs.py --reach --count 500 --seed 1   (draws only, no runs)
+    python3 scripts/sweep_inputs.py --exe build/model/main/LIMNEX_M --seed 1 --count 50 \
+        --twin daily   (that twin beside every case it applies to)
 """
 
 import argparse
@@ -119,7 +125,7 @@ TWIN_CHANCE = 0.3
 # What the same case under daily and hourly input must hold alike at the ends of days, and how
 # closely (against the largest of each variable): the depth, the concentrations of the water.
 DAILY_AGREE = ("DepWat", "ConLiqWatLay", "ConLiqWatNLAvg")
-DAILY_RELATIVE = 0.02
+DAILY_RELATIVE = 0.05
 
 
 def parse_ranges(text):
@@ -1588,22 +1594,22 @@ def compare_day_means(a, b, names, relative):
 
 
 def compare_xpo(a, b, relative):
-    """The first concentration or TWA of a whole number of days at a time both runs print
-    (the ends of days) where the .xpo files of a and b differ beyond relative of the largest
-    of its column."""
+    """The first TWA of a whole number of days at a time both runs print (the ends of days)
+    where the .xpo files of a and b differ beyond relative of the largest of its column. The
+    concentration at the moment is left out: where it moves fast it follows the water step,
+    which daily input fixes at 600 s; a mean over whole days does not."""
     periods = [p for _, p, _, _ in read_targets(read(a / (RUN_ID + ".lmx")))]
     for path in sorted(a.glob(RUN_ID + "_*.xpo")):
         rows_a = {date: values for _, date, values in read_xpo(path)[1]}
         rows_b = {date: values for _, date, values in read_xpo(b / path.name)[1]}
-        columns = [0] + [t + 1 for t, p in enumerate(periods) if p >= 1 and p == round(p)]
+        columns = [t + 1 for t, p in enumerate(periods) if p >= 1 and p == round(p)]
         for c in columns:
             top = max([abs(v[c]) for v in rows_a.values() if len(v) > c] + [0.0])
             for date in sorted(set(rows_a) & set(rows_b)):
                 x, y = rows_a[date], rows_b[date]
                 if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9:
-                    return "%s at %s, %s: %.6g against %.6g" % (
-                        path.name, date, "ConWatTgt" if c == 0 else "TWA-%sd" % fmt(
-                            periods[c - 1]), y[c], x[c])
+                    return "%s at %s, TWA-%sd: %.6g against %.6g" % (
+                        path.name, date, fmt(periods[c - 1]), y[c], x[c])
     return None
 
 

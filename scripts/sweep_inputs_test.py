@@ -131,7 +131,7 @@ STAND_IN = textwrap.dedent("""\
                 if split and name.startswith("Con"):
                     values = [x * (1.2 if scenario == "split_differs" else 1.0) for x in values]
                 if daily and name == "ConLiqWatLay_Sub":
-                    values = [x * {"daily_differs": 1.05, "daily_close": 1.01}.get(scenario, 1.0)
+                    values = [x * {"daily_differs": 1.1, "daily_close": 1.03}.get(scenario, 1.0)
                               for x in values]
                 if daily and k:
                     kept.setdefault(((k - 1) // 24, name), []).append(values)
@@ -361,9 +361,9 @@ class SweepJudgement(unittest.TestCase):
                  # concentrations and TWAs at the ends of days, a step's error apart.
                  ("daily_close", "daily", None),
                  # The mean of the first day's 24 hours: 1e-2 / 24 * sum of exp(-i / 10) over
-                 # i = 1..24 = 0.0036024 g.m-3; the daily twin holds 5 % more.
+                 # i = 1..24 = 0.0036024 g.m-3; the daily twin holds 10 % more.
                  ("daily_differs", "daily", "twin daily: ConLiqWatLay_Sub, mean of 01-Jan-2000, "
-                                            "value 1: 0.00378252 against 0.0036024"),
+                                            "value 1: 0.00396264 against 0.0036024"),
                  ("daily_twa_stuck", "daily", "twin daily: run1_1.xpo at 02-Jan-2000-01h00, "
                                               "TWA-1d")]
         for scenario, kind, expected in cases:
