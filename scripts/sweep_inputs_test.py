@@ -131,7 +131,7 @@ STAND_IN = textwrap.dedent("""\
                 if split and name.startswith("Con"):
                     values = [x * (1.2 if scenario == "split_differs" else 1.0) for x in values]
                 if daily and name == "ConLiqWatLay_Sub":
-                    values = [x * {"daily_differs": 1.1, "daily_close": 1.03}.get(scenario, 1.0)
+                    values = [x * {"daily_differs": 1.07, "daily_close": 1.03}.get(scenario, 1.0)
                               for x in values]
                 if daily and k:
                     kept.setdefault(((k - 1) // 24, name), []).append(values)
@@ -361,9 +361,9 @@ class SweepJudgement(unittest.TestCase):
                  # concentrations and TWAs at the ends of days, a step's error apart.
                  ("daily_close", "daily", None),
                  # The mean of the first day's 24 hours: 1e-2 / 24 * sum of exp(-i / 10) over
-                 # i = 1..24 = 0.0036024 g.m-3; the daily twin holds 10 % more.
+                 # i = 1..24 = 0.0036024 g.m-3; the daily twin holds 7 % more.
                  ("daily_differs", "daily", "twin daily: ConLiqWatLay_Sub, mean of 01-Jan-2000, "
-                                            "value 1: 0.00396264 against 0.0036024"),
+                                            "value 1: 0.00385457 against 0.0036024"),
                  ("daily_twa_stuck", "daily", "twin daily: run1_1.xpo at 02-Jan-2000-01h00, "
                                               "TWA-1d")]
         for scenario, kind, expected in cases:
@@ -404,6 +404,19 @@ class SweepJudgement(unittest.TestCase):
                       {"run1.lmx": drift, "run1.q2l": q2l},
                       {"run1.lmx": lmx + "Hourly OptMetInp\n", "run1.q2l": q2l}):
             self.assertIsNone(sweep_inputs.daily_files(files))
+
+    def test_day_means_of_hourly_rows(self):
+        # Hour h of 01-Jan holds h and 2h (mean 11.5 and 23); 02-Jan only half a day (left out);
+        # 03-Jan is printed per day, at noon.
+        rows = ["  %.3f 01-Jan-2000-%02dh30 ConLiqWatLay_Sub %d %d" % ((h + 0.5) / 24, h, h, 2 * h)
+                for h in range(24)]
+        rows += ["  1.5 02-Jan-2000-%02dh30 ConLiqWatLay_Sub 1 1" % h for h in range(12)]
+        rows += ["  2.5 03-Jan-2000-12h00 ConLiqWatLay_Sub 7 8"]
+        folder = Path(self.tmp.name)
+        (folder / "run1.out").write_text("\n".join(rows) + "\n")
+        self.assertEqual(sweep_inputs.day_means(folder), {
+            ("01-Jan-2000", "ConLiqWatLay_Sub"): [11.5, 23.0],
+            ("03-Jan-2000", "ConLiqWatLay_Sub"): [7.0, 8.0]})
 
     def test_numbers_as_the_model_prints_them(self):
         for word, expected in (("-0.123456-120", -0.123456e-120), ("0.1E-03", 1e-4),
@@ -457,6 +470,27 @@ class SweepReach(unittest.TestCase):
                 for v in values:
                     self.assertTrue(r.low <= v <= r.high and not (r.exclusive and v == r.low),
                                     "%s %s of case %d" % (key, v, case["number"]))
+
+    def test_output_tables_as_the_model_reads_them(self):
+        import re
+        drawn = 0
+        for case in self.cases[:200]:
+            text = case["files"]["run1.lmx"]
+            length = float(sweep_inputs.table_rows(text, "WaterBody", 2)[0].split()[0])
+            if sweep_inputs.keyword_value(text, "OptOutputDistances") == "table":
+                drawn += 1
+                rows = [float(r) for r in sweep_inputs.table_rows(text, "OutputDistances")]
+                self.assertTrue(rows and all(0 <= r <= length for r in rows), rows)
+                self.assertIn("\ntable OutputDistances (m)\n", text)
+            # Table OutputDepths is its own option: one record, its head.
+            heads = re.findall(r"^table\s+OutputDepths.*$", text, re.MULTILINE)
+            if sweep_inputs.keyword_value(text, "OutputDepths") == "table":
+                drawn += 1
+                self.assertEqual(heads, ["table OutputDepths (m)"])
+                self.assertTrue(sweep_inputs.table_rows(text, "OutputDepths"))
+            else:
+                self.assertEqual(heads, [])
+        self.assertGreater(drawn, 50)
 
     def test_a_never_drawn_input_is_named(self):
         cases = [sweep_inputs.draw_case(1, n) for n in range(3)]
