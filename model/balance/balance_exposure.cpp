@@ -309,7 +309,9 @@ void BALANCE::trackTwa(bool water, ExposureStep step) {
         }
         tracker.sample(values);
     } else if (step == ExposureStep::ShellStep) {
-        tracker.closeHour(snapped(m.timer->GETTIMLMX()), m.shell->TIMSTART());
+        // A step of a day (daily input) holds 24 hours of the windows.
+        const auto hours = static_cast<int>(std::lround(24.0 * m.shell->DELTIMSHELL()));
+        tracker.closeHour(snapped(m.timer->GETTIMLMX()), m.shell->TIMSTART(), hours);
     } else if (step == ExposureStep::Finish) {
         writeTwaTable(water);
     }

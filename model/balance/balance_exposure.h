@@ -47,7 +47,8 @@ class PeakRecorder {
 
 // The highest time-weighted average of a quantity over moving windows of 24 x N hourly means
 // per compound, with the time at which it was reached and the day ordinal of that time.
-// Every closed hour is one stored mean, whatever the length of the shell step.
+// A shell step of several hours (a day under daily input) stores its mean for each of its
+// hours, so that a window of N days spans N days whatever the step.
 class MovingWindowTwa {
   public:
     static constexpr int MaxHours = 2400;
@@ -56,9 +57,9 @@ class MovingWindowTwa {
     void initialise(int numCmp);
     // One sample of every compound: values[cmp - 1].
     void sample(const std::vector<double>& values);
-    // Closes the hour that ends at time now and evaluates the windows. timStart: the start
-    // of the simulation, for the day ordinal.
-    void closeHour(double now, double timStart);
+    // Closes the shell step of `hours` hours that ends at time now and evaluates the windows.
+    // timStart: the start of the simulation, for the day ordinal.
+    void closeHour(double now, double timStart, int hours = 1);
     double twaMax(int cmp, std::size_t window) const { return at(twaMax_, cmp, window); }
     double dateTwa(int cmp, std::size_t window) const { return at(dateTwa_, cmp, window); }
     int dayNr(int cmp, std::size_t window) const {

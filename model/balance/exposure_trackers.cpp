@@ -1,5 +1,6 @@
 // The peak recorder and the moving-window TWA tracker of the exposure segment. Both keep
 // their values in model units; the tables convert them when they are written.
+#include <algorithm>
 #include <cmath>
 
 #include "balance/balance_exposure.h"
@@ -50,9 +51,10 @@ void MovingWindowTwa::sample(const std::vector<double>& values) {
     for (std::size_t k = 0; k < cumTimStp_.size(); ++k) cumTimStp_[k] += values.at(k);
 }
 
-void MovingWindowTwa::closeHour(double now, double timStart) {
+void MovingWindowTwa::closeHour(double now, double timStart, int stepHours) {
     constexpr auto hours = static_cast<std::size_t>(MaxHours);
-    head_ = (head_ + hours - 1) % hours;
+    const auto filled = static_cast<std::size_t>(std::clamp(stepHours, 1, MaxHours));
+    head_ = (head_ + hours - filled) % hours;
     // The day ordinal counts the calendar day that holds the end of the window.
     const double dayNr = SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(now + 1.0)) -
                          SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(timStart));
@@ -62,7 +64,7 @@ void MovingWindowTwa::closeHour(double now, double timStart) {
         // An hour without samples stores 0, which no window takes as its oldest hour.
         const double mean = numTimStpHr_ > 0 ? cumTimStp_[k] / numTimStpHr_ : 0.0;
         cumTimStp_[k] = 0.0;
-        ring[head_] = mean;
+        for (std::size_t h = 0; h < filled; ++h) ring[(head_ + h) % hours] = mean;
         // One running sum from the newest hour to the oldest, carried through the windows. It
         // is taken on only as far as a window that is evaluated needs it.
         double sum = 0.0;

@@ -9,6 +9,7 @@
 //
 // Concentrations are in g.m-3 inside the model and in ug/L in the files written at the end.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,17 @@ class EXPOSURE {
     static std::string expconName(int cmp);
     // Name of compound n's exposure file: <run id>_<n>.xpo, from the whole run id.
     static std::string exposureFileName(const std::string& runId, int cmp);
+    // Slots of the history of the time integral that a period of p days needs with shell steps
+    // of `step` days: the steps it spans, rounded up, and one.
+    static int historySlots(double period, double step);
+    // The value of the time integral k - 1 shell steps ago (k = 1: now; 0 before the start).
+    using IntegralAt = std::function<double(int)>;
+    // Mean over the last `period` days of the integrand of `integral`, with shell steps of
+    // `step` days: the change of the integral over the period divided by the period.
+    static double trailingMean(const IntegralAt& integral, double period, double step);
+    // Whether a row of day number `day` lies in a target's window from day number `start` to
+    // day number `end` of the target year, both inside.
+    static bool inTimeWindow(double day, double start, double end);
     // Column head of a target of period p days: "TWA-<T>d" right-aligned in 13 columns, T the
     // whole number nearest to p.
     static std::string twaHead(double period);
@@ -83,9 +95,11 @@ class EXPOSURE {
     int filTgt_ = 0;
 
     // History of the time integral of the target-stretch concentration per compound: a ring
-    // of numHrMax_ slots, newest at ringHead_; slots not yet reached hold 0.
+    // of numHrMax_ slots, one per shell step of step_ days, newest at ringHead_; slots not yet
+    // reached hold 0.
     bool twaFirst_ = true;
     int numHrMax_ = 1;
+    double step_ = 1.0 / 24.0;
     std::size_t ringHead_ = 0;
     std::vector<double> conLiqWatLayCumExp_;  // compound-major: numHrMax_ slots per compound
     std::vector<double> conLiqWatLayTgtTwa_;  // per target, compound being processed

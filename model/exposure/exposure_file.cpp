@@ -93,7 +93,17 @@ DATERECORD inYear(SISHELLLMX& shell, double time, int year) {
     date.year = year;
     return date;
 }
+
+// The row written for a target none of whose TWAs of the target year falls in its window.
+constexpr const char* kNoTwaInWindow = "no TWA of the run in its time window";
 }  // namespace
+
+bool EXPOSURE::inTimeWindow(double day, double start, double end) {
+    // Both days are inside; a window whose end lies before its start in the calendar runs
+    // over the year end: from its start to 31 December and from 1 January to its end.
+    if (start <= end) return day >= start && day <= end;
+    return day >= start || day <= end;
+}
 
 std::string EXPOSURE::exposureFileName(const std::string& runId, int cmp) {
     return TrimRight(runId) + "_" + std::to_string(cmp) + ".xpo";
@@ -219,6 +229,7 @@ void EXPOSURE::copyTargetYear(int cmp, int unit, int twaUnit) {
             SISHELLLMX::GETDAYNUMBER(inYear(shell, TGTEND(t), year));
     }
     std::vector<double> twaMax(numTgt, 0.0), dayNrTwa(numTgt, 0.0);
+    std::vector<bool> seen(numTgt, false);  // a row of the window was read
 
     const int hourly = filExpTmp_[k];
     units.Rewind(hourly);
@@ -236,7 +247,9 @@ void EXPOSURE::copyTargetYear(int cmp, int unit, int twaUnit) {
             double& twa = row.values[t + 1];
             if (twa < kZeroTwa) twa = 0.0;
             items.emplace_back(twa * 1000.0);
-            if (day >= start[t] && day < end[t] && SISHELLLMX::GREATERTHAN(twa, twaMax[t])) {
+            if (!inTimeWindow(day, start[t], end[t])) continue;
+            seen[t] = true;
+            if (SISHELLLMX::GREATERTHAN(twa, twaMax[t])) {
                 twaMax[t] = twa;
                 dayNrTwa[t] = row.time;
             }
@@ -250,6 +263,11 @@ void EXPOSURE::copyTargetYear(int cmp, int unit, int twaUnit) {
     for (int t = 1; t <= numTgt_; ++t) {
         const auto j = static_cast<std::size_t>(t - 1);
         const double period = TGTPERIOD(t);
+        if (!seen[j]) {
+            units.Write(twaUnit, "(a11,2x,f7.2,4x,a)",
+                        {TGTNAM(t).substr(0, 11), period, std::string(kNoTwaInWindow)});
+            continue;
+        }
         units.Write(twaUnit, "(a11,2x,f7.2,4x,a17,1x,a12)",
                     {TGTNAM(t).substr(0, 11), period,
                      SISHELLLMX::DAYTOSTR(shell.TIMSTART() + dayNrTwa[j] - period),

@@ -1,5 +1,6 @@
 // EXPOSURE: the concentration averaged over the target stretch and its time-weighted
 // average per target, written every substance step to one hourly table per compound.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,11 +20,30 @@ namespace limnex {
 namespace {
 constexpr const char* kRecordFormat = "(f9.3,1x,a17,1x,11(1x,g12.4))";
 
-// Slots of the history that a period of p days reaches back: 24 p + 1, truncated.
-int historySlots(double period) {
-    return static_cast<int>(24.0 * period + 1.0);
+// The shell steps that a period of p days spans, with steps of `step` days: a whole number
+// when p is a multiple of the step (within rounding), else its fraction too.
+double stepsBack(double period, double step) {
+    const double steps = period / step;
+    const double whole = std::round(steps);
+    return std::fabs(steps - whole) <= 1e-9 * std::max(1.0, whole) ? whole : steps;
 }
 }  // namespace
+
+int EXPOSURE::historySlots(double period, double step) {
+    return static_cast<int>(std::ceil(stepsBack(period, step))) + 1;
+}
+
+double EXPOSURE::trailingMean(const IntegralAt& integral, double period, double step) {
+    // The integral a period ago lies between the values of the steps that enclose that moment;
+    // within a step it grows linearly.
+    const double back = stepsBack(period, step);
+    const double whole = std::floor(back);
+    const double fraction = back - whole;
+    const int k = static_cast<int>(whole) + 1;
+    double then = integral(k);
+    if (fraction > 0.0) then += fraction * (integral(k + 1) - then);
+    return (integral(1) - then) / period;
+}
 
 std::string EXPOSURE::expconName(int cmp) {
     return "expcon" + std::to_string(cmp) + ".tmp";
@@ -92,8 +112,11 @@ void EXPOSURE::setUpTargetTwaOnce() {
     SISHELLLMX& shell = *modules_.shell;
     auto& units = shell.units();
     const int numCmp = modules_.compounds->GETNUMCMP();
+    // One slot per shell step: a day's step under daily input, an hour's otherwise.
+    step_ = shell.DELTIMSHELL() > 0.0 ? shell.DELTIMSHELL() : 1.0 / 24.0;
     numHrMax_ = 1;
-    for (int t = 1; t <= numTgt_; ++t) numHrMax_ = std::max(numHrMax_, historySlots(TGTPERIOD(t)));
+    for (int t = 1; t <= numTgt_; ++t)
+        numHrMax_ = std::max(numHrMax_, historySlots(TGTPERIOD(t), step_));
     conLiqWatLayCumExp_.assign(
         static_cast<std::size_t>(numCmp) * static_cast<std::size_t>(numHrMax_), 0.0);
     conLiqWatLayTgtTwa_.assign(static_cast<std::size_t>(numTgt_), 0.0);
@@ -132,11 +155,12 @@ void EXPOSURE::UPDATENLTWAEXPOSURECONC(ExposureStep step) {
         slot(1) = m.balance->CONLIQWATNLAVGCUM.created
                       ? m.balance->CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)]
                       : 0.0;
-        for (int t = 1; t <= numTgt_; ++t) {
-            const double period = TGTPERIOD(t);
+        // The mean over the period, whatever the step; before a whole period has passed
+        // since the start, the time before it counts as 0.
+        const IntegralAt integral = [&](int k) { return slot(k); };
+        for (int t = 1; t <= numTgt_; ++t)
             conLiqWatLayTgtTwa_[static_cast<std::size_t>(t - 1)] =
-                (slot(1) - slot(historySlots(period))) / period;
-        }
+                trailingMean(integral, TGTPERIOD(t), step_);
         items.clear();
         items.emplace_back(time);
         items.emplace_back(date);

@@ -108,8 +108,11 @@ void EXPOSURE::readTargetRow(int i) {
     tgtNam_[static_cast<std::size_t>(i - 1)] = name.substr(0, kNameLength);
     tgtTab_.X(i) = i;
     tgtTab_.Y(1, i) = period;
-    tgtTab_.Y(2, i) = shell.RDDATE(startWord, "StaPer");
-    tgtTab_.Y(3, i) = shell.RDDATE(endWord, "EndPer");
+    // A date that cannot be read names the table and the row it stands in.
+    const std::string inputFile = files::runFile(shell.GETRUN(), files::ExtInput);
+    const std::string where = "Table Targets, row " + std::to_string(i) + ": " + TrimBoth(line);
+    tgtTab_.Y(2, i) = shell.RDDATE(startWord, "StaPer", inputFile, where);
+    tgtTab_.Y(3, i) = shell.RDDATE(endWord, "EndPer", inputFile, where);
     const std::string start = dayMonth(tgtTab_.Y(2, i));
     const std::string end = dayMonth(tgtTab_.Y(3, i));
     const std::string& stored = tgtNam_[static_cast<std::size_t>(i - 1)];

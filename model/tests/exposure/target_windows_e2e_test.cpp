@@ -115,16 +115,16 @@ TEST_F(ElevenTargets, EveryRecordCarriesTheEleventhTargetOnAContinuationLine) {
     EXPECT_GT(largest, 1.0);
 }
 
-// A window runs from its start day up to, but not including, its end day. The TWA over one
-// day is largest at 11 June 0:00, the day after the spray, and falls after it.
-TEST_F(ElevenTargets, WindowTakesItsStartDayAndLeavesOutItsEndDay) {
+// A window runs from its start day up to and including its end day. The TWA over one day is
+// largest at 11 June 0:00, the day after the spray, and falls after it.
+TEST_F(ElevenTargets, WindowTakesItsStartDayAndItsEndDay) {
     const auto all = rows();
     ASSERT_FALSE(all.empty());
     const double early = maximum(all, 611, 1232, false);
-    const double late = maximum(all, 101, 611, true);
+    const double late = maximum(all, 101, 612, true);
     // Each bound matters: without 11 June the maxima differ.
     ASSERT_GT(early, 1.001 * maximum(all, 612, 1232, false));
-    ASSERT_GT(maximum(all, 101, 612, true), 1.001 * late);
+    ASSERT_GT(late, 1.001 * maximum(all, 101, 611, true));
     EXPECT_NEAR(reportedMaximum("Early"), early, 1e-3 * early);
     EXPECT_NEAR(reportedMaximum("Late"), late, 1e-3 * late);
 }
