@@ -251,7 +251,9 @@ void EXPOSURE::copyTargetYear(int cmp, int unit, int twaUnit) {
             seen[t] = true;
             if (SISHELLLMX::GREATERTHAN(twa, twaMax[t])) {
                 twaMax[t] = twa;
-                dayNrTwa[t] = row.time;
+                // The row's time is read back with three decimals of a day; rows lie on
+                // whole hours.
+                dayNrTwa[t] = std::round(row.time * 24.0) / 24.0;
             }
         }
         static const FortranFormat rowFormat("(f9.3,1x,a17,1x,11(1x,g12.4))");

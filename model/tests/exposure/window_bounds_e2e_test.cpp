@@ -95,11 +95,11 @@ class WindowBounds : public ::testing::Test {
         return text;
     }
 
-    // The target's row gives the TWA of the row and, with `dated`, the start of its period.
-    static void expectReported(const std::string& target, const Row& row, bool dated) {
+    // The target's row gives the TWA of the row and the start of its period.
+    static void expectReported(const std::string& target, const Row& row) {
         const auto w = reported(target);
         ASSERT_EQ(w.size(), 4u);
-        if (dated) EXPECT_EQ(w[2], periodStart(row.time));
+        EXPECT_EQ(w[2], periodStart(row.time));
         EXPECT_NEAR(std::stod(w[3]), row.twa, 1e-3 * row.twa);
     }
 
@@ -113,7 +113,7 @@ TEST_F(WindowBounds, WindowAcrossTheYearEndHoldsTheJanuaryOfTheRun) {
     ASSERT_TRUE(folder_->exists("limnex.ok")) << output_ << folder_->read("ditch.ERR");
     const Row peak = largest(1, 31);
     ASSERT_GT(peak.twa, 1.0);
-    expectReported("Winter", peak, true);
+    expectReported("Winter", peak);
 }
 
 TEST_F(WindowBounds, WindowOfOneDayHoldsThatDay) {
@@ -122,14 +122,17 @@ TEST_F(WindowBounds, WindowOfOneDayHoldsThatDay) {
     // Not the peak of the run (the TWA of 2 January, dated 3 January 0:00).
     ASSERT_GT(day.twa, 0.01);
     ASSERT_LT(day.twa, 0.99 * largest(1, 31).twa);
-    expectReported("Same", day, true);
+    expectReported("Same", day);
 }
 
 TEST_F(WindowBounds, EndDayIsInside) {
     // 20 December to 2 January holds 1 and 2 January of the run: the peak of 2 January.
     const Row upto = largest(1, 2);
     ASSERT_GT(upto.twa, 1.001 * largest(1, 1).twa);
-    expectReported("Upto", upto, false);
+    // Its last row, 2 January 23h00 (time 1.958 as printed): the period starts at 23h00.
+    ASSERT_EQ(upto.day, 2);
+    ASSERT_NEAR(upto.time, 1.958, 1e-9);
+    expectReported("Upto", upto);
 }
 
 TEST_F(WindowBounds, WindowWithoutATwaOfTheRunSaysSo) {
