@@ -13,9 +13,10 @@
 namespace limnex::e2e {
 namespace {
 
-// The example's discharge at the upstream end with -0.003 m3.s-1 from 02-Jan-2000 07h00 to
-// 12h00: the water flows towards the upstream end for six hours.
-std::string dischargeWithBackflow() {
+// The example's discharge at the upstream end with the given value (m3.s-1, four decimals)
+// from 02-Jan-2000 07h00 to 12h00: below 0 the water flows towards the upstream end for six
+// hours.
+std::string dischargeWithBackflow(const std::string& value) {
     std::istringstream in(RunFolder::example("Westland_C.s2l"));
     std::string text;
     for (std::string line; std::getline(in, line);) {
@@ -24,7 +25,7 @@ std::string dischargeWithBackflow() {
         words >> time >> date;
         if (date.rfind("02-Jan-2000-", 0) == 0) {
             const int hour = std::stoi(date.substr(12, 2));
-            if (hour >= 7 && hour <= 12) line = "  " + time + "  " + date + "  -0.0030";
+            if (hour >= 7 && hour <= 12) line = "  " + time + "  " + date + "  " + value;
         }
         text += line + "\n";
     }
@@ -49,7 +50,7 @@ std::string greenhousePulse() {
 
 // The greenhouse example as one reach of 556.9 m with a level bottom in numSeg segments, to
 // 03-Jan-2000, with the pulse and the discharge above.
-RunResult backflowRun(RunFolder& folder, int numSeg) {
+RunResult backflowRun(RunFolder& folder, int numSeg, const std::string& value = "-0.0030") {
     std::string text = RunFolder::example("greenhouse.lmx");
     text = withRecord(text, "TimEnd", "03-Jan-2000 TimEnd");
     text = withRecord(text, "EndDstTgtCon", "556.9 EndDstTgtCon (m)");
@@ -60,7 +61,7 @@ RunResult backflowRun(RunFolder& folder, int numSeg) {
     folder.write("greenhouse.lmx", text);
     folder.write("Westland.met", RunFolder::example("Westland.met"));
     folder.write("greenhouse.q2l", greenhousePulse());
-    folder.write("Westland_C.s2l", dischargeWithBackflow());
+    folder.write("Westland_C.s2l", dischargeWithBackflow(value));
     return folder.run({"greenhouse.lmx"});
 }
 
@@ -75,6 +76,16 @@ TEST(UpstreamOutflowFromTheDischargeFile, OfASingleSegmentIsRefusedAtItsRecord) 
           "Line 33 of file Westland_C.s2l: 1.2917  02-Jan-2000-07h00  -0.0030",
           "A single segment lets the water out at its downstream end only"})
         EXPECT_NE(error.find(line), std::string::npos) << error;
+}
+
+// A single segment without any inflow at its upstream end for six hours runs to its end, its
+// balances closed.
+TEST(UpstreamOutflowFromTheDischargeFile, NoneOfASingleSegmentRuns) {
+    RunFolder folder;
+    const RunResult result = backflowRun(folder, 1, "0.0000");
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
+    const std::string warnings = folder.read("greenhouse.WRN");
+    EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
 }
 
 // With two segments the outflow at the upstream end is booked: the run ends with its marker
