@@ -43,6 +43,16 @@ void HYDROLOGY::RDSOBEKRECORD() {
                     file.unit, !read);
     checkValue(m_, "RdSobekRecord", range::Discharge, discharge, file.name, file.unit, line);
     checkRecordDate(m_, file.name, file.unit, line, date, recordTim);
+    // A discharge below 0 takes the water out at the upstream end. The scheme of a single
+    // segment lets the water out at its downstream end only: the mass there would grow.
+    if (discharge < 0.0 && wlm().GETNUMSEG() == 1)
+        io::fatalInFile(
+            m_, TrimRight(file.name), "RdSobekRecord",
+            "Discharge below 0 in file " + TrimRight(file.name) +
+                " (water flowing towards the upstream end) needs NumSeg 2 or more; the run has "
+                "NumSeg 1",
+            io::lineOfFile(TrimRight(file.name), lineNumber(m_, file.unit), line),
+            "A single segment lets the water out at its downstream end only");
     setSys(ws.QBOUUPSWATCRSINPOLD, QBOUUPSWATCRSINP());
     setSys(ws.QBOUUPSWATCRSINP, discharge);
 }

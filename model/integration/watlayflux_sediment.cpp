@@ -1,5 +1,6 @@
 // Exchange of substance between the top sediment layer and the water layer, by seepage and
-// by diffusion over half the top layer, for the mass balance.
+// by diffusion over half the top layer, for the mass balance: the same exchange the sediment
+// books (SEDIMENTLIQUIDFLUXES).
 #include "hydrology/hydr.h"
 #include "integration/watlayflux.h"
 #include "properties/sedliqflux.h"
@@ -13,13 +14,13 @@ namespace {
 // The exchange of n cells: seepage (the factor times the water's or the top layer's
 // concentration, by the direction of the flow) plus diffusion. The top layers lie `stride`
 // cells apart.
-void exchangeCells(int n, bool fromWater, double seepageFactor, double diffusivity,
+void exchangeCells(int n, bool fromWater, double seepageFactor, double thetaSat, double cofDif,
                    double thickness, const double* __restrict water, const double* __restrict top,
                    std::size_t stride, double* __restrict flux) {
     for (int i = 0; i < n; ++i) {
         const double cWat = water[i], cSed = top[i * stride];
-        flux[i] =
-            seepageFactor * (fromWater ? cWat : cSed) + diffusivity * (cSed - cWat) / thickness;
+        flux[i] = seepageFactor * (fromWater ? cWat : cSed) +
+                  interfaceDiffusion(thetaSat, cofDif, cSed, cWat, thickness);
     }
 }
 }  // namespace
@@ -41,7 +42,7 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
     const double theta1 = sed.THETASAT(1);
     const double thickness1 = sed.THILAY(1);
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        const double diffusivity = 2.0 * theta1 * pore.COFDIFLIQSED(1, cmp);
+        const double cofDif = pore.COFDIFLIQSED(1, cmp);
         // The last cell of the water-layer stores, range-checked once per compound.
         conc.CONLIQWATLAY(numSeg, cmp);
         c.SETWATERLAYERCOMPOUNDPROPERTY(FlmSedWatLay, numSeg, cmp, 0.0);
@@ -55,12 +56,12 @@ void WATERLAYERFLUXES::UPDATEFLMSEDWATLAY() {
         // program, where it carries none.
         const bool fromWater = !(v < 0.0);
         if (fromWater || !marela) {
-            exchangeCells(numSeg, fromWater, -g * v, diffusivity, thickness1, water + 1, top,
+            exchangeCells(numSeg, fromWater, -g * v, theta1, cofDif, thickness1, water + 1, top,
                           stride, flux + 1);
         } else {
             for (int seg = 1; seg <= numSeg; ++seg) {
                 const double cWat = water[seg], cSed = top[(seg - 1) * stride];
-                flux[seg] = 0.0 + diffusivity * (cSed - cWat) / thickness1;
+                flux[seg] = 0.0 + interfaceDiffusion(theta1, cofDif, cSed, cWat, thickness1);
             }
         }
     }

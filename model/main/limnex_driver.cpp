@@ -77,6 +77,26 @@ void LIMNEX::readSubstanceLoadingRecord() {
     }
 }
 
+namespace {
+// The drainage and run-off files bring their water and substance with the variable flow only:
+// under a constant flow the run would leave them out without a word.
+void refuseLoadingFilesUnderConstantFlow(Modules& modules, OptLoa optLoa) {
+    if (modules.hydrology->OPTFLOWAT() != OptFloWat::Constant) return;
+    const bool drainage = optLoa == OptLoa::Macro;
+    if (!drainage && optLoa != OptLoa::Przm) return;
+    const std::string source = drainage ? "MACRO" : "PRZM";
+    const std::string files = drainage ? "drainage" : "run-off";
+    io::fatal(modules, "GetCompoundStatus",
+              "OptLoa " + source + " needs OptFloWat Variable: its " + files +
+                  " files (table Soil) are read with a variable flow only",
+              "Under OptFloWat Constant their " +
+                  std::string(drainage ? "drainage water and substance"
+                                       : "run-off water, eroded soil and substance") +
+                  " would be left out of the run",
+              "Choose OptFloWat Variable, or OptLoa DriftOnly for spray drift alone");
+}
+}  // namespace
+
 void LIMNEX::initialiseCompounds() {
     auto& hydrology = *modules_.hydrology;
     auto& fluxes = *modules_.waterLayerFluxes;
@@ -86,6 +106,7 @@ void LIMNEX::initialiseCompounds() {
     auto& sedFluxes = *modules_.sedimentLiquidFluxes;
 
     optLoa_ = hydrology.OPTLOA();
+    refuseLoadingFilesUnderConstantFlow(modules_, optLoa_);
     call("TIMER.SYNCHRONIZETIMLMX", [&] { modules_.timer->SYNCHRONIZETIMLMX(); });
     call("COMPOUNDS.GETCOMPOUNDLIST", [&] { modules_.compounds->GETCOMPOUNDLIST(); });
     if (isAnyOf(callingProgram(), CallingProgram::Velmor, CallingProgram::Soram)) {

@@ -296,7 +296,7 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
             } else {
                 advective = -ratio0 * q0 * C[1];
             }
-            const double diffusive = thetaSat1 * cofDif[1] * (cw - C[1]) / (0.5 * dz[1]);
+            const double diffusive = interfaceDiffusion(thetaSat1, cofDif[1], C[1], cw, thi[1]);
             flux[1] = advective + diffusive;
             // The bottom: seepage only.
             flux[numLay] = ratioBottom * qBottom * (qBottom < 0.0 ? conWatSpg : C[numLay]);

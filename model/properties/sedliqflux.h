@@ -12,6 +12,16 @@
 
 namespace limnex {
 
+// Diffusion across the water-sediment interface, g.m-2.s-1, positive from the sediment into
+// the water: the gradient between the pore water of the top layer and the water runs from the
+// node of the top layer to the interface, half its thickness. The water layer books this
+// exchange, the sediment books it and its scheme moves it, all over the same distance, so that
+// the masses the two sides store agree with the terms they book, whatever the profile.
+inline double interfaceDiffusion(double thetaSatTop, double cofDifTop, double cTop, double cWater,
+                                 double thiLayTop) {
+    return 2.0 * thetaSatTop * cofDifTop * (cTop - cWater) / thiLayTop;
+}
+
 class SEDIMENTLIQUIDFLUXES {
   public:
     explicit SEDIMENTLIQUIDFLUXES(Modules& modules);

@@ -158,8 +158,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Przm * 20.0 * 100.0 * FluxSeconds, 0.0},
         LateralCase{"Variable", "PRZM", "runoff.r2l", RunoffFile, 0.0,
                     Przm * 20.0 * 100.0 * FluxSeconds, 1e4 * 0.5 * Przm* FluxSeconds, "Yes"},
-        // With constant flow the lateral entries are no terms of the balance.
-        LateralCase{"Constant", "MACRO", "drain.m2l", DrainFile, 0.0, 0.0, 0.0},
         // The greenhouse's point source enters the first segment.
         LateralCase{"Variable", "SORAM", "run1.q2l", GreenhouseFile, 0.0, 0.0, Soram* FluxSeconds},
         // The soil-bound greenhouse of 1 ha drains through the point source.
