@@ -116,6 +116,7 @@ class HYDROLOGY {
     double QBASREPCHA();
     double AREAUPSTRREPCHA();
     double WIDCREREPCHA();
+    std::string repChannelInputs();
     double HGTCREREPCHA();
     double WIDBOTREPCHA();
     double SLOSIDREPCHA();

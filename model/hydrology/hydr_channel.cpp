@@ -1,7 +1,10 @@
 // HYDROLOGY: representative channel with its backwater curve, and the weir reach.
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "hydrology/hydr.h"
+#include "shell/fortran_format.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -33,6 +36,18 @@ double HYDROLOGY::RGHMAN(double h) {
         rghManPrev_ = COFRGHREF() * std::cbrt(h);
     }
     return rghManPrev_;
+}
+
+// The inputs that set the uniform flow of the representative channel, for the stops of its
+// hydraulics: its cross-section, slope and roughness, and the discharge they must carry.
+std::string HYDROLOGY::repChannelInputs() {
+    using detail::ShortestReal;
+    char discharge[32];
+    std::snprintf(discharge, sizeof discharge, "%.6g", QREPCHA());
+    return "Representative channel: WidBotRepCha " + ShortestReal(WIDBOTREPCHA()) +
+           " m, SloSidRepCha " + ShortestReal(SLOSIDREPCHA()) + ", SloBotRepCha " +
+           ShortestReal(SLOBOTREPCHA()) + ", CofRghRef " + ShortestReal(COFRGHREF()) +
+           ", discharge " + discharge + " m3.s-1 (QBasRepCha and the inflow from AreaUpStrRepCha)";
 }
 
 void HYDROLOGY::UPDATEREPRESENTATIVECHANNEL() {
@@ -77,11 +92,13 @@ void HYDROLOGY::CALCUNIFLOWDEPTH() {
         if (n > 500)
             fatal(m_, "CalcUniFlowDepth",
                   " No convergency reached in calculation of uniform flow depth",
-                  " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded");
+                  " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded",
+                  repChannelInputs());
         if (h < 0)
             fatal(m_, "CalcUniFlowDepth", " Negative flow depth for representative channel",
                   " Calculated flow depth is " + fmtFit("f9.2", h) +
-                      "m and the number of iterations is" + fmtIntFit(3, n));
+                      "m and the number of iterations is" + fmtIntFit(3, n),
+                  repChannelInputs());
         const double hn = Q < Qt ? h + 0.001 : h - 0.001;
         const double Qn = discharge(hn);
         if (crossed(Q, Qn)) stop = true;
@@ -108,7 +125,7 @@ void HYDROLOGY::CHECKSUBCRITFLOW() {
         fatal(
             m_, "CheckSubCritFlow", "Froude number is larger than 0.9: flow is supercritical",
             "At time " + fmtFit("f9.3", getTimLmx(m_)) + "  Froude number = " + fmtFit("f6.3", Fr),
-            "   ");
+            repChannelInputs());
 }
 
 void HYDROLOGY::CALCBCKWATCURVEDIRSTEP() {
@@ -164,7 +181,8 @@ void HYDROLOGY::CALCBCKWATCURVEDIRSTEP() {
         if (h < 0.01)
             fatal(m_, routine, " Uniform flow depth reached in backwatercurve is below 1 cm ",
                   " Uniform flow depth is: " + fmtFit("f9.5", h) + " m at " + fmtFit("f7.2", x) +
-                      " m from weir");
+                      " m from weir",
+                  repChannelInputs());
         store(++n, x, h);
     }
 

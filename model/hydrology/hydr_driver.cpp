@@ -140,6 +140,9 @@ void HYDROLOGY::restartHydrologyFile() {
     UPDATELENPERSED();
     UPDATELENPERSEDBOU();
     if (OPTFLOWAT() == OptFloWat::Constant) return;
+    // So does the cross-section of the layers that take the eroded soil: the erosion of its
+    // first step is spread over it.
+    if (OPTLOA() == OptLoa::Przm) UPDATECROSECAREASEDERS();
     const bool opening = !hydReading_;
     if (opening) {
         CLOSEHYDFILE();  // the hydrology phase of this run, when it ran, has ended
@@ -157,6 +160,10 @@ void HYDROLOGY::restartHydrologyFile() {
         skipHeader();
     }
     RDHYDFILE(getTimLmx(m_), Status::Reinitialise);
+    // The start of the phase books its loads (a drift at the start time) on the water body of
+    // the first record, not on that of the last hour of the phase before, if any ran.
+    UPDATECROSECAREA();
+    UPDATEWIDWATSYSSUR();
     RESETHYDCUM();
     checkHydrologicalState(timShell(m_));
 }

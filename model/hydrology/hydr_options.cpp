@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "hydrology/hydr.h"
+#include "shell/fortran_format.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -122,7 +123,11 @@ double HYDROLOGY::WIDCREREPCHA() {
         readParameter(widCreRepCha_, firstWidCreRepCha_, "WidCreRepCha", "(m)", 0.01, 10);
     if (first && b + 0.5 >= WIDBOTREPCHA() + 2.0 * HGTCREREPCHA() * SLOSIDREPCHA())
         fatal(m_, "WidCreRepCha", "Dimensions representative channel not correct",
-              "Width of the crest + 0.50 m is larger than channel width at crest height");
+              "Width of the crest + 0.50 m is larger than channel width at crest height",
+              "WidCreRepCha " + detail::ShortestReal(b) + " m + 0.50 m is not below WidBotRepCha " +
+                  detail::ShortestReal(WIDBOTREPCHA()) + " m + 2 x HgtCreRepCha " +
+                  detail::ShortestReal(HGTCREREPCHA()) + " m x SloSidRepCha " +
+                  detail::ShortestReal(SLOSIDREPCHA()));
     return b;
 }
 double HYDROLOGY::HGTCREREPCHA() {
@@ -148,7 +153,8 @@ double HYDROLOGY::LENREPCHA() {
     const double lc = readParameter(lenRepCha_, firstLenRepCha_, "LenRepCha", "(m)", 10, 2000);
     if (first && lc < wlm().Len)
         fatal(m_, "LenRepCha", "Length representative channel, " + fmtFit("f5.1", lc) + " m",
-              "< length watercourse, " + fmtFit("f5.1", wlm().Len) + " m", "   ");
+              "< length watercourse, " + fmtFit("f5.1", wlm().Len) + " m",
+              "Set LenRepCha to at least Len of table WaterBody");
     return lc;
 }
 double HYDROLOGY::RATINFDIR() {

@@ -177,6 +177,7 @@ class INTEGRAL {
     void negativeSedimentConcentration(int cmp, int seg, int lay);
     // The third line of that report: what in the totals of the column explains it.
     std::string negativeSedimentCause(int lay);
+    int negativeDispersionBoundary(int lay);
     // Sets a concentration of layer lay of a column below zero by rounding only to zero; true
     // when it did.
     bool zeroSedimentRounding(int seg, int cmp, int lay);

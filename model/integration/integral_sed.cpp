@@ -3,6 +3,7 @@
 // total contents into pore-water concentrations.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -778,18 +779,36 @@ std::string INTEGRAL::negativeSedimentCause(int lay) {
     const double dt = modules_.timer->GETDELTIMSED();
     stepadvice::FailingDiagonals failing{lay, dt};
     for (int l = 1; l <= n; ++l) failing.note(l, rCap[l], rdd[l]);
-    if (failing.named == 0) return " This error should not occur - please report";
+    if (failing.named == 0) {
+        const int boundary = negativeDispersionBoundary(lay);
+        if (boundary == 0) return " This error should not occur - please report";
+        // The scheme's correction for its numerical dispersion outweighs the physical one at
+        // a boundary between layers of unequal thickness under seepage; between equal layers
+        // the correction only adds dispersion. No step length changes that.
+        const auto metres = [](double d) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.6g m", d);
+            return std::string(text);
+        };
+        return " Dispersion between sediment layers " + FormatIntegerFit("i3", boundary) + " and " +
+               FormatIntegerFit("i3", boundary + 1) +
+               " is below zero: seepage crosses layers of unequal thickness (" +
+               metres(sed.THILAY(boundary)) + " and " + metres(sed.THILAY(boundary + 1)) +
+               "); make the layers at the horizon boundaries of table SedimentProfile equally "
+               "thick";
+    }
     const int stepLay = failing.named;
     const double limit = failing.limit;
     const std::string head = " " + stepadvice::tooLargeStep(dt) + " for sediment layer " +
                              FormatIntegerFit("i3", stepLay) + " (rdd < 0)";
-    const std::string thicker = ", or use thicker layers";
+    const std::string layers = "use thicker layers in table SedimentProfile";
+    const std::string thicker = ", or " + layers;
     if (shell.OPTHYDINP() == OptInp::Daily)
-        return head + "; the sediment step of daily input is fixed: use thicker layers";
+        return head + "; the sediment step of daily input is fixed: " + layers;
     if (shell.OPTTIMSTP() == OptTimStp::Calc) {
         const double step = stepadvice::calculatedStepWithin(limit);
         if (step == 0.0)
-            return head + "; the calculated steps are not shorter than 0.01 s: use thicker layers";
+            return head + "; the calculated steps are not shorter than 0.01 s: " + layers;
         return head + ": set MaxTimStpSed to at most " + stepadvice::stepText(step) + " s" +
                thicker;
     }
@@ -799,9 +818,25 @@ std::string INTEGRAL::negativeSedimentCause(int lay) {
         return head + ": set TimStpSed to at most " + stepadvice::stepText(step) + " s" + thicker;
     // Below the water step: both steps alike.
     const double both = stepadvice::inputStepsAlikeWithin(limit);
-    if (both == 0.0) return head + "; no TimStpSed of at least 0.001 s is short enough";
+    if (both == 0.0) return head + "; no TimStpSed of at least 0.001 s is short enough: " + layers;
     return head + ": set TimStpWat and TimStpSed to at most " + stepadvice::stepText(both) + " s" +
            thicker;
+}
+
+// The inner boundary of the column (between layers b and b + 1) whose applied dispersion
+// couples its layers with a weight below zero: that of layer lay first, else the first of the
+// column; 0 when there is none.
+int INTEGRAL::negativeDispersionBoundary(int lay) {
+    SEDIMENT& sed = *modules_.sediment;
+    HYDROLOGY& h = *modules_.hydrology;
+    const int n = sed.GETNUMLAY();
+    const double* above = cells::of(sed, h.sd.SRDDDISZMINHLF);
+    const double* below = cells::of(sed, h.sd.SRDDDISZPLUSHLF);
+    if (lay > 1 && above[lay] < 0.0) return lay - 1;
+    if (lay < n && below[lay] < 0.0) return lay;
+    for (int l = 1; l < n; ++l)
+        if (below[l] < 0.0 || above[l + 1] < 0.0) return l;
+    return 0;
 }
 
 void INTEGRAL::negativeSedimentConcentration(int cmp, int seg, int lay) {

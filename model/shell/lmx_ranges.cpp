@@ -26,7 +26,7 @@ constexpr std::string_view kDailyHydrologyStep =
 // clang-format off
 constexpr LmxRange kRanges[] = {
     // ---- Run and output ----
-    {{}, {"DelTimPrn", "d", 1, 36525}, "Print interval when OptDelTimPrn is Other"},
+    {{}, {"DelTimPrn", "d", 1, 36525}, "Print interval when OptDelTimPrn is Other (a whole number of days)"},
     {{}, {"TargetPercentile", "%", 0, 100}, "Percentile of the concentrations in the percentile report"},
     {{}, {"StaDstTgtCon", "m", 0, 5000}, "Start of the target stretch, from the upstream end"},
     {{}, {"EndDstTgtCon", "m", 0, 5000}, "End of the target stretch, from the upstream end"},

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "shell/sishell.h"
 
@@ -97,7 +99,11 @@ void SISHELLLMX::RDTIMERS() {
             double every = 0.0;
             RDFLOAT(every, "DelTimPrn", "(d)", 1.0);
             if (NOTEQUAL(std::fmod(every, 1.0), 0.0)) {
-                FATALERROR(-1, "RdTimers", "Print time step should be integer");
+                char value[40];
+                std::snprintf(value, sizeof value, "%.10g", every);
+                FATALERROR(-1, "RdTimers", "Print time step should be integer",
+                           "DelTimPrn is " + std::string(value) +
+                               " (d): set it to a whole number of days");
             }
             interval = every;
             break;

@@ -245,7 +245,7 @@ TEST(ThinSedimentLayers, StopWithTheSedimentStepToSet) {
     EXPECT_EQ(lines[3], " under water layer segment   1");
     EXPECT_EQ(lines[4],
               " Time step of  600.000 s is too large for sediment layer   2 (rdd < 0): set "
-              "TimStpSed to at most  360 s, or use thicker layers");
+              "TimStpSed to at most  360 s, or use thicker layers in table SedimentProfile");
 }
 
 }  // namespace

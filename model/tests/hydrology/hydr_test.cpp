@@ -891,11 +891,15 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
     const Case cases[] = {
         {shortChannel,
          CallingProgram::Zentro,
-         {"Length representative channel,  99.9 m", "< length watercourse, 100.0 m"}},
+         {"Length representative channel,  99.9 m", "< length watercourse, 100.0 m",
+          "Set LenRepCha to at least Len of table WaterBody"}},
+        // 1.6 + 0.5 = 2.1 m against 2.0 + 2 x 0.5 x 0.005 = 2.005 m.
         {wideCrest,
          CallingProgram::Zentro,
          {"Dimensions representative channel not correct",
-          "Width of the crest + 0.50 m is larger than channel width at crest height"}},
+          "Width of the crest + 0.50 m is larger than channel width at crest height",
+          "WidCreRepCha 1.6 m + 0.50 m is not below WidBotRepCha 2 m + 2 x HgtCreRepCha 0.5 m x "
+          "SloSidRepCha 0.005"}},
         {unstableWeir,
          CallingProgram::Velmor,
          {" Calculated water depth lower then height of weir",

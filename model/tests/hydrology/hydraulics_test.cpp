@@ -126,9 +126,14 @@ TEST(RepresentativeChannel, FroudeNumberAndTheSubcriticalCheck) {
         run.waterLayer.SETWATERSYSTEMPROPERTY(h.ws.QREPCHA, c.discharge);
         if (c.stops) {
             const auto lines = run.errorOf([&] { h.CHECKSUBCRITFLOW(); });
-            ASSERT_GE(lines.size(), 2u);
+            ASSERT_EQ(lines.size(), 3u);
             EXPECT_EQ(lines[0], "Froude number is larger than 0.9: flow is supercritical");
             EXPECT_NE(lines[1].find("  Froude number =  1.010"), std::string::npos) << lines[1];
+            // The inputs of the channel's flow, the discharge as the flow carries it.
+            EXPECT_EQ(lines[2],
+                      "Representative channel: WidBotRepCha 2 m, SloSidRepCha 0.005, SloBotRepCha "
+                      "0.001, CofRghRef 30, discharge 0.2 m3.s-1 (QBasRepCha and the inflow from "
+                      "AreaUpStrRepCha)");
         } else {
             h.CHECKSUBCRITFLOW();
         }

@@ -406,13 +406,15 @@ TEST(SedimentScheme, StepAdviceTakesTheFormOfTheInput) {
         std::string advice;
     } cases[] = {
         {"both", "Input", "Hourly", 600.0,
-         ": set TimStpWat and TimStpSed to at most 41.142 s, or use thicker layers"},
+         ": set TimStpWat and TimStpSed to at most 41.142 s, or use thicker layers in table "
+         "SedimentProfile"},
         {"sediment", "Input", "Hourly", 10.0,
-         ": set TimStpSed to at most   40 s, or use thicker layers"},
+         ": set TimStpSed to at most   40 s, or use thicker layers in table SedimentProfile"},
         {"calculated", "Calc", "Hourly", 600.0,
-         ": set MaxTimStpSed to at most   41 s, or use thicker layers"},
+         ": set MaxTimStpSed to at most   41 s, or use thicker layers in table SedimentProfile"},
         {"daily", "Input", "Daily", 600.0,
-         "; the sediment step of daily input is fixed: use thicker layers"},
+         "; the sediment step of daily input is fixed: use thicker layers in table "
+         "SedimentProfile"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
