@@ -1529,11 +1529,16 @@ def daily_files(files):
     """The case under the other input step (daily for hourly, hourly for daily): every
     discharge and loading file holds one record per step of that kind with the same values,
     which are rates (per second, hour or day) whatever the step. None where a rate changes,
-    a loading event falls in the run, or the weather is hourly (which daily steps refuse)."""
+    a loading event falls in the run, or the weather is hourly (which daily steps refuse);
+    None too for a daily twin of a weir course under variable flow, which daily input refuses."""
     text = files[RUN_ID + ".lmx"]
     if keyword_value(text, "OptMetInp") == "Hourly" or table_rows(text, "Loadings"):
         return None
     daily = keyword_value(text, "OptInp") != "Daily"
+    if daily and keyword_value(text, "CallingProgram") in ("VELMOR", "SORAM") and \
+            keyword_value(text, "OptWaterSystemType") == "WaterCourse" and \
+            keyword_value(text, "OptFloWat") == "Variable":
+        return None
     start = parse_day(keyword_value(text, "TimStart"))
     end = parse_day(keyword_value(text, "TimEnd"))
     period = Period(start, (end - start).days + 1, daily)
