@@ -2,6 +2,7 @@
 // coefficient), the shear velocity it needs, and the mass flux across the downstream
 // boundary of every segment for the mass balance.
 #include <algorithm>
+#include <cmath>
 
 #include "hydrology/hydr.h"
 #include "integration/watlayflux.h"
@@ -92,7 +93,9 @@ void WATERLAYERFLUXES::updateCofDisPhs(bool old) {
     updateVelShrWat(old ? VelShrWatOld : VelShrWat, old);
     const double alpha = h.COFDISFIS();
     for (int i = 1; i <= n - 1; ++i) {
-        const double shear = old ? VELSHRWATOLD(i) : VELSHRWAT(i);
+        // Dispersion does not depend on the direction of the flow: water flowing towards the
+        // upstream end disperses as the same flow downstream does.
+        const double shear = std::abs(old ? VELSHRWATOLD(i) : VELSHRWAT(i));
         double k = MinimumDispersion;
         if (!SISHELLLMX::EQUAL(shear, 0.0)) {
             const double width = old ? 0.5 * (h.WIDWATSYSSUROLD(i) + h.WIDWATSYSSUROLD(i + 1))

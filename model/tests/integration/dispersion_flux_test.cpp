@@ -27,8 +27,9 @@ class FischerDispersion : public ::testing::TestWithParam<FischerCase> {};
 // 0.25 m deep with A = 0.5 m2, now and at the start of the step: with Q = 0.05 m3.s-1,
 // v = 0.1 m.s-1 and u* = 0.01 m.s-1, so K = alpha x 0.01 x W^2 / (0.25 x 0.01) = 4 alpha W^2:
 // 9 and 25 alpha; with Q = 0.02, K = alpha x 0.0016 x W^2 / (0.25 x 0.004) = 1.6 alpha W^2:
-// 3.6 and 10 alpha (alpha 0.028 for the ditch programs, 0.273 otherwise). Still water and
-// reversed flow (a negative K) take the minimum. The ends of the reach carry none.
+// 3.6 and 10 alpha (alpha 0.028 for the ditch programs, 0.273 otherwise). Still water takes
+// the minimum; reversed flow disperses as the same flow downstream (with Q = -0.05, 9 and 25
+// alpha again). The ends of the reach carry none.
 TEST_P(FischerDispersion, AtTheInnerBoundaries) {
     const FischerCase& c = GetParam();
     SchemeSetup setup;
@@ -75,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                     0.0,
                     -0.05,
                     {0, Minimum, Minimum},
-                    {0, Minimum, Minimum}}),
+                    {0, 0.252, 0.7}},
+        FischerCase{"reversedZentro",
+                    CallingProgram::Zentro,
+                    -0.02,
+                    -0.05,
+                    {0, 0.9828, 2.73},
+                    {0, 2.457, 6.825}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The input coefficient holds at every boundary but the upstream end.
