@@ -1,6 +1,5 @@
 // HYDROLOGY: representative channel with its backwater curve, and the weir reach.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "hydrology/hydr.h"
@@ -42,12 +41,11 @@ double HYDROLOGY::RGHMAN(double h) {
 // hydraulics: its cross-section, slope and roughness, and the discharge they must carry.
 std::string HYDROLOGY::repChannelInputs() {
     using detail::ShortestReal;
-    char discharge[32];
-    std::snprintf(discharge, sizeof discharge, "%.6g", QREPCHA());
     return "Representative channel: WidBotRepCha " + ShortestReal(WIDBOTREPCHA()) +
            " m, SloSidRepCha " + ShortestReal(SLOSIDREPCHA()) + ", SloBotRepCha " +
            ShortestReal(SLOBOTREPCHA()) + ", CofRghRef " + ShortestReal(COFRGHREF()) +
-           ", discharge " + discharge + " m3.s-1 (QBasRepCha and the inflow from AreaUpStrRepCha)";
+           ", discharge " + SixDigits(QREPCHA()) +
+           " m3.s-1 (QBasRepCha and the inflow from AreaUpStrRepCha)";
 }
 
 void HYDROLOGY::UPDATEREPRESENTATIVECHANNEL() {

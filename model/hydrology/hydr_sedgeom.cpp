@@ -1,9 +1,9 @@
 // HYDROLOGY: sediment perimeters, erosion and target layers, and the seepage flux.
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "hydrology/hydr.h"
+#include "shell/fortran_format.h"
 #include "shell/shell_io.h"
 
 namespace limnex {
@@ -95,11 +95,7 @@ void HYDROLOGY::layerOffBoundary(const char* keyword, double thickness, const ch
     const auto& sed = sdm();
     const int n = sed.GETNUMLAY();
     // Six digits: a boundary summed from thin layers carries rounding in its last ones.
-    const auto metres = [](double d) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.6g m", d);
-        return std::string(text);
-    };
+    const auto metres = [](double d) { return SixDigits(d) + " m"; };
     const auto depth = [&](double z) { return metres(0.0 - z); };
     const std::string name(keyword);
     const std::string first = std::string(what) + " " + name + " " + metres(thickness);

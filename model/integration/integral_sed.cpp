@@ -3,7 +3,6 @@
 // total contents into pore-water concentrations.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -785,11 +784,7 @@ std::string INTEGRAL::negativeSedimentCause(int lay) {
         // The scheme's correction for its numerical dispersion outweighs the physical one at
         // a boundary between layers of unequal thickness under seepage; between equal layers
         // the correction only adds dispersion. No step length changes that.
-        const auto metres = [](double d) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.6g m", d);
-            return std::string(text);
-        };
+        const auto metres = [](double d) { return SixDigits(d) + " m"; };
         return " Dispersion between sediment layers " + FormatIntegerFit("i3", boundary) + " and " +
                FormatIntegerFit("i3", boundary + 1) +
                " is below zero: seepage crosses layers of unequal thickness (" +

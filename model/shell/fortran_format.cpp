@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -778,6 +779,12 @@ std::string FormatIntegerFit(std::string_view descriptor, long long value) {
     std::string text = FormatInteger(descriptor, value);
     if (text.find('*') == std::string::npos) return text;
     return std::to_string(value);
+}
+
+std::string SixDigits(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6g", value);
+    return text;
 }
 
 namespace detail {

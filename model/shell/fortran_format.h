@@ -119,6 +119,10 @@ std::string FormatText(std::string_view descriptor, std::string_view text);
 // The same text appended to `out`.
 void AppendText(std::string& out, std::string_view descriptor, std::string_view text);
 
+// A number of a message to six significant digits (C's %.6g): a value summed from many
+// small ones carries rounding in its last digits.
+std::string SixDigits(double value);
+
 namespace detail {
 std::string ShortestReal(double value);
 // The number a text of FormatReal stands for; false when it reads as none.
