@@ -228,14 +228,15 @@ def judge(folder, completed, output):
     return None
 
 
-def run_limnex(exe, folder, timeout, lmx="run1.lmx"):
-    """Run LIMNEX_M on lmx in folder: (completed process, or None on a time-out; its output)."""
+def run_limnex(exe, folder, timeout, lmx="run1.lmx", preexec_fn=None):
+    """Run LIMNEX_M on lmx in folder: (completed process, or None on a time-out; its output).
+    preexec_fn runs in the child before LIMNEX_M starts (to set its limits)."""
     env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0",
                UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
     try:
         completed = subprocess.run([str(exe), lmx], cwd=folder, env=env,
                                    stdin=subprocess.DEVNULL, capture_output=True,
-                                   timeout=timeout)
+                                   timeout=timeout, preexec_fn=preexec_fn)
         output = completed.stdout.decode(errors="replace") + completed.stderr.decode(
             errors="replace")
     except subprocess.TimeoutExpired:

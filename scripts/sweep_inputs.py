@@ -43,7 +43,10 @@ fails when
     the input would, where the same case with steps of the input completes,
   - it crashes or exits with another status.
 Asterisks in a balance row of .sum are the layout's (docs/limnex.md), and a run out of time
-with steps of the input (or advised ones) is slow, not wrong: both are listed, not failed.
+with steps of the input (or advised ones) is slow, not wrong: both are listed, not failed (a
+time-out names the case, its steps, days, segments and layers; --fail-time-outs fails it, for
+fixed sets of cases that must be judged whole). The time-out counts the run's own processor
+time, so that a loaded machine cuts no run that an idle one completes.
 Each finding is copied to the findings folder (default sweep-findings/) with the inputs as
 last run, so that `LIMNEX_M run1.lmx` there repeats it; a line per class of finding closes
 the report. The exit status is 1 when anything was found.
@@ -64,7 +67,9 @@ import datetime
 import math
 import random
 import re
+import resource
 import shutil
+import signal
 import sys
 import tempfile
 import time
@@ -126,6 +131,9 @@ TWIN_CHANCE = 0.3
 # closely (against the largest of each variable): the depth, the concentrations of the water.
 DAILY_AGREE = ("DepWat", "ConLiqWatLay", "ConLiqWatNLAvg")
 DAILY_RELATIVE = 0.05
+# A run that has not used up its processor time after this many times as much wall time waits
+# for something other than the processor: it is cut all the same.
+WALL_GUARD = 10
 
 
 def parse_ranges(text):
@@ -917,6 +925,11 @@ def check_twa(folder, text):
         return None
     run_end = end + datetime.timedelta(days=1)
     initial = 1000 * (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0)
+    # A loading at the very start lands before the first step: the water then starts from
+    # more than ConSysWatIni, by an amount no file prints, and a TWA whose period reaches into
+    # the first step is not judged.
+    loaded_at_start = any(parse_day(row.split()[0]) == start
+                          for row in table_rows(text, "Loadings") if row.split())
     maxima = {}
     for n, path in enumerate(sorted(folder.glob(RUN_ID + "_*.xpo")), 1):
         _, rows = read_xpo(path)
@@ -937,7 +950,7 @@ def check_twa(folder, text):
                 if len(values) <= t + 1:
                     return "%s: row at %s lacks the TWA of target %s" % (path.name, date, name)
                 twa = values[t + 1]
-                if from_start and n == 1:
+                if from_start and n == 1 and not (loaded_at_start and time - p < times[0]):
                     expected = (at(time) - at(time - p)) / p
                     window = [r[2][0] for tm, r in zip(times, rows) if time - p - step < tm <= time]
                     top = max([abs(c) for c in window] + [abs(expected)])
@@ -1015,17 +1028,52 @@ def check_twa_maxima(folder, maxima, start, run_end):
 # ---- running and judging -------------------------------------------------------------------
 
 def run_folder(exe, folder, timeout):
-    """Run the case in folder; (completed process or None on time-out, output, seconds)."""
+    """Run the case in folder; (completed process or None on time-out, output, seconds).
+    The time-out counts the run's own processor time, not the wall clock: a run is cut
+    alike on an idle machine and on a loaded one (the wall clock only guards against a run
+    that waits without computing)."""
     for stale in list(folder.iterdir()):
         if stale.suffix in (".ERR", ".WRN") or stale.name == "limnex.ok":
             stale.unlink()
     began = time.monotonic()
-    completed, output = fuzz_inputs.run_limnex(exe, folder, timeout, RUN_ID + ".lmx")
+    limit = max(1, int(math.ceil(timeout)))
+
+    def cpu_limit():
+        resource.setrlimit(resource.RLIMIT_CPU, (limit, limit + 5))
+
+    completed, output = fuzz_inputs.run_limnex(exe, folder, WALL_GUARD * limit, RUN_ID + ".lmx",
+                                               preexec_fn=cpu_limit)
+    if completed is not None and completed.returncode in (-signal.SIGXCPU, -signal.SIGKILL):
+        completed, output = None, ""
     return completed, output, time.monotonic() - began
 
 
 def read(path):
     return path.read_text(errors="replace") if path.exists() else ""
+
+
+def run_size(text):
+    """What makes a run long, as its input has it: the steps, the days, the segments and the
+    sediment layers ("OptTimStp Input, TimStpWat 60 s, ..., 3 days, 12 segments, 40 layers")."""
+    calc = keyword_value(text, "OptTimStp") == "Calc"
+    daily = keyword_value(text, "OptInp") == "Daily"
+    parts = ["OptTimStp %s" % keyword_value(text, "OptTimStp")]
+    if daily:
+        parts.append("OptInp Daily")
+    for keyword in (("MaxTimStpWat", "MaxTimStpSed") if calc else ("TimStpWat", "TimStpSed")) \
+            + ("TimStpHyd",):
+        value = keyword_value(text, keyword)
+        if value is not None:
+            parts.append("%s %s s" % (keyword, value))
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if start and end:
+        parts.append("%d days" % ((end - start).days + 1))
+    segments = sum(int(to_float(row.split()[1]) or 0) for row in table_rows(
+        text, "WaterBody", 2) if len(row.split()) > 1)
+    layers = sum(int(to_float(row.split()[1]) or 0) for row in table_rows(
+        text, "SedimentProfile", 2) if len(row.split()) > 1)
+    return ", ".join(parts + ["%d segments" % segments, "%d layers" % layers])
 
 
 def negative_in_results(folder):
@@ -1310,8 +1358,10 @@ def check_files_read(folder):
                     carried += abs(to_float(w[2]) or 0.0)
     if carried == 0:
         return None
-    booked = sum(abs(v[0]) for (_, name), v in read_out(folder).items()
-                 if name.startswith(term) and v and v[0] is not None)
+    rows = [v for (_, name), v in read_out(folder).items() if name.startswith(term)]
+    if not rows:
+        return None  # no segment printed (OptOutputDistances None), or no print time in the run
+    booked = sum(abs(v[0]) for v in rows if v and v[0] is not None)
     warned = read(folder / (RUN_ID + ".WRN"))
     if booked == 0 and not re.search(r"\b(%s|%s)\b" % (loa, "|".join(
             re.escape(n.strip()) for n in table_rows(text, "Soil"))), warned):
@@ -1780,8 +1830,10 @@ def run_case(exe, case, timeout, findings):
         if case["calc"]:
             text = set_keyword(text, "print_DelTimWat", "Yes")
             (folder / (RUN_ID + ".lmx")).write_text(text)
-        if keyword_value(text, "OptHyd") == "OffLine" or keyword_value(text, "OptTem") == "OffLine":
-            # The stored files an OffLine run replays: made by the same run OnLine first.
+        if keyword_value(text, "OptHyd") in ("OffLine", "Stationary") or \
+                keyword_value(text, "OptTem") == "OffLine":
+            # The stored files an OffLine (or Stationary) run replays: made by the same run
+            # OnLine first.
             online = set_keyword(set_keyword(text, "OptHyd", "OnLine"), "OptTem", "OnLine")
             online = set_keyword(online, "OptDelOutFiles", "No")
             (folder / (RUN_ID + ".lmx")).write_text(online)
@@ -1790,10 +1842,13 @@ def run_case(exe, case, timeout, findings):
                 (folder / (RUN_ID + ".lmx")).write_text(text)
             # else the OnLine run, which stored nothing to replay, is the one judged
         verdict, note, seconds = judge(exe, case, folder, timeout)
+        if verdict == "time-out":
+            note = "(%s%s)" % (run_size(read(folder / (RUN_ID + ".lmx"))),
+                               ", after " + note if note else "")
         if verdict == "time-out" and not case["calc"]:
             # Steps of the input (or those advised) may be short and runs long: only a Calc
             # run is judged by its steps, against its twin.
-            verdict, note = None, "time-out with steps of the input"
+            verdict, note = None, "time-out with steps of the input " + note
         if verdict is None and case["base"] == "stagnant" and note.startswith("completed"):
             verdict = check_stagnant(folder, case["level"])
         if verdict in (None, "time-out") and case["calc"]:
@@ -1805,8 +1860,8 @@ def run_case(exe, case, timeout, findings):
                 write_files(twin, files)
                 (twin / (RUN_ID + ".lmx")).write_text(
                     twin_input(read(folder / (RUN_ID + ".lmx")), files[RUN_ID + ".lmx"]))
-                run_folder(exe, twin, timeout)
-                reason = twin_not_judged(kind, twin)
+                completed, _, _ = run_folder(exe, twin, timeout)
+                reason = "time-out" if completed is None else twin_not_judged(kind, twin)
                 if reason:
                     note += "; twin %s not judged: %s" % (kind, reason)
                     continue
@@ -1851,15 +1906,16 @@ def judge_calc(exe, folder, verdict, note, timeout, tmp):
     twin = tmp / "input"
     shutil.copytree(folder, twin)
     (twin / (RUN_ID + ".lmx")).write_text(input_twin(text))
-    run_folder(exe, twin, timeout)
+    completed, _, _ = run_folder(exe, twin, timeout)
     twin_completed = (twin / "limnex.ok").exists()
     shutil.rmtree(twin, ignore_errors=True)
     if twin_completed and per_day is not None:
         return ("Calc takes far more steps than the input steps",
                 note + " (Calc %.0f water steps a day, Input %.0f)" % (per_day, input_per_day))
     if verdict:
-        return None, "time-out with Calc; its twin with steps of the input %s" % (
-            "completed" if twin_completed else "did not complete")
+        return None, "time-out with Calc %s; its twin with steps of the input %s" % (
+            note, "completed" if twin_completed else "timed out too" if completed is None
+            else "stopped")
     return verdict, note
 
 
@@ -1924,6 +1980,14 @@ def unreached(cases, edge=0.1):
     return missing
 
 
+def time_out_verdict(verdict, note, fail_time_outs):
+    """The verdict of a case whose run or twin may have been cut by the time-out: a finding
+    only where every case must be judged whole (--fail-time-outs)."""
+    if verdict is None and fail_time_outs and "time-out" in note:
+        return "time-out, not judged whole"
+    return verdict
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -1942,7 +2006,11 @@ def main():
     parser.add_argument("--reach", action="store_true",
                         help="draw the cases, print the table of what was drawn, run nothing")
     parser.add_argument("--jobs", type=int, default=2, help="runs at the same time")
-    parser.add_argument("--timeout", type=float, default=60.0, help="seconds per run")
+    parser.add_argument("--timeout", type=float, default=60.0,
+                        help="seconds of processor time per run")
+    parser.add_argument("--fail-time-outs", action="store_true",
+                        help="a run cut by --timeout is a finding: every case of a fixed set "
+                             "must be judged whole")
     parser.add_argument("--findings", default=str(ROOT / "sweep-findings"),
                         help="folder for the cases that were found ('' for none)")
     args = parser.parse_args()
@@ -1961,15 +2029,19 @@ def main():
     if not args.exe:
         parser.error("--exe is needed to run the cases")
     exe = Path(args.exe).resolve()
-    classes, outcomes = {}, {}
+    classes, outcomes, slow = {}, {}, []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = pool.map(lambda c: (c, run_case(exe, c, args.timeout, args.findings)), cases)
         for case, (verdict, note, seconds) in results:
+            if "time-out" in note:
+                slow.append("time-out: seed %d case %d (%s): %s" % (args.seed, case["number"],
+                                                                  case["base"], note))
+            verdict = time_out_verdict(verdict, note, args.fail_time_outs)
             if args.case is not None or args.list:
                 print("case %d (%s): %s; %s (%.1f s)" % (case["number"], case["base"],
                                                          verdict or "passed", note, seconds))
             if not verdict:
-                outcome = "completed" if note.startswith("completed") else note
+                outcome = "completed" if note.startswith("completed") else note.split(" (")[0]
                 outcomes[outcome] = outcomes.get(outcome, 0) + 1
             if verdict:
                 classes.setdefault(verdict, []).append(case["number"])
@@ -1981,6 +2053,8 @@ def main():
     print("\n".join("  " + line for line in reach_table(cases)))
     for outcome, count in sorted(outcomes.items(), key=lambda item: -item[1]):
         print("passed: %d x %s" % (count, outcome))
+    for line in slow:
+        print(line)
     for verdict, found in sorted(classes.items(), key=lambda item: -len(item[1])):
         print("class: %d x %s (cases %s)" % (len(found), verdict,
                                              " ".join(map(str, found[:8]))))

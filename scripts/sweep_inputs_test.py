@@ -21,7 +21,7 @@ import sweep_inputs  # noqa: E402
 
 STAND_IN = textwrap.dedent("""\
     #!/usr/bin/env python3
-    import math, re, sys, time
+    import math, os, re, sys, time
     text = open("run1.lmx").read()
     def value(key):
         m = re.search(r"^(\\S+)\\s+%s\\b" % key, text, re.M)
@@ -42,11 +42,13 @@ STAND_IN = textwrap.dedent("""\
     c0 = 10.0 * scale
     conc = [c0 * math.exp(-(k + 1) / 10.0) for k in range(hours)]
     targets = [(1.0, "T1"), (0.5, "T2")]
+    # A drift at the start lifts the water above ConSysWatIni before the first step.
+    lifted = 1.5 * c0 if scenario.startswith("loaded_at_start") else c0
     def twa(k, p):
         # k: hours since the start; the trapezoids of the hours inside the period
         total, n = 0.0, int(round(24 * p))
         for j in range(max(0, k - n), k):
-            a = c0 if j == 0 else conc[j - 1]
+            a = lifted if j == 0 else conc[j - 1]
             total += 0.5 * (a + conc[j]) / 24
         return total / p
     def stamp(k):
@@ -55,7 +57,8 @@ STAND_IN = textwrap.dedent("""\
     rows = []
     for k in range(1, hours + 1):
         values = [conc[k - 1]] + [twa(k, p) for p, _ in targets]
-        if (scenario == "twa_never_falls" or scenario == "daily_twa_stuck" and daily) and k > 24:
+        if (scenario.endswith("twa_never_falls") or scenario == "daily_twa_stuck" and daily) \
+                and k > 24:
             values[1] = max(rows[-1][2][1], values[1])
         rows.append(((k) / 24, stamp(k), values))
 
@@ -155,7 +158,19 @@ STAND_IN = textwrap.dedent("""\
         open("run1.ERR", "w").write(text + "\\n")
     advice = (" Time step of  600.000 s is too large for segment   1 (rdd < 0): set TimStpWat to "
               "at most   75 s")
-    if scenario in ("clean", "split_differs", "daily_differs", "daily_close", "daily_twa_stuck"):
+    stored = value("OptHyd") in ("OffLine", "Stationary")
+    if stored and not os.path.exists("run1.hyd"):
+        err("Cannot open hydrology file run1.hyd\\nRun the hydrology first (OptHyd OnLine or Only)")
+    elif scenario in ("clean", "split_differs", "daily_differs", "daily_close", "daily_twa_stuck",
+                      "loaded_at_start", "loaded_at_start_twa_never_falls"):
+        if value("OptHyd") == "OnLine":
+            open("run1.hyd", "w").write("")
+        complete()
+    elif scenario == "busy" or scenario == "busy_split" and split:
+        while True:  # computes without end: only its processor time stops it
+            pass
+    elif scenario in ("waits", "busy_split"):
+        time.sleep(3.0)  # three seconds of the wall clock, next to none of the processor
         complete()
     elif scenario == "split_warns":
         complete()
@@ -267,7 +282,7 @@ LMX = textwrap.dedent("""\
     0.05 2
     end_table
     table Loadings
-    end_table
+    {loadings}end_table
     table CntSysSedIni
     0 0
     end_table
@@ -288,12 +303,14 @@ class SweepJudgement(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
-    def run_scenario(self, scenario, step=600, calc=False, hyd=60, twins=()):
-        lmx = LMX.format(scenario=scenario, step=step, hyd=hyd, opt="Calc" if calc else "Input")
+    def run_scenario(self, scenario, step=600, calc=False, hyd=60, twins=(), loadings="",
+                     timeout=30, extra=""):
+        lmx = LMX.format(scenario=scenario, step=step, hyd=hyd, opt="Calc" if calc else "Input",
+                         loadings=loadings) + extra
         case = {"seed": 0, "number": 0, "base": "test", "calc": calc, "twins": list(twins),
                 "files": {"run1.lmx": lmx}}
         findings = Path(self.tmp.name) / ("findings_" + scenario + ("_calc" if calc else ""))
-        verdict, note, _ = sweep_inputs.run_case(self.exe, case, 30, str(findings))
+        verdict, note, _ = sweep_inputs.run_case(self.exe, case, timeout, str(findings))
         return verdict, note, findings / "seed0_case00000"
 
     def test_verdicts(self):
@@ -335,6 +352,78 @@ class SweepJudgement(unittest.TestCase):
                     # The finding keeps the inputs as last run, and how to repeat it.
                     self.assertIn(scenario + " Scenario", (folder / "run1.lmx").read_text())
                     self.assertIn("--seed 0 --case 0", (folder / "verdict.txt").read_text())
+
+    def test_twa_after_a_loading_at_the_start(self):
+        # The drift at the start lifts the water's first value above ConSysWatIni: the TWAs
+        # whose period reaches into the first hour are not judged, those after it are.
+        drift = "01-Jan-2000 Drift 1 0 100\n"
+        cases = [("loaded_at_start", drift, None),
+                 ("loaded_at_start", "", "own check: run1_1.xpo: TWA-1d of T1"),
+                 ("loaded_at_start", "01-Jan-2000-05h00 Drift 1 0 100\n",
+                  "own check: run1_1.xpo: TWA-1d of T1"),
+                 ("loaded_at_start_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1")]
+        for scenario, loadings, expected in cases:
+            with self.subTest(scenario=scenario, loadings=loadings):
+                verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_stored_hydrology_is_made_first(self):
+        # OffLine and Stationary replay the .hyd of the same run OnLine.
+        for option in ("OffLine", "Stationary"):
+            with self.subTest(option=option):
+                verdict, note, _ = self.run_scenario("clean", extra=option + " OptHyd\n")
+                self.assertIsNone(verdict, note)
+                self.assertEqual(note, "completed")
+
+    def test_time_outs_count_processor_time_and_name_the_run(self):
+        # A run that computes without end is cut, and the note names its steps and size.
+        verdict, note, _ = self.run_scenario("busy", timeout=1)
+        self.assertIsNone(verdict)
+        self.assertEqual(note, "time-out with steps of the input (OptTimStp Input, TimStpWat "
+                               "600 s, TimStpSed 600 s, TimStpHyd 60 s, 2 days, 2 segments, "
+                               "2 layers)")
+        # Three seconds of the wall clock that use no processor time are no time-out.
+        verdict, note, _ = self.run_scenario("waits", timeout=1)
+        self.assertIsNone(verdict, note)
+        self.assertEqual(note, "completed")
+        # A twin cut by the time-out says nothing of the case: it is not taken as agreeing.
+        verdict, note, _ = self.run_scenario("busy_split", timeout=1, twins=["split"])
+        self.assertIsNone(verdict, note)
+        self.assertEqual(note, "completed; twin split not judged: time-out")
+
+    def test_time_out_fails_a_fixed_set_when_asked(self):
+        cases = [(None, "completed", False, None),
+                 (None, "time-out with steps of the input (...)", False, None),
+                 (None, "time-out with steps of the input (...)", True,
+                  "time-out, not judged whole"),
+                 (None, "completed; twin split not judged: time-out", True,
+                  "time-out, not judged whole"),
+                 ("should not occur: x", "time-out with Calc", True, "should not occur: x")]
+        for verdict, note, fail, expected in cases:
+            with self.subTest(note=note, fail=fail):
+                self.assertEqual(sweep_inputs.time_out_verdict(verdict, note, fail), expected)
+
+    def test_drainage_judged_where_printed(self):
+        # A MACRO file carrying substance into a field 10 m wide: the .out must book it, but
+        # one that prints no segment (OptOutputDistances None) or no print time holds no row.
+        folder = Path(self.tmp.name)
+        (folder / "run1.lmx").write_text("01-Jan-2000 TimStart\nMACRO OptLoa\n10 WidFldDra\n"
+                                         "table Soil\ndrain.m2l\nend_table\n")
+        (folder / "drain.m2l").write_text("* drainage\n01-Jan-2000-01h00 0.001 0.5\n")
+        row = "  0.042 01-Jan-2000-01h00 AmaDraWatLay_Sub %s\n"
+        cases = [(row % "0.000000E+00", "run1.out: the MACRO file carries substance"),
+                 (row % "0.500000E+00", None), ("* no rows\n", None)]
+        for out, expected in cases:
+            with self.subTest(out=out):
+                (folder / "run1.out").write_text(out)
+                found = sweep_inputs.check_files_read(folder)
+                if expected is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertTrue(found and found.startswith(expected), found)
 
     def test_advice_is_followed_as_printed(self):
         self.assertEqual(self.run_scenario("advice")[1], "completed after TimStpWat 75")
@@ -379,7 +468,7 @@ class SweepJudgement(unittest.TestCase):
         q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
             "%.4f %02d-Jan-2000-%02dh00 0.002 0.05\n" % ((h + 1) / 24, 1 + (h + 1) // 24,
                                                         (h + 1) % 24) for h in range(48)))
-        lmx = LMX.format(scenario="clean", step=600, hyd=60, opt="Input") + (
+        lmx = LMX.format(scenario="clean", step=600, hyd=60, opt="Input", loadings="") + (
             "Hourly OptInp\nHour OptDelTimPrn\n")
         lmx = lmx.replace("T2 0.5 01-Dec", "T2 0.25 01-Dec")
         twin = sweep_inputs.daily_files({"run1.lmx": lmx, "run1.q2l": q2l})
