@@ -27,8 +27,10 @@ fails when
     sides), every TWA of the .xpo files against the mean of their concentration column over
     its period, and the maximum TWA of every target in .sum against the largest TWA of the
     .xpo within the target's window (both ends inside, across the year end too),
-  - a twin that must agree does not: the same case with every sediment layer split in two
-    (no new warning, nearly the same water concentrations), with every load scaled by 10
+  - a twin that must agree does not (a twin follows step advice as the case does): the same
+    case with every sediment layer split in two (no new warning, nearly the same water
+    concentrations where the substance reaches deeper over the run than the top layer is
+    thick: else that layer is a box whose uptake goes with its thinness), with every load scaled by 10
     under linear sorption (concentrations times 10), with a constant flow mirrored end to
     end (the segments' concentrations mirrored), or under the other input step (daily for
     hourly and back) where every discharge and load is constant and no loading event falls
@@ -1528,6 +1530,49 @@ def split_files(files):
     return out
 
 
+def reach_in_sediment(text):
+    """The least depth (m) any compound can reach into the sediment by diffusion over the run,
+    an upper bound: sqrt(D t / (1 + rho Kd)), with the water's diffusion coefficient
+    (CofDifWatRef), the run's days and the linear sorption of the top of the sediment (KomSed
+    times CntOm, at the first row of table SedimentProperties); None where the input lacks one
+    of them."""
+    rows = [row.split() for row in table_rows(text, "SedimentProperties")]
+    if not rows or "Rho" not in rows[0] or "CntOm" not in rows[0]:
+        return None
+    top = next((r for r in rows[1:] if len(r) == len(rows[0]) and to_float(r[0]) is not None),
+               None)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if top is None or start is None or end is None:
+        return None
+    rho, om = to_float(top[rows[0].index("Rho")]), to_float(top[rows[0].index("CntOm")])
+    days = (end - start).days + 1
+    reach = []
+    for compound in (row.split()[0] for row in table_rows(text, "compounds")):
+        dif = to_float(keyword_value(text, "CofDifWatRef_" + compound) or "")
+        kom = to_float(keyword_value(text, "KomSed_" + compound) or "")
+        if None in (dif, kom, rho, om):
+            return None
+        reach.append(math.sqrt(dif * days / (1 + rho * kom * om / 1000)))
+    return min(reach) if reach else None
+
+
+def unresolved_top_layer(text):
+    """Why splitting the sediment's layers must change the water's concentrations, or None:
+    the substance reaches less deep over the run than the top layer is thick, so that the
+    top layer takes it up as one well-mixed box whose uptake goes with one over its thickness;
+    halving it is no refinement the answer converges under."""
+    rows = table_rows(text, "SedimentProfile", 2)
+    reach = reach_in_sediment(text)
+    if not rows or reach is None:
+        return None
+    top = (to_float(rows[0].split()[0]) or 0.0) / max(1, int(rows[0].split()[1]))
+    if reach < top:
+        return "the substance reaches %.3g m into the sediment, the top layer is %.3g m" % (
+            reach, top)
+    return None
+
+
 def mirrored_files(files):
     """A constant flow mirrored end to end: the velocity, the loadings' and the target
     stretches reversed; None where the run is not one of constant flow over segments."""
@@ -1695,7 +1740,10 @@ def twin_verdict(kind, first, second):
         new = warning_kinds(second) - warning_kinds(first)
         if new:
             return "twin split: new warning %s" % sorted(new)[0]
-        # Thinner layers take up faster at first: a small change, judged on the largest.
+        # Thinner layers take up faster at first: a small change, judged on the largest, where
+        # the layers resolve what the substance reaches.
+        if unresolved_top_layer(read(first / (RUN_ID + ".lmx"))):
+            return None
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.15)
         return "twin split: " + found if found else None
     if kind == "scaled":
@@ -1860,7 +1908,9 @@ def run_case(exe, case, timeout, findings):
                 write_files(twin, files)
                 (twin / (RUN_ID + ".lmx")).write_text(
                     twin_input(read(folder / (RUN_ID + ".lmx")), files[RUN_ID + ".lmx"]))
-                completed, _, _ = run_folder(exe, twin, timeout)
+                completed, follows = run_twin(exe, twin, timeout)
+                if follows:
+                    note += "; twin %s after %s" % (kind, follows)
                 reason = "time-out" if completed is None else twin_not_judged(kind, twin)
                 if reason:
                     note += "; twin %s not judged: %s" % (kind, reason)
@@ -1873,11 +1923,31 @@ def run_case(exe, case, timeout, findings):
                     for path in twin.iterdir():
                         shutil.copy(path, folder / ("twin_%s_%s" % (kind, path.name)))
                     shutil.rmtree(twin_copy)
+                elif kind == "split" and unresolved_top_layer(read(folder / (RUN_ID + ".lmx"))):
+                    note += "; twin split adds no warning, its concentrations not judged: " + \
+                        unresolved_top_layer(read(folder / (RUN_ID + ".lmx")))
                 else:
                     note += "; twin %s agrees" % kind
         if verdict:
             keep_finding(findings, case, folder, verdict, note)
         return verdict, note, seconds
+
+
+def run_twin(exe, twin, timeout):
+    """Run a twin, following step advice as the case does (thinner layers may need shorter
+    steps), at most twice: (completed process or None on a time-out, the advice followed)."""
+    follows = []
+    for attempt in range(3):
+        completed, _, _ = run_folder(exe, twin, timeout)
+        error = read(twin / (RUN_ID + ".ERR"))
+        if completed is None or attempt == 2 or not STEP_ADVICE.search(error):
+            break
+        changed, note = follow_advice(error, read(twin / (RUN_ID + ".lmx")))
+        if changed is None:
+            break
+        follows.append(note)
+        (twin / (RUN_ID + ".lmx")).write_text(changed)
+    return completed, " / ".join(follows)
 
 
 def twin_input(as_run, twin_text):

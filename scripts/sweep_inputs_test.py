@@ -166,6 +166,11 @@ STAND_IN = textwrap.dedent("""\
         if value("OptHyd") == "OnLine":
             open("run1.hyd", "w").write("")
         complete()
+    elif scenario == "split_needs_step":
+        if split and step > 75:
+            err("Negative concentration of compound encountered in sediment layer   1\\n" + advice)
+        else:
+            complete()
     elif scenario == "busy" or scenario == "busy_split" and split:
         while True:  # computes without end: only its processor time stops it
             pass
@@ -463,6 +468,40 @@ class SweepJudgement(unittest.TestCase):
                     self.assertIn("twin %s agrees" % kind, note)
                 else:
                     self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_split_twin_follows_step_advice(self):
+        # Thinner layers may need a shorter step: the twin follows the advice as the case does.
+        verdict, note, _ = self.run_scenario("split_needs_step", twins=["split"])
+        self.assertIsNone(verdict, note)
+        self.assertEqual(note, "completed; twin split after TimStpWat 75; twin split agrees")
+
+    def test_split_twin_of_layers_the_substance_does_not_cross(self):
+        # Sorbed so strongly that in two days it reaches sqrt(1e-4 * 2 / (1 + 1000 * 1e5 * 0.1
+        # / 1000)) = 1.41e-4 m into the sediment, far less than the top layer's 0.025 m: that
+        # layer is a box whose uptake halves with its thickness, no refinement to converge.
+        strong = ("table compounds\nSub\nend_table\n1e-4 CofDifWatRef_Sub\n1e5 KomSed_Sub\n"
+                  "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+                  "0 1000 0.1\n0.05 1200 0.05\nend_table\n")
+        self.assertAlmostEqual(sweep_inputs.reach_in_sediment(
+            LMX.format(scenario="x", step=600, hyd=60, opt="Input", loadings="") + strong),
+            1.41414e-4, delta=1e-9)
+        # Unsorbed and ten times as mobile it reaches sqrt(1e-3 * 2) = 0.0447 m: judged.
+        mobile = strong.replace("1e5 KomSed", "0 KomSed").replace("1e-4 Cof", "1e-3 Cof")
+        cases = [(strong, None), (mobile, "twin split"),
+                 ("", "twin split")]
+        for extra, expected in cases:
+            with self.subTest(extra=extra[-60:]):
+                verdict, note, _ = self.run_scenario("split_differs", twins=["split"],
+                                                     extra=extra)
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                    self.assertIn("its concentrations not judged: the substance reaches "
+                                  "0.000141 m into the sediment, the top layer is 0.025 m", note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+        # A new warning is a finding all the same.
+        verdict, _, _ = self.run_scenario("split_warns", twins=["split"], extra=strong)
+        self.assertTrue(verdict and verdict.startswith("twin split: new warning"), verdict)
 
     def test_daily_twin_holds_the_same_rates(self):
         q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
