@@ -16,8 +16,8 @@ draws depend on the seed and its number only: --seed S gives the same case N at 
 
 Each case runs in a folder of its own. Where the run stops with step advice ("set TimStpWat
 to at most 75 s", "take smaller time step for hydrology (TimStpHyd)"), the advice is followed
-as a user would: the advised step as printed, or a tenth of TimStpHyd, at most twice. A case
-fails when
+as a user would: the advised step as printed (at most twice), or a tenth of TimStpHyd (at
+most four times). A case fails when
   - its .ERR says "should not occur",
   - it writes limnex.ok beside a mass balance warning in .WRN, a NaN or asterisks
     (fuzz_inputs.judge), or a negative concentration, content, mass or depth in .out, .sum
@@ -126,6 +126,10 @@ TAME = {
     "DT50WatRef": (1, 1e6), "DT50SedRef": (1, 1e6), "MolEntTraWat": (0, 100),
     "MolEntTraSed": (0, 100), "ConSysWatIni": (0, 10),
 }
+# Step advice is followed at most twice; the hydrology's advice names no step, and each follow
+# takes a tenth of TimStpHyd: a small weir course may need a thousandth of the step drawn.
+STEP_FOLLOWS = 2
+HYD_FOLLOWS = 4
 # A Calc run takes far more water steps than the steps of the input beyond this factor.
 SLOWER_FACTOR = 10
 TWIN_CHANCE = 0.3
@@ -1187,10 +1191,11 @@ def follow_advice(error, text):
 
 
 def judge(exe, case, folder, timeout):
-    """Run the case (following step advice at most twice); (verdict or None, note, seconds)."""
+    """Run the case (following step advice at most twice, the hydrology's, which names no
+    step, at most HYD_FOLLOWS times); (verdict or None, note, seconds)."""
     follows = []
     error = ""
-    for attempt in range(3):
+    for attempt in range(STEP_FOLLOWS + HYD_FOLLOWS + 1):
         completed, output, seconds = run_folder(exe, folder, timeout)
         verdict = fuzz_inputs.judge(folder, completed, output)
         if verdict and balance_row_asterisks(folder, verdict):
@@ -1216,11 +1221,14 @@ def judge(exe, case, folder, timeout):
             if wrong:
                 return "message blames a value in range: " + wrong, " / ".join(follows), seconds
             return None, "stopped: " + classify(error), seconds
-        if attempt == 2:
-            if HYD_ADVICE.search(error) and classify(error) == classify(previous):
+        hydrology = HYD_ADVICE.search(error) is not None
+        if sum(f.startswith("TimStpHyd") == hydrology for f in follows) == (
+                HYD_FOLLOWS if hydrology else STEP_FOLLOWS):
+            if hydrology and classify(error) == classify(previous):
                 return ("TimStpHyd advice does not help: " + classify(error),
                         " / ".join(follows), seconds)
-            return None, "advice followed twice: " + classify(error), seconds
+            return None, "advice followed %s: %s" % (
+                "%d times" % HYD_FOLLOWS if hydrology else "twice", classify(error)), seconds
         follows.append(note)
         (folder / (RUN_ID + ".lmx")).write_text(changed)
     warnings = read(folder / (RUN_ID + ".WRN"))

@@ -239,8 +239,9 @@ STAND_IN = textwrap.dedent("""\
             complete()
     elif scenario == "advice_again":
         err("Negative concentration of compound encountered in layer\\n" + advice)
-    elif scenario in ("hyd_advice", "hyd_advice_useless"):
-        if hyd > 1 or scenario == "hyd_advice_useless":
+    elif scenario in ("hyd_advice", "hyd_advice_useless", "hyd_advice_thrice"):
+        stable = 0.1 if scenario == "hyd_advice_thrice" else 1
+        if hyd > stable or scenario == "hyd_advice_useless":
             err(" Calculated water depth lower then height of weir\\n Numerical solution "
                 "becomes unstable, take smaller time step for hydrology (TimStpHyd)")
         else:
@@ -438,6 +439,9 @@ class SweepJudgement(unittest.TestCase):
         # The hydrology's advice names no step: a tenth of it, then a tenth again.
         self.assertEqual(self.run_scenario("hyd_advice")[1],
                          "completed after TimStpHyd 6 / TimStpHyd 0.6")
+        # A small weir course may need a thousandth of the step: followed up to four times.
+        self.assertEqual(self.run_scenario("hyd_advice_thrice")[1],
+                         "completed after TimStpHyd 6 / TimStpHyd 0.6 / TimStpHyd 0.06")
 
     def test_calc_judged_by_its_steps_not_its_time(self):
         self.assertEqual(self.run_scenario("many_steps", step=60, calc=True)[0],
