@@ -25,7 +25,7 @@ most four times). A case fails when
   - its own numbers disagree, recomputed here: the water and sediment balances of .sum (the
     terms against the change of mass, and the exchange between them booked alike on both
     sides), every TWA of the .xpo files against the mean of their concentration column over
-    its period, and the maximum TWA of every target in .sum against the largest TWA of the
+    its period (past the first step, whose path the files do not hold), and the maximum TWA of every target in .sum against the largest TWA of the
     .xpo within the target's window (both ends inside, across the year end too),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water
@@ -931,11 +931,10 @@ def check_twa(folder, text):
         return None
     run_end = end + datetime.timedelta(days=1)
     initial = 1000 * (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0)
-    # A loading at the very start lands before the first step: the water then starts from
-    # more than ConSysWatIni, by an amount no file prints, and a TWA whose period reaches into
-    # the first step is not judged.
-    loaded_at_start = any(parse_day(row.split()[0]) == start
-                          for row in table_rows(text, "Loadings") if row.split())
+    # Within the first step the water moves from ConSysWatIni (or more, where a loading falls
+    # at the very start) to the first row by a path no file prints, and not monotonically
+    # where a discharge or loading starts with the run (it may peak and fall back within the
+    # hour): a TWA whose period reaches into the first step is not judged.
     maxima = {}
     for n, path in enumerate(sorted(folder.glob(RUN_ID + "_*.xpo")), 1):
         _, rows = read_xpo(path)
@@ -956,7 +955,7 @@ def check_twa(folder, text):
                 if len(values) <= t + 1:
                     return "%s: row at %s lacks the TWA of target %s" % (path.name, date, name)
                 twa = values[t + 1]
-                if from_start and n == 1 and not (loaded_at_start and time - p < times[0]):
+                if from_start and n == 1 and time - p >= times[0] - 1e-9:
                     expected = (at(time) - at(time - p)) / p
                     window = [r[2][0] for tm, r in zip(times, rows) if time - p - step < tm <= time]
                     top = max([abs(c) for c in window] + [abs(expected)])

@@ -359,15 +359,14 @@ class SweepJudgement(unittest.TestCase):
                     self.assertIn(scenario + " Scenario", (folder / "run1.lmx").read_text())
                     self.assertIn("--seed 0 --case 0", (folder / "verdict.txt").read_text())
 
-    def test_twa_after_a_loading_at_the_start(self):
-        # The drift at the start lifts the water's first value above ConSysWatIni: the TWAs
-        # whose period reaches into the first hour are not judged, those after it are.
+    def test_twa_after_the_first_step(self):
+        # The water's path within the first hour is unknown (a drift at the start lifts it
+        # above ConSysWatIni, a discharge starting with the run may peak within the hour):
+        # the TWAs whose period reaches into the first hour are not judged, those after it are.
         drift = "01-Jan-2000 Drift 1 0 100\n"
-        cases = [("loaded_at_start", drift, None),
-                 ("loaded_at_start", "", "own check: run1_1.xpo: TWA-1d of T1"),
-                 ("loaded_at_start", "01-Jan-2000-05h00 Drift 1 0 100\n",
-                  "own check: run1_1.xpo: TWA-1d of T1"),
-                 ("loaded_at_start_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1")]
+        cases = [("loaded_at_start", drift, None), ("loaded_at_start", "", None),
+                 ("loaded_at_start_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1"),
+                 ("twa_never_falls", "", "own check: run1_1.xpo: TWA-1d of T1")]
         for scenario, loadings, expected in cases:
             with self.subTest(scenario=scenario, loadings=loadings):
                 verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
