@@ -1732,6 +1732,10 @@ def twin_not_judged(kind, second):
     concentration there is a step too long for that twin (its advice is the model's to give,
     and judged in cases of their own), not a disagreement."""
     error = read(second / (RUN_ID + ".ERR"))
+    # Layers split thinner than a fixed step (daily input) allows: the model asks for
+    # thicker ones, rightly.
+    if kind == "split" and "use thicker layers" in error and "should not occur" not in error:
+        return "stops: " + classify(error)
     if kind == "daily" and not (second / "limnex.ok").exists() and \
             "Negative concentration" in error and "should not occur" not in error:
         return "stops: " + classify(error)

@@ -171,6 +171,14 @@ STAND_IN = textwrap.dedent("""\
             err("Negative concentration of compound encountered in sediment layer   1\\n" + advice)
         else:
             complete()
+    elif scenario == "split_too_thin":
+        if split:
+            err("Negative concentration of compound encountered in sediment layer   1\\n"
+                "Time step of  600.000 s is too large for sediment layer   1 (rdd < 0); the "
+                "sediment step of daily input is fixed: use thicker layers in table "
+                "SedimentProfile")
+        else:
+            complete()
     elif scenario == "busy" or scenario == "busy_split" and split:
         while True:  # computes without end: only its processor time stops it
             pass
@@ -477,6 +485,11 @@ class SweepJudgement(unittest.TestCase):
         verdict, note, _ = self.run_scenario("split_needs_step", twins=["split"])
         self.assertIsNone(verdict, note)
         self.assertEqual(note, "completed; twin split after TimStpWat 75; twin split agrees")
+        # Where no step helps (daily input fixes it) the model asks for thicker layers: the
+        # twin says nothing of the case.
+        verdict, note, _ = self.run_scenario("split_too_thin", twins=["split"])
+        self.assertIsNone(verdict, note)
+        self.assertTrue(note.startswith("completed; twin split not judged: stops: Negative"), note)
 
     def test_split_twin_of_layers_the_substance_does_not_cross(self):
         # Sorbed so strongly that in two days it reaches sqrt(1e-4 * 2 / (1 + 1000 * 1e5 * 0.1
