@@ -240,8 +240,8 @@ class INTEGRAL {
         bool valid = false, downward = false;
         int cmp = 0;
         double dt = 0.0, thetaS = 0.0, perimeterBou0 = 0.0, perimeter1 = 0.0, perimeterN = 0.0,
-               width = 0.0;
-        std::vector<double> cofDifBou;  // cofDifLiqSedBou_
+               width = 0.0, seepage = 0.0;  // seepage: FLVSED(0)
+        std::vector<double> cofDifBou;      // cofDifLiqSedBou_
     };
     SedTransportInputs sedTransportInputs_;
     // What sedStepTerms last formed its terms from: the compound, the step and the diffusion

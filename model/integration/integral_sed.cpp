@@ -528,15 +528,17 @@ bool INTEGRAL::sedTransportStands(int cmp, bool downward) {
                            h.LENPERSED(1),
                            h.LENPERSED(n),
                            h.WIDFLDDRA(),
+                           h.FLVSED(0),
                            {}};
     SedTransportInputs& last = sedTransportInputs_;
-    const bool stands =
-        last.valid && last.downward == now.downward && last.cmp == now.cmp && last.dt == now.dt &&
-        last.thetaS == now.thetaS && last.perimeterBou0 == now.perimeterBou0 &&
-        last.perimeter1 == now.perimeter1 && last.perimeterN == now.perimeterN &&
-        last.width == now.width && last.cofDifBou.size() == cofDifLiqSedBou_.size() &&
-        sedloops::sameValues(static_cast<int>(cofDifLiqSedBou_.size()), last.cofDifBou.data(),
-                             cofDifLiqSedBou_.data());
+    const bool stands = last.valid && last.downward == now.downward && last.cmp == now.cmp &&
+                        last.dt == now.dt && last.thetaS == now.thetaS &&
+                        last.perimeterBou0 == now.perimeterBou0 &&
+                        last.perimeter1 == now.perimeter1 && last.perimeterN == now.perimeterN &&
+                        last.width == now.width && last.seepage == now.seepage &&
+                        last.cofDifBou.size() == cofDifLiqSedBou_.size() &&
+                        sedloops::sameValues(static_cast<int>(cofDifLiqSedBou_.size()),
+                                             last.cofDifBou.data(), cofDifLiqSedBou_.data());
     if (!stands) {
         std::vector<double> cofDif = std::move(last.cofDifBou);
         cofDif.assign(cofDifLiqSedBou_.begin(), cofDifLiqSedBou_.end());

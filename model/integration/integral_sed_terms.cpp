@@ -314,7 +314,10 @@ void INTEGRAL::sedTransportTerms() {
         x.ddAdv[n] = R[n];
     }
     double* rvAdv = a(s.SRVADV);
-    rvAdv[1] = h.WIDFLDDRA() * flvSedTPlusHlf_[1] * dt / (d1 * h.LENPERSED(1));
+    // The seepage water entering the top layer is the water that crosses the interface in
+    // this shell step, the volume the water layer loses and the balance books: a pond's
+    // seepage changes from step to step.
+    rvAdv[1] = h.WIDFLDDRA() * h.FLVSED(0) * dt / (d1 * h.LENPERSED(1));
     a(s.SRVDIS)[1] = T * dt;
     rvAdv[n] = pore.CONWATSPG() * h.WIDFLDDRA() * flvSedTPlusHlf_[n] * thetaS * dt /
                (sed.THILAY(n) * h.LENPERSED(n));

@@ -224,7 +224,9 @@ TEST(SedimentSeepageSwitch, PhysicalDispersionOfASwitchedBoundaryIsNotRestored) 
 }
 
 // The seepage rates keep the seepage of the first call: none then, none for the run, while
-// the numerical dispersion and the switch follow the seepage of the moment.
+// the numerical dispersion and the switch follow the seepage of the moment, and so does the
+// water entering the top layer, the water that crosses the interface (W q0 dt / 0.005 =
+// 2 x 1e-6 x 600 / 0.005): what the water layer loses and the balance books.
 TEST(SedimentSeepageSwitch, RatesKeepTheSeepageOfTheFirstCall) {
     SeepageColumn col(0.0, 1e-6);
     auto& sd = col.s.run.hydrology.sd;
@@ -238,14 +240,15 @@ TEST(SedimentSeepageSwitch, RatesKeepTheSeepageOfTheFirstCall) {
         EXPECT_EQ(col.at(sd.SRDDADVZMINHLF, l), 0.0);
         EXPECT_EQ(col.at(sd.SRODADV, l), 0.0);
     }
-    EXPECT_EQ(col.at(sd.SRVADV, 1), 0.0);
+    EXPECT_NEAR(col.at(sd.SRVADV, 1), 0.24, tol);
     EXPECT_NEAR(col.at(sd.SRBDDIS, 1), 12e6 * 2.4e-9, tol);
     EXPECT_NEAR(col.at(sd.SRBDDIS, 2), 4.8e6 * -5.1e-9, tol);
 }
 
 // Seepage at the interface of 1e-9 m.s-1 or less runs no seepage step: every boundary stays
 // on with its physical dispersion of the first call, and neither rates nor applied dispersion
-// exist; the seepage water of the first call still reaches the top layer.
+// exist; the top layer receives the water that crosses the interface, not that crossing the
+// boundaries below it: 2 x 1e-9 x 600 / 0.005 = 2.4e-4 per unit of volume.
 TEST(SedimentSeepageSwitch, NoSeepageStepWithoutSeepageAtTheInterface) {
     SeepageColumn col(1e-6, 1e-9);
     auto& sd = col.s.run.hydrology.sd;
@@ -257,7 +260,7 @@ TEST(SedimentSeepageSwitch, NoSeepageStepWithoutSeepageAtTheInterface) {
         EXPECT_EQ(col.at(sd.SRBDDIS, b), 0.0);
         EXPECT_EQ(col.at(sd.SRDDADVZPLUSHLF, b), 0.0);
     }
-    EXPECT_NEAR(col.at(sd.SRVADV, 1), 0.24, tol);
+    EXPECT_NEAR(col.at(sd.SRVADV, 1), 2.4e-4, tol);
 }
 
 // Strong Freundlich sorption with a small exponent (1000 L.kg-1 on 5 % organic matter of
