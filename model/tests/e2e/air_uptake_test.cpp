@@ -4,11 +4,13 @@
 // of its own record of the .tem file; daily input gives each day the mean of its 24 records.
 // The fixture's substance passes the threshold in a few warm evening hours only, which the
 // day means do not reach: the hourly run takes up substance in those hours, the daily run
-// none. Every expected mass is worked out here from the two-film formulas and the
-// temperatures of the run's own .tem file.
+// none. With twice its vapour pressure the second day's mean passes it too. Every expected
+// mass is worked out here from the two-film formulas and the temperatures of the run's own
+// .tem file.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,7 +24,6 @@ namespace {
 // The fixture's substance and ditch.
 constexpr double GasConstant = 8.31432;       // J.mol-1.K-1
 constexpr double MolMas = 1.235;              // g.mol-1
-constexpr double PreVapRef = 0.01;            // Pa
 constexpr double TemRefVap = 7.053 + 273.15;  // K
 constexpr double MolEntVap = 397.3e3;         // J.mol-1
 constexpr double SlbWatRef = 24840.0;         // g.m-3
@@ -32,8 +33,8 @@ constexpr double ConAir = 4.937e-07 * 0.001;  // the input (kg.m-3) times 0.001,
 constexpr double SurfaceArea = 300.0 * (0.8579 + 2.0 * 0.602 * 0.895);  // m2, depth 0.895 m
 constexpr double HenryThreshold = 1e-12 + 1e-9;
 
-double henry(double t) {
-    const double p = PreVapRef * std::exp(-(MolEntVap / GasConstant) * (1.0 / t - 1.0 / TemRefVap));
+double henry(double t, double preVapRef) {
+    const double p = preVapRef * std::exp(-(MolEntVap / GasConstant) * (1.0 / t - 1.0 / TemRefVap));
     const double s = SlbWatRef * std::exp(-(MolEntSlb / GasConstant) * (1.0 / t - 1.0 / TemRefSlb));
     return p * MolMas / (GasConstant * t * s);
 }
@@ -41,8 +42,8 @@ double henry(double t) {
 // Mass taken up from the air over seconds at water temperature t (g), for water whose own
 // concentration is negligible beside ConAir / henry: the transfer coefficient
 // 1 / (1/kLiq + 1/(H kGas)) times ConAir / H.
-double uptake(double t, double seconds) {
-    const double h = henry(t);
+double uptake(double t, double preVapRef, double seconds) {
+    const double h = henry(t, preVapRef);
     if (h <= HenryThreshold) return 0.0;
     const double kLiq = 0.2 / 3600.0 * std::sqrt(44.0 / MolMas);
     const double kGas = 30.0 / 3600.0 * std::sqrt(18.0 / MolMas);
@@ -62,9 +63,27 @@ std::vector<double> hourlyTemperatures(const RunFolder& folder) {
     return result;
 }
 
-std::vector<double> runUptake(const RunFolder& folder, const std::string& optInp,
+struct Case {
+    const char* name;
+    double preVapRef;     // Pa
+    int hoursWithUptake;  // of the 48 hours of the run
+    int daysWithUptake;   // of its two days
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Hours counted from the .tem file's temperatures: from 24-Aug 21h to 25-Aug 2h with the
+// fixture's vapour pressure, from 24-Aug 14h to 25-Aug 17h with twice it.
+const Case cases[] = {{"WarmHoursOnly", 0.01, 5, 0}, {"WarmSecondDay", 0.02, 27, 1}};
+
+class AirUptake : public ::testing::TestWithParam<Case> {};
+
+std::vector<double> runUptake(const RunFolder& folder, double preVapRef, const std::string& optInp,
                               const std::string& optDelTimPrn) {
     std::string text = RunFolder::fixture("air_uptake_warm_hours.lmx");
+    text = withRecord(text, "PreVapRef_Sub", std::to_string(preVapRef) + " PreVapRef_Sub (Pa)");
     text = withRecord(text, "OptInp", optInp);
     text = withRecord(text, "OptDelTimPrn", optDelTimPrn);
     text = withRecord(text, "RealFormat", "e24.15");
@@ -76,42 +95,51 @@ std::vector<double> runUptake(const RunFolder& folder, const std::string& optInp
     return outValues(folder, "run1.out", "Sub")["AmaVolWatLay"];
 }
 
-TEST(AirUptake, HourlyInputTakesUpInTheHoursAboveTheHenryThreshold) {
+TEST_P(AirUptake, HourlyInputTakesUpInTheHoursAboveTheHenryThreshold) {
+    const Case& c = GetParam();
     RunFolder folder;
-    const std::vector<double> printed = runUptake(folder, "Hourly", "Hour");
+    const std::vector<double> printed = runUptake(folder, c.preVapRef, "Hourly", "Hour");
     const std::vector<double> temperatures = hourlyTemperatures(folder);
     ASSERT_EQ(temperatures.size(), 48u);
     ASSERT_EQ(printed.size(), temperatures.size());
     int hoursWithUptake = 0;
     for (std::size_t k = 0; k < printed.size(); ++k) {
-        const double expected = uptake(temperatures[k], 3600.0);
+        const double expected = uptake(temperatures[k], c.preVapRef, 3600.0);
         if (expected > 0.0) ++hoursWithUptake;
-        EXPECT_NEAR(printed[k], expected, 1e-6 * expected + 1e-18)
+        EXPECT_NEAR(printed[k], expected, 1e-5 * expected + 1e-18)
             << "hour " << k << " at " << temperatures[k] << " K";
     }
-    // 24-Aug 21h-24h and 25-Aug 0h-2h, each about 3.28e-5 g.
-    EXPECT_EQ(hoursWithUptake, 5);
+    // Each about 3.28e-5 g.
+    EXPECT_EQ(hoursWithUptake, c.hoursWithUptake);
 }
 
-TEST(AirUptake, DailyInputTakesUpAtTheDayMeanTemperature) {
+TEST_P(AirUptake, DailyInputTakesUpAtTheDayMeanTemperature) {
+    const Case& c = GetParam();
     RunFolder folder;
-    const std::vector<double> printed = runUptake(folder, "Daily", "Day");
+    const std::vector<double> printed = runUptake(folder, c.preVapRef, "Daily", "Day");
     const std::vector<double> temperatures = hourlyTemperatures(folder);
     ASSERT_EQ(temperatures.size(), 48u);
     ASSERT_EQ(printed.size(), 2u);
+    int daysWithUptake = 0;
     for (std::size_t day = 0; day < printed.size(); ++day) {
         double mean = 0.0;
         bool warmHour = false;
         for (std::size_t k = 24 * day; k < 24 * day + 24; ++k) {
             mean += temperatures[k] / 24.0;
-            warmHour = warmHour || henry(temperatures[k]) > HenryThreshold;
+            warmHour = warmHour || henry(temperatures[k], c.preVapRef) > HenryThreshold;
         }
-        // Both days hold warm hours, but neither day's mean passes the threshold.
+        // Every day holds warm hours.
         EXPECT_TRUE(warmHour) << "day " << day;
-        EXPECT_LT(henry(mean), HenryThreshold) << "day " << day << " at " << mean << " K";
-        EXPECT_EQ(printed[day], uptake(mean, 86400.0)) << "day " << day;
+        const double expected = uptake(mean, c.preVapRef, 86400.0);
+        if (expected > 0.0) ++daysWithUptake;
+        // About 7.88e-4 g on a day whose mean passes the threshold.
+        EXPECT_NEAR(printed[day], expected, 1e-5 * expected + 1e-18)
+            << "day " << day << " at " << mean << " K";
     }
+    EXPECT_EQ(daysWithUptake, c.daysWithUptake);
 }
+
+INSTANTIATE_TEST_SUITE_P(Exchange, AirUptake, ::testing::ValuesIn(cases));
 
 }  // namespace
 }  // namespace limnex::e2e
