@@ -29,13 +29,6 @@ std::string f(std::string_view descriptor, double x) {
     return FormatReal(descriptor, x);
 }
 
-// A sorption coefficient in F10.2, one column wider where its range reaches past that field
-// (1e7 L.kg-1): values that fit print as they always did.
-std::string coefficient(double x) {
-    const std::string text = FormatReal("f10.2", x);
-    return text.find('*') == std::string::npos ? text : FormatReal("f11.2", x);
-}
-
 }  // namespace
 
 void BALANCE::initialiseReport() {
@@ -149,19 +142,19 @@ void BALANCE::writeHeaderAndSubstances() {
             sumLine("* Half-life in sediment (d)      : " + f("f10.2", tra.DT50SEDREF(i)) +
                     measuredAt + f("f4.1", tra.TEMREFTRASED(i) - ZeroCelsius));
         sumLine("* Kom susp.solids (coef. for sorption on organic matter) (L.kg-1) : " +
-                coefficient(part.KOMSUSSOL(i) * PerMillion));
+                FormatRealWidened("f10.2", part.KOMSUSSOL(i) * PerMillion));
         sumLine("* Freundlich exponent (-)                                         : " +
                 f("f10.2", part.EXPFRESUSSOL(i)));
         sumLine("* Kom sediment (coef. for sorption on organic matter)    (L.kg-1) : " +
-                coefficient(part.KOMSED(i) * PerMillion));
+                FormatRealWidened("f10.2", part.KOMSED(i) * PerMillion));
         sumLine("* Freundlich exponent (-)                                         : " +
                 f("f10.2", part.EXPFRESED(i)));
         sumLine("* Kmp (coef. for sorption on macrophytes-dry weight)     (L.kg-1) : " +
-                coefficient(part.COFSORMPH(i) * PerMillion));
+                FormatRealWidened("f10.2", part.COFSORMPH(i) * PerMillion));
         for (int j = 1; j <= numCmp; ++j) {
             if (j == i || !SISHELLLMX::GREATERTHAN(tra.FRAPRTDAUWAT(i, j), 1e-20)) continue;
             sumLine("* Metabolite formed in water: " + name(i) + " -> " + name(j) +
-                    f("f6.2", tra.FRAPRTDAUWAT(i, j)));
+                    FormatRealWidened("f6.2", tra.FRAPRTDAUWAT(i, j)));
             if (i == 1 && cp == Zentro && h.OPTWATERSYSTEMTYPE() == WaterCourse &&
                 h.OPTUPSINP() == OptUpsInp::Yes) {
                 sumLine("* Correction Factor formation of water metabolite " + name(j) + " : " +
@@ -172,7 +165,7 @@ void BALANCE::writeHeaderAndSubstances() {
         for (int j = 1; j <= numCmp; ++j) {
             if (j == i || !SISHELLLMX::GREATERTHAN(tra.FRAPRTDAUSED(i, j), 1e-20)) continue;
             sumLine("* Metabolite formed in sediment: " + name(i) + " -> " + name(j) +
-                    f("f6.2", tra.FRAPRTDAUSED(i, j)));
+                    FormatRealWidened("f6.2", tra.FRAPRTDAUSED(i, j)));
         }
         sumLine("*");
     }

@@ -73,10 +73,23 @@ void HYDROLOGY::CALCUNIFLOWDEPTH() {
     auto crossed = [&](double Q, double Qn) { return (Qn < Qt && Qt < Q) || (Q < Qt && Qt < Qn); };
 
     int n = 1;
+    // Both searches share the iteration limit. A flat channel (SloBotRepCha 0) carries no
+    // uniform flow: its discharge is 0 at every depth, and the coarse search would rise forever.
+    auto limitIterations = [&] {
+        if (n <= 500) return;
+        fatal(m_, "CalcUniFlowDepth",
+              " No convergency reached in calculation of uniform flow depth",
+              " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded",
+              (S0 > 0.0 ? std::string()
+                        : "A channel without bottom slope carries no uniform flow: give "
+                          "SloBotRepCha a value above 0. ") +
+                  repChannelInputs());
+    };
     double h = DEPWATCRE();
     double Q = discharge(h);
     bool stop = false;
     while (!converged(Q) && !stop) {
+        limitIterations();
         const double hn = Q < Qt ? h + 0.02 : h - 0.02;
         if (hn < 0.02) stop = true;
         const double Qn = discharge(hn);
@@ -87,11 +100,7 @@ void HYDROLOGY::CALCUNIFLOWDEPTH() {
     }
     stop = false;
     while (!converged(Q) && !stop) {
-        if (n > 500)
-            fatal(m_, "CalcUniFlowDepth",
-                  " No convergency reached in calculation of uniform flow depth",
-                  " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded",
-                  repChannelInputs());
+        limitIterations();
         if (h < 0)
             fatal(m_, "CalcUniFlowDepth", " Negative flow depth for representative channel",
                   " Calculated flow depth is " + fmtFit("f9.2", h) +

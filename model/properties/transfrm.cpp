@@ -288,7 +288,7 @@ void TRANSFORMATION::readFractions(std::vector<double>& fractions, std::string_v
     fractions.resize(static_cast<std::size_t>(numCmp) * numCmp, 0.0);
 
     auto logLine = [&](int32_t p, int32_t d, double f) {
-        io::writeLog(m_, TrimRight(c.CMPNAME(p)) + " -> " + FormatReal("f6.2", f) + " " +
+        io::writeLog(m_, TrimRight(c.CMPNAME(p)) + " -> " + FormatRealWidened("f6.2", f) + " " +
                              TrimRight(c.CMPNAME(d)));
     };
     auto findCompound = [&](const std::string& word) {

@@ -775,6 +775,19 @@ std::string FormatRealFit(std::string_view descriptor, double value) {
     return detail::ShortestReal(value);
 }
 
+std::string FormatRealWidened(std::string_view descriptor, double value) {
+    std::string text = FormatReal(descriptor, value);
+    if (text.find('*') == std::string::npos || !std::isfinite(value)) return text;
+    const std::string_view spec = descriptor.substr(1);
+    const auto dot = spec.find('.');
+    int width = std::stoi(std::string(spec.substr(0, dot)));
+    const std::string digits(spec.substr(dot));
+    std::string wider = std::string(1, descriptor[0]);
+    do text = FormatReal(wider + std::to_string(++width) + digits, value);
+    while (text.find('*') != std::string::npos && width < 64);
+    return text;
+}
+
 std::string FormatIntegerFit(std::string_view descriptor, long long value) {
     std::string text = FormatInteger(descriptor, value);
     if (text.find('*') == std::string::npos) return text;

@@ -107,6 +107,11 @@ std::string FormatInteger(std::string_view descriptor, long long value);
 std::string FormatRealFit(std::string_view descriptor, double value);
 std::string FormatIntegerFit(std::string_view descriptor, long long value);
 
+// A fixed-point value for a report line: as "fW.D" writes it when it fits, else one column
+// wider at a time until it does ("f6.2" of 4508.42 is "4508.42"), so a value at the top of
+// its documented range never prints as asterisks and values that fit keep their columns.
+std::string FormatRealWidened(std::string_view descriptor, double value);
+
 // A value that failed a check, for its message: as the descriptor writes it, or in its
 // shortest round-trip form when that text does not itself fail the check (0.5000001
 // against the bound 0.5 is "0.50000" in g12.5), so the message shows why the value failed.

@@ -482,6 +482,48 @@ TEST(SummaryReport, SorptionCoefficientsAtTheTopOfTheirRangeAreWritten) {
     EXPECT_FALSE(contains(sum, "****")) << sum;
 }
 
+// A formation fraction is read per mole and reported per mass: 0.991 mol.mol-1 of a parent of
+// 1.722 g.mol-1 into a product of 7834 g.mol-1 is 0.991 x 7834 / 1.722 = 4508.42 g.g-1, more
+// than the field of a fraction holds. The line takes the columns it needs; 0.5 of equal molar
+// masses keeps its field.
+TEST(SummaryReport, FormationFractionsOnMassBasisAreWritten) {
+    struct Case {
+        const char *molMasSub, *molMasMet, *fraction, *expected;
+    };
+    for (const Case& c :
+         {Case{"1.722", "7834", "0.991", "4508.42"}, Case{"300", "300", "0.5", "  0.50"}}) {
+        SCOPED_TRACE(c.expected);
+        std::string input = withSecondCompound(RunFolder::fixture("minimal.lmx"));
+        input = withRecord(input, "TimEnd", "02-Jan-2000");
+        input =
+            withRecord(input, "MolMas_Sub", std::string(c.molMasSub) + " MolMas_Sub (g.mol-1) !");
+        input =
+            withRecord(input, "MolMas_Met", std::string(c.molMasMet) + " MolMas_Met (g.mol-1) !");
+        for (const std::string table : {"FraPrtDauWat", "FraPrtDauSed"}) {
+            const std::string empty = "table " + table + " (mol.mol-1)\nend_table\n";
+            input.replace(
+                input.find(empty), empty.size(),
+                "table " + table + " (mol.mol-1)\n" + c.fraction + " Sub -> Met\nend_table\n");
+        }
+        RunFolder folder;
+        folder.copySupportFiles();
+        folder.write("Westland.met", balanceFixture("Westland.met"));
+        folder.write("run1.lmx", input);
+        const RunResult result = folder.run({"run1.lmx"});
+        ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("run1.ERR");
+        const std::string sum = folder.read("run1.sum");
+        EXPECT_TRUE(contains(
+            sum, std::string("* Metabolite formed in water: Sub -> Met") + c.expected + "\n"))
+            << sum;
+        EXPECT_TRUE(contains(
+            sum, std::string("* Metabolite formed in sediment: Sub -> Met") + c.expected + "\n"))
+            << sum;
+        EXPECT_TRUE(
+            contains(folder.read("run1.log"), std::string("Sub -> ") + c.expected + " Met\n"));
+        EXPECT_FALSE(contains(sum, "****")) << sum;
+    }
+}
+
 TEST(SummaryReport, FirstCompoundMustBeTheParent) {
     BalanceRun run("01-Jan-2000", {{"SubstanceName", "Captan"}});
     EXPECT_FALSE(run.folder.exists("limnex.ok"));

@@ -167,6 +167,19 @@ TEST(FortranFormat, NarrowAndMinimalFields) {
     }
 }
 
+// Report values keep their field where they fit and take the columns they need where not.
+TEST(FortranFormat, WidenedFieldsNeverShowAsterisks) {
+    const RealCase cases[] = {
+        {"f6.2", 0.71, "  0.71"},       {"f6.2", 999.994, "999.99"},
+        {"f6.2", 1000.0, "1000.00"},    {"f6.2", 4508.417, "4508.42"},
+        {"f6.2", 10000.0, "10000.00"},  {"f6.2", -1000.0, "-1000.00"},
+        {"f10.2", 100.0, "    100.00"}, {"f10.2", 1e7, "10000000.00"},
+    };
+    for (const RealCase& c : cases) {
+        EXPECT_EQ(FormatRealWidened(c.descriptor, c.value), c.expected) << c.descriptor;
+    }
+}
+
 TEST(FortranFormat, Integers) {
     struct Case {
         const char* descriptor;
