@@ -1632,9 +1632,14 @@ def daily_files(files):
     discharge and loading file holds one record per step of that kind with the same values,
     which are rates (per second, hour or day) whatever the step. None where a rate changes,
     a loading event falls in the run, or the weather is hourly (which daily steps refuse);
-    None too for a daily twin of a weir course under variable flow, which daily input refuses."""
+    None too for a daily twin of a weir course under variable flow, which daily input refuses,
+    and where the water takes up substance from the air: that uptake needs a Henry coefficient
+    above a threshold, met or missed by each hour's water temperature and the day's mean alike,
+    so the two steps may rightly take up all or nothing on the same day."""
     text = files[RUN_ID + ".lmx"]
     if keyword_value(text, "OptMetInp") == "Hourly" or table_rows(text, "Loadings"):
+        return None
+    if float(keyword_value(text, "ConAir") or 0) > 0:
         return None
     daily = keyword_value(text, "OptInp") != "Daily"
     if daily and keyword_value(text, "CallingProgram") in ("VELMOR", "SORAM") and \

@@ -544,8 +544,13 @@ class SweepJudgement(unittest.TestCase):
         # hourly.
         changing = q2l.replace("01-Jan-2000-05h00 0.002 0.05", "01-Jan-2000-05h00 0.002 0.06")
         drift = lmx.replace("table Loadings\n", "table Loadings\n01-Jan-2000 Drift 1 0 100\n")
+        # Nor where the water takes up substance from the air (ConAir above 0).
+        air = sweep_inputs.set_keyword(lmx, "ConAir", "4.9e-07")
+        self.assertIsNotNone(sweep_inputs.daily_files(
+            {"run1.lmx": sweep_inputs.set_keyword(lmx, "ConAir", "0"), "run1.q2l": q2l}))
         for files in ({"run1.lmx": lmx, "run1.q2l": changing},
                       {"run1.lmx": drift, "run1.q2l": q2l},
+                      {"run1.lmx": air, "run1.q2l": q2l},
                       {"run1.lmx": lmx + "Hourly OptMetInp\n", "run1.q2l": q2l}):
             self.assertIsNone(sweep_inputs.daily_files(files))
 
