@@ -759,7 +759,8 @@ bool INTEGRAL::zeroSedimentRounding(int seg, int cmp, int lay) {
         scale = std::max(scale, std::abs(content(l, kOld[l - 1], old[l - 1])));
     }
     const double mass = content(lay, k[lay - 1], cur[lay - 1]);
-    if (!rounding::belowZeroByRounding(mass, std::abs(mass), scale)) return false;
+    const double store = content(lay, k[lay - 1], 1.0);
+    if (!rounding::belowZeroByRounding(mass, std::abs(mass), scale, store)) return false;
     cur[lay - 1] = 0.0;
     cells::column(sc.ConLiqSedPrv, seg, cmp)[lay - 1] = 0.0;
     cells::column(sc.ConLiqSedNew, seg, cmp)[lay - 1] = 0.0;

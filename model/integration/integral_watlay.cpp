@@ -172,8 +172,9 @@ bool INTEGRAL::zeroWaterRounding(int cmp, int seg) {
         scale = std::max(scale, std::abs(cap[i] * length[i] * cur[i]));
         scale = std::max(scale, std::abs(capOld[i] * length[i] * old[i]));
     }
-    const double mass = cap[seg] * length[seg] * cur[seg];
-    if (!rounding::belowZeroByRounding(mass, std::abs(mass), scale)) return false;
+    const double store = cap[seg] * length[seg];
+    const double mass = store * cur[seg];
+    if (!rounding::belowZeroByRounding(mass, std::abs(mass), scale, store)) return false;
     cur[seg] = 0.0;
     cells::column(sc.ConLiqWatLayNew, cmp)[seg - 1] = 0.0;
     return true;

@@ -43,7 +43,7 @@ void liftUndershoots(int n, const double* capacity, const double* length, const 
         scale = std::max(scale, terms[i]);
     }
     for (int i = 1; i <= n; ++i) {
-        if (rounding::belowZeroByRounding(low[i], terms[i], scale)) low[i] = 0.0;
+        if (rounding::belowZeroByRounding(low[i], terms[i], scale, store[i])) low[i] = 0.0;
     }
     // What the neighbours still transfer to segment i, and what they took back of it.
     auto received = [&](int i) { return share[i - 1] * down[i - 1] + share[i + 1] * up[i + 1]; };

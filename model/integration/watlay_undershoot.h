@@ -18,11 +18,12 @@
 // limited never falls below zero again: it keeps what its neighbours still transfer to it.
 // The mass of the water layer stays the mass the scheme computed.
 //
-// A low-order mass below zero by no more than the rounding of the masses summed, or of the
-// largest turnover of the water body (mass_rounding.h), is zero (a segment lifted to zero in
-// the step before transfers what its solution lost through its weights). A segment whose
-// low-order mass is further below zero is not undershot by these transfers (a step too long
-// for the scheme, a negative source): it is left as it is, for the caller to report.
+// A low-order mass below zero by no more than the rounding of the masses summed, of the
+// largest turnover of the water body, or of a concentration in the segment's storage
+// (mass_rounding.h), is zero (a segment lifted to zero in the step before transfers what its
+// solution lost through its weights). A segment whose low-order mass is further below zero
+// is not undershot by these transfers (a step too long for the scheme, a negative source): it
+// is left as it is, for the caller to report.
 
 namespace limnex::undershoot {
 

@@ -23,8 +23,9 @@ struct DriftCase {
     std::string name;
     std::vector<std::pair<std::string, std::string>> records;  // keyword, record text
     int numSeg = 4;
-    std::string loadings;  // rows of table Loadings, or the fixture's
-    bool product = false;  // a product Met formed from Sub in the water
+    std::string loadings;    // rows of table Loadings, or the fixture's
+    bool product = false;    // a product Met formed from Sub in the water
+    bool washesOut = false;  // nothing left in the water layer at the end
 };
 
 void PrintTo(const DriftCase& c, std::ostream* os) {
@@ -62,6 +63,23 @@ const DriftCase cases[] = {
      {{"CofDisPhsInp", "10 CofDisPhsInp (m2.d-1)"}, {"TimEnd", "04-Jan-2000"}},
      4,
      "01-Jan-2000 Drift 5.0 0.0 100.0",
+     true},
+    // Strong Freundlich sorption to suspended solids with a small exponent, in a fast flow
+    // without physical dispersion: near zero concentration a segment stores some 1e16 m3 of
+    // water's worth per metre, so the trailing edge washes out into subnormal concentrations
+    // whose masses are still normal numbers. An undershoot there is formed from a
+    // concentration rounded to the smallest subnormal and is handed back all the same.
+    {"StrongSorptionWashedOutToSubnormal",
+     {{"ConSus", "78140 ConSus (g.m-3)"},
+      {"CntOmSusSol", "0.9435 CntOmSusSol (kg.kg-1)"},
+      {"KomSusSol_Sub", "10970 KomSusSol_Sub (L.kg-1)"},
+      {"ConLiqRefSusSol_Sub", "0.1295 ConLiqRefSusSol_Sub (mg.L-1)"},
+      {"ExpFreSusSol_Sub", "0.13 ExpFreSusSol_Sub (-)"},
+      {"CofDisPhsInp", "0 CofDisPhsInp (m2.d-1)"},
+      {"VelWatFlwBas", "3000 VelWatFlwBas (m.d-1)"}},
+     4,
+     "01-Jan-2000 Drift 5.0 0.0 100.0",
+     false,
      true},
 };
 
@@ -108,7 +126,10 @@ TEST_P(DriftOnFlowingDitch, RunsThroughWithTheBalanceClosed) {
         EXPECT_GE(*std::min_element(conc.begin(), conc.end()), -1e-15 * highest);
         EXPECT_NE(std::find(reached, conc.end(), 0.0), conc.end());
         // The water layer holds what its terms brought, the product's as the parent's.
-        expectClosing(values, "AmaWatLay", waterLayerTerms);
+        if (c.washesOut)
+            expectBalanced(values, "AmaWatLay", waterLayerTerms);
+        else
+            expectClosing(values, "AmaWatLay", waterLayerTerms);
     }
 }
 

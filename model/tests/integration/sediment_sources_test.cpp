@@ -117,16 +117,30 @@ TEST(SedimentSources, ANegativeColumnStopsTheStepWhereTheColumnLoopStops) {
 // below the smallest normal double. So on both paths of a later step: the columns of a
 // compound at once, and column by column, which the water body's upward seepage calls for (set
 // alone here: the layers' seepage stays zero, so still nothing moves).
+// With sorption of 1e7 L.kg-1 on organic matter (0.05 kg.kg-1 of 800 kg.m-3) at a Freundlich
+// exponent of 0.1, near zero concentration (at 1e-15 g.m-3) a layer stores
+// 0.5 + 8e5 x 0.5 x (1e-15)^-0.9 = 1.26e19 m3 per m3, 6.3e16 m3 per m2 of 5 mm: -1e-310 g.m-3
+// there is -6.3e-294 g, a normal number, but a concentration below the smallest normal double
+// all the same (nothing beside 6.3e16 x 2.2e-308 = 1.4e-291 g); -1e-300 g.m-3 is not.
 TEST(SedimentSources, ALayerBelowZeroByRoundingIsZero) {
     struct Case {
         double top, bottom;
         bool rounding, columnByColumn;
+        bool sorbing = false;
     };
-    for (const Case& c : {Case{1.0, -1e-20, true, false}, Case{0.0, -1e-310, true, false},
-                          Case{1.0, -1e-3, false, false}, Case{1.0, -1e-20, true, true},
-                          Case{0.0, -1e-310, true, true}, Case{1.0, -1e-3, false, true}}) {
-        SCOPED_TRACE(::testing::Message() << c.bottom << (c.columnByColumn ? " column" : ""));
-        SchemeRun s(cleanColumns(1));
+    for (const Case& c :
+         {Case{1.0, -1e-20, true, false}, Case{0.0, -1e-310, true, false},
+          Case{1.0, -1e-3, false, false}, Case{1.0, -1e-20, true, true},
+          Case{0.0, -1e-310, true, true}, Case{1.0, -1e-3, false, true},
+          Case{0.0, -1e-310, true, false, true}, Case{0.0, -1e-300, false, false, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.bottom << (c.columnByColumn ? " column" : "")
+                                          << (c.sorbing ? " sorbing" : ""));
+        SchemeSetup setup = cleanColumns(1);
+        if (c.sorbing) {
+            setup.komSed = 1e7;
+            setup.expFreSed = 0.1;
+        }
+        SchemeRun s(setup);
         stillWaterFormation(s);
         if (c.columnByColumn)
             s.run.waterLayer.SETWATERSYSTEMPROPERTY(s.run.hydrology.ws.FLWWATSPG, -1e-8);

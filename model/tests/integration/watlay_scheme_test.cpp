@@ -121,15 +121,23 @@ TEST(WaterLayerScheme, RowOfASegmentFrom100OnNamesIt) {
 // One segment of still water (1 m2 over 1 m) whose concentration is below zero by a
 // subnormal amount: -1e-310 g, below the smallest normal double (2.2e-308), holds nothing and
 // is set to zero, and the run goes on. At -1e-300 g.m-3 the mass is a normal number, beyond
-// any rounding against itself (the only mass of the water body): the run stops.
-TEST(WaterLayerScheme, SubnormalMassBelowZeroIsZero) {
-    for (const double start : {-1e-310, -1e-300}) {
-        SCOPED_TRACE(start);
+// any rounding against itself (the only mass of the water body): the run stops. The same in a
+// segment storing 1e17 m3 (as strong sorption near zero concentration makes it): -1e-310
+// g.m-3 is -1e-293 g, a normal mass, but a concentration below the smallest normal double
+// (nothing beside 1e17 x 2.2e-308 = 2.2e-291 g), and -1e-300 g.m-3 still stops the run.
+TEST(WaterLayerScheme, SubnormalConcentrationBelowZeroIsZero) {
+    struct Case {
+        double start, area;
+    };
+    for (const Case& c :
+         {Case{-1e-310, 1.0}, Case{-1e-300, 1.0}, Case{-1e-310, 1e17}, Case{-1e-300, 1e17}}) {
+        const double start = c.start;
+        SCOPED_TRACE(::testing::Message() << start << " in " << c.area << " m2");
         SchemeSetup setup;
         setup.numSeg = 1;
         setup.len = 1.0;
         SchemeRun s(setup);
-        s.hydraulics(1.0, 0.0);
+        s.hydraulics(c.area, 0.0);
         s.startWater();
         s.setWater(1, start);
         if (start > -1e-308) {

@@ -276,6 +276,31 @@ TEST_P(LiftUndershoots, LimitsTheTransfersThroughNegativeWeightsAndKeepsTheMass)
     for (int i = c.n + 1; i <= 3; ++i) EXPECT_EQ(next[i], c.next[i]) << "segment " << i;
 }
 
+// A trailing edge washed out to subnormal concentrations beside a storage of 1e16 m2 per
+// metre (a Freundlich isotherm with a small exponent near zero concentration). Segment 1
+// (10 m, old level 0) transfers 4e14 x 3e-311 x 10 = 1.2e-295 g to segment 2 (20 m, old
+// level 3e-311) through its weight -4e14, and its solution is that transfer over its storage,
+// (1 / 1e16) x (-4e14 x 3e-311) = -1.2e-312 g.m-3, as the scheme forms it. Its low-order mass
+// is zero; formed from the subnormal solution it comes out some 1e-307 g below zero, more
+// than the rounding of the masses summed, but nothing beside the storage: segment 1 keeps none
+// of its transfer and ends at 0, segment 2 at (2e17 x 1.5e-311 - 1.2e-295) / 2e17 =
+// 1.44e-311.
+TEST(LiftUndershootsSubnormal, ConcentrationRoundedInAHugeStorageIsLifted) {
+    const Cells capacity{99.0, 1e16, 1e16, 99.0};
+    const Cells rod{0, 0, 0, 0};
+    const Cells rbd{0, -4e14, 0, 0};
+    const Cells cOld{0, 0.0, 3e-311, 0};
+    Cells next{0, (1.0 / capacity[1]) * (rbd[1] * cOld[2]), 1.5e-311, 0};
+    Cells estimate{-9, -9, -9, -9};
+    ASSERT_LT(next[1], 0.0);
+    liftUndershoots(2, capacity.data(), length.data(), rod.data(), rbd.data(), cOld.data(),
+                    next.data(), estimate.data());
+    EXPECT_EQ(next[1], 0.0);
+    EXPECT_EQ(estimate[1], 0.0);
+    EXPECT_NEAR(next[2], 1.44e-311, 1e-9 * 1.44e-311);
+    EXPECT_EQ(estimate[2], -9.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, LiftUndershoots, ::testing::ValuesIn(cases),
                          [](const auto& info) { return info.param.name; });
 
