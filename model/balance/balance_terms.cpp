@@ -67,6 +67,7 @@ void BALANCE::UPDATECUMULATIVE(Status status) {
                 updateAmountsWaterParts();
             }
             if (modules_.integral->FLGSEDSTP) {
+                rememberWaterExchangeAtSedimentStep();
                 sumSedimentColumns(&sedimentStep_);
                 UPDATESEDCONCUM();
                 advanceSedimentTerms(sedimentStep_);
@@ -619,6 +620,27 @@ void BALANCE::UPDATEAMADWNSEDCUM() {
     }
 }
 
+// The sediment books its exchange with the water once per sediment step, over that step's
+// water steps; the water layer books it in every water step. A sediment step runs across the
+// end of a shell step where the water steps of the hour are no whole number of sediment steps
+// (steps taken from the input), and at that end the water layer has booked water steps that
+// the sediment books only when the step ends. The check compares the two over the steps both
+// have booked.
+void BALANCE::rememberWaterExchangeAtSedimentStep() {
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    waterExchangeAtSedStep_.resize(static_cast<std::size_t>(std::max(numCmp, 0)));
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        waterExchangeAtSedStep_[static_cast<std::size_t>(cmp - 1)] = {
+            WATLAYCUM(WatTerm::SedIn, cmp), WATLAYCUM(WatTerm::SedOut, cmp)};
+    }
+}
+
+BALANCE::WaterExchange BALANCE::waterExchangeAtSedimentStep(int cmp) const {
+    const auto i = static_cast<std::size_t>(cmp - 1);
+    return cmp >= 1 && i < waterExchangeAtSedStep_.size() ? waterExchangeAtSedStep_[i]
+                                                          : WaterExchange{};
+}
+
 void BALANCE::checkBalances() {
     SISHELLLMX& shell = *modules_.shell;
     const int numCmp = modules_.compounds->GETNUMCMP();
@@ -663,12 +685,13 @@ void BALANCE::checkBalances() {
                         s(SedTerm::For));
 
         // The exchange as the two compartments booked it must agree; test a is relative to
-        // the water side, test b to the sediment side.
-        const double exw = std::fabs(w(WatTerm::SedIn) + w(WatTerm::SedOut));
+        // the water side, test b to the sediment side. Both over the same water steps: those
+        // up to the end of the last sediment step, which the sediment has booked.
+        const WaterExchange water = waterExchangeAtSedimentStep(cmp);
+        const double exw = std::fabs(water.in + water.out);
         const double exs = std::fabs(s(SedTerm::WatLayIn) + s(SedTerm::WatLayOut));
-        for (const auto& relative :
-             {balcheck::exchangeDifference(w(WatTerm::SedIn), exw, exs, exw),
-              balcheck::exchangeDifference(w(WatTerm::SedOut), exw, exs, exs)}) {
+        for (const auto& relative : {balcheck::exchangeDifference(water.in, exw, exs, exw),
+                                     balcheck::exchangeDifference(water.out, exw, exs, exs)}) {
             if (relative && balcheck::exchangeWarned(*relative)) {
                 warn("Mass fluxes between water and sediment not consistent",
                      "Difference in cumulative of mass fluxes (%):" +
