@@ -157,6 +157,17 @@ STAND_IN = textwrap.dedent("""\
               "at most   75 s")
     if scenario in ("clean", "split_differs", "daily_differs", "daily_close", "daily_twa_stuck"):
         complete()
+    elif scenario in ("split_step", "split_should"):
+        # The split twin's thinner layers stop under the case's steps.
+        if not split:
+            complete()
+        elif scenario == "split_step":
+            err("Negative concentration of compound encountered in sediment layer   8\\n"
+                " Time step of  600.000 s is too large for sediment layer   8 (rdd < 0): set "
+                "TimStpSed to at most  125 s, or use thicker layers in table SedimentProfile")
+        else:
+            err("Negative concentration of compound encountered in sediment layer   8\\n"
+                " This error should not occur - please report")
     elif scenario == "split_warns":
         complete()
         if split:
@@ -355,6 +366,10 @@ class SweepJudgement(unittest.TestCase):
     def test_twins(self):
         cases = [("clean", "split", None), ("split_differs", "split", "twin split"),
                  ("split_warns", "split", "twin split: new warning Mass fluxes"),
+                 # Thinner layers may need a shorter step than the case's: noted when the
+                 # model says which step to set, judged otherwise.
+                 ("split_step", "split", None),
+                 ("split_should", "split", "twin split stops: Negative concentration"),
                  ("clean", "scaled", None), ("scaled_not_linear", "scaled", "twin scaled by 10"),
                  ("clean", "mirrored", None), ("clean", "daily", None),
                  # Daily input holds the rates of the hourly records over the day: the same
@@ -371,7 +386,9 @@ class SweepJudgement(unittest.TestCase):
                 verdict, note, _ = self.run_scenario(scenario, twins=[kind])
                 if expected is None:
                     self.assertIsNone(verdict, note)
-                    self.assertIn("twin %s agrees" % kind, note)
+                    self.assertIn("twin %s %s" % (kind, "not judged: stops: Negative"
+                                                  if scenario == "split_step" else "agrees"),
+                                  note)
                 else:
                     self.assertTrue(verdict and verdict.startswith(expected), verdict)
 
