@@ -389,14 +389,10 @@ class BALANCE {
     // The mass transformed and formed in a sediment step, per compound, and the wetted
     // perimeter (m), thickness (m) and their product per layer (index lay).
     SedimentStepSums sedimentStep_;
-    // Per compound (index cmp - 1): the exchange with the sediment that the water layer had
-    // booked, into it and out of it, when the last sediment step ended (g).
-    struct WaterExchange {
-        double in = 0.0, out = 0.0;
-    };
-    std::vector<WaterExchange> waterExchangeAtSedStep_;
+    // The exchange with the sediment that the water layer had booked, into it and out of it,
+    // when the last sediment step ended (g).
+    COMPOUNDPROPERTY sedInAtSedStep_, sedOutAtSedStep_;
     void rememberWaterExchangeAtSedimentStep();
-    WaterExchange waterExchangeAtSedimentStep(int cmp) const;
     std::vector<double> layPerimeter_, layThickness_, layArea_;
     // The terms of the sediment sums per cell of one compound (column by column).
     std::vector<double> cellMass_, cellTransformed_, cellFormed_;

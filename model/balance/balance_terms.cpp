@@ -98,8 +98,9 @@ void BALANCE::createStores() {
     if (storesCreated_) return;
     storesCreated_ = true;
     auto& c = *modules_.compounds;
-    for (auto* p : {&amaWatLay_, &amaLiqWatLay_, &amaSorSusSol_, &amaSorMph_, &amaSed_, &amaLiqSed_,
-                    &amaSorSed_, &amaErrWatLay_, &amaErrSed_}) {
+    for (auto* p :
+         {&amaWatLay_, &amaLiqWatLay_, &amaSorSusSol_, &amaSorMph_, &amaSed_, &amaLiqSed_,
+          &amaSorSed_, &amaErrWatLay_, &amaErrSed_, &sedInAtSedStep_, &sedOutAtSedStep_}) {
         c.CREATECOMPOUNDPROPERTY(*p);
     }
     for (auto& p : watCum_) c.CREATECOMPOUNDPROPERTY(p);
@@ -628,17 +629,10 @@ void BALANCE::UPDATEAMADWNSEDCUM() {
 // have booked.
 void BALANCE::rememberWaterExchangeAtSedimentStep() {
     const int numCmp = modules_.compounds->GETNUMCMP();
-    waterExchangeAtSedStep_.resize(static_cast<std::size_t>(std::max(numCmp, 0)));
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        waterExchangeAtSedStep_[static_cast<std::size_t>(cmp - 1)] = {
-            WATLAYCUM(WatTerm::SedIn, cmp), WATLAYCUM(WatTerm::SedOut, cmp)};
+        storeValue(sedInAtSedStep_, cmp, WATLAYCUM(WatTerm::SedIn, cmp));
+        storeValue(sedOutAtSedStep_, cmp, WATLAYCUM(WatTerm::SedOut, cmp));
     }
-}
-
-BALANCE::WaterExchange BALANCE::waterExchangeAtSedimentStep(int cmp) const {
-    const auto i = static_cast<std::size_t>(cmp - 1);
-    return cmp >= 1 && i < waterExchangeAtSedStep_.size() ? waterExchangeAtSedStep_[i]
-                                                          : WaterExchange{};
 }
 
 void BALANCE::checkBalances() {
@@ -687,11 +681,11 @@ void BALANCE::checkBalances() {
         // The exchange as the two compartments booked it must agree; test a is relative to
         // the water side, test b to the sediment side. Both over the same water steps: those
         // up to the end of the last sediment step, which the sediment has booked.
-        const WaterExchange water = waterExchangeAtSedimentStep(cmp);
-        const double exw = std::fabs(water.in + water.out);
+        const double sedIn = read(sedInAtSedStep_, cmp), sedOut = read(sedOutAtSedStep_, cmp);
+        const double exw = std::fabs(sedIn + sedOut);
         const double exs = std::fabs(s(SedTerm::WatLayIn) + s(SedTerm::WatLayOut));
-        for (const auto& relative : {balcheck::exchangeDifference(water.in, exw, exs, exw),
-                                     balcheck::exchangeDifference(water.out, exw, exs, exs)}) {
+        for (const auto& relative : {balcheck::exchangeDifference(sedIn, exw, exs, exw),
+                                     balcheck::exchangeDifference(sedOut, exw, exs, exs)}) {
             if (relative && balcheck::exchangeWarned(*relative)) {
                 warn("Mass fluxes between water and sediment not consistent",
                      "Difference in cumulative of mass fluxes (%):" +
