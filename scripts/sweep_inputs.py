@@ -36,7 +36,8 @@ most four times). A case fails when
     hourly and back) where every discharge and load is constant and no loading event falls
     in the run (the files hold the same rates; the day means of .out and the whole-day TWAs
     of .xpo at the ends of days within 5 %; a twin whose longer fixed
-    daily steps end in a negative concentration is noted, not judged),
+    daily steps end in a negative concentration is noted, not judged, and so is a split twin
+    whose thinner layers stop with step advice under the case's steps),
   - it stops with a message that names no input of the run (a keyword or table of its .lmx,
     or one of its files), or says of a keyword or table column that it must lie in a range
     its value lies in, or advises a step no shorter than the one it has, or advice that
@@ -1735,14 +1736,18 @@ def twin_not_judged(kind, second):
     """Why the twin says nothing of the case, or None. The twin under the other input step
     steps otherwise (daily input: water steps of 600 s, the hydrology a day): a negative
     concentration there is a step too long for that twin (its advice is the model's to give,
-    and judged in cases of their own), not a disagreement."""
+    and judged in cases of their own), not a disagreement. So is a split twin's negative
+    concentration that comes with step advice: its thinner layers take the case's steps of the
+    input, which may be too long for them."""
     error = read(second / (RUN_ID + ".ERR"))
     # Layers split thinner than a fixed step (daily input) allows: the model asks for
     # thicker ones, rightly.
     if kind == "split" and "use thicker layers" in error and "should not occur" not in error:
         return "stops: " + classify(error)
-    if kind == "daily" and not (second / "limnex.ok").exists() and \
-            "Negative concentration" in error and "should not occur" not in error:
+    if (second / "limnex.ok").exists() or "Negative concentration" not in error or \
+            "should not occur" in error:
+        return None
+    if kind == "daily" or kind == "split" and STEP_ADVICE.search(error):
         return "stops: " + classify(error)
     return None
 

@@ -185,6 +185,17 @@ STAND_IN = textwrap.dedent("""\
     elif scenario in ("waits", "busy_split"):
         time.sleep(3.0)  # three seconds of the wall clock, next to none of the processor
         complete()
+    elif scenario in ("split_step", "split_should"):
+        # The split twin's thinner layers stop under the case's steps.
+        if not split:
+            complete()
+        elif scenario == "split_step":
+            err("Negative concentration of compound encountered in sediment layer   8\\n"
+                " Time step of  600.000 s is too large for sediment layer   8 (rdd < 0): set "
+                "TimStpSed to at most  125 s, or use thicker layers in table SedimentProfile")
+        else:
+            err("Negative concentration of compound encountered in sediment layer   8\\n"
+                " This error should not occur - please report")
     elif scenario == "split_warns":
         complete()
         if split:
@@ -460,6 +471,10 @@ class SweepJudgement(unittest.TestCase):
     def test_twins(self):
         cases = [("clean", "split", None), ("split_differs", "split", "twin split"),
                  ("split_warns", "split", "twin split: new warning Mass fluxes"),
+                 # Thinner layers may need a shorter step than the case's: noted when the
+                 # model says which step to set, judged otherwise.
+                 ("split_step", "split", None),
+                 ("split_should", "split", "twin split stops: Negative concentration"),
                  ("clean", "scaled", None), ("scaled_not_linear", "scaled", "twin scaled by 10"),
                  ("clean", "mirrored", None), ("clean", "daily", None),
                  # Daily input holds the rates of the hourly records over the day: the same
@@ -476,7 +491,9 @@ class SweepJudgement(unittest.TestCase):
                 verdict, note, _ = self.run_scenario(scenario, twins=[kind])
                 if expected is None:
                     self.assertIsNone(verdict, note)
-                    self.assertIn("twin %s agrees" % kind, note)
+                    self.assertIn("twin %s %s" % (kind, "not judged: stops: Negative"
+                                                  if scenario == "split_step" else "agrees"),
+                                  note)
                 else:
                     self.assertTrue(verdict and verdict.startswith(expected), verdict)
 

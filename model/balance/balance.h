@@ -389,6 +389,10 @@ class BALANCE {
     // The mass transformed and formed in a sediment step, per compound, and the wetted
     // perimeter (m), thickness (m) and their product per layer (index lay).
     SedimentStepSums sedimentStep_;
+    // The exchange with the sediment that the water layer had booked, into it and out of it,
+    // when the last sediment step ended (g).
+    COMPOUNDPROPERTY sedInAtSedStep_, sedOutAtSedStep_;
+    void rememberWaterExchangeAtSedimentStep();
     std::vector<double> layPerimeter_, layThickness_, layArea_;
     // The terms of the sediment sums per cell of one compound (column by column).
     std::vector<double> cellMass_, cellTransformed_, cellFormed_;

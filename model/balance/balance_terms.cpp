@@ -67,6 +67,7 @@ void BALANCE::UPDATECUMULATIVE(Status status) {
                 updateAmountsWaterParts();
             }
             if (modules_.integral->FLGSEDSTP) {
+                rememberWaterExchangeAtSedimentStep();
                 sumSedimentColumns(&sedimentStep_);
                 UPDATESEDCONCUM();
                 advanceSedimentTerms(sedimentStep_);
@@ -97,8 +98,9 @@ void BALANCE::createStores() {
     if (storesCreated_) return;
     storesCreated_ = true;
     auto& c = *modules_.compounds;
-    for (auto* p : {&amaWatLay_, &amaLiqWatLay_, &amaSorSusSol_, &amaSorMph_, &amaSed_, &amaLiqSed_,
-                    &amaSorSed_, &amaErrWatLay_, &amaErrSed_}) {
+    for (auto* p :
+         {&amaWatLay_, &amaLiqWatLay_, &amaSorSusSol_, &amaSorMph_, &amaSed_, &amaLiqSed_,
+          &amaSorSed_, &amaErrWatLay_, &amaErrSed_, &sedInAtSedStep_, &sedOutAtSedStep_}) {
         c.CREATECOMPOUNDPROPERTY(*p);
     }
     for (auto& p : watCum_) c.CREATECOMPOUNDPROPERTY(p);
@@ -619,6 +621,20 @@ void BALANCE::UPDATEAMADWNSEDCUM() {
     }
 }
 
+// The sediment books its exchange with the water once per sediment step, over that step's
+// water steps; the water layer books it in every water step. A sediment step runs across the
+// end of a shell step where the water steps of the hour are no whole number of sediment steps
+// (steps taken from the input), and at that end the water layer has booked water steps that
+// the sediment books only when the step ends. The check compares the two over the steps both
+// have booked.
+void BALANCE::rememberWaterExchangeAtSedimentStep() {
+    const int numCmp = modules_.compounds->GETNUMCMP();
+    for (int cmp = 1; cmp <= numCmp; ++cmp) {
+        storeValue(sedInAtSedStep_, cmp, WATLAYCUM(WatTerm::SedIn, cmp));
+        storeValue(sedOutAtSedStep_, cmp, WATLAYCUM(WatTerm::SedOut, cmp));
+    }
+}
+
 void BALANCE::checkBalances() {
     SISHELLLMX& shell = *modules_.shell;
     const int numCmp = modules_.compounds->GETNUMCMP();
@@ -663,12 +679,13 @@ void BALANCE::checkBalances() {
                         s(SedTerm::For));
 
         // The exchange as the two compartments booked it must agree; test a is relative to
-        // the water side, test b to the sediment side.
-        const double exw = std::fabs(w(WatTerm::SedIn) + w(WatTerm::SedOut));
+        // the water side, test b to the sediment side. Both over the same water steps: those
+        // up to the end of the last sediment step, which the sediment has booked.
+        const double sedIn = read(sedInAtSedStep_, cmp), sedOut = read(sedOutAtSedStep_, cmp);
+        const double exw = std::fabs(sedIn + sedOut);
         const double exs = std::fabs(s(SedTerm::WatLayIn) + s(SedTerm::WatLayOut));
-        for (const auto& relative :
-             {balcheck::exchangeDifference(w(WatTerm::SedIn), exw, exs, exw),
-              balcheck::exchangeDifference(w(WatTerm::SedOut), exw, exs, exs)}) {
+        for (const auto& relative : {balcheck::exchangeDifference(sedIn, exw, exs, exw),
+                                     balcheck::exchangeDifference(sedOut, exw, exs, exs)}) {
             if (relative && balcheck::exchangeWarned(*relative)) {
                 warn("Mass fluxes between water and sediment not consistent",
                      "Difference in cumulative of mass fluxes (%):" +

@@ -12,6 +12,7 @@
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
 #include "integration/integral.h"
+#include "integration/watlayflux.h"
 #include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
@@ -360,6 +361,85 @@ TEST(BalanceTerms, SedimentBalanceWarningCountsFormationAmongTheGains) {
     EXPECT_EQ(TrimRight(e.line[2]),
               "Difference in cumulative fluxes and mass present (%):    50.00");
 }
+
+// The sediment books its exchange with the water when its step ends, the water layer in every
+// water step; with steps from the input that fill no hour whole, an hour can end within a
+// sediment step. The check compares the two over the steps both have booked: after the first
+// of two water steps of a sediment step it finds nothing; after the second, which ends the
+// sediment step, it compares the two water steps with the sediment's step. Flux f into the
+// sediment (negative) or out of it in every segment; the sediment books share x what the water
+// booked. 2 % less is 0.02 of the water side (test a, guarded by the water's loss to the
+// sediment), and, out of the sediment, 0.02 / 0.98 = 2.04082 % of the sediment side (test b).
+struct ExchangeCase {
+    const char* name;
+    double flux;             // g.m-2.s-1, positive out of the sediment
+    double share;            // of the water's exchange that the sediment books
+    const char* difference;  // the warning's third line, or empty
+};
+
+void PrintTo(const ExchangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExchangeCheck : public ::testing::TestWithParam<ExchangeCase> {};
+
+TEST_P(ExchangeCheck, ComparesTheStepsBothSidesBooked) {
+    const ExchangeCase& c = GetParam();
+    testing::InProcessRun model(testing::stillWaterInput());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    BALANCE& b = *m.balance;
+    ASSERT_EQ(b.WATLAYCUM(BALANCE::WatTerm::SedIn, 1), 0.0);
+    ASSERT_EQ(b.SEDCUM(BALANCE::SedTerm::WatLayIn, 1), 0.0);
+    const int numSeg = m.waterLayer->GETNUMSEG();
+    const int numLay = m.sediment->GETNUMLAY();
+    const double dtw = m.timer->GETDELTIMWAT(), dts = m.timer->GETDELTIMSED();
+    auto& water = const_cast<WATERLAYERCOMPOUNDPROPERTY&>(m.waterLayerFluxes->FLMSEDWATLAYSTORE());
+    auto& pore =
+        const_cast<SEDIMENTWATLAYCOMPOUNDPROPERTY&>(m.sedimentLiquidFluxes->FLMLIQSEDSTORE());
+    ASSERT_TRUE(water.created && pore.created);
+    for (int seg = 1; seg <= numSeg; ++seg) {
+        m.compounds->SETWATERLAYERCOMPOUNDPROPERTY(water, seg, 1, c.flux);
+        m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(pore, 1, seg, 1,
+                                                       c.share * c.flux * 2.0 * dtw / dts);
+        m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(pore, numLay, seg, 1, 0.0);
+    }
+    testing::InFolder inFolder(model.folder.path());  // a warning writes run1.WRN
+    ErrorRecord& e = m.shell->ERRORRECORD;
+    for (bool sedimentStep : {false, true}) {
+        SCOPED_TRACE(sedimentStep ? "second water step" : "first water step");
+        m.integral->FLGSEDSTP = sedimentStep;
+        e.set(0, "", "");
+        b.UPDATECUMULATIVE(Status::Advance);
+        b.UPDATECUMULATIVE(Status::BalanceCheck);
+        if (!sedimentStep || std::string(c.difference).empty()) {
+            EXPECT_EQ(TrimRight(e.line[0]), "");
+        } else {
+            EXPECT_EQ(TrimRight(e.line[0]),
+                      "Mass fluxes between water and sediment not consistent");
+            EXPECT_EQ(TrimRight(e.line[2]), c.difference);
+        }
+    }
+    // The water booked both steps, the sediment its one step.
+    const double booked =
+        b.WATLAYCUM(BALANCE::WatTerm::SedIn, 1) + b.WATLAYCUM(BALANCE::WatTerm::SedOut, 1);
+    const double sediment =
+        b.SEDCUM(BALANCE::SedTerm::WatLayIn, 1) + b.SEDCUM(BALANCE::SedTerm::WatLayOut, 1);
+    ASSERT_NE(booked, 0.0);
+    EXPECT_NEAR(-sediment, c.share * booked, 1e-12 * std::abs(booked));
+}
+
+const ExchangeCase exchangeCases[] = {
+    {"IntoTheSedimentAlike", -1e-4, 1.0, ""},
+    {"IntoTheSedimentTwoPercentLess", -1e-4, 0.98,
+     "Difference in cumulative of mass fluxes (%):  2.00000"},
+    {"OutOfTheSedimentAlike", 1e-4, 1.0, ""},
+    {"OutOfTheSedimentTwoPercentLess", 1e-4, 0.98,
+     "Difference in cumulative of mass fluxes (%):  2.04082"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExchangeCheck, ::testing::ValuesIn(exchangeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The check after a step in which every value stayed finite lets the run go on, also after
 // many steps, and the terms keep adding up: the drift of each step is booked once.

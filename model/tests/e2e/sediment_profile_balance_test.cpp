@@ -2,10 +2,11 @@
 // not: the exchange between the water and the sediment is one exchange, booked alike on both
 // sides, so every run ends with its marker alone, the water layer and the sediment each hold
 // what their booked terms brought, and what the water lost to the sediment is what the
-// sediment gained from it.
+// sediment gained from it; also where a sediment step runs across the end of an hour.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <ostream>
 #include <string>
 
@@ -52,22 +53,28 @@ std::string input(const Profile& p) {
     return text;
 }
 
-class SedimentProfileBalance : public ::testing::TestWithParam<Profile> {};
-
-TEST_P(SedimentProfileBalance, BooksOneExchangeOnBothSides) {
-    RunFolder folder;
+// Runs the input beside the example's files: it ends with its marker and no balance warning,
+// and the water layer and the sediment each hold what their booked terms brought.
+void runBalanced(const RunFolder& folder, const std::string& text) {
     for (const char* name : {"greenhouse.q2l", "Westland_C.s2l", "Westland.met"})
         folder.write(name, RunFolder::example(name));
-    folder.write("greenhouse.lmx", input(GetParam()));
+    folder.write("greenhouse.lmx", text);
     const RunResult result = folder.run({"greenhouse.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
     const std::string warnings = folder.read("greenhouse.WRN");
     EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
     EXPECT_EQ(warnings.find("not consistent"), std::string::npos) << warnings;
-
     auto values = outValues(folder, "greenhouse.out", "Sub");
     expectClosing(values, "AmaWatLay", waterLayerTerms);
     expectClosing(values, "AmaSed", {std::begin(sedimentTerms), std::end(sedimentTerms)});
+}
+
+class SedimentProfileBalance : public ::testing::TestWithParam<Profile> {};
+
+TEST_P(SedimentProfileBalance, BooksOneExchangeOnBothSides) {
+    RunFolder folder;
+    ASSERT_NO_FATAL_FAILURE(runBalanced(folder, input(GetParam())));
+    auto values = outValues(folder, "greenhouse.out", "Sub");
 
     // The water books what it loses to the sediment as a negative entry, the sediment what it
     // gains from the water as a positive one: the two are one exchange. The water side adds
@@ -81,6 +88,32 @@ TEST_P(SedimentProfileBalance, BooksOneExchangeOnBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SedimentProfileBalance, ::testing::ValuesIn(profiles),
                          [](const auto& info) { return info.param.name; });
+
+// Steps from the input whose sediment steps run across the end of the hour: 60 water steps of
+// 60 s fill the hour and 24 a sediment step, so every second hour ends 12 water steps into a
+// sediment step, which the sediment books only when it ends; a day holds 60 whole sediment
+// steps. With seepage through the sediment, as in the input that found it.
+TEST(SedimentStepAcrossHours, ExchangeAgreesOverTheStepsBothSidesBooked) {
+    std::string text = input(profiles[0]);
+    text = withRecord(text, "TimStpWat", "60 TimStpWat (s)");
+    text = withRecord(text, "TimStpSed", "1440 TimStpSed (s)");
+    text = withRecord(text, "FlwWatSpg", "0.0005884 FlwWatSpg (m3.m-2.d-1)");
+    RunFolder folder;
+    ASSERT_NO_FATAL_FAILURE(runBalanced(folder, text));
+    auto values = outValues(folder, "greenhouse.out", "Sub");
+    // Every print ends a day, and so a sediment step: the exchange of each day is one on
+    // both sides.
+    const std::size_t prints = values["AmaSedInWatLay"].size();
+    ASSERT_EQ(prints, 3u);
+    for (const char* term : {"AmaSedOutWatLay", "AmaWatLayInSed", "AmaWatLayOutSed"})
+        ASSERT_EQ(values[term].size(), prints) << term;
+    for (std::size_t k = 1; k < prints; ++k) {
+        const double toSediment = -(values["AmaSedInWatLay"][k] + values["AmaSedOutWatLay"][k]);
+        const double fromWater = values["AmaWatLayInSed"][k] + values["AmaWatLayOutSed"][k];
+        ASSERT_GT(toSediment, 1e-5) << "day " << k;
+        EXPECT_NEAR(fromWater, toSediment, 1e-9 * toSediment) << "day " << k;
+    }
+}
 
 }  // namespace
 }  // namespace limnex::e2e
