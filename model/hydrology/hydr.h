@@ -117,6 +117,8 @@ class HYDROLOGY {
     double AREAUPSTRREPCHA();
     double WIDCREREPCHA();
     std::string repChannelInputs();
+    // The backwater of the weir varies more over the water body than its one depth allows.
+    [[noreturn]] void depthVariesAlongWaterBody();
     double HGTCREREPCHA();
     double WIDBOTREPCHA();
     double SLOSIDREPCHA();
