@@ -117,6 +117,8 @@ class HYDROLOGY {
     double AREAUPSTRREPCHA();
     double WIDCREREPCHA();
     std::string repChannelInputs();
+    // The backwater of the weir varies more over the water body than its one depth allows.
+    [[noreturn]] void depthVariesAlongWaterBody();
     double HGTCREREPCHA();
     double WIDBOTREPCHA();
     double SLOSIDREPCHA();
@@ -328,6 +330,9 @@ class HYDROLOGY {
     void writeHydHeader();
     void writeHydRecord(std::span<const double> values, const char* descriptor,
                         const char* lastDescriptor = nullptr);
+    // A state whose record the reader would refuse (the fault as the reader names it) stops
+    // the hydrology here, where it was computed, naming the date and the inputs behind it.
+    [[noreturn]] void unstorableHydrology(const std::string& fault);
     void printIntervalMean(WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& buffer,
                            WATERLAYERPROPERTY& prevCum, double& prevStamp, bool& first,
                            PrintSwitch& sw, const char* name, const char* unit, double rateScale,
@@ -412,7 +417,8 @@ class HYDROLOGY {
     std::vector<double> hydValues_;
     std::string hydDate_;
     std::vector<ListTarget> hydTargets_;
-    std::string hydLine_;  // the record being written
+    std::string hydLine_;    // the record being written
+    std::string hydRecord_;  // the whole record written last, its lines joined as it is read
 
     // Cumulatives.
     bool firstHydCum_ = true;

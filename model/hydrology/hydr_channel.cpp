@@ -5,6 +5,7 @@
 #include "hydrology/hydr.h"
 #include "shell/fortran_format.h"
 #include "shell/shell_io.h"
+#include "shell/text_trim.h"
 
 namespace limnex {
 
@@ -235,10 +236,33 @@ void HYDROLOGY::CALCBCKWATCURVEDIRSTEP() {
             }
         }
     }
-    if (DEPWATREPCHADOS() - DEPWATREPCHAUPS() > 0.002 * Lc)
-        fatal(m_, routine, "Assumption of constant water depth is violated",
-              "Difference in water depth between upstream and downstream end",
-              "of watercourse > 2% of length of watercourse");
+    if (DEPWATREPCHADOS() - DEPWATREPCHAUPS() > 0.002 * Lc) depthVariesAlongWaterBody();
+}
+
+// Every segment takes the depth of the water body's upstream end, so the backwater curve may
+// fall by no more than 0.002 x LenRepCha over the water body. Further from the weir it falls
+// less: the stop names both depths, the limit, the weir and the lengths that place the water
+// body on the curve, and the inputs of the uniform flow the curve tends to.
+void HYDROLOGY::depthVariesAlongWaterBody() {
+    using detail::ShortestReal;
+    const double Lc = LENREPCHA();
+    fatal(m_, "CalcBckWatCurveDirStep", "Assumption of constant water depth is violated",
+          "Difference in water depth between upstream and downstream end",
+          "of watercourse > 2% of length of watercourse: in the step from " +
+              TrimRight(dayToStr(m_, getTimLmx(m_))) + " the water body (Len " +
+              ShortestReal(wlm().Len) + " m of table WaterBody) is " +
+              SixDigits(DEPWATREPCHADOS()) + " m deep at its downstream end and " +
+              SixDigits(DEPWATREPCHAUPS()) +
+              " m at its upstream end, more than 0.002 x "
+              "LenRepCha " +
+              ShortestReal(Lc) + " m = " + SixDigits(0.002 * Lc) +
+              " m apart. The weir holds the water " + SixDigits(DEPWATCRE()) +
+              " m deep (HgtCreRepCha " + ShortestReal(HGTCREREPCHA()) + " m, WidCreRepCha " +
+              ShortestReal(WIDCREREPCHA()) + " m) above the uniform depth of " +
+              SixDigits(DEPWATREPCHAUNI()) +
+              " m: a lower or wider crest lowers this backwater, a longer LenRepCha or a shorter "
+              "Len places the water body where it falls less. " +
+              repChannelInputs());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "shell/shell_io.h"
 #include "shell/sishell.h"
 #include "shell/sishell_files.h"
+#include "shell/text_trim.h"
 
 namespace limnex {
 
@@ -113,16 +114,22 @@ void HYDROLOGY::writeHydRecord(std::span<const double> values, const char* descr
     hydDate_.resize(17, ' ');
     line += hydDate_;
     line += ' ';
+    hydRecord_.clear();
+    auto endLine = [&] {
+        writeLine(m_, hydOutUnit_, line);
+        if (!hydRecord_.empty()) hydRecord_ += ' ';
+        hydRecord_ += line;
+    };
     for (std::size_t k = 0; k < values.size(); ++k) {
         if (k > 0 && k % kValuesPerLine == 0) {
-            writeLine(m_, hydOutUnit_, line);
+            endLine();
             line.clear();
         }
         const bool last = k + 1 == values.size();
         line += ' ';
         AppendReal(line, last && lastDescriptor ? lastDescriptor : descriptor, values[k]);
     }
-    writeLine(m_, hydOutUnit_, line);
+    endLine();
 }
 
 void HYDROLOGY::WRITEHYDFILE() {
@@ -130,6 +137,7 @@ void HYDROLOGY::WRITEHYDFILE() {
     firstWriteHyd_ = false;
     if (!first) synchronizeTimLmx(m_);
     if (OPTFLOWAT() == OptFloWat::Constant) return;
+    hydRecord_.clear();
     const CallingProgram cp = callingProgram(m_);
     const SystemKind kind = OPTWATERSYSTEMTYPE();
     const int N = wlm().GETNUMSEG();
@@ -181,6 +189,40 @@ void HYDROLOGY::WRITEHYDFILE() {
               "Water depth " + fmtFit("f6.3", DEPWAT(1)) + " m in waterbody < depth defining the",
               "exchanging perimeter of " + fmtFit("f6.3", DEPWATDEFPER()) + " m",
               "Adjust DepWatDefPer (depth exchanging perimeter) in table WaterBody");
+    // The record is judged as the later phases will read it.
+    if (hydRecord_.empty()) return;
+    if (auto fault = hydRecordFault(hydRecord_)) unstorableHydrology(*fault);
+}
+
+void HYDROLOGY::unstorableHydrology(const std::string& fault) {
+    using detail::ShortestReal;
+    const std::string line1 = "The hydrology of " + TrimRight(hydDate_) +
+                              " cannot be stored in file " + hydrologyFile(m_) + ": " + fault;
+    // The pond of Marela has no outlet: what flows in stays, less evaporation and seepage.
+    if (callingProgram(m_) == Marela && OPTWATERSYSTEMTYPE() == Pond) {
+        const auto& w = wlm();
+        const std::string& file = loadingFiles.korvaHydrology.name;
+        fatal(m_, "WriteHydFile", line1,
+              "The pond has no outlet: it takes the drainage of AreaSurPndInp " +
+                  ShortestReal(AREASURPNDINP()) + " ha" +
+                  (file.empty() ? std::string() : " (file " + file + ")") + " and QBasPndInp " +
+                  ShortestReal(QBASPNDINP()) +
+                  " m3.d-1, and loses water only by evaporation and by seepage (CofRatSpgInp " +
+                  ShortestReal(COFRATSPGINP()) + " d-1 above DepWatSpgMin " +
+                  ShortestReal(DEPWATSPGMIN()) + " m)",
+              "Its water rises on the pond of table WaterBody (Len " + ShortestReal(w.Len) +
+                  " m, WidWatSys " + ShortestReal(w.WidWatSys) + " m, SloSidWatSys " +
+                  ShortestReal(w.SloSidWatSys) +
+                  "): give the pond its true size there, or AreaSurPndInp an area whose "
+                  "drainage it can hold; DepPnd (" +
+                  ShortestReal(DEPPND()) + " m) does not limit the depth");
+    }
+    auto held = [](const ValueRange& r) { return rangeLimits(r) + " " + std::string(r.unit); };
+    fatal(m_, "WriteHydFile", line1,
+          "A hydrology file holds discharges of " + held(kHydDischarge) + ", water depths of " +
+              held(kHydDepth) + " and water fluxes of " + held(kHydFlux),
+          "Check the inflows of the discharge and loading files and the keywords that scale "
+          "them, and the size of table WaterBody");
 }
 
 void HYDROLOGY::CLOSEHYDFILE() {

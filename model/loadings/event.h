@@ -76,6 +76,10 @@ class EVENTHANDLER {
     void checkPeriod(int i, EventOption option);
     void checkSequence(int i, const char* fileType);
     void checkCanFire(int i);
+    // Where loading event i comes from, for the messages: its row of table Loadings, or the
+    // application of the loading file that dates it (and that row).
+    std::string eventSource(int i) const;
+    [[noreturn]] void applicationsTooClose(int i);
     void readProfileRows(int numLoadings, int numProfiles);
     int countApplications(OptLoa optLoa);
     void findStretch(double start, double end, int& first, int& last) const;
@@ -98,6 +102,10 @@ class EVENTHANDLER {
     double amaAppKrvCur_ = 0.0;
     double fraCovCrpCur_ = 0.0;
     double timLastApp_ = 0.0;
+    int rowLastApp_ = 0;  // row of the event table of the latest application (0 before)
 };
+
+// A moment as the event messages write it: the date with its hour, also at midnight.
+std::string eventDate(double time);
 
 }  // namespace limnex

@@ -46,11 +46,10 @@ void EVENTHANDLER::GETEVT() {
         }
         numEvt_ = i;
         if (shell.CALLINGPROGRAM == CallingProgram::Velmor && option != EventOption::Profile) {
-            if (now - timLastApp_ + 1e-6 < 1.0)
-                shell.FATALERROR(-1, "GetEvt", "Time interval between applications < 24 h",
-                                 eventRow(i));
+            if (now - timLastApp_ + 1e-6 < 1.0) applicationsTooClose(i);
             FLGEVTATMDEP = true;
             timLastApp_ = timer.GETTIMLMX();
+            rowLastApp_ = i;
             amaAppKrvCur_ = 0.1 * t.Y(5, i);
             fraCovCrpCur_ = t.Y(6, i);
         }
@@ -76,6 +75,24 @@ void EVENTHANDLER::GETEVT() {
     }
     if (SISHELLLMX::GREATEREQUAL(timer.GETTIMLMX() - timLastApp_ - 1.0 + HourInDays, 1e-4))
         FLGEVTATMDEP = false;
+}
+
+// VELMOR's atmospheric deposition follows one application for a day: a second application
+// within that day stops the run, naming both and where their dates come from.
+void EVENTHANDLER::applicationsTooClose(int i) {
+    const double hours = (table_.X(i) - table_.X(rowLastApp_)) * 24.0;
+    const bool drift = OPTEVT(i) == EventOption::Drift;
+    std::string source = eventSource(i);
+    if (!drift) source[0] = 'a';
+    modules_.shell->FATALERROR(
+        -1, "GetEvt", "Time interval between applications < 24 h",
+        eventRow(i) + ": " + source + ", dated " + eventDate(table_.X(i)) + ", comes " +
+            std::to_string(std::lround(hours)) + " h after " + (drift ? "row " : "application ") +
+            std::to_string(rowLastApp_) + ", dated " + eventDate(table_.X(rowLastApp_)),
+        std::string("CallingProgram VELMOR takes one application in 24 h: date ") +
+            (drift ? std::string("the rows of table Loadings")
+                   : "the applications in file " + applicationFile_) +
+            " at least 24 h apart");
 }
 
 // The checks of every row, once the table is built; the deposition becomes g.m-2.

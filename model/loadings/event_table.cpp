@@ -286,18 +286,24 @@ void EVENTHANDLER::checkPeriod(int i, EventOption option) {
     const double first = shell.TIMSTART() - 1.0;
     const double last = shell.TIMEND() - 1.0;
     if (x + 1.0 >= shell.TIMSTART() && x + 1.0 <= shell.TIMEND()) return;
-    const auto date = [](double t) {
-        std::string text = TrimRight(SISHELLLMX::DAYTOSTR(t));
-        return text.size() == 11 ? text + "-00h00" : text;  // the hour, also at midnight
-    };
-    const std::string row = "row " + std::to_string(i) + " of table Loadings";
     const std::string what = option == EventOption::Drift
-                                 ? "The loading of " + row + " is dated " + date(x)
-                                 : "Application " + std::to_string(i) + " in file " +
-                                       applicationFile_ + " (" + row + ") is dated " + date(x);
+                                 ? "The loading of " + eventSource(i) + " is dated " + eventDate(x)
+                                 : eventSource(i) + " is dated " + eventDate(x);
     shell.FATALERROR(-1, "GetEvtTable", "Date of loading is not in simulation period", what,
-                     "A loading must lie from " + date(first) + " to " + date(last) +
-                         ", a day before the simulated period ends at " + date(shell.TIMEND()));
+                     "A loading must lie from " + eventDate(first) + " to " + eventDate(last) +
+                         ", a day before the simulated period ends at " +
+                         eventDate(shell.TIMEND()));
+}
+
+std::string eventDate(double time) {
+    std::string text = TrimRight(SISHELLLMX::DAYTOSTR(time));
+    return text.size() == 11 ? text + "-00h00" : text;
+}
+
+std::string EVENTHANDLER::eventSource(int i) const {
+    const std::string row = "row " + std::to_string(i) + " of table Loadings";
+    if (OPTEVT(i) == EventOption::Drift) return row;
+    return "Application " + std::to_string(i) + " in file " + applicationFile_ + " (" + row + ")";
 }
 
 void EVENTHANDLER::checkSequence(int i, const char* fileType) {

@@ -573,6 +573,41 @@ TEST(Hydrology, DepthBelowTheExchangingPerimeterStopsAtTheSecondRecord) {
                                         "table WaterBody"}));
 }
 
+// A state whose record the later phases would refuse stops the hydrology when it is written,
+// naming the value as the reader would and what a hydrology file holds.
+TEST(Hydrology, RecordTheReaderWouldRefuseStopsTheHydrology) {
+    struct Case {
+        const char* name;
+        bool depth;    // the depth is set, else the inflow
+        double value;  // m or m3.s-1
+        std::string fault;
+    };
+    const Case cases[] = {
+        {"deep", true, 1500.0, "Water depth must be 0 to 1000 (m); it is 1500.0"},
+        {"dry", true, -0.25, "Water depth must be 0 to 1000 (m); it is -0.25000"},
+        {"flood", false, 2.0e4, "Discharge must be -10000 to 10000 (m3.s-1); it is 20000."},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        WaterBodyRun run(zentroPond("0"));
+        run.sediment.GETSEDIMENTPROFILE();
+        run.hydrology.GETHYDROLOGICALSTATUS(Status::Initialise);
+        if (c.depth)
+            run.waterLayer.SETWATERLAYERPROPERTY(run.hydrology.wl.DEPWAT, 1, c.value);
+        else
+            run.waterLayer.SETWATERLAYERPROPERTY(run.hydrology.wl.QBOU, 0, c.value);
+        EXPECT_EQ(run.errorOf([&] { run.hydrology.WRITEHYDFILE(); }),
+                  (std::vector<std::string>{
+                      "The hydrology of 01-Jan-2000 cannot be stored in file run.hyd: " + c.fault,
+                      "A hydrology file holds discharges of -10000 to 10000 m3.s-1, water depths "
+                      "of 0 to 1000 m and water fluxes of -0.01 to 0.01 m.s-1",
+                      "Check the inflows of the discharge and loading files and the keywords "
+                      "that scale them, and the size of table WaterBody"}))
+            << c.name;
+        EXPECT_FALSE(std::filesystem::exists("run.hyd")) << c.name;
+    }
+}
+
 TEST(Hydrology, RoughnessOfTheRepresentativeChannel) {
     TempFolder dir;
     WaterBodyRun run(constantFlow("30 CofRghRef (-)\n"));

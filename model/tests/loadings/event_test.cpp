@@ -256,8 +256,13 @@ TEST(EventTable, VelmorApplicationsLessThanADayApartStopTheRun) {
         run.stepsToFirstLoading(200);
         run.steps(200);
     });
-    EXPECT_EQ(err, (std::vector<std::string>{"Time interval between applications < 24 h",
-                                             "Event number (row) =  2"}));
+    EXPECT_EQ(err, (std::vector<std::string>{
+                       "Time interval between applications < 24 h",
+                       "Event number (row) =  2: application 2 in file runoff_a.r2l (row 2 of "
+                       "table Loadings), dated 06-Jan-2000-11h00, comes 23 h after application "
+                       "1, dated 05-Jan-2000-12h00",
+                       "CallingProgram VELMOR takes one application in 24 h: date the "
+                       "applications in file runoff_a.r2l at least 24 h apart"}));
 }
 
 TEST(EventTable, ProfileDatesAreCountedAfterTheLoadings) {
