@@ -169,7 +169,9 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
             const double cNext = total[i + 1];
             flux[i] = u * ((1.0 - f) * ci + f * cNext) - dispersion[i] * (cNext - ci) / w.DELX(i);
         }
-        flux[n] = qHalf[n] / areaHalf[n] * total[n];
+        // Water that flows in at the downstream end comes in clean: the scheme gives it no
+        // advective term there, so the balance books no mass across that end either.
+        flux[n] = h.QBOU(n) < 0.0 ? 0.0 : qHalf[n] / areaHalf[n] * total[n];
     }
 }
 
