@@ -1380,6 +1380,25 @@ def check_files_read(folder):
     return None
 
 
+def sediment_steps_end_at_prints(text):
+    """Whether a sediment step ends at every print time of .out. The sediment books its
+    exchange with the water when its step ends; steps of the input (hourly input) that do not
+    divide the print interval run across print times, and a row then holds the water's part of
+    a step whose sediment part a later row books. Calculated steps and daily input end a
+    sediment step at every hour."""
+    if keyword_value(text, "OptTimStp") != "Input" or keyword_value(text, "OptInp") == "Daily":
+        return True
+    option = keyword_value(text, "OptDelTimPrn") or "Hour"
+    interval = {"Hour": 3600.0, "Day": 86400.0}.get(option)
+    if interval is None:
+        interval = (to_float(keyword_value(text, "DelTimPrn") or "1") or 1.0) * 86400.0
+    step = to_float(keyword_value(text, "TimStpSed") or "0")
+    if not step or step <= 0:
+        return True
+    steps = interval / step
+    return abs(steps - round(steps)) <= 1e-9 * steps
+
+
 def check_out_balances(folder):
     """Per print interval of .out: the change of the mass in the water layer and in the
     sediment against the terms booked over the interval, and the exchange between them booked
@@ -1390,6 +1409,9 @@ def check_out_balances(folder):
     # Freundlich sorption keeps the mass to the tolerance of its iteration (docs/limnex.md).
     if any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text, re.MULTILINE)):
         relative = max(relative, 1e-4)
+    # Row by row the exchange is judged where both sides have booked the same steps (the
+    # model's own check compares them at the end of each sediment step).
+    judge_exchange = sediment_steps_end_at_prints(text)
     times = {}
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
@@ -1425,7 +1447,7 @@ def check_out_balances(folder):
                 if abs(change - booked) > relative * scale + 1e-30:
                     return ("%s.out: %s of %s changes by %.6g g up to %s; its terms book %.6g "
                             "g" % (RUN_ID, mass, compound, change, moment, booked))
-            if all(k in values for pair in EXCHANGE for k in pair):
+            if judge_exchange and all(k in values for pair in EXCHANGE for k in pair):
                 water = sum(values[k] for k in EXCHANGE[0])
                 sediment = sum(values[k] for k in EXCHANGE[1])
                 scale = max(largest.get((compound, WATER_MASS), 0.0),

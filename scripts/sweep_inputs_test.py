@@ -104,7 +104,7 @@ STAND_IN = textwrap.dedent("""\
                  "water layer selected year"]
         open("run1.sum", "w").write("\\n".join(lines) + "\\n")
 
-    def write_out(extra="", break_balance=False, calc_step=None):
+    def write_out(extra="", break_balance=False, calc_step=None, sediment_lags=False):
         # Per hour: the water holds 1 g less 0.001 g an hour, of which 0.0006 g flow out
         # downstream and 0.0004 g go into the sediment, which gains them. A row holds the
         # mean over its print interval, dated at its middle: an hour's at its half hour, a
@@ -113,7 +113,11 @@ STAND_IN = textwrap.dedent("""\
         for k in range(hours + 1):
             t = "%.3f" % (k / 24)
             date = "%02d-Jan-2000-%02dh30" % (1 + (k - 1) // 24, (k - 1) % 24) if k else stamp(0)
-            row = {"AmaWatLay_Sub": (1 - 0.001 * k) * scale, "AmaSed_Sub": 0.0004 * k * scale,
+            # A sediment step across the hour's end: the sediment books it when it ends, a
+            # third of it in the hour after.
+            lag = 0.0002 * (k % 2) if sediment_lags else 0.0
+            row = {"AmaWatLay_Sub": (1 - 0.001 * k) * scale,
+                   "AmaSed_Sub": (0.0004 * k + lag) * scale,
                    "ConLiqWatLay_Sub": [v * 1e-3 for v in (conc[k - 1], conc[k - 1] / 2)]
                    if k else [c0 * 1e-3, c0 * 5e-4]}
             if float(value("VelWatFlwBas")) < 0:  # a flow mirrored: its segments too
@@ -127,6 +131,8 @@ STAND_IN = textwrap.dedent("""\
                 row.update({"AmaDwnWatLay_Sub": -0.0006 * scale,
                             "AmaSedInWatLay_Sub": -0.0004 * scale,
                             "AmaWatLayInSed_Sub": 0.0004 * scale})
+                if sediment_lags:
+                    row["AmaWatLayInSed_Sub"] = (0.0006 if k % 2 else 0.0002) * scale
                 if break_balance and k == 30:
                     row["AmaWatLayInSed_Sub"] = 0.0001 * scale
             for name, v in row.items():
@@ -213,6 +219,8 @@ STAND_IN = textwrap.dedent("""\
     elif scenario == "exchange":
         write_xpo(); write_out(); ok()
         write_sum(sediment=[0.005, 0.0, 0, 0, 0.01, 0, -0.005, 0])
+    elif scenario == "sediment_lags":
+        write_xpo(); write_sum(); write_out(sediment_lags=True); ok()
     elif scenario == "out_balance":
         write_xpo(); write_sum(); write_out(break_balance=True); ok()
     elif scenario == "balance":
@@ -282,7 +290,7 @@ STAND_IN = textwrap.dedent("""\
 LMX = textwrap.dedent("""\
     {scenario} Scenario
     {step} TimStpWat
-    600 TimStpSed
+    {sed} TimStpSed
     {step} MaxTimStpWat
     600 MaxTimStpSed
     {hyd} TimStpHyd
@@ -329,9 +337,9 @@ class SweepJudgement(unittest.TestCase):
         self.tmp.cleanup()
 
     def run_scenario(self, scenario, step=600, calc=False, hyd=60, twins=(), loadings="",
-                     timeout=30, extra=""):
+                     timeout=30, extra="", sed=600):
         lmx = LMX.format(scenario=scenario, step=step, hyd=hyd, opt="Calc" if calc else "Input",
-                         loadings=loadings) + extra
+                         loadings=loadings, sed=sed) + extra
         case = {"seed": 0, "number": 0, "base": "test", "calc": calc, "twins": list(twins),
                 "files": {"run1.lmx": lmx}}
         findings = Path(self.tmp.name) / ("findings_" + scenario + ("_calc" if calc else ""))
@@ -377,6 +385,19 @@ class SweepJudgement(unittest.TestCase):
                     # The finding keeps the inputs as last run, and how to repeat it.
                     self.assertIn(scenario + " Scenario", (folder / "run1.lmx").read_text())
                     self.assertIn("--seed 0 --case 0", (folder / "verdict.txt").read_text())
+
+    def test_exchange_judged_where_sediment_steps_end_at_the_prints(self):
+        # Sediment steps of 2400 s end at every other print time only: a row may hold the
+        # water's part of a step whose sediment part the next row books. Steps of 600 s end
+        # at every print time, where the rows must agree.
+        verdict, note, _ = self.run_scenario("sediment_lags", sed=2400)
+        self.assertIsNone(verdict, note)
+        verdict, _, _ = self.run_scenario("sediment_lags", sed=600)
+        self.assertTrue(verdict and verdict.startswith("own check: run1.out: exchange of Sub"),
+                        verdict)
+        verdict, _, _ = self.run_scenario("sediment_lags", sed=2400, calc=True)
+        self.assertTrue(verdict and verdict.startswith("own check: run1.out: exchange of Sub"),
+                        verdict)
 
     def test_twa_after_the_first_step(self):
         # The water's path within the first hour is unknown (a drift at the start lifts it
@@ -516,7 +537,7 @@ class SweepJudgement(unittest.TestCase):
                   "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
                   "0 1000 0.1\n0.05 1200 0.05\nend_table\n")
         self.assertAlmostEqual(sweep_inputs.reach_in_sediment(
-            LMX.format(scenario="x", step=600, hyd=60, opt="Input", loadings="") + strong),
+            LMX.format(scenario="x", step=600, hyd=60, opt="Input", loadings="", sed=600) + strong),
             1.41414e-4, delta=1e-9)
         # Unsorbed and ten times as mobile it reaches sqrt(1e-3 * 2) = 0.0447 m: judged.
         mobile = strong.replace("1e5 KomSed", "0 KomSed").replace("1e-4 Cof", "1e-3 Cof")
@@ -540,7 +561,7 @@ class SweepJudgement(unittest.TestCase):
         q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
             "%.4f %02d-Jan-2000-%02dh00 0.002 0.05\n" % ((h + 1) / 24, 1 + (h + 1) // 24,
                                                         (h + 1) % 24) for h in range(48)))
-        lmx = LMX.format(scenario="clean", step=600, hyd=60, opt="Input", loadings="") + (
+        lmx = LMX.format(scenario="clean", step=600, hyd=60, opt="Input", loadings="", sed=600) + (
             "Hourly OptInp\nHour OptDelTimPrn\n")
         lmx = lmx.replace("T2 0.5 01-Dec", "T2 0.25 01-Dec")
         twin = sweep_inputs.daily_files({"run1.lmx": lmx, "run1.q2l": q2l})
