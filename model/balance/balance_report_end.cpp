@@ -179,6 +179,11 @@ void BALANCE::writePercentileBlock() {
 
     const double t = targetPercentile_;
     const int tInt = static_cast<int>(t);
+    // The lines name the percentile in two columns; 100, the top of its range, takes three.
+    auto percentileField = [tInt](std::string format) {
+        if (tInt >= 100) format.replace(format.find("i2"), 2, "i3");
+        return format;
+    };
     for (int i = 1; i <= numCmp; ++i) {
         const auto& peaks = target_[static_cast<std::size_t>(i - 1)];
         auto v = [&](int k) { return peaks[static_cast<std::size_t>(k - 1)].value; };
@@ -196,17 +201,16 @@ void BALANCE::writePercentileBlock() {
         double value = 0.0;
         if (cp == Velmor) {
             value = v(closest);
-            sumFormat(
-                "(/,\"* The peak concentration of \",a,\" closest to the \",i2,\"th percentile is "
-                "\",a12,\" ug/L\")",
-                {name(i), tInt, valueText(value)});
+            sumFormat(percentileField("(/,\"* The peak concentration of \",a,\" closest to the "
+                                      "\",i2,\"th percentile is \",a12,\" ug/L\")"),
+                      {name(i), tInt, valueText(value)});
         } else if (cp == Marela) {
             // The highest rank has no rank above it: its value stands.
             value = balpct::interpolate(peaks, closest, t);
             if (value < 1e-25) value = 0.0;
         } else if (cp == Soram) {
-            const char* line =
-                "(\"* The \",i2,\" percentile peak concentration of \",a,\" is \",a12,\" ug/L.\")";
+            const std::string line = percentileField(
+                "(\"* The \",i2,\" percentile peak concentration of \",a,\" is \",a12,\" ug/L.\")");
             if (balpct::rangeOf(n, t) == balpct::Range::Below) {
                 value = v(1);
                 sumFormat(line, {tInt, name(i), valueText(value)});
@@ -223,10 +227,9 @@ void BALANCE::writePercentileBlock() {
                     "given.");
             } else {
                 value = balpct::interpolate(peaks, balpct::lowerRank(n, t), t);
-                sumFormat(
-                    "(\"* The \",i2,\" percentile peak concentration of \",a,\" is \",a12,\" ug/L "
-                    "\")",
-                    {tInt, name(i), valueText(value)});
+                sumFormat(percentileField("(\"* The \",i2,\" percentile peak concentration of "
+                                          "\",a,\" is \",a12,\" ug/L \")"),
+                          {tInt, name(i), valueText(value)});
             }
         }
         c.SETCOMPOUNDPROPERTY(conLiqWatLayPrc_, i, value);

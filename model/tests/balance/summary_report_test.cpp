@@ -309,6 +309,24 @@ TEST(SummaryReport, PercentileBlockAndProjectSummaryOfTwoYears) {
     EXPECT_FALSE(run.folder.exists("run1.WRN")) << run.folder.read("run1.WRN");
 }
 
+// The percentile takes the two columns of its line; 100, the top of its range, takes three
+// instead of asterisks. Both lie outside the ranks of two years (25 and 75 %).
+TEST(SummaryReport, PercentileLineHoldsEveryPercentileOfItsRange) {
+    for (const auto& [percentile, line] :
+         {std::pair{"100",
+                    "* The 100 percentile peak concentration of Sub is       < 1e-6 ug/L.\n"},
+          std::pair{"5",
+                    "* The  5 percentile peak concentration of Sub is       < 1e-6 ug/L.\n"}}) {
+        SCOPED_TRACE(percentile);
+        BalanceRun run("31-Dec-2001", {{"PercentileReport", "Yes"}},
+                       std::string(percentile) + " TargetPercentile (%)\n");
+        ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.folder.read("run1.ERR");
+        const std::string sum = run.sum();
+        EXPECT_TRUE(contains(sum, line)) << sum;
+        EXPECT_FALSE(contains(sum, "**")) << sum;
+    }
+}
+
 // The rows of the percentile summary: period number, date of the maximum and its text.
 std::vector<std::vector<std::string>> periodRows(const std::string& sum) {
     const auto all = lines(sum);
