@@ -230,6 +230,10 @@ TEST_F(AssessmentsRun, InputFilesAreWrittenAndShownWithoutARun) {
 }
 
 TEST_F(AssessmentsRun, ClosingDuringARunAsksStopsTheModelAndLeavesTheOthersAlone) {
+    // The soil leaching model waits before its work, so that the close reaches it running
+    // whatever the machine's load: a model that ends in the same wait as the close keeps its
+    // results, and only the next one is not started.
+    WrapModel("KORVA/Korvamodel", "sleep 2\n", QByteArray());
     TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
     const int first = MakeAssessment(project, QStringLiteral("A"), cPestox, {1}, 5);
     const int second = MakeAssessment(project, QStringLiteral("B"), cPestox, {1}, 5);
