@@ -347,8 +347,8 @@ class HYDROLOGY {
         // The head over the crest at which the weir passes the inflow (0 for none).
         double passingHead() const;
         // The longest sub-step (s) that keeps the head over the crest between 0 and highest
-        // (at least the passing head) from any head in that range; infinity where the head
-        // stays at the crest, 0 where the reach holds no water at the crest.
+        // (at least the passing head) from any head in that range; no finite number above 0
+        // where the head stays at the crest or the reach holds no water there.
         double longestStep(double highest) const;
     };
     WeirReachStep weirReachStep();

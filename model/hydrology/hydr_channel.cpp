@@ -1,7 +1,6 @@
 // HYDROLOGY: representative channel with its backwater curve, and the weir reach.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "hydrology/hydr.h"
@@ -321,10 +320,7 @@ double HYDROLOGY::WeirReachStep::passingHead() const {
 // water rises, so S at the crest is the least of the heads to come.
 double HYDROLOGY::WeirReachStep::longestStep(double highest) const {
     const double storage = length * (width + twoSlope * crest - bottomDrop);
-    if (!(storage > 0.0)) return 0.0;
-    highest = std::max(highest, passingHead());
-    if (!(highest > 0.0)) return std::numeric_limits<double>::infinity();
-    return storage / (1.5 * 1.7 * crestWidth * std::sqrt(highest));
+    return storage / (1.5 * 1.7 * crestWidth * std::sqrt(std::max(highest, passingHead())));
 }
 
 // A reach that loses water (a discharge below zero at its upstream end) sinks below the crest

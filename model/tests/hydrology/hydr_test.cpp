@@ -972,8 +972,10 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
 //   Len 100 + DstWeiWatCrs 100 m: S = 200 (1 + 0.6 - 0.2) = 280 m2, 60.8276 s.
 //   Len 0.01, DstWeiWatCrs 0: S = 0.01 (1 + 0.6 - 0.00001) = 0.0159999 m2, 0.00347584 s, so
 //   0.003 s in thousandths; with it the hour runs through.
+//   Len 0.004: S = 0.004 (1 + 0.6 - 0.000004) = 0.0064 m2, 0.00139034 s, so 0.001 s, the
+//   least TimStpHyd.
 //   Len 0.001: S = 0.0016 m2, 0.000347586 s, below the least TimStpHyd of 0.001 s.
-// The steps that fail, 0.1 and 0.01 s, raise the head from the crest by q dt / S = 0.625 m in
+// The steps that fail, 0.1, 0.04 and 0.01 s, raise the head from the crest by q dt / S = 0.625 m in
 // their first sub-step, and the weir's 17 x 0.625^1.5 = 8.4 m3.s-1 takes it below the crest in
 // the next.
 TEST(Hydrology, WeirStepAdviceIsTheLongestStepThatHoldsTheWater) {
@@ -995,6 +997,12 @@ TEST(Hydrology, WeirStepAdviceIsTheLongestStepThatHoldsTheWater) {
           "(TimStpHyd)",
           reach + "0.01" + inflow + ": set TimStpHyd to at most 0.003 s"}},
         {"0.01", "0.003", {}},
+        {"0.004",
+         "0.04",
+         {head,
+          " Numerical solution becomes unstable, take smaller time step for hydrology "
+          "(TimStpHyd)",
+          reach + "0.004" + inflow + ": set TimStpHyd to at most 0.001 s"}},
         {"0.001",
          "0.01",
          {head,
