@@ -16,8 +16,9 @@ draws depend on the seed and its number only: --seed S gives the same case N at 
 
 Each case runs in a folder of its own. Where the run stops with step advice ("set TimStpWat
 to at most 75 s", "take smaller time step for hydrology (TimStpHyd)"), the advice is followed
-as a user would: the advised step as printed (at most twice), or a tenth of TimStpHyd (at
-most four times). A case fails when
+as a user would: the advised step as printed (at most twice, TimStpHyd's among the
+hydrology's four), or where the hydrology names no step a tenth of TimStpHyd (at most four
+times). A case fails when
   - its .ERR says "should not occur",
   - it writes limnex.ok beside a mass balance warning in .WRN, a NaN or asterisks
     (fuzz_inputs.judge), or a negative concentration, content, mass or depth in .out, .sum
@@ -86,8 +87,8 @@ RANGES_SOURCE = ROOT / "model" / "shell" / "lmx_ranges.cpp"
 EXAMPLES = ROOT / "model" / "examples"
 
 RUN_ID = "run1"
-STEP_ADVICE = re.compile(r"set ((?:Max)?TimStp(?:Wat|Sed))(?: and (TimStpSed))? to at most\s+"
-                         r"([0-9]*\.?[0-9]+) s")
+STEP_ADVICE = re.compile(r"set ((?:Max)?TimStp(?:Wat|Sed|Hyd))(?: and (TimStpSed))? "
+                         r"to at most\s+([0-9]*\.?[0-9]+) s")
 HYD_ADVICE = re.compile(r"take smaller time step for hydrology \(TimStpHyd\)")
 MUST_BE = re.compile(r"\b(\w+)(?: in table (\w+))? must be\s+(\S+) to ([^\s;,(]+)"
                      r"(?:[^;\n]*; it is\s+(\S+))?")
@@ -127,8 +128,9 @@ TAME = {
     "DT50WatRef": (1, 1e6), "DT50SedRef": (1, 1e6), "MolEntTraWat": (0, 100),
     "MolEntTraSed": (0, 100), "ConSysWatIni": (0, 10),
 }
-# Step advice is followed at most twice; the hydrology's advice names no step, and each follow
-# takes a tenth of TimStpHyd: a small weir course may need a thousandth of the step drawn.
+# Step advice is followed at most twice; where the hydrology's advice names no step, each
+# follow takes a tenth of TimStpHyd: a small weir course may need a thousandth of the step
+# drawn. A TimStpHyd the hydrology names is set as printed, and counts among its follows.
 STEP_FOLLOWS = 2
 HYD_FOLLOWS = 4
 # A Calc run takes far more water steps than the steps of the input beyond this factor.

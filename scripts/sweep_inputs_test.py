@@ -266,6 +266,13 @@ STAND_IN = textwrap.dedent("""\
             complete()
     elif scenario == "advice_again":
         err("Negative concentration of compound encountered in layer\\n" + advice)
+    elif scenario == "hyd_advice_step":
+        if hyd > 0.02:
+            err(" Calculated water depth lower then height of weir\\n Numerical solution "
+                "becomes unstable, take smaller time step for hydrology (TimStpHyd)\\n The reach "
+                "takes an inflow over WidCreWatCrs 1.785 m: set TimStpHyd to at most 0.02 s")
+        else:
+            complete()
     elif scenario in ("hyd_advice", "hyd_advice_useless", "hyd_advice_thrice"):
         stable = 0.1 if scenario == "hyd_advice_thrice" else 1
         if hyd > stable or scenario == "hyd_advice_useless":
@@ -481,6 +488,9 @@ class SweepJudgement(unittest.TestCase):
         # A small weir course may need a thousandth of the step: followed up to four times.
         self.assertEqual(self.run_scenario("hyd_advice_thrice")[1],
                          "completed after TimStpHyd 6 / TimStpHyd 0.6 / TimStpHyd 0.06")
+        # A step the hydrology names is set as printed, not a tenth of the one it has.
+        self.assertEqual(self.run_scenario("hyd_advice_step")[1],
+                         "completed after TimStpHyd 0.02")
 
     def test_calc_judged_by_its_steps_not_its_time(self):
         self.assertEqual(self.run_scenario("many_steps", step=60, calc=True)[0],

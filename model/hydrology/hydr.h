@@ -342,6 +342,14 @@ class HYDROLOGY {
     struct WeirReachStep {
         double width, twoSlope, bottomDrop, length, lateral, upstream, crest, crestWidth, dt;
         double next(double depth) const;
+        // The inflow of the reach: the lateral inflow over its length and the upstream one.
+        double inflow() const;
+        // The head over the crest at which the weir passes the inflow (0 for none).
+        double passingHead() const;
+        // The longest sub-step (s) that keeps the head over the crest between 0 and highest
+        // (at least the passing head) from any head in that range; no finite number above 0
+        // where the head stays at the crest or the reach holds no water there.
+        double longestStep(double highest) const;
     };
     WeirReachStep weirReachStep();
     [[noreturn]] void weirBelowCrest(const WeirReachStep& step);
@@ -379,6 +387,9 @@ class HYDROLOGY {
     bool firstQCreWatCrs_ = true;
     bool firstQCreHr_ = true;
     double depWatCrePrev_ = 0.0;
+    // The highest head over the crest at which the weir has passed an inflow of the run: the
+    // head of a run in short enough sub-steps never rose above it.
+    double headPassingMax_ = 0.0;
     double lenWetPerSur_ = 0.0;
     double LENWETPERDEF = 0.0;
     double rghManPrev_ = 0.0;

@@ -1,4 +1,5 @@
 // HYDROLOGY: representative channel with its backwater curve, and the weir reach.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -276,6 +277,7 @@ void HYDROLOGY::UPDATEDEPWATCRE() {
         setSys(ws.DEPWATCREWATCRS, hgtCreWatCrs_.value);
     }
     const WeirReachStep step = weirReachStep();
+    headPassingMax_ = std::max(headPassingMax_, step.passingHead());
     const double dn = step.next(DEPWATCREWATCRS());
     setSys(ws.DEPWATCREWATCRS, dn);
     if (dn < step.crest) weirBelowCrest(step);
@@ -302,12 +304,35 @@ double HYDROLOGY::WeirReachStep::next(double d) const {
     return d + dt * (r1 + r2 - r3);
 }
 
+double HYDROLOGY::WeirReachStep::inflow() const {
+    return lateral * length + upstream;
+}
+
+double HYDROLOGY::WeirReachStep::passingHead() const {
+    const double q = inflow();
+    return q > 0.0 ? std::pow(q / (1.7 * crestWidth), 2.0 / 3.0) : 0.0;
+}
+
+// A sub-step moves the head H by dt (q - 1.7 b H^1.5) / S, S the water the reach holds per
+// metre of depth. While dt times the outflow's growth with the head, 1.5 x 1.7 b sqrt(H),
+// stays within S, a higher head never comes out lower: the head then moves towards the
+// passing head without passing it, and never leaves [0, highest]. The surface widens as the
+// water rises, so S at the crest is the least of the heads to come.
+double HYDROLOGY::WeirReachStep::longestStep(double highest) const {
+    const double storage = length * (width + twoSlope * crest - bottomDrop);
+    return storage / (1.5 * 1.7 * crestWidth * std::sqrt(std::max(highest, passingHead())));
+}
+
 // A reach that loses water (a discharge below zero at its upstream end) sinks below the crest
-// at any step; otherwise the explicit sub-step overshot, and a shorter one helps.
+// at any step; otherwise the explicit sub-step overshot, and the stop names the longest
+// TimStpHyd that does not for the inflows of the run so far.
 void HYDROLOGY::weirBelowCrest(const WeirReachStep& step) {
+    using detail::ShortestReal;
     const char* head = " Calculated water depth lower then height of weir";
-    if (step.lateral * step.length + step.upstream < 0.0) {
-        const std::string& file = loadingFiles.sobekHydrology.name;
+    const std::string& file = loadingFiles.sobekHydrology.name;
+    const std::string source =
+        file.empty() ? std::string(" (QBasWatCrsInp)") : " (file " + file + ")";
+    if (step.inflow() < 0.0) {
         fatal(m_, "UpdateDepWatCre", head,
               " The reach loses water: the discharge at its upstream end is" +
                   fmtFit("f10.4", step.upstream) + " m3.s-1" +
@@ -315,9 +340,25 @@ void HYDROLOGY::weirBelowCrest(const WeirReachStep& step) {
               " No time step for hydrology (TimStpHyd) keeps the water at the weir up to the "
               "crest");
     }
+    const char* unstable =
+        " Numerical solution becomes unstable, take smaller time step for hydrology "
+        "(TimStpHyd)";
+    const double limit = step.longestStep(headPassingMax_);
+    if (!(limit > 0.0) || !std::isfinite(limit)) fatal(m_, "UpdateDepWatCre", head, unstable);
+    const std::string reach =
+        " The reach (Len + DstWeiWatCrs " + ShortestReal(step.length) + " m, WidWatSys " +
+        ShortestReal(step.width) + " m) takes an inflow of" + fmtFit("f10.4", step.inflow()) +
+        " m3.s-1" + source + " over WidCreWatCrs " + ShortestReal(step.crestWidth) + " m";
+    // TimStpHyd is read in thousandths of a second at least.
+    const double advised = std::floor(limit * 1000.0) / 1000.0;
+    if (advised >= 0.001)
+        fatal(m_, "UpdateDepWatCre", head, unstable,
+              reach + ": set TimStpHyd to at most " + ShortestReal(advised) + " s");
     fatal(m_, "UpdateDepWatCre", head,
-          " Numerical solution becomes unstable, take smaller time step for hydrology "
-          "(TimStpHyd)");
+          " No time step for hydrology (TimStpHyd) of 0.001 s or more keeps the water at the "
+          "weir up to the crest",
+          reach + ", which needs a step of at most " + SixDigits(limit) +
+              " s: lengthen or widen the reach, narrow the crest or lower the inflow");
 }
 
 // The sub-steps after the first of a shell step of VELMOR and SORAM. Their inputs (the

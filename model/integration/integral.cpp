@@ -9,6 +9,7 @@
 
 #include "compounds/compound.h"
 #include "hydrology/hydr.h"
+#include "integration/diagonal_root.h"
 #include "integration/watlayflux.h"
 #include "properties/partitioning.h"
 #include "properties/sedliqflux.h"
@@ -196,23 +197,14 @@ void INTEGRAL::CALCULATEDELTIMWAT(int cmp, double& dt, WATERLAYERPROPERTY& disch
     const double expFre = modules_.partitioning->EXPFRESUSSOL(cmp);
     const bool sedAdvOnDiagonal = seepageOnDiagonal();
     for (int i = 1; i <= n; ++i) {
-        double previous = Hour;
-        double next = Hour - 0.001;
-        int passes = 0;
-        while (next < previous - 1e-4 || next > previous + 1e-4) {
-            if (++passes > MaxStepIterations) {
-                modules_.shell->FATALERROR(
-                    -1, "CalculateDelTimWat",
-                    " The water time step does not converge in segment " +
-                        FormatIntegerFit("i4", i),
-                    " after " + std::to_string(MaxStepIterations) + " iterations");
-            }
-            previous = next;
+        // The rate at which the diagonal of segment i falls with a step of the given length;
+        // it leaves the applied dispersion of the boundaries of segment i as at that step.
+        auto rateAt = [&](double step) {
             if (i < n) {
                 const double u = Q[i] / h.CROSECAREABOU(i);
                 stepCofDisNumBou_[i] = 0.5 * u *
                                        ((1.0 - 2.0 * h.FACNUMWATLAYBOU(i)) * w.DELX(i) +
-                                        (1.0 - 2.0 * theta) * u * previous * (expFre * F[i] + 1.0) /
+                                        (1.0 - 2.0 * theta) * u * step * (expFre * F[i] + 1.0) /
                                             (M[i] + 1.0 + expFre * F[i]));
                 stepCofDisCalcBou_[i] = h.COFDISPHS(i) - stepCofDisNumBou_[i];
             }
@@ -240,8 +232,23 @@ void INTEGRAL::CALCULATEDELTIMWAT(int cmp, double& dt, WATERLAYERPROPERTY& disch
             } else {
                 rate += Q[n] < 0.0 ? -advMin + disMin : advPlus - advMin + disMin;
             }
-            next = h.WRDDCAP(i) / rate;
+            return rate;
+        };
+        double previous = Hour;
+        double next = Hour - 0.001;
+        int passes = 0;
+        while (next < previous - 1e-4 || next > previous + 1e-4) {
+            if (++passes > MaxStepIterations) break;
+            previous = next;
+            next = h.WRDDCAP(i) / rateAt(previous);
             if (std::isnan(next) || std::isnan(previous)) break;
+        }
+        // The search ends on a step below zero, or has not settled: the rate, straight in the
+        // step, gives the root the search was after.
+        if (passes > MaxStepIterations || next < 0.0) {
+            const double r0 = rateAt(0.0);
+            next = stepWhereDiagonalVanishes(h.WRDDCAP(i), r0, (rateAt(Hour) - r0) / Hour);
+            rateAt(std::isfinite(next) ? next : Hour);
         }
         if (next <= dt) dt = next;
     }

@@ -947,16 +947,84 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
           "above 0. Representative channel: WidBotRepCha 2 m, SloSidRepCha 0.005, SloBotRepCha "
           "0, CofRghRef 30, discharge 0.1 m3.s-1 (QBasRepCha and the inflow from "
           "AreaUpStrRepCha)"}},
+        // The longest sub-step: see WeirStepAdvice below; 60.827 s for this reach.
         {unstableWeir,
          CallingProgram::Velmor,
          {" Calculated water depth lower then height of weir",
           " Numerical solution becomes unstable, take smaller time step for hydrology "
-          "(TimStpHyd)"}},
+          "(TimStpHyd)",
+          " The reach (Len + DstWeiWatCrs 200 m, WidWatSys 1 m) takes an inflow of    0.1000 "
+          "m3.s-1 (QBasWatCrsInp) over WidCreWatCrs 10 m: set TimStpHyd to at most 60.827 s"}},
     };
     for (const auto& c : cases) {
         TempFolder dir;
         WaterBodyRun run(c.input, c.callingProgram);
         EXPECT_EQ(run.errorOf([&] { run.hydrologyPhase(); }), c.message);
+    }
+}
+
+// A sub-step of the depth at the weir that overshoots the crest stops the run with the
+// longest TimStpHyd that does not: S / (1.5 x 1.7 b sqrt(H)), S the water the reach holds per
+// metre of depth at the crest, (Len + DstWeiWatCrs) (WidWatSys + 2 SloSidWatSys HgtCreWatCrs
+// - SloSidWatSys SloBotWatCrs (Len + DstWeiWatCrs)), and H = (q / (1.7 b))^(2/3) the head at
+// which the crest of width b passes the inflow q. By hand, with q = 8640 m3.d-1 = 0.1 m3.s-1
+// and b = 10 m: H = 0.0325862 m and 1.5 x 17 x sqrt(H) = 4.60316 m2.s-1.
+//   Len 100 + DstWeiWatCrs 100 m: S = 200 (1 + 0.6 - 0.2) = 280 m2, 60.8276 s.
+//   Len 0.01, DstWeiWatCrs 0: S = 0.01 (1 + 0.6 - 0.00001) = 0.0159999 m2, 0.00347584 s, so
+//   0.003 s in thousandths; with it the hour runs through.
+//   Len 0.004: S = 0.004 (1 + 0.6 - 0.000004) = 0.0064 m2, 0.00139034 s, so 0.001 s, the
+//   least TimStpHyd.
+//   Len 0.001: S = 0.0016 m2, 0.000347586 s, below the least TimStpHyd of 0.001 s.
+// The steps that fail, 0.1, 0.04 and 0.01 s, raise the head from the crest by q dt / S = 0.625 m in
+// their first sub-step, and the weir's 17 x 0.625^1.5 = 8.4 m3.s-1 takes it below the crest in
+// the next.
+TEST(Hydrology, WeirStepAdviceIsTheLongestStepThatHoldsTheWater) {
+    struct Case {
+        const char* len;
+        const char* timStpHyd;
+        std::vector<std::string> message;  // none: the hydrology runs through
+    };
+    const std::string head = " Calculated water depth lower then height of weir";
+    const std::string reach = " The reach (Len + DstWeiWatCrs ";
+    const std::string inflow =
+        " m, WidWatSys 1 m) takes an inflow of    0.1000 m3.s-1 (QBasWatCrsInp) over "
+        "WidCreWatCrs 10 m";
+    const Case cases[] = {
+        {"0.01",
+         "0.1",
+         {head,
+          " Numerical solution becomes unstable, take smaller time step for hydrology "
+          "(TimStpHyd)",
+          reach + "0.01" + inflow + ": set TimStpHyd to at most 0.003 s"}},
+        {"0.01", "0.003", {}},
+        {"0.004",
+         "0.04",
+         {head,
+          " Numerical solution becomes unstable, take smaller time step for hydrology "
+          "(TimStpHyd)",
+          reach + "0.004" + inflow + ": set TimStpHyd to at most 0.001 s"}},
+        {"0.001",
+         "0.01",
+         {head,
+          " No time step for hydrology (TimStpHyd) of 0.001 s or more keeps the water at the "
+          "weir up to the crest",
+          reach + "0.001" + inflow +
+              ", which needs a step of at most 0.000347586 s: lengthen or widen the reach, "
+              "narrow the crest or lower the inflow"}},
+    };
+    for (const auto& c : cases) {
+        std::string input = weirCourse("Only");
+        input.replace(input.find("100 4 1.0"), 3, c.len);
+        input.replace(input.find("60 TimStpHyd"), 2, c.timStpHyd);
+        input.replace(input.find("100 DstWeiWatCrs"), 3, "0");
+        input.replace(input.find("1.0 WidCreWatCrs"), 3, "10");
+        TempFolder dir;
+        WaterBodyRun run(input, CallingProgram::Velmor);
+        if (c.message.empty())
+            EXPECT_NO_THROW(run.hydrologyPhase()) << c.len << " m, " << c.timStpHyd << " s";
+        else
+            EXPECT_EQ(run.errorOf([&] { run.hydrologyPhase(); }), c.message)
+                << c.len << " m, " << c.timStpHyd << " s";
     }
 }
 

@@ -177,6 +177,42 @@ TEST(WaterStepLimit, OneSegmentIsFlushedOncePerStep) {
     EXPECT_NEAR(dt, 1000.0, 1e-6);
 }
 
+// Two segments of 1 m, 0.5 m deep and 1 m wide (A = 0.5 m2), still at both ends, with water
+// flowing upstream between them (Q(1) = -q = -0.005 m3.s-1, u = -0.01 m.s-1), central
+// weights and dispersion D. The first segment's diagonal falls with the step at the rate
+// Q(1) / (2 L) + A (D + u^2 dt / 2) / (2 L^2) = -0.0025 + 0.5 D + q^2 dt: the water coming in
+// from downstream fills it, and only the dispersion of a longer step takes it to zero, where
+// q^2 dt^2 + (0.5 D - 0.0025) dt - 0.5 = 0. By hand (the positive root): D = 0 gives
+// dt = 200 s; D = 0.00501 m2.s-1 gives 141.3214 s; D = 0.02 gives 56.1553 s. Its boundary
+// keeps the dispersion rate of that step, 0.5 D + q^2 dt (0.005, 0.0060380 and 0.0114039
+// m2.s-1), and the second segment, which loses the inflow Q(1) / 2 and that dispersion, limits
+// the step to 0.5 / (0.0025 + that rate): 66.6667, 58.5615 and 35.9612 s. Without the
+// dispersion the search on the step settles on the negative root (-100 s); with 0.00501 it
+// swings about the positive one, narrowing by a thousandth of its swing a pass.
+TEST(WaterStepLimit, InflowFromDownstreamTakesThePositiveStep) {
+    struct Case {
+        double D, boundaryRate, dt;
+    };
+    const Case cases[] = {{0.0, 0.005, 200.0 / 3.0},
+                          {0.00501, 0.006038034789816104, 58.56148543648288},
+                          {0.02, 0.011403882032022077, 35.96117967977924}};
+    for (const Case& c : cases) {
+        SchemeSetup setup;
+        setup.numSeg = 2;
+        setup.len = 2.0;
+        setup.cofDisPhsInp = c.D * 86400.0;
+        SchemeRun s(setup);
+        s.hydraulics(0.5, 0.0);
+        HYDROLOGY& h = s.run.hydrology;
+        s.run.waterLayer.SETWATERLAYERPROPERTY(h.wl.QBOU, 1, -0.005);
+        s.startWater();
+        double dt = 3600.0;
+        s.run.integral.CALCULATEDELTIMWAT(1, dt, h.wl.QBOU, h.wl.DEPWAT);
+        EXPECT_NEAR(h.WRDDDISXPLUSHLF(1), c.boundaryRate, 1e-8) << c.D;
+        EXPECT_NEAR(dt, c.dt, 1e-4) << c.D;
+    }
+}
+
 // The sediment limit: the top layer (0.005 m, porosity 0.5, capacity 0.5 + 800e3 g.m-3 x 0.05
 // x 1e-6 m3.g-1 = 0.54) diffuses into the layer below (conductance 0.5 D / (0.005 x 0.005))
 // and into the water over half its thickness (0.5 D / (0.5 x 0.005 x 0.005)); with
