@@ -16,6 +16,7 @@
 #include "integration/sed_column_loops.h"
 #include "integration/watlay_step_advice.h"
 #include "properties/partitioning.h"
+#include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
 #include "shell/fortran_format.h"
@@ -86,38 +87,18 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
         }
         for (int seg = 1; seg <= numSeg; ++seg) {
             double* cur = cells::column(current, seg, cmp);
-            double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
             double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
             double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
-            int count = 0;
-            bool converged = false, negative = false;
-            while (count < MaxIterations && !converged) {
-                ++count;
-                if (count == 1) {
-                    std::copy(cur, cur + numLay, old);
-                } else {
-                    std::copy(next, next + numLay, cur);
-                }
-                sedOldKnown_ = count > 1;
-                const bool newton = !linear && !sedSeepage_;
-                if (!sedOldKnown_ && firstPassAlone) {
-                    converged = sedFirstPass(seg, cmp, newton, exponent);
-                } else if (sedOldKnown_ && !sedSeepage_) {
-                    converged = sedCapacityPass(seg, cmp, newton, exponent);
-                } else {
-                    SEDPROCESSELEMENTS(seg, cmp);
-                    SEDMATRIXELEMENTS(seg, cmp);
-                    converged = sedSolve(seg, cmp, newton, exponent);
-                }
-                if (converged) {
-                    if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
-                    negative = sedloops::accept(numLay, next, cur, prv);
-                }
-            }
-            sedOldKnown_ = false;
+            bool negative = false;
+            bool converged =
+                sedIterateColumn(current, seg, cmp, linear, exponent, firstPassAlone, negative);
             if (!converged && solveSedimentOnIsotherm(seg, cmp)) {
                 converged = true;
                 negative = sedloops::accept(numLay, next, cur, prv);
+            }
+            if (!converged && sedSeepage_) {
+                converged =
+                    sedIterateWithSwitchOfStart(current, seg, cmp, linear, exponent, negative);
             }
             if (!converged) sedNotConverged(seg);
             if (negative) {
@@ -127,6 +108,83 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             }
         }
     }
+}
+
+// The passes over the column under segment seg until two estimates agree, at most
+// MaxIterations; true when they did, with the solution accepted (negative: it holds a value
+// below zero).
+bool INTEGRAL::sedIterateColumn(SEDIMENTWATLAYCOMPOUNDPROPERTY& current, int seg, int cmp,
+                                bool linear, double exponent, bool firstPassAlone, bool& negative) {
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int numLay = modules_.sediment->GETNUMLAY();
+    double* cur = cells::column(current, seg, cmp);
+    double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
+    double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+    int count = 0;
+    bool converged = false;
+    negative = false;
+    while (count < MaxIterations && !converged) {
+        ++count;
+        if (count == 1) {
+            std::copy(cur, cur + numLay, old);
+        } else {
+            std::copy(next, next + numLay, cur);
+        }
+        sedOldKnown_ = count > 1;
+        const bool newton = !linear && !sedSeepage_;
+        if (!sedOldKnown_ && firstPassAlone) {
+            converged = sedFirstPass(seg, cmp, newton, exponent);
+        } else if (sedOldKnown_ && !sedSeepage_) {
+            converged = sedCapacityPass(seg, cmp, newton, exponent);
+        } else {
+            SEDPROCESSELEMENTS(seg, cmp);
+            SEDMATRIXELEMENTS(seg, cmp);
+            converged = sedSolve(seg, cmp, newton, exponent);
+        }
+        if (count == 1 && sedSeepage_ && !sedSwitchFrozen_) rememberSwitchOfStart();
+        if (converged) {
+            if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
+            negative = sedloops::accept(numLay, next, cur, prv);
+        }
+    }
+    sedOldKnown_ = false;
+    return converged;
+}
+
+// Under seepage the passes decide anew from each estimate at which boundaries advection and
+// dispersion are off; a decision that flips from pass to pass makes the passes cycle instead
+// of converge. The scheme takes its transport from the start of the step, so the decision
+// taken there, in the first pass, holds for every pass of the column: the passes then differ
+// only by the sorption of the new level. True when they converged (or the solution on the
+// isotherm was found), with the solution accepted.
+bool INTEGRAL::sedIterateWithSwitchOfStart(SEDIMENTWATLAYCOMPOUNDPROPERTY& current, int seg,
+                                           int cmp, bool linear, double exponent, bool& negative) {
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    const int numLay = modules_.sediment->GETNUMLAY();
+    double* cur = cells::column(current, seg, cmp);
+    const double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
+    std::copy(old, old + numLay, cur);
+    std::copy(sedSwitchOfStart_.begin(), sedSwitchOfStart_.end(), pore.FacSedAdvDisBou.LAY.begin());
+    std::copy(sedDispersionOfStart_.begin(), sedDispersionOfStart_.end(),
+              pore.CofDisSedPhsBou.LAY.begin());
+    sedSwitchFrozen_ = true;
+    bool converged = sedIterateColumn(current, seg, cmp, linear, exponent, false, negative);
+    if (!converged && solveSedimentOnIsotherm(seg, cmp)) {
+        converged = true;
+        negative = sedloops::accept(numLay, cells::column(sc.ConLiqSedNew, seg, cmp), cur,
+                                    cells::column(sc.ConLiqSedPrv, seg, cmp));
+    }
+    sedSwitchFrozen_ = false;
+    return converged;
+}
+
+// The switch and the physical dispersion as the first pass of a column left them.
+void INTEGRAL::rememberSwitchOfStart() {
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    sedSwitchOfStart_ = pore.FacSedAdvDisBou.LAY;
+    sedDispersionOfStart_ = pore.CofDisSedPhsBou.LAY;
 }
 
 void INTEGRAL::sedNotConverged(int seg) {
