@@ -144,6 +144,7 @@ class INTEGRAL {
     // in rvFor and rvErs (element k is layer k + 1 of the first column).
     void sedSources(int seg, int count, int cmp, double* rvFor, double* rvErs);
     void sedBoundaryRows(int seg, int cmp, bool downward);
+    static const double* seepageColumn(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp);
     // sedBoundaryRows of count columns from the one under segment seg on, laid one after
     // another in ldd, rdd, rv and the sources rvErs and rvFor (element k is layer k + 1 of
     // the first column).

@@ -690,6 +690,11 @@ void INTEGRAL::sedBoundaryRows(int seg, int cmp, bool downward) {
                     cells::of(sed, s.SRVFOR) + 1);
 }
 
+// The column of compound cmp of a seepage average; null while no seepage has filled it.
+const double* INTEGRAL::seepageColumn(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
+    return p.created ? cells::column(p, cmp) : nullptr;
+}
+
 void INTEGRAL::sedBoundaryRows(int seg, int count, int cmp, bool downward, double* ldd, double* rdd,
                                double* rv, const double* rvErs, const double* rvFor) {
     SEDIMENT& sed = *modules_.sediment;
@@ -709,12 +714,28 @@ void INTEGRAL::sedBoundaryRows(int seg, int count, int cmp, bool downward, doubl
         if (!p->created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
     const double* cwColumns = cells::column(sc.ConLiqWatLayExcSed, cmp);
     const double* cw0Columns = cells::column(sc.ConLiqWatLayExcSedPrv, cmp);
+    // Where the seepage changed within the step (a step across the end of a shell step), the
+    // top layer takes what the water layer lost by seepage in each of its water steps, not
+    // the seepage at the end of the step times the mean concentration.
+    const bool varied = top && sc.SEEPAGEVARIEDEXCSED();
+    const double* spg0Columns = varied ? seepageColumn(sc.FlmSpgExcSedPrv, cmp) : nullptr;
+    const double* spgColumns = varied ? seepageColumn(sc.FlmSpgExcSed, cmp) : nullptr;
+    const double perSpg =
+        varied ? h.WIDFLDDRA() * modules_.timer->GETDELTIMSED() / (sed.THILAY(1) * h.LENPERSED(1))
+               : 0.0;
     for (int j = 0; j < count; ++j, ldd += n, rdd += n, rv += n, rvErs += n, rvFor += n) {
         if (top && upwardOut) ldd[0] -= lAdvMin[1];
         const double cw = cwColumns[seg + j - 1];
         const double cw0 = cw0Columns[seg + j - 1];
         // Top layer: the exchange with the water layer.
-        if (top && downward) {
+        if (varied) {
+            if (upwardOut) rdd[0] += rAdvMin[1];
+            const double spg = spg0Columns ? thetaS * spg0Columns[seg + j - 1] +
+                                                 (1.0 - thetaS) * spgColumns[seg + j - 1]
+                                           : 0.0;
+            rv[0] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + spg * perSpg +
+                    rvErs[0] + rvFor[0];
+        } else if (top && downward) {
             rv[0] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
                     cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[0] + rvFor[0];
         } else if (top) {
