@@ -144,6 +144,7 @@ class INTEGRAL {
     // in rvFor and rvErs (element k is layer k + 1 of the first column).
     void sedSources(int seg, int count, int cmp, double* rvFor, double* rvErs);
     void sedBoundaryRows(int seg, int cmp, bool downward);
+    static const double* seepageColumn(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp);
     // sedBoundaryRows of count columns from the one under segment seg on, laid one after
     // another in ldd, rdd, rv and the sources rvErs and rvFor (element k is layer k + 1 of
     // the first column).
@@ -160,6 +161,12 @@ class INTEGRAL {
     // passes take the one-sweep form of sedCapacityPass (see the definition).
     void sedCompoundPasses(int cmp, bool newton, double exponent);
     [[noreturn]] void sedNotConverged(int seg);
+    // The passes over one column until they converge (see the definitions).
+    bool sedIterateColumn(SEDIMENTWATLAYCOMPOUNDPROPERTY& current, int seg, int cmp, bool linear,
+                          double exponent, bool firstPassAlone, bool& negative);
+    bool sedIterateWithSwitchOfStart(SEDIMENTWATLAYCOMPOUNDPROPERTY& current, int seg, int cmp,
+                                     bool linear, double exponent, bool& negative);
+    void rememberSwitchOfStart();
     // A later pass over a column without seepage, in place of the three routines: the
     // capacity terms, the left diagonal and the solution of the right-hand side (sedRhs_,
     // layers 1..n) of the first pass.
@@ -254,7 +261,12 @@ class INTEGRAL {
     };
     SedStepInputs sedStepInputs_;
     bool sedTransportStands(int cmp, bool downward);
-    bool sedSeepage_ = false;        // the last SEDPROCESSELEMENTS had seepage
+    bool sedSeepage_ = false;  // the last SEDPROCESSELEMENTS had seepage
+    // The advection-dispersion switch and the physical dispersion at the boundaries after the
+    // first pass of the column at hand (boundaries 0..n), and whether they hold unchanged for
+    // its passes.
+    std::vector<double> sedSwitchOfStart_, sedDispersionOfStart_;
+    bool sedSwitchFrozen_ = false;
     std::vector<double> sedSorbed_;  // RHO K of the estimate, layers 1..n
     // The Freundlich coefficients of the old level of every column of the compound at hand,
     // for the first passes of a step without seepage (column seg at (seg - 1) NumLay).

@@ -16,6 +16,7 @@
 #include "integration/sed_column_loops.h"
 #include "integration/watlay_step_advice.h"
 #include "properties/partitioning.h"
+#include "properties/sedliqflux.h"
 #include "properties/sysconc.h"
 #include "properties/transfrm.h"
 #include "shell/fortran_format.h"
@@ -86,38 +87,18 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
         }
         for (int seg = 1; seg <= numSeg; ++seg) {
             double* cur = cells::column(current, seg, cmp);
-            double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
             double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
             double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
-            int count = 0;
-            bool converged = false, negative = false;
-            while (count < MaxIterations && !converged) {
-                ++count;
-                if (count == 1) {
-                    std::copy(cur, cur + numLay, old);
-                } else {
-                    std::copy(next, next + numLay, cur);
-                }
-                sedOldKnown_ = count > 1;
-                const bool newton = !linear && !sedSeepage_;
-                if (!sedOldKnown_ && firstPassAlone) {
-                    converged = sedFirstPass(seg, cmp, newton, exponent);
-                } else if (sedOldKnown_ && !sedSeepage_) {
-                    converged = sedCapacityPass(seg, cmp, newton, exponent);
-                } else {
-                    SEDPROCESSELEMENTS(seg, cmp);
-                    SEDMATRIXELEMENTS(seg, cmp);
-                    converged = sedSolve(seg, cmp, newton, exponent);
-                }
-                if (converged) {
-                    if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
-                    negative = sedloops::accept(numLay, next, cur, prv);
-                }
-            }
-            sedOldKnown_ = false;
+            bool negative = false;
+            bool converged =
+                sedIterateColumn(current, seg, cmp, linear, exponent, firstPassAlone, negative);
             if (!converged && solveSedimentOnIsotherm(seg, cmp)) {
                 converged = true;
                 negative = sedloops::accept(numLay, next, cur, prv);
+            }
+            if (!converged && sedSeepage_) {
+                converged =
+                    sedIterateWithSwitchOfStart(current, seg, cmp, linear, exponent, negative);
             }
             if (!converged) sedNotConverged(seg);
             if (negative) {
@@ -127,6 +108,83 @@ void INTEGRAL::INTEGRATECONLIQSED(SEDIMENTWATLAYCOMPOUNDPROPERTY& current) {
             }
         }
     }
+}
+
+// The passes over the column under segment seg until two estimates agree, at most
+// MaxIterations; true when they did, with the solution accepted (negative: it holds a value
+// below zero).
+bool INTEGRAL::sedIterateColumn(SEDIMENTWATLAYCOMPOUNDPROPERTY& current, int seg, int cmp,
+                                bool linear, double exponent, bool firstPassAlone, bool& negative) {
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    const int numLay = modules_.sediment->GETNUMLAY();
+    double* cur = cells::column(current, seg, cmp);
+    double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
+    double* prv = cells::column(sc.ConLiqSedPrv, seg, cmp);
+    double* next = cells::column(sc.ConLiqSedNew, seg, cmp);
+    int count = 0;
+    bool converged = false;
+    negative = false;
+    while (count < MaxIterations && !converged) {
+        ++count;
+        if (count == 1) {
+            std::copy(cur, cur + numLay, old);
+        } else {
+            std::copy(next, next + numLay, cur);
+        }
+        sedOldKnown_ = count > 1;
+        const bool newton = !linear && !sedSeepage_;
+        if (!sedOldKnown_ && firstPassAlone) {
+            converged = sedFirstPass(seg, cmp, newton, exponent);
+        } else if (sedOldKnown_ && !sedSeepage_) {
+            converged = sedCapacityPass(seg, cmp, newton, exponent);
+        } else {
+            SEDPROCESSELEMENTS(seg, cmp);
+            SEDMATRIXELEMENTS(seg, cmp);
+            converged = sedSolve(seg, cmp, newton, exponent);
+        }
+        if (count == 1 && sedSeepage_ && !sedSwitchFrozen_) rememberSwitchOfStart();
+        if (converged) {
+            if (!newton) holdSedimentMassOnIsotherm(seg, cmp);
+            negative = sedloops::accept(numLay, next, cur, prv);
+        }
+    }
+    sedOldKnown_ = false;
+    return converged;
+}
+
+// Under seepage the passes decide anew from each estimate at which boundaries advection and
+// dispersion are off; a decision that flips from pass to pass makes the passes cycle instead
+// of converge. The scheme takes its transport from the start of the step, so the decision
+// taken there, in the first pass, holds for every pass of the column: the passes then differ
+// only by the sorption of the new level. True when they converged (or the solution on the
+// isotherm was found), with the solution accepted.
+bool INTEGRAL::sedIterateWithSwitchOfStart(SEDIMENTWATLAYCOMPOUNDPROPERTY& current, int seg,
+                                           int cmp, bool linear, double exponent, bool& negative) {
+    SYSTEMCONCENTRATION& sc = *modules_.systemConcentration;
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    const int numLay = modules_.sediment->GETNUMLAY();
+    double* cur = cells::column(current, seg, cmp);
+    const double* old = cells::column(sc.ConLiqSedOld, seg, cmp);
+    std::copy(old, old + numLay, cur);
+    std::copy(sedSwitchOfStart_.begin(), sedSwitchOfStart_.end(), pore.FacSedAdvDisBou.LAY.begin());
+    std::copy(sedDispersionOfStart_.begin(), sedDispersionOfStart_.end(),
+              pore.CofDisSedPhsBou.LAY.begin());
+    sedSwitchFrozen_ = true;
+    bool converged = sedIterateColumn(current, seg, cmp, linear, exponent, false, negative);
+    if (!converged && solveSedimentOnIsotherm(seg, cmp)) {
+        converged = true;
+        negative = sedloops::accept(numLay, cells::column(sc.ConLiqSedNew, seg, cmp), cur,
+                                    cells::column(sc.ConLiqSedPrv, seg, cmp));
+    }
+    sedSwitchFrozen_ = false;
+    return converged;
+}
+
+// The switch and the physical dispersion as the first pass of a column left them.
+void INTEGRAL::rememberSwitchOfStart() {
+    auto& pore = *modules_.sedimentLiquidFluxes;
+    sedSwitchOfStart_ = pore.FacSedAdvDisBou.LAY;
+    sedDispersionOfStart_ = pore.CofDisSedPhsBou.LAY;
 }
 
 void INTEGRAL::sedNotConverged(int seg) {
@@ -632,6 +690,11 @@ void INTEGRAL::sedBoundaryRows(int seg, int cmp, bool downward) {
                     cells::of(sed, s.SRVFOR) + 1);
 }
 
+// The column of compound cmp of a seepage average; null while no seepage has filled it.
+const double* INTEGRAL::seepageColumn(const WATERLAYERCOMPOUNDPROPERTY& p, int cmp) {
+    return p.created ? cells::column(p, cmp) : nullptr;
+}
+
 void INTEGRAL::sedBoundaryRows(int seg, int count, int cmp, bool downward, double* ldd, double* rdd,
                                double* rv, const double* rvErs, const double* rvFor) {
     SEDIMENT& sed = *modules_.sediment;
@@ -651,12 +714,28 @@ void INTEGRAL::sedBoundaryRows(int seg, int count, int cmp, bool downward, doubl
         if (!p->created) modules_.compounds->CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
     const double* cwColumns = cells::column(sc.ConLiqWatLayExcSed, cmp);
     const double* cw0Columns = cells::column(sc.ConLiqWatLayExcSedPrv, cmp);
+    // Where the seepage changed within the step (a step across the end of a shell step), the
+    // top layer takes what the water layer lost by seepage in each of its water steps, not
+    // the seepage at the end of the step times the mean concentration.
+    const bool varied = top && sc.SEEPAGEVARIEDEXCSED();
+    const double* spg0Columns = varied ? seepageColumn(sc.FlmSpgExcSedPrv, cmp) : nullptr;
+    const double* spgColumns = varied ? seepageColumn(sc.FlmSpgExcSed, cmp) : nullptr;
+    const double perSpg =
+        varied ? h.WIDFLDDRA() * modules_.timer->GETDELTIMSED() / (sed.THILAY(1) * h.LENPERSED(1))
+               : 0.0;
     for (int j = 0; j < count; ++j, ldd += n, rdd += n, rv += n, rvErs += n, rvFor += n) {
         if (top && upwardOut) ldd[0] -= lAdvMin[1];
         const double cw = cwColumns[seg + j - 1];
         const double cw0 = cw0Columns[seg + j - 1];
         // Top layer: the exchange with the water layer.
-        if (top && downward) {
+        if (varied) {
+            if (upwardOut) rdd[0] += rAdvMin[1];
+            const double spg = spg0Columns ? thetaS * spg0Columns[seg + j - 1] +
+                                                 (1.0 - thetaS) * spgColumns[seg + j - 1]
+                                           : 0.0;
+            rv[0] = cw0 * thetaS * rvDis[1] + cw * (1.0 - thetaS) * rvDis[1] + spg * perSpg +
+                    rvErs[0] + rvFor[0];
+        } else if (top && downward) {
             rv[0] = cw0 * thetaS * (rvAdv[1] + rvDis[1]) +
                     cw * (1.0 - thetaS) * (rvAdv[1] + rvDis[1]) + rvErs[0] + rvFor[0];
         } else if (top) {

@@ -361,6 +361,8 @@ void INTEGRAL::sedSeepageStep(int seg, int cmp) {
 // Switches dispersion and advection off at a boundary where the seepage flows towards higher
 // concentrations and the concentration one dispersion length upstream is still positive.
 void INTEGRAL::SEDADVECTIONDISPERSIONFLUXES(int cmp, int seg) {
+    // Where the passes of a column cycled, the decision of the first pass holds.
+    if (sedSwitchFrozen_) return;
     SEDIMENT& sed = *modules_.sediment;
     HYDROLOGY& h = *modules_.hydrology;
     auto& pore = *modules_.sedimentLiquidFluxes;

@@ -275,6 +275,11 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
         // Reading the last segment creates the store when still empty and checks the range.
         conc.CONLIQWATLAYEXCSEDPRV(numSeg, cmp);
         const double* cwAll = cells::column(conc.ConLiqWatLayExcSedPrv, cmp);
+        // Where the seepage changed within the step, what it carried in each water step.
+        const bool varied = conc.SEEPAGEVARIEDEXCSED();
+        const double* spgAll = varied && conc.FlmSpgExcSedPrv.created
+                                   ? cells::column(conc.FlmSpgExcSedPrv, cmp)
+                                   : nullptr;
         const auto cStride = static_cast<std::size_t>(conc.ConLiqSed.nl);
         const auto numStride = static_cast<std::size_t>(CofDisSedNum.nl);
         const auto fluxStride = static_cast<std::size_t>(FlmLiqSed.nl);
@@ -289,7 +294,9 @@ void SEDIMENTLIQUIDFLUXES::UPDATEFLMLIQSED() {
             // The water-sediment interface.
             const double cw = cwAll[s];
             double advective;
-            if (q0 >= 0.0) {
+            if (varied) {
+                advective = spgAll ? -ratio0 * spgAll[s] : 0.0;
+            } else if (q0 >= 0.0) {
                 advective = -ratio0 * q0 * cw;
             } else if (marela) {
                 advective = 0.0;

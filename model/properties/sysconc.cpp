@@ -73,6 +73,7 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
                             cells::column(ConLiqWatLay, cmp),
                             cells::column(ConLiqWatLayExcSedPrv, cmp),
                             cells::column(ConLiqWatLayExcSed, cmp));
+        accumulateSeepage(numSeg, numCmp, share);
         for (int32_t cmp = 1; !whole && cmp <= numCmp; ++cmp) {
             for (int32_t seg = 1; seg <= numSeg; ++seg) {
                 c.SETWATERLAYERCOMPOUNDPROPERTY(
@@ -86,6 +87,7 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
             }
         }
     } else if (step == ExchangeAverage::Reset) {
+        resetSeepage(numSeg, numCmp);
         if (numSeg > 0 && numCmp > 0 &&
             std::min(ConLiqWatLayExcSedPrv.ns, ConLiqWatLayExcSed.ns) >= numSeg &&
             std::min(ConLiqWatLayExcSedPrv.nc, ConLiqWatLayExcSed.nc) >= numCmp) {
@@ -100,6 +102,46 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
                 c.SETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp, 0.0);
                 c.SETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSed, seg, cmp, 0.0);
             }
+        }
+    }
+}
+
+// Downward seepage carries the water layer's concentration into the sediment; upward seepage
+// across the interface carries none from the water.
+void SYSTEMCONCENTRATION::accumulateSeepage(int32_t numSeg, int32_t numCmp, double share) {
+    const double v = propio::flvSed(m_, 0);
+    if (!spgStarted_) {
+        spgStarted_ = true;
+        spgFirst_ = v;
+    } else if (v != spgFirst_) {
+        spgVaried_ = true;
+    }
+    if (!(v > 0.0)) return;
+    COMPOUNDS& c = *m_.compounds;
+    if (!FlmSpgExcSedPrv.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(FlmSpgExcSedPrv);
+    if (!FlmSpgExcSed.created) c.CREATEWATERLAYERCOMPOUNDPROPERTY(FlmSpgExcSed);
+    spgHeld_ = true;
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int32_t seg = 1; seg <= numSeg; ++seg) {
+            c.SETWATERLAYERCOMPOUNDPROPERTY(
+                FlmSpgExcSedPrv, seg, cmp,
+                FLMSPGEXCSEDPRV(seg, cmp) + v * CONLIQWATLAYPRV(seg, cmp) * share);
+            c.SETWATERLAYERCOMPOUNDPROPERTY(
+                FlmSpgExcSed, seg, cmp,
+                FLMSPGEXCSED(seg, cmp) + v * CONLIQWATLAY(seg, cmp) * share);
+        }
+    }
+}
+
+void SYSTEMCONCENTRATION::resetSeepage(int32_t numSeg, int32_t numCmp) {
+    spgStarted_ = false;
+    spgVaried_ = false;
+    if (!spgHeld_) return;
+    spgHeld_ = false;
+    for (int32_t cmp = 1; cmp <= numCmp; ++cmp) {
+        for (int32_t seg = 1; seg <= numSeg; ++seg) {
+            m_.compounds->SETWATERLAYERCOMPOUNDPROPERTY(FlmSpgExcSedPrv, seg, cmp, 0.0);
+            m_.compounds->SETWATERLAYERCOMPOUNDPROPERTY(FlmSpgExcSed, seg, cmp, 0.0);
         }
     }
 }

@@ -49,6 +49,20 @@ class SYSTEMCONCENTRATION {
     double CONLIQWATLAYEXCSEDPRV(int32_t seg, int32_t cmp) {
         return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(ConLiqWatLayExcSedPrv, seg, cmp);
     }
+    // What the seepage across the water-sediment interface carries from the water layer,
+    // averaged over the current sediment step like the two above (g per m2 of drained field
+    // strip per s: the seepage FLVSED(0) of each water step times the concentration at the
+    // start or the end of the step). The water layer loses it step by step; the sediment
+    // takes it from these where the seepage changed within the sediment step.
+    double FLMSPGEXCSEDPRV(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmSpgExcSedPrv, seg, cmp);
+    }
+    double FLMSPGEXCSED(int32_t seg, int32_t cmp) {
+        return m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(FlmSpgExcSed, seg, cmp);
+    }
+    // Whether the seepage across the interface differed between the water steps of the
+    // current sediment step (it follows the pond's depth from shell step to shell step).
+    bool SEEPAGEVARIEDEXCSED() const { return spgVaried_; }
     double CONLIQSED(int32_t lay, int32_t seg, int32_t cmp) {
         return m_.compounds->GETSEDIMENTWATLAYCOMPOUNDPROPERTY(ConLiqSed, lay, seg, cmp);
     }
@@ -80,13 +94,22 @@ class SYSTEMCONCENTRATION {
     // two averages. Everyone else reads them through the accessors above.
     WATERLAYERCOMPOUNDPROPERTY ConLiqWatLay, ConLiqWatLayOld, ConLiqWatLayPrv, ConLiqWatLayNew,
         ConLiqWatLayExcSed, ConLiqWatLayExcSedPrv;
+    WATERLAYERCOMPOUNDPROPERTY FlmSpgExcSed, FlmSpgExcSedPrv;  // g.m-2.s-1
     SEDIMENTWATLAYCOMPOUNDPROPERTY ConLiqSed, ConLiqSedOld, ConLiqSedNew, ConLiqSedPrv;
     COMPOUNDPROPERTY ConLiqWatAvg, ConLiqWatNLAvg;
 
   private:
+    // The seepage averages of UPDATECONLIQWATLAYEXCSED: a water step's share, and back to 0.
+    void accumulateSeepage(int32_t numSeg, int32_t numCmp, double share);
+    void resetSeepage(int32_t numSeg, int32_t numCmp);
+
     Modules& m_;
     bool watLayFirst_ = true;
     bool excSedFirst_ = true;
+    // The seepage of the first water step of the sediment step, whether one came, whether a
+    // later one differed from it, and whether the seepage averages hold anything.
+    double spgFirst_ = 0.0;
+    bool spgStarted_ = false, spgVaried_ = false, spgHeld_ = false;
     // State of the loading routine between events.
     int32_t segLoaFirst_ = 0;
     int32_t segLoaLast_ = 0;

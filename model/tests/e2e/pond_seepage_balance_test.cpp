@@ -53,6 +53,19 @@ const PondCase cases[] = {
      ""},
     // Calculated steps: the sediment sees the mean of the water over several water steps.
     {"CalculatedSteps", {{"Input            OptTimStp", "Calc OptTimStp"}}, ""},
+    // Sediment steps of three water steps of 45 s: 80 water steps an hour are no whole
+    // number of sediment steps, so a sediment step runs across the end of an hour, where the
+    // pond's seepage changes (none in the first hour, then 1.4e-5 m.s-1).
+    {"SeepageChangesWithinASedimentStep",
+     {{"0 KomSed_Sub", "50 KomSed_Sub"},
+      {"1 ExpFreSed_Sub", "0.9 ExpFreSed_Sub"},
+      {"4.362e-05 CofRatSpgInp", "1 CofRatSpgInp"},
+      {"61.54 AreaSurPndInp", "0.1 AreaSurPndInp"},
+      {"60               TimStpWat", "45 TimStpWat"},
+      {"60 TimStpSed", "135 TimStpSed"},
+      {"60               MaxTimStpWat", "45 MaxTimStpWat"},
+      {"60 MaxTimStpSed", "135 MaxTimStpSed"}},
+     ""},
 };
 
 const char* const sedimentTerms[] = {"AmaTraSed",       "AmaForSed", "AmaWatLayInSed",

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "scheme_fixture.h"
 
@@ -243,6 +244,34 @@ TEST(SedimentSeepageSwitch, RatesKeepTheSeepageOfTheFirstCall) {
     EXPECT_NEAR(col.at(sd.SRVADV, 1), 0.24, tol);
     EXPECT_NEAR(col.at(sd.SRBDDIS, 1), 12e6 * 2.4e-9, tol);
     EXPECT_NEAR(col.at(sd.SRBDDIS, 2), 4.8e6 * -5.1e-9, tol);
+}
+
+// Where the seepage at the interface changed within the sediment step, the top layer takes in
+// what each water step's seepage carried: 1e-6 m.s-1 under water of 2 g.m-3, then 2e-6 under
+// 4, each a share f of the step, (2e-6 + 8e-6) f per m2 of drained strip per s, times
+// W dt / thickness = 2 x 600 / 0.005 per unit of volume: 2.4 f. The seepage at the end of
+// the step times the mean water (2e-6 x (2 + 4) f x 240000 = 2.88 f) is not what the water
+// lost.
+TEST(SedimentSeepageSwitch, TopLayerTakesWhatEachWaterStepsSeepageCarried) {
+    SeepageColumn col(0.0, 2e-6);
+    auto& sd = col.s.run.hydrology.sd;
+    COMPOUNDS& comp = col.s.run.compounds;
+    SYSTEMCONCENTRATION& conc = col.s.run.conc;
+    for (auto* p : {&conc.ConLiqWatLayPrv, &conc.ConLiqWatLay})
+        if (!p->created) comp.CREATEWATERLAYERCOMPOUNDPROPERTY(*p);
+    for (const auto& [q0, cw] : {std::pair{1e-6, 2.0}, std::pair{2e-6, 4.0}}) {
+        col.seepage(0.0, q0);
+        comp.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 1, 1, cw);
+        comp.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 1, 1, cw);
+        conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate);
+    }
+    ASSERT_TRUE(conc.SEEPAGEVARIEDEXCSED());
+    const double f = col.s.run.timer.GETDELTIMWAT() / col.s.run.timer.GETDELTIMSED();
+    ASSERT_EQ(col.s.run.timer.GETDELTIMSED(), 600.0);
+    col.pore({0, 0, 0, 0, 0});
+    col.s.run.integral.SEDPROCESSELEMENTS(1, 1);
+    col.s.run.integral.SEDMATRIXELEMENTS(1, 1);
+    EXPECT_NEAR(col.at(sd.SRV, 1), 2.4 * f, 1e-12);
 }
 
 // Seepage at the interface of 1e-9 m.s-1 or less runs no seepage step: every boundary stays

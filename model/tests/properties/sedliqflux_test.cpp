@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "props_fixture.h"
 
@@ -121,6 +122,29 @@ TEST_F(SedimentFluxes, SeepageCarriesAdvectionAndDispersion) {
     const double expected = v * (3.0 * 0.005 + 2.0 * 0.02) / 0.025 + 0.1 * v / 0.5 * 1.0 / dz +
                             5e-10 * 1.0 / dz + numerical * 1.0 / dz;
     EXPECT_NEAR(f.FLMLIQSED(2, 1, 1), expected, 1e-18);
+}
+
+// Where the seepage changed within the sediment step, the interface carries what the water
+// layer lost by it in each water step (each a share 1 of the step: both steps are 600 s):
+// 3e-7 m.s-1 under water of 2 g.m-3, then 1e-7 under 6, per m2 of field strip
+// 3e-7 x 2 + 1e-7 x 6 = 1.2e-6 g.s-1, per m2 of interface (W / L = 2) 2.4e-6 into the
+// sediment; not the last seepage times the mean water (1e-7 x 2 x 6 = 1.2e-6).
+TEST_F(SedimentFluxes, ChangingSeepageCarriesWhatEachWaterStepLost) {
+    COMPOUNDS& c = run->compounds;
+    SYSTEMCONCENTRATION& conc = run->conc;
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay);
+    c.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv);
+    for (const auto& [q, cw] : {std::pair{3e-7, 2.0}, std::pair{1e-7, 6.0}}) {
+        hydraulics(q, 1.0, 2.0, 0.0);
+        c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 1, 1, cw);
+        conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate);
+    }
+    ASSERT_TRUE(conc.SEEPAGEVARIEDEXCSED());
+    // The mean water of the fixture for the diffusion part.
+    c.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayExcSedPrv, 1, 1, 6.0);
+    run->fluxes.UPDATEFLMLIQSED();
+    EXPECT_NEAR(run->fluxes.FLMLIQSED(1, 1, 1), -2.4e-6 + 0.5 * 5e-10 * 2.0 / (0.5 * -0.005),
+                1e-18);
 }
 
 // With Freundlich sorption (K = CntOm KomSed c^(N - 1), N = 0.9, cref 1 mg/L) the numerical
