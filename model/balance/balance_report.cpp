@@ -31,8 +31,11 @@ void BALANCE::PRINTBALANCE(ReportStep step) {
             if (flgEndMonth_) writeMonthRows();
             break;
         case ReportStep::YearRows: {
-            const double t = modules_.timer->GETTIMLMX();
-            if (flgEndYear_ || SISHELLLMX::GREATEREQUAL(t, modules_.shell->TIMEND())) {
+            // The run's last step is told by the shell clock: thousands of short water steps
+            // added up on the substance clock fall short of the end by more than its tolerance.
+            const SISHELLLMX& shell = *modules_.shell;
+            const double stepEnd = shell.TIMSHELL() + shell.DELTIMSHELL();
+            if (flgEndYear_ || SISHELLLMX::GREATEREQUAL(stepEnd, shell.TIMEND())) {
                 writeYearRows();
             }
             break;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "e2e_run.h"
 
@@ -185,6 +188,35 @@ TEST(RunEnd, DeletingOutputFilesKeepsSummaryAndMarker) {
     EXPECT_FALSE(run.folder.exists("run1.out"));
     EXPECT_FALSE(run.folder.exists("run1.log"));
     EXPECT_FALSE(run.folder.exists("run1.ERR"));
+}
+
+// The rows of the run's last year follow its last water step, whatever the number of water
+// steps in an hour: 7200 steps of 0.5 s added up once fell short of the end of the run, and the
+// summary lost its annual rows. The annual water balance comes from the hydrology alone, so
+// every water step gives the same row.
+TEST(RunEnd, AnnualRowsFollowTheLastOfManyShortWaterSteps) {
+    std::string waterRow;
+    for (const char* step : {"600", "0.5", "0.25"}) {
+        SCOPED_TRACE(step);
+        RunFolder folder;
+        folder.write("Westland.met", RunFolder::example("Westland.met"));
+        std::string input = withRecord(RunFolder::example("example.lmx"), "TimEnd", "02-Jan-2000");
+        input = withRecord(input, "TimStpWat", std::string(step) + " TimStpWat (s)");
+        folder.write("example.lmx", input);
+        const auto result = folder.run({"example.lmx"});
+        ASSERT_TRUE(folder.exists("limnex.ok")) << result.output;
+        const std::string summary = folder.read("example.sum");
+        std::vector<std::string> annual;
+        std::istringstream lines(summary);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("  2000   ", 0) == 0) annual.push_back(line);
+        }
+        // The water row, the substance row of the water layer and that of the sediment.
+        ASSERT_EQ(annual.size(), 3u) << summary;
+        EXPECT_TRUE(contains(annual[0], "BalWatLay")) << annual[0];
+        if (waterRow.empty()) waterRow = annual[0];
+        EXPECT_EQ(annual[0], waterRow);
+    }
 }
 
 }  // namespace
