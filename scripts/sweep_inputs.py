@@ -23,8 +23,8 @@ times). A case fails when
   - it writes limnex.ok beside a mass balance warning in .WRN, a NaN or asterisks
     (fuzz_inputs.judge), or a negative concentration, content, mass or depth in .out, .sum
     or .xpo (the model's three-digit exponents, -0.123456-120, too),
-  - its own numbers disagree, recomputed here: the water and sediment balances of .sum (the
-    terms against the change of mass, and the exchange between them booked alike on both
+  - its own numbers disagree or are missing, recomputed here: the water and sediment balances
+    of .sum (a table without rows, the terms against the change of mass, and the exchange between them booked alike on both
     sides), every TWA of the .xpo files against the mean of their concentration column over
     its period (past the first step, whose path the files do not hold), and the maximum TWA of every target in .sum against the largest TWA of the
     .xpo within the target's window (both ends inside, across the year end too),
@@ -1292,6 +1292,7 @@ def annual_balances(folder):
                      r"for compound:\s+(\S+)", line)
         if m:
             kind, compound, heads = m.group(1), m.group(2), None
+            found.setdefault((kind, compound), [])
             continue
         if kind and line.startswith("* Year"):
             heads = line.split()[2:]
@@ -1310,9 +1311,12 @@ def annual_balances(folder):
 
 def check_balances(folder):
     """Each year's change of mass against its booked terms, water and sediment, and the
-    exchange between them booked alike on both sides."""
+    exchange between them booked alike on both sides; a table without rows is lost data."""
     tables = annual_balances(folder)
     for (kind, compound), rows in sorted(tables.items()):
+        # A finished run writes the rows of its last year, however short its water steps.
+        if not rows:
+            return "%s.sum: the annual %s balance of %s has no rows" % (RUN_ID, kind, compound)
         for year, terms in rows:
             if None in terms.values():
                 continue  # asterisks: the layout's, see balance_row_asterisks

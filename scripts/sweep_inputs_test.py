@@ -73,7 +73,7 @@ STAND_IN = textwrap.dedent("""\
             lines.append("%9.3f %s " % (t, date) + " ".join("%12.4E" % v for v in values))
         open("run1_1.xpo", "w").write("\\n".join(lines) + "\\n")
 
-    def write_sum(water=None, sediment=None, maxima=None):
+    def write_sum(water=None, sediment=None, maxima=None, year_rows=True):
         # The balances: 0.2 g in at the upstream end, 0.1 g out downstream, 0.03 g into the
         # sediment, 0.01 g transformed: the water gains 0.06 g, the sediment 0.025 g.
         water = water or [0.06, 0.0, 0, 0, 0, 0, -0.03, 0, -0.1, 0.2, -0.01, 0, 0]
@@ -92,12 +92,13 @@ STAND_IN = textwrap.dedent("""\
                  "* Year      DelAma      AmaIni      AmaDrf   AmaAtmDep      AmaDra      "
                  "AmaRnO    AmaSedIn   AmaSedOut      AmaDwn      AmaUps      AmaTra      "
                  "AmaFor      AmaVol ", "* ----",
-                 "  2000" + "".join("%12.4f" % v for v in water), "",
+                 "  2000" + "".join("%12.4f" % v for v in water) if year_rows else "* ----", "",
                  "* Annual mass balance terms (g) in sediment system of     100.00 m for "
                  "compound:   Sub",
                  "* Year      DelAmaSed   AmaIniSed   AmaErs    AmaWatIn   AmaWatOut      "
                  "AmaDwnSed   AmaTraSed   AmaForSed", "* ----",
-                 "  2000" + "".join("%12.4f" % v for v in sediment), "",
+                 "  2000" + "".join("%12.4f" % v for v in sediment) if year_rows else "* ----",
+                 "",
                  "* LIMNEX REPORT: Time weighted average exposure concentrations (TWA) water "
                  "layer selected year", "* Results for substance: Sub"] + best + [
                  "* End of LIMNEX REPORT: Time weighted average exposure concentrations (TWA) "
@@ -219,6 +220,9 @@ STAND_IN = textwrap.dedent("""\
     elif scenario == "exchange":
         write_xpo(); write_out(); ok()
         write_sum(sediment=[0.005, 0.0, 0, 0, 0.01, 0, -0.005, 0])
+    elif scenario == "no_year_rows":
+        write_xpo(); write_out(); ok()
+        write_sum(year_rows=False)
     elif scenario == "sediment_lags":
         write_xpo(); write_sum(); write_out(sediment_lags=True); ok()
     elif scenario == "out_balance":
@@ -377,6 +381,7 @@ class SweepJudgement(unittest.TestCase):
             # Planted faults in the numbers of a finished run, found by the sweep's own checks.
             ("water_balance", "own check: run1.sum: water balance of Sub in #"),
             ("exchange", "own check: run1.sum: exchange of Sub"),
+            ("no_year_rows", "own check: run1.sum: the annual sediment balance of Sub has no rows"),
             ("out_balance", "own check: run1.out: AmaSed of Sub changes by"),
             ("twa_never_falls", "own check: run1_1.xpo: TWA-1d of T1"),
             ("twa_max_missed", "own check: run1.sum: maximum TWA of T1"),
