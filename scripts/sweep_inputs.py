@@ -24,8 +24,8 @@ times). A case fails when
     (fuzz_inputs.judge), or a negative concentration, content, mass or depth in .out, .sum
     or .xpo (the model's three-digit exponents, -0.123456-120, too),
   - its own numbers disagree or are missing, recomputed here: the water and sediment balances
-    of .sum (a table without rows, the terms against the change of mass, and the exchange between them booked alike on both
-    sides), every TWA of the .xpo files against the mean of their concentration column over
+    of .sum (a table without rows, the terms against the change of mass, and the exchange
+    between them booked alike on both sides), every TWA of the .xpo files against the mean of their concentration column over
     its period (past the first step, whose path the files do not hold), and the maximum TWA of every target in .sum against the largest TWA of the
     .xpo within the target's window (both ends inside, across the year end too),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
