@@ -25,9 +25,11 @@ times). A case fails when
     or .xpo (the model's three-digit exponents, -0.123456-120, too),
   - its own numbers disagree or are missing, recomputed here: the water and sediment balances
     of .sum (a table without rows, the terms against the change of mass, and the exchange
-    between them booked alike on both sides), every TWA of the .xpo files against the mean of their concentration column over
-    its period (past the first step, whose path the files do not hold), and the maximum TWA of every target in .sum against the largest TWA of the
-    .xpo within the target's window (both ends inside, across the year end too),
+    between them booked alike on both sides), every TWA of the .xpo files against the mean
+    of their concentration column over its period (past the first step and the steps after
+    loadings of table Loadings, whose paths the files do not hold), and the maximum TWA of
+    every target in .sum against the largest TWA of the .xpo within the target's window
+    (both ends inside, across the year end too),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water
     concentrations where the substance reaches deeper over the run than the top layer is
@@ -938,6 +940,16 @@ def check_twa(folder, text):
     # at the very start) to the first row by a path no file prints, and not monotonically
     # where a discharge or loading starts with the run (it may peak and fall back within the
     # hour): a TWA whose period reaches into the first step is not judged.
+    # A loading of table Loadings enters at once: within the step after it the water may rise
+    # far above both rows around it and be washed out again, by a path no file prints either.
+    # A TWA whose period holds such a step is not judged.
+    loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
+    loads = [(m - start).total_seconds() / 86400 for m in loads if m is not None]
+    # The model's TWA is the change of its time integral since the start over the period: each
+    # water step adds to an integral that a peak may have made large, and what a step adds
+    # below half of its last digit is lost (a tiny concentration after a large peak reads 0).
+    # The integral is at least the largest TWA times its period printed so far.
+    per_day = water_steps(folder) or steps_per_day_at_most(text)
     maxima = {}
     for n, path in enumerate(sorted(folder.glob(RUN_ID + "_*.xpo")), 1):
         _, rows = read_xpo(path)
@@ -952,18 +964,23 @@ def check_twa(folder, text):
         # Only a table that starts with the run holds every concentration a TWA needs.
         from_start = abs(times[0] - step) < 1e-9
         at, slack = cumulative(times, [r[2][0] for r in rows], initial if n == 1 else 0.0)
+        peaks, peak = [], 0.0
+        for _, _, values in rows:
+            peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
+            peaks.append(peak)
         for t, (name, p, first, last) in enumerate(targets):
             best, best_row = None, None
-            for time, (_, date, values) in zip(times, rows):
+            for time, peak, (_, date, values) in zip(times, peaks, rows):
                 if len(values) <= t + 1:
                     return "%s: row at %s lacks the TWA of target %s" % (path.name, date, name)
                 twa = values[t + 1]
-                if from_start and n == 1 and time - p >= times[0] - 1e-9:
+                after_load = any(e < time - 1e-9 and e + step > time - p + 1e-9 for e in loads)
+                if from_start and n == 1 and time - p >= times[0] - 1e-9 and not after_load:
                     expected = (at(time) - at(time - p)) / p
                     window = [r[2][0] for tm, r in zip(times, rows) if time - p - step < tm <= time]
                     top = max([abs(c) for c in window] + [abs(expected)])
                     allowed = (0.01 * max(abs(expected), abs(twa)) + slack(time - p, time) / p
-                               + 1e-3 * top + 1e-9)
+                               + 1e-3 * top + 1e-9 + 2.3e-16 * peak * per_day)
                     if abs(twa - expected) > allowed:
                         return ("%s: TWA-%sd of %s at %s is %.4g; the concentrations of the file "
                                 "give %.4g" % (path.name, fmt(p), name, date, twa, expected))
@@ -1268,6 +1285,18 @@ def water_steps(folder):
     if not steps:
         return None
     return sum(1 / s for s in steps) / len(steps)  # steps per day, on average
+
+
+def steps_per_day_at_most(text):
+    """The most water steps a day the run can take: those of the input, or under Calc the
+    shortest step documented."""
+    if keyword_value(text, "OptInp") == "Daily":
+        return 144.0
+    if keyword_value(text, "OptTimStp") == "Input":
+        step = to_float(keyword_value(text, "TimStpWat") or "0")
+        if step and step > 0:
+            return 86400.0 / step
+    return 86400.0 / RANGES["TimStpWat"].low
 
 
 def input_twin(text):

@@ -49,6 +49,8 @@ STAND_IN = textwrap.dedent("""\
         total, n = 0.0, int(round(24 * p))
         for j in range(max(0, k - n), k):
             a = lifted if j == 0 else conc[j - 1]
+            if scenario.startswith("loaded_within") and j == 12:
+                a = 50 * c0  # a drift at 12h00, washed out within the hour
             total += 0.5 * (a + conc[j]) / 24
         return total / p
     def stamp(k):
@@ -169,7 +171,8 @@ STAND_IN = textwrap.dedent("""\
     if stored and not os.path.exists("run1.hyd"):
         err("Cannot open hydrology file run1.hyd\\nRun the hydrology first (OptHyd OnLine or Only)")
     elif scenario in ("clean", "split_differs", "daily_differs", "daily_close", "daily_twa_stuck",
-                      "loaded_at_start", "loaded_at_start_twa_never_falls"):
+                      "loaded_at_start", "loaded_at_start_twa_never_falls", "loaded_within",
+                      "loaded_within_twa_never_falls"):
         if value("OptHyd") == "OnLine":
             open("run1.hyd", "w").write("")
         complete()
@@ -419,6 +422,22 @@ class SweepJudgement(unittest.TestCase):
         cases = [("loaded_at_start", drift, None), ("loaded_at_start", "", None),
                  ("loaded_at_start_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1"),
                  ("twa_never_falls", "", "own check: run1_1.xpo: TWA-1d of T1")]
+        for scenario, loadings, expected in cases:
+            with self.subTest(scenario=scenario, loadings=loadings):
+                verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_twa_after_a_loading_within_the_run(self):
+        # A drift at 12h00 lifts the water far above both rows around it and may be washed
+        # out within the hour: the TWAs whose period holds that hour are not judged, the
+        # others are, and without the loading the same numbers are a finding.
+        drift = "01-Jan-2000-12h00 Drift 1 0 100\n"
+        cases = [("loaded_within", drift, None),
+                 ("loaded_within", "", "own check: run1_1.xpo: TWA-1d of T1"),
+                 ("loaded_within_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1")]
         for scenario, loadings, expected in cases:
             with self.subTest(scenario=scenario, loadings=loadings):
                 verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
