@@ -414,6 +414,16 @@ class SweepJudgement(unittest.TestCase):
         self.assertTrue(verdict and verdict.startswith("own check: run1.out: exchange of Sub"),
                         verdict)
 
+    def assert_twa_verdicts(self, cases):
+        """(scenario, rows of table Loadings, verdict it starts with or None) per case."""
+        for scenario, loadings, expected in cases:
+            with self.subTest(scenario=scenario, loadings=loadings):
+                verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
     def test_twa_after_the_first_step(self):
         # The water's path within the first hour is unknown (a drift at the start lifts it
         # above ConSysWatIni, a discharge starting with the run may peak within the hour):
@@ -422,13 +432,7 @@ class SweepJudgement(unittest.TestCase):
         cases = [("loaded_at_start", drift, None), ("loaded_at_start", "", None),
                  ("loaded_at_start_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1"),
                  ("twa_never_falls", "", "own check: run1_1.xpo: TWA-1d of T1")]
-        for scenario, loadings, expected in cases:
-            with self.subTest(scenario=scenario, loadings=loadings):
-                verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
-                if expected is None:
-                    self.assertIsNone(verdict, note)
-                else:
-                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+        self.assert_twa_verdicts(cases)
 
     def test_twa_after_a_loading_within_the_run(self):
         # A drift at 12h00 lifts the water far above both rows around it and may be washed
@@ -438,13 +442,7 @@ class SweepJudgement(unittest.TestCase):
         cases = [("loaded_within", drift, None),
                  ("loaded_within", "", "own check: run1_1.xpo: TWA-1d of T1"),
                  ("loaded_within_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1")]
-        for scenario, loadings, expected in cases:
-            with self.subTest(scenario=scenario, loadings=loadings):
-                verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
-                if expected is None:
-                    self.assertIsNone(verdict, note)
-                else:
-                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+        self.assert_twa_verdicts(cases)
 
     def test_stored_hydrology_is_made_first(self):
         # OffLine and Stationary replay the .hyd of the same run OnLine.
