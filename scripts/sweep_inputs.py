@@ -2001,11 +2001,11 @@ def run_case(exe, case, timeout, findings):
                     for path in twin.iterdir():
                         shutil.copy(path, folder / ("twin_%s_%s" % (kind, path.name)))
                     shutil.rmtree(twin_copy)
-                elif kind == "split" and unresolved_top_layer(read(folder / (RUN_ID + ".lmx"))):
-                    note += "; twin split adds no warning, its concentrations not judged: " + \
-                        unresolved_top_layer(read(folder / (RUN_ID + ".lmx")))
                 else:
-                    note += "; twin %s agrees" % kind
+                    unresolved = kind == "split" and unresolved_top_layer(
+                        read(folder / (RUN_ID + ".lmx")))
+                    note += ("; twin split adds no warning, its concentrations not judged: " +
+                             unresolved) if unresolved else "; twin %s agrees" % kind
         if verdict:
             keep_finding(findings, case, folder, verdict, note)
         return verdict, note, seconds
@@ -2015,10 +2015,10 @@ def run_twin(exe, twin, timeout):
     """Run a twin, following step advice as the case does (thinner layers may need shorter
     steps), at most twice: (completed process or None on a time-out, the advice followed)."""
     follows = []
-    for attempt in range(3):
+    for attempt in range(STEP_FOLLOWS + 1):
         completed, _, _ = run_folder(exe, twin, timeout)
         error = read(twin / (RUN_ID + ".ERR"))
-        if completed is None or attempt == 2 or not STEP_ADVICE.search(error):
+        if completed is None or attempt == STEP_FOLLOWS or not STEP_ADVICE.search(error):
             break
         changed, note = follow_advice(error, read(twin / (RUN_ID + ".lmx")))
         if changed is None:
