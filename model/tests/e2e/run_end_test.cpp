@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +218,39 @@ TEST(RunEnd, AnnualRowsFollowTheLastOfManyShortWaterSteps) {
         if (waterRow.empty()) waterRow = annual[0];
         EXPECT_EQ(annual[0], waterRow);
     }
+}
+
+// A run across the end of a leap year writes the rows of its December and of both years: the
+// last day of 2000 is its 366th.
+TEST(RunEnd, MonthAndYearRowsAtTheEndOfALeapYear) {
+    RunFolder folder;
+    std::string weather =
+        "* Daily weather\n* Station Year Month Day Radiation TemAir Humidity "
+        "CloudCover Wind AirPressure Precipitation Evaporation\n";
+    for (const char* day :
+         {"2000 12 29", "2000 12 30", "2000 12 31", "2001 1 1", "2001 1 2", "2001 1 3"})
+        weather += std::string("Westland ") + day + " 3120 5.1 0.85 0.6 3.5 101.3 2.0 0.3\n";
+    folder.write("Westland.met", weather);
+    std::string input = withRecord(RunFolder::example("example.lmx"), "TimStart", "30-Dec-2000");
+    folder.write("example.lmx", withRecord(input, "TimEnd", "02-Jan-2001"));
+    const auto result = folder.run({"example.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("example.ERR");
+    // Each row by its year and the word after it (a month, a name, or "-" for a number).
+    std::vector<std::string> rows;
+    std::istringstream lines(folder.read("example.sum"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  2000 ", 0) != 0 && line.rfind("  2001 ", 0) != 0) continue;
+        std::istringstream words(line);
+        std::string year, next;
+        words >> year >> next;
+        rows.push_back(year + " " +
+                       (std::isalpha(static_cast<unsigned char>(next[0])) ? next : "-"));
+    }
+    // Water, then substance in the water layer and in the sediment: December, then the years.
+    const std::vector<std::string> expected = {"2000 Dec", "2000 BalWatLay", "2001 BalWatLay",
+                                               "2000 Dec", "2000 -",         "2001 -",
+                                               "2000 Dec", "2000 -",         "2001 -"};
+    EXPECT_EQ(rows, expected);
 }
 
 }  // namespace
