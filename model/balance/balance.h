@@ -339,6 +339,8 @@ class BALANCE {
     void writeHeaderAndSubstances();
     void createScratchTables();
     void calendarBookkeeping();
+    double shellStepEnd() const;
+    int rowYear() const;  // the year of the month or year a row closes
     void sumWaterVolumes();
     void updateLateralMaxima();
     void writeMonthRows();

@@ -30,16 +30,13 @@ void BALANCE::PRINTBALANCE(ReportStep step) {
         case ReportStep::MonthRows:
             if (flgEndMonth_) writeMonthRows();
             break;
-        case ReportStep::YearRows: {
+        case ReportStep::YearRows:
             // The run's last step is told by the shell clock: thousands of short water steps
             // added up on the substance clock fall short of the end by more than its tolerance.
-            const SISHELLLMX& shell = *modules_.shell;
-            const double stepEnd = shell.TIMSHELL() + shell.DELTIMSHELL();
-            if (flgEndYear_ || SISHELLLMX::GREATEREQUAL(stepEnd, shell.TIMEND())) {
+            if (flgEndYear_ || SISHELLLMX::GREATEREQUAL(shellStepEnd(), modules_.shell->TIMEND())) {
                 writeYearRows();
             }
             break;
-        }
         case ReportStep::EndTables:
             writeEndTables();
             break;
@@ -122,11 +119,23 @@ double BALANCE::volumeNew() const {
     return volume;
 }
 
+double BALANCE::shellStepEnd() const {
+    const SISHELLLMX& shell = *modules_.shell;
+    return shell.TIMSHELL() + shell.DELTIMSHELL();
+}
+
+int BALANCE::rowYear() const {
+    // The day that ends with the shell step: rows are written at the end of a day only.
+    return static_cast<int>(SISHELLLMX::GETYEAR(wholeDays(shellStepEnd())));
+}
+
 void BALANCE::calendarBookkeeping() {
     SISHELLLMX& shell = *modules_.shell;
-    // The rows of a month (a year) follow its last hourly step; only the month rows of that
-    // step read the calendar.
-    if (shell.NUMHOURSHELL != 23) return;
+    // The rows of a month (a year) follow the shell step that ends its last day: the last
+    // hourly step, or the day itself under daily input; only the month rows of that step read
+    // the calendar.
+    const double stepEnd = shellStepEnd();
+    if (!SISHELLLMX::EQUAL(stepEnd, std::floor(shell.TIMSHELL()) + 1.0)) return;
     const double t = modules_.timer->GETTIMLMX();
     const double year = SISHELLLMX::GETYEAR(wholeDays(t) + 1.0);
     const DATERECORD date = SISHELLLMX::GETDATE(t);

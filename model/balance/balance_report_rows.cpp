@@ -191,8 +191,7 @@ void BALANCE::writeMonthRows() {
     Modules& m = modules_;
     const int numCmp = m.compounds->GETNUMCMP();
     flgEndMonth_ = false;
-    const double t = m.timer->GETTIMLMX();
-    const int year = static_cast<int>(SISHELLLMX::GETYEAR(wholeDays(t)));
+    const int year = rowYear();
     const std::string month = monthAbbreviation(rowMonth_);
     volStoMon_ = volumeNew();
     if (m.shell->CALLINGPROGRAM != Marela) {
@@ -239,8 +238,7 @@ void BALANCE::writeYearRows() {
     Modules& m = modules_;
     const int numCmp = m.compounds->GETNUMCMP();
     const CallingProgram cp = m.shell->CALLINGPROGRAM;
-    const double t = m.timer->GETTIMLMX();
-    const int year = static_cast<int>(SISHELLLMX::GETYEAR(wholeDays(t)));
+    const int year = rowYear();
     flgEndYear_ = false;
 
     volStoAnn_ = volumeNew();
@@ -367,7 +365,7 @@ void BALANCE::collectYearPeaks() {
         }
     } else if (cp == Zentro) {
         const double startDay = SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(shell.TIMSTART()));
-        const int year = static_cast<int>(SISHELLLMX::GETYEAR(wholeDays(now)));
+        const int year = rowYear();
         for (int i = 1; i <= numCmp; ++i) {
             const double tmax = c.GETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i);
             const double peak = shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i));

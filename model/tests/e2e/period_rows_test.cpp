@@ -1,0 +1,324 @@
+// The monthly and annual rows of the summary report: one row per month and per year the run
+// holds, labelled with the period it sums, under hourly and daily input and whatever the
+// length of the water steps.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e_run.h"
+
+namespace limnex::e2e {
+namespace {
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+bool leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leap(year) ? 29 : days[month - 1];
+}
+
+// Daily weather of the example station, the same every day, from the day given for n days.
+std::string dailyWeather(int year, int month, int day, int n) {
+    std::string text =
+        "* Daily weather\n* Station Year Month Day Radiation TemAir Humidity "
+        "CloudCover Wind AirPressure Precipitation Evaporation\n";
+    for (int i = 0; i < n; ++i) {
+        char line[96];
+        std::snprintf(line, sizeof line, "Westland %d %d %d 3120 5.1 0.85 0.6 3.5 101.3 2.0 0.3\n",
+                      year, month, day);
+        text += line;
+        if (++day > daysInMonth(year, month)) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    return text;
+}
+
+// A row of a balance table: its label (the year, with the month when it has one) and its
+// values, or the word after the year for rows of the water balance.
+struct Row {
+    std::string label;
+    std::string name;  // "BalWatLay" for the water balance, empty for a substance row
+    std::vector<double> values;
+};
+
+// The rows of every balance table of the summary, in the order printed.
+std::vector<Row> balanceRows(const std::string& summary) {
+    std::vector<Row> rows;
+    std::istringstream lines(summary);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 7 || line.compare(0, 2, "  ") != 0 ||
+            !std::isdigit(static_cast<unsigned char>(line[2])) || line[6] != ' ')
+            continue;
+        std::istringstream words(line);
+        Row row;
+        std::string word;
+        words >> row.label;
+        if (row.label.size() != 4) continue;
+        bool balance = true;  // rows of other tables hold dates or texts such as "< 1e-6"
+        while (balance && words >> word) {
+            if (std::isalpha(static_cast<unsigned char>(word[0]))) {
+                if (word.size() == 3 && row.name.empty() && row.values.empty()) {
+                    row.label += " " + word;
+                } else {
+                    row.name = word;
+                }
+            } else if (word[0] == '*') {
+                row.values.push_back(std::numeric_limits<double>::quiet_NaN());  // overflow
+            } else {
+                std::size_t used = 0;
+                try {
+                    row.values.push_back(std::stod(word, &used));
+                } catch (const std::exception&) {
+                }
+                balance = used == word.size();
+            }
+        }
+        if (balance) rows.push_back(row);
+    }
+    return rows;
+}
+
+// The input with a record of a keyword that carries a unit replaced.
+std::string withUnitRecord(const std::string& input, const std::string& keyword,
+                           const std::string& value, const std::string& unit) {
+    const std::string plain = withRecord(input, keyword, value);
+    const std::string line = "\n" + value + " " + keyword + "\n";
+    std::string result = plain;
+    result.replace(result.find(line), line.size(),
+                   "\n" + value + " " + keyword + " " + unit + "\n");
+    return result;
+}
+
+// The input with the rows of table Loadings.
+std::string withLoadings(std::string input, const std::string& rows) {
+    const std::string empty = "table Loadings\nend_table\n";
+    return input.replace(input.find(empty), empty.size(),
+                         "table Loadings\n" + rows + "end_table\n");
+}
+
+std::vector<std::string> labels(const std::vector<Row>& rows) {
+    std::vector<std::string> result;
+    for (const Row& row : rows) result.push_back(row.label + (row.name.empty() ? "" : " W"));
+    return result;
+}
+
+// The example ditch: 0.3 m deep, 1 m wide at the bottom with side slopes 1, so a cross-section
+// of 0.3 + 0.3 * 0.3 = 0.39 m2; at the example's 100 m.d-1 it carries 39 m3 a day.
+constexpr double ExampleInflowPerDay = 39.0;
+constexpr std::size_t VolUps = 4;  // DelSto, VolPrc, VolDra, VolRun, VolUps, VolDwn
+
+struct InputCase {
+    const char* name;
+    const char* optInp;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MonthAndYearRows : public ::testing::TestWithParam<InputCase> {};
+
+// From 30 November 1999 to 2 February 2000: the rows of November (one day), December and January
+// and of both years; February is not complete.
+TEST_P(MonthAndYearRows, FollowEveryMonthAndYearEnd) {
+    RunFolder folder;
+    folder.write("Westland.met", dailyWeather(1999, 11, 29, 70));
+    std::string input = withRecord(RunFolder::example("example.lmx"), "OptInp", GetParam().optInp);
+    input = withRecord(input, "TimStart", "30-Nov-1999");
+    folder.write("example.lmx", withRecord(input, "TimEnd", "02-Feb-2000"));
+    const auto result = folder.run({"example.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("example.ERR");
+    const std::string summary = folder.read("example.sum");
+    const auto rows = balanceRows(summary);
+    // Water, then substance in the water layer and in the sediment: the months, then the years.
+    const std::vector<std::string> expected = {"1999 Nov W", "1999 Dec W", "2000 Jan W", "1999 W",
+                                               "2000 W",     "1999 Nov",   "1999 Dec",   "2000 Jan",
+                                               "1999",       "2000",       "1999 Nov",   "1999 Dec",
+                                               "2000 Jan",   "1999",       "2000"};
+    ASSERT_EQ(labels(rows), expected) << summary;
+    // The inflow of each period is its number of days of the constant flow.
+    const double days[] = {1, 31, 31, 32, 33};
+    for (std::size_t k = 0; k < 5; ++k) {
+        ASSERT_GT(rows[k].values.size(), VolUps) << rows[k].label;
+        EXPECT_NEAR(rows[k].values[VolUps], days[k] * ExampleInflowPerDay, 1e-4) << rows[k].label;
+    }
+    EXPECT_TRUE(contains(summary, "* Last month not complete")) << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, MonthAndYearRows,
+                         ::testing::Values(InputCase{"Hourly", "Hourly"},
+                                           InputCase{"Daily", "Daily"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Three years under daily input, a drift in the target window of the first two: a row per
+// year, and the yearly peaks ranked into the percentile block.
+TEST(MonthAndYearRows, DailyInputRanksTheYearlyPeaks) {
+    RunFolder folder;
+    folder.write("Westland.met", dailyWeather(2006, 12, 31, 850));
+    std::string input = withRecord(RunFolder::example("example.lmx"), "OptInp", "Daily");
+    input = withRecord(input, "TimStart", "01-Jan-2007");
+    input = withRecord(input, "TimEnd", "26-Apr-2009");
+    input = withUnitRecord(input, "VelWatFlwBas", "10", "(m.d-1)");
+    input = withRecord(input, "PercentileReport", "Yes");
+    input =
+        withLoadings(input, "15-Jun-2007 Drift 5.0 0.0 100.0\n15-Jun-2008 Drift 1.0 0.0 100.0\n");
+    folder.write("example.lmx", input + "90 TargetPercentile (%)\n");
+    const auto result = folder.run({"example.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("example.ERR");
+    const std::string summary = folder.read("example.sum");
+
+    std::vector<Row> annual;
+    for (const Row& row : balanceRows(summary)) {
+        if (row.name == "BalWatLay" && row.label.size() == 4) annual.push_back(row);
+    }
+    ASSERT_EQ(labels(annual), (std::vector<std::string>{"2007 W", "2008 W", "2009 W"})) << summary;
+    // 0.39 m2 at 10 m.d-1: 3.9 m3 a day over 365, 366 and 116 days.
+    const double days[] = {365, 366, 116};
+    for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(annual[k].values[VolUps], days[k] * 3.9, 1e-4) << annual[k].label;
+    }
+
+    // The ranking, lowest peak first: 2009 had no drift in the window, 2008 the smaller one.
+    // A drift of 5 mg.m-2 on the 1.6 m wide surface of 100 m is 0.8 g in 39 m3: 20.51 ug/L;
+    // one of 1 mg.m-2 gives 4.102 ug/L.
+    EXPECT_TRUE(contains(summary, "* LIMNEX REPORT: Target percentiles water layer")) << summary;
+    std::vector<std::string> ranks;
+    std::istringstream lines(summary);
+    for (std::string line; std::getline(lines, line);) {
+        if (!contains(line, "ConWatLay_Sub")) continue;
+        std::istringstream words(line);
+        std::string rank, identifier, percent, value, year;
+        words >> rank >> identifier >> percent >> value >> year;
+        ranks.push_back(rank + " " + percent + " " + (rank == "1" ? "-" : value) + " " + year);
+    }
+    EXPECT_EQ(ranks, (std::vector<std::string>{"1 16.67 - 2009", "2 50.00 4.102 2008",
+                                               "3 83.33 20.51 2007"}))
+        << summary;
+    // 90 % lies above the highest of the three percentiles: the highest peak, and its year is the
+    // target year of the exposure file.
+    EXPECT_TRUE(contains(summary,
+                         "* The 90 percentile peak concentration of Sub is        20.51 "
+                         "ug/L.\n"))
+        << summary;
+    EXPECT_TRUE(contains(folder.lines("example_1.xpo").at(0), "in the target year 2007"));
+    EXPECT_FALSE(folder.exists("example.WRN")) << folder.read("example.WRN");
+}
+
+// ZENTRO under daily input across a year end: the yearly maxima of the exposure segment get a
+// row per year. The drift of 5 mg.m-2 on 31 December gives 20.51 ug/L (as above) in 1999.
+TEST(MonthAndYearRows, ZentroDailyInputWritesTheMaximumOfEachYear) {
+    RunFolder folder;
+    folder.write("Westland.met", dailyWeather(1999, 12, 28, 10));
+    std::string input = withRecord(RunFolder::example("example.lmx"), "CallingProgram", "ZENTRO");
+    input = withRecord(input, "OptInp", "Daily");
+    input = withRecord(input, "TimStart", "30-Dec-1999");
+    input = withRecord(input, "TimEnd", "02-Jan-2000");
+    input = withRecord(input, "ExposureReport", "Yes");
+    // ZENTRO's water body has no bottom depth column.
+    const std::string sixColumns =
+        "Len   NumSeg  WidWatSys  SloSidWatSys  DepWatDefPer  DepWatSysBot\n"
+        "(m)   (-)     (m)        (-)           (m)           (m)\n"
+        "100   4       1.0        1.0           0.3           0.1\n";
+    input.replace(input.find(sixColumns), sixColumns.size(),
+                  "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n"
+                  "100 4 1.0 1.0 0.3\n");
+    input = withLoadings(input, "31-Dec-1999 Drift 5.0 0.0 100.0\n");
+    folder.write("zentro.lmx", input + "Demo ApplicationScheme\n");
+    const auto result = folder.run({"zentro.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("zentro.ERR");
+    const std::string summary = folder.read("zentro.sum");
+    // Year, maximum, its date and day number in the run.
+    std::vector<std::string> maxima;
+    for (const std::string& line : folder.lines("zentro.sum")) {
+        if (!contains(line, "-1999") && !contains(line, "-2000")) continue;
+        std::istringstream words(line);
+        std::string year, value, date, day, rest;
+        if (!(words >> year >> value >> date >> day) || (words >> rest) || year.size() != 4)
+            continue;
+        maxima.push_back(year + " " + (year == "1999" ? value : "-") + " " + date.substr(0, 11));
+    }
+    EXPECT_EQ(maxima, (std::vector<std::string>{"1999 20.51 31-Dec-1999", "2000 - 01-Jan-2000"}))
+        << summary;
+    std::vector<std::string> annual;
+    for (const Row& row : balanceRows(summary)) {
+        if (row.name == "BalWatLay") annual.push_back(row.label);
+    }
+    EXPECT_EQ(annual, (std::vector<std::string>{"1999 Dec", "1999", "2000"})) << summary;
+}
+
+struct StepCase {
+    const char* name;
+    const char* optInp;
+    const char* timStart;
+    const char* timEnd;
+    const char* timStpWat;
+    std::vector<std::string> labels;
+};
+
+void PrintTo(const StepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ShortWaterSteps : public ::testing::TestWithParam<StepCase> {};
+
+// Thousands of water steps of half a second add up to a substance clock a little short of
+// midnight; the rows still carry the year (and month) they sum. A drift on 1 January shows
+// which row holds the masses of 2000.
+TEST_P(ShortWaterSteps, LabelEachRowWithThePeriodItSums) {
+    const StepCase& c = GetParam();
+    RunFolder folder;
+    folder.write("Westland.met", dailyWeather(1999, 12, 30, 5));
+    std::string input = withRecord(RunFolder::example("example.lmx"), "OptInp", c.optInp);
+    input = withRecord(input, "TimStart", c.timStart);
+    input = withRecord(input, "TimEnd", c.timEnd);
+    input = withUnitRecord(input, "TimStpWat", c.timStpWat, "(s)");
+    input = withUnitRecord(input, "MaxTimStpWat", c.timStpWat, "(s)");
+    folder.write("example.lmx", withLoadings(input, "01-Jan-2000 Drift 5.0 0.0 100.0\n"));
+    const auto result = folder.run({"example.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("example.ERR");
+    const std::string summary = folder.read("example.sum");
+    const auto rows = balanceRows(summary);
+    ASSERT_EQ(labels(rows), c.labels) << summary;
+    // The annual rows of the water layer: AmaDrf, the third value, is the drift of 2000 alone.
+    for (const Row& row : rows) {
+        if (!row.name.empty() || row.label.size() != 4 || row.values.size() != 13) continue;
+        if (row.label == "1999") {
+            EXPECT_EQ(row.values[2], 0.0);
+        } else {
+            EXPECT_GT(row.values[2], 0.0) << row.label;
+        }
+    }
+}
+
+const std::vector<std::string> yearEnd = {"1999 Dec W", "1999 W",   "2000 W", "1999 Dec", "1999",
+                                          "2000",       "1999 Dec", "1999",   "2000"};
+const std::vector<std::string> year2000 = {"2000 W", "2000", "2000"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, ShortWaterSteps,
+    ::testing::Values(
+        StepCase{"YearEndHourly600", "Hourly", "31-Dec-1999", "01-Jan-2000", "600", yearEnd},
+        StepCase{"YearEndHourlyHalfSecond", "Hourly", "31-Dec-1999", "01-Jan-2000", "0.5", yearEnd},
+        StepCase{"OneDayHalfSecond", "Hourly", "01-Jan-2000", "01-Jan-2000", "0.5", year2000},
+        StepCase{"TwoDaysHalfSecond", "Hourly", "01-Jan-2000", "02-Jan-2000", "0.5", year2000}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace limnex::e2e
