@@ -38,6 +38,7 @@ class ReportTest : public DataModelTest {
         FSources.Library = &FLibrary;
         FSources.ApplicationTitle = QStringLiteral("Soram");
         FSources.ProgramVersion = QStringLiteral("3.3.2");
+        FSources.BuildDate = QStringLiteral("05-Mar-2026");
         FSources.DBVersion = 3;
         FSources.VoxaVersion = QStringLiteral("1.0.4");
         FSources.VersionFolder = FTmp.path();
@@ -178,7 +179,7 @@ TEST_F(ReportTest, SoillessReportHoldsEverySectionInOrder) {
         Body(""),
         "<P class=\"FontTitle2\">Model versions</P>",
         Body("Soram version                      : 3.3.2"),
-        Body("Build date                       : 23-Mar-2016"),
+        Body("Build date                       : 05-Mar-2026"),
         Body("Database version                 : 3"),
         Body("VOXA version                     : 1.0.4"),
         Body("HYDROVANMODEL version        : 1.1"),

@@ -7,6 +7,7 @@
 
 #include "ApplicationTitle.h"
 #include "AssessmentResultViews.h"
+#include "BuildDate.h"
 #include "DBVersion.h"
 #include "GeneralConstants.h"
 #include "QORException.h"
@@ -74,6 +75,7 @@ TReportSources ProgramReportSources() {
     sources.Library = TModelManager::GetSingleton()->Library();
     sources.ApplicationTitle = ApplicationTitle();
     sources.ProgramVersion = TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild();
+    sources.BuildDate = ProgramBuildDate();
     sources.DBVersion = TDBVersion::GetSingleton()->DBVersion();
     try {
         sources.VoxaVersion = TVOXAInterface::Version();
@@ -200,7 +202,7 @@ void AddAssessmentReport(TOrvantoReport2& aReport, TdciAssessments* aAssessment,
     aReport.AddTitle2(QStringLiteral("Model versions"));
     body(QORFormat(QStringLiteral("Soram version                      : %s"),
                    {aSources.ProgramVersion}));
-    body(QORFormat(QStringLiteral("Build date                       : %s"), {cBuildDate}));
+    body(QORFormat(QStringLiteral("Build date                       : %s"), {aSources.BuildDate}));
     body(QORFormat(QStringLiteral("Database version                 : %d"), {aSources.DBVersion}));
     body(
         QORFormat(QStringLiteral("VOXA version                     : %s"), {aSources.VoxaVersion}));
