@@ -122,13 +122,11 @@ QStringList ApplicationLines(TdciAssessments* aAssessment, bool aTargetDates) {
     ForApplicationsByDate(aAssessment, [&](TdciApplications* a) {
         const int type = a->GetApplicationTypeID();
         const QString parameter = number(a->GetApplicationParameter());
-        const bool depth = DoNeedDepth(type);
-        const bool fraction = !depth && DoNeedFractionIntercepted(type);
         // An application date has no year: it is the day and month the user gave.
-        rows.append({QString::number(rows.size() + 1),
-                     captions.value(type, QStringLiteral("unknown")),
-                     DayMonthDateToStr(a->GetApplicationDate()), number(a->GetDosage()),
-                     depth ? parameter : na, fraction ? parameter : na});
+        rows.append(
+            {QString::number(rows.size() + 1), captions.value(type, QStringLiteral("unknown")),
+             DayMonthDateToStr(a->GetApplicationDate()), number(a->GetDosage()),
+             DoNeedDepth(type) ? parameter : na, DoNeedFractionIntercepted(type) ? parameter : na});
         return true;
     });
     QList<qsizetype> widths;
