@@ -400,7 +400,9 @@ TEST_F(ApplicationCheckerTest, WithoutDischargeDaysTheCheckerSaysTheIntervalWasN
         checker.SetCurrentAssessment(Assessment());
         EXPECT_EQ(checker.CheckAndSaveDischargeGrid(), c.AllValid);
         EXPECT_EQ(checker.UncheckedIntervalNote(), c.Note);
-        if (c.AllValid) EXPECT_EQ(Flags(), QStringLiteral("50 True,51 True"));
+        if (c.AllValid) {
+            EXPECT_EQ(Flags(), QStringLiteral("50 True,51 True"));
+        }
         // The window shows the note beside the calendar.
         checker.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&checker));

@@ -262,7 +262,9 @@ void ExpectGraphFiles(const QString& aLimnex, const QString& aSubstance) {
     for (int s = 1; s <= cCompounds.size(); ++s) {
         const TDoubleArray& c = graphs.FAvgConc15[s];
         EXPECT_GE(*std::min_element(c.cbegin(), c.cend()), 0.0) << s;
-        if (s == 1) EXPECT_GT(*std::max_element(c.cbegin(), c.cend()), 0.0);
+        if (s == 1) {
+            EXPECT_GT(*std::max_element(c.cbegin(), c.cend()), 0.0);
+        }
     }
     graphs.ReadSUM(aLimnex + QStringLiteral(".sum"));
     QStringList periods;

@@ -81,7 +81,9 @@ TEST_P(DesktopHandler, OpensADocumentAsAFileAddress) {
     EXPECT_EQ(Argument(),
               QStringLiteral("file://") + FDir.path() + QStringLiteral("/manual%20text.md"));
     EXPECT_EQ(FShown.size(), GetParam().Opened ? 0 : 1);
-    if (!FShown.isEmpty()) EXPECT_TRUE(FShown.first().startsWith(QLatin1Char('"') + document));
+    if (!FShown.isEmpty()) {
+        EXPECT_TRUE(FShown.first().startsWith(QLatin1Char('"') + document));
+    }
 }
 
 // A file that is no program, and a folder, are handed to the desktop's handler rather than

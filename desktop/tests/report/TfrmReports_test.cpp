@@ -38,6 +38,7 @@ class ReportTest : public DataModelTest {
         FSources.Library = &FLibrary;
         FSources.ApplicationTitle = QStringLiteral("Soram");
         FSources.ProgramVersion = QStringLiteral("3.3.2");
+        FSources.BuildDate = QStringLiteral("05-Mar-2026");
         FSources.DBVersion = 3;
         FSources.VoxaVersion = QStringLiteral("1.0.4");
         FSources.VersionFolder = FTmp.path();
@@ -149,7 +150,7 @@ TEST_F(ReportTest, SoillessReportHoldsEverySectionInOrder) {
     a->SetAssessmentReport(QStringLiteral("a@b@@c"));
 
     const QStringList page = Page(a);
-    const QString dashes97 = Body(QString(97, '-'));
+    const QString dashes102 = Body(QString(102, '-'));
     const QString dashes46 = Body(QString(46, '-'));
     const QStringList expected{
         "<P class=\"FontTitle1\">Assessment report: Soram</P>",
@@ -166,19 +167,24 @@ TEST_F(ReportTest, SoillessReportHoldsEverySectionInOrder) {
         Body("Minimal interval between application and discharges : 4 days"),
         Body(""),
         Body("Application scheme: "),
-        dashes97,
-        Body("Nr  Application type Target application date  Dosage (kg/ha)  Depth (m)  Fraction "
-             "intercepted (-)"),
-        dashes97,
-        Body(" 1  Dosing                  05-01-2001            1.50           NA           NA"),
-        Body(" 2  Spraying on the crop    01-03-2001            2.25           NA         0.70"),
-        Body(" 3  Soil injection          15-06-2001            0.50         0.10           NA"),
-        Body(" 4  unknown                 20-07-2001            1.00           NA           NA"),
-        dashes97,
+        // The table is as wide as its header, wider than 97 here.
+        dashes102,
+        Body("Nr  Application type      Target application date  Dosage (kg/ha)  Depth (m)  "
+             "Fraction intercepted (-)"),
+        dashes102,
+        Body(" 1  Dosing                05-Jan                             1.50         NA     "
+             "                   NA"),
+        Body(" 2  Spraying on the crop  01-Mar                             2.25         NA     "
+             "                 0.70"),
+        Body(" 3  Soil injection        15-Jun                             0.50       0.10     "
+             "                   NA"),
+        Body(" 4  unknown               20-Jul                             1.00         NA     "
+             "                   NA"),
+        dashes102,
         Body(""),
         "<P class=\"FontTitle2\">Model versions</P>",
         Body("Soram version                      : 3.3.2"),
-        Body("Build date                       : 23-Mar-2016"),
+        Body("Build date                       : 05-Mar-2026"),
         Body("Database version                 : 3"),
         Body("VOXA version                     : 1.0.4"),
         Body("HYDROVANMODEL version        : 1.1"),
@@ -201,6 +207,49 @@ TEST_F(ReportTest, SoillessReportHoldsEverySectionInOrder) {
     for (const QString& line : page) EXPECT_FALSE(line.contains("<script")) << line.toStdString();
 }
 
+// An application date has no year: the table gives the day and month. Each column holds its
+// longest value, a type of 33 characters too, so that every value stands under its heading;
+// the dash lines are 97 long, or as long as a wider table.
+TEST_F(ReportTest, TheApplicationTableHoldsItsLongestValuesUnderItsHeadings) {
+    Sql("update APPLICATIONTYPES set CAPTION='Dosing into the nutrient solution' where "
+        "APPLICATIONTYPEID=1");
+    const struct {
+        const char* Name;
+        QList<std::tuple<int, const char*, double, double>> Applications;  // type, date, ...
+        QStringList Lines;  // after the first dash line
+    } cases[] = {
+        {"a long type",
+         {{7, "2001-02-28", 0.5, 0.1}, {1, "2001-01-01", 12.5, 0.0}},
+         {"Nr  Application type                   Application date  Dosage (kg/ha)  Depth (m)  "
+          "Fraction intercepted (-)",
+          QString(108, '-'),
+          " 1  Dosing into the nutrient solution  01-Jan                     12.50         NA    "
+          "                    NA",
+          " 2  Soil injection                     28-Feb                      0.50       0.10    "
+          "                    NA",
+          QString(108, '-')}},
+        {"a narrow table",
+         {{7, "2001-12-31", 1000.0, 0.99}},
+         {"Nr  Application type  Application date  Dosage (kg/ha)  Depth (m)  Fraction "
+          "intercepted (-)",
+          QString(97, '-'),
+          " 1  Soil injection    31-Dec                   1000.00       0.99                     "
+          "   NA",
+          QString(97, '-')}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TdciAssessments* a = MakeAssessment(2, 1, "Table", "1.1.1.1");
+        int id = 700 + FProjectID * 10;
+        for (const auto& [type, date, dosage, parameter] : c.Applications)
+            AddApplication(a->GetASSESSMENTID(), ++id, type, date, dosage, parameter);
+        const QStringList lines = ApplicationLines(a, false);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.first(), c.Lines.last());
+        EXPECT_EQ(lines.mid(1), c.Lines);
+    }
+}
+
 TEST_F(ReportTest, SoilBoundReportHasNoNutrientLineAndNoSoillessSection) {
     TdciAssessments* a = MakeAssessment(2, 1, "Field", "9999.1");
     // A failed run: its results are invalid.
@@ -215,7 +264,7 @@ TEST_F(ReportTest, SoilBoundReportHasNoNutrientLineAndNoSoillessSection) {
         page.contains(Body("Cultivation - assessment type      : Soil-bound - surface water")));
     EXPECT_TRUE(page.contains(Body("Selected Crop from the DTG list    : empty")));
     EXPECT_TRUE(
-        page.contains(Body("Nr  Application type        Application date  Dosage (kg/ha)  "
+        page.contains(Body("Nr  Application type  Application date  Dosage (kg/ha)  "
                            "Depth (m)  Fraction intercepted (-)")));
     // The error text stands in for the report text.
     EXPECT_TRUE(page.endsWith(

@@ -436,13 +436,19 @@ TEST_F(GridBinding, DecodingLoneSignsAndPoints) {
         double value = 0;
         if (c.isDouble) {
             value = fresh.TEditToDouble(&edit, QColor(Qt::white));
-            if (std::isnan(c.value)) EXPECT_TRUE(IsEmptyDouble(value)) << c.text;
+            if (std::isnan(c.value)) {
+                EXPECT_TRUE(IsEmptyDouble(value)) << c.text;
+            }
         } else {
             const std::int32_t v = fresh.TEditToInteger(&edit, QColor(Qt::white));
-            if (std::isnan(c.value)) EXPECT_TRUE(IsEmptyInteger(v)) << c.text;
+            if (std::isnan(c.value)) {
+                EXPECT_TRUE(IsEmptyInteger(v)) << c.text;
+            }
             value = v;
         }
-        if (!std::isnan(c.value)) EXPECT_EQ(value, c.value) << c.text;
+        if (!std::isnan(c.value)) {
+            EXPECT_EQ(value, c.value) << c.text;
+        }
         EXPECT_EQ(fresh.ControlDecodingError(), c.error) << c.text << " " << c.isDouble;
         EXPECT_EQ(edit.palette().color(QPalette::Base),
                   c.error ? QColor(Qt::red) : QColor(Qt::white))

@@ -283,23 +283,7 @@ TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {
     EXPECT_FALSE(projects->gbNutrientEmission()->isEnabled());
     EXPECT_TRUE(projects->edtProjectsCaption()->isEnabled());
 
-    // The grid's Delete key asks what the Delete button asks.
-    answers = {mrCancel};
-    projects->grdProjects()->setFocus();
-    QTest::keyClick(projects->grdProjects(), Qt::Key_Delete);
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.last(), QStringLiteral("Deleting this item will also delete 3 item(s) from "
-                                           "table Assessments, do you want to continue ?"));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
-
-    answers = {mrCancel};
-    projects->actDeleteProjects()->trigger();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_EQ(shown.last(), QStringLiteral("Deleting this item will also delete 3 item(s) from "
-                                           "table Assessments, do you want to continue ?"));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
-    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM ASSESSMENTS")), QStringLiteral("3"));
-    // The run folders of the project's assessments go with it; another project's stay.
+    // The run folders of the project's assessments, and another project's.
     const QString projectsFolder = chosen + QStringLiteral("/Projects/");
     const QString project = Sql(QStringLiteral("SELECT PROJECTID FROM PROJECTS"));
     const QString assessment = Sql(QStringLiteral("SELECT MIN(ASSESSMENTID) FROM ASSESSMENTS"));
@@ -310,6 +294,29 @@ TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
         ASSERT_TRUE(QFile(file).open(QIODevice::WriteOnly));
     }
+
+    // The grid's Delete key asks what the Delete button asks. A cancelled deletion keeps the
+    // project, its assessments and their run folders.
+    answers = {mrCancel};
+    projects->grdProjects()->setFocus();
+    QTest::keyClick(projects->grdProjects(), Qt::Key_Delete);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Deleting this item will also delete 3 item(s) from "
+                                           "table Assessments, do you want to continue ?"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
+    EXPECT_TRUE(QFileInfo::exists(runFile));
+
+    answers = {mrCancel};
+    projects->actDeleteProjects()->trigger();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.last(), QStringLiteral("Deleting this item will also delete 3 item(s) from "
+                                           "table Assessments, do you want to continue ?"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
+    EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM ASSESSMENTS")), QStringLiteral("3"));
+    EXPECT_TRUE(QFileInfo::exists(runFile));
+
+    // Going on: the run folders of the project's assessments go with it; another project's
+    // stay.
     const qsizetype asked = shown.size();
     answers = {mrOk};
     projects->actDeleteProjects()->trigger();
@@ -318,6 +325,69 @@ TEST_F(FreshHome, AProjectWithAssessmentsKeepsItsTypeAndAsksBeforeDeleting) {
     EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM ASSESSMENTS")), QStringLiteral("0"));
     EXPECT_FALSE(QFileInfo::exists(projectsFolder + project));
     EXPECT_TRUE(QFileInfo::exists(otherFile));
+}
+
+// A project folder that cannot be removed: a link in place of Projects/<id>, to a folder
+// elsewhere or to nothing. The project goes, the link stays and is never followed, and the user
+// is told which folder is left.
+TEST_F(FreshHome, AProjectFolderThatCannotBeRemovedIsNamedAfterTheDeletion) {
+    ASSERT_TRUE(StartMainWindow());
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString keptFile = elsewhere.filePath(QStringLiteral("1/LIMNEX/1.sum"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(keptFile).path()));
+    ASSERT_TRUE(QFile(keptFile).open(QIODevice::WriteOnly));
+    const struct {
+        const char* Name;
+        QString LinkTarget;  // empty: no folder at all
+        bool Warned;
+    } cases[] = {
+        {"a link to a folder elsewhere", elsewhere.path(), true},
+        {"a dangling link", elsewhere.filePath(QStringLiteral("gone")), true},
+        {"no folder", QString(), false},
+    };
+    {
+        TdcProjects list;
+        list.Open();
+        for (const auto& c : cases) {
+            list.Insert();
+            list.Item()->SetCaption(QLatin1String(c.Name));
+            list.Item()->SetCultivationType(ctSurfaceWater);
+            list.Item()->SetNutrientEmissionID(1);
+            ASSERT_TRUE(list.Item()->Save());
+        }
+    }
+    const QString projectsFolder = chosen + QStringLiteral("/Projects/");
+    ASSERT_TRUE(QDir().mkpath(projectsFolder));
+    projects = std::make_unique<TfrmProjects>();
+    projects->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString id = Sql(QStringLiteral("SELECT PROJECTID FROM PROJECTS WHERE CAPTION = '%1'")
+                                   .arg(QLatin1String(c.Name)));
+        const QString folder = projectsFolder + id;
+        if (!c.LinkTarget.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.LinkTarget, folder));
+        }
+        // The projects are listed by id: the first row is the next case's.
+        ASSERT_TRUE(projects->grdProjects()->SetRow(1));
+        ASSERT_EQ(projects->GetSelectedProject()->GetCaption(), QLatin1String(c.Name));
+        shown.clear();
+        answers = {mrOk};
+        projects->actDeleteProjects()->trigger();
+        EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS WHERE PROJECTID = %1").arg(id)),
+                  QStringLiteral("0"));
+        QStringList expected{
+            QStringLiteral("Do you really want to delete this item of Projects ?")};
+        if (c.Warned)
+            expected << QStringLiteral(
+                            "The project was deleted, but the run folders of its "
+                            "assessments could not be removed:\r") +
+                            folder;
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(QFileInfo(folder).isSymLink(), !c.LinkTarget.isEmpty());
+        EXPECT_TRUE(QFileInfo::exists(keptFile));
+    }
 }
 
 TEST_F(FreshHome, ASecondStartFindsItsDataFolderAgain) {

@@ -10,10 +10,12 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "BuildDate.h"
 #include "ModelErrorText.h"
 #include "SubstanceComboBox.h"
 #include "TfrmAbout.h"
 #include "TfrmCrops.h"
+#include "TfrmReports_Unit.h"
 #include "TfrmResults.h"
 #include "support/ChildPrograms.h"
 #include "windows/AssessmentsWindowFixture.h"
@@ -566,7 +568,9 @@ TEST_F(AssessmentsRun, TheAboutBoxShowsTheVersions) {
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Soram 3.3.2 - About"));
     EXPECT_EQ(about.VersionText(), QStringLiteral("Soram 3.3.2 "));
-    EXPECT_EQ(about.BuildDateText(), QStringLiteral("23-Mar-2016."));
+    // The program's own build date, as the report gives it too.
+    EXPECT_EQ(about.BuildDateText(), ProgramBuildDate() + QLatin1Char('.'));
+    EXPECT_EQ(ProgramReportSources().BuildDate, ProgramBuildDate());
     EXPECT_EQ(about.VersionOf(QStringLiteral("Database version:")), QStringLiteral("3"));
     EXPECT_EQ(about.VersionOf(QStringLiteral("VOXA substance database:")),
               QStringLiteral("1.0 stand-in"));

@@ -70,13 +70,15 @@ TEST_F(AssessmentsRows, DeletingAnAssessmentRemovesItsRunFolder) {
     ASSERT_TRUE(outside.isValid());
     const struct {
         const char* Name;
-        const char* Folder;  // "files", "none" or "link" (to a folder outside the data path)
+        const char* Folder;  // "files", "none", "link" (to a folder outside the data path) or
+                             // "dangling" (a link to nothing)
         TModalResult Answer;
         bool Deleted, FolderLeft, Warned;
     } cases[] = {
         {"a run folder with model files", "files", mrOk, true, false, false},
         {"no run folder", "none", mrOk, true, false, false},
         {"a link in place of the folder", "link", mrOk, true, true, true},
+        {"a dangling link in place of the folder", "dangling", mrOk, true, true, true},
         {"the question cancelled", "files", mrCancel, false, true, false},
     };
     QStringList captions{QStringLiteral("Other")};
@@ -99,9 +101,12 @@ TEST_F(AssessmentsRows, DeletingAnAssessmentRemovesItsRunFolder) {
             ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/KORVA")));
             ASSERT_TRUE(
                 QFile(folder + QStringLiteral("/KORVA/korva.ok")).open(QIODevice::WriteOnly));
-        } else if (kind == QStringLiteral("link")) {
+        } else if (kind == QStringLiteral("link") || kind == QStringLiteral("dangling")) {
             ASSERT_TRUE(QDir().mkpath(QFileInfo(folder).path()));
-            ASSERT_TRUE(QFile::link(outside.path(), folder));
+            ASSERT_TRUE(QFile::link(kind == QStringLiteral("link")
+                                        ? outside.path()
+                                        : outside.filePath(QStringLiteral("gone")),
+                                    folder));
         }
         SelectRow(RowOf(caption));
         shown.clear();
@@ -112,10 +117,11 @@ TEST_F(AssessmentsRows, DeletingAnAssessmentRemovesItsRunFolder) {
         const QFileInfo left(folder);
         EXPECT_EQ(left.exists() || left.isSymLink(), c.FolderLeft);
         ASSERT_EQ(shown.size(), c.Warned ? 2 : 1) << shown.join(QLatin1Char('|')).toStdString();
-        if (c.Warned)
+        if (c.Warned) {
             EXPECT_EQ(shown[1], QStringLiteral("The assessment was deleted, but its run folder "
                                                "could not be removed:\r") +
                                     folder);
+        }
         EXPECT_TRUE(QFileInfo::exists(otherFile));
         EXPECT_TRUE(QFileInfo::exists(outsideFile));
     }

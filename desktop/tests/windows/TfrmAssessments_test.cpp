@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTextStream>
 #include <QToolButton>
+#include <memory>
 
 #include "DayMonthSelector.h"
 #include "SubstanceComboBox.h"
@@ -380,6 +381,28 @@ TEST_F(AssessmentsWindow, TheNoAssessmentsHintUntilTheUserHidesIt) {
     shown.clear();
     OpenProject(empty);
     EXPECT_FALSE(shown.contains(hint));
+}
+
+// The hint about an empty project comes under a title that already names that project.
+TEST_F(AssessmentsWindow, TheTitleNamesTheOpenedProjectBeforeTheHintOnAnEmptyOne) {
+    const int full = Project(2, {QStringLiteral("A1")});
+    const int empty = Project(3, {});
+    ShowWindow(full);
+    // The window's title while each box is up (kept by the handler, which outlives the test).
+    const auto titles = std::make_shared<QStringList>();
+    SetMessageDlgHandler([this, titles](const QString& aText, TMsgDlgType, int) {
+        *titles << (window ? window->windowTitle() : QString());
+        shown << aText;
+        return mrNo;
+    });
+    OpenProject(empty);
+    ASSERT_NE(window->Project(), nullptr);
+    ASSERT_EQ(window->Project()->GetPROJECTID(), empty);
+    const QString title = QStringLiteral("Soram 3.3.2  - Assessments [project: %1 - P3], type: %2")
+                              .arg(empty)
+                              .arg(cGROUNDWATER);
+    EXPECT_EQ(*titles, QStringList{title}) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(window->windowTitle(), title);
 }
 
 TEST_F(AssessmentsWindow, ACancelledChoiceKeepsTheOpenedProject) {

@@ -175,6 +175,7 @@ TEST_F(CropsWindowTest, ARefusedClickKeepsTheChosenCropHighlighted) {
     } clicks[] = {
         {"the root", tree->topLevelItem(0), 0},
         {"a group", Node(form, QStringLiteral("1.1")), 0},
+        {"a group of another cultivation type", Node(form, QStringLiteral("2.2")), 0},
         {"a crop of another cultivation type", Node(form, QStringLiteral("1.2.1.1")), 1},
     };
     for (const auto& click : clicks) {
@@ -224,18 +225,39 @@ TEST_F(CropsWindowTest, SubstrateProjectsGetTheirOwnRefusal) {
     EXPECT_EQ(form.selectedCropCode(), QString());
 }
 
+// A group is no crop: a click on it selects nothing and says nothing, also when the group is
+// of another cultivation type than the project.
 TEST_F(CropsWindowTest, GroupsWithChildNodesAndTheRootAreRefusedSilently) {
-    TfrmCrops form;
-    form.setCultivationType(1);
-    form.setSelectedCropCode(QStringLiteral("1.1.2.1"));
-    form.show();
-    QTreeWidgetItem* cucumber = Node(form, QStringLiteral("1.1.2.1"));
-    Click(form, Node(form, QStringLiteral("1.1")));
-    EXPECT_EQ(form.TreeViewCrop()->currentItem(), cucumber);
-    Click(form, form.TreeViewCrop()->topLevelItem(0));
-    EXPECT_EQ(form.TreeViewCrop()->currentItem(), cucumber);
-    EXPECT_EQ(form.selectedCropCode(), QStringLiteral("1.1.2.1"));
-    EXPECT_TRUE(FMessages.isEmpty());
+    const struct {
+        int CultivationType;
+        const char* Chosen;  // the assessment's crop
+        const char* Group;
+    } cases[] = {
+        {1, "1.1.2.1", "1.1"},  // Fruit vegetables, fits
+        {1, "1.1.2.1", "2.2"},  // Chrysanthemum, type 2 only
+        {1, "1.1.2.1", "1.2"},  // Leafy vegetables, type 2 only
+        {2, "1.2.1.1", "3"},    // Pot plants, type 1 only
+        {2, "1.2.1.1", "3.1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Group) + " of type " + std::to_string(c.CultivationType));
+        FMessages.clear();
+        TfrmCrops form;
+        form.setCultivationType(c.CultivationType);
+        form.setSelectedCropCode(QLatin1String(c.Chosen));
+        form.show();
+        QTreeWidgetItem* chosen = Node(form, QLatin1String(c.Chosen));
+        QTreeWidgetItem* group = Node(form, QLatin1String(c.Group));
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_NE(group, nullptr);
+        ASSERT_GT(group->childCount(), 0);
+        Click(form, group);
+        EXPECT_EQ(form.TreeViewCrop()->currentItem(), chosen);
+        Click(form, form.TreeViewCrop()->topLevelItem(0));
+        EXPECT_EQ(form.TreeViewCrop()->currentItem(), chosen);
+        EXPECT_EQ(form.selectedCropCode(), QLatin1String(c.Chosen));
+        EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(CropsWindowTest, AGroupWithoutChildNodesIsChosenByItsShortCode) {

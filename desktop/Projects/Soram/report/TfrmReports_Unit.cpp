@@ -4,9 +4,11 @@
 #include <QDate>
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "ApplicationTitle.h"
 #include "AssessmentResultViews.h"
+#include "BuildDate.h"
 #include "DBVersion.h"
 #include "GeneralConstants.h"
 #include "QORException.h"
@@ -74,6 +76,7 @@ TReportSources ProgramReportSources() {
     sources.Library = TModelManager::GetSingleton()->Library();
     sources.ApplicationTitle = ApplicationTitle();
     sources.ProgramVersion = TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild();
+    sources.BuildDate = ProgramBuildDate();
     sources.DBVersion = TDBVersion::GetSingleton()->DBVersion();
     try {
         sources.VoxaVersion = TVOXAInterface::Version();
@@ -102,39 +105,46 @@ QStringList StoredTextLines(const QString& aText) {
 }
 
 QStringList ApplicationLines(TdciAssessments* aAssessment, bool aTargetDates) {
-    QStringList lines{cDashes97};
-    lines.append(aTargetDates ? QStringLiteral("Nr  Application type Target application date  "
-                                               "Dosage (kg/ha)  Depth (m)  Fraction intercepted "
-                                               "(-)")
-                              : QStringLiteral("Nr  Application type        Application date  "
-                                               "Dosage (kg/ha)  Depth (m)  Fraction intercepted "
-                                               "(-)"));
-    lines.append(cDashes97);
+    // Each column is as wide as its heading or its longest value, so that a long type does
+    // not push the columns after it away from their headings; numbers stand right.
+    const QStringList headings{QStringLiteral("Nr"),
+                               QStringLiteral("Application type"),
+                               aTargetDates ? QStringLiteral("Target application date")
+                                            : QStringLiteral("Application date"),
+                               QStringLiteral("Dosage (kg/ha)"),
+                               QStringLiteral("Depth (m)"),
+                               QStringLiteral("Fraction intercepted (-)")};
+    const QList<bool> rightAligned{true, false, false, true, true, true};
     const QMap<int, QString> captions = ApplicationTypeCaptions();
     const QString na = QStringLiteral("NA");
-    int number = 0;
+    const auto number = [](double aValue) { return QORFormat(QStringLiteral("%f"), {aValue}); };
+    QList<QStringList> rows;
     ForApplicationsByDate(aAssessment, [&](TdciApplications* a) {
-        ++number;
         const int type = a->GetApplicationTypeID();
-        const QString caption = captions.value(type, QStringLiteral("unknown"));
-        const QString date = DateTimeToQDateTime(a->GetApplicationDate())
-                                 .date()
-                                 .toString(QStringLiteral("dd-MM-yyyy"));
-        const double dosage = a->GetDosage();
-        const double parameter = a->GetApplicationParameter();
-        if (DoNeedDepth(type)) {
-            lines.append(QORFormat(QStringLiteral("%2d  %-23s %-13s %12f %12f %12s"),
-                                   {number, caption, date, dosage, parameter, na}));
-        } else if (DoNeedFractionIntercepted(type)) {
-            lines.append(QORFormat(QStringLiteral("%2d  %-23s %-13s %12f %12s %12f"),
-                                   {number, caption, date, dosage, na, parameter}));
-        } else {
-            lines.append(QORFormat(QStringLiteral("%2d  %-23s %-13s %12f %12s %12s"),
-                                   {number, caption, date, dosage, na, na}));
-        }
+        const QString parameter = number(a->GetApplicationParameter());
+        // An application date has no year: it is the day and month the user gave.
+        rows.append(
+            {QString::number(rows.size() + 1), captions.value(type, QStringLiteral("unknown")),
+             DayMonthDateToStr(a->GetApplicationDate()), number(a->GetDosage()),
+             DoNeedDepth(type) ? parameter : na, DoNeedFractionIntercepted(type) ? parameter : na});
         return true;
     });
-    lines.append(cDashes97);
+    QList<qsizetype> widths;
+    for (const QString& heading : headings) widths.append(heading.size());
+    for (const QStringList& row : rows)
+        for (qsizetype i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    const auto line = [&](const QStringList& aCells) {
+        QStringList cells;
+        for (qsizetype i = 0; i < aCells.size(); ++i)
+            cells.append(rightAligned[i] ? aCells[i].rightJustified(widths[i])
+                                         : aCells[i].leftJustified(widths[i]));
+        return cells.join(QStringLiteral("  "));
+    };
+    const QString header = line(headings);
+    const QString dashes(std::max(cDashes97.size(), header.size()), QLatin1Char('-'));
+    QStringList lines{dashes, header, dashes};
+    for (const QStringList& row : rows) lines.append(line(row));
+    lines.append(dashes);
     return lines;
 }
 
@@ -200,7 +210,7 @@ void AddAssessmentReport(TOrvantoReport2& aReport, TdciAssessments* aAssessment,
     aReport.AddTitle2(QStringLiteral("Model versions"));
     body(QORFormat(QStringLiteral("Soram version                      : %s"),
                    {aSources.ProgramVersion}));
-    body(QORFormat(QStringLiteral("Build date                       : %s"), {cBuildDate}));
+    body(QORFormat(QStringLiteral("Build date                       : %s"), {aSources.BuildDate}));
     body(QORFormat(QStringLiteral("Database version                 : %d"), {aSources.DBVersion}));
     body(
         QORFormat(QStringLiteral("VOXA version                     : %s"), {aSources.VoxaVersion}));

@@ -11,13 +11,12 @@ class TOrvantoReport2;
 class TSubstanceLibrary;
 class TdciAssessments;
 
-inline constexpr const char* cBuildDate = "23-Mar-2016";
-
 // What the report reads beside the database: the program's singletons give it.
 struct TReportSources {
     TSubstanceLibrary* Library = nullptr;  // the substance's code and name
     QString ApplicationTitle;
     QString ProgramVersion;  // without build number
+    QString BuildDate;       // dd-Mmm-yyyy
     int DBVersion = 0;
     QString VoxaVersion;
     QString VersionFolder;  // folder of versionnum.dat; empty: the program's folder

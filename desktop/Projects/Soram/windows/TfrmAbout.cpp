@@ -8,6 +8,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "BuildDate.h"
 #include "DBVersion.h"
 #include "QORException.h"
 #include "SoramStartup.h"
@@ -24,7 +25,6 @@ const char* const cVersionLabels[] = {"Database version:",
                                       "LIMNEX:",
                                       "KORVA:",
                                       "Solvar:"};
-const QString cBuildDate = QStringLiteral("23-Mar-2016.");
 
 QString ProgramVersion() {
     return TVersionInfo::Created() ? TVersionInfo::GetSingleton()->MinimalVersionWithoutBuild()
@@ -88,7 +88,7 @@ void TfrmAbout::showEvent(QShowEvent* aEvent) {
     FFormActivated = true;
     setWindowTitle(QStringLiteral("%1 %2 - About").arg(cApplicationTitle, ProgramVersion()));
     FlblVersion->setText(QStringLiteral("%1 %2 ").arg(cApplicationTitle, ProgramVersion()));
-    FlblBuildDate->setText(cBuildDate);
+    FlblBuildDate->setText(ProgramBuildDate() + QLatin1Char('.'));
     FillVersions();
 }
 

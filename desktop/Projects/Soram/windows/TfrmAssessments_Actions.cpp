@@ -165,8 +165,9 @@ void TfrmAssessments::btnProjectsClick() {
     ReInitVoxa();
     if (FProject) doCheckSubstanceChecksums(FProject);
     refreshGrid();
-    SetGUI(ProjectCultivationType());
+    // The title names the opened project before SetGUI's hint about an empty one is shown.
     SetTitle();
+    SetGUI(ProjectCultivationType());
     FOpenedProjectItemID = FProjectItemID;
 }
 

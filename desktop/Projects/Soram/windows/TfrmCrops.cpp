@@ -143,6 +143,9 @@ void TfrmCrops::AddGroup(QTreeWidgetItem* aParent,
 bool TfrmCrops::TreeViewCropChanging(QTreeWidgetItem* aNode) {
     const TDTGObject* object = NodeObject(aNode);
     if (object == nullptr) return false;
+    // A group is never chosen itself, whether or not it fits the project: only its crops
+    // can be refused with a reason.
+    if (aNode->childCount() > 0) return false;
     if (!object->Available() || !CultivationTypeOK(object, FCultivationType)) {
         if (FCultivationType > 1) {
             ErrorMes(QStringLiteral(
@@ -157,7 +160,7 @@ bool TfrmCrops::TreeViewCropChanging(QTreeWidgetItem* aNode) {
         }
         return false;
     }
-    return aNode->childCount() == 0;
+    return true;
 }
 
 void TfrmCrops::TreeViewCropChange(QTreeWidgetItem* aNode) {
