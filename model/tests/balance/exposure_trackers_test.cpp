@@ -164,15 +164,21 @@ void PrintTo(const HeadCase& c, std::ostream* os) {
 
 class TwaHead : public ::testing::TestWithParam<HeadCase> {};
 
-TEST_P(TwaHead, IsTheNearestWholeDayRightAlignedInThirteenColumns) {
+TEST_P(TwaHead, TellsThePeriodRightAlignedInThirteenColumns) {
     EXPECT_EQ(EXPOSURE::twaHead(GetParam().period), GetParam().head);
 }
 
+// Whole days as they always were; a period of part of a day with its decimals (up to four,
+// three from 100 d on), so that 0.999 d, 1 d and 1.02 d head three columns apart.
 INSTANTIATE_TEST_SUITE_P(
     Exposure, TwaHead,
     ::testing::Values(HeadCase{7, "       TWA-7d"}, HeadCase{28, "      TWA-28d"},
-                      HeadCase{100, "     TWA-100d"}, HeadCase{2.5, "       TWA-3d"},
-                      HeadCase{9.6, "      TWA-10d"}, HeadCase{0.4, "       TWA-0d"}),
+                      HeadCase{100, "     TWA-100d"}, HeadCase{999, "     TWA-999d"},
+                      HeadCase{1, "       TWA-1d"}, HeadCase{2.5, "     TWA-2.5d"},
+                      HeadCase{9.6, "     TWA-9.6d"}, HeadCase{0.4, "     TWA-0.4d"},
+                      HeadCase{1.5, "     TWA-1.5d"}, HeadCase{0.999, "   TWA-0.999d"},
+                      HeadCase{1.02, "    TWA-1.02d"}, HeadCase{1.0 / 24.0, "  TWA-0.0417d"},
+                      HeadCase{12.3456, " TWA-12.3456d"}, HeadCase{123.4567, " TWA-123.457d"}),
     [](const auto& aInfo) { return ParamName("period", aInfo.param.period); });
 
 // Never cut: a name of more than 32 characters keeps its number and its ending.
