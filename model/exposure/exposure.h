@@ -63,6 +63,9 @@ class EXPOSURE {
     // period in days: a whole number as such, another with the decimals it needs (up to four,
     // as room allows): TWA-1.5d, TWA-0.999d.
     static std::string twaHead(double period);
+    // The date text of a moment to the minute: whole and half hours as DAYTOSTR writes them,
+    // other minutes as they are (02-Jan-2000-02h37).
+    static std::string minuteText(double time);
     // Shell steps of `step` days are cut into this many slots of the TWA history: the hours of
     // a step of whole hours, else one slot per step.
     static int slotsPerStep(double step);

@@ -52,20 +52,6 @@ bool above(double twa, double max) {
     return twa > max + 1e-9 * std::fabs(max);
 }
 
-// The date text of a moment to the minute: whole and half hours as DAYTOSTR writes them,
-// other minutes as they are (02-Jan-2000-02h37).
-std::string minuteText(double time) {
-    double day = std::floor(time);
-    long long minutes = std::llround((time - day) * 1440.0);
-    if (minutes == 1440) {
-        day += 1.0;
-        minutes = 0;
-    }
-    if (minutes % 30 == 0) return SISHELLLMX::DAYTOSTR(day + static_cast<double>(minutes) / 1440.0);
-    return SISHELLLMX::DAYTOSTR(day).substr(0, 11) +
-           FormatLine("(\"-\",i2.2,\"h\",i2.2)", {minutes / 60, minutes % 60});
-}
-
 // The text of FLOATTOSTRING4 without its blanks, right-aligned in 12 columns.
 std::string valueRight12(double x) {
     std::string text;
@@ -111,6 +97,18 @@ bool EXPOSURE::inTimeWindow(double day, double start, double end) {
 
 std::string EXPOSURE::exposureFileName(const std::string& runId, int cmp) {
     return TrimRight(runId) + "_" + std::to_string(cmp) + ".xpo";
+}
+
+std::string EXPOSURE::minuteText(double time) {
+    double day = std::floor(time);
+    long long minutes = std::llround((time - day) * 1440.0);
+    if (minutes == 1440) {
+        day += 1.0;
+        minutes = 0;
+    }
+    if (minutes % 30 == 0) return SISHELLLMX::DAYTOSTR(day + static_cast<double>(minutes) / 1440.0);
+    return SISHELLLMX::DAYTOSTR(day).substr(0, 11) +
+           FormatLine("(\"-\",i2.2,\"h\",i2.2)", {minutes / 60, minutes % 60});
 }
 
 std::string EXPOSURE::twaHead(double period) {

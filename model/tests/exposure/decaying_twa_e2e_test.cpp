@@ -113,9 +113,10 @@ class DecayRun {
     std::string output_;
 };
 
-// Daily input, the drift on 2 January 0:00 (a day after the start): the rows of 4 and
-// 5 January 0:00 lie 2 and 3 days after it. A period of part of a day starts within a day of
-// the input, where the concentration halves.
+// Daily input, the drift on 2 January 0:00 (a day after the start): the rows of 3 to
+// 6 January 0:00 lie 1 to 4 days after it. A period of part of a day starts within a day of
+// the input, where the concentration halves; one that starts before the start of the run
+// counts that time as zero.
 TEST(DecayingTwa, PeriodsOfPartOfADayUnderDailyInputAreTheMeanOverThePeriod) {
     const DecayRun run(
         {"Daily", "01-Jan-2000", "05-Jan-2000", "02-Jan-2000", "5.0",
@@ -124,7 +125,8 @@ TEST(DecayingTwa, PeriodsOfPartOfADayUnderDailyInputAreTheMeanOverThePeriod) {
     const struct {
         const char* date;
         double sinceDrift;
-    } rows[] = {{"04-Jan-2000", 2.0}, {"05-Jan-2000", 3.0}, {"06-Jan-2000", 4.0}};
+    } rows[] = {
+        {"03-Jan-2000", 1.0}, {"04-Jan-2000", 2.0}, {"05-Jan-2000", 3.0}, {"06-Jan-2000", 4.0}};
     const double periods[] = {1.0, 1.5, 2.5};
     for (const auto& row : rows) {
         const auto w = run.xpoRow(row.date);
