@@ -1031,6 +1031,12 @@ def check_twa_maxima(folder, maxima, start, run_end):
         if not found:
             continue
         _, _, date, value = found[0]
+        if (date, value) == ("no", "TWA above zero in its time window"):
+            if best is None or best > 0.0:
+                return ("%s.sum: target %s prints no TWA above zero in its window; the .xpo "
+                        "holds %s" % (RUN_ID, name, "no row of it" if best is None else
+                                      "%.4g (at %s)" % (best, best_row[1])))
+            continue
         printed_start = parse_day(date)
         number = to_float(value) if not value.startswith("<") else 0.0
         if best is None:
@@ -1046,7 +1052,7 @@ def check_twa_maxima(folder, maxima, start, run_end):
                     "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
         if best > 1e-6 and printed_start is not None and (
                 printed_start + datetime.timedelta(days=p) > run_end + datetime.timedelta(
-                    minutes=31)):  # the date is printed to the half hour
+                    minutes=1)):  # the date is printed to the minute
             return ("%s.sum: maximum TWA of %s is dated %s, its period ends after the run" % (
                 RUN_ID, name, date))
     return None

@@ -217,6 +217,9 @@ STAND_IN = textwrap.dedent("""\
         write_xpo(); write_out(); ok()
         write_sum(maxima=["T1                1.00    01-Jan-2000-00h00       5.000",
                           "T2                0.50    31-Dec-1999-12h00      < 1e-6"])
+    elif scenario == "twa_above_zero_missed":
+        write_xpo(); write_out(); ok()
+        write_sum(maxima=["T1                1.00    no TWA above zero in its time window"])
     elif scenario == "water_balance":
         write_xpo(); write_out(); ok()
         write_sum(water=[0.08, 0.0, 0, 0, 0, 0, -0.03, 0, -0.1, 0.2, -0.01, 0, 0])
@@ -388,6 +391,8 @@ class SweepJudgement(unittest.TestCase):
             ("out_balance", "own check: run1.out: AmaSed of Sub changes by"),
             ("twa_never_falls", "own check: run1_1.xpo: TWA-1d of T1"),
             ("twa_max_missed", "own check: run1.sum: maximum TWA of T1"),
+            ("twa_above_zero_missed",
+             "own check: run1.sum: target T1 prints no TWA above zero in its window"),
         ]
         for scenario, expected in cases:
             with self.subTest(scenario=scenario):

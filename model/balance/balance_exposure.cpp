@@ -254,11 +254,11 @@ void BALANCE::writePeakTable(bool water) {
             add(t, "(\"Global max\",14x,a12,4x,a17,7x,i6)",
                 {rightAligned12(factor * cmax), date, dayNr});
         }
-        // Whole days from the day of the maximum to the end of the simulated period.
-        const int daysLeft = static_cast<int>(dayNumber(shell.TIMEND()) + 1.0 - dayNumber(when));
+        // A row of N days holds a value when the moment N days after the maximum lies in the
+        // simulated period, which ends at TIMEND (the end of the day of TimEnd).
         for (std::size_t w = 0; w < NumExposureWindows; ++w) {
             const int n = ExposureWindowDays[w];
-            if (daysLeft + 1 > n) {
+            if (SISHELLLMX::LESSEQUAL(when + n, shell.TIMEND())) {
                 const std::string label = water ? kPecSwRows[w].label : kPecSedRows[w].label;
                 add(t, "(a,9x,a12,4x,a17,7x,i6)",
                     {label, rightAligned12(factor * peak.afterMax(i, w)),

@@ -60,8 +60,15 @@ class EXPOSURE {
     // day number `end` of the target year, both inside.
     static bool inTimeWindow(double day, double start, double end);
     // Column head of a target of period p days: "TWA-<T>d" right-aligned in 13 columns, T the
-    // whole number nearest to p.
+    // period in days: a whole number as such, another with the decimals it needs (up to four,
+    // as room allows): TWA-1.5d, TWA-0.999d.
     static std::string twaHead(double period);
+    // The date text of a moment to the minute: whole and half hours as DAYTOSTR writes them,
+    // other minutes as they are (02-Jan-2000-02h37).
+    static std::string minuteText(double time);
+    // Shell steps of `step` days are cut into this many slots of the TWA history: the hours of
+    // a step of whole hours, else one slot per step.
+    static int slotsPerStep(double step);
 
     // The segments first to last of numSeg whose mean is the target-stretch concentration,
     // from `from` to `to` m (their outer boundaries).
@@ -81,6 +88,9 @@ class EXPOSURE {
 
   private:
     void readTargetRow(int i);
+    // The time integral of the target-stretch concentration at every hour inside a shell step
+    // (the steps of the water layer cross them), taken as the integral advances.
+    void sampleInnerMarks();
     // The hourly tables of the targets, made on the first call (the first substance step).
     void setUpTargetTwaOnce();
     void writeExposureHeader(int unit, int cmp, int year);
@@ -95,13 +105,22 @@ class EXPOSURE {
     int filTgt_ = 0;
 
     // History of the time integral of the target-stretch concentration per compound: a ring
-    // of numHrMax_ slots, one per shell step of step_ days, newest at ringHead_; slots not yet
-    // reached hold 0.
+    // of numHrMax_ slots of slotStep_ days (an hour, or a shell step when that is shorter),
+    // newest at ringHead_; slots not yet reached hold 0.
     bool twaFirst_ = true;
     int numHrMax_ = 1;
-    double step_ = 1.0 / 24.0;
+    double slotStep_ = 1.0 / 24.0;
     std::size_t ringHead_ = 0;
     std::vector<double> conLiqWatLayCumExp_;  // compound-major: numHrMax_ slots per compound
+    // The slots inside the current shell step (all but its end), per compound, filled from the
+    // integral at the ends of the water steps around each.
+    bool marksFirst_ = true;
+    int slotsPerStep_ = 1;
+    long long shellSteps_ = 0;    // shell steps done: the current one starts after these
+    int marksFilled_ = 0;         // inner slots of the current shell step filled so far
+    double markedTime_ = 0.0;     // time of the integral last seen (d)
+    std::vector<double> marked_;  // per compound: the integral last seen
+    std::vector<double> inner_;   // compound-major: slotsPerStep_ - 1 per compound
     std::vector<double> conLiqWatLayTgtTwa_;  // per target, compound being processed
     std::vector<int> filExpTmp_;
     std::vector<std::string> expConFile_;

@@ -1,6 +1,7 @@
 // EXPOSURE: the end of the run for VELMOR and SORAM. Each compound's hourly table is read
 // once; the rows of its target year become the exposure file <run id>_<n>.xpo, and the
 // maximum TWA of every target within its time window of that year goes to "twa.tmp".
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "balance/balance.h"
 #include "compounds/compound.h"
 #include "exposure/exposure.h"
+#include "exposure/hourly_record.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
 #include "shell/sishell.h"
@@ -17,51 +19,37 @@
 namespace limnex {
 
 namespace {
-constexpr std::size_t kValuesPerLine = 11;
-constexpr std::size_t kValueWidth = 13;
-constexpr std::size_t kFirstValueColumn = 28;  // 0-based: after time, date and their blanks
 constexpr double kZeroTwa = 1e-30;
 
-// One record of an hourly table.
-struct HourlyRow {
-    double time = 0.0;
-    std::string date;            // 17 characters, as written
-    std::vector<double> values;  // concentration, then the TWA of every target
-};
-
-bool readValues(std::string_view text, std::size_t from, std::size_t count,
-                std::vector<double>& values) {
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t at = from + k * kValueWidth;
-        if (at >= text.size()) return false;
-        double value = 0.0;
-        const std::string field = TrimBoth(text.substr(at, kValueWidth));
-        if (field.empty() || ReadFirstReal(field, value) != ReadStatus::Ok) return false;
-        values.push_back(value);
-    }
-    return true;
+// What the file shows of a value: its four digits (g12.4), read back.
+double shown(double value) {
+    double read = 0.0;
+    return ReadFirstReal(TrimBoth(FormatReal("g12.4", value)), read) == ReadStatus::Ok ? read
+                                                                                       : value;
 }
 
-// Reads the next record (a line and, with more than ten targets, its continuation lines).
-// False at the end of the table or on a record that cannot be read.
-bool readHourlyRow(FortranUnits& units, int unit, std::size_t numValues, HourlyRow& row) {
-    std::string line;
-    if (units.ReadLine(unit, line) != ReadStatus::Ok || line.size() < kFirstValueColumn) {
-        return false;
+// A value of the exposure file in its 12 columns. Past an exponent of 99 the form drops its
+// E (0.3053-100), which readers of numbers take for no number: the E goes back in.
+std::string xpoField(double value) {
+    std::string text = FormatReal("g12.4", value);
+    if (text.find('E') != std::string::npos) return text;
+    const std::size_t sign = text.find_last_of("+-");
+    if (sign == std::string::npos || sign == 0 || !std::isdigit(text[sign - 1])) return text;
+    text.insert(sign, 1, 'E');
+    if (text.front() == ' ') {
+        text.erase(0, 1);
+    } else {
+        // No blank in front: the leading zero of the mantissa makes room.
+        text.erase(text.find("0."), 1);
     }
-    row.values.clear();
-    if (ReadFirstReal(TrimBoth(std::string_view(line).substr(0, 9)), row.time) != ReadStatus::Ok) {
-        return false;
-    }
-    row.date = line.substr(10, 17);
-    std::size_t first = std::min(numValues, kValuesPerLine);
-    if (!readValues(line, kFirstValueColumn, first, row.values)) return false;
-    while (row.values.size() < numValues) {
-        if (units.ReadLine(unit, line) != ReadStatus::Ok) return false;
-        const std::size_t more = std::min(numValues - row.values.size(), kValuesPerLine);
-        if (!readValues(line, 0, more, row.values)) return false;
-    }
-    return true;
+    return text;
+}
+
+// A TWA above the maximum so far: larger by more than the rounding of its sums, relative to
+// its size, so that among equal TWAs the first row stays, and a maximum of 1e-9 g.m-3 is
+// found as surely as one of 1 g.m-3.
+bool above(double twa, double max) {
+    return twa > max + 1e-9 * std::fabs(max);
 }
 
 // The text of FLOATTOSTRING4 without its blanks, right-aligned in 12 columns.
@@ -94,8 +82,10 @@ DATERECORD inYear(SISHELLLMX& shell, double time, int year) {
     return date;
 }
 
-// The row written for a target none of whose TWAs of the target year falls in its window.
+// The rows written for a target none of whose TWAs of the target year falls in its window,
+// and for one whose window holds no TWA above zero.
 constexpr const char* kNoTwaInWindow = "no TWA of the run in its time window";
+constexpr const char* kNoTwaAboveZero = "no TWA above zero in its time window";
 }  // namespace
 
 bool EXPOSURE::inTimeWindow(double day, double start, double end) {
@@ -109,11 +99,32 @@ std::string EXPOSURE::exposureFileName(const std::string& runId, int cmp) {
     return TrimRight(runId) + "_" + std::to_string(cmp) + ".xpo";
 }
 
+std::string EXPOSURE::minuteText(double time) {
+    double day = std::floor(time);
+    long long minutes = std::llround((time - day) * 1440.0);
+    if (minutes == 1440) {
+        day += 1.0;
+        minutes = 0;
+    }
+    if (minutes % 30 == 0) return SISHELLLMX::DAYTOSTR(day + static_cast<double>(minutes) / 1440.0);
+    return SISHELLLMX::DAYTOSTR(day).substr(0, 11) +
+           FormatLine("(\"-\",i2.2,\"h\",i2.2)", {minutes / 60, minutes % 60});
+}
+
 std::string EXPOSURE::twaHead(double period) {
     const long long whole = std::llround(period);
-    if (whole < 10) return FormatLine("(7x,a4,i1,a1)", {"TWA-", whole, "d"});
-    if (whole < 100) return FormatLine("(6x,a4,i2,a1)", {"TWA-", whole, "d"});
-    return FormatLine("(5x,a4,i3,a1)", {"TWA-", whole, "d"});
+    if (std::fabs(period - static_cast<double>(whole)) <= 1e-9 * std::max(1.0, period)) {
+        if (whole < 10) return FormatLine("(7x,a4,i1,a1)", {"TWA-", whole, "d"});
+        if (whole < 100) return FormatLine("(6x,a4,i2,a1)", {"TWA-", whole, "d"});
+        return FormatLine("(5x,a4,i3,a1)", {"TWA-", whole, "d"});
+    }
+    // A period of part of a day: its decimals, up to four while the number takes at most
+    // seven columns, without trailing zeros but one.
+    const int decimals = period < 100.0 ? 4 : 3;
+    std::string number = TrimBoth(FormatRealFit("f16." + std::to_string(decimals), period));
+    while (number.back() == '0' && number[number.size() - 2] != '.') number.pop_back();
+    const std::string head = "TWA-" + number + "d";
+    return std::string(head.size() < 13 ? 13 - head.size() : 1, ' ') + head;
 }
 
 EXPOSURE::StretchKey EXPOSURE::stretchKey(CallingProgram cp, const AveragedStretch& stretch) {
@@ -228,35 +239,40 @@ void EXPOSURE::copyTargetYear(int cmp, int unit, int twaUnit) {
         end[static_cast<std::size_t>(t - 1)] =
             SISHELLLMX::GETDAYNUMBER(inYear(shell, TGTEND(t), year));
     }
-    std::vector<double> twaMax(numTgt, 0.0), dayNrTwa(numTgt, 0.0);
+    // Per target: the largest TWA of its window, what the file shows of it, and the time of
+    // its row.
+    std::vector<double> twaMax(numTgt, 0.0), twaShown(numTgt, 0.0), timeMax(numTgt, 0.0);
     std::vector<bool> seen(numTgt, false);  // a row of the window was read
 
     const int hourly = filExpTmp_[k];
     units.Rewind(hourly);
-    HourlyRow row;
+    HourlyRecord row;
+    std::string line;
     std::vector<FormatItem> items;
-    while (readHourlyRow(units, hourly, numTgt + 1, row)) {
+    while (units.ReadLine(hourly, line) == ReadStatus::Ok &&
+           readHourlyRecord(line, numTgt + 1, row)) {
         const DATERECORD date = shell.STRTODATE(row.date);
         if (static_cast<int>(date.year) != year) continue;
         items.clear();
-        items.emplace_back(row.time);
+        items.emplace_back(row.shownTime);
         items.emplace_back(row.date);
-        items.emplace_back(row.values[0] * 1000.0);
+        items.emplace_back(xpoField(shown(row.values[0]) * 1000.0));
         const double day = SISHELLLMX::GETDAYNUMBER(date);
         for (std::size_t t = 0; t < numTgt; ++t) {
-            double& twa = row.values[t + 1];
+            double twa = row.values[t + 1];
             if (twa < kZeroTwa) twa = 0.0;
-            items.emplace_back(twa * 1000.0);
+            double twaFile = shown(twa);
+            if (twaFile < kZeroTwa) twaFile = 0.0;
+            items.emplace_back(xpoField(twaFile * 1000.0));
             if (!inTimeWindow(day, start[t], end[t])) continue;
             seen[t] = true;
-            if (SISHELLLMX::GREATERTHAN(twa, twaMax[t])) {
+            if (above(twa, twaMax[t])) {
                 twaMax[t] = twa;
-                // The row's time is read back with three decimals of a day; rows lie on
-                // whole hours.
-                dayNrTwa[t] = std::round(row.time * 24.0) / 24.0;
+                twaShown[t] = twaFile;
+                timeMax[t] = row.time;
             }
         }
-        static const FortranFormat rowFormat("(f9.3,1x,a17,1x,11(1x,g12.4))");
+        static const FortranFormat rowFormat("(f9.3,1x,a17,1x,11(1x,a12))");
         units.Write(unit, rowFormat, std::span<const FormatItem>(items));
     }
     units.CloseAndDelete(hourly);
@@ -265,15 +281,17 @@ void EXPOSURE::copyTargetYear(int cmp, int unit, int twaUnit) {
     for (int t = 1; t <= numTgt_; ++t) {
         const auto j = static_cast<std::size_t>(t - 1);
         const double period = TGTPERIOD(t);
-        if (!seen[j]) {
+        if (!seen[j] || twaMax[j] == 0.0) {
             units.Write(twaUnit, "(a11,2x,f7.2,4x,a)",
-                        {TGTNAM(t).substr(0, 11), period, std::string(kNoTwaInWindow)});
+                        {TGTNAM(t).substr(0, 11), period,
+                         std::string(seen[j] ? kNoTwaAboveZero : kNoTwaInWindow)});
             continue;
         }
-        units.Write(twaUnit, "(a11,2x,f7.2,4x,a17,1x,a12)",
-                    {TGTNAM(t).substr(0, 11), period,
-                     SISHELLLMX::DAYTOSTR(shell.TIMSTART() + dayNrTwa[j] - period),
-                     valueRight12(twaMax[j] * 1000.0)});
+        // The maximum as the file shows it in its row; its period starts a period before.
+        units.Write(
+            twaUnit, "(a11,2x,f7.2,4x,a17,1x,a12)",
+            {TGTNAM(t).substr(0, 11), period, minuteText(shell.TIMSTART() + timeMax[j] - period),
+             valueRight12(twaShown[j] * 1000.0)});
     }
     units.WriteLine(twaUnit, "* ");
 }

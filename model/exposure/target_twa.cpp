@@ -8,6 +8,7 @@
 #include "balance/balance.h"
 #include "compounds/compound.h"
 #include "exposure/exposure.h"
+#include "exposure/hourly_record.h"
 #include "hydrology/hydr.h"
 #include "properties/sysconc.h"
 #include "shell/fortran_format.h"
@@ -18,8 +19,6 @@
 namespace limnex {
 
 namespace {
-constexpr const char* kRecordFormat = "(f9.3,1x,a17,1x,11(1x,g12.4))";
-
 // The shell steps that a period of p days spans, with steps of `step` days: a whole number
 // when p is a multiple of the step (within rounding), else its fraction too.
 double stepsBack(double period, double step) {
@@ -104,19 +103,63 @@ void EXPOSURE::UPDATETGTEXPCON() {
         c.SETCOMPOUNDPROPERTY(conc.ConLiqWatAvg, cmp, aAll / vAll);
         c.SETCOMPOUNDPROPERTY(conc.ConLiqWatNLAvg, cmp, aTgt / vTgt);
     }
+    sampleInnerMarks();
+}
+
+int EXPOSURE::slotsPerStep(double step) {
+    const double hours = step * 24.0;
+    const double whole = std::round(hours);
+    return whole >= 2.0 && std::fabs(hours - whole) <= 1e-9 * whole ? static_cast<int>(whole) : 1;
+}
+
+void EXPOSURE::sampleInnerMarks() {
+    Modules& m = modules_;
+    SISHELLLMX& shell = *m.shell;
+    const int numCmp = m.compounds->GETNUMCMP();
+    if (marksFirst_) {
+        marksFirst_ = false;
+        // One slot per shell step: an hour's step under hourly input. A day's step under
+        // daily input holds 24 slots, so that a period of part of a day ends on the hour
+        // and not on a straight line drawn across the day.
+        const double step = shell.DELTIMSHELL() > 0.0 ? shell.DELTIMSHELL() : 1.0 / 24.0;
+        slotsPerStep_ = slotsPerStep(step);
+        slotStep_ = step / slotsPerStep_;
+        markedTime_ = shell.TIMSTART();
+        marked_.assign(static_cast<std::size_t>(numCmp), 0.0);
+        inner_.assign(
+            static_cast<std::size_t>(numCmp) * static_cast<std::size_t>(slotsPerStep_ - 1), 0.0);
+    }
+    const COMPOUNDPROPERTY& cum = m.balance->CONLIQWATNLAVGCUM;
+    if (slotsPerStep_ == 1 || !cum.created || !(cum.timeStamp > markedTime_)) return;
+    const double now = cum.timeStamp;
+    const auto inner = static_cast<std::size_t>(slotsPerStep_ - 1);
+    const double stepStart =
+        shell.TIMSTART() + static_cast<double>(shellSteps_) * slotsPerStep_ * slotStep_;
+    // Within a water step the integral grows linearly: its concentration holds over the step.
+    while (marksFilled_ < slotsPerStep_ - 1) {
+        const double mark = stepStart + (marksFilled_ + 1) * slotStep_;
+        if (mark > now + 1e-9) break;
+        const double f = std::clamp((mark - markedTime_) / (now - markedTime_), 0.0, 1.0);
+        for (std::size_t k = 0; k < static_cast<std::size_t>(numCmp); ++k) {
+            inner_[k * inner + static_cast<std::size_t>(marksFilled_)] =
+                marked_[k] + f * (cum.CMP[k] - marked_[k]);
+        }
+        ++marksFilled_;
+    }
+    markedTime_ = now;
+    std::copy_n(cum.CMP.begin(), marked_.size(), marked_.begin());
 }
 
 void EXPOSURE::setUpTargetTwaOnce() {
     if (!twaFirst_) return;
     twaFirst_ = false;
+    sampleInnerMarks();
     SISHELLLMX& shell = *modules_.shell;
     auto& units = shell.units();
     const int numCmp = modules_.compounds->GETNUMCMP();
-    // One slot per shell step: a day's step under daily input, an hour's otherwise.
-    step_ = shell.DELTIMSHELL() > 0.0 ? shell.DELTIMSHELL() : 1.0 / 24.0;
     numHrMax_ = 1;
     for (int t = 1; t <= numTgt_; ++t)
-        numHrMax_ = std::max(numHrMax_, historySlots(TGTPERIOD(t), step_));
+        numHrMax_ = std::max(numHrMax_, historySlots(TGTPERIOD(t), slotStep_));
     conLiqWatLayCumExp_.assign(
         static_cast<std::size_t>(numCmp) * static_cast<std::size_t>(numHrMax_), 0.0);
     conLiqWatLayTgtTwa_.assign(static_cast<std::size_t>(numTgt_), 0.0);
@@ -144,31 +187,39 @@ void EXPOSURE::UPDATENLTWAEXPOSURECONC(ExposureStep step) {
     const double time = now - shell.TIMSTART();
     const int numCmp = m.compounds->GETNUMCMP();
     const auto slots = static_cast<std::size_t>(numHrMax_);
-    // The ring moves one slot back: the new value takes the place of the oldest.
-    ringHead_ = (ringHead_ + slots - 1) % slots;
-    std::vector<FormatItem> items;
+    const auto inner = static_cast<std::size_t>(slotsPerStep_ - 1);
+    // The last water step of the shell step; the end of the step is the integral itself.
+    sampleInnerMarks();
+    const auto atEnd = [&](std::size_t k) {
+        const COMPOUNDPROPERTY& cum = m.balance->CONLIQWATNLAVGCUM;
+        return cum.created ? cum.CMP[k] : 0.0;
+    };
+    // The ring moves one slot back per slot of the step: the new values take the places of
+    // the oldest.
+    for (std::size_t j = 0; j <= inner; ++j) {
+        ringHead_ = (ringHead_ + slots - 1) % slots;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(numCmp); ++k) {
+            const bool filled = j < static_cast<std::size_t>(marksFilled_);
+            conLiqWatLayCumExp_[k * slots + ringHead_] = filled ? inner_[k * inner + j] : atEnd(k);
+        }
+    }
+    marksFilled_ = 0;
+    ++shellSteps_;
+    std::string line;
     for (int cmp = 1; cmp <= numCmp; ++cmp) {
-        double* history = conLiqWatLayCumExp_.data() + static_cast<std::size_t>(cmp - 1) * slots;
-        auto slot = [&](int k) -> double& {
-            return history[(ringHead_ + static_cast<std::size_t>(k - 1)) % slots];
-        };
-        slot(1) = m.balance->CONLIQWATNLAVGCUM.created
-                      ? m.balance->CONLIQWATNLAVGCUM.CMP[static_cast<std::size_t>(cmp - 1)]
-                      : 0.0;
+        const double* history =
+            conLiqWatLayCumExp_.data() + static_cast<std::size_t>(cmp - 1) * slots;
         // The mean over the period, whatever the step; before a whole period has passed
         // since the start, the time before it counts as 0.
-        const IntegralAt integral = [&](int k) { return slot(k); };
+        const IntegralAt integral = [&](int k) {
+            return history[(ringHead_ + static_cast<std::size_t>(k - 1)) % slots];
+        };
         for (int t = 1; t <= numTgt_; ++t)
             conLiqWatLayTgtTwa_[static_cast<std::size_t>(t - 1)] =
-                trailingMean(integral, TGTPERIOD(t), step_);
-        items.clear();
-        items.emplace_back(time);
-        items.emplace_back(date);
-        items.emplace_back(m.systemConcentration->CONLIQWATNLAVG(cmp));
-        for (double twa : conLiqWatLayTgtTwa_) items.emplace_back(twa);
-        static const FortranFormat recordFormat(kRecordFormat);
-        units.Write(filExpTmp_[static_cast<std::size_t>(cmp - 1)], recordFormat,
-                    std::span<const FormatItem>(items));
+                trailingMean(integral, TGTPERIOD(t), slotStep_);
+        line = hourlyRecordLine(time, date, m.systemConcentration->CONLIQWATNLAVG(cmp),
+                                conLiqWatLayTgtTwa_);
+        units.WriteLine(filExpTmp_[static_cast<std::size_t>(cmp - 1)], line);
     }
 }
 

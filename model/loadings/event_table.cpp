@@ -278,19 +278,20 @@ void EVENTHANDLER::readStretch(int i, EventOption option) {
 }
 
 // A loading is taken from a day before the start time to a day before the end of the
-// simulated period (TimEnd at 0:00, as the end time runs to the end of that day). The stop
-// names the row or application, its date and that range.
+// simulated period (TimEnd at 0:00, as the end time runs to the end of that day); one before
+// the start is never applied, which its warning tells (checkCanFire). The stop names the row
+// or application, its date and the range of loadings that are applied.
 void EVENTHANDLER::checkPeriod(int i, EventOption option) {
     auto& shell = *modules_.shell;
     const double x = table_.X(i);
-    const double first = shell.TIMSTART() - 1.0;
+    const double first = shell.TIMSTART();
     const double last = shell.TIMEND() - 1.0;
     if (x + 1.0 >= shell.TIMSTART() && x + 1.0 <= shell.TIMEND()) return;
     const std::string what = option == EventOption::Drift
                                  ? "The loading of " + eventSource(i) + " is dated " + eventDate(x)
                                  : eventSource(i) + " is dated " + eventDate(x);
     shell.FATALERROR(-1, "GetEvtTable", "Date of loading is not in simulation period", what,
-                     "A loading must lie from " + eventDate(first) + " to " + eventDate(last) +
+                     "A loading is applied from " + eventDate(first) + " to " + eventDate(last) +
                          ", a day before the simulated period ends at " +
                          eventDate(shell.TIMEND()));
 }

@@ -151,17 +151,18 @@ const std::string& LIMNEX::profileFormat(std::string& format, const char* middle
                                          const char* realSuffix) {
     auto& shell = *modules_.shell;
     if (format.empty()) {
-        format = "(" + TrimRight(shell.TIMEFORMAT()) + ",1x,a11,1x,a18,1x," + middle + "400(" +
+        format = "(" + TrimRight(shell.TIMEFORMAT()) + ",1x,a18,1x,a18,1x," + middle + "400(" +
                  TrimRight(shell.REALFORMAT()) + realSuffix + ")" + ")";
     }
     return format;
 }
 
-// Time item and date text of a profile: the middle of the print interval that ends now.
+// Time item and date text of a profile: the middle of the print interval that ends now,
+// dated with its hour as the rows of the output variables are.
 LIMNEX::ProfileStamp LIMNEX::profileStamp() {
     auto& shell = *modules_.shell;
     const double t = modules_.timer->GETTIMLMX() - 0.5 * shell.DELTIMPRN();
-    return {shell.PRINTTIMECOLUMN(t), SISHELLLMX::DAYTOSTR(std::trunc(t))};
+    return {shell.PRINTTIMECOLUMN(t), SISHELLLMX::DAYTOSTR(t)};
 }
 
 void LIMNEX::PRINTHORIZONTALPROFILE() {

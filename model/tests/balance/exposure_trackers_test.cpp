@@ -164,16 +164,42 @@ void PrintTo(const HeadCase& c, std::ostream* os) {
 
 class TwaHead : public ::testing::TestWithParam<HeadCase> {};
 
-TEST_P(TwaHead, IsTheNearestWholeDayRightAlignedInThirteenColumns) {
+TEST_P(TwaHead, TellsThePeriodRightAlignedInThirteenColumns) {
     EXPECT_EQ(EXPOSURE::twaHead(GetParam().period), GetParam().head);
 }
 
+// Whole days as they always were; a period of part of a day with its decimals (up to four,
+// three from 100 d on), so that 0.999 d, 1 d and 1.02 d head three columns apart.
 INSTANTIATE_TEST_SUITE_P(
     Exposure, TwaHead,
     ::testing::Values(HeadCase{7, "       TWA-7d"}, HeadCase{28, "      TWA-28d"},
-                      HeadCase{100, "     TWA-100d"}, HeadCase{2.5, "       TWA-3d"},
-                      HeadCase{9.6, "      TWA-10d"}, HeadCase{0.4, "       TWA-0d"}),
+                      HeadCase{100, "     TWA-100d"}, HeadCase{999, "     TWA-999d"},
+                      HeadCase{1, "       TWA-1d"}, HeadCase{2.5, "     TWA-2.5d"},
+                      HeadCase{9.6, "     TWA-9.6d"}, HeadCase{0.4, "     TWA-0.4d"},
+                      HeadCase{1.5, "     TWA-1.5d"}, HeadCase{0.999, "   TWA-0.999d"},
+                      HeadCase{1.02, "    TWA-1.02d"}, HeadCase{1.0 / 24.0, "  TWA-0.0417d"},
+                      HeadCase{12.3456, " TWA-12.3456d"}, HeadCase{123.4567, " TWA-123.457d"}),
     [](const auto& aInfo) { return ParamName("period", aInfo.param.period); });
+
+// The start of a maximum TWA to the minute; whole and half hours as the model's dates are.
+TEST(MinuteText, GivesTheMinuteOfTheMoment) {
+    constexpr double kJan1 = 36524.0;  // 1 January 2000 0:00
+    constexpr double kMinute = 1.0 / 1440.0;
+    const struct {
+        double time;
+        const char* text;
+    } cases[] = {
+        {kJan1 + 157 * kMinute, "01-Jan-2000-02h37"},
+        {kJan1 + 302 * kMinute, "01-Jan-2000-05h02"},
+        {kJan1 + 1.0 - 1.02 + 1.0, "01-Jan-2000-23h31"},  // 2 January 0:00 less 1.02 d, plus 1 d
+        {kJan1 + 14.0 / 24.0, "01-Jan-2000-14h00"},
+        {kJan1 + 14.5 / 24.0, "01-Jan-2000-14h30"},
+        {kJan1, "01-Jan-2000      "},
+        {kJan1 + 1439.8 * kMinute, "02-Jan-2000      "},
+        {kJan1 - 0.02, "31-Dec-1999-23h31"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(EXPOSURE::minuteText(c.time), c.text) << c.text;
+}
 
 // Never cut: a name of more than 32 characters keeps its number and its ending.
 TEST(ExposureFileName, IsTheWholeRunIdUnderscoreNumber) {

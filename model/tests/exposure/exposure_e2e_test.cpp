@@ -375,11 +375,12 @@ TEST_F(ZentroExposure, HeadersNameTheLastSegmentAndTheDepthOfTheTargetLayer) {
 // ---- ZENTRO, a peak two days before the end ------------------------------------------------
 
 // One spray on 2 January and a run that ends with 3 January (TimEnd, so the simulated
-// period ends at 4 January 0:00). The row of N days after the peak is a value row when
-// R + 1 > N, with R = day(end) + 1 - day(peak) the whole days from the day of the peak to
-// the end: R = 4 + 1 - Daynr here, so a peak on day 2 has value rows for 1 and 2 days and
-// dash rows from 4 days on.
-TEST(ZentroPeakNearTheEnd, RowsAfterThePeakFollowTheWholeDaysLeft) {
+// period ends at 4 January 0:00). The row of N days after the peak holds the value of that
+// moment when it lies in the simulated period, and is the dash row of its window when it lies
+// after the end: the water peaks at the spray, 2 January 0:00, so its rows of 1 and 2 days
+// (3 and 4 January 0:00) hold values; the sediment peaks later, so that its row of one day
+// lies after the end.
+TEST(ZentroPeakNearTheEnd, RowsAfterThePeakHoldValuesUpToTheEndOfTheRun) {
     RunFolder folder;
     for (const char* name : {"zentro.lmx", "Westland.met"})
         std::filesystem::copy_file(kFixtures / name, folder.path() / name);
@@ -428,15 +429,27 @@ TEST(ZentroPeakNearTheEnd, RowsAfterThePeakFollowTheWholeDaysLeft) {
         const auto peak = words(*global);
         ASSERT_GE(peak.size(), 5u) << *global;
         const int dayNr = std::stoi(peak.back());
+        // The time of the peak in days after 1 January 0:00, from its date text.
+        const std::string& date = peak[3];
+        ASSERT_EQ(date.substr(2, 9), "-Jan-2000") << *global;
+        const double hour = date.size() == 17 ? std::stod(date.substr(12, 2)) : 0.0;
+        const double time = std::stod(date.substr(0, 2)) - 1.0 + hour / 24.0;
         if (t == 0) {
-            EXPECT_EQ(peak[3], "02-Jan-2000");  // the spray
+            EXPECT_EQ(date, "02-Jan-2000");  // the spray
             EXPECT_EQ(dayNr, 2);
+        } else {
+            EXPECT_GT(time, 2.0) << "the row of one day should lie after the end";
         }
-        const int daysLeft = 4 + 1 - dayNr;
+        constexpr double kEnd = 3.0;  // 4 January 0:00
         for (std::size_t w = 0; w < 4; ++w) {
             const std::string& row = *(global + static_cast<std::ptrdiff_t>(table.firstRow + w));
-            if (daysLeft + 1 > windows[w]) {
-                EXPECT_EQ(words(row).back(), std::to_string(dayNr + windows[w])) << row;
+            if (time + windows[w] <= kEnd + 1e-9) {
+                const auto values = words(row);
+                ASSERT_GE(values.size(), 4u) << row;
+                EXPECT_EQ(values.back(), std::to_string(dayNr + windows[w])) << row;
+                EXPECT_EQ(values[values.size() - 2],
+                          "0" + std::to_string(2 + windows[w]) + "-Jan-2000")
+                    << row;
             } else {
                 EXPECT_EQ(row, table.dashRows[w]);
             }

@@ -80,5 +80,19 @@ TEST(TrailingMean, HistoryHoldsTheStepsOfTheLongestPeriodAndOneMore) {
     }
 }
 
+// The history holds the integral at every hour: a shell step of whole hours is cut into
+// them, one shorter than an hour (or of no whole number of hours) is a slot of its own.
+TEST(TrailingMean, SlotsOfTheHistoryAreHoursOrShorterSteps) {
+    const struct {
+        double step;
+        int slots;
+    } cases[] = {{1.0, 24},        {kHour, 1},       {2.0 * kHour, 2},
+                 {1.0 / 144.0, 1}, {1.5 * kHour, 1}, {0.5, 12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.step) + " d");
+        EXPECT_EQ(EXPOSURE::slotsPerStep(c.step), c.slots);
+    }
+}
+
 }  // namespace
 }  // namespace limnex

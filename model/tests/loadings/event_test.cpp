@@ -228,7 +228,7 @@ TEST(EventTable, DrainageApplicationOnTheLastDayNamesItsFileAndDate) {
                   "Date of loading is not in simulation period",
                   "Application 1 in file drain_a.m2l (row 1 of table Loadings) is dated "
                   "05-Jan-2000-09h00",
-                  "A loading must lie from 31-Dec-1999-00h00 to 05-Jan-2000-00h00, a day before "
+                  "A loading is applied from 01-Jan-2000-00h00 to 05-Jan-2000-00h00, a day before "
                   "the simulated period ends at 06-Jan-2000-00h00"}));
 }
 
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      {"Date of loading is not in simulation period",
                       "The loading of row 2 of table Loadings is dated 11-Jan-2001-00h00",
-                      "A loading must lie from 31-Dec-2000-00h00 to 10-Jan-2001-00h00, a day "
+                      "A loading is applied from 01-Jan-2001-00h00 to 10-Jan-2001-00h00, a day "
                       "before the simulated period ends at 11-Jan-2001-00h00"}},
         TableFailure{"OnTheLastDayAfterMidnight",
                      "DriftOnly",
@@ -322,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      {"Date of loading is not in simulation period",
                       "The loading of row 1 of table Loadings is dated 10-Jan-2001-13h00",
-                      "A loading must lie from 31-Dec-2000-00h00 to 10-Jan-2001-00h00, a day "
+                      "A loading is applied from 01-Jan-2001-00h00 to 10-Jan-2001-00h00, a day "
                       "before the simulated period ends at 11-Jan-2001-00h00"}},
         TableFailure{"TwoDaysBeforeStart",
                      "DriftOnly",
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      {"Date of loading is not in simulation period",
                       "The loading of row 1 of table Loadings is dated 30-Dec-2000-00h00",
-                      "A loading must lie from 31-Dec-2000-00h00 to 10-Jan-2001-00h00, a day "
+                      "A loading is applied from 01-Jan-2001-00h00 to 10-Jan-2001-00h00, a day "
                       "before the simulated period ends at 11-Jan-2001-00h00"}},
         TableFailure{"StretchBeyondTheWaterBody",
                      "DriftOnly",

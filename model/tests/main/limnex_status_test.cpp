@@ -38,11 +38,14 @@ TEST(Profiles, RowsPerSegmentAndPerOutputSegmentAndLayerWrittenOnce) {
 
     // Along the water course: 4 segments of 25 m, depth 0.3 m, the water temperature and
     // the dissolved concentration. Asked for in the first hourly step, they are written at
-    // the day's print time, stamped with the middle of that day.
+    // the day's print time, stamped with the middle of that day and dated with its hour in
+    // 18 columns, as the rows of the output variables are.
     const auto x = linesWith(out, "XProfile_Sub");
     ASSERT_EQ(x.size(), 4u) << out;
-    const std::string first = "    0.500 01-Jan-2000       XProfile_Sub   0.1250E+02  0.3000E+00";
-    const std::string last = "    0.500 01-Jan-2000       XProfile_Sub   0.8750E+02  0.3000E+00";
+    const std::string first =
+        "    0.500  01-Jan-2000-12h00       XProfile_Sub   0.1250E+02  0.3000E+00";
+    const std::string last =
+        "    0.500  01-Jan-2000-12h00       XProfile_Sub   0.8750E+02  0.3000E+00";
     EXPECT_EQ(x[0].substr(0, first.size()), first);
     EXPECT_EQ(x[3].substr(0, last.size()), last);
     ASSERT_EQ(x[0].size(), first.size() + 24);
@@ -52,14 +55,15 @@ TEST(Profiles, RowsPerSegmentAndPerOutputSegmentAndLayerWrittenOnce) {
     const auto z = linesWith(out, "ZProfile_Sub");
     ASSERT_EQ(z.size(), 16u);
     EXPECT_EQ(z[0],
-              "    0.500 01-Jan-2000       ZProfile_Sub   1  -0.2500E-02  0.6739E+00"
+              "    0.500  01-Jan-2000-12h00       ZProfile_Sub   1  -0.2500E-02  0.6739E+00"
               "  0.0000E+00  0.0000E+00");
-    EXPECT_EQ(z[15].substr(0, 45), "    0.500 01-Jan-2000       ZProfile_Sub   4 ");
+    EXPECT_EQ(z[15].substr(0, 52), "    0.500  01-Jan-2000-12h00       ZProfile_Sub   4 ");
 }
 
 // Hourly steps, a print a day and five profile dates: the event handler raises its flag in
 // every step of the day that ends at a profile date, and each date's profiles are written
-// once, at its print time, stamped with the middle of that day (time from the start, date).
+// once, at its print time, stamped with the middle of that day (time from the start, date
+// and hour).
 TEST(Profiles, EachDateIsWrittenOnceAtItsPrintTime) {
     std::string input =
         testing::withValue(e2e::RunFolder::fixture("minimal.lmx"), "TimEnd", "06-Jan-2000");
@@ -78,9 +82,10 @@ TEST(Profiles, EachDateIsWrittenOnceAtItsPrintTime) {
     const auto out = model.folder.read("run1.out");
 
     // The print times 02, 03, 04, 06 and 07 January at 0:00: the middle of the day before.
-    const std::vector<std::string> stamps = {"    0.500 01-Jan-2000", "    1.500 02-Jan-2000",
-                                             "    2.500 03-Jan-2000", "    4.500 05-Jan-2000",
-                                             "    5.500 06-Jan-2000"};
+    const std::vector<std::string> stamps = {
+        "    0.500  01-Jan-2000-12h00 ", "    1.500  02-Jan-2000-12h00 ",
+        "    2.500  03-Jan-2000-12h00 ", "    4.500  05-Jan-2000-12h00 ",
+        "    5.500  06-Jan-2000-12h00 "};
     const auto x = linesWith(out, "XProfile_Sub");
     const auto z = linesWith(out, "ZProfile_Sub");
     ASSERT_EQ(x.size(), 5u * 4u) << out;
@@ -88,9 +93,9 @@ TEST(Profiles, EachDateIsWrittenOnceAtItsPrintTime) {
     for (std::size_t block = 0; block < stamps.size(); ++block) {
         SCOPED_TRACE(stamps[block]);
         for (std::size_t row = 0; row < 4; ++row)
-            EXPECT_EQ(x[4 * block + row].substr(0, 21), stamps[block]);
+            EXPECT_EQ(x[4 * block + row].substr(0, 29), stamps[block]);
         for (std::size_t row = 0; row < 16; ++row)
-            EXPECT_EQ(z[16 * block + row].substr(0, 21), stamps[block]);
+            EXPECT_EQ(z[16 * block + row].substr(0, 29), stamps[block]);
     }
     EXPECT_FALSE(model.run.modules().eventHandler->FLGEVTPRN);
 }
