@@ -9,6 +9,7 @@
 namespace limnex {
 
 using namespace io;
+using detail::ShortestReal;
 
 namespace {
 using enum CallingProgram;
@@ -69,6 +70,24 @@ void HYDROLOGY::initialiseWaterFlow() {
               "OptWaterSystemType Pond is not possible for CallingProgram VELMOR or SORAM",
               "No crest width of the pond weir is read for these calling programs",
               "Choose OptWaterSystemType WaterCourse or Constant");
+
+    // Under a variable flow only a pond and the water courses of the other calling programs
+    // set a depth and a discharge; these would run with none.
+    if (!constantFlow && kind == Constant)
+        fatal(m_, "UpdateWaterFlow",
+              "OptWaterSystemType Constant needs OptFloWat Constant; OptFloWat is Variable",
+              "A system without pond or weir hydraulics has no variable flow: its water depth "
+              "and discharge would stay 0",
+              "Choose OptFloWat Constant (with VelWatFlwBas and DepWat), or OptWaterSystemType "
+              "Pond or WaterCourse");
+    if (!constantFlow && kind == WaterCourse && cp == Marela)
+        fatal(m_, "UpdateWaterFlow",
+              "OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
+              "CallingProgram Marela",
+              "No water depth of such a water course is computed for this calling program: it "
+              "would stay 0",
+              "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and "
+              "DepWat)");
 
     if (cp == Velmor) setSys(ws.QBOUUPSWATCRS, QBASWATCRSINP());
 
@@ -131,11 +150,12 @@ void HYDROLOGY::initialisePond() {
                                 100);
         setSys(ws.AREAERSSURPND, 10000.0 * AREAERSSURPNDINP());
         if (AREAERSSURPNDINP() > AREASURPNDINP())
-            fatal(
-                m_, "UpdateWaterFlow",
-                " Area contributing erosion fluxes, " + fmtFit("f4.1", AREAERSSURPNDINP()) + " ha",
-                " exceeds area contributing runoff fluxes, " + fmtFit("f4.1", AREASURPNDINP()) +
-                    " ha");
+            fatal(m_, "UpdateWaterFlow",
+                  " Area contributing erosion fluxes, " + fmtFit("f4.1", AREAERSSURPNDINP()) +
+                      " ha (AreaErsSurPndInp " + ShortestReal(AREAERSSURPNDINP()) + ")",
+                  " exceeds area contributing runoff fluxes, " + fmtFit("f4.1", AREASURPNDINP()) +
+                      " ha (AreaSurPndInp " + ShortestReal(AREASURPNDINP()) + ")",
+                  "Set AreaErsSurPndInp to at most AreaSurPndInp");
     } else if (cp == Marela) {
         w.RDWATERSYSTEMPROPERTY(ws.DEPWATINI, "DepWatIni", std::string("(m)"), 0.001, 10);
         w.RDWATERSYSTEMPROPERTY(ws.DEPPND, "DepPnd", std::string("(m)"), 0.001, 10);
@@ -165,9 +185,12 @@ void HYDROLOGY::initialiseWaterCourse() {
         w.RDWATERSYSTEMPROPERTY(ws.WIDFLDERS, "WidFldErs", std::string("(m)"), 0, 1000);
         if (WIDFLDERS() > WIDFLDRNF())
             fatal(m_, "UpdateWaterFlow",
-                  " Width field contributing erosion fluxes, " + fmtFit("f5.1", WIDFLDERS()) + " m",
+                  " Width field contributing erosion fluxes, " + fmtFit("f5.1", WIDFLDERS()) +
+                      " m (WidFldErs " + ShortestReal(WIDFLDERS()) + ")",
                   " exceeds width field contributing runoff fluxes, " +
-                      fmtFit("f5.1", WIDFLDRNF()) + " m");
+                      fmtFit("f5.1", WIDFLDRNF()) + " m (WidFldRnf " + ShortestReal(WIDFLDRNF()) +
+                      ")",
+                  "Set WidFldErs to at most WidFldRnf");
     }
     setLateralDischarges();
     switch (callingProgram(m_)) {

@@ -538,6 +538,9 @@ TEST(Hydrology, FaultsOfTheFlow) {
     velmorPond.replace(velmorPond.find("WaterCourse OptWaterSystemType"), 11, "Pond");
     std::string tooMuchErosion = zentroPond();
     tooMuchErosion.replace(tooMuchErosion.find("0.5 AreaErsSurPndInp"), 3, "1.5");
+    std::string constantSystem = zentroPond();
+    constantSystem.replace(constantSystem.find("Pond OptWaterSystemType"), 4, "Constant");
+    std::string marelaCourse = weirCourse("Only");
     const Case cases[] = {
         {velmorPond,
          CallingProgram::Velmor,
@@ -546,8 +549,23 @@ TEST(Hydrology, FaultsOfTheFlow) {
           "Choose OptWaterSystemType WaterCourse or Constant"}},
         {tooMuchErosion,
          CallingProgram::Zentro,
-         {" Area contributing erosion fluxes,  1.5 ha",
-          " exceeds area contributing runoff fluxes,  1.0 ha"}},
+         {" Area contributing erosion fluxes,  1.5 ha (AreaErsSurPndInp 1.5)",
+          " exceeds area contributing runoff fluxes,  1.0 ha (AreaSurPndInp 1)",
+          "Set AreaErsSurPndInp to at most AreaSurPndInp"}},
+        {constantSystem,
+         CallingProgram::Zentro,
+         {"OptWaterSystemType Constant needs OptFloWat Constant; OptFloWat is Variable",
+          "A system without pond or weir hydraulics has no variable flow: its water depth and "
+          "discharge would stay 0",
+          "Choose OptFloWat Constant (with VelWatFlwBas and DepWat), or OptWaterSystemType Pond "
+          "or WaterCourse"}},
+        {marelaCourse,
+         CallingProgram::Marela,
+         {"OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
+          "CallingProgram Marela",
+          "No water depth of such a water course is computed for this calling program: it would "
+          "stay 0",
+          "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and DepWat)"}},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -1035,10 +1053,11 @@ TEST(Hydrology, ErosionWiderThanRunoffIsFatal) {
     WaterBodyRun run(input + "10 WidFldRnf (m)\n12.5 WidFldErs (m)\n");
     run.waterLayer.GETWATERBODY();
     // Status 1 would first open the PRZM file; the flow checks the widths on its own.
-    EXPECT_EQ(
-        run.errorOf([&] { run.hydrology.UPDATEWATERFLOW(); }),
-        (std::vector<std::string>{" Width field contributing erosion fluxes,  12.5 m",
-                                  " exceeds width field contributing runoff fluxes,  10.0 m"}));
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.UPDATEWATERFLOW(); }),
+              (std::vector<std::string>{
+                  " Width field contributing erosion fluxes,  12.5 m (WidFldErs 12.5)",
+                  " exceeds width field contributing runoff fluxes,  10.0 m (WidFldRnf 10)",
+                  "Set WidFldErs to at most WidFldRnf"}));
 }
 
 TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {
