@@ -938,8 +938,6 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
     shortChannel.replace(shortChannel.find("100 LenRepCha"), 3, "99.9");
     std::string wideCrest = zentroCourse("Only", "4");
     wideCrest.replace(wideCrest.find("1.0 WidCreRepCha"), 3, "1.6");
-    std::string flatChannel = zentroCourse("Only", "4");
-    flatChannel.replace(flatChannel.find("0.001 SloBotRepCha"), 5, "0");
     std::string unstableWeir = weirCourse("Only");
     unstableWeir.replace(unstableWeir.find("60 TimStpHyd"), 2, "3600");
     unstableWeir.replace(unstableWeir.find("1.0 WidCreWatCrs"), 3, "10");
@@ -955,16 +953,8 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
           "Width of the crest + 0.50 m is larger than channel width at crest height",
           "WidCreRepCha 1.6 m + 0.50 m is not below WidBotRepCha 2 m + 2 x HgtCreRepCha 0.5 m x "
           "SloSidRepCha 0.005"}},
-        // No slope, no uniform flow: the discharge is 0 at every depth, and the search for the
-        // depth that carries 0.1 m3.s-1 gives up after 500 steps instead of rising forever.
-        {flatChannel,
-         CallingProgram::Zentro,
-         {" No convergency reached in calculation of uniform flow depth",
-          " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded",
-          "A channel without bottom slope carries no uniform flow: give SloBotRepCha a value "
-          "above 0. Representative channel: WidBotRepCha 2 m, SloSidRepCha 0.005, SloBotRepCha "
-          "0, CofRghRef 30, discharge 0.1 m3.s-1 (QBasRepCha and the inflow from "
-          "AreaUpStrRepCha)"}},
+        // A flat channel, whose search for the uniform depth would rise forever without its
+        // bound, is run as a process with a time limit: UniformDepthSearch.
         // The longest sub-step: see WeirStepAdvice below; 60.827 s for this reach.
         {unstableWeir,
          CallingProgram::Velmor,
