@@ -71,24 +71,6 @@ void HYDROLOGY::initialiseWaterFlow() {
               "No crest width of the pond weir is read for these calling programs",
               "Choose OptWaterSystemType WaterCourse or Constant");
 
-    // Under a variable flow only a pond and the water courses of the other calling programs
-    // set a depth and a discharge; these would run with none.
-    if (!constantFlow && kind == Constant)
-        fatal(m_, "UpdateWaterFlow",
-              "OptWaterSystemType Constant needs OptFloWat Constant; OptFloWat is Variable",
-              "A system without pond or weir hydraulics has no variable flow: its water depth "
-              "and discharge would stay 0",
-              "Choose OptFloWat Constant (with VelWatFlwBas and DepWat), or OptWaterSystemType "
-              "Pond or WaterCourse");
-    if (!constantFlow && kind == WaterCourse && cp == Marela)
-        fatal(m_, "UpdateWaterFlow",
-              "OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
-              "CallingProgram Marela",
-              "No water depth of such a water course is computed for this calling program: it "
-              "would stay 0",
-              "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and "
-              "DepWat)");
-
     if (cp == Velmor) setSys(ws.QBOUUPSWATCRS, QBASWATCRSINP());
 
     if (constantFlow) {
