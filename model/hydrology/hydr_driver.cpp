@@ -58,11 +58,12 @@ void HYDROLOGY::initialiseHydrology() {
     SETDELTIMHYD(DELTIMHYD);
     const bool variableFlow = OPTFLOWAT() == OptFloWat::Variable;
     settleAutomaticHydrology(variableFlow);
-    if (variableFlow) refuseFlowWithoutDepth();
     if (variableFlow) openSources();
     refuseDailyWeirCourse();
     if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
     UPDATEWATERFLOW();
+    // After the flow has read its input, in the order the log echoes it.
+    if (variableFlow) refuseFlowWithoutDepth();
     checkWeirReachWet(timShell(m_));  // before the start's record is written
     UPDATEQCREHR();
     UPDATECUMWATBAL();
