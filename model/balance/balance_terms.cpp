@@ -680,8 +680,11 @@ void BALANCE::checkBalances() {
 
         // The exchange as the two compartments booked it must agree; test a is relative to
         // the water side, test b to the sediment side. Both over the same water steps: those
-        // up to the end of the last sediment step, which the sediment has booked.
-        const double sedIn = read(sedInAtSedStep_, cmp), sedOut = read(sedOutAtSedStep_, cmp);
+        // up to the end of the last sediment step, which the sediment has booked; at the end
+        // of the run, where the last sediment step closes with it, every water step.
+        const bool wholeRun = modules_.timer->SHELLSTEPENDSRUN();
+        const double sedIn = wholeRun ? w(WatTerm::SedIn) : read(sedInAtSedStep_, cmp);
+        const double sedOut = wholeRun ? w(WatTerm::SedOut) : read(sedOutAtSedStep_, cmp);
         const double exw = std::fabs(sedIn + sedOut);
         const double exs = std::fabs(s(SedTerm::WatLayIn) + s(SedTerm::WatLayOut));
         for (const auto& relative : {balcheck::exchangeDifference(sedIn, exw, exs, exw),

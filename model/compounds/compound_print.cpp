@@ -80,8 +80,9 @@ std::string rowFormat(Modules& m, std::string_view between) {
            (between.find("400(") != std::string_view::npos ? ",:))" : ")");
 }
 
+// A value too large for RealFormat widens its field: the result is never lost.
 void writeRows(Modules& m, const std::string& format, const std::vector<FormatItem>& items) {
-    io::writeOut(m, FormatLine(format, std::span<const FormatItem>(items)));
+    io::writeOut(m, FormatLine(format, std::span<const FormatItem>(items), RealOverflow::Widen));
 }
 
 }  // namespace

@@ -353,6 +353,8 @@ class HYDROLOGY {
     };
     WeirReachStep weirReachStep();
     [[noreturn]] void weirBelowCrest(const WeirReachStep& step);
+    std::string upstreamParts(const std::string& file);
+    void refuseFlowWithoutDepth();
     // The weir reach's water surface is level with the water at the weir: a segment whose
     // bottom lies at or above it holds no water, and the run stops at the hydrology state of
     // this time.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hydrology/hydr.h"
+#include "hydrology/loading_files.h"
 #include "shell/fortran_format.h"
 #include "shell/shell_io.h"
 #include "shell/text_trim.h"
@@ -323,6 +324,20 @@ double HYDROLOGY::WeirReachStep::longestStep(double highest) const {
     return storage / (1.5 * 1.7 * crestWidth * std::sqrt(std::max(highest, passingHead())));
 }
 
+// What the upstream discharge of a weir reach fed by a discharge file is made of: the file's
+// record in force and, for SORAM, the greenhouse's water.
+std::string HYDROLOGY::upstreamParts(const std::string& file) {
+    if (file.empty()) return {};
+    const auto m3s = [](double q) { return TrimBoth(fmtFit("f10.4", q)) + " m3.s-1"; };
+    const std::string record =
+        m3s(QBOUUPSWATCRSINP()) + " in line " +
+        std::to_string(loading::lineNumber(m_, loadingFiles.sobekHydrology.unit)) + " of file " +
+        file;
+    if (callingProgram(m_) != CallingProgram::Soram) return " (" + record + ")";
+    return ", the sum of " + record + " and " + m3s(AREAPNTINP() * VVRLIQPNT()) +
+           " from the greenhouse (AreaPntInp times the water of its .q2l file)";
+}
+
 // A reach that loses water (a discharge below zero at its upstream end) sinks below the crest
 // at any step; otherwise the explicit sub-step overshot, and the stop names the longest
 // TimStpHyd that does not for the inflows of the run so far.
@@ -335,8 +350,7 @@ void HYDROLOGY::weirBelowCrest(const WeirReachStep& step) {
     if (step.inflow() < 0.0) {
         fatal(m_, "UpdateDepWatCre", head,
               " The reach loses water: the discharge at its upstream end is" +
-                  fmtFit("f10.4", step.upstream) + " m3.s-1" +
-                  (file.empty() ? std::string() : " (file " + file + ")"),
+                  fmtFit("f10.4", step.upstream) + " m3.s-1" + upstreamParts(file),
               " No time step for hydrology (TimStpHyd) keeps the water at the weir up to the "
               "crest");
     }

@@ -62,6 +62,8 @@ void HYDROLOGY::initialiseHydrology() {
     refuseDailyWeirCourse();
     if (callingProgram(m_) == CallingProgram::Soram) zeroDrainageForSoram();
     UPDATEWATERFLOW();
+    // After the flow has read its input, in the order the log echoes it.
+    if (variableFlow) refuseFlowWithoutDepth();
     checkWeirReachWet(timShell(m_));  // before the start's record is written
     UPDATEQCREHR();
     UPDATECUMWATBAL();
@@ -70,6 +72,29 @@ void HYDROLOGY::initialiseHydrology() {
     PRINTHYDROLOGICALSTATE();
     SETTIMNXTRDHYDR(timStart(m_));
     checkHydrologicalState(timShell(m_));
+}
+
+// Under a variable flow only a pond and the water courses of the other calling programs
+// set a depth and a discharge; these would run with none.
+void HYDROLOGY::refuseFlowWithoutDepth() {
+    using enum SystemKind;
+    using enum CallingProgram;
+    const SystemKind kind = OPTWATERSYSTEMTYPE();
+    if (kind == Constant)
+        fatal(m_, "UpdateWaterFlow",
+              "OptWaterSystemType Constant needs OptFloWat Constant; OptFloWat is Variable",
+              "A system without pond or weir hydraulics has no variable flow: its water depth "
+              "and discharge would stay 0",
+              "Choose OptFloWat Constant (with VelWatFlwBas and DepWat), or OptWaterSystemType "
+              "Pond or WaterCourse");
+    if (kind == WaterCourse && callingProgram(m_) == Marela)
+        fatal(m_, "UpdateWaterFlow",
+              "OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
+              "CallingProgram Marela",
+              "No water depth of such a water course is computed for this calling program: it "
+              "would stay 0",
+              "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and "
+              "DepWat)");
 }
 
 // The hydrology phase: one shell step in hydrology sub-steps.

@@ -9,6 +9,7 @@
 namespace limnex {
 
 using namespace io;
+using detail::ShortestReal;
 
 namespace {
 using enum CallingProgram;
@@ -131,11 +132,12 @@ void HYDROLOGY::initialisePond() {
                                 100);
         setSys(ws.AREAERSSURPND, 10000.0 * AREAERSSURPNDINP());
         if (AREAERSSURPNDINP() > AREASURPNDINP())
-            fatal(
-                m_, "UpdateWaterFlow",
-                " Area contributing erosion fluxes, " + fmtFit("f4.1", AREAERSSURPNDINP()) + " ha",
-                " exceeds area contributing runoff fluxes, " + fmtFit("f4.1", AREASURPNDINP()) +
-                    " ha");
+            fatal(m_, "UpdateWaterFlow",
+                  " Area contributing erosion fluxes, " + fmtFit("f4.1", AREAERSSURPNDINP()) +
+                      " ha (AreaErsSurPndInp " + ShortestReal(AREAERSSURPNDINP()) + ")",
+                  " exceeds area contributing runoff fluxes, " + fmtFit("f4.1", AREASURPNDINP()) +
+                      " ha (AreaSurPndInp " + ShortestReal(AREASURPNDINP()) + ")",
+                  "Set AreaErsSurPndInp to at most AreaSurPndInp");
     } else if (cp == Marela) {
         w.RDWATERSYSTEMPROPERTY(ws.DEPWATINI, "DepWatIni", std::string("(m)"), 0.001, 10);
         w.RDWATERSYSTEMPROPERTY(ws.DEPPND, "DepPnd", std::string("(m)"), 0.001, 10);
@@ -165,9 +167,12 @@ void HYDROLOGY::initialiseWaterCourse() {
         w.RDWATERSYSTEMPROPERTY(ws.WIDFLDERS, "WidFldErs", std::string("(m)"), 0, 1000);
         if (WIDFLDERS() > WIDFLDRNF())
             fatal(m_, "UpdateWaterFlow",
-                  " Width field contributing erosion fluxes, " + fmtFit("f5.1", WIDFLDERS()) + " m",
+                  " Width field contributing erosion fluxes, " + fmtFit("f5.1", WIDFLDERS()) +
+                      " m (WidFldErs " + ShortestReal(WIDFLDERS()) + ")",
                   " exceeds width field contributing runoff fluxes, " +
-                      fmtFit("f5.1", WIDFLDRNF()) + " m");
+                      fmtFit("f5.1", WIDFLDRNF()) + " m (WidFldRnf " + ShortestReal(WIDFLDRNF()) +
+                      ")",
+                  "Set WidFldErs to at most WidFldRnf");
     }
     setLateralDischarges();
     switch (callingProgram(m_)) {

@@ -305,11 +305,18 @@ void INTEGRAL::CALCULATEDELTIMSED(int cmp, double& dtsed) {
     }
 }
 
-void INTEGRAL::UPDATESEDIMENTTIMESTEP() {
+void INTEGRAL::UPDATESEDIMENTTIMESTEP(bool runEnds) {
     const int counted = watStepsCounted() + 1;
-    FLGSEDSTP = SEDIMENTSTEPNEXT();
+    FLGSEDSTP = SEDIMENTSTEPNEXT(runEnds);
     firstSedStepCall_ = false;
     numWatStepsCounted_ = FLGSEDSTP ? 0 : counted;
+    TIMER& timer = *modules_.timer;
+    const int full = timer.GETNUMSTPWATINTIMSTPSED();
+    if (FLGSEDSTP && counted < full) {
+        // The exchange averages were gathered as shares of the full step.
+        timer.SHORTENSEDIMENTSTEP(counted);
+        modules_.systemConcentration->SCALEEXCHANGEAVERAGE(static_cast<double>(full) / counted);
+    }
 }
 
 // The water steps counted since the last sediment step; none before the first call.
@@ -317,8 +324,8 @@ int INTEGRAL::watStepsCounted() const {
     return firstSedStepCall_ ? 0 : numWatStepsCounted_;
 }
 
-bool INTEGRAL::SEDIMENTSTEPNEXT() const {
-    return watStepsCounted() + 1 == modules_.timer->GETNUMSTPWATINTIMSTPSED();
+bool INTEGRAL::SEDIMENTSTEPNEXT(bool runEnds) const {
+    return runEnds || watStepsCounted() + 1 == modules_.timer->GETNUMSTPWATINTIMSTPSED();
 }
 
 }  // namespace limnex

@@ -56,13 +56,15 @@ class INTEGRAL {
     // top layer non-negative; dtsed is TIMER's own sediment step, read back while it runs.
     void CALCULATEDELTIMSED(int cmp, double& dtsed);
     // Counts water steps across shell steps and raises FLGSEDSTP on every
-    // NUMSTPWATINTIMSTPSED-th one (the count starts at 0 on the first call).
-    void UPDATESEDIMENTTIMESTEP();
+    // NUMSTPWATINTIMSTPSED-th one (the count starts at 0 on the first call). With runEnds (the
+    // water step ends the run) a sediment step begun closes with it: the sediment is then
+    // integrated over the water steps it holds, so that both sides book the whole run.
+    void UPDATESEDIMENTTIMESTEP(bool runEnds = false);
     // True when a sediment step is due after the current water step.
     bool FLGSEDSTP = false;
     // True when the next UPDATESEDIMENTTIMESTEP will raise FLGSEDSTP with the steps chosen
     // now.
-    bool SEDIMENTSTEPNEXT() const;
+    bool SEDIMENTSTEPNEXT(bool runEnds = false) const;
 
     // ---- Water layer ----
     // One water step of every compound (the event step while FLGEVTDRF is set).

@@ -207,7 +207,9 @@ void LIMNEX::advanceShellStepCalls() {
     call<MayRecord>("WATERLAYERFLUXES.UPDATECOFTRFLIQ", [&] { fluxes.UPDATECOFTRFLIQ(); });
     timer.FLGFIRSTWATSTP = true;
 
-    // B. Water steps; n is known only after the first step has chosen the steps.
+    // B. Water steps; n is known only after the first step has chosen the steps. The last
+    // water step of the run closes the sediment step it is in.
+    const bool runEnds = timer.SHELLSTEPENDSRUN();
     int i = 1;
     int n = 2;
     while (i <= n) {
@@ -221,7 +223,7 @@ void LIMNEX::advanceShellStepCalls() {
         // state, which only a sediment step changes, and the temperature coefficient, which
         // the first water step of a shell step sets. Between those, a recomputation would
         // give the values it overwrites.
-        if (i == 1 || integral.SEDIMENTSTEPNEXT()) {
+        if (i == 1 || integral.SEDIMENTSTEPNEXT(runEnds && i == n)) {
             call<MayRecord>("TRANSFORMATION.UPDATEVMRFORSED",
                             [&] { transformation.UPDATEVMRFORSED(); });
         }
@@ -254,7 +256,8 @@ void LIMNEX::advanceShellStepCalls() {
                         [&] { partitioning.UPDATEPARTITIONINGWATERLAYER(); });
         call<MayRecord>("SYSTEMCONCENTRATION.UPDATECONLIQWATLAYEXCSED(1)",
                         [&] { sysConc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate); });
-        call<MayRecord>("UPDATESEDIMENTTIMESTEP", [&] { integral.UPDATESEDIMENTTIMESTEP(); });
+        call<MayRecord>("UPDATESEDIMENTTIMESTEP",
+                        [&] { integral.UPDATESEDIMENTTIMESTEP(runEnds && i > n); });
         if (integral.FLGSEDSTP) {
             call<MayRecord>("SEDIMENTLIQUIDFLUXES.UPDATEFLMLIQSED",
                             [&] { sedFluxes.UPDATEFLMLIQSED(); });

@@ -178,7 +178,8 @@ void LIMNEX::PRINTHORIZONTALPROFILE() {
             units.Write(files::UnitOutput, format,
                         {stamp.time, stamp.date, name, zeroIfTinyMagnitude(waterLayer.X(s)),
                          modules_.hydrology->DEPWAT(s), temWat,
-                         zeroIfBelowTiny(modules_.systemConcentration->CONLIQWATLAY(s, c))});
+                         zeroIfBelowTiny(modules_.systemConcentration->CONLIQWATLAY(s, c))},
+                        RealOverflow::Widen);
         }
     }
 }
@@ -199,7 +200,8 @@ void LIMNEX::PRINTVERTICALPROFILE() {
                             {stamp.time, stamp.date, name, seg, zeroIfTinyMagnitude(sediment.Z(l)),
                              zeroIfBelowTiny(sediment.THETASAT(l)),
                              zeroIfBelowTiny(modules_.partitioning->CONSYSSED(l, seg, c)),
-                             zeroIfBelowTiny(modules_.systemConcentration->CONLIQSED(l, seg, c))});
+                             zeroIfBelowTiny(modules_.systemConcentration->CONLIQSED(l, seg, c))},
+                            RealOverflow::Widen);
             }
         }
     }

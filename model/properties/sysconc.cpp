@@ -106,6 +106,21 @@ void SYSTEMCONCENTRATION::UPDATECONLIQWATLAYEXCSED(ExchangeAverage step) {
     }
 }
 
+void SYSTEMCONCENTRATION::SCALEEXCHANGEAVERAGE(double factor) {
+    const int32_t numCmp = m_.compounds->GETNUMCMP();
+    const int32_t numSeg = propio::numSeg(m_);
+    std::vector<WATERLAYERCOMPOUNDPROPERTY*> averages{&ConLiqWatLayExcSedPrv, &ConLiqWatLayExcSed};
+    if (spgHeld_) averages.insert(averages.end(), {&FlmSpgExcSedPrv, &FlmSpgExcSed});
+    for (auto* p : averages) {
+        if (!p->created) continue;
+        for (int32_t cmp = 1; cmp <= numCmp; ++cmp)
+            for (int32_t seg = 1; seg <= numSeg; ++seg)
+                m_.compounds->SETWATERLAYERCOMPOUNDPROPERTY(
+                    *p, seg, cmp,
+                    m_.compounds->GETWATERLAYERCOMPOUNDPROPERTY(*p, seg, cmp) * factor);
+    }
+}
+
 // Downward seepage carries the water layer's concentration into the sediment; upward seepage
 // across the interface carries none from the water.
 void SYSTEMCONCENTRATION::accumulateSeepage(int32_t numSeg, int32_t numCmp, double share) {

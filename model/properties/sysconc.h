@@ -28,6 +28,9 @@ class SYSTEMCONCENTRATION {
     void UPDATECONLIQWATLAY();
     void UPDATECONLIQSED();
     void UPDATECONLIQWATLAYEXCSED(ExchangeAverage step);
+    // Multiplies the exchange averages gathered so far: a sediment step shortened after its
+    // water steps were gathered as shares of the full step.
+    void SCALEEXCHANGEAVERAGE(double factor);
     void ADDLOAWATLAY();
 
     // The levels of one cell, inline: they are read per cell and step.

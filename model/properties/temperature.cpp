@@ -160,7 +160,9 @@ void TEMPERATURE::UPDATETEMWAT(Status status) {
     const double h = AVGDEPWAT();
     // A dry water body has no heat capacity to integrate: stop rather than produce NaN.
     if (!(h > 0.0)) {
-        io::fatal(m_, "UpdateTemWat", "Mean water depth is not positive: " + std::to_string(h),
+        io::fatal(m_, "UpdateTemWat",
+                  "Mean water depth is not positive: " + std::to_string(h) + " m",
+                  "It follows from " + dryDepthInputs(),
                   "The water temperature needs a water body with water in it");
     }
     const double dt = io::delTimShell(m_) * 86400.0;
@@ -190,6 +192,27 @@ std::string TEMPERATURE::depthNamed(const std::string& depth) {
     if (cp == CallingProgram::Soram || cp == CallingProgram::Velmor)
         return "mean depth " + depth + " m, held up by the weir of crest height HgtCreWatCrs";
     return "mean depth " + depth + " m under OptFloWat Variable";
+}
+
+std::string TEMPERATURE::dryDepthInputs() {
+    HYDROLOGY& h = *m_.hydrology;
+    const auto value = [](double x) { return detail::ShortestReal(x); };
+    if (h.OPTFLOWAT() == OptFloWat::Constant) return "DepWat " + value(h.DEPWATINP()) + " m";
+    const SystemKind kind = h.OPTWATERSYSTEMTYPE();
+    const CallingProgram cp = io::callingProgram(m_);
+    if (kind == SystemKind::Pond && cp == CallingProgram::Marela)
+        return "the pond's water balance: DepWatIni " + value(h.DEPWATINI()) +
+               " m at the start, QBasPndInp " + value(h.QBASPNDINP()) +
+               " m3.d-1 in, seepage CofRatSpgInp " + value(h.COFRATSPGINP()) +
+               " d-1 above DepWatSpgMin " + value(h.DEPWATSPGMIN()) +
+               " m, and the precipitation and evaporation of the weather";
+    if (kind == SystemKind::WaterCourse &&
+        (cp == CallingProgram::Soram || cp == CallingProgram::Velmor))
+        return "the weir course: crest height HgtCreWatCrs and the discharges into it";
+    const char* kindName = kind == SystemKind::Pond          ? "Pond"
+                           : kind == SystemKind::WaterCourse ? "WaterCourse"
+                                                             : "Constant";
+    return std::string("OptWaterSystemType ") + kindName + " with OptFloWat Variable";
 }
 
 std::string TEMPERATURE::temperatureOutOfRangeCause() {

@@ -142,6 +142,8 @@ class TEMPERATURE {
     // stability or, where it held, the weather.
     std::string temperatureOutOfRangeCause();
     std::string depthNamed(const std::string& depth);
+    // The inputs from which a water depth that is not positive came.
+    std::string dryDepthInputs();
 
     Modules& m_;
 

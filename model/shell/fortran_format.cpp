@@ -503,7 +503,10 @@ constexpr std::size_t kLineRoom = 256;
 // Runs a parsed format over the items, record by record.
 class Writer {
   public:
-    explicit Writer(std::span<const FormatItem> items) : items_(items) { line_.reserve(kLineRoom); }
+    Writer(std::span<const FormatItem> items, RealOverflow overflow)
+        : items_(items), overflow_(overflow) {
+        line_.reserve(kLineRoom);
+    }
 
     // Returns false when the write ends (a data descriptor or ":" found no item left).
     bool Run(const Node& node) {
@@ -561,6 +564,9 @@ class Writer {
 
     void Edit(const Node& node, const FormatItem& item) {
         using Kind = FormatItem::Kind;
+        if (overflow_ == RealOverflow::Widen && item.kind() == Kind::Real &&
+            (node.letter == 'F' || node.letter == 'E' || node.letter == 'G'))
+            return EditWidened(node, item.real());
         switch (node.letter) {
             case 'I':
                 if (item.kind() != Kind::Integer) break;
@@ -584,7 +590,31 @@ class Writer {
         throw FormatError(std::string("Item does not suit edit descriptor ") + node.letter);
     }
 
+    static void AppendReal(std::string& out, char letter, double value, int width, int digits) {
+        if (letter == 'F') return AppendF(out, value, width, digits);
+        if (letter == 'E') return AppendE(out, value, width, digits);
+        AppendG(out, value, width, digits);
+    }
+
+    // A value that does not fit its field is written one column wider at a time until it
+    // does, after a blank that keeps it apart from the field before it.
+    void EditWidened(const Node& node, double value) {
+        const std::size_t start = line_.size();
+        AppendReal(line_, node.letter, value, node.width, node.digits);
+        if (line_.find('*', start) == std::string::npos || !std::isfinite(value)) return;
+        std::string wider;
+        for (int width = node.width + 1; width <= 64; ++width) {
+            wider.clear();
+            AppendReal(wider, node.letter, value, width, node.digits);
+            if (wider.find('*') == std::string::npos) break;
+        }
+        line_.resize(start);
+        line_ += ' ';
+        line_ += wider;
+    }
+
     std::span<const FormatItem> items_;
+    RealOverflow overflow_;
     std::size_t next_ = 0;
     std::string line_;
     std::size_t pendingSpaces_ = 0;
@@ -605,8 +635,9 @@ FortranFormat& FortranFormat::operator=(const FortranFormat& other) {
 FortranFormat::FortranFormat(FortranFormat&&) noexcept = default;
 FortranFormat& FortranFormat::operator=(FortranFormat&&) noexcept = default;
 
-std::vector<std::string> FortranFormat::Apply(std::span<const FormatItem> items) const {
-    Writer writer(items);
+std::vector<std::string> FortranFormat::Apply(std::span<const FormatItem> items,
+                                              RealOverflow overflow) const {
+    Writer writer(items, overflow);
     const std::vector<Node>& top = root_->children;
     // When items are left at the end of the format, a new record begins and the format goes on
     // from the last group at the top level (with its repeat count), or from its beginning.
@@ -662,8 +693,9 @@ const FortranFormat& ParsedFormat(std::string_view format) {
     return cachedParse(cache, format, [](std::string_view text) { return FortranFormat(text); });
 }
 
-std::string FormatLine(std::string_view format, std::span<const FormatItem> items) {
-    std::vector<std::string> records = ParsedFormat(format).Apply(items);
+std::string FormatLine(std::string_view format, std::span<const FormatItem> items,
+                       RealOverflow overflow) {
+    std::vector<std::string> records = ParsedFormat(format).Apply(items, overflow);
     if (records.size() == 1) return std::move(records.front());
     std::string joined;
     for (const std::string& record : records) {
@@ -674,8 +706,9 @@ std::string FormatLine(std::string_view format, std::span<const FormatItem> item
     return joined;
 }
 
-std::string FormatLine(std::string_view format, std::initializer_list<FormatItem> items) {
-    return FormatLine(format, std::span<const FormatItem>(items.begin(), items.size()));
+std::string FormatLine(std::string_view format, std::initializer_list<FormatItem> items,
+                       RealOverflow overflow) {
+    return FormatLine(format, std::span<const FormatItem>(items.begin(), items.size()), overflow);
 }
 
 namespace {

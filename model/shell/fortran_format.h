@@ -55,6 +55,11 @@ class FormatItem {
     std::string text_;
 };
 
+// What a real number that does not fit its F, E or G field becomes: asterisks, as a Fortran
+// runtime writes them, or the field widened until it fits (after one blank), for result lines
+// whose values must not be lost.
+enum class RealOverflow { Asterisks, Widen };
+
 // A parsed format text. Parse once, apply many times (the result line formats are built once
 // per run and used at every print time).
 class FortranFormat {
@@ -70,9 +75,11 @@ class FortranFormat {
 
     // Writes the items; one string per record (line), without line ends. Throws FormatError
     // when an item does not suit its descriptor.
-    std::vector<std::string> Apply(std::span<const FormatItem> items) const;
-    std::vector<std::string> Apply(std::initializer_list<FormatItem> items) const {
-        return Apply(std::span<const FormatItem>(items.begin(), items.size()));
+    std::vector<std::string> Apply(std::span<const FormatItem> items,
+                                   RealOverflow overflow = RealOverflow::Asterisks) const;
+    std::vector<std::string> Apply(std::initializer_list<FormatItem> items,
+                                   RealOverflow overflow = RealOverflow::Asterisks) const {
+        return Apply(std::span<const FormatItem>(items.begin(), items.size()), overflow);
     }
 
     struct Node;  // the parsed format; defined in the implementation only
@@ -87,8 +94,10 @@ const FortranFormat& ParsedFormat(std::string_view format);
 
 // Applies a whole format text to the items: the records joined by "\n" (no final line end).
 // Throws FormatError. Example: FormatLine("(a20,1x,g12.5)", {"DepWat", 1.5}).
-std::string FormatLine(std::string_view format, std::span<const FormatItem> items);
-std::string FormatLine(std::string_view format, std::initializer_list<FormatItem> items);
+std::string FormatLine(std::string_view format, std::span<const FormatItem> items,
+                       RealOverflow overflow = RealOverflow::Asterisks);
+std::string FormatLine(std::string_view format, std::initializer_list<FormatItem> items,
+                       RealOverflow overflow = RealOverflow::Asterisks);
 
 // One real number with one edit descriptor given without parentheses, such as "e12.4",
 // "g13.5" or "f10.3" (also E, F, G upper case). FormatReal("e12.4", 123.4) == "  0.1234E+03".

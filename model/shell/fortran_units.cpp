@@ -291,20 +291,22 @@ bool FortranUnits::WriteLine(int unit, std::string_view line) {
     return error == 0 || Failed(u->file, FileFailure::Action::Write, error);
 }
 
-bool FortranUnits::Write(int unit, const FortranFormat& format, std::span<const FormatItem> items) {
+bool FortranUnits::Write(int unit, const FortranFormat& format, std::span<const FormatItem> items,
+                         RealOverflow overflow) {
     bool ok = true;
-    for (const std::string& record : format.Apply(items)) ok = WriteLine(unit, record) && ok;
+    for (const std::string& record : format.Apply(items, overflow))
+        ok = WriteLine(unit, record) && ok;
     return ok;
 }
 
 bool FortranUnits::Write(int unit, const FortranFormat& format,
-                         std::initializer_list<FormatItem> items) {
-    return Write(unit, format, std::span<const FormatItem>(items.begin(), items.size()));
+                         std::initializer_list<FormatItem> items, RealOverflow overflow) {
+    return Write(unit, format, std::span<const FormatItem>(items.begin(), items.size()), overflow);
 }
 
 bool FortranUnits::Write(int unit, std::string_view format,
-                         std::initializer_list<FormatItem> items) {
-    return Write(unit, ParsedFormat(format), items);
+                         std::initializer_list<FormatItem> items, RealOverflow overflow) {
+    return Write(unit, ParsedFormat(format), items, overflow);
 }
 
 std::string UnreadableFileReason(const std::filesystem::path& file) {

@@ -128,9 +128,12 @@ class FortranUnits {
     // Writes one line. False when the unit is not open or the write failed.
     bool WriteLine(int unit, std::string_view line);
     // Writes the records of a formatted write, one line each. Throws FormatError.
-    bool Write(int unit, const FortranFormat& format, std::span<const FormatItem> items);
-    bool Write(int unit, const FortranFormat& format, std::initializer_list<FormatItem> items);
-    bool Write(int unit, std::string_view format, std::initializer_list<FormatItem> items);
+    bool Write(int unit, const FortranFormat& format, std::span<const FormatItem> items,
+               RealOverflow overflow = RealOverflow::Asterisks);
+    bool Write(int unit, const FortranFormat& format, std::initializer_list<FormatItem> items,
+               RealOverflow overflow = RealOverflow::Asterisks);
+    bool Write(int unit, std::string_view format, std::initializer_list<FormatItem> items,
+               RealOverflow overflow = RealOverflow::Asterisks);
 
   private:
     struct Unit {

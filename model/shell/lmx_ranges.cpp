@@ -133,8 +133,8 @@ constexpr LmxRange kRanges[] = {
     {"FraPrtDauWat", {"Fraction", "mol.mol-1", 0, 1}, "Molar fraction of a parent transformed into a daughter in water"},
     {"FraPrtDauSed", {"Fraction", "mol.mol-1", 0, 1}, "Molar fraction of a parent transformed into a daughter in the sediment"},
     {"Loadings", {"Deposition", "mg.m-2", 0, 50000}, "Deposition of a loading on the water surface"},
-    {"Loadings", {"Start", "m", 0, 5000}, "Start of the stretch that receives the loading", "Not beyond End"},
-    {"Loadings", {"End", "m", 0, 5000}, "End of the stretch that receives the loading", "Not beyond the length of the water body"},
+    {"Loadings", {"Start", "m", 0, 5000}, "Start of the stretch that receives the loading; it falls on whole segments, from the segment that holds Start (see limnex.md)", "Not beyond End"},
+    {"Loadings", {"End", "m", 0, 5000}, "End of the stretch that receives the loading; it falls on whole segments, up to the segment that holds End", "Not beyond the length of the water body"},
     {"Targets", {"TWA period", "d", 0, 999, true}, "Averaging period of a target", "Not shorter than one shell step"},
 };
 // clang-format on

@@ -24,6 +24,12 @@ void TIMER::SYNCHRONIZETIMLMX() {
     timLmx_ = modules_.shell->TIMSHELL();
 }
 
+bool TIMER::SHELLSTEPENDSRUN() const {
+    const SISHELLLMX& shell = *modules_.shell;
+    const double after = shell.TIMSHELL() + shell.DELTIMSHELL();
+    return !(after < shell.TIMEND()) || SISHELLLMX::EQUAL(after, shell.TIMEND());
+}
+
 void TIMER::PRINTDELTIMLMX() {
     if (printFirstCall_) {
         printFirstCall_ = false;

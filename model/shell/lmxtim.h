@@ -32,6 +32,8 @@ class TIMER {
         return delTimWatOfRun();
     }
     double GETDELTIMSED() const { return delTimSed_; }
+    // A sediment step cut short by the end of the run: it holds numWatSteps water steps.
+    void SHORTENSEDIMENTSTEP(int numWatSteps) { delTimSed_ = numWatSteps * delTimWat_; }
     // The sediment step truncated to whole seconds.
     int DELTIMSEDIMENT() const { return static_cast<int>(delTimSed_); }
     double GETTIMLMX() const { return timLmx_; }
@@ -39,6 +41,9 @@ class TIMER {
     void UPDATETIMLMX() { timLmx_ += delTimWat_ / 86400.0; }
     // Sets the substance clock to the shell time.
     void SYNCHRONIZETIMLMX();
+    // True when the current shell step reaches the end of the run (the test that ends the
+    // substance phase, applied to the shell time after this step).
+    bool SHELLSTEPENDSRUN() const;
     // Result line of the water step "DelTimWat" (not called by the model).
     void PRINTDELTIMLMX();
 

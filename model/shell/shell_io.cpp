@@ -243,7 +243,7 @@ std::vector<std::string> valueLines(Modules& m, std::string head,
             lines.push_back(line);
             line.clear();
         }
-        line += " " + fmt(real, values[k]);
+        line += FormatLine("(1x," + real + ")", {values[k]}, RealOverflow::Widen);
     }
     lines.push_back(line);
     return lines;

@@ -77,8 +77,10 @@ void SISHELLLMX::PRINTFLOAT(double time, double value, std::string_view name, Pr
     if (!scalarLineFormat_) {
         scalarLineFormat_.emplace("(" + TIMEFORMAT() + ",1x,a18,1x,a,1x," + REALFORMAT() + ")");
     }
+    // A value too large for RealFormat widens its field: the result is never lost.
     units_.Write(files::UnitOutput, *scalarLineFormat_,
-                 {PRINTTIMECOLUMN(stamp), DAYTOSTR(stamp), std::string(name), shownValue});
+                 {PRINTTIMECOLUMN(stamp), DAYTOSTR(stamp), std::string(name), shownValue},
+                 RealOverflow::Widen);
 }
 
 namespace {

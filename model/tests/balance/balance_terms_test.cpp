@@ -405,6 +405,8 @@ TEST_P(ExchangeCheck, ComparesTheStepsBothSidesBooked) {
         m.compounds->SETSEDIMENTWATLAYCOMPOUNDPROPERTY(pore, numLay, seg, 1, 0.0);
     }
     testing::InFolder inFolder(model.folder.path());  // a warning writes run1.WRN
+    // The clock back at the start: the steps below are not the last of the run.
+    m.shell->RESETSHELLTIM();
     ErrorRecord& e = m.shell->ERRORRECORD;
     for (bool sedimentStep : {false, true}) {
         SCOPED_TRACE(sedimentStep ? "second water step" : "first water step");
@@ -440,6 +442,29 @@ const ExchangeCase exchangeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExchangeCheck, ::testing::ValuesIn(exchangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// At the end of the run the check compares every water step the water booked: a water step
+// that no sediment step followed is then a difference (the run closes its last sediment step
+// with it, so a sound run never shows one). Flux 1e-4 g.m-2.s-1 into the sediment in the one
+// water step; the sediment books none of it: 100 % of the water side.
+TEST(ExchangeCheckAtRunEnd, ComparesEveryWaterStepOfTheRun) {
+    testing::InProcessRun model(testing::stillWaterInput());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    BALANCE& b = *m.balance;
+    ASSERT_TRUE(m.timer->SHELLSTEPENDSRUN());
+    auto& water = const_cast<WATERLAYERCOMPOUNDPROPERTY&>(m.waterLayerFluxes->FLMSEDWATLAYSTORE());
+    for (int seg = 1; seg <= m.waterLayer->GETNUMSEG(); ++seg)
+        m.compounds->SETWATERLAYERCOMPOUNDPROPERTY(water, seg, 1, -1e-4);
+    testing::InFolder inFolder(model.folder.path());
+    ErrorRecord& e = m.shell->ERRORRECORD;
+    e.set(0, "", "");
+    m.integral->FLGSEDSTP = false;
+    b.UPDATECUMULATIVE(Status::Advance);
+    b.UPDATECUMULATIVE(Status::BalanceCheck);
+    EXPECT_EQ(TrimRight(e.line[0]), "Mass fluxes between water and sediment not consistent");
+    EXPECT_EQ(TrimRight(e.line[2]), "Difference in cumulative of mass fluxes (%):100.00000");
+}
 
 // The check after a step in which every value stayed finite lets the run go on, also after
 // many steps, and the terms keep adding up: the drift of each step is booked once.

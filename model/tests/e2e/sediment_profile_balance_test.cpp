@@ -115,5 +115,24 @@ TEST(SedimentStepAcrossHours, ExchangeAgreesOverTheStepsBothSidesBooked) {
     }
 }
 
+// One day in sediment steps of 3000 s: 28.8 of them, the last cut by the end of the run after
+// 40 of its 50 water steps of 60 s. That step closes with the run, so what the water lost to
+// the sediment is what the sediment gained from it over the whole run, to the printed digits
+// (the old run left the last 2400 s out of the sediment: 2.0426e-4 g against 2.0828e-4 g).
+TEST(SedimentStepCutByRunEnd, BothSidesBookTheWholeRun) {
+    std::string text = input(profiles[0]);
+    text = withRecord(text, "TimEnd", "01-Jan-2000 TimEnd");
+    text = withRecord(text, "TimStpSed", "3000 TimStpSed (s)");
+    text = withRecord(text, "MaxTimStpSed", "3000 MaxTimStpSed (s)");
+    RunFolder folder;
+    ASSERT_NO_FATAL_FAILURE(runBalanced(folder, text));
+    auto values = outValues(folder, "greenhouse.out", "Sub");
+    ASSERT_EQ(values["AmaSedInWatLay"].size(), 1u);
+    const double toSediment = -(sum(values["AmaSedInWatLay"]) + sum(values["AmaSedOutWatLay"]));
+    const double fromWater = sum(values["AmaWatLayInSed"]) + sum(values["AmaWatLayOutSed"]);
+    ASSERT_GT(toSediment, 1e-5);
+    EXPECT_NEAR(fromWater, toSediment, 1e-14 * toSediment);
+}
+
 }  // namespace
 }  // namespace limnex::e2e

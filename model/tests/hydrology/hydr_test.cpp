@@ -538,6 +538,9 @@ TEST(Hydrology, FaultsOfTheFlow) {
     velmorPond.replace(velmorPond.find("WaterCourse OptWaterSystemType"), 11, "Pond");
     std::string tooMuchErosion = zentroPond();
     tooMuchErosion.replace(tooMuchErosion.find("0.5 AreaErsSurPndInp"), 3, "1.5");
+    std::string constantSystem = zentroPond();
+    constantSystem.replace(constantSystem.find("Pond OptWaterSystemType"), 4, "Constant");
+    std::string marelaCourse = weirCourse("Only");
     const Case cases[] = {
         {velmorPond,
          CallingProgram::Velmor,
@@ -546,8 +549,23 @@ TEST(Hydrology, FaultsOfTheFlow) {
           "Choose OptWaterSystemType WaterCourse or Constant"}},
         {tooMuchErosion,
          CallingProgram::Zentro,
-         {" Area contributing erosion fluxes,  1.5 ha",
-          " exceeds area contributing runoff fluxes,  1.0 ha"}},
+         {" Area contributing erosion fluxes,  1.5 ha (AreaErsSurPndInp 1.5)",
+          " exceeds area contributing runoff fluxes,  1.0 ha (AreaSurPndInp 1)",
+          "Set AreaErsSurPndInp to at most AreaSurPndInp"}},
+        {constantSystem,
+         CallingProgram::Zentro,
+         {"OptWaterSystemType Constant needs OptFloWat Constant; OptFloWat is Variable",
+          "A system without pond or weir hydraulics has no variable flow: its water depth and "
+          "discharge would stay 0",
+          "Choose OptFloWat Constant (with VelWatFlwBas and DepWat), or OptWaterSystemType Pond "
+          "or WaterCourse"}},
+        {marelaCourse,
+         CallingProgram::Marela,
+         {"OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
+          "CallingProgram Marela",
+          "No water depth of such a water course is computed for this calling program: it would "
+          "stay 0",
+          "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and DepWat)"}},
     };
     for (const auto& c : cases) {
         TempFolder dir;
@@ -920,8 +938,6 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
     shortChannel.replace(shortChannel.find("100 LenRepCha"), 3, "99.9");
     std::string wideCrest = zentroCourse("Only", "4");
     wideCrest.replace(wideCrest.find("1.0 WidCreRepCha"), 3, "1.6");
-    std::string flatChannel = zentroCourse("Only", "4");
-    flatChannel.replace(flatChannel.find("0.001 SloBotRepCha"), 5, "0");
     std::string unstableWeir = weirCourse("Only");
     unstableWeir.replace(unstableWeir.find("60 TimStpHyd"), 2, "3600");
     unstableWeir.replace(unstableWeir.find("1.0 WidCreWatCrs"), 3, "10");
@@ -937,16 +953,8 @@ TEST(Hydrology, FaultsOfTheChannelAndTheWeir) {
           "Width of the crest + 0.50 m is larger than channel width at crest height",
           "WidCreRepCha 1.6 m + 0.50 m is not below WidBotRepCha 2 m + 2 x HgtCreRepCha 0.5 m x "
           "SloSidRepCha 0.005"}},
-        // No slope, no uniform flow: the discharge is 0 at every depth, and the search for the
-        // depth that carries 0.1 m3.s-1 gives up after 500 steps instead of rising forever.
-        {flatChannel,
-         CallingProgram::Zentro,
-         {" No convergency reached in calculation of uniform flow depth",
-          " Maximum number of 500 iterations for solving Chezy-Manning eqn exceeded",
-          "A channel without bottom slope carries no uniform flow: give SloBotRepCha a value "
-          "above 0. Representative channel: WidBotRepCha 2 m, SloSidRepCha 0.005, SloBotRepCha "
-          "0, CofRghRef 30, discharge 0.1 m3.s-1 (QBasRepCha and the inflow from "
-          "AreaUpStrRepCha)"}},
+        // A flat channel, whose search for the uniform depth would rise forever without its
+        // bound, is run as a process with a time limit: UniformDepthSearch.
         // The longest sub-step: see WeirStepAdvice below; 60.827 s for this reach.
         {unstableWeir,
          CallingProgram::Velmor,
@@ -1035,10 +1043,11 @@ TEST(Hydrology, ErosionWiderThanRunoffIsFatal) {
     WaterBodyRun run(input + "10 WidFldRnf (m)\n12.5 WidFldErs (m)\n");
     run.waterLayer.GETWATERBODY();
     // Status 1 would first open the PRZM file; the flow checks the widths on its own.
-    EXPECT_EQ(
-        run.errorOf([&] { run.hydrology.UPDATEWATERFLOW(); }),
-        (std::vector<std::string>{" Width field contributing erosion fluxes,  12.5 m",
-                                  " exceeds width field contributing runoff fluxes,  10.0 m"}));
+    EXPECT_EQ(run.errorOf([&] { run.hydrology.UPDATEWATERFLOW(); }),
+              (std::vector<std::string>{
+                  " Width field contributing erosion fluxes,  12.5 m (WidFldErs 12.5)",
+                  " exceeds width field contributing runoff fluxes,  10.0 m (WidFldRnf 10)",
+                  "Set WidFldErs to at most WidFldRnf"}));
 }
 
 TEST(Hydrology, MarelaPondWithoutLoadingKeepsItsDepthAndSeeps) {

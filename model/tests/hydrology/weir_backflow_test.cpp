@@ -47,6 +47,8 @@ TEST_P(WeirBackflow, NamesTheDischargeWhereNoStepHelps) {
 // 0.0016667 m3.s-1. Ten times the first discharge reversed: -0.1010 + 0.0016667 = -0.0993 m3.s-1;
 // the water at the weir starts at the crest, so the first sub-step takes it below.
 // A fifth of the first reversed, -0.0020 as written, loses: -0.0020 + 0.0016667 = -0.0003.
+// The stop names both parts and the line of the file's record in force (line 3, the record of
+// the first hour, after two lines of comment).
 // A tenth of the largest discharge of the month reversed (-0.0014) is less than the
 // greenhouse's least water (0.0016667): the reach always gains.
 INSTANTIATE_TEST_SUITE_P(
@@ -56,14 +58,18 @@ INSTANTIATE_TEST_SUITE_P(
                      -10.0,
                      {" Calculated water depth lower then height of weir",
                       " The reach loses water: the discharge at its upstream end is   -0.0993 "
-                      "m3.s-1 (file Westland_C.s2l)",
+                      "m3.s-1, the sum of -0.1010 m3.s-1 in line 3 of file Westland_C.s2l and "
+                      "0.0017 m3.s-1 from the greenhouse (AreaPntInp times the water of its .q2l "
+                      "file)",
                       " No time step for hydrology (TimStpHyd) keeps the water at the weir up to "
                       "the crest"}},
         BackflowCase{"AFifthReversedMoreThanTheGreenhouseWater",
                      -0.2,
                      {" Calculated water depth lower then height of weir",
                       " The reach loses water: the discharge at its upstream end is   -0.0003 "
-                      "m3.s-1 (file Westland_C.s2l)",
+                      "m3.s-1, the sum of -0.0020 m3.s-1 in line 3 of file Westland_C.s2l and "
+                      "0.0017 m3.s-1 from the greenhouse (AreaPntInp times the water of its .q2l "
+                      "file)",
                       " No time step for hydrology (TimStpHyd) keeps the water at the weir up to "
                       "the crest"}},
         BackflowCase{"ATenthReversedLessThanTheGreenhouseWater", -0.1, {}}),

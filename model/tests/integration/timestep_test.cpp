@@ -126,6 +126,59 @@ TEST(SedimentStepFlag, RisesEveryNthWaterStep) {
     EXPECT_EQ(flags, "001001001");
 }
 
+// A sediment step that the end of the run cuts short closes with the run's last water step:
+// 3 water steps of 900 s make a sediment step of 2700 s. A run that ends one water step into
+// its second sediment step closes that step over the one water step (900 s), and the water's
+// mean over it is that water step's concentrations (4 at its start, 5 at its end), not a third
+// of them. A run that ends with a whole step keeps its step: the mean of the concentrations
+// 4, 5, 6 at the starts and 5, 6, 7 at the ends of its three water steps.
+struct RunEndCase {
+    int waterSteps;  // of the run
+    const char* flags;
+    double delTimSed;  // s
+    double meanAtStarts, meanAtEnds;
+};
+
+class SedimentStepAtRunEnd : public ::testing::TestWithParam<RunEndCase> {};
+
+TEST_P(SedimentStepAtRunEnd, ClosesOverTheWaterStepsItHolds) {
+    const RunEndCase& c = GetParam();
+    SchemeSetup setup;
+    setup.timStpWat = 900;
+    setup.timStpSed = 2700;
+    SchemeRun s(setup);
+    COMPOUNDS& compounds = s.run.compounds;
+    SYSTEMCONCENTRATION& conc = s.run.conc;
+    compounds.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay);
+    compounds.CREATEWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv);
+    conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::CreateOnly);
+    std::string flags;
+    for (int step = 1; step <= c.waterSteps; ++step) {
+        compounds.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLayPrv, 1, 1, step);
+        compounds.SETWATERLAYERCOMPOUNDPROPERTY(conc.ConLiqWatLay, 1, 1, step + 1.0);
+        conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Accumulate);
+        s.run.integral.UPDATESEDIMENTTIMESTEP(step == c.waterSteps);
+        flags += s.run.integral.FLGSEDSTP ? '1' : '0';
+        if (s.run.integral.FLGSEDSTP && step < c.waterSteps)
+            conc.UPDATECONLIQWATLAYEXCSED(ExchangeAverage::Reset);
+    }
+    EXPECT_EQ(flags, c.flags);
+    EXPECT_DOUBLE_EQ(s.run.timer.GETDELTIMSED(), c.delTimSed);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSEDPRV(1, 1), c.meanAtStarts);
+    EXPECT_DOUBLE_EQ(conc.CONLIQWATLAYEXCSED(1, 1), c.meanAtEnds);
+}
+
+const RunEndCase runEndCases[] = {
+    {4, "0011", 900.0, 4.0, 5.0},
+    {5, "00101", 1800.0, 4.5, 5.5},
+    {6, "001001", 2700.0, 5.0, 6.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Runs, SedimentStepAtRunEnd, ::testing::ValuesIn(runEndCases),
+                         [](const auto& info) {
+                             return std::to_string(info.param.waterSteps) + "WaterSteps";
+                         });
+
 // The water limit is the step at which the right-hand diagonal of the explicit scheme reaches
 // zero. 20 segments of 1 m, 0.5 m deep and 1 m wide (A = 0.5 m2), Q = 0.005 m3.s-1 (u = 0.01
 // m.s-1) and D = 432 m2.d-1 = 0.005 m2.s-1. With central weights each boundary costs the

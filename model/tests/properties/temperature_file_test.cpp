@@ -461,7 +461,9 @@ TEST(TemperatureDryWaterBody, ADepthOfZeroStopsTheHeatBalanceInsteadOfDividingBy
     run.temperature.GETTEMPERATURESTATUS(Status::Initialise);
     const std::string err =
         run.errorOf([&] { run.temperature.GETTEMPERATURESTATUS(Status::Advance); });
-    EXPECT_EQ(err.substr(0, 37), "Mean water depth is not positive: 0.0") << err;
+    EXPECT_EQ(err,
+              "Mean water depth is not positive: 0.000000 m\nIt follows from DepWat 0 m\n"
+              "The water temperature needs a water body with water in it\n");
 }
 
 }  // namespace

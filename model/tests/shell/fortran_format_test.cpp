@@ -180,6 +180,36 @@ TEST(FortranFormat, WidenedFieldsNeverShowAsterisks) {
     }
 }
 
+// A result line keeps every value: one that does not fit its field of RealFormat is written
+// in the columns it needs after a blank (so it stays apart from the field before it, also in
+// the profiles' fields without one); values that fit keep their text, and the other items
+// their descriptors.
+TEST(FortranFormat, ResultLinesWidenTheValuesThatDoNotFit) {
+    struct Case {
+        const char* format;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"(a,1x,f10.3)", 287031.588, "AmaWatLay 287031.588"},
+        {"(a,1x,f10.3)", 10335287.139, "AmaWatLay  10335287.139"},
+        {"(a,1x,f10.3)", -1234567.5, "AmaWatLay  -1234567.500"},
+        {"(a,f6.1,f6.1)", 123456.0, "AmaWatLay   1.0 123456.0"},
+        {"(a,1x,e8.3)", -1.5e-300, "AmaWatLay  -.150-299"},
+        {"(a,1x,e9.3)", -1.5e-300, "AmaWatLay -.150-299"},
+        {"(a,1x,g10.3)", 2.5e7, "AmaWatLay  0.250E+08"},
+    };
+    for (const Case& c : cases) {
+        const bool pair = std::string(c.format).find("f6.1,f6.1") != std::string::npos;
+        const std::string line =
+            pair ? FormatLine(c.format, {"AmaWatLay", 1.0, c.value}, RealOverflow::Widen)
+                 : FormatLine(c.format, {"AmaWatLay", c.value}, RealOverflow::Widen);
+        EXPECT_EQ(line, c.expected) << c.format << " " << c.value;
+    }
+    // Without the option the runtime's asterisks stay.
+    EXPECT_EQ(FormatLine("(a,1x,f10.3)", {"AmaWatLay", 10335287.139}), "AmaWatLay **********");
+}
+
 TEST(FortranFormat, Integers) {
     struct Case {
         const char* descriptor;
