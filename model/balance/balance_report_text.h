@@ -18,11 +18,12 @@ namespace limnex::balreport {
 // Lines of the copied mass-balance tables keep the full width of a report line.
 inline constexpr std::size_t ReportLineLength = 250;
 
-// The records of a formatted write, one string per line.
+// The records of a formatted write, one string per line. A value too wide for its field is
+// widened rather than lost to asterisks: masses of 1e5 g and more are valid results.
 inline std::vector<std::string> formatRecords(std::string_view format,
                                               std::initializer_list<FormatItem> items) {
     std::vector<std::string> lines;
-    const std::string text = FormatLine(format, items);
+    const std::string text = FormatLine(format, items, RealOverflow::Widen);
     std::size_t start = 0;
     while (true) {
         const std::size_t end = text.find('\n', start);

@@ -320,5 +320,30 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"TwoDaysHalfSecond", "Hourly", "01-Jan-2000", "02-Jan-2000", "0.5", year2000}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Masses of 1e5 g and more do not fit the f10.4 fields of the balance rows: they are written
+// wider, not as asterisks. 5000 m of the example ditch at 1000 g.m-3 hold
+// about 0.39 m2 * 5000 m * 1000 g.m-3 = 1950000 g at the start.
+TEST(MonthAndYearRows, MassesTooWideForTheirFieldsAreWrittenWhole) {
+    RunFolder folder;
+    folder.write("Westland.met", dailyWeather(1999, 12, 31, 3));
+    std::string input = RunFolder::example("example.lmx");
+    const std::string row = "\n100   4       1.0";
+    ASSERT_NE(input.find(row), std::string::npos);
+    input.replace(input.find(row), row.size(), "\n5000  4       1.0");
+    folder.write("example.lmx", withUnitRecord(input, "ConSysWatIni", "1000", "(g.m-3)"));
+    const auto result = folder.run({"example.lmx"});
+    ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("example.ERR");
+    const std::string summary = folder.read("example.sum");
+    EXPECT_FALSE(contains(summary, "***")) << summary;
+    std::vector<Row> mass;
+    for (const Row& r : balanceRows(summary)) {
+        if (r.name.empty() && r.label == "2000") mass.push_back(r);
+    }
+    ASSERT_EQ(mass.size(), 2u) << summary;  // the water layer, then the sediment
+    constexpr std::size_t AmaIni = 1;       // DelAma, AmaIni, ...
+    // Within 0.01 %: the start state holds a little more than the plain product (1950131.9 g).
+    EXPECT_NEAR(mass[0].values[AmaIni], 1950000.0, 195.0) << summary;
+}
+
 }  // namespace
 }  // namespace limnex::e2e
