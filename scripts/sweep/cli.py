@@ -31,10 +31,10 @@ times). A case fails when
     (both ends inside, across the year end too),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water
-    concentrations where the substance reaches deeper over the run than the top layer is
-    thick: else that layer is a box whose uptake goes with its thinness), with every load scaled by 10
-    under linear sorption (concentrations times 10), with a constant flow mirrored end to
-    end (the segments' concentrations mirrored), or under the other input step (daily for
+    concentrations from when the substance reaches one and a half times through the top
+    layer: before, that layer is a box whose uptake goes with its thinness), with every
+    load scaled by 10 under linear sorption (concentrations times 10), with a constant flow
+    mirrored end to end (the segments' concentrations mirrored), or under the other input step (daily for
     hourly and back) where every discharge and load is constant and no loading event falls
     in the run (the files hold the same rates; the day means of .out and the whole-day TWAs
     of .xpo at the ends of days within 5 %; a twin whose longer fixed

@@ -1,6 +1,7 @@
 """Twins of a case that must agree with it: sediment layers split, loads scaled, the flow
 mirrored, the other input step."""
 
+import datetime
 import math
 import random
 import re
@@ -24,12 +25,18 @@ DAILY_AGREE = ("DepWat", "ConLiqWatLay", "ConLiqWatNLAvg")
 
 
 DAILY_RELATIVE = 0.05
+# A split twin's rows are judged once the substance reaches this many top layers deep.
+TOP_LAYER_REACHES = 1.5
 
 
-def compare_out(a, b, names, factor=1.0, relative=2e-3, mirror=False):
+def compare_out(a, b, names, factor=1.0, relative=2e-3, mirror=False, since=None):
     """The first value of the .out of b that is not factor times that of a (its segments in
-    reverse order where mirrored), judged against the largest of its variable."""
+    reverse order where mirrored), judged against the largest of its variable; only the rows
+    dated from since (a datetime) where given, against the largest of those."""
     rows_a, rows_b = read_out(a), read_out(b)
+    if since is not None:
+        rows_a = {(t, name): values for (t, name), values in rows_a.items()
+                  if parse_day(t) is not None and parse_day(t) >= since}
     tops = {}
     for (t, name), values in rows_a.items():
         if name.startswith(names):
@@ -115,12 +122,12 @@ def split_files(files):
     return out
 
 
-def reach_in_sediment(text):
-    """The least depth (m) any compound can reach into the sediment by diffusion over the run,
-    an upper bound: sqrt(D t / (1 + rho Kd)), with the water's diffusion coefficient
-    (CofDifWatRef), the run's days and the linear sorption of the top of the sediment (KomSed
-    times CntOm, at the first row of table SedimentProperties); None where the input lacks one
-    of them."""
+def reach_in_sediment(text, days=None):
+    """The least depth (m) any compound can reach into the sediment by diffusion over the run
+    (or its first days), an upper bound: sqrt(D t / (1 + rho Kd)), with the water's diffusion
+    coefficient (CofDifWatRef), the days and the linear sorption of the top of the sediment
+    (KomSed times CntOm, at the first row of table SedimentProperties); None where the input
+    lacks one of them."""
     rows = [row.split() for row in table_rows(text, "SedimentProperties")]
     if not rows or "Rho" not in rows[0] or "CntOm" not in rows[0]:
         return None
@@ -131,7 +138,7 @@ def reach_in_sediment(text):
     if top is None or start is None or end is None:
         return None
     rho, om = to_float(top[rows[0].index("Rho")]), to_float(top[rows[0].index("CntOm")])
-    days = (end - start).days + 1
+    days = (end - start).days + 1 if days is None else days
     reach = []
     for compound in (row.split()[0] for row in table_rows(text, "compounds")):
         dif = to_float(keyword_value(text, "CofDifWatRef_" + compound) or "")
@@ -156,6 +163,22 @@ def unresolved_top_layer(text):
         return "the substance reaches %.3g m into the sediment, the top layer is %.3g m" % (
             reach, top)
     return None
+
+
+def top_layer_spanned(text):
+    """The moment from which the substance reaches one and a half times through the top layer
+    (the reach of reach_in_sediment grows with the square root of time), or None where the
+    input lacks what it needs. Before it the top layer takes the substance up as a box whose
+    uptake goes with one over its thickness, and a split twin differs by about the ratio of
+    that thickness to the reach: by 30 % where the reach just spans it (KomSed 6.5e6, a top
+    layer of 5e-5 m), by less than the twin's tolerance from one and a half times that reach."""
+    rows = table_rows(text, "SedimentProfile", 2)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    one_day = reach_in_sediment(text, days=1.0)
+    if not rows or not one_day or start is None:
+        return None
+    top = (to_float(rows[0].split()[0]) or 0.0) / max(1, int(rows[0].split()[1]))
+    return start + datetime.timedelta(days=(TOP_LAYER_REACHES * top / one_day) ** 2)
 
 
 def mirrored_files(files):
@@ -342,7 +365,8 @@ def twin_verdict(kind, first, second):
         # the layers resolve what the substance reaches.
         if unresolved_top_layer(read(first / (RUN_ID + ".lmx"))):
             return None
-        found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.15)
+        found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.15,
+                            since=top_layer_spanned(read(first / (RUN_ID + ".lmx"))))
         return "twin split: " + found if found else None
     if kind == "scaled":
         found = compare_out(first, second, ("Con", "Cnt"), factor=10.0, relative=3e-3)

@@ -76,6 +76,26 @@ class SweepTwins(StandInCase):
         verdict, _, _ = self.run_scenario("split_warns", twins=["split"], extra=strong)
         self.assertTrue(verdict and verdict.startswith("twin split: new warning"), verdict)
 
+    def test_split_twin_judged_once_the_substance_reaches_through_the_top_layer(self):
+        # The split twin differs by a fifth over the first day only. Unsorbed with
+        # CofDifWatRef 0.0014 m2.d-1 the substance reaches 1.5 times the top layer of 0.025 m
+        # after (0.0375 / sqrt(0.0014))^2 = 1.0045 days: the first day's rows are not judged.
+        # With 0.01 m2.d-1 it reaches that deep after 0.14 days: a finding from 03h30 on.
+        props = ("table compounds\nSub\nend_table\n0 KomSed_Sub\n"
+                 "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+                 "0 1000 0.1\nend_table\n")
+        cases = [("0.0014", None), ("0.01", "twin split: ConLiqWatLay_Sub at 01-Jan-2000-03h30")]
+        for dif, expected in cases:
+            with self.subTest(dif=dif):
+                verdict, note, _ = self.run_scenario(
+                    "split_differs_first_day", twins=["split"],
+                    extra=props + dif + " CofDifWatRef_Sub\n")
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                    self.assertIn("twin split agrees", note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
     def test_daily_twin_holds_the_same_rates(self):
         q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
             "%.4f %02d-Jan-2000-%02dh00 0.002 0.05\n" % ((h + 1) / 24, 1 + (h + 1) // 24,
