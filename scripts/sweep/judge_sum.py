@@ -3,7 +3,7 @@
 import datetime
 import re
 
-from .lmx import RUN_ID, parse_day, read, to_float
+from .lmx import RUN_ID, keyword_value, parse_day, read, to_float
 
 
 def sum_twa_rows(folder):
@@ -74,62 +74,165 @@ SEDIMENT_TERMS = ("DelAmaSed", "AmaIniSed", "AmaErs", "AmaWatIn", "AmaWatOut", "
                   "AmaTraSed", "AmaForSed")
 
 
-def annual_balances(folder):
-    """The rows of the annual mass balance tables of .sum: per (kind, compound) the rows of
-    (year, {term: value}), kind "water" or "sediment"."""
-    found, heads, kind, compound = {}, None, None, None
+MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
+# The columns of the sediment tables, named as the annual head names them (the monthly head
+# says AmaTra and AmaFor).
+SEDIMENT_COLUMNS = SEDIMENT_TERMS
+# Half a unit of the last digit of f10.4.
+DIGIT = 5e-5
+# The model's own closure of a balance, against its largest term.
+CLOSURE = 1e-6
+
+
+def balance_tables(folder):
+    """The mass balance tables of .sum: {(period, kind, compound): [(label, {term: value})]},
+    period "Monthly" or "Annual", kind "water" or "sediment", the label (year, month) or
+    (year, None); a value printed as asterisks is None."""
+    found, key, heads = {}, None, None
     for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        m = re.match(r"\* Annual mass balance terms \(g\) in (water|sediment) system of .* "
+        m = re.match(r"\* (Monthly|Annual) mass balance terms \(g\) in (water|sediment) .*"
                      r"for compound:\s+(\S+)", line)
         if m:
-            kind, compound, heads = m.group(1), m.group(2), None
-            found.setdefault((kind, compound), [])
+            key, heads = m.groups(), None
+            found.setdefault(key, [])
             continue
-        if kind and line.startswith("* Year"):
-            heads = line.split()[2:]
+        if key and line.startswith("* Year"):
+            heads = line.split()[3 if key[0] == "Monthly" else 2:]
+            if key[1] == "sediment":
+                heads = list(SEDIMENT_COLUMNS[:len(heads)])
             continue
         words = line.split()
-        if kind and heads and words and re.fullmatch(r"\d{4}", words[0]):
-            values = [to_float(w) for w in words[1:]]
-            if len(values) == len(heads):
-                found.setdefault((kind, compound), []).append(
-                    (words[0], dict(zip(heads, values))))
-        elif kind and heads and line.strip() and not line.startswith("*") and words and \
+        monthly = key and key[0] == "Monthly"
+        if key and heads and words and re.fullmatch(r"\d{4}", words[0]) and (
+                not monthly or len(words) > 1 and words[1] in MONTHS):
+            values = [to_float(w) for w in words[2 if monthly else 1:]]
+            label = (int(words[0]), MONTHS.index(words[1]) + 1 if monthly else None)
+            found[key].append((label, dict(zip(heads, values + [None] * (len(heads) -
+                                                                        len(values))))))
+        elif key and heads and line.strip() and not line.startswith("*") and words and \
                 not words[0].startswith("-"):
-            kind = None
+            key = None
     return found
 
 
+def annual_balances(folder):
+    """The rows of the annual mass balance tables of .sum: per (kind, compound) the rows of
+    (year, {term: value}), kind "water" or "sediment"."""
+    return {(kind, compound): [(str(label[0]), terms) for label, terms in rows]
+            for (period, kind, compound), rows in balance_tables(folder).items()
+            if period == "Annual"}
+
+
+def month_start(year, month):
+    return datetime.datetime(year + month // 12, month % 12 + 1, 1)
+
+
+def expected_labels(text):
+    """(the labels of the monthly rows: every month of the run that ends within it, the
+    labels of the annual rows: every year of the run), or None."""
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if start is None or end is None:
+        return None
+    run_end = end + datetime.timedelta(days=1)
+    months, (year, month) = [], (start.year, start.month)
+    while month_start(year, month) <= run_end:
+        months.append((year, month))
+        year, month = (year + 1, 1) if month == 12 else (year, month + 1)
+    years = [(y, None) for y in range(start.year, (run_end - datetime.timedelta(
+        seconds=1)).year + 1)]
+    return months, years, run_end
+
+
+def check_balance_row(where, kind, terms):
+    """A row's change of mass against its booked terms, to the printed digits."""
+    change = terms.get("DelAma" if kind == "water" else "DelAmaSed")
+    booked = [v for k, v in terms.items() if k not in ("DelAma", "DelAmaSed", "AmaIni",
+                                                      "AmaIniSed")]
+    scale = max([abs(v) for v in terms.values()] + [0.0])
+    if abs(change - sum(booked)) > DIGIT * (len(booked) + 1) + CLOSURE * scale:
+        return "%s: change %.4f, terms %.4f" % (where, change, sum(booked))
+    return None
+
+
 def check_balances(folder):
-    """Each year's change of mass against its booked terms, water and sediment, and the
-    exchange between them booked alike on both sides; a table without rows is lost data."""
-    tables = annual_balances(folder)
-    for (kind, compound), rows in sorted(tables.items()):
+    """The mass balance tables of .sum, monthly and annual, water and sediment: a row for
+    every month that ends within the run and for every year, labelled with the period it
+    holds; no value lost to asterisks; each row's change of mass against its booked terms and
+    its start mass against the previous row's, to the printed digits; each year against the
+    sum of its months where they cover it; the exchange between water and sediment booked
+    alike on both sides."""
+    tables = balance_tables(folder)
+    text = read(folder / (RUN_ID + ".lmx"))
+    labels = expected_labels(text)
+    for (period, kind, compound), rows in sorted(tables.items()):
+        name = "%s.sum: the %s %s balance of %s" % (RUN_ID, period.lower(), kind, compound)
         # A finished run writes the rows of its last year, however short its water steps.
-        if not rows:
+        if period == "Annual" and not rows:
             return "%s.sum: the annual %s balance of %s has no rows" % (RUN_ID, kind, compound)
-        for year, terms in rows:
+        if labels:
+            expected = labels[0] if period == "Monthly" else labels[1]
+            got = [label for label, _ in rows]
+            if got != expected:
+                show = (lambda ls: " ".join("%d%s" % (y, "-" + MONTHS[m - 1] if m else "")
+                                            for y, m in ls[:6]) or "none")
+                return "%s: rows %s, the run's %s" % (name, show(got), show(expected))
+        previous = None
+        initial = "AmaIni" if kind == "water" else "AmaIniSed"
+        change = "DelAma" if kind == "water" else "DelAmaSed"
+        for label, terms in rows:
+            where = "%s in %s" % (name, "%d-%s" % (label[0], MONTHS[label[1] - 1]) if label[1]
+                                  else label[0])
             if None in terms.values():
-                continue  # asterisks: the layout's, see balance_row_asterisks
-            change = terms.get("DelAma" if kind == "water" else "DelAmaSed")
-            booked = [v for k, v in terms.items() if k not in ("DelAma", "DelAmaSed", "AmaIni",
-                                                              "AmaIniSed")]
-            scale = max([abs(v) for v in terms.values()] + [0.0])
-            # f10.4 and the like: half a unit of the last digit per term.
-            if abs(change - sum(booked)) > 1e-3 * scale + 6e-4:
-                return ("%s.sum: %s balance of %s in %s: change %.4g, terms %.4g" % (
-                    RUN_ID, kind, compound, year, change, sum(booked)))
-        if kind == "water":
-            sediment = dict(tables.get(("sediment", compound), []))
-            for year, terms in rows:
-                other = sediment.get(year)
-                if not other or None in terms.values() or None in other.values():
-                    continue
-                into = terms["AmaSedIn"] + terms["AmaSedOut"]
-                back = other["AmaWatIn"] + other["AmaWatOut"]
-                scale = max(abs(terms["AmaSedIn"]), abs(terms["AmaSedOut"]), abs(other["AmaWatIn"]),
-                            abs(other["AmaWatOut"]))
-                if abs(into + back) > 1e-3 * scale + 3e-4:
-                    return ("%s.sum: exchange of %s in %s: the water books %.4g g, the sediment "
-                            "%.4g g" % (RUN_ID, compound, year, into, -back))
+                return "%s: a value lost to asterisks" % where
+            found = check_balance_row(where, kind, terms)
+            if found:
+                return found
+            if previous is not None and abs(previous[initial] + previous[change] -
+                                            terms[initial]) > 3 * DIGIT:
+                return "%s: starts with %.4f g, the row before ends with %.4f g" % (
+                    where, terms[initial], previous[initial] + previous[change])
+            previous = terms
+        if period == "Annual" and labels:
+            found = check_year_of_months(name, rows, tables.get(("Monthly", kind, compound), []),
+                                         labels[2], initial)
+            if found:
+                return found
+    return check_exchange(tables)
+
+
+def check_year_of_months(name, years, months, run_end, initial):
+    """Each annual row against the sum of its monthly rows, where they cover its year."""
+    for (year, _), terms in years:
+        end = min(run_end, datetime.datetime(year + 1, 1, 1))
+        if end.day != 1 or end.hour or end.minute:
+            continue  # the last month is not complete: no monthly row holds it
+        held = [m for (y, _), m in months if y == year]
+        if not held:
+            continue
+        for term, value in terms.items():
+            total = held[0][term] if term == initial else sum(m[term] for m in held)
+            if abs(total - value) > DIGIT * (len(held) + 1) + CLOSURE * abs(value):
+                return "%s in %d: %s %.4f, its months %.4f" % (name, year, term, value, total)
+    return None
+
+
+def check_exchange(tables):
+    """The exchange between water and sediment booked alike on both sides, row by row."""
+    for (period, kind, compound), rows in sorted(tables.items()):
+        if kind != "water":
+            continue
+        sediment = dict(tables.get((period, "sediment", compound), []))
+        for label, terms in rows:
+            other = sediment.get(label)
+            if not other or None in terms.values() or None in other.values():
+                continue
+            into = terms["AmaSedIn"] + terms["AmaSedOut"]
+            back = other["AmaWatIn"] + other["AmaWatOut"]
+            scale = max(abs(terms["AmaSedIn"]), abs(terms["AmaSedOut"]), abs(other["AmaWatIn"]),
+                        abs(other["AmaWatOut"]))
+            if abs(into + back) > 4 * DIGIT + CLOSURE * scale:
+                return ("%s.sum: exchange of %s in %s: the water books %.4f g, the sediment "
+                        "%.4f g" % (RUN_ID, compound, "%d%s" % (label[0], "-" + MONTHS[
+                            label[1] - 1] if label[1] else ""), into, -back))
     return None

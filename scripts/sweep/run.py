@@ -15,7 +15,7 @@ from .messages import (HYD_ADVICE, HYD_FOLLOWS, STEP_ADVICE, STEP_FOLLOWS, blank
                        classify, follow_advice, names_an_input, wrong_range)
 from .judge_out import check_files_read, check_out_balances, negative_in_results, water_steps
 from .judge_sum import balance_row_asterisks, check_balances
-from .judge_xpo import check_stagnant, check_twa
+from .judge_xpo import check_stagnant, check_twa, check_xpo_concentrations, check_xpo_rows
 from .twins import twin_not_judged, twin_verdict, twins_of, unresolved_top_layer
 
 
@@ -119,15 +119,33 @@ def judge(exe, case, folder, timeout):
         first = next(line for line in warnings.split("\n")
                      if "Mass balance error" in line or "not consistent" in line)
         return "limnex.ok beside a balance warning: " + classify(first), " / ".join(follows), seconds
-    for check in (negative_in_results, check_balances, check_out_balances, check_files_read,
-                  lambda f: check_twa(f, read(f / (RUN_ID + ".lmx")))):
+    verdict, found = judge_outputs(folder)
+    if verdict:
+        return verdict, found, seconds
+    return None, "completed" + (" after " + " / ".join(follows) if follows else ""), seconds
+
+
+def lmx_check(check):
+    """A check of the outputs against the run's input: check(folder, its .lmx text)."""
+    return lambda folder: check(folder, read(folder / (RUN_ID + ".lmx")))
+
+
+# The checks of a finished run's outputs, each against its definition or another printed
+# number, in order.
+OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_files_read,
+                 lmx_check(check_xpo_rows), lmx_check(check_xpo_concentrations),
+                 lmx_check(check_twa))
+
+
+def judge_outputs(folder):
+    """(verdict, what was found) of the outputs of a finished run, or (None, None)."""
+    for check in OUTPUT_CHECKS:
         found = check(folder)
         if found:
             if check is negative_in_results:
-                return ("limnex.ok beside a negative value: " + found.split(":")[0], found,
-                        seconds)
-            return "own check: " + blank_numbers(found)[:120], found, seconds
-    return None, "completed" + (" after " + " / ".join(follows) if follows else ""), seconds
+                return "limnex.ok beside a negative value: " + found.split(":")[0], found
+            return "own check: " + blank_numbers(found)[:120], found
+    return None, None
 
 
 def input_twin(text):

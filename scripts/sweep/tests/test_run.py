@@ -29,7 +29,7 @@ class SweepRun(StandInCase):
             ("hyd_advice", None),
             ("hyd_advice_useless", "TimStpHyd advice does not help"),
             # Planted faults in the numbers of a finished run, found by the sweep's own checks.
-            ("water_balance", "own check: run1.sum: water balance of Sub in #"),
+            ("water_balance", "own check: run1.sum: the annual water balance of Sub in #"),
             ("exchange", "own check: run1.sum: exchange of Sub"),
             ("no_year_rows", "own check: run1.sum: the annual sediment balance of Sub has no rows"),
             ("out_balance", "own check: run1.out: AmaSed of Sub changes by"),
