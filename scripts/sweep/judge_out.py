@@ -1,6 +1,7 @@
 """Judging .out: values that are never negative, the balances of the water layer and the
 sediment per print interval, and the files the run must have read."""
 
+import datetime
 import re
 
 from .ranges import RANGES
@@ -205,3 +206,186 @@ def read_out(folder):
         if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
             found[(words[1], words[2])] = [to_float(w) for w in words[3:]]
     return found
+
+
+def out_values(folder):
+    """The data rows of .out: {(date text, name, compound or "", segment or None): values};
+    the sediment's rows carry the segment before their values."""
+    found = {}
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) < 4 or line.startswith("*") or not re.match(r"[A-Za-z]", words[2]):
+            continue
+        name, _, compound = words[2].partition("_")
+        rest = words[3:]
+        segment = None
+        if name in SEDIMENT_LAYERS and len(rest) > 1 and re.fullmatch(r"\d+", rest[0]):
+            segment, rest = int(rest[0]), rest[1:]
+        found[(words[1], name, compound, segment)] = [to_float(w) for w in rest]
+    return found
+
+
+# Variables printed per sediment layer, after their segment.
+SEDIMENT_LAYERS = ("ConSysSed", "ConLiqSed", "CntSorSed")
+# Amounts that are the sums of others at every print time.
+AMOUNT_SUMS = (("AmaWatLay", ("AmaLiqWatLay", "AmaSorSusSol", "AmaSorMph")),
+               ("AmaSed", ("AmaLiqSed", "AmaSorSed")))
+# Pairs whose ratio linear sorption keeps the same at every print time (per segment and layer).
+LINEAR_PAIRS = (("CntSorSed", "ConLiqSed", "ExpFreSed"), ("ConSysSed", "ConLiqSed", "ExpFreSed"),
+                ("CntSorSedTgt", "ConLiqSedTgt", "ExpFreSed"),
+                ("CntSedTgt", "ConLiqSedTgt", "ExpFreSed"))
+
+
+def out_digits(text):
+    """Half a unit of the last digit RealFormat prints, relative."""
+    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
+    return 0.5 * 10.0 ** (1 - int(m.group(1))) if m else 5e-4
+
+
+def keyword_number(text, keyword, default=None):
+    value = to_float(keyword_value(text, keyword) or "")
+    return default if value is None else value
+
+
+def check_out_amounts(folder, text):
+    """The amounts of .out: the water layer's the sum of its dissolved and sorbed parts, the
+    sediment's likewise; the balance errors below the digits of the amounts."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    for (date, name, compound, segment), values in rows.items():
+        for whole, parts in AMOUNT_SUMS:
+            if name != whole or not values or values[0] is None:
+                continue
+            held = [rows.get((date, p, compound, None)) for p in parts]
+            if any(h is None or not h or h[0] is None for h in held):
+                continue
+            total = sum(h[0] for h in held)
+            if abs(values[0] - total) > digits * (abs(values[0]) + sum(abs(h[0]) for h in
+                                                                        held)) + 1e-40:
+                return "%s.out: %s_%s at %s is %.6g, its parts %.6g" % (
+                    RUN_ID, whole, compound, date, values[0], total)
+        if name in ("AmaErrWatLay", "AmaErrSed") and values and values[0] is not None:
+            mass = rows.get((date, "AmaWatLay" if name == "AmaErrWatLay" else "AmaSed",
+                             compound, None))
+            terms = [abs(v[0]) for (d, n, c, _), v in rows.items() if d == date and c ==
+                     compound and n.startswith("Ama") and v and v[0] is not None]
+            if mass and abs(values[0]) > 1e-6 * max(terms + [0.0]) + 1e-30:
+                return "%s.out: %s_%s at %s is %.4g" % (RUN_ID, name, compound, date,
+                                                         values[0])
+    return None
+
+
+def check_out_sorption(folder, text):
+    """The concentrations of .out under linear sorption: the sorbed contents of suspended
+    solids and macrophytes from the dissolved concentration and the input's coefficients, the
+    system concentration of the water from its three parts (the macrophytes' per wetted
+    perimeter, from the depth printed beside it), and in the sediment the same ratio of the
+    sorbed and the total to the dissolved at every print time."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    width = keyword_number(text, "WidWatSys")
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    if body and len(body[0]) >= 4:
+        width, slope = to_float(body[0][2]), to_float(body[0][3])
+    else:
+        width, slope = None, None
+    con_sus = keyword_number(text, "ConSus")
+    om_sus = keyword_number(text, "CntOmSusSol")
+    mph = keyword_number(text, "AmaMphWatLay")
+    ratios = {}
+    for (date, name, compound, segment), values in sorted(rows.items()):
+        linear = keyword_number(text, "ExpFreSusSol_" + compound) == 1.0
+        liquid = rows.get((date, "ConLiqWatLay", compound, None))
+        if name in ("CntSorSusSol", "CntSorMph", "ConSysWatLay") and linear and liquid:
+            kom = keyword_number(text, "KomSusSol_" + compound)
+            cof = keyword_number(text, "CofSorMph_" + compound)
+            depth = rows.get((date, "DepWat", "", None))
+            for k, (value, c) in enumerate(zip(values, liquid)):
+                if value is None or c is None or None in (kom, cof, om_sus, con_sus, mph):
+                    continue
+                if name == "CntSorSusSol":
+                    expected = kom * om_sus * c * 1e-3
+                elif name == "CntSorMph":
+                    expected = cof * c * 1e-3
+                else:
+                    if mph and (not depth or len(depth) <= k or depth[k] is None or
+                                width is None or slope is None):
+                        continue
+                    h = depth[k] if mph else 1.0
+                    area = h * width + h * h * slope if mph else 1.0
+                    perimeter = (width + 2 * h * (1 + slope * slope) ** 0.5) if mph else 0.0
+                    expected = c * (1 + con_sus * kom * om_sus * 1e-6 +
+                                    mph * cof * 1e-6 * perimeter / max(area, 1e-300))
+                if abs(value - expected) > 3 * digits * abs(expected) + 1e-40:
+                    return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
+                            "%.6g" % (RUN_ID, name, compound, date, k + 1, value, c, expected))
+        for first, second, exponent in LINEAR_PAIRS:
+            if name != first or keyword_number(text, exponent + "_" + compound) != 1.0:
+                continue
+            if first.endswith("Tgt") and len(table_rows(text, "SedimentProperties")) > 3:
+                continue  # the target layer's parts differ in organic matter: no one ratio
+            other = rows.get((date, second, compound, segment))
+            if not other:
+                continue
+            for k, (a, b) in enumerate(zip(values, other)):
+                if a is None or b is None or abs(a) < 1e-30 or abs(b) < 1e-30:
+                    continue
+                key = (first, compound, segment, k)
+                if key not in ratios:
+                    ratios[key] = (a / b, date)
+                elif abs(a / b - ratios[key][0]) > 4 * digits * abs(ratios[key][0]):
+                    return ("%s.out: %s/%s of %s at %s (segment %s, value %d) is %.6g, at %s "
+                            "%.6g" % (RUN_ID, first, second, compound, date, segment, k + 1,
+                                      a / b, ratios[key][1], ratios[key][0]))
+    return None
+
+
+def check_out_hydrology(folder, text):
+    """Under a constant flow the depth of every segment is DepWat and the discharge across
+    every boundary VelWatFlwBas times the cross-section; the water's temperature over a print
+    interval between those the temperature file holds at its ends."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    constant = keyword_value(text, "OptFloWat") == "Constant" and keyword_value(
+        text, "OptWaterSystemType") == "WaterCourse"
+    depth = keyword_number(text, "DepWat")
+    velocity = keyword_number(text, "VelWatFlwBas")
+    for (date, name, compound, segment), values in rows.items():
+        if not constant or depth is None or velocity is None or not body or len(body[0]) < 4:
+            break
+        width, slope = to_float(body[0][2]), to_float(body[0][3])
+        expected = {"DepWat": depth, "QBou": velocity / 86400 * (depth * width + depth * depth
+                                                                 * slope)}.get(name)
+        if expected is None:
+            continue
+        for k, value in enumerate(values):
+            if value is None or abs(value - expected) > 2 * digits * abs(expected) + 1e-30:
+                return "%s.out: %s at %s, value %d: %s; the constant flow gives %.6g" % (
+                    RUN_ID, name, date, k + 1, value, expected)
+    temperatures = {}
+    for line in read(folder / (RUN_ID + ".tem")).split("\n"):
+        words = line.split()
+        if len(words) > 3 and not line.startswith("*"):
+            moment, value = parse_day(words[1]), to_float(words[2])
+            if moment is not None and value is not None:
+                temperatures[moment] = value
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    initial = keyword_number(text, "TemWatIni")
+    if start is not None and initial is not None:
+        temperatures.setdefault(start, initial + 273.15)
+    if keyword_value(text, "OptDelTimPrn") != "Hour" or not temperatures:
+        return None
+    for (date, name, _, _), values in rows.items():
+        moment = parse_day(date)
+        if name != "TemWat" or moment is None or not values or values[0] is None:
+            continue
+        ends = [temperatures.get(moment + datetime.timedelta(minutes=m)) for m in (-30, 30)]
+        if None in ends:
+            continue
+        low, high = min(ends), max(ends)
+        slack = 2 * digits * abs(values[0]) + 0.05 * (high - low)
+        if not low - slack <= values[0] <= high + slack:
+            return "%s.out: TemWat at %s is %.6g; %s.tem holds %.6g and %.6g at its ends" % (
+                RUN_ID, date, values[0], RUN_ID, ends[0], ends[1])
+    return None

@@ -3,7 +3,7 @@
 import datetime
 import re
 
-from .lmx import RUN_ID, keyword_value, parse_day, read, to_float
+from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
 
 
 def sum_twa_rows(folder):
@@ -28,17 +28,29 @@ def sum_twa_rows(folder):
 
 
 def check_twa_maxima(folder, maxima, start, run_end):
+    """The maximum TWA of every target in .sum: its period, its value against the largest TWA
+    of the .xpo within the target's window, and its date, the start of the period of a row of
+    the .xpo that holds it (of those equal to the printed digits), whose end lies in the run.
+    maxima: {(compound number, target): (largest TWA, its (time, date), period, the rows of the
+    window as (moment, TWA))}."""
     rows = sum_twa_rows(folder)
-    for (n, name), (best, best_row, p) in sorted(maxima.items()):
+    half_hour = datetime.timedelta(minutes=31)  # the date is printed to the half hour
+    for (n, name), (best, best_row, p, window) in sorted(maxima.items()):
         found = [r for r in rows.get(n, []) if r[0] == name[:11]]
         if not found:
-            continue
-        _, _, date, value = found[0]
+            return "%s.sum: no maximum TWA of target %s of compound %d" % (RUN_ID, name, n)
+        _, period, date, value = found[0]
+        if abs((to_float(period) or 0.0) - p) > 0.0051:
+            return "%s.sum: target %s has the period %s, its input %.4g" % (RUN_ID, name,
+                                                                              period, p)
         printed_start = parse_day(date)
         number = to_float(value) if not value.startswith("<") else 0.0
+        if printed_start is None or not (start < printed_start + datetime.timedelta(days=p)
+                                         <= run_end + half_hour):
+            return ("%s.sum: maximum TWA of %s is dated %s: its period does not end within "
+                    "the run" % (RUN_ID, name, date))
         if best is None:
-            if printed_start is not None and (printed_start < start - datetime.timedelta(
-                    days=1e-6) or number is None or value.startswith("<")):
+            if number is None or value.startswith("<"):
                 return ("%s.sum: target %s has no TWA of the run in its window, yet prints "
                         "%s %s" % (RUN_ID, name, date, value))
             continue
@@ -47,11 +59,12 @@ def check_twa_maxima(folder, maxima, start, run_end):
         if abs(number - best) > 2e-3 * max(abs(best), abs(number)) + 1.1e-6:
             return ("%s.sum: maximum TWA of %s in its window is %s; the .xpo holds %.4g "
                     "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
-        if best > 1e-6 and printed_start is not None and (
-                printed_start + datetime.timedelta(days=p) > run_end + datetime.timedelta(
-                    minutes=31)):  # the date is printed to the half hour
-            return ("%s.sum: maximum TWA of %s is dated %s, its period ends after the run" % (
-                RUN_ID, name, date))
+        if best > 1e-6:
+            ends = [m for m, twa in window if twa >= best - 2e-3 * best - 1e-6]
+            if not any(abs(printed_start + datetime.timedelta(days=p) - m) <= half_hour
+                       for m in ends):
+                return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "
+                        "of %s" % (RUN_ID, name, date, best_row[1]))
     return None
 
 
@@ -96,7 +109,9 @@ def balance_tables(folder):
             key, heads = m.groups(), None
             found.setdefault(key, [])
             continue
-        if key and line.startswith("* Year"):
+        if "LIMNEX REPORT" in line or line.startswith("* Table"):
+            key = None
+        if key and heads is None and line.startswith("* Year"):
             heads = line.split()[3 if key[0] == "Monthly" else 2:]
             if key[1] == "sediment":
                 heads = list(SEDIMENT_COLUMNS[:len(heads)])
@@ -104,11 +119,11 @@ def balance_tables(folder):
         words = line.split()
         monthly = key and key[0] == "Monthly"
         if key and heads and words and re.fullmatch(r"\d{4}", words[0]) and (
-                not monthly or len(words) > 1 and words[1] in MONTHS):
+                not monthly or len(words) > 1 and words[1] in MONTHS) and \
+                len(words) - (2 if monthly else 1) == len(heads):
             values = [to_float(w) for w in words[2 if monthly else 1:]]
             label = (int(words[0]), MONTHS.index(words[1]) + 1 if monthly else None)
-            found[key].append((label, dict(zip(heads, values + [None] * (len(heads) -
-                                                                        len(values))))))
+            found[key].append((label, dict(zip(heads, values))))
         elif key and heads and line.strip() and not line.startswith("*") and words and \
                 not words[0].startswith("-"):
             key = None
@@ -235,4 +250,158 @@ def check_exchange(tables):
                 return ("%s.sum: exchange of %s in %s: the water books %.4f g, the sediment "
                         "%.4f g" % (RUN_ID, compound, "%d%s" % (label[0], "-" + MONTHS[
                             label[1] - 1] if label[1] else ""), into, -back))
+    return None
+
+
+def percentile_rows(folder):
+    """The ranking and the percentile summary of .sum: (ranking rows (rank, percent text,
+    value text, year), summary rows (period, date, value text), the result line's value text,
+    the project summary's value text), per compound in order."""
+    found, part, current = [], None, None
+    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
+        words = line.split()
+        if line.startswith("* Rank"):
+            current = {"ranks": [], "periods": [], "result": None, "summary": None}
+            found.append(current)
+            part = "ranks"
+            continue
+        if line.startswith("* Percentile summary for substance"):
+            index = sum(1 for f in found if f["periods"] or f.get("seen"))
+            current = found[index] if index < len(found) else None
+            if current is not None:
+                current["seen"] = True
+            part = "periods"
+            continue
+        m = re.match(r"\* The .*(?:percentile peak concentration of \S+ is|percentile is)\s+"
+                     r"(< 1e-6|\S+) ug/L", line)
+        if m and current is not None:
+            current["result"] = m.group(1)
+            continue
+        m = re.match(r"\* Result_(\S+)\s+(< 1e-6|\S+)\s+ug/L", line)
+        if m:
+            for f in found:
+                if f["summary"] is None:
+                    f["summary"] = m.group(2)
+                    break
+            continue
+        if line.startswith("*") or not words or current is None:
+            continue
+        if part == "ranks" and len(words) >= 5 and words[0].isdigit():
+            current["ranks"].append((int(words[0]), words[2], " ".join(words[3:-1]), words[-1]))
+        elif part == "periods" and len(words) >= 3 and words[0].isdigit():
+            current["periods"].append((int(words[0]), words[1], " ".join(words[2:])))
+    return found
+
+
+def number_of(text):
+    return 0.0 if text.startswith("<") else to_float(text)
+
+
+def check_percentiles(folder, text):
+    """The percentile block of .sum: a peak per year of the run (after VELMOR's five warm-up
+    years), dated in its year; the ranks in ascending order of their peaks, each with the
+    percentile (k - 0.5) / n; the result the rank closest to TargetPercentile gives (VELMOR),
+    or the interpolation between the ranks around it (SORAM), as the project summary prints
+    it."""
+    blocks = percentile_rows(folder)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if not blocks or start is None or end is None:
+        return None
+    program = keyword_value(text, "CallingProgram")
+    target = to_float(keyword_value(text, "TargetPercentile") or "") or 0.0
+    warm_up = 5 if program == "VELMOR" else 0
+    years = list(range(start.year + warm_up, end.year + 1))
+    name = RUN_ID + ".sum: percentiles"
+    for block in blocks:
+        ranks, periods = block["ranks"], block["periods"]
+        if [p[0] for p in periods] != list(range(1, len(years) + 1)):
+            return "%s: periods %s for the years %s" % (
+                name, " ".join(str(p[0]) for p in periods), " ".join(map(str, years)))
+        for (number, date, value), year in zip(periods, years):
+            moment = parse_day(date)
+            if moment is None or moment.year != year or not start <= moment <= end + \
+                    datetime.timedelta(days=1):
+                return "%s: the peak of period %d (%d) is dated %s" % (name, number, year, date)
+        found = check_yearly_peaks(folder, text, periods, years, blocks.index(block))
+        if found:
+            return found
+        n = len(periods)
+        if [r[0] for r in ranks] != list(range(1, n + 1)):
+            return "%s: ranks %s of %d periods" % (name, " ".join(str(r[0]) for r in ranks), n)
+        values = [number_of(r[2]) for r in ranks]
+        if None in values or values != sorted(values):
+            return "%s: the ranked peaks %s are not in ascending order" % (
+                name, " ".join(r[2] for r in ranks))
+        pool = sorted((number_of(v), str(parse_day(d).year)) for _, d, v in periods)
+        if sorted(zip(values, (r[3] for r in ranks))) != pool and [
+                v for v, _ in pool] != values:
+            return "%s: the ranked peaks %s are not those of the periods" % (
+                name, " ".join("%s (%s)" % (r[2], r[3]) for r in ranks))
+        for k, rank in enumerate(ranks, 1):
+            if abs((to_float(rank[1]) or -1) - (k - 0.5) / n * 100) > 0.0051:
+                return "%s: rank %d has the percentile %s of %d" % (name, k, rank[1], n)
+        result = block["result"]
+        if result is None or program not in ("SORAM", "VELMOR"):
+            continue
+        expected = percentile_value(values, target, program)
+        printed = number_of(result)
+        if printed is None or abs(printed - expected) > 1e-3 * abs(expected) + 1e-6 and not (
+                expected < 1e-6 and result.startswith("<")):
+            return "%s: the result is %s; the ranked peaks give %.4g" % (name, result,
+                                                                         expected)
+        if block["summary"] is not None and block["summary"] != result:
+            return "%s: the project summary prints %s, the block %s" % (name, block["summary"],
+                                                                        result)
+    return None
+
+
+def percentile_value(values, target, program):
+    """The peak at TargetPercentile of the ranked peaks: the closest rank's (VELMOR), or
+    linear between the ranks around it, the lowest and highest peaks outside them (SORAM)."""
+    n = len(values)
+    percent = [(k - 0.5) / n * 100 for k in range(1, n + 1)]
+    if program == "VELMOR":
+        closest = max(k for k in range(n) if abs(percent[k] - target) <= 50.0 / n + 1e-9)
+        return values[closest]
+    if target <= percent[0] + 1e-9:
+        return values[0]
+    if target >= percent[-1] - 1e-9:
+        return values[-1]
+    k = max(k for k in range(n - 1) if int(percent[k]) <= target + 1e-9)
+    return values[k] + (values[k + 1] - values[k]) * (target - percent[k]) / (
+        percent[k + 1] - percent[k])
+
+
+def check_yearly_peaks(folder, text, periods, years, index):
+    """Each year's peak against the largest ConLiqWatNLAvg .out prints in that year within the
+    days of StaTimPrdTgt to EndTimPrdTgt, where it prints every hour (the step that ends at
+    midnight on 1 January may count for either year)."""
+    compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    if index >= len(compounds) or keyword_value(text, "OptDelTimPrn") != "Hour" or \
+            keyword_value(text, "OptInp") == "Daily":
+        return None
+    first = parse_day((keyword_value(text, "StaTimPrdTgt") or "") + "-2000")
+    last = parse_day((keyword_value(text, "EndTimPrdTgt") or "") + "-2000")
+    label = "ConLiqWatNLAvg_" + compounds[index]
+    printed = []
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) == 4 and words[2] == label:
+            moment, value = parse_day(words[1]), to_float(words[3])
+            if moment is not None and value is not None:
+                printed.append((moment, 1000 * value))
+    if not printed or first is None or last is None:
+        return None
+    window = ((first.month, first.day), (last.month, last.day))
+    for (number, date, value), year in zip(periods, years):
+        tops = []
+        for shift in (datetime.timedelta(0), datetime.timedelta(seconds=1)):
+            held = [c for m, c in printed if (m - shift).year == year and
+                    window[0] <= ((m - shift).month, (m - shift).day) <= window[1]]
+            tops.append(max(held) if held else 0.0)
+        shown = number_of(value)
+        if shown is None or not any(abs(shown - top) <= 1e-3 * top + 1e-6 for top in tops):
+            return "%s.sum: percentiles: the peak of %d is %s; .out's largest is %.4g" % (
+                RUN_ID, year, value, max(tops))
     return None

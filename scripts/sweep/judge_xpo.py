@@ -295,7 +295,7 @@ def check_twa(folder, text):
             peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
             peaks.append(peak)
         for t, (name, p, first_day, last_day) in enumerate(targets):
-            best, best_row = None, None
+            best, best_row, window_rows = None, None, []
             for time, peak, (_, date, values) in zip(times, peaks, rows):
                 if len(values) <= t + 1:
                     return "%s: row at %s lacks the TWA of target %s" % (path.name, date, name)
@@ -317,9 +317,11 @@ def check_twa(folder, text):
                         return ("%s: TWA-%sd of %s at %s is %.4g; the concentrations of the run "
                                 "give %.4g" % (path.name, fmt(p), name, date, twa, expected))
                 day = parse_day(date)
-                if in_window(day, first_day, last_day) and (best is None or twa > best + 1e-6):
-                    best, best_row = twa, (time, date)
-            maxima[(n, name)] = (best, best_row, p)
+                if in_window(day, first_day, last_day):
+                    window_rows.append((day, twa))
+                    if best is None or twa > best + 1e-6:
+                        best, best_row = twa, (time, date)
+            maxima[(n, name)] = (best, best_row, p, window_rows)
     return check_twa_maxima(folder, maxima, start, run_end)
 
 
