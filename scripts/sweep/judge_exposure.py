@@ -43,7 +43,8 @@ def exposure_tables(folder):
             continue
         if not key or line.startswith("*") or not line.strip():
             continue
-        m = re.match(r"(\d{4}|Global max|\(incl\. suspend\.solids|\w+)\s+(.*)$", line.strip())
+        m = re.match(r"(\d{4}|Global max|\(incl\. suspend\.solids|PECsw_2 days|\w+)\s+(.*)$",
+                     line.strip())
         if not m:
             continue
         label, rest = m.groups()
@@ -135,9 +136,9 @@ def check_exposure_block(folder, text):
                         moment == datetime.datetime(int(year), 1, 1)):
                     return "%s in %s is dated %s" % (where, year, date)
                 if current is not None:
+                    # The step that ends at midnight on 1 January counts for the new year.
                     held = [1000 * c for k, c in enumerate(current)
-                            if (start + datetime.timedelta(hours=k + 1) -
-                                datetime.timedelta(seconds=1)).year == int(year)]
+                            if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
                     if abs(value_of(value) - top) > PRINTED * top + 1e-6:
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,

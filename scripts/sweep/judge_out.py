@@ -2,6 +2,7 @@
 sediment per print interval, and the files the run must have read."""
 
 import datetime
+import functools
 import re
 
 from .ranges import RANGES
@@ -145,8 +146,13 @@ def check_out_balances(folder):
     text = read(folder / (RUN_ID + ".lmx"))
     m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
     relative = 10.0 ** (1 - int(m.group(1))) if m else 1e-3
+    # Half a unit of the last digit of each number printed; the model's own arithmetic keeps
+    # what passed through a mass to far less.
+    digits = relative / 2
     # Freundlich sorption keeps the mass to the tolerance of its iteration (docs/limnex.md).
-    if any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text, re.MULTILINE)):
+    freundlich = any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text,
+                                                             re.MULTILINE))
+    if freundlich:
         relative = max(relative, 1e-4)
     # Row by row the exchange is judged where both sides have booked the same steps (the
     # model's own check compares them at the end of each sediment step).
@@ -183,7 +189,10 @@ def check_out_balances(folder):
                 change = values[mass] - before[mass]
                 booked = sum(values[k] for k in terms)
                 scale = largest[(compound, mass)]
-                if abs(change - booked) > relative * scale + 1e-30:
+                printed = abs(values[mass]) + abs(before[mass]) + sum(abs(values[k]) for k in terms)
+                allowed = (relative * scale if freundlich else
+                           1.01 * digits * printed + 1e-9 * scale)
+                if abs(change - booked) > allowed + 1e-30:
                     return ("%s.out: %s of %s changes by %.6g g up to %s; its terms book %.6g "
                             "g" % (RUN_ID, mass, compound, change, moment, booked))
             if judge_exchange and all(k in values for pair in EXCHANGE for k in pair):
@@ -191,7 +200,10 @@ def check_out_balances(folder):
                 sediment = sum(values[k] for k in EXCHANGE[1])
                 scale = max(largest.get((compound, WATER_MASS), 0.0),
                             largest.get((compound, SEDIMENT_MASS), 0.0))
-                if abs(water + sediment) > relative * scale + 1e-30:
+                printed = sum(abs(values[k]) for pair in EXCHANGE for k in pair)
+                allowed = (relative * scale if freundlich else
+                           1.01 * digits * printed + 1e-9 * scale)
+                if abs(water + sediment) > allowed + 1e-30:
                     return ("%s.out: exchange of %s up to %s: the water books %.6g g, the "
                             "sediment %.6g g" % (RUN_ID, compound, moment, water, -sediment))
         previous = compounds
@@ -208,9 +220,23 @@ def read_out(folder):
     return found
 
 
+_OUT_VALUES = {}
+
+
 def out_values(folder):
     """The data rows of .out: {(date text, name, compound or "", segment or None): values};
-    the sediment's rows carry the segment before their values."""
+    the sediment's rows carry the segment before their values. Read once per file as it
+    stands (the judges ask for it one after the other)."""
+    path = folder / (RUN_ID + ".out")
+    stat = path.stat() if path.exists() else None
+    key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
+    if key not in _OUT_VALUES:
+        _OUT_VALUES.clear()
+        _OUT_VALUES[key] = read_out_values(folder)
+    return _OUT_VALUES[key]
+
+
+def read_out_values(folder):
     found = {}
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
@@ -233,7 +259,13 @@ AMOUNT_SUMS = (("AmaWatLay", ("AmaLiqWatLay", "AmaSorSusSol", "AmaSorMph")),
 # Pairs whose ratio linear sorption keeps the same at every print time (per segment and layer).
 LINEAR_PAIRS = (("CntSorSed", "ConLiqSed", "ExpFreSed"), ("ConSysSed", "ConLiqSed", "ExpFreSed"),
                 ("CntSorSedTgt", "ConLiqSedTgt", "ExpFreSed"),
-                ("CntSedTgt", "ConLiqSedTgt", "ExpFreSed"))
+                ("CntSedTgt", "ConLiqSedTgt", "ExpFreSed"),
+                ("AmaSorSusSol", "AmaLiqWatLay", "ExpFreSusSol"),
+                ("AmaSorMph", "AmaLiqWatLay", "ExpFreSusSol"), ("AmaSorSed", "AmaLiqSed", "ExpFreSed"))
+# Pairs whose ratio holds only where every segment keeps the same depth (a constant flow) or
+# every layer the same properties (one row of table SedimentProperties).
+SAME_DEPTH = ("AmaSorMph",)
+SAME_LAYERS = ("CntSorSedTgt", "CntSedTgt", "AmaSorSed")
 
 
 def out_digits(text):
@@ -242,6 +274,7 @@ def out_digits(text):
     return 0.5 * 10.0 ** (1 - int(m.group(1))) if m else 5e-4
 
 
+@functools.lru_cache(maxsize=4096)
 def keyword_number(text, keyword, default=None):
     value = to_float(keyword_value(text, keyword) or "")
     return default if value is None else value
@@ -252,6 +285,7 @@ def check_out_amounts(folder, text):
     sediment's likewise; the balance errors below the digits of the amounts."""
     rows = out_values(folder)
     digits = out_digits(text)
+    largest = {}
     for (date, name, compound, segment), values in rows.items():
         for whole, parts in AMOUNT_SUMS:
             if name != whole or not values or values[0] is None:
@@ -265,11 +299,13 @@ def check_out_amounts(folder, text):
                 return "%s.out: %s_%s at %s is %.6g, its parts %.6g" % (
                     RUN_ID, whole, compound, date, values[0], total)
         if name in ("AmaErrWatLay", "AmaErrSed") and values and values[0] is not None:
-            mass = rows.get((date, "AmaWatLay" if name == "AmaErrWatLay" else "AmaSed",
-                             compound, None))
-            terms = [abs(v[0]) for (d, n, c, _), v in rows.items() if d == date and c ==
-                     compound and n.startswith("Ama") and v and v[0] is not None]
-            if mass and abs(values[0]) > 1e-6 * max(terms + [0.0]) + 1e-30:
+            if (date, compound) not in largest:
+                largest[(date, compound)] = max([abs(v[0]) for (d, n, c, _), v in rows.items()
+                                                 if d == date and c == compound and
+                                                 n.startswith("Ama") and not n.startswith(
+                                                     "AmaErr") and v and v[0] is not None] +
+                                                [0.0])
+            if abs(values[0]) > 1e-6 * largest[(date, compound)] + 1e-30:
                 return "%s.out: %s_%s at %s is %.4g" % (RUN_ID, name, compound, date,
                                                          values[0])
     return None
@@ -322,8 +358,10 @@ def check_out_sorption(folder, text):
         for first, second, exponent in LINEAR_PAIRS:
             if name != first or keyword_number(text, exponent + "_" + compound) != 1.0:
                 continue
-            if first.endswith("Tgt") and len(table_rows(text, "SedimentProperties")) > 3:
-                continue  # the target layer's parts differ in organic matter: no one ratio
+            if first in SAME_LAYERS and len(table_rows(text, "SedimentProperties")) > 3:
+                continue  # the layers differ in organic matter: no one ratio
+            if first in SAME_DEPTH and keyword_value(text, "OptFloWat") != "Constant":
+                continue
             other = rows.get((date, second, compound, segment))
             if not other:
                 continue
@@ -388,4 +426,97 @@ def check_out_hydrology(folder, text):
         if not low - slack <= values[0] <= high + slack:
             return "%s.out: TemWat at %s is %.6g; %s.tem holds %.6g and %.6g at its ends" % (
                 RUN_ID, date, values[0], RUN_ID, ends[0], ends[1])
+    return None
+
+
+# The terms of .out and the columns of the annual balances of .sum that sum them.
+OUT_TO_SUM = {"water": (("AmaDrfWatLay", "AmaDrf"), ("AmaAtmDepWatLay", "AmaAtmDep"),
+                        ("AmaDraWatLay", "AmaDra"), ("AmaRnoWatLay", "AmaRnO"),
+                        ("AmaSedInWatLay", "AmaSedIn"), ("AmaSedOutWatLay", "AmaSedOut"),
+                        ("AmaDwnWatLay", "AmaDwn"), ("AmaUpsWatLay", "AmaUps"),
+                        ("AmaTraWatLay", "AmaTra"), ("AmaForWatLay", "AmaFor"),
+                        ("AmaVolWatLay", "AmaVol")),
+              "sediment": (("AmaErsSed", "AmaErs"), ("AmaWatLayInSed", "AmaWatIn"),
+                           ("AmaWatLayOutSed", "AmaWatOut"), ("AmaDwnSed", "AmaDwnSed"),
+                           ("AmaTraSed", "AmaTraSed"), ("AmaForSed", "AmaForSed"))}
+
+
+def check_out_against_sum(folder, text):
+    """The terms .out books per print interval summed over each year of the run against the
+    annual balance rows of .sum, where the intervals cover the run (hourly or daily prints,
+    none missing), to the digits of both."""
+    from .judge_sum import annual_balances
+    if keyword_value(text, "OptDelTimPrn") not in ("Hour", "Day"):
+        return None
+    rows = out_values(folder)
+    digits = out_digits(text)
+    sums = {}
+    for (date, name, compound, _), values in rows.items():
+        moment = parse_day(date)
+        if moment is None or not values or values[0] is None or not name.startswith("Ama"):
+            continue
+        total, size, count = sums.get((name, compound, moment.year), (0.0, 0.0, 0))
+        sums[(name, compound, moment.year)] = (total + values[0], size + abs(values[0]),
+                                               count + 1)
+    counts = {c for (n, _, _), (_, _, c) in sums.items() if n.startswith("Ama")}
+    for (kind, compound), years in sorted(annual_balances(folder).items()):
+        for year, terms in years:
+            for out_name, sum_name in OUT_TO_SUM[kind]:
+                held = sums.get((out_name, compound, int(year)))
+                if held is None or terms.get(sum_name) is None or len(counts) > 1 and \
+                        held[2] != max(counts):
+                    continue
+                if abs(held[0] - terms[sum_name]) > digits * held[1] + 1.1e-4 + 1e-6 * abs(
+                        terms[sum_name]):
+                    return ("%s.out: %s_%s sums to %.6g g over %s; %s.sum books %s %.4f g" % (
+                        RUN_ID, out_name, compound, held[0], year, RUN_ID, sum_name,
+                        terms[sum_name]))
+    return None
+
+
+def check_out_current(folder, text):
+    """The current concentrations of .out: the target stretch's average ConLiqWatNLAvg the
+    mean of the segments' ConLiqWatLayCur where the stretch is the whole water body of equal
+    segments under a constant flow; and each segment's mean over a print hour ConLiqWatLay
+    between its ConLiqWatLayCur at the hour's ends (the water moves monotonically within an
+    hour) where no loading of table Loadings falls within it."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    length = to_float(body[0][0]) if body and body[0] else None
+    whole = (keyword_value(text, "OptFloWat") == "Constant" and length is not None and
+             keyword_number(text, "StaDstTgtCon") == 0 and
+             keyword_number(text, "EndDstTgtCon") == length and len(body) == 1 and
+             keyword_value(text, "OptOutputDistances") == "All")
+    loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
+    hourly = keyword_value(text, "OptDelTimPrn") == "Hour"
+    for (date, name, compound, _), values in rows.items():
+        if name == "ConLiqWatNLAvg" and whole:
+            current = rows.get((date, "ConLiqWatLayCur", compound, None))
+            if current and None not in current and values and values[0] is not None:
+                mean = sum(current) / len(current)
+                if abs(values[0] - mean) > 2 * digits * max(abs(mean), max(
+                        abs(c) for c in current)) + 1e-40:
+                    return "%s.out: ConLiqWatNLAvg_%s at %s is %.6g, its segments' mean %.6g" % (
+                        RUN_ID, compound, date, values[0], mean)
+        moment = parse_day(date)
+        if name != "ConLiqWatLay" or not hourly or moment is None or moment.minute != 30:
+            continue
+        ends = [moment - datetime.timedelta(minutes=30), moment + datetime.timedelta(minutes=30)]
+        if any(load is not None and ends[0] <= load < ends[1] for load in loads):
+            continue
+        stamps = [e.strftime("%d-%b-%Y") + ("" if e.hour == 0 else e.strftime("-%Hh00"))
+                  for e in ends]
+        before, after = (rows.get((s, "ConLiqWatLayCur", compound, None)) for s in stamps)
+        if not before or not after:
+            continue
+        for k, (mean, a, b) in enumerate(zip(values, before, after)):
+            if None in (mean, a, b):
+                continue
+            low, high = min(a, b), max(a, b)
+            slack = 2 * digits * high + 0.05 * (high - low) + 1e-40
+            if not low - slack <= mean <= high + slack:
+                return ("%s.out: ConLiqWatLay_%s over the hour to %s, value %d: %.6g; "
+                        "ConLiqWatLayCur is %.6g and %.6g at its ends" % (
+                            RUN_ID, compound, stamps[1], k + 1, mean, a, b))
     return None

@@ -1,5 +1,6 @@
 """Judging .sum: the annual balances of water and sediment, and the block of maximum TWAs."""
 
+import calendar
 import datetime
 import re
 
@@ -375,8 +376,9 @@ def percentile_value(values, target, program):
 
 def check_yearly_peaks(folder, text, periods, years, index):
     """Each year's peak against the largest ConLiqWatNLAvg .out prints in that year within the
-    days of StaTimPrdTgt to EndTimPrdTgt, where it prints every hour (the step that ends at
-    midnight on 1 January may count for either year)."""
+    days after StaTimPrdTgt to EndTimPrdTgt (the first day itself does not count, as the model
+    defines the window), where it prints every hour (the step that ends at midnight on
+    1 January may count for either year)."""
     compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
     if index >= len(compounds) or keyword_value(text, "OptDelTimPrn") != "Hour" or \
             keyword_value(text, "OptInp") == "Daily":
@@ -393,15 +395,106 @@ def check_yearly_peaks(folder, text, periods, years, index):
                 printed.append((moment, 1000 * value))
     if not printed or first is None or last is None:
         return None
-    window = ((first.month, first.day), (last.month, last.day))
+    # The window's ends as days of a year of 365 days; a step counts where the day it ends in
+    # lies after the first and not after the last, a day later in a leap year.
+    low, high = first.timetuple().tm_yday, last.timetuple().tm_yday
     for (number, date, value), year in zip(periods, years):
         tops = []
         for shift in (datetime.timedelta(0), datetime.timedelta(seconds=1)):
-            held = [c for m, c in printed if (m - shift).year == year and
-                    window[0] <= ((m - shift).month, (m - shift).day) <= window[1]]
+            held = []
+            for m, c in printed:
+                day = (m - shift).date()
+                leap = 1 if calendar.isleap(day.year) else 0
+                if day.year == year and low + leap < day.timetuple().tm_yday <= high + leap:
+                    held.append(c)
             tops.append(max(held) if held else 0.0)
         shown = number_of(value)
         if shown is None or not any(abs(shown - top) <= 1e-3 * top + 1e-6 for top in tops):
             return "%s.sum: percentiles: the peak of %d is %s; .out's largest is %.4g" % (
                 RUN_ID, year, value, max(tops))
+    return None
+
+
+def volume_tables(folder):
+    """The water balance tables of .sum (m3): {period: [(label, [values])]}."""
+    found, period = {}, None
+    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
+        m = re.match(r"\* (Monthly|Annual) water balance terms \(m3\)", line)
+        if m:
+            period = m.group(1)
+            found[period] = []
+            continue
+        words = line.split()
+        if period and words and re.fullmatch(r"\d{4}", words[0]) and "BalWatLay" in words:
+            at = words.index("BalWatLay")
+            month = MONTHS.index(words[1]) + 1 if at == 2 and words[1] in MONTHS else None
+            found[period].append(((int(words[0]), month), [to_float(w) for w in words[at + 1:]]))
+        elif period and line.strip() and not line.startswith("*"):
+            period = None
+    return found
+
+
+def check_volumes(folder, text):
+    """The water balance tables of .sum: a row per month that ends within the run and per
+    year, and each year the sum of its months where they cover it (asterisks are the
+    layout's for the volumes, documented)."""
+    tables = volume_tables(folder)
+    labels = expected_labels(text)
+    if not tables or not labels:
+        return None
+    for period, rows in tables.items():
+        expected = labels[0] if period == "Monthly" else labels[1]
+        if [label for label, _ in rows] != expected:
+            return "%s.sum: the %s water balance has rows %s, the run's %s" % (
+                RUN_ID, period.lower(), " ".join("%d-%s" % (y, m) for (y, m), _ in rows),
+                " ".join("%d-%s" % (y, m) for y, m in expected))
+    months = tables.get("Monthly", [])
+    for (year, _), values in tables.get("Annual", []):
+        end = min(labels[2], datetime.datetime(year + 1, 1, 1))
+        held = [v for (y, _), v in months if y == year]
+        if end.day != 1 or end.hour or not held or None in values:
+            continue
+        for k, value in enumerate(values):
+            parts = [h[k] for h in held if len(h) > k]
+            if None in parts:
+                continue
+            if abs(sum(parts) - value) > DIGIT * (len(parts) + 1) + CLOSURE * abs(value):
+                return "%s.sum: the annual water balance of %d, column %d: %.4f, its months " \
+                       "%.4f" % (RUN_ID, year, k + 1, value, sum(parts))
+    return None
+
+
+# The echo of the input in .sum: (its text, the keyword, the factor from the input's unit).
+ECHOES = (("Molar mass (g.mol-1)", "MolMas", 1.0), ("Half-life in water (d)", "DT50WatRef", 1.0),
+          ("Half-life in sediment (d)", "DT50SedRef", 1.0),
+          ("Kom susp.solids", "KomSusSol", 1.0), ("Kom sediment", "KomSed", 1.0),
+          ("Kmp (coef. for sorption on macrophytes", "CofSorMph", 1.0))
+
+
+def check_report_echo(folder, text):
+    """The header's simulation period and the substances' properties of .sum as the input
+    holds them."""
+    lines = read(folder / (RUN_ID + ".sum")).split("\n")
+    for line in lines:
+        m = re.match(r"\* Simulation Period\s+: (\S+) to (\S+)", line)
+        if m and m.groups() != (keyword_value(text, "TimStart"), keyword_value(text, "TimEnd")):
+            return "%s.sum: the simulation period %s to %s, the input's %s to %s" % (
+                RUN_ID, m.group(1), m.group(2), keyword_value(text, "TimStart"),
+                keyword_value(text, "TimEnd"))
+    compound = None
+    for line in lines:
+        m = re.match(r"\* Substance\s+\d+:\s+(\S+)", line)
+        if m:
+            compound = m.group(1)
+            continue
+        for label, keyword, factor in ECHOES:
+            if compound and line.startswith("* " + label):
+                shown = to_float(line.split(":")[1].split()[0]) if ":" in line else None
+                given = to_float(keyword_value(text, keyword + "_" + compound) or "")
+                if shown is None or given is None:
+                    continue
+                # f8.1 and f10.2: half a unit of the last digit printed.
+                if abs(shown - factor * given) > 0.051 + 1e-6 * abs(given):
+                    return "%s.sum: %s of %s is %s, the input's %s" % (RUN_ID, label, compound,
+                                                                      shown, given)
     return None

@@ -2,6 +2,7 @@
 and dates as it prints them."""
 
 import datetime
+import functools
 import re
 
 from .ranges import RANGES
@@ -68,6 +69,7 @@ def day_stamp(t):
     return t.strftime("%d-%b-%Y")
 
 
+@functools.lru_cache(maxsize=200000)
 def to_float(word):
     """A number as the model prints it, the Fortran forms too: 0.12E-03, 0.12D-03 and, where
     the exponent has three digits, -0.123456-120."""
@@ -79,6 +81,7 @@ def to_float(word):
     return float(word.replace("D", "E").replace("d", "e"))
 
 
+@functools.lru_cache(maxsize=200000)
 def parse_day(text):
     """A date of the model's texts (dd-Mon-yyyy, with -HHhMM where given) as a datetime."""
     m = re.match(r"(\d\d?)-(\w\w\w)-(\d{4})(?:-(\d\d)h(\d\d))?$", text)
