@@ -3,7 +3,7 @@
 
 import re
 
-from .lmx import RUN_ID, parse_day, read, table_rows, to_float
+from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
 
 
 def loadings(text):
@@ -59,9 +59,11 @@ def close(a, b, digits=4):
 
 
 def check_events(folder, text):
-    """Every loading of table Loadings, in order, in the event table of .log (its day, its
-    deposition, its stretch) and in the application rows of .sum (its date and hour, its
-    deposition); no other."""
+    """Every drift of table Loadings (OptLoa DriftOnly), in order, in the event table of .log
+    (its day, its deposition, its stretch) and in the application rows of .sum (its date and
+    hour, its deposition); no other."""
+    if keyword_value(text, "OptLoa") != "DriftOnly":
+        return None  # the events are the applications of the loading files: dated there
     wanted = loadings(text)
     events = event_rows(folder)
     if events is not None:

@@ -35,6 +35,8 @@ def check_twa_maxima(folder, maxima, start, run_end):
     maxima: {(compound number, target): (largest TWA, its (time, date), period, the rows of the
     window as (moment, TWA))}."""
     rows = sum_twa_rows(folder)
+    if not rows:
+        return None  # no exposure report
     half_hour = datetime.timedelta(minutes=31)  # the date is printed to the half hour
     for (n, name), (best, best_row, p, window) in sorted(maxima.items()):
         found = [r for r in rows.get(n, []) if r[0] == name[:11]]
@@ -44,6 +46,12 @@ def check_twa_maxima(folder, maxima, start, run_end):
         if abs((to_float(period) or 0.0) - p) > 0.0051:
             return "%s.sum: target %s has the period %s, its input %.4g" % (RUN_ID, name,
                                                                               period, p)
+        if date == "no":
+            # "no TWA of the run in its time window": only where none of its rows is there.
+            if best is not None:
+                return ("%s.sum: target %s prints no TWA in its window; the .xpo holds %.4g at "
+                        "%s" % (RUN_ID, name, best, best_row[1]))
+            continue
         printed_start = parse_day(date)
         number = to_float(value) if not value.startswith("<") else 0.0
         if printed_start is None or not (start < printed_start + datetime.timedelta(days=p)

@@ -219,8 +219,10 @@ def check_twa_steps(path, times, brackets, rows, targets, step):
                 continue
             change = p * (v1[t + 1] - v0[t + 1])
             low, high = new[0] - old[1], new[1] - old[0]
+            # The water may pass a small extreme within an hour (a metabolite formed while
+            # its parent washes out): a quarter of the brackets' width and 2 % of the steps'.
             slack = (PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) +
-                     2 * PRINTED * (abs(new[1]) + abs(old[1])) + 0.05 * (high - low) + 1e-12)
+                     0.02 * (abs(new[1]) + abs(old[1])) + 0.25 * (high - low) + 1e-12)
             if not low - slack <= change <= high + slack:
                 return ("%s: TWA-%sd of %s changes by %.4g from the row before %s; the "
                         "concentrations allow %.4g to %.4g" % (
