@@ -97,6 +97,10 @@ def main():
     parser.add_argument("--fail-time-outs", action="store_true",
                         help="a run cut by --timeout is a finding: every case of a fixed set "
                              "must be judged whole")
+    parser.add_argument("--known", action="append", default=[], metavar="CASE:VERDICT",
+                        help="a model fault known for a fixed case: its finding, whose verdict "
+                             "starts with VERDICT, is listed, not failed (the case may pass "
+                             "too, once mended; any other finding fails)")
     parser.add_argument("--findings", default=str(ROOT / "sweep-findings"),
                         help="folder for the cases that were found ('' for none)")
     args = parser.parse_args()
@@ -106,6 +110,9 @@ def main():
     cases = [make(args.seed, n) for n in numbers]
     if args.twin:
         cases = [dict(case, twins=[args.twin]) for case in cases]
+    cases = [dict(case, known=[entry.split(":", 1)[1] for entry in args.known
+                               if entry.split(":", 1)[0] == str(case["number"])])
+             for case in cases]
     if args.reach:
         print("\n".join(reach_table(cases)))
         missing = unreached(cases)
@@ -123,6 +130,9 @@ def main():
                 slow.append("time-out: seed %d case %d (%s): %s" % (args.seed, case["number"],
                                                                   case["base"], note))
             verdict = time_out_verdict(verdict, note, args.fail_time_outs)
+            if "known fault: " in note:
+                slow.append("known: seed %d case %d (%s): %s" % (
+                    args.seed, case["number"], case["base"], note.split("known fault: ")[1]))
             if args.case is not None or args.list:
                 print("case %d (%s): %s; %s (%.1f s)" % (case["number"], case["base"],
                                                          verdict or "passed", note, seconds))

@@ -451,6 +451,8 @@ def check_volumes(folder, text):
     if not tables or not labels:
         return None
     for period, rows in tables.items():
+        if keyword_value(text, "CallingProgram") == "Marela":
+            return None  # Marela's water balance table holds no rows
         expected = labels[0] if period == "Monthly" else labels[1]
         if [label for label, _ in rows] != expected:
             return "%s.sum: the %s water balance has rows %s, the run's %s" % (

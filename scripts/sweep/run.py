@@ -208,6 +208,9 @@ def run_case(exe, case, timeout, findings):
                 (folder / (RUN_ID + ".lmx")).write_text(text)
             # else the OnLine run, which stored nothing to replay, is the one judged
         verdict, note, seconds = judge(exe, case, folder, timeout)
+        if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
+            # A model fault known for this fixed case: listed, and its twins still judged.
+            verdict, note = None, "completed; known fault: %s" % verdict
         if verdict == "time-out":
             note = "(%s%s)" % (run_size(read(folder / (RUN_ID + ".lmx"))),
                                ", after " + note if note else "")

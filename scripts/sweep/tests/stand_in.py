@@ -348,11 +348,11 @@ class StandInCase(unittest.TestCase):
         self.tmp.cleanup()
 
     def run_scenario(self, scenario, step=600, calc=False, hyd=60, twins=(), loadings="",
-                     timeout=30, extra="", sed=600):
+                     timeout=30, extra="", sed=600, known=()):
         lmx = LMX.format(scenario=scenario, step=step, hyd=hyd, opt="Calc" if calc else "Input",
                          loadings=loadings, sed=sed) + extra
         case = {"seed": 0, "number": 0, "base": "test", "calc": calc, "twins": list(twins),
-                "files": {"run1.lmx": lmx}}
+                "files": {"run1.lmx": lmx}, "known": list(known)}
         findings = Path(self.tmp.name) / ("findings_" + scenario + ("_calc" if calc else ""))
         verdict, note, _ = run_case(self.exe, case, timeout, str(findings))
         return verdict, note, findings / "seed0_case00000"

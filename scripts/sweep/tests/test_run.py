@@ -48,6 +48,15 @@ class SweepRun(StandInCase):
                     self.assertIn(scenario + " Scenario", (folder / "run1.lmx").read_text())
                     self.assertIn("--seed 0 --case 0", (folder / "verdict.txt").read_text())
 
+    def test_known_fault_of_a_fixed_case_is_listed_and_its_twins_judged(self):
+        water = "own check: run1.sum: the annual water balance of Sub in #"
+        verdict, note, _ = self.run_scenario("water_balance", known=[water])
+        self.assertIsNone(verdict, note)
+        self.assertTrue(note.startswith("completed; known fault: " + water), note)
+        # Any other finding of the case fails.
+        verdict, _, _ = self.run_scenario("exchange", known=[water])
+        self.assertTrue(verdict and verdict.startswith("own check: run1.sum: exchange"), verdict)
+
     def test_stored_hydrology_is_made_first(self):
         # OffLine and Stationary replay the .hyd of the same run OnLine.
         for option in ("OffLine", "Stationary"):
