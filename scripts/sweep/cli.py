@@ -22,13 +22,21 @@ times). A case fails when
   - it writes limnex.ok beside a mass balance warning in .WRN, a NaN or asterisks
     (fuzz_inputs.judge), or a negative concentration, content, mass or depth in .out, .sum
     or .xpo (the model's three-digit exponents, -0.123456-120, too),
-  - its own numbers disagree or are missing, recomputed here: the water and sediment balances
-    of .sum (a table without rows, the terms against the change of mass, and the exchange
-    between them booked alike on both sides), every TWA of the .xpo files against the mean
-    of their concentration column over its period (past the first step and the steps after
-    loadings of table Loadings, whose paths the files do not hold), and the maximum TWA of
-    every target in .sum against the largest TWA of the .xpo within the target's window
-    (both ends inside, across the year end too),
+  - its own numbers disagree or are missing, judged against their definitions or other
+    printed numbers to the printed digits (sweep/judge_*.py): the balance rows of .sum (a
+    row per month that ends in the run and per year, labelled with its period; change of
+    mass against the terms, start mass against the previous row, each year against its
+    months, the exchange booked alike; a value lost to asterisks) and its water balance rows;
+    the balances, amounts, sorbed contents, averages, hourly means, constant flows and
+    temperatures of .out, and its terms of a year against the annual rows; every .xpo file's
+    rows, its concentrations against .out, every TWA against the mean of the concentrations
+    over its period (the time before the start counted as none) and each change of a TWA
+    from row to row against the steps it adds and drops (past the steps after loadings of
+    table Loadings, whose paths the files do not hold); the maximum TWA of every target in
+    .sum against the largest TWA of the .xpo within the target's window (both ends inside,
+    across the year end too), dated at the start of that TWA's period within the run; the
+    percentile block; ZENTRO's exposure block and lateral entries; the event table of .log,
+    (--known CASE:VERDICT lists a model fault known for a fixed case instead),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water
     concentrations from when the substance reaches one and a half times through the top
@@ -47,8 +55,8 @@ times). A case fails when
   - with OptTimStp Calc it takes far more water steps (print_DelTimWat) than the steps of
     the input would, where the same case with steps of the input completes,
   - it crashes or exits with another status.
-Asterisks in a balance row of .sum are the layout's (docs/limnex.md), and a run out of time
-with steps of the input (or advised ones) is slow, not wrong: both are listed, not failed (a
+A run out of time with steps of the input (or advised ones) is slow, not wrong: it is
+listed, not failed (a
 time-out names the case, its steps, days, segments and layers; --fail-time-outs fails it, for
 fixed sets of cases that must be judged whole). The time-out counts the run's own processor
 time, so that a loaded machine cuts no run that an idle one completes.
