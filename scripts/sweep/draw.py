@@ -656,8 +656,65 @@ def draw_case(seed, number):
                                                      else None, digits=4))
 
     files[RUN_ID + ".lmx"] = text
+    widen(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period}
+
+
+# Every variable .out can print; a case prints all of them this often.
+PRINTABLE = ("ConSysWatLay ConLiqWatLay ConLiqWatNLAvg ConLiqWatLayCur CntSorMph CntSorSusSol "
+             "ConSysSed ConLiqSed CntSorSed CntSedTgt ConLiqSedTgt CntSorSedTgt AmaLiqWatLay "
+             "AmaSorSusSol AmaSorMph AmaLiqSed AmaSorSed AmaErrWatLay AmaErrSed DepWat QBou "
+             "TemWat VelWat FleRadShoUpw").split()
+PRINT_ALL_CHANCE = 0.5
+# A case's weather spans the whole documented range of docs/limnex.md this often.
+WIDE_WEATHER_CHANCE = 0.15
+
+
+def widen(files, d, seed, number):
+    """Draws of a stream of their own (the case's other draws stay as they were): every print
+    switch, the window of the percentile's peaks (StaTimPrdTgt, EndTimPrdTgt), and weather
+    across the whole documented range (wind to 100 m.s-1, rain to 500 mm an hour, air
+    pressure from 10 to 200 kPa, humidity from 0, radiation to 5000 kJ.m-2 an hour,
+    evaporation from -100 mm)."""
+    rng = random.Random("widen %d:%d" % (seed, number))
+    text = files[RUN_ID + ".lmx"]
+    if rng.random() < PRINT_ALL_CHANCE:
+        for name in PRINTABLE:
+            text = set_keyword(text, "print_" + name, "Yes")
+        d.options.setdefault("print_", set()).add("all")
+    year = datetime.datetime(2001, 1, 1)
+    for keyword in ("StaTimPrdTgt", "EndTimPrdTgt"):
+        if rng.random() < 0.5:
+            day = year + datetime.timedelta(days=rng.randrange(365))
+            text = set_keyword(text, keyword, day.strftime("%d-%b"))
+    files[RUN_ID + ".lmx"] = text
+    station = (keyword_value(text, "MeteoStation") or "") + ".met"
+    if station in files and rng.random() < WIDE_WEATHER_CHANCE:
+        files[station] = wide_weather(files[station], rng)
+        d.files.add("met/wide")
+
+
+def wide_weather(body, rng):
+    """The weather file with its values drawn across their documented ranges (-99.9 kept)."""
+    rows = []
+    for line in body.split("\n"):
+        words = line.split()
+        if line.startswith("*") or len(words) not in (12, 13):
+            rows.append(line)
+            continue
+        hourly = len(words) == 13
+        at = 5 if hourly else 4
+        scale = 1.0 if hourly else 24.0
+        values = [float(w) for w in words[at:]]
+        drawn = [min(5000 * scale, rng.uniform(0, 5000 * scale) if rng.random() < 0.5 else
+                     values[0]), values[1], rng.uniform(0, 1), rng.uniform(0, 1),
+                 rng.uniform(0, 100) if rng.random() < 0.3 else values[4], rng.uniform(10, 200),
+                 rng.uniform(0, 500 * (1 if hourly else 4)) if rng.random() < 0.1 else values[6],
+                 rng.uniform(-100, 100) if rng.random() < 0.3 else values[7]]
+        drawn = [v if old != -99.9 else old for v, old in zip(drawn, values)]
+        rows.append(" ".join(words[:at] + ["%.2f" % v for v in drawn]))
+    return "\n".join(rows)
 
 
 def stagnant_case(seed, number):

@@ -2,23 +2,88 @@
 
 import collections
 import math
+import re
 
 from .ranges import FILE_KINDS, OPTIONS, OPTIONS_NOT_DRAWN, RANGES
 from .draw import spans_decades
+from .lmx import RUN_ID, keyword_value, parse_day, table_rows, to_float
+
+
+# Where each table column of the range table stands in its rows, and how many header lines
+# come first: {table: (header lines, {column: word index})}; tables that head their columns
+# by name find them there.
+TABLE_COLUMNS = {"CntSysSedIni": (0, {"CntSysSedIni": 1}), "FraPrtDauWat": (0, {"Fraction": 0}),
+                 "FraPrtDauSed": (0, {"Fraction": 0}),
+                 "Loadings": (0, {"Deposition": 2, "Start": 3, "End": 4}),
+                 "Targets": (0, {"TWA period": 1})}
+
+
+def written(case):
+    """What the files of a case give the model: ({range key: [values]}, {option: value},
+    {file kind/form}), read back from its .lmx and its loading and weather files."""
+    files = case["files"]
+    text = files[RUN_ID + ".lmx"]
+    values = {}
+    compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    for key, r in RANGES.items():
+        found = []
+        if not r.table:
+            names = ["%s_%s" % (key, c) for c in compounds] if r.per_compound else [key]
+            found = [to_float(keyword_value(text, name) or "") for name in names]
+        else:
+            header, columns = TABLE_COLUMNS.get(r.table, (2, None))
+            rows = [row.split() for row in table_rows(text, r.table)]
+            if columns is None:
+                heads = rows[0] if rows else []
+                columns = {name: heads.index(name) for name in heads}
+            at = columns.get(r.name)
+            if at is not None:
+                found = [to_float(row[at]) for row in rows[header:] if len(row) > at]
+        found = [v for v in found if v is not None]
+        if found:
+            values[key] = found
+    options = {name: keyword_value(text, name) for name in OPTIONS}
+    if options.get("OutputDepths") is None and re.search(r"^table\s+OutputDepths", text,
+                                                         re.MULTILINE):
+        options["OutputDepths"] = "table"
+    read = {(keyword_value(text, "MeteoStation") or "") + ".met",
+            (keyword_value(text, "FilSOBEK") or "") + ".s2l", RUN_ID + ".q2l"}
+    read |= {row.strip() for row in table_rows(text, "Soil")}
+    read |= {name for name in files if name.endswith(".k2l")}
+    kinds = {kind + "/" + file_form(body) for name, body in files.items()
+             for kind in [name.rsplit(".", 1)[-1]] if name in read and kind in (
+                 "met", "s2l", "q2l", "m2l", "r2l", "k2l")}
+    return values, options, kinds
+
+
+def file_form(body):
+    """hourly, daily or monthly: the step between a file's first two records (weather by the
+    fields of its records)."""
+    rows = [line.split() for line in body.split("\n") if line.strip() and not
+            line.startswith(("*", "#"))]
+    if rows and re.fullmatch(r"\d{4}", rows[0][0]):
+        return "monthly"
+    if rows and len(rows[0]) > 1 and rows[0][1].isdigit():  # station year month day [hour]
+        return "hourly" if len(rows[0]) == 13 else "daily"
+    moments = [m for m in (parse_day(w) for row in rows[:3] for w in row[:2]) if m]
+    if len(moments) > 1 and (moments[1] - moments[0]).total_seconds() < 86400:
+        return "hourly"
+    return "daily"
 
 
 def reach_table(cases):
-    """Lines of the table of what the cases drew: every documented input with its count and
-    span, the option values and the file forms; never drawn ones are marked."""
+    """Lines of the table of what the cases' files give the model: every documented input
+    with its count and span, the option values and the file forms; never written ones are
+    marked."""
     values, options, files = {}, {}, collections.Counter()
     for case in cases:
-        d = case["draws"]
-        for key, drawn in d.values.items():
+        held, chosen, kinds = written(case)
+        for key, drawn in held.items():
             values.setdefault(key, []).extend(drawn)
-        for name, drawn in d.options.items():
-            for value in drawn:
+        for name, value in chosen.items():
+            if value is not None:
                 options[(name, value)] = options.get((name, value), 0) + 1
-        files.update(d.files)
+        files.update(kinds)
     lines = ["%-32s %6s  %-24s %s" % ("input", "draws", "documented", "drawn span")]
     for key, r in RANGES.items():
         drawn = values.get(key, [])
@@ -45,7 +110,7 @@ def unreached(cases, edge=0.1):
     missing = [line.split("  ")[0].strip() for line in table[1:] if "NEVER DRAWN" in line]
     values = {}
     for case in cases:
-        for key, drawn in case["draws"].values.items():
+        for key, drawn in written(case)[0].items():
             values.setdefault(key, []).extend(drawn)
     for key, r in RANGES.items():
         drawn = values.get(key)

@@ -249,6 +249,8 @@ def run_case(exe, case, timeout, findings):
                         read(folder / (RUN_ID + ".lmx")))
                     note += ("; twin split adds no warning, its concentrations not judged: " +
                              unresolved) if unresolved else "; twin %s agrees" % kind
+        if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
+            verdict, note = None, "completed; known fault: %s" % verdict
         if verdict:
             keep_finding(findings, case, folder, verdict, note)
         return verdict, note, seconds
