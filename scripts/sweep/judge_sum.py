@@ -102,8 +102,9 @@ MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", 
 SEDIMENT_COLUMNS = SEDIMENT_TERMS
 # Half a unit of the last digit of f10.4.
 DIGIT = 5e-5
-# The model's own closure of a balance, against its largest term.
+# The model's own closure of a balance, against its largest term; under Freundlich sorption.
 CLOSURE = 1e-6
+FREUNDLICH = 5e-4
 
 
 def balance_tables(folder):
@@ -168,13 +169,13 @@ def expected_labels(text):
     return months, years, run_end
 
 
-def check_balance_row(where, kind, terms):
+def check_balance_row(where, kind, terms, closure=CLOSURE):
     """A row's change of mass against its booked terms, to the printed digits."""
     change = terms.get("DelAma" if kind == "water" else "DelAmaSed")
     booked = [v for k, v in terms.items() if k not in ("DelAma", "DelAmaSed", "AmaIni",
                                                       "AmaIniSed")]
     scale = max([abs(v) for v in terms.values()] + [0.0])
-    if abs(change - sum(booked)) > DIGIT * (len(booked) + 1) + CLOSURE * scale:
+    if abs(change - sum(booked)) > DIGIT * (len(booked) + 1) + closure * scale:
         return "%s: change %.4f, terms %.4f" % (where, change, sum(booked))
     return None
 
@@ -189,6 +190,10 @@ def check_balances(folder):
     tables = balance_tables(folder)
     text = read(folder / (RUN_ID + ".lmx"))
     labels = expected_labels(text)
+    # Freundlich sorption keeps the mass to the tolerance of its iteration, a few 1e-4 of the
+    # mass in a year (docs/limnex.md).
+    closure = FREUNDLICH if any(to_float(v) != 1.0 for v in re.findall(
+        r"^(\S+)\s+ExpFre\w+", text, re.MULTILINE)) else CLOSURE
     for (period, kind, compound), rows in sorted(tables.items()):
         name = "%s.sum: the %s %s balance of %s" % (RUN_ID, period.lower(), kind, compound)
         # A finished run writes the rows of its last year, however short its water steps.
@@ -209,7 +214,7 @@ def check_balances(folder):
                                   else label[0])
             if None in terms.values():
                 return "%s: a value lost to asterisks" % where
-            found = check_balance_row(where, kind, terms)
+            found = check_balance_row(where, kind, terms, closure)
             if found:
                 return found
             if previous is not None and abs(previous[initial] + previous[change] -
