@@ -251,6 +251,10 @@ def read_out_values(folder):
     return found
 
 
+# A mean over a print interval is the difference of two running integrals over the time
+# between them; at concentrations far below their peak the sorbed contents keep a few 1e-4
+# of it from the dissolved one's (9205 case 44: 1.5e-4 at 2.8e-11 g.m-3).
+MEANS = 1e-3
 # Variables printed per sediment layer, after their segment.
 SEDIMENT_LAYERS = ("ConSysSed", "ConLiqSed", "CntSorSed")
 # Amounts that are the sums of others at every print time.
@@ -299,13 +303,14 @@ def check_out_amounts(folder, text):
                 return "%s.out: %s_%s at %s is %.6g, its parts %.6g" % (
                     RUN_ID, whole, compound, date, values[0], total)
         if name in ("AmaErrWatLay", "AmaErrSed") and values and values[0] is not None:
-            if (date, compound) not in largest:
-                largest[(date, compound)] = max([abs(v[0]) for (d, n, c, _), v in rows.items()
-                                                 if d == date and c == compound and
-                                                 n.startswith("Ama") and not n.startswith(
-                                                     "AmaErr") and v and v[0] is not None] +
-                                                [0.0])
-            if abs(values[0]) > 1e-6 * largest[(date, compound)] + 1e-30:
+            # Against the largest amount or term of the run: what passed through a mass that
+            # has washed out keeps its rounding.
+            if compound not in largest:
+                largest[compound] = max([abs(v[0]) for (d, n, c, _), v in rows.items()
+                                         if c == compound and n.startswith("Ama") and not
+                                         n.startswith("AmaErr") and v and v[0] is not None] +
+                                        [0.0])
+            if abs(values[0]) > 1e-6 * largest[compound] + 1e-30:
                 return "%s.out: %s_%s at %s is %.4g" % (RUN_ID, name, compound, date,
                                                          values[0])
     return None
@@ -328,7 +333,7 @@ def check_out_sorption(folder, text):
     con_sus = keyword_number(text, "ConSus")
     om_sus = keyword_number(text, "CntOmSusSol")
     mph = keyword_number(text, "AmaMphWatLay")
-    ratios = {}
+    ratios, peaks, tops = {}, {}, {}
     for (date, name, compound, segment), values in sorted(rows.items()):
         linear = keyword_number(text, "ExpFreSusSol_" + compound) == 1.0
         liquid = rows.get((date, "ConLiqWatLay", compound, None))
@@ -336,9 +341,15 @@ def check_out_sorption(folder, text):
             kom = keyword_number(text, "KomSusSol_" + compound)
             cof = keyword_number(text, "CofSorMph_" + compound)
             depth = rows.get((date, "DepWat", "", None))
+            if compound not in peaks:
+                peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
+                                       if n == "ConLiqWatLay" and cc == compound
+                                       for x in v if x is not None] + [0.0])
             for k, (value, c) in enumerate(zip(values, liquid)):
                 if value is None or c is None or None in (kom, cof, om_sus, con_sus, mph):
                     continue
+                if abs(c) < 1e-6 * peaks[compound]:
+                    continue  # far below its peak: the means keep the peak's rounding
                 if name == "CntSorSusSol":
                     expected = kom * om_sus * c * 1e-3
                 elif name == "CntSorMph":
@@ -352,7 +363,7 @@ def check_out_sorption(folder, text):
                     perimeter = (width + 2 * h * (1 + slope * slope) ** 0.5) if mph else 0.0
                     expected = c * (1 + con_sus * kom * om_sus * 1e-6 +
                                     mph * cof * 1e-6 * perimeter / max(area, 1e-300))
-                if abs(value - expected) > 3 * digits * abs(expected) + 1e-40:
+                if abs(value - expected) > (MEANS + 3 * digits) * abs(expected) + 1e-40:
                     return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
                             "%.6g" % (RUN_ID, name, compound, date, k + 1, value, c, expected))
         for first, second, exponent in LINEAR_PAIRS:
@@ -368,10 +379,16 @@ def check_out_sorption(folder, text):
             for k, (a, b) in enumerate(zip(values, other)):
                 if a is None or b is None or abs(a) < 1e-30 or abs(b) < 1e-30:
                     continue
+                if (second, compound) not in tops:
+                    tops[(second, compound)] = max(
+                        [abs(x) for (_, n, cc, _), v in rows.items() if n == second and
+                         cc == compound for x in v if x is not None] + [0.0])
+                if abs(b) < 1e-6 * tops[(second, compound)]:
+                    continue  # far below its peak: the means keep the peak's rounding
                 key = (first, compound, segment, k)
                 if key not in ratios:
                     ratios[key] = (a / b, date)
-                elif abs(a / b - ratios[key][0]) > 4 * digits * abs(ratios[key][0]):
+                elif abs(a / b - ratios[key][0]) > (4 * digits + 2 * MEANS) * abs(ratios[key][0]):
                     return ("%s.out: %s/%s of %s at %s (segment %s, value %d) is %.6g, at %s "
                             "%.6g" % (RUN_ID, first, second, compound, date, segment, k + 1,
                                       a / b, ratios[key][1], ratios[key][0]))
@@ -490,6 +507,7 @@ def check_out_current(folder, text):
              keyword_value(text, "OptOutputDistances") == "All")
     loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour"
+    peaks = {}
     for (date, name, compound, _), values in rows.items():
         if name == "ConLiqWatNLAvg" and whole:
             current = rows.get((date, "ConLiqWatLayCur", compound, None))
@@ -503,18 +521,24 @@ def check_out_current(folder, text):
         if name != "ConLiqWatLay" or not hourly or moment is None or moment.minute != 30:
             continue
         ends = [moment - datetime.timedelta(minutes=30), moment + datetime.timedelta(minutes=30)]
-        if any(load is not None and ends[0] <= load < ends[1] for load in loads):
+        if any(load is not None and ends[0] <= load <= ends[1] for load in loads):
             continue
         stamps = [e.strftime("%d-%b-%Y") + ("" if e.hour == 0 else e.strftime("-%Hh00"))
                   for e in ends]
         before, after = (rows.get((s, "ConLiqWatLayCur", compound, None)) for s in stamps)
         if not before or not after:
             continue
+        if compound not in peaks:
+            peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
+                                   if n == "ConLiqWatLay" and cc == compound
+                                   for x in v if x is not None] + [0.0])
         for k, (mean, a, b) in enumerate(zip(values, before, after)):
-            if None in (mean, a, b):
-                continue
+            if None in (mean, a, b) or abs(mean) < 1e-6 * peaks[compound]:
+                continue  # far below its peak: the mean keeps the peak's rounding
             low, high = min(a, b), max(a, b)
-            slack = 2 * digits * high + 0.05 * (high - low) + 1e-40
+            # The water may dip or rise a little within an hour (a discharge changing at its
+            # start: 0.3 % below both ends in 9205 case 38): 0.4 %.
+            slack = 2 * digits * high + 0.004 * high + 1e-40
             if not low - slack <= mean <= high + slack:
                 return ("%s.out: ConLiqWatLay_%s over the hour to %s, value %d: %.6g; "
                         "ConLiqWatLayCur is %.6g and %.6g at its ends" % (

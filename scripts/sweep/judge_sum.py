@@ -213,7 +213,8 @@ def check_balances(folder):
             where = "%s in %s" % (name, "%d-%s" % (label[0], MONTHS[label[1] - 1]) if label[1]
                                   else label[0])
             if None in terms.values():
-                return "%s: a value lost to asterisks" % where
+                previous = None
+                continue  # judged last, by check_balance_asterisks
             found = check_balance_row(where, kind, terms, closure)
             if found:
                 return found
@@ -230,6 +231,18 @@ def check_balances(folder):
     return check_exchange(tables)
 
 
+def check_balance_asterisks(folder):
+    """A balance row of .sum whose values are lost to asterisks (f10.4 holds less than 100000
+    g): a finding, judged after every other check of the run."""
+    for (period, kind, compound), rows in sorted(balance_tables(folder).items()):
+        for label, terms in rows:
+            if None in terms.values():
+                return "%s.sum: the %s %s balance of %s in %s: a value lost to asterisks" % (
+                    RUN_ID, period.lower(), kind, compound, "%d-%s" % (
+                        label[0], MONTHS[label[1] - 1]) if label[1] else label[0])
+    return None
+
+
 def check_year_of_months(name, years, months, run_end, initial):
     """Each annual row against the sum of its monthly rows, where they cover its year."""
     for (year, _), terms in years:
@@ -238,6 +251,8 @@ def check_year_of_months(name, years, months, run_end, initial):
             continue  # the last month is not complete: no monthly row holds it
         held = [m for (y, _), m in months if y == year]
         if not held:
+            continue
+        if None in terms.values() or any(None in m.values() for m in held):
             continue
         for term, value in terms.items():
             total = held[0][term] if term == initial else sum(m[term] for m in held)

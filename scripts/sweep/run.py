@@ -18,7 +18,8 @@ from .judge_out import (check_files_read, check_out_amounts, check_out_balances,
                         check_out_sorption, negative_in_results, water_steps)
 from .judge_exposure import check_exposure_block, check_lateral_rows
 from .judge_log import check_events
-from .judge_sum import (balance_row_asterisks, check_balances, check_percentiles,
+from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_balances,
+                        check_percentiles,
                         check_report_echo, check_volumes)
 from .judge_xpo import check_stagnant, check_twa, check_xpo_concentrations, check_xpo_rows
 from .twins import twin_not_judged, twin_verdict, twins_of, unresolved_top_layer
@@ -144,7 +145,8 @@ OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_
                  lmx_check(check_xpo_concentrations), lmx_check(check_twa),
                  lmx_check(check_percentiles), lmx_check(check_exposure_block),
                  lmx_check(check_lateral_rows), lmx_check(check_events),
-                 lmx_check(check_volumes), lmx_check(check_report_echo))
+                 lmx_check(check_volumes), lmx_check(check_report_echo),
+                 check_balance_asterisks)
 
 
 def judge_outputs(folder):
