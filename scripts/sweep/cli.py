@@ -42,10 +42,10 @@ times). A case fails when
     concentrations from when the substance reaches one and a half times through the top
     layer: before, that layer is a box whose uptake goes with its thinness), with every
     load scaled by 10 under linear sorption (concentrations times 10), with a constant flow
-    mirrored end to end (the segments' concentrations mirrored), or under the other input step (daily for
-    hourly and back) where every discharge and load is constant and no loading event falls
-    in the run (the files hold the same rates; the day means of .out and the whole-day TWAs
-    of .xpo at the ends of days within 5 %; a twin whose longer fixed
+    mirrored end to end (the segments' concentrations mirrored), or under the other input
+    step (daily for hourly and back) where every discharge and load is constant and no
+    loading event falls in the run (the files hold the same rates; the day means of .out and
+    the whole-day TWAs of .xpo at the ends of days within 5 %; a twin whose longer fixed
     daily steps end in a negative concentration is noted, not judged, and so is a split twin
     whose thinner layers stop with step advice under the case's steps),
   - it stops with a message that names no input of the run (a keyword or table of its .lmx,

@@ -240,8 +240,9 @@ def check_lateral_rows(folder, text):
         moment = parse_day(date)
         resets = (datetime.datetime(1900, 1, 1) if int(year) == start.year else
                   datetime.datetime(int(year), 1, 1))
-        if moment is None or not (moment == resets and value_of(value) == 0 or month_start(int(year), 0) <= moment <=
-                                  min(run_end, datetime.datetime(int(year) + 1, 1, 1))):
+        in_year = moment is not None and month_start(int(year), 0) <= moment <= min(
+            run_end, datetime.datetime(int(year) + 1, 1, 1))
+        if moment is None or not (moment == resets and value_of(value) == 0 or in_year):
             return "%s is dated %s" % (where, date)
     if water != years:
         return "%s.sum: lateral entries of the water in %s, the run's years %s" % (

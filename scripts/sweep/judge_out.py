@@ -265,7 +265,8 @@ LINEAR_PAIRS = (("CntSorSed", "ConLiqSed", "ExpFreSed"), ("ConSysSed", "ConLiqSe
                 ("CntSorSedTgt", "ConLiqSedTgt", "ExpFreSed"),
                 ("CntSedTgt", "ConLiqSedTgt", "ExpFreSed"),
                 ("AmaSorSusSol", "AmaLiqWatLay", "ExpFreSusSol"),
-                ("AmaSorMph", "AmaLiqWatLay", "ExpFreSusSol"), ("AmaSorSed", "AmaLiqSed", "ExpFreSed"))
+                ("AmaSorMph", "AmaLiqWatLay", "ExpFreSusSol"),
+                ("AmaSorSed", "AmaLiqSed", "ExpFreSed"))
 # Pairs whose ratio holds only where every segment keeps the same depth (a constant flow) or
 # every layer the same properties (one row of table SedimentProperties).
 SAME_DEPTH = ("AmaSorMph",)
