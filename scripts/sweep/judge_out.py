@@ -334,6 +334,7 @@ def check_out_sorption(folder, text):
     con_sus = keyword_number(text, "ConSus")
     om_sus = keyword_number(text, "CntOmSusSol")
     mph = keyword_number(text, "AmaMphWatLay")
+    constant = keyword_value(text, "OptFloWat") == "Constant"
     ratios, peaks, tops = {}, {}, {}
     for (date, name, compound, segment), values in sorted(rows.items()):
         linear = keyword_number(text, "ExpFreSusSol_" + compound) == 1.0
@@ -356,8 +357,10 @@ def check_out_sorption(folder, text):
                 elif name == "CntSorMph":
                     expected = cof * c * 1e-3
                 else:
+                    # Over an interval whose depth changes, the macrophytes' part is no
+                    # function of the mean depth: judged under a constant flow only.
                     if mph and (not depth or len(depth) <= k or depth[k] is None or
-                                width is None or slope is None):
+                                width is None or slope is None or constant is False):
                         continue
                     h = depth[k] if mph else 1.0
                     area = h * width + h * h * slope if mph else 1.0
@@ -495,9 +498,9 @@ def check_out_against_sum(folder, text):
 def check_out_current(folder, text):
     """The current concentrations of .out: the target stretch's average ConLiqWatNLAvg the
     mean of the segments' ConLiqWatLayCur where the stretch is the whole water body of equal
-    segments under a constant flow; and each segment's mean over a print hour ConLiqWatLay
-    between its ConLiqWatLayCur at the hour's ends (the water moves monotonically within an
-    hour) where no loading of table Loadings falls within it."""
+    segments under a constant flow; and under a constant flow each segment's mean over a
+    print hour ConLiqWatLay between its ConLiqWatLayCur at the hour's ends (the water moves
+    monotonically within such an hour) where no loading of table Loadings falls within it."""
     rows = out_values(folder)
     digits = out_digits(text)
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
@@ -507,7 +510,10 @@ def check_out_current(folder, text):
              keyword_number(text, "EndDstTgtCon") == length and len(body) == 1 and
              keyword_value(text, "OptOutputDistances") == "All")
     loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
-    hourly = keyword_value(text, "OptDelTimPrn") == "Hour"
+    # Under a variable flow the water may dip far within an hour (9201 case 52: to a fifth of
+    # both ends): the hour's mean is judged under a constant flow only.
+    hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
+        text, "OptFloWat") == "Constant"
     peaks = {}
     for (date, name, compound, _), values in rows.items():
         if name == "ConLiqWatNLAvg" and whole:
