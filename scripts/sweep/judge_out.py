@@ -1,0 +1,553 @@
+"""Judging .out: values that are never negative, the balances of the water layer and the
+sediment per print interval, and the files the run must have read."""
+
+import datetime
+import functools
+import re
+
+from .ranges import RANGES
+from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
+
+
+# Quantities of .out that are never below zero: concentrations, contents, masses held and
+# depths (fluxes and balance terms carry a sign).
+NON_NEGATIVE_OUT = re.compile(r"^(Con|Cnt|DepWat$|AmaWatLay_|AmaSed_|AmaLiq|AmaSor)")
+
+
+def negative_in_results(folder):
+    """The first negative concentration, content, mass held or depth of .out, .sum or .xpo."""
+    out = folder / (RUN_ID + ".out")
+    for line in read(out).split("\n"):
+        if line.startswith("*"):
+            continue
+        words = line.split()
+        for k, word in enumerate(words):
+            if re.match(r"[A-Za-z]", word) and NON_NEGATIVE_OUT.match(word):
+                for value in words[k + 1:]:
+                    number = to_float(value)
+                    if number is not None and number < 0:
+                        return "%s: %s" % (out.name, line.strip())
+    for xpo in sorted(folder.glob(RUN_ID + "_*.xpo")):
+        for line in read(xpo).split("\n"):
+            if line.startswith("*"):
+                continue
+            for value in line.split()[2:]:
+                number = to_float(value)
+                if number is not None and number < 0:
+                    return "%s: %s" % (xpo.name, line.strip())
+    # The TWA table of .sum: name, period, date, concentration.
+    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
+        words = line.split()
+        if len(words) == 4 and re.match(r"\d\d-\w\w\w-\d{4}", words[2]):
+            number = to_float(words[3])
+            if number is not None and number < 0:
+                return "%s.sum: %s" % (RUN_ID, line.strip())
+    return None
+
+
+def water_steps(folder):
+    """The number of water steps of a finished run, from the steps printed (print_DelTimWat)
+    at its print times; None where none were printed."""
+    steps = []
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if "DelTimWat" in words:
+            value = to_float(words[words.index("DelTimWat") + 1])
+            if value:
+                steps.append(value)
+    if not steps:
+        return None
+    return sum(1 / s for s in steps) / len(steps)  # steps per day, on average
+
+
+def steps_per_day_at_most(text):
+    """The most water steps a day the run can take: those of the input, or under Calc the
+    shortest step documented."""
+    if keyword_value(text, "OptInp") == "Daily":
+        return 144.0
+    if keyword_value(text, "OptTimStp") == "Input":
+        step = to_float(keyword_value(text, "TimStpWat") or "0")
+        if step and step > 0:
+            return 86400.0 / step
+    return 86400.0 / RANGES["TimStpWat"].low
+
+
+# The masses and the terms of their balances in .out, per print interval.
+WATER_MASS, SEDIMENT_MASS = "AmaWatLay", "AmaSed"
+
+
+WATER_OUT_TERMS = ("AmaTraWatLay", "AmaVolWatLay", "AmaForWatLay", "AmaSedInWatLay",
+                   "AmaSedOutWatLay", "AmaDwnWatLay", "AmaUpsWatLay", "AmaDrfWatLay",
+                   "AmaAtmDepWatLay", "AmaDraWatLay", "AmaRnoWatLay")
+
+
+SEDIMENT_OUT_TERMS = ("AmaTraSed", "AmaForSed", "AmaWatLayInSed", "AmaWatLayOutSed",
+                      "AmaDwnSed", "AmaErsSed")
+
+
+EXCHANGE = (("AmaSedInWatLay", "AmaSedOutWatLay"), ("AmaWatLayInSed", "AmaWatLayOutSed"))
+
+
+def check_files_read(folder):
+    """A drainage or run-off file that carries substance into a field of some width must add
+    to the water layer (.out), or the run must say that it is not read (.WRN)."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    loa = keyword_value(text, "OptLoa")
+    term, width = {"MACRO": ("AmaDraWatLay", "WidFldDra"),
+                   "PRZM": ("AmaRnoWatLay", "WidFldRnf")}.get(loa, (None, None))
+    if not term or not (to_float(keyword_value(text, width) or "0") or 0) > 0:
+        return None
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    carried = 0.0
+    for name in table_rows(text, "Soil"):
+        for line in read(folder / name.strip()).split("\n"):
+            w = line.split()
+            if len(w) >= 3 and not line.startswith(("*", "#")):
+                moment = parse_day(w[0])
+                if moment and start and moment > start:
+                    carried += abs(to_float(w[2]) or 0.0)
+    if carried == 0:
+        return None
+    rows = [v for (_, name), v in read_out(folder).items() if name.startswith(term)]
+    if not rows:
+        return None  # no segment printed (OptOutputDistances None), or no print time in the run
+    booked = sum(abs(v[0]) for v in rows if v and v[0] is not None)
+    warned = read(folder / (RUN_ID + ".WRN"))
+    if booked == 0 and not re.search(r"\b(%s|%s)\b" % (loa, "|".join(
+            re.escape(n.strip()) for n in table_rows(text, "Soil"))), warned):
+        return "%s: the %s file carries substance, %s books none and no warning names it" % (
+            RUN_ID + ".out", loa, term)
+    return None
+
+
+def sediment_steps_end_at_prints(text):
+    """Whether a sediment step ends at every print time of .out. The sediment books its
+    exchange with the water when its step ends; steps of the input (hourly input) that do not
+    divide the print interval run across print times, and a row then holds the water's part of
+    a step whose sediment part a later row books. Calculated steps and daily input end a
+    sediment step at every hour."""
+    if keyword_value(text, "OptTimStp") != "Input" or keyword_value(text, "OptInp") == "Daily":
+        return True
+    option = keyword_value(text, "OptDelTimPrn") or "Hour"
+    interval = {"Hour": 3600.0, "Day": 86400.0}.get(option)
+    if interval is None:
+        interval = (to_float(keyword_value(text, "DelTimPrn") or "1") or 1.0) * 86400.0
+    step = to_float(keyword_value(text, "TimStpSed") or "0")
+    if not step or step <= 0:
+        return True
+    steps = interval / step
+    return abs(steps - round(steps)) <= 1e-9 * steps
+
+
+def check_out_balances(folder):
+    """Per print interval of .out: the change of the mass in the water layer and in the
+    sediment against the terms booked over the interval, and the exchange between them booked
+    alike on both sides, to the digits printed (RealFormat)."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
+    relative = 10.0 ** (1 - int(m.group(1))) if m else 1e-3
+    # Half a unit of the last digit of each number printed; the model's own arithmetic keeps
+    # what passed through a mass to far less.
+    digits = relative / 2
+    # Freundlich sorption keeps the mass to the tolerance of its iteration (docs/limnex.md).
+    freundlich = any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text,
+                                                             re.MULTILINE))
+    if freundlich:
+        relative = max(relative, 1e-4)
+    # Row by row the exchange is judged where both sides have booked the same steps (the
+    # model's own check compares them at the end of each sediment step).
+    judge_exchange = sediment_steps_end_at_prints(text)
+    times = {}
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) == 4 and not line.startswith("*") and words[2].startswith("Ama"):
+            name, _, compound = words[2].partition("_")
+            # Keyed by the date: a time of DateFormat Years repeats within a day.
+            times.setdefault(words[1], {}).setdefault(compound, {})[name] = to_float(words[3])
+    # Each balance is judged against the largest mass or term of its kind in the run: a mass
+    # that has washed out keeps the rounding of what passed through it.
+    largest = {}
+    for compounds in times.values():
+        for compound, values in compounds.items():
+            for mass, terms in ((WATER_MASS, WATER_OUT_TERMS), (SEDIMENT_MASS,
+                                                               SEDIMENT_OUT_TERMS)):
+                for k in (mass,) + terms:
+                    if values.get(k) is not None:
+                        largest[(compound, mass)] = max(largest.get((compound, mass), 0.0),
+                                                        abs(values[k]))
+    previous = None
+    for moment, compounds in times.items():
+        for compound, values in compounds.items():
+            before = previous.get(compound) if previous else None
+            if before is None:
+                continue
+            for mass, terms in ((WATER_MASS, WATER_OUT_TERMS), (SEDIMENT_MASS,
+                                                               SEDIMENT_OUT_TERMS)):
+                if mass not in values or mass not in before or any(
+                        k not in values or values[k] is None for k in terms):
+                    continue
+                change = values[mass] - before[mass]
+                booked = sum(values[k] for k in terms)
+                scale = largest[(compound, mass)]
+                printed = abs(values[mass]) + abs(before[mass]) + sum(abs(values[k]) for k in terms)
+                allowed = (relative * scale if freundlich else
+                           1.01 * digits * printed + 1e-9 * scale)
+                if abs(change - booked) > allowed + 1e-30:
+                    return ("%s.out: %s of %s changes by %.6g g up to %s; its terms book %.6g "
+                            "g" % (RUN_ID, mass, compound, change, moment, booked))
+            if judge_exchange and all(k in values for pair in EXCHANGE for k in pair):
+                water = sum(values[k] for k in EXCHANGE[0])
+                sediment = sum(values[k] for k in EXCHANGE[1])
+                scale = max(largest.get((compound, WATER_MASS), 0.0),
+                            largest.get((compound, SEDIMENT_MASS), 0.0))
+                printed = sum(abs(values[k]) for pair in EXCHANGE for k in pair)
+                allowed = (relative * scale if freundlich else
+                           1.01 * digits * printed + 1e-9 * scale)
+                if abs(water + sediment) > allowed + 1e-30:
+                    return ("%s.out: exchange of %s up to %s: the water books %.6g g, the "
+                            "sediment %.6g g" % (RUN_ID, compound, moment, water, -sediment))
+        previous = compounds
+    return None
+
+
+def read_out(folder):
+    """The rows of .out: {(time, name): [values]}."""
+    found = {}
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
+            found[(words[1], words[2])] = [to_float(w) for w in words[3:]]
+    return found
+
+
+_OUT_VALUES = {}
+
+
+def out_values(folder):
+    """The data rows of .out: {(date text, name, compound or "", segment or None): values};
+    the sediment's rows carry the segment before their values. Read once per file as it
+    stands (the judges ask for it one after the other)."""
+    path = folder / (RUN_ID + ".out")
+    stat = path.stat() if path.exists() else None
+    key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
+    if key not in _OUT_VALUES:
+        _OUT_VALUES.clear()
+        _OUT_VALUES[key] = read_out_values(folder)
+    return _OUT_VALUES[key]
+
+
+def read_out_values(folder):
+    found = {}
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) < 4 or line.startswith("*") or not re.match(r"[A-Za-z]", words[2]):
+            continue
+        name, _, compound = words[2].partition("_")
+        rest = words[3:]
+        segment = None
+        if name in SEDIMENT_LAYERS and len(rest) > 1 and re.fullmatch(r"\d+", rest[0]):
+            segment, rest = int(rest[0]), rest[1:]
+        found[(words[1], name, compound, segment)] = [to_float(w) for w in rest]
+    return found
+
+
+# A mean over a print interval is the difference of two running integrals over the time
+# between them; at concentrations far below their peak the sorbed contents keep a few 1e-4
+# of it from the dissolved one's (9205 case 44: 1.5e-4 at 2.8e-11 g.m-3).
+MEANS = 1e-3
+# Variables printed per sediment layer, after their segment.
+SEDIMENT_LAYERS = ("ConSysSed", "ConLiqSed", "CntSorSed")
+# Amounts that are the sums of others at every print time.
+AMOUNT_SUMS = (("AmaWatLay", ("AmaLiqWatLay", "AmaSorSusSol", "AmaSorMph")),
+               ("AmaSed", ("AmaLiqSed", "AmaSorSed")))
+# Pairs whose ratio linear sorption keeps the same at every print time (per segment and layer).
+LINEAR_PAIRS = (("CntSorSed", "ConLiqSed", "ExpFreSed"), ("ConSysSed", "ConLiqSed", "ExpFreSed"),
+                ("CntSorSedTgt", "ConLiqSedTgt", "ExpFreSed"),
+                ("CntSedTgt", "ConLiqSedTgt", "ExpFreSed"),
+                ("AmaSorSusSol", "AmaLiqWatLay", "ExpFreSusSol"),
+                ("AmaSorMph", "AmaLiqWatLay", "ExpFreSusSol"),
+                ("AmaSorSed", "AmaLiqSed", "ExpFreSed"))
+# Pairs whose ratio holds only where every segment keeps the same depth (a constant flow) or
+# every layer the same properties (one row of table SedimentProperties).
+SAME_DEPTH = ("AmaSorMph",)
+SAME_LAYERS = ("CntSorSedTgt", "CntSedTgt", "AmaSorSed")
+
+
+def out_digits(text):
+    """Half a unit of the last digit RealFormat prints, relative."""
+    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
+    return 0.5 * 10.0 ** (1 - int(m.group(1))) if m else 5e-4
+
+
+@functools.lru_cache(maxsize=4096)
+def keyword_number(text, keyword, default=None):
+    value = to_float(keyword_value(text, keyword) or "")
+    return default if value is None else value
+
+
+def check_out_amounts(folder, text):
+    """The amounts of .out: the water layer's the sum of its dissolved and sorbed parts, the
+    sediment's likewise; the balance errors below the digits of the amounts."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    largest = {}
+    for (date, name, compound, segment), values in rows.items():
+        for whole, parts in AMOUNT_SUMS:
+            if name != whole or not values or values[0] is None:
+                continue
+            held = [rows.get((date, p, compound, None)) for p in parts]
+            if any(h is None or not h or h[0] is None for h in held):
+                continue
+            total = sum(h[0] for h in held)
+            if abs(values[0] - total) > digits * (abs(values[0]) + sum(abs(h[0]) for h in
+                                                                        held)) + 1e-40:
+                return "%s.out: %s_%s at %s is %.6g, its parts %.6g" % (
+                    RUN_ID, whole, compound, date, values[0], total)
+        if name in ("AmaErrWatLay", "AmaErrSed") and values and values[0] is not None:
+            # Against the largest amount or term of the run: what passed through a mass that
+            # has washed out keeps its rounding.
+            if compound not in largest:
+                largest[compound] = max([abs(v[0]) for (d, n, c, _), v in rows.items()
+                                         if c == compound and n.startswith("Ama") and not
+                                         n.startswith("AmaErr") and v and v[0] is not None] +
+                                        [0.0])
+            if abs(values[0]) > 1e-6 * largest[compound] + 1e-30:
+                return "%s.out: %s_%s at %s is %.4g" % (RUN_ID, name, compound, date,
+                                                         values[0])
+    return None
+
+
+def check_out_sorption(folder, text):
+    """The concentrations of .out under linear sorption: the sorbed contents of suspended
+    solids and macrophytes from the dissolved concentration and the input's coefficients, the
+    system concentration of the water from its three parts (the macrophytes' per wetted
+    perimeter, from the depth printed beside it), and in the sediment the same ratio of the
+    sorbed and the total to the dissolved at every print time."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    width = keyword_number(text, "WidWatSys")
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    if body and len(body[0]) >= 4:
+        width, slope = to_float(body[0][2]), to_float(body[0][3])
+    else:
+        width, slope = None, None
+    con_sus = keyword_number(text, "ConSus")
+    om_sus = keyword_number(text, "CntOmSusSol")
+    mph = keyword_number(text, "AmaMphWatLay")
+    constant = keyword_value(text, "OptFloWat") == "Constant"
+    ratios, peaks, tops = {}, {}, {}
+    for (date, name, compound, segment), values in sorted(rows.items()):
+        linear = keyword_number(text, "ExpFreSusSol_" + compound) == 1.0
+        liquid = rows.get((date, "ConLiqWatLay", compound, None))
+        if name in ("CntSorSusSol", "CntSorMph", "ConSysWatLay") and linear and liquid:
+            kom = keyword_number(text, "KomSusSol_" + compound)
+            cof = keyword_number(text, "CofSorMph_" + compound)
+            depth = rows.get((date, "DepWat", "", None))
+            if compound not in peaks:
+                peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
+                                       if n == "ConLiqWatLay" and cc == compound
+                                       for x in v if x is not None] + [0.0])
+            for k, (value, c) in enumerate(zip(values, liquid)):
+                if value is None or c is None or None in (kom, cof, om_sus, con_sus, mph):
+                    continue
+                if abs(c) < 1e-6 * peaks[compound]:
+                    continue  # far below its peak: the means keep the peak's rounding
+                if name == "CntSorSusSol":
+                    expected = kom * om_sus * c * 1e-3
+                elif name == "CntSorMph":
+                    expected = cof * c * 1e-3
+                else:
+                    # Over an interval whose depth changes, the macrophytes' part is no
+                    # function of the mean depth: judged under a constant flow only.
+                    if mph and (not depth or len(depth) <= k or depth[k] is None or
+                                width is None or slope is None or constant is False):
+                        continue
+                    h = depth[k] if mph else 1.0
+                    area = h * width + h * h * slope if mph else 1.0
+                    perimeter = (width + 2 * h * (1 + slope * slope) ** 0.5) if mph else 0.0
+                    expected = c * (1 + con_sus * kom * om_sus * 1e-6 +
+                                    mph * cof * 1e-6 * perimeter / max(area, 1e-300))
+                if abs(value - expected) > (MEANS + 3 * digits) * abs(expected) + 1e-40:
+                    return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
+                            "%.6g" % (RUN_ID, name, compound, date, k + 1, value, c, expected))
+        for first, second, exponent in LINEAR_PAIRS:
+            if name != first or keyword_number(text, exponent + "_" + compound) != 1.0:
+                continue
+            if first in SAME_LAYERS and len(table_rows(text, "SedimentProperties")) > 3:
+                continue  # the layers differ in organic matter: no one ratio
+            if first in SAME_DEPTH and keyword_value(text, "OptFloWat") != "Constant":
+                continue
+            other = rows.get((date, second, compound, segment))
+            if not other:
+                continue
+            for k, (a, b) in enumerate(zip(values, other)):
+                if a is None or b is None or abs(a) < 1e-30 or abs(b) < 1e-30:
+                    continue
+                if (second, compound) not in tops:
+                    tops[(second, compound)] = max(
+                        [abs(x) for (_, n, cc, _), v in rows.items() if n == second and
+                         cc == compound for x in v if x is not None] + [0.0])
+                if abs(b) < 1e-6 * tops[(second, compound)]:
+                    continue  # far below its peak: the means keep the peak's rounding
+                key = (first, compound, segment, k)
+                if key not in ratios:
+                    ratios[key] = (a / b, date)
+                elif abs(a / b - ratios[key][0]) > (4 * digits + 2 * MEANS) * abs(ratios[key][0]):
+                    return ("%s.out: %s/%s of %s at %s (segment %s, value %d) is %.6g, at %s "
+                            "%.6g" % (RUN_ID, first, second, compound, date, segment, k + 1,
+                                      a / b, ratios[key][1], ratios[key][0]))
+    return None
+
+
+def check_out_hydrology(folder, text):
+    """Under a constant flow the depth of every segment is DepWat and the discharge across
+    every boundary VelWatFlwBas times the cross-section; the water's temperature over a print
+    interval between those the temperature file holds at its ends."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    constant = keyword_value(text, "OptFloWat") == "Constant" and keyword_value(
+        text, "OptWaterSystemType") == "WaterCourse"
+    depth = keyword_number(text, "DepWat")
+    velocity = keyword_number(text, "VelWatFlwBas")
+    for (date, name, compound, segment), values in rows.items():
+        if not constant or depth is None or velocity is None or not body or len(body[0]) < 4:
+            break
+        width, slope = to_float(body[0][2]), to_float(body[0][3])
+        expected = {"DepWat": depth, "QBou": velocity / 86400 * (depth * width + depth * depth
+                                                                 * slope)}.get(name)
+        if expected is None:
+            continue
+        for k, value in enumerate(values):
+            if value is None or abs(value - expected) > 2 * digits * abs(expected) + 1e-30:
+                return "%s.out: %s at %s, value %d: %s; the constant flow gives %.6g" % (
+                    RUN_ID, name, date, k + 1, value, expected)
+    temperatures = {}
+    for line in read(folder / (RUN_ID + ".tem")).split("\n"):
+        words = line.split()
+        if len(words) > 3 and not line.startswith("*"):
+            moment, value = parse_day(words[1]), to_float(words[2])
+            if moment is not None and value is not None:
+                temperatures[moment] = value
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    initial = keyword_number(text, "TemWatIni")
+    if start is not None and initial is not None:
+        temperatures.setdefault(start, initial + 273.15)
+    if keyword_value(text, "OptDelTimPrn") != "Hour" or not temperatures:
+        return None
+    for (date, name, _, _), values in rows.items():
+        moment = parse_day(date)
+        if name != "TemWat" or moment is None or not values or values[0] is None:
+            continue
+        ends = [temperatures.get(moment + datetime.timedelta(minutes=m)) for m in (-30, 30)]
+        if None in ends:
+            continue
+        low, high = min(ends), max(ends)
+        slack = 2 * digits * abs(values[0]) + 0.05 * (high - low)
+        if not low - slack <= values[0] <= high + slack:
+            return "%s.out: TemWat at %s is %.6g; %s.tem holds %.6g and %.6g at its ends" % (
+                RUN_ID, date, values[0], RUN_ID, ends[0], ends[1])
+    return None
+
+
+# The terms of .out and the columns of the annual balances of .sum that sum them.
+OUT_TO_SUM = {"water": (("AmaDrfWatLay", "AmaDrf"), ("AmaAtmDepWatLay", "AmaAtmDep"),
+                        ("AmaDraWatLay", "AmaDra"), ("AmaRnoWatLay", "AmaRnO"),
+                        ("AmaSedInWatLay", "AmaSedIn"), ("AmaSedOutWatLay", "AmaSedOut"),
+                        ("AmaDwnWatLay", "AmaDwn"), ("AmaUpsWatLay", "AmaUps"),
+                        ("AmaTraWatLay", "AmaTra"), ("AmaForWatLay", "AmaFor"),
+                        ("AmaVolWatLay", "AmaVol")),
+              "sediment": (("AmaErsSed", "AmaErs"), ("AmaWatLayInSed", "AmaWatIn"),
+                           ("AmaWatLayOutSed", "AmaWatOut"), ("AmaDwnSed", "AmaDwnSed"),
+                           ("AmaTraSed", "AmaTraSed"), ("AmaForSed", "AmaForSed"))}
+
+
+def check_out_against_sum(folder, text):
+    """The terms .out books per print interval summed over each year of the run against the
+    annual balance rows of .sum, where the intervals cover the run (hourly or daily prints,
+    none missing), to the digits of both."""
+    from .judge_sum import annual_balances
+    if keyword_value(text, "OptDelTimPrn") not in ("Hour", "Day"):
+        return None
+    rows = out_values(folder)
+    digits = out_digits(text)
+    sums = {}
+    for (date, name, compound, _), values in rows.items():
+        moment = parse_day(date)
+        if moment is None or not values or values[0] is None or not name.startswith("Ama"):
+            continue
+        total, size, count = sums.get((name, compound, moment.year), (0.0, 0.0, 0))
+        sums[(name, compound, moment.year)] = (total + values[0], size + abs(values[0]),
+                                               count + 1)
+    counts = {c for (n, _, _), (_, _, c) in sums.items() if n.startswith("Ama")}
+    for (kind, compound), years in sorted(annual_balances(folder).items()):
+        for year, terms in years:
+            for out_name, sum_name in OUT_TO_SUM[kind]:
+                held = sums.get((out_name, compound, int(year)))
+                if held is None or terms.get(sum_name) is None or len(counts) > 1 and \
+                        held[2] != max(counts):
+                    continue
+                if abs(held[0] - terms[sum_name]) > digits * held[1] + 1.1e-4 + 1e-6 * abs(
+                        terms[sum_name]):
+                    return ("%s.out: %s_%s sums to %.6g g over %s; %s.sum books %s %.4f g" % (
+                        RUN_ID, out_name, compound, held[0], year, RUN_ID, sum_name,
+                        terms[sum_name]))
+    return None
+
+
+def check_out_current(folder, text):
+    """The current concentrations of .out: the target stretch's average ConLiqWatNLAvg the
+    mean of the segments' ConLiqWatLayCur where the stretch is the whole water body of equal
+    segments under a constant flow; and under a constant flow each segment's mean over a
+    print hour ConLiqWatLay between its ConLiqWatLayCur at the hour's ends (the water moves
+    monotonically within such an hour) where no loading of table Loadings falls within it."""
+    rows = out_values(folder)
+    digits = out_digits(text)
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    length = to_float(body[0][0]) if body and body[0] else None
+    whole = (keyword_value(text, "OptFloWat") == "Constant" and length is not None and
+             keyword_number(text, "StaDstTgtCon") == 0 and
+             keyword_number(text, "EndDstTgtCon") == length and len(body) == 1 and
+             keyword_value(text, "OptOutputDistances") == "All")
+    loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
+    # Under a variable flow the water may dip far within an hour (9201 case 52: to a fifth of
+    # both ends): the hour's mean is judged under a constant flow only.
+    hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
+        text, "OptFloWat") == "Constant"
+    peaks = {}
+    for (date, name, compound, _), values in rows.items():
+        if name == "ConLiqWatNLAvg" and whole:
+            current = rows.get((date, "ConLiqWatLayCur", compound, None))
+            if current and None not in current and values and values[0] is not None:
+                mean = sum(current) / len(current)
+                if abs(values[0] - mean) > 2 * digits * max(abs(mean), max(
+                        abs(c) for c in current)) + 1e-40:
+                    return "%s.out: ConLiqWatNLAvg_%s at %s is %.6g, its segments' mean %.6g" % (
+                        RUN_ID, compound, date, values[0], mean)
+        moment = parse_day(date)
+        if name != "ConLiqWatLay" or not hourly or moment is None or moment.minute != 30:
+            continue
+        ends = [moment - datetime.timedelta(minutes=30), moment + datetime.timedelta(minutes=30)]
+        if any(load is not None and ends[0] <= load <= ends[1] for load in loads):
+            continue
+        stamps = [e.strftime("%d-%b-%Y") + ("" if e.hour == 0 else e.strftime("-%Hh00"))
+                  for e in ends]
+        before, after = (rows.get((s, "ConLiqWatLayCur", compound, None)) for s in stamps)
+        if not before or not after:
+            continue
+        if compound not in peaks:
+            peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
+                                   if n == "ConLiqWatLay" and cc == compound
+                                   for x in v if x is not None] + [0.0])
+        for k, (mean, a, b) in enumerate(zip(values, before, after)):
+            if None in (mean, a, b) or abs(mean) < 1e-6 * peaks[compound]:
+                continue  # far below its peak: the mean keeps the peak's rounding
+            low, high = min(a, b), max(a, b)
+            # The water may dip or rise a little within an hour (a discharge changing at its
+            # start: 0.3 % below both ends in 9205 case 38): 0.4 %.
+            slack = 2 * digits * high + 0.004 * high + 1e-40
+            if not low - slack <= mean <= high + slack:
+                return ("%s.out: ConLiqWatLay_%s over the hour to %s, value %d: %.6g; "
+                        "ConLiqWatLayCur is %.6g and %.6g at its ends" % (
+                            RUN_ID, compound, stamps[1], k + 1, mean, a, b))
+    return None

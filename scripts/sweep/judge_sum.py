@@ -1,0 +1,538 @@
+"""Judging .sum: the annual balances of water and sediment, and the block of maximum TWAs."""
+
+import calendar
+import datetime
+import re
+
+from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
+
+
+def sum_twa_rows(folder):
+    """The rows of the block of maximum TWAs in .sum: per compound its (name, period, date,
+    value text) rows."""
+    block, compound, found = False, 0, {}
+    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
+        if "LIMNEX REPORT: Time weighted average exposure" in line:
+            block = not line.startswith("* End")
+            continue
+        if not block:
+            continue
+        if line.startswith("* Results for substance"):
+            compound += 1
+            continue
+        words = line.split()
+        if compound and len(words) >= 4 and to_float(words[1]) is not None and not \
+                line.startswith("*"):
+            found.setdefault(compound, []).append((words[0], words[1], words[2],
+                                                   " ".join(words[3:])))
+    return found
+
+
+def check_twa_maxima(folder, maxima, start, run_end):
+    """The maximum TWA of every target in .sum: its period, its value against the largest TWA
+    of the .xpo within the target's window, and its date, the start of the period of a row of
+    the .xpo that holds it (of those equal to the printed digits), whose end lies in the run.
+    maxima: {(compound number, target): (largest TWA, its (time, date), period, the rows of the
+    window as (moment, TWA))}."""
+    rows = sum_twa_rows(folder)
+    if not rows:
+        return None  # no exposure report
+    half_hour = datetime.timedelta(minutes=31)  # a start within the half hour of a row's
+    minute = datetime.timedelta(minutes=1)  # the start is printed to the minute
+    for (n, name), (best, best_row, p, window) in sorted(maxima.items()):
+        found = [r for r in rows.get(n, []) if r[0] == name[:11]]
+        if not found:
+            return "%s.sum: no maximum TWA of target %s of compound %d" % (RUN_ID, name, n)
+        _, period, date, value = found[0]
+        if abs((to_float(period) or 0.0) - p) > 0.0051:
+            return "%s.sum: target %s has the period %s, its input %.4g" % (RUN_ID, name,
+                                                                              period, p)
+        if date == "no" and value.startswith("TWA above zero"):
+            # "no TWA above zero in its time window": only where every row of it is zero.
+            if best is None or best > 0.0:
+                return ("%s.sum: target %s prints no TWA above zero in its window; the .xpo "
+                        "holds %s" % (RUN_ID, name, "no row of it" if best is None else
+                                      "%.4g (at %s)" % (best, best_row[1])))
+            continue
+        if date == "no":
+            # "no TWA of the run in its time window": only where none of its rows is there.
+            if best is not None:
+                return ("%s.sum: target %s prints no TWA in its window; the .xpo holds %.4g at "
+                        "%s" % (RUN_ID, name, best, best_row[1]))
+            continue
+        printed_start = parse_day(date)
+        number = to_float(value) if not value.startswith("<") else 0.0
+        if printed_start is None or not (start < printed_start + datetime.timedelta(days=p)
+                                         <= run_end + minute):
+            return ("%s.sum: maximum TWA of %s is dated %s: its period does not end within "
+                    "the run" % (RUN_ID, name, date))
+        if best is None:
+            if number is None or value.startswith("<"):
+                return ("%s.sum: target %s has no TWA of the run in its window, yet prints "
+                        "%s %s" % (RUN_ID, name, date, value))
+            continue
+        if number is None:
+            return "%s.sum: target %s prints %s" % (RUN_ID, name, value)
+        if abs(number - best) > 2e-3 * max(abs(best), abs(number)) + 1.1e-6:
+            return ("%s.sum: maximum TWA of %s in its window is %s; the .xpo holds %.4g "
+                    "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
+        if best > 1e-6:
+            ends = [m for m, twa in window if twa >= best - 2e-3 * best - 1e-6]
+            if not any(abs(printed_start + datetime.timedelta(days=p) - m) <= half_hour
+                       for m in ends):
+                return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "
+                        "of %s" % (RUN_ID, name, date, best_row[1]))
+    return None
+
+
+def balance_row_asterisks(folder, verdict):
+    """Whether the asterisks of the verdict fill a field of a yearly or monthly balance row of
+    .sum: its layout prints masses and volumes in f10.4 (docs/limnex.md), so a loss of 10000 g
+    or more shows asterisks there too."""
+    m = re.match(r"limnex.ok beside asterisks in %s\.sum, line (\d+)" % RUN_ID, verdict)
+    if not m:
+        return False
+    lines = read(folder / (RUN_ID + ".sum")).split("\n")
+    return bool(re.match(r"\s+\d{4}\s", lines[int(m.group(1)) - 1]))
+
+
+WATER_TERMS = ("DelAma", "AmaIni", "AmaDrf", "AmaAtmDep", "AmaDra", "AmaRnO", "AmaSedIn",
+               "AmaSedOut", "AmaDwn", "AmaUps", "AmaTra", "AmaFor", "AmaVol")
+
+
+SEDIMENT_TERMS = ("DelAmaSed", "AmaIniSed", "AmaErs", "AmaWatIn", "AmaWatOut", "AmaDwnSed",
+                  "AmaTraSed", "AmaForSed")
+
+
+MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
+# The columns of the sediment tables, named as the annual head names them (the monthly head
+# says AmaTra and AmaFor).
+SEDIMENT_COLUMNS = SEDIMENT_TERMS
+# Half a unit of the last digit of f10.4.
+DIGIT = 5e-5
+# The model's own closure of a balance, against its largest term; under Freundlich sorption.
+CLOSURE = 1e-6
+FREUNDLICH = 5e-4
+
+
+def balance_tables(folder):
+    """The mass balance tables of .sum: {(period, kind, compound): [(label, {term: value})]},
+    period "Monthly" or "Annual", kind "water" or "sediment", the label (year, month) or
+    (year, None); a value printed as asterisks is None."""
+    found, key, heads = {}, None, None
+    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
+        m = re.match(r"\* (Monthly|Annual) mass balance terms \(g\) in (water|sediment) .*"
+                     r"for compound:\s+(\S+)", line)
+        if m:
+            key, heads = m.groups(), None
+            found.setdefault(key, [])
+            continue
+        if "LIMNEX REPORT" in line or line.startswith("* Table"):
+            key = None
+        if key and heads is None and line.startswith("* Year"):
+            heads = line.split()[3 if key[0] == "Monthly" else 2:]
+            if key[1] == "sediment":
+                heads = list(SEDIMENT_COLUMNS[:len(heads)])
+            continue
+        words = line.split()
+        monthly = key and key[0] == "Monthly"
+        if key and heads and words and re.fullmatch(r"\d{4}", words[0]) and (
+                not monthly or len(words) > 1 and words[1] in MONTHS) and \
+                len(words) - (2 if monthly else 1) == len(heads):
+            values = [to_float(w) for w in words[2 if monthly else 1:]]
+            label = (int(words[0]), MONTHS.index(words[1]) + 1 if monthly else None)
+            found[key].append((label, dict(zip(heads, values))))
+        elif key and heads and line.strip() and not line.startswith("*") and words and \
+                not words[0].startswith("-"):
+            key = None
+    return found
+
+
+def annual_balances(folder):
+    """The rows of the annual mass balance tables of .sum: per (kind, compound) the rows of
+    (year, {term: value}), kind "water" or "sediment"."""
+    return {(kind, compound): [(str(label[0]), terms) for label, terms in rows]
+            for (period, kind, compound), rows in balance_tables(folder).items()
+            if period == "Annual"}
+
+
+def month_start(year, month):
+    return datetime.datetime(year + month // 12, month % 12 + 1, 1)
+
+
+def expected_labels(text):
+    """(the labels of the monthly rows: every month of the run that ends within it, the
+    labels of the annual rows: every year of the run), or None."""
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if start is None or end is None:
+        return None
+    run_end = end + datetime.timedelta(days=1)
+    months, (year, month) = [], (start.year, start.month)
+    while month_start(year, month) <= run_end:
+        months.append((year, month))
+        year, month = (year + 1, 1) if month == 12 else (year, month + 1)
+    years = [(y, None) for y in range(start.year, (run_end - datetime.timedelta(
+        seconds=1)).year + 1)]
+    return months, years, run_end
+
+
+def check_balance_row(where, kind, terms, closure=CLOSURE):
+    """A row's change of mass against its booked terms, to the printed digits."""
+    change = terms.get("DelAma" if kind == "water" else "DelAmaSed")
+    booked = [v for k, v in terms.items() if k not in ("DelAma", "DelAmaSed", "AmaIni",
+                                                      "AmaIniSed")]
+    scale = max([abs(v) for v in terms.values()] + [0.0])
+    if abs(change - sum(booked)) > DIGIT * (len(booked) + 1) + closure * scale:
+        return "%s: change %.4f, terms %.4f" % (where, change, sum(booked))
+    return None
+
+
+def check_balances(folder):
+    """The mass balance tables of .sum, monthly and annual, water and sediment: a row for
+    every month that ends within the run and for every year, labelled with the period it
+    holds; no value lost to asterisks; each row's change of mass against its booked terms and
+    its start mass against the previous row's, to the printed digits; each year against the
+    sum of its months where they cover it; the exchange between water and sediment booked
+    alike on both sides."""
+    tables = balance_tables(folder)
+    text = read(folder / (RUN_ID + ".lmx"))
+    labels = expected_labels(text)
+    # Freundlich sorption keeps the mass to the tolerance of its iteration, a few 1e-4 of the
+    # mass in a year (docs/limnex.md).
+    closure = FREUNDLICH if any(to_float(v) != 1.0 for v in re.findall(
+        r"^(\S+)\s+ExpFre\w+", text, re.MULTILINE)) else CLOSURE
+    for (period, kind, compound), rows in sorted(tables.items()):
+        name = "%s.sum: the %s %s balance of %s" % (RUN_ID, period.lower(), kind, compound)
+        # A finished run writes the rows of its last year, however short its water steps.
+        if period == "Annual" and not rows:
+            return "%s.sum: the annual %s balance of %s has no rows" % (RUN_ID, kind, compound)
+        if labels:
+            expected = labels[0] if period == "Monthly" else labels[1]
+            got = [label for label, _ in rows]
+            if got != expected:
+                show = (lambda ls: " ".join("%d%s" % (y, "-" + MONTHS[m - 1] if m else "")
+                                            for y, m in ls[:6]) or "none")
+                return "%s: rows %s, the run's %s" % (name, show(got), show(expected))
+        previous = None
+        initial = "AmaIni" if kind == "water" else "AmaIniSed"
+        change = "DelAma" if kind == "water" else "DelAmaSed"
+        for label, terms in rows:
+            where = "%s in %s" % (name, "%d-%s" % (label[0], MONTHS[label[1] - 1]) if label[1]
+                                  else label[0])
+            if None in terms.values():
+                previous = None
+                continue  # judged last, by check_balance_asterisks
+            found = check_balance_row(where, kind, terms, closure)
+            if found:
+                return found
+            if previous is not None and abs(previous[initial] + previous[change] -
+                                            terms[initial]) > 3 * DIGIT:
+                return "%s: starts with %.4f g, the row before ends with %.4f g" % (
+                    where, terms[initial], previous[initial] + previous[change])
+            previous = terms
+        if period == "Annual" and labels:
+            found = check_year_of_months(name, rows, tables.get(("Monthly", kind, compound), []),
+                                         labels[2], initial)
+            if found:
+                return found
+    return check_exchange(tables)
+
+
+def check_balance_asterisks(folder):
+    """A balance row of .sum whose values are lost to asterisks (f10.4 holds less than 100000
+    g): a finding, judged after every other check of the run."""
+    for (period, kind, compound), rows in sorted(balance_tables(folder).items()):
+        for label, terms in rows:
+            if None in terms.values():
+                return "%s.sum: the %s %s balance of %s in %s: a value lost to asterisks" % (
+                    RUN_ID, period.lower(), kind, compound, "%d-%s" % (
+                        label[0], MONTHS[label[1] - 1]) if label[1] else label[0])
+    return None
+
+
+def check_year_of_months(name, years, months, run_end, initial):
+    """Each annual row against the sum of its monthly rows, where they cover its year."""
+    for (year, _), terms in years:
+        end = min(run_end, datetime.datetime(year + 1, 1, 1))
+        if end.day != 1 or end.hour or end.minute:
+            continue  # the last month is not complete: no monthly row holds it
+        held = [m for (y, _), m in months if y == year]
+        if not held:
+            continue
+        if None in terms.values() or any(None in m.values() for m in held):
+            continue
+        for term, value in terms.items():
+            total = held[0][term] if term == initial else sum(m[term] for m in held)
+            if abs(total - value) > DIGIT * (len(held) + 1) + CLOSURE * abs(value):
+                return "%s in %d: %s %.4f, its months %.4f" % (name, year, term, value, total)
+    return None
+
+
+def check_exchange(tables):
+    """The exchange between water and sediment booked alike on both sides, row by row."""
+    for (period, kind, compound), rows in sorted(tables.items()):
+        if kind != "water":
+            continue
+        sediment = dict(tables.get((period, "sediment", compound), []))
+        for label, terms in rows:
+            other = sediment.get(label)
+            if not other or None in terms.values() or None in other.values():
+                continue
+            into = terms["AmaSedIn"] + terms["AmaSedOut"]
+            back = other["AmaWatIn"] + other["AmaWatOut"]
+            scale = max(abs(terms["AmaSedIn"]), abs(terms["AmaSedOut"]), abs(other["AmaWatIn"]),
+                        abs(other["AmaWatOut"]))
+            if abs(into + back) > 4 * DIGIT + CLOSURE * scale:
+                return ("%s.sum: exchange of %s in %s: the water books %.4f g, the sediment "
+                        "%.4f g" % (RUN_ID, compound, "%d%s" % (label[0], "-" + MONTHS[
+                            label[1] - 1] if label[1] else ""), into, -back))
+    return None
+
+
+def percentile_rows(folder):
+    """The ranking and the percentile summary of .sum: (ranking rows (rank, percent text,
+    value text, year), summary rows (period, date, value text), the result line's value text,
+    the project summary's value text), per compound in order."""
+    found, part, current = [], None, None
+    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
+        words = line.split()
+        if line.startswith("* Rank"):
+            current = {"ranks": [], "periods": [], "result": None, "summary": None}
+            found.append(current)
+            part = "ranks"
+            continue
+        if line.startswith("* Percentile summary for substance"):
+            index = sum(1 for f in found if f["periods"] or f.get("seen"))
+            current = found[index] if index < len(found) else None
+            if current is not None:
+                current["seen"] = True
+            part = "periods"
+            continue
+        m = re.match(r"\* The .*(?:percentile peak concentration of \S+ is|percentile is)\s+"
+                     r"(< 1e-6|\S+) ug/L", line)
+        if m and current is not None:
+            current["result"] = m.group(1)
+            continue
+        m = re.match(r"\* Result_(\S+)\s+(< 1e-6|\S+)\s+ug/L", line)
+        if m:
+            for f in found:
+                if f["summary"] is None:
+                    f["summary"] = m.group(2)
+                    break
+            continue
+        if line.startswith("*") or not words or current is None:
+            continue
+        if part == "ranks" and len(words) >= 5 and words[0].isdigit():
+            current["ranks"].append((int(words[0]), words[2], " ".join(words[3:-1]), words[-1]))
+        elif part == "periods" and len(words) >= 3 and words[0].isdigit():
+            current["periods"].append((int(words[0]), words[1], " ".join(words[2:])))
+    return found
+
+
+def number_of(text):
+    return 0.0 if text.startswith("<") else to_float(text)
+
+
+def check_percentiles(folder, text):
+    """The percentile block of .sum: a peak per year of the run (after VELMOR's five warm-up
+    years), dated in its year; the ranks in ascending order of their peaks, each with the
+    percentile (k - 0.5) / n; the result the rank closest to TargetPercentile gives (VELMOR),
+    or the interpolation between the ranks around it (SORAM), as the project summary prints
+    it."""
+    blocks = percentile_rows(folder)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if not blocks or start is None or end is None:
+        return None
+    program = keyword_value(text, "CallingProgram")
+    target = to_float(keyword_value(text, "TargetPercentile") or "") or 0.0
+    warm_up = 5 if program == "VELMOR" else 0
+    years = list(range(start.year + warm_up, end.year + 1))
+    name = RUN_ID + ".sum: percentiles"
+    for block in blocks:
+        ranks, periods = block["ranks"], block["periods"]
+        if [p[0] for p in periods] != list(range(1, len(years) + 1)):
+            return "%s: periods %s for the years %s" % (
+                name, " ".join(str(p[0]) for p in periods), " ".join(map(str, years)))
+        for (number, date, value), year in zip(periods, years):
+            moment = parse_day(date)
+            if moment is None or moment.year != year or not start <= moment <= end + \
+                    datetime.timedelta(days=1):
+                return "%s: the peak of period %d (%d) is dated %s" % (name, number, year, date)
+        found = check_yearly_peaks(folder, text, periods, years, blocks.index(block))
+        if found:
+            return found
+        n = len(periods)
+        if [r[0] for r in ranks] != list(range(1, n + 1)):
+            return "%s: ranks %s of %d periods" % (name, " ".join(str(r[0]) for r in ranks), n)
+        values = [number_of(r[2]) for r in ranks]
+        if None in values or values != sorted(values):
+            return "%s: the ranked peaks %s are not in ascending order" % (
+                name, " ".join(r[2] for r in ranks))
+        pool = sorted((number_of(v), str(parse_day(d).year)) for _, d, v in periods)
+        if sorted(zip(values, (r[3] for r in ranks))) != pool and [
+                v for v, _ in pool] != values:
+            return "%s: the ranked peaks %s are not those of the periods" % (
+                name, " ".join("%s (%s)" % (r[2], r[3]) for r in ranks))
+        for k, rank in enumerate(ranks, 1):
+            if abs((to_float(rank[1]) or -1) - (k - 0.5) / n * 100) > 0.0051:
+                return "%s: rank %d has the percentile %s of %d" % (name, k, rank[1], n)
+        result = block["result"]
+        if result is None or program not in ("SORAM", "VELMOR"):
+            continue
+        expected = percentile_value(values, target, program)
+        printed = number_of(result)
+        if printed is None or abs(printed - expected) > 1e-3 * abs(expected) + 1e-6 and not (
+                expected < 1e-6 and result.startswith("<")):
+            return "%s: the result is %s; the ranked peaks give %.4g" % (name, result,
+                                                                         expected)
+        if block["summary"] is not None and block["summary"] != result:
+            return "%s: the project summary prints %s, the block %s" % (name, block["summary"],
+                                                                        result)
+    return None
+
+
+def percentile_value(values, target, program):
+    """The peak at TargetPercentile of the ranked peaks: the closest rank's (VELMOR), or
+    linear between the ranks around it, the lowest and highest peaks outside them (SORAM)."""
+    n = len(values)
+    percent = [(k - 0.5) / n * 100 for k in range(1, n + 1)]
+    if program == "VELMOR":
+        closest = max(k for k in range(n) if abs(percent[k] - target) <= 50.0 / n + 1e-9)
+        return values[closest]
+    if target <= percent[0] + 1e-9:
+        return values[0]
+    if target >= percent[-1] - 1e-9:
+        return values[-1]
+    k = max(k for k in range(n - 1) if int(percent[k]) <= target + 1e-9)
+    return values[k] + (values[k + 1] - values[k]) * (target - percent[k]) / (
+        percent[k + 1] - percent[k])
+
+
+def check_yearly_peaks(folder, text, periods, years, index):
+    """Each year's peak against the largest ConLiqWatNLAvg .out prints in that year within the
+    days after StaTimPrdTgt to EndTimPrdTgt (the first day itself does not count, as the model
+    defines the window), where it prints every hour (the step that ends at midnight on
+    1 January may count for either year)."""
+    compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    if index >= len(compounds) or keyword_value(text, "OptDelTimPrn") != "Hour" or \
+            keyword_value(text, "OptInp") == "Daily":
+        return None
+    first = parse_day((keyword_value(text, "StaTimPrdTgt") or "") + "-2000")
+    last = parse_day((keyword_value(text, "EndTimPrdTgt") or "") + "-2000")
+    label = "ConLiqWatNLAvg_" + compounds[index]
+    printed = []
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) == 4 and words[2] == label:
+            moment, value = parse_day(words[1]), to_float(words[3])
+            if moment is not None and value is not None:
+                printed.append((moment, 1000 * value))
+    if not printed or first is None or last is None:
+        return None
+    # The window's ends as days of a year of 365 days; a step counts where the day it ends in
+    # lies after the first and not after the last, a day later in a leap year.
+    low, high = first.timetuple().tm_yday, last.timetuple().tm_yday
+    for (number, date, value), year in zip(periods, years):
+        tops = []
+        for shift in (datetime.timedelta(0), datetime.timedelta(seconds=1)):
+            held = []
+            for m, c in printed:
+                day = (m - shift).date()
+                leap = 1 if calendar.isleap(day.year) else 0
+                if day.year == year and low + leap < day.timetuple().tm_yday <= high + leap:
+                    held.append(c)
+            tops.append(max(held) if held else 0.0)
+        shown = number_of(value)
+        if shown is None or not any(abs(shown - top) <= 1e-3 * top + 1e-6 for top in tops):
+            return "%s.sum: percentiles: the peak of %d is %s; .out's largest is %.4g" % (
+                RUN_ID, year, value, max(tops))
+    return None
+
+
+def volume_tables(folder):
+    """The water balance tables of .sum (m3): {period: [(label, [values])]}."""
+    found, period = {}, None
+    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
+        m = re.match(r"\* (Monthly|Annual) water balance terms \(m3\)", line)
+        if m:
+            period = m.group(1)
+            found[period] = []
+            continue
+        words = line.split()
+        if period and words and re.fullmatch(r"\d{4}", words[0]) and "BalWatLay" in words:
+            at = words.index("BalWatLay")
+            month = MONTHS.index(words[1]) + 1 if at == 2 and words[1] in MONTHS else None
+            found[period].append(((int(words[0]), month), [to_float(w) for w in words[at + 1:]]))
+        elif period and line.strip() and not line.startswith("*"):
+            period = None
+    return found
+
+
+def check_volumes(folder, text):
+    """The water balance tables of .sum: a row per month that ends within the run and per
+    year, and each year the sum of its months where they cover it (asterisks are the
+    layout's for the volumes, documented)."""
+    tables = volume_tables(folder)
+    labels = expected_labels(text)
+    if not tables or not labels:
+        return None
+    for period, rows in tables.items():
+        if keyword_value(text, "CallingProgram") == "Marela":
+            return None  # Marela's water balance table holds no rows
+        expected = labels[0] if period == "Monthly" else labels[1]
+        if [label for label, _ in rows] != expected:
+            return "%s.sum: the %s water balance has rows %s, the run's %s" % (
+                RUN_ID, period.lower(), " ".join("%d-%s" % (y, m) for (y, m), _ in rows),
+                " ".join("%d-%s" % (y, m) for y, m in expected))
+    months = tables.get("Monthly", [])
+    for (year, _), values in tables.get("Annual", []):
+        end = min(labels[2], datetime.datetime(year + 1, 1, 1))
+        held = [v for (y, _), v in months if y == year]
+        if end.day != 1 or end.hour or not held or None in values:
+            continue
+        for k, value in enumerate(values):
+            parts = [h[k] for h in held if len(h) > k]
+            if None in parts:
+                continue
+            if abs(sum(parts) - value) > DIGIT * (len(parts) + 1) + CLOSURE * abs(value):
+                return "%s.sum: the annual water balance of %d, column %d: %.4f, its months " \
+                       "%.4f" % (RUN_ID, year, k + 1, value, sum(parts))
+    return None
+
+
+# The echo of the input in .sum: (its text, the keyword, the factor from the input's unit).
+ECHOES = (("Molar mass (g.mol-1)", "MolMas", 1.0), ("Half-life in water (d)", "DT50WatRef", 1.0),
+          ("Half-life in sediment (d)", "DT50SedRef", 1.0),
+          ("Kom susp.solids", "KomSusSol", 1.0), ("Kom sediment", "KomSed", 1.0),
+          ("Kmp (coef. for sorption on macrophytes", "CofSorMph", 1.0))
+
+
+def check_report_echo(folder, text):
+    """The header's simulation period and the substances' properties of .sum as the input
+    holds them."""
+    lines = read(folder / (RUN_ID + ".sum")).split("\n")
+    for line in lines:
+        m = re.match(r"\* Simulation Period\s+: (\S+) to (\S+)", line)
+        if m and m.groups() != (keyword_value(text, "TimStart"), keyword_value(text, "TimEnd")):
+            return "%s.sum: the simulation period %s to %s, the input's %s to %s" % (
+                RUN_ID, m.group(1), m.group(2), keyword_value(text, "TimStart"),
+                keyword_value(text, "TimEnd"))
+    compound = None
+    for line in lines:
+        m = re.match(r"\* Substance\s+\d+:\s+(\S+)", line)
+        if m:
+            compound = m.group(1)
+            continue
+        for label, keyword, factor in ECHOES:
+            if compound and line.startswith("* " + label):
+                shown = to_float(line.split(":")[1].split()[0]) if ":" in line else None
+                given = to_float(keyword_value(text, keyword + "_" + compound) or "")
+                if shown is None or given is None:
+                    continue
+                # f8.1 and f10.2: half a unit of the last digit printed.
+                if abs(shown - factor * given) > 0.051 + 1e-6 * abs(given):
+                    return "%s.sum: %s of %s is %s, the input's %s" % (RUN_ID, label, compound,
+                                                                      shown, given)
+    return None

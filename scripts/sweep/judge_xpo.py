@@ -1,0 +1,356 @@
+"""Judging the .xpo files: every TWA against the mean of the concentrations over its
+period, and the stagnant case's TWAs against its constant concentration."""
+
+import bisect
+import datetime
+import re
+
+from .lmx import RUN_ID, fmt, keyword_value, parse_day, read, table_rows, to_float
+from .judge_out import steps_per_day_at_most, water_steps
+from .judge_sum import check_twa_maxima
+
+
+def read_xpo(path):
+    """(periods of the targets from the head line, rows of (time, date, values))."""
+    heads, rows = [], []
+    for line in read(path).split("\n"):
+        words = line.split()
+        if line.startswith("*Time"):
+            heads = words[3:]
+        elif words and not line.startswith("*") and to_float(words[0]) is not None:
+            rows.append((to_float(words[0]), words[1], [to_float(w) for w in words[2:]]))
+    return heads, rows
+
+
+def read_targets(text):
+    """The rows of table Targets: (name, period in days, start dd-Mon, end dd-Mon)."""
+    found = []
+    for row in table_rows(text, "Targets"):
+        words = row.split()
+        if len(words) >= 4 and to_float(words[1]) is not None:
+            found.append((words[0], to_float(words[1]), words[2], words[3]))
+    return found
+
+
+def cumulative(times, values, start_value, first=None):
+    """The time integral of the concentration from the start (time 0), by trapezoids between
+    the rows (the row before the first holds start_value at time 0, or the first step's
+    integral is first where known); a function of time that is 0 before the start."""
+    ts, cs = [0.0] + times, [start_value] + values
+    integral = [0.0]
+    for k in range(1, len(ts)):
+        integral.append(integral[-1] + (first if k == 1 and first is not None else
+                                        0.5 * (cs[k] + cs[k - 1]) * (ts[k] - ts[k - 1])))
+
+    def at(t):
+        if t <= 0:
+            return 0.0
+        k = bisect.bisect_left(ts, t)
+        if k >= len(ts):
+            return integral[-1]
+        if ts[k] == t:
+            return integral[k]
+        f = (t - ts[k - 1]) / (ts[k] - ts[k - 1])
+        if k == 1 and first is not None:
+            return f * first
+        c = cs[k - 1] + f * (cs[k] - cs[k - 1])
+        return integral[k - 1] + 0.5 * (cs[k - 1] + c) * (t - ts[k - 1])
+
+    def slack(a, b):
+        """How far a time integral over (a, b] may lie from the trapezoids when the
+        concentration moves monotonically within each row's step."""
+        total = 0.0
+        for k in range(max(1, bisect.bisect_right(ts, a)), len(ts)):
+            if ts[k - 1] >= b:
+                break
+            if k > 1 or first is None:
+                total += 0.5 * abs(cs[k] - cs[k - 1]) * (ts[k] - ts[k - 1])
+        return total
+
+    return at, slack
+
+
+def xpo_files(folder):
+    """The exposure files of a run in the order of their compounds (run1_1.xpo, run1_2.xpo ...)."""
+    found = []
+    for path in folder.glob(RUN_ID + "_*.xpo"):
+        number = path.stem[len(RUN_ID) + 1:]
+        if number.isdigit():
+            found.append((int(number), path))
+    return [path for _, path in sorted(found)]
+
+
+def compounds_of(text):
+    """The compounds of the run, in the order of table compounds."""
+    return [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+
+
+def target_year(path):
+    """The target year the head line of an .xpo names, or None."""
+    words = read(path).split("\n", 1)[0].split()
+    return int(words[-1]) if words and words[-1].isdigit() else None
+
+
+def run_clock(text):
+    """(start, end of the run, the step of its rows as a timedelta), or None."""
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if start is None or end is None:
+        return None
+    daily = keyword_value(text, "OptInp") == "Daily"
+    return start, end + datetime.timedelta(days=1), datetime.timedelta(
+        days=1 if daily else 0, hours=0 if daily else 1)
+
+
+def check_xpo_rows(folder, text):
+    """Every .xpo file holds one row per step of its target year within the run, in order,
+    each dated at its time (days since the start) and holding the concentration and a TWA per
+    target; one file per compound."""
+    clock = run_clock(text)
+    targets = read_targets(text)
+    files = xpo_files(folder)
+    if clock is None or not files:
+        return None
+    start, run_end, step = clock
+    compounds = compounds_of(text)
+    if compounds and len(files) != len(compounds):
+        return "%d .xpo files for %d compounds" % (len(files), len(compounds))
+    for path in files:
+        year = target_year(path)
+        _, rows = read_xpo(path)
+        if year is None:
+            return "%s: its head line names no target year" % path.name
+        first = max(start + step, datetime.datetime(year, 1, 1))
+        last = min(run_end, datetime.datetime(year + 1, 1, 1) - step)
+        expected = first
+        for time, date, values in rows:
+            moment = parse_day(date)
+            if moment != expected:
+                return "%s: the row after %s is dated %s" % (
+                    path.name, (expected - step).strftime("%d-%b-%Y-%Hh%M"), date)
+            if abs(time - (moment - start).total_seconds() / 86400) > 6e-4:
+                return "%s: the row of %s has time %.3f" % (path.name, date, time)
+            if len(values) != 1 + len(targets) or None in values:
+                return "%s: the row of %s holds %d numbers for %d targets" % (
+                    path.name, date, len(values), len(targets))
+            expected = moment + step
+        if expected - step != last:
+            return "%s: its rows end at %s, the run's target year at %s" % (
+                path.name, rows[-1][1] if rows else "no row", last.strftime("%d-%b-%Y-%Hh%M"))
+    return None
+
+
+def out_concentrations(folder, compound):
+    """ConLiqWatNLAvg of the compound in .out (ug/L, as the .xpo prints it): {moment: value}."""
+    found = {}
+    label = "ConLiqWatNLAvg_" + compound
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) == 4 and words[2] == label:
+            moment, value = parse_day(words[1]), to_float(words[3])
+            if moment is not None and value is not None:
+                found[moment] = 1000 * value
+    return found
+
+
+# Four significant digits (g12.4 of .xpo, e12.4 of .out): half a unit of the last digit.
+PRINTED = 5e-4
+
+
+def check_xpo_concentrations(folder, text):
+    """The concentration column of every .xpo against ConLiqWatNLAvg of .out at the same
+    moments (the same average of the target stretch), to the digits printed."""
+    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
+    relative = PRINTED + (0.5 * 10.0 ** (1 - int(m.group(1))) if m else PRINTED)
+    for compound, path in zip(compounds_of(text), xpo_files(folder)):
+        printed = out_concentrations(folder, compound)
+        for _, date, values in read_xpo(path)[1]:
+            other = printed.get(parse_day(date))
+            if other is None or not values or values[0] is None:
+                continue
+            if abs(values[0] - other) > relative * max(abs(values[0]), abs(other)) + 1e-12:
+                return "%s: ConWatTgt at %s is %.4g; .out prints ConLiqWatNLAvg_%s %.4g" % (
+                    path.name, date, values[0], compound, other)
+    return None
+
+
+def loaded_steps(text, start):
+    """The moments (days since the start) of the loadings of table Loadings."""
+    loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
+    return [(m - start).total_seconds() / 86400 for m in loads if m is not None]
+
+
+def hourly_brackets(times, values, loads, first=None):
+    """Per step k (from times[k-1] to times[k], times[0] = 0 the start): the least and the
+    most its integral of the concentration can be where the concentration moves monotonically
+    within it (None where a loading of table Loadings falls in it: the water may rise and wash
+    out within the step); step 1's own integral where known (first)."""
+    brackets = [None]
+    for k in range(1, len(times)):
+        dt = times[k] - times[k - 1]
+        if k == 1 and first is not None:
+            brackets.append((first, first))
+        elif any(times[k - 1] - 1e-9 <= e < times[k] - 1e-9 for e in loads) or \
+                values[k - 1] is None:
+            brackets.append(None)
+        else:
+            a, b = values[k - 1], values[k]
+            brackets.append((min(a, b) * dt, max(a, b) * dt))
+    return brackets
+
+
+def check_twa_steps(path, times, brackets, rows, targets, step):
+    """Each change of a TWA from one row to the next, times its period, is the integral of the
+    step just ended less that of the step that left the period (0 before the start): both lie
+    within their brackets. A TWA raised at one row, or a concentration, leaves its bracket."""
+    index = {round(t * 86400): k for k, t in enumerate(times)}
+    for t, (name, p, _, _) in enumerate(targets):
+        n = p / step
+        if abs(n - round(n)) > 1e-6 or round(n) < 1:
+            continue
+        n = int(round(n))
+        for (t0, _, v0), (t1, date, v1) in zip(rows, rows[1:]):
+            j = index.get(round(t1 * 86400))
+            if j is None or index.get(round(t0 * 86400)) != j - 1:
+                continue
+            new = brackets[j]
+            old = (0.0, 0.0) if j - n <= 0 else brackets[j - n]
+            if new is None or old is None or len(v1) <= t + 1 or len(v0) <= t + 1:
+                continue
+            change = p * (v1[t + 1] - v0[t + 1])
+            low, high = new[0] - old[1], new[1] - old[0]
+            # The water may pass a small extreme within an hour (a metabolite formed while
+            # its parent washes out): a quarter of the brackets' width and 2 % of the steps'.
+            slack = (PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) +
+                     0.02 * (abs(new[1]) + abs(old[1])) + 0.25 * (high - low) + 1e-12)
+            if not low - slack <= change <= high + slack:
+                return ("%s: TWA-%sd of %s changes by %.4g from the row before %s; the "
+                        "concentrations allow %.4g to %.4g" % (
+                            path.name, fmt(p), name, change / p, date, low / p, high / p))
+    return None
+
+
+def check_twa(folder, text):
+    """Every TWA of the .xpo files recomputed from the concentrations over its period (those
+    of .out where it prints them at every step, else those of the file where it starts with
+    the run), the time before the start counted as none; each change of a TWA from row to
+    row against the steps it adds and drops; and the maximum TWA of every target in the .sum
+    within its window and the run."""
+    targets = read_targets(text)
+    clock = run_clock(text)
+    if not targets or clock is None:
+        return None
+    start, run_end, step_delta = clock
+    step = step_delta.total_seconds() / 86400
+    initial = 1000 * (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0)
+    # A loading of table Loadings enters at once: within the step after it the water may rise
+    # far above both rows around it and be washed out again, by a path no file prints.
+    loads = loaded_steps(text, start)
+    # The model's TWA is the change of its time integral since the start over the period: each
+    # water step adds to an integral that a peak may have made large, and what a step adds
+    # below half of its last digit is lost (a tiny concentration after a large peak reads 0).
+    # The integral is at least the largest TWA times its period printed so far.
+    per_day = water_steps(folder) or steps_per_day_at_most(text)
+    maxima = {}
+    for n, (compound, path) in enumerate(zip(compounds_of(text) or ["?"] * 99,
+                                             xpo_files(folder)), 1):
+        _, rows = read_xpo(path)
+        if not rows:
+            continue
+        moments = [parse_day(r[1]) for r in rows]
+        if None in moments:
+            continue
+        times = [(m - start).total_seconds() / 86400 for m in moments]
+        # The concentrations at every step from the start: of .out where it prints them all,
+        # else of the file where it starts with the run.
+        printed = out_concentrations(folder, compound)
+        steps = int(round(times[-1] / step))
+        every = [start + step_delta * k for k in range(1, steps + 1)]
+        if every and all(m in printed for m in every):
+            series = [printed[m] for m in every]
+        elif abs(times[0] - step) < 1e-9:
+            series = [r[2][0] for r in rows]
+        else:
+            series = None
+        first = None
+        if abs(times[0] - step) < 1e-9:
+            # The first step's integral, from the first row's TWAs: the model counts the time
+            # before the start as none, so a period reaching before it holds that step whole.
+            # (Its path is printed nowhere: a discharge starting with the run, or a loading at
+            # the start, may lift the water above both its ends within it.)
+            known = [p * v for (_, p, _, _), v in zip(targets, rows[0][2][1:]) if p >= step]
+            if known:
+                first = max(known)
+                if any(abs(k - first) > 2 * PRINTED * first + 1e-12 for k in known):
+                    return ("%s: the TWAs of the first row give the first step's integral as "
+                            "%.4g to %.4g" % (path.name, min(known) / step, first / step))
+        if series is not None:
+            grid = [k * step for k in range(len(series) + 1)]
+            brackets = hourly_brackets(grid, [initial] + series, loads, first)
+            found = check_twa_steps(path, grid, brackets, [(tm, date, values) for tm, (
+                _, date, values) in zip(times, rows)], targets, step)
+            if found:
+                return found
+            at, slack = cumulative(grid[1:], series, initial, first)
+        peaks, peak = [], 0.0
+        for _, _, values in rows:
+            peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
+            peaks.append(peak)
+        for t, (name, p, first_day, last_day) in enumerate(targets):
+            best, best_row, window_rows = None, None, []
+            for time, peak, (_, date, values) in zip(times, peaks, rows):
+                if len(values) <= t + 1:
+                    return "%s: row at %s lacks the TWA of target %s" % (path.name, date, name)
+                twa = values[t + 1]
+                after_load = any(e < time - 1e-9 and e + step > time - p + 1e-9 for e in loads)
+                # Within the first step the water moves from ConSysWatIni (or more, where a
+                # loading falls at the very start) by a path no file prints: a period that
+                # reaches into it is judged where the first row gives that step's integral.
+                reaches_first = time - p < step - 1e-9
+                if series is not None and not after_load and (first is not None or
+                                                               not reaches_first):
+                    expected = (at(time) - at(time - p)) / p
+                    window = [c for k, c in enumerate(series) if time - p - step < grid[k + 1]
+                              <= time]
+                    top = max([abs(c) for c in window] + [abs(expected)])
+                    allowed = (0.01 * max(abs(expected), abs(twa)) + slack(time - p, time) / p
+                               + 1e-3 * top + 1e-9 + 2.3e-16 * peak * per_day)
+                    if abs(twa - expected) > allowed:
+                        return ("%s: TWA-%sd of %s at %s is %.4g; the concentrations of the run "
+                                "give %.4g" % (path.name, fmt(p), name, date, twa, expected))
+                day = parse_day(date)
+                if in_window(day, first_day, last_day):
+                    window_rows.append((day, twa))
+                    if best is None or twa > best + 1e-6:
+                        best, best_row = twa, (time, date)
+            maxima[(n, name)] = (best, best_row, p, window_rows)
+    return check_twa_maxima(folder, maxima, start, run_end)
+
+
+def in_window(moment, first, last):
+    """Whether the day of the moment (the day a row's date text names) lies in the window of
+    dd-Mon dates, both ends inside, across the year end where the end comes first."""
+    if moment is None:
+        return False
+    key = (moment.month, moment.day)
+    a = datetime.datetime.strptime(first + "-2000", "%d-%b-%Y")
+    b = datetime.datetime.strptime(last + "-2000", "%d-%b-%Y")
+    a, b = (a.month, a.day), (b.month, b.day)
+    return a <= key <= b if a <= b else key >= a or key <= b
+
+
+def check_stagnant(folder, level):
+    """Every TWA whose period lies in the run equals the constant concentration."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    targets = read_targets(text)
+    for path in sorted(folder.glob(RUN_ID + "_*.xpo"))[:1]:
+        _, rows = read_xpo(path)
+        for time_, date, values in rows:
+            if abs(values[0] - level) > 1e-3 * level:
+                return "stagnant: %s holds ConWatTgt %.4g at %s, not %.4g" % (
+                    path.name, values[0], date, level)
+            for t, (name, p, _, _) in enumerate(targets):
+                if time_ >= p - 1e-9 and abs(values[t + 1] - level) > 2e-3 * level:
+                    return "stagnant: TWA-%sd at %s is %.4g, the constant %.4g" % (
+                        fmt(p), date, values[t + 1], level)
+    return None

@@ -1,0 +1,95 @@
+"""Reading and writing the texts of a case: .lmx keywords and tables, the model's numbers
+and dates as it prints them."""
+
+import datetime
+import functools
+import re
+
+from .ranges import RANGES
+
+
+RUN_ID = "run1"
+
+
+# A number as printed: a mantissa and an exponent, E or D, or a sign alone where the
+# exponent has three digits (-0.123456-120).
+NUMBER = re.compile(r"([-+]?(?:\d+\.?\d*|\.\d+))([eEdD][-+]?\d+|[-+]\d{3})?")
+
+
+def fmt(value):
+    return "%.6g" % value
+
+
+def set_keyword(text, keyword, value):
+    """The .lmx text with the value of keyword set (the line added where it is missing)."""
+    line = re.compile(r"^(\S+)([ \t]+%s)(?=\s|$)" % re.escape(keyword), re.MULTILINE)
+    if line.search(text):
+        return line.sub(lambda m: str(value) + m.group(2), text, count=1)
+    entry = RANGES.get(keyword) or RANGES.get(keyword.split("_")[0])
+    unit = " (%s)" % entry.unit if entry else ""
+    return text.rstrip("\n") + "\n%s %s%s\n" % (value, keyword, unit)
+
+
+def keyword_value(text, keyword):
+    m = re.search(r"^(\S+)[ \t]+%s(?=\s|$)" % re.escape(keyword), text, re.MULTILINE)
+    return m.group(1) if m else None
+
+
+def lmx_keywords(text):
+    """The keywords of the .lmx text (the second word of each record)."""
+    return set(re.findall(r"^\S+[ \t]+([A-Za-z]\w*)", text, re.MULTILINE))
+
+
+def set_table(text, name, rows, header_lines=0, head=""):
+    """The .lmx text with the rows of table name replaced (its first header_lines kept)."""
+    pattern = re.compile(r"^(table (?:interpolate )?%s\b[^\n]*\n)(.*?)(^end_table)" % name,
+                         re.MULTILINE | re.DOTALL)
+    m = pattern.search(text)
+    if not m:
+        return text.rstrip("\n") + "\ntable %s%s\n%send_table\n" % (name, head, "".join(
+            r + "\n" for r in rows))
+    kept = m.group(2).split("\n")[:header_lines]
+    body = "".join(line + "\n" for line in kept) + "".join(r + "\n" for r in rows)
+    return text[:m.start(2)] + body + text[m.end(2):]
+
+
+def table_rows(text, name, header_lines=0):
+    m = re.search(r"^table (?:interpolate )?%s\b[^\n]*\n(.*?)^end_table" % name, text,
+                  re.MULTILINE | re.DOTALL)
+    if not m:
+        return []
+    return [line for line in m.group(1).split("\n")[header_lines:] if line.strip()]
+
+
+def hour_stamp(t):
+    return t.strftime("%d-%b-%Y-%Hh00")
+
+
+def day_stamp(t):
+    return t.strftime("%d-%b-%Y")
+
+
+@functools.lru_cache(maxsize=200000)
+def to_float(word):
+    """A number as the model prints it, the Fortran forms too: 0.12E-03, 0.12D-03 and, where
+    the exponent has three digits, -0.123456-120."""
+    m = NUMBER.fullmatch(word)
+    if not m:
+        return None
+    if m.group(2) and m.group(2)[0] in "+-":
+        return float(m.group(1) + "e" + m.group(2))
+    return float(word.replace("D", "E").replace("d", "e"))
+
+
+@functools.lru_cache(maxsize=200000)
+def parse_day(text):
+    """A date of the model's texts (dd-Mon-yyyy, with -HHhMM where given) as a datetime."""
+    m = re.match(r"(\d\d?)-(\w\w\w)-(\d{4})(?:-(\d\d)h(\d\d))?$", text)
+    if not m:
+        return None
+    day = datetime.datetime.strptime("%s-%s-%s" % m.group(1, 2, 3), "%d-%b-%Y")
+    return day + datetime.timedelta(hours=int(m.group(4) or 0), minutes=int(m.group(5) or 0))
+
+
+def read(path):
+    return path.read_text(errors="replace") if path.exists() else ""

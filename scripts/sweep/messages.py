@@ -1,0 +1,99 @@
+"""The model's stops: whether a message names an input of the run, blames a value in its
+range, and the step advice it gives, followed as a user would."""
+
+import re
+
+from .ranges import KEYWORDS, PER_COMPOUND
+from .lmx import RUN_ID, keyword_value, lmx_keywords, read, set_keyword, to_float
+
+
+STEP_ADVICE = re.compile(r"set ((?:Max)?TimStp(?:Wat|Sed|Hyd))(?: and (TimStpSed))? "
+                         r"to at most\s+([0-9]*\.?[0-9]+) s")
+
+
+HYD_ADVICE = re.compile(r"take smaller time step for hydrology \(TimStpHyd\)")
+
+
+MUST_BE = re.compile(r"\b(\w+)(?: in table (\w+))? must be\s+(\S+) to ([^\s;,(]+)"
+                     r"(?:[^;\n]*; it is\s+(\S+))?")
+
+
+# Step advice is followed at most twice; where the hydrology's advice names no step, each
+# follow takes a tenth of TimStpHyd: a small weir course may need a thousandth of the step
+# drawn. A TimStpHyd the hydrology names is set as printed, and counts among its follows.
+STEP_FOLLOWS = 2
+
+
+HYD_FOLLOWS = 4
+
+
+def names_an_input(message, folder):
+    """Whether the message names an input of the run: a keyword of its .lmx or of the range
+    table, a table of its .lmx (a column with its table), or one of its files."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    keywords = lmx_keywords(text) | set(KEYWORDS)
+    tables = set(re.findall(r"^table (?:interpolate )?(\w+)", text, re.MULTILINE))
+    files = {p.name for p in folder.iterdir()} | {p.stem for p in folder.iterdir()}
+    words = set(re.findall(r"[A-Za-z_][\w.]*", message))
+    # The water step advice that names the option by its documented words (docs/limnex.md).
+    if "the water step of daily input is fixed" in message or \
+            "the calculated steps are not shorter than" in message:
+        return True
+    for word in words:
+        if word.rstrip(".") in files or word.rstrip(".") in tables or re.fullmatch(
+                r"\w+\.(lmx|met|s2l|q2l|m2l|r2l|k2l|hyd|tem)", word.rstrip(".")):
+            return True
+        if word in keywords or (word.split("_")[0] in KEYWORDS and "_" in word and
+                                word.split("_")[0] in PER_COMPOUND):
+            return True
+    return False
+
+
+def wrong_range(message, text, draws=None):
+    """A 'NAME must be LO to HI' of a keyword, or of a column 'in table T', whose value lies in
+    that range: the value the message gives ('; it is V'), else the keyword's in the input."""
+    for m in MUST_BE.finditer(message):
+        name, table, low, high, given = m.groups()
+        value = given if given is not None else (None if table else keyword_value(text, name))
+        low, high, value = to_float(low), to_float(high.rstrip(".")), to_float(value or "")
+        if None in (low, high, value):
+            continue
+        if low <= value <= high:
+            return m.group(0)
+    return None
+
+
+def classify(message):
+    """The message reduced to its kind: the first two lines, numbers replaced."""
+    lines = [line.strip() for line in message.split("\n") if line.strip()
+             and "TimLmx" not in line and not re.match(r"\s*\d\d-\w\w\w-\d{4}", line)][:2]
+    return re.sub(r"[-+]?\d[\d.]*(?:[eE][-+]?\d+)?", "#", " / ".join(lines))[:160]
+
+
+def follow_advice(error, text):
+    """The input with the advice of the error followed as a user would, and what was set; or
+    (None, verdict) where the advice is no shorter than the step it has, or (None, None)."""
+    advice = STEP_ADVICE.search(error)
+    if advice:
+        step = advice.group(3)  # as printed: 1143.024 stays 1143.024
+        follows = []
+        for keyword in [advice.group(1)] + ([advice.group(2)] if advice.group(2) else []):
+            current = keyword_value(text, keyword)
+            if current is not None and float(current) <= float(step):
+                return None, "step advice no shorter than the step: %s %s" % (keyword, step)
+            text = set_keyword(text, keyword, step)
+            follows.append("%s %s" % (keyword, step))
+        return text, " / ".join(follows)
+    if HYD_ADVICE.search(error):
+        current = to_float(keyword_value(text, "TimStpHyd") or "") or 3600.0
+        if current <= 0.001:
+            return None, None
+        step = "%.6g" % max(0.001, current / 10)
+        return set_keyword(text, "TimStpHyd", step), "TimStpHyd " + step
+    return None, None
+
+
+def blank_numbers(text):
+    """The text with its numbers (not those inside names, such as run1.out) replaced by #."""
+    return re.sub(r"(?<![\w.])[-+]?(?:\d+\.?\d*|\.\d+)(?:[eEdD][-+]?\d+|[-+]\d{3})?(?![\w.])",
+                  "#", text)

@@ -1,0 +1,1 @@
+"""Tests of the sweep, one module per module of the sweep."""

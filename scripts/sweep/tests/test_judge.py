@@ -1,0 +1,95 @@
+"""The judges of a finished run's numbers (.out, .sum, .xpo) against the stand-in."""
+
+from pathlib import Path
+
+from sweep.tests.stand_in import StandInCase
+from sweep.judge_out import check_files_read
+from sweep.judge_xpo import in_window
+from sweep.lmx import parse_day, to_float
+
+
+class SweepJudgement(StandInCase):
+    def test_exchange_judged_where_sediment_steps_end_at_the_prints(self):
+        # Sediment steps of 2400 s end at every other print time only: a row may hold the
+        # water's part of a step whose sediment part the next row books. Steps of 600 s end
+        # at every print time, where the rows must agree.
+        verdict, note, _ = self.run_scenario("sediment_lags", sed=2400)
+        self.assertIsNone(verdict, note)
+        verdict, _, _ = self.run_scenario("sediment_lags", sed=600)
+        self.assertTrue(verdict and verdict.startswith("own check: run1.out: exchange of Sub"),
+                        verdict)
+        verdict, _, _ = self.run_scenario("sediment_lags", sed=2400, calc=True)
+        self.assertTrue(verdict and verdict.startswith("own check: run1.out: exchange of Sub"),
+                        verdict)
+
+    def assert_twa_verdicts(self, cases):
+        """(scenario, rows of table Loadings, verdict it starts with or None) per case."""
+        for scenario, loadings, expected in cases:
+            with self.subTest(scenario=scenario, loadings=loadings):
+                verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_twa_after_the_first_step(self):
+        # The water's path within the first hour is unknown (a drift at the start lifts it
+        # above ConSysWatIni, a discharge starting with the run may peak within the hour):
+        # the TWAs whose period reaches into the first hour are not judged, those after it are.
+        drift = "01-Jan-2000 Drift 1 0 100\n"
+        cases = [("loaded_at_start", drift, None), ("loaded_at_start", "", None),
+                 ("loaded_at_start_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1"),
+                 ("twa_never_falls", "", "own check: run1_1.xpo: TWA-1d of T1")]
+        self.assert_twa_verdicts(cases)
+
+    def test_twa_after_a_loading_within_the_run(self):
+        # A drift at 12h00 lifts the water far above both rows around it and may be washed
+        # out within the hour: the TWAs whose period holds that hour are not judged, the
+        # others are, and without the loading the same numbers are a finding.
+        drift = "01-Jan-2000-12h00 Drift 1 0 100\n"
+        cases = [("loaded_within", drift, None),
+                 ("loaded_within", "", "own check: run1_1.xpo: TWA-1d of T1"),
+                 ("loaded_within_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1")]
+        self.assert_twa_verdicts(cases)
+
+    def test_drainage_judged_where_printed(self):
+        # A MACRO file carrying substance into a field 10 m wide: the .out must book it, but
+        # one that prints no segment (OptOutputDistances None) or no print time holds no row.
+        folder = Path(self.tmp.name)
+        (folder / "run1.lmx").write_text("01-Jan-2000 TimStart\nMACRO OptLoa\n10 WidFldDra\n"
+                                         "table Soil\ndrain.m2l\nend_table\n")
+        (folder / "drain.m2l").write_text("* drainage\n01-Jan-2000-01h00 0.001 0.5\n")
+        row = "  0.042 01-Jan-2000-01h00 AmaDraWatLay_Sub %s\n"
+        cases = [(row % "0.000000E+00", "run1.out: the MACRO file carries substance"),
+                 (row % "0.500000E+00", None), ("* no rows\n", None)]
+        for out, expected in cases:
+            with self.subTest(out=out):
+                (folder / "run1.out").write_text(out)
+                found = check_files_read(folder)
+                if expected is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertTrue(found and found.startswith(expected), found)
+
+    def test_numbers_as_the_model_prints_them(self):
+        for word, expected in (("-0.123456-120", -0.123456e-120), ("0.1E-03", 1e-4),
+                               ("0.25D+02", 25.0), ("+0.5+100", 0.5e100), ("-7", -7.0),
+                               ("abc", None), ("01-Jan-2000", None)):
+            with self.subTest(word=word):
+                self.assertEqual(to_float(word), expected)
+
+    def test_windows_across_the_year_end(self):
+        day = parse_day
+        cases = [("15-Jan-2000", "01-Dec", "28-Feb", True), ("28-Feb-2001", "01-Dec", "28-Feb",
+                                                                True),
+                 ("01-Mar-2000", "01-Dec", "28-Feb", False), ("31-Dec-2000", "01-Jan", "31-Dec",
+                                                                 True),
+                 ("15-Jan-2000", "15-Jan", "15-Jan", True), ("16-Jan-2000", "15-Jan", "15-Jan",
+                                                             False)]
+        for moment, first, last, inside in cases:
+            with self.subTest(moment=moment, window=(first, last)):
+                self.assertEqual(in_window(day(moment), first, last), inside)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,80 @@
+"""What the cases draw: every documented input, across its range."""
+
+import unittest
+import math
+
+from sweep.draw import draw_case, draw_in
+from sweep.lmx import keyword_value, table_rows
+from sweep.ranges import RANGES, RANGES_SOURCE
+from sweep.reach import unreached
+
+
+class SweepReach(unittest.TestCase):
+    """What the cases draw: every documented input, across its range."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.cases = [draw_case(1, n) for n in range(1000)]
+
+    def test_the_range_table_is_read_whole(self):
+        # Every entry of the range table, counted in its source independently of the parser.
+        source = RANGES_SOURCE.read_text()
+        entries = source.count("{{}, {\"") + source.count("\", {\"")
+        self.assertEqual(len(RANGES), entries)
+        self.assertEqual(RANGES["ConSus"][3:6], ("g.m-3", 0.0, 100000.0))
+        self.assertEqual(RANGES["Targets.TWA period"].exclusive, True)
+        self.assertEqual(RANGES["MolMas"].per_compound, True)
+
+    def test_every_documented_input_is_drawn_across_its_range(self):
+        self.assertEqual(unreached(self.cases), [])
+
+    def test_every_draw_lies_in_its_documented_range(self):
+        for case in self.cases:
+            for key, values in case["draws"].values.items():
+                r = RANGES[key]
+                for v in values:
+                    self.assertTrue(r.low <= v <= r.high and not (r.exclusive and v == r.low),
+                                    "%s %s of case %d" % (key, v, case["number"]))
+
+    def test_output_tables_as_the_model_reads_them(self):
+        import re
+        drawn = 0
+        for case in self.cases[:200]:
+            text = case["files"]["run1.lmx"]
+            length = float(table_rows(text, "WaterBody", 2)[0].split()[0])
+            if keyword_value(text, "OptOutputDistances") == "table":
+                drawn += 1
+                rows = [float(r) for r in table_rows(text, "OutputDistances")]
+                self.assertTrue(rows and all(0 <= r <= length for r in rows), rows)
+                self.assertIn("\ntable OutputDistances (m)\n", text)
+            # Table OutputDepths is its own option: one record, its head.
+            heads = re.findall(r"^table\s+OutputDepths.*$", text, re.MULTILINE)
+            if keyword_value(text, "OutputDepths") == "table":
+                drawn += 1
+                self.assertEqual(heads, ["table OutputDepths (m)"])
+                self.assertTrue(table_rows(text, "OutputDepths"))
+            else:
+                self.assertEqual(heads, [])
+        self.assertGreater(drawn, 50)
+
+    def test_a_never_drawn_input_is_named(self):
+        cases = [draw_case(1, n) for n in range(3)]
+        missing = unreached(cases)
+        # A keyword, an option value and a file form that three cases do not draw.
+        for name in ("DelTimPrn", "OptLoa PRZM", "met/monthly"):
+            self.assertIn(name, missing)
+        self.assertTrue(any(m.startswith("WaterBody.Len (drawn") for m in missing), missing)
+
+    def test_range_log_uniform_across_decades(self):
+        import random
+        rng = random.Random(3)
+        values = [draw_in(rng, 1e-3, 1e3) for _ in range(4000)]
+        # A sixth of the decades each: about a sixth of the draws below 1e-2.
+        below = sum(v < 1e-2 for v in values) / len(values)
+        self.assertAlmostEqual(below, 1 / 6, delta=0.03)
+        self.assertTrue(all(1e-3 <= v <= 1e3 for v in values))
+        self.assertAlmostEqual(math.log10(min(values)), -3, delta=0.1)
+
+
+if __name__ == "__main__":
+    unittest.main()

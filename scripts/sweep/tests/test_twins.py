@@ -1,0 +1,149 @@
+"""Twins of a case that must agree with it."""
+
+from pathlib import Path
+
+from sweep.tests.stand_in import LMX, StandInCase
+from sweep.lmx import keyword_value, set_keyword, table_rows
+from sweep.twins import daily_files, day_means, reach_in_sediment
+
+
+class SweepTwins(StandInCase):
+    def test_twins(self):
+        cases = [("clean", "split", None), ("split_differs", "split", "twin split"),
+                 ("split_warns", "split", "twin split: new warning Mass fluxes"),
+                 # Thinner layers may need a shorter step than the case's: noted when the
+                 # model says which step to set, judged otherwise.
+                 ("split_step", "split", None),
+                 ("split_should", "split", "twin split stops: Negative concentration"),
+                 ("clean", "scaled", None), ("scaled_not_linear", "scaled", "twin scaled by 10"),
+                 ("clean", "mirrored", None), ("clean", "daily", None),
+                 # Daily input holds the rates of the hourly records over the day: the same
+                 # concentrations and TWAs at the ends of days, a step's error apart.
+                 ("daily_close", "daily", None),
+                 # The mean of the first day's 24 hours: 1e-2 / 24 * sum of exp(-i / 10) over
+                 # i = 1..24 = 0.0036024 g.m-3; the daily twin holds 7 % more.
+                 ("daily_differs", "daily", "twin daily: ConLiqWatLay_Sub, mean of 01-Jan-2000, "
+                                            "value 1: 0.00385457 against 0.0036024"),
+                 ("daily_twa_stuck", "daily", "twin daily: run1_1.xpo at 02-Jan-2000-01h00, "
+                                              "TWA-1d")]
+        for scenario, kind, expected in cases:
+            with self.subTest(scenario=scenario, kind=kind):
+                verdict, note, _ = self.run_scenario(scenario, twins=[kind])
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                    self.assertIn("twin %s %s" % (kind, "not judged: stops: Negative"
+                                                  if scenario == "split_step" else "agrees"),
+                                  note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_split_twin_follows_step_advice(self):
+        # Thinner layers may need a shorter step: the twin follows the advice as the case does.
+        verdict, note, _ = self.run_scenario("split_needs_step", twins=["split"])
+        self.assertIsNone(verdict, note)
+        self.assertEqual(note, "completed; twin split after TimStpWat 75; twin split agrees")
+        # Where no step helps (daily input fixes it) the model asks for thicker layers: the
+        # twin says nothing of the case.
+        verdict, note, _ = self.run_scenario("split_too_thin", twins=["split"])
+        self.assertIsNone(verdict, note)
+        self.assertTrue(note.startswith("completed; twin split not judged: stops: Negative"), note)
+
+    def test_split_twin_of_layers_the_substance_does_not_cross(self):
+        # Sorbed so strongly that in two days it reaches sqrt(1e-4 * 2 / (1 + 1000 * 1e5 * 0.1
+        # / 1000)) = 1.41e-4 m into the sediment, far less than the top layer's 0.025 m: that
+        # layer is a box whose uptake halves with its thickness, no refinement to converge.
+        strong = ("table compounds\nSub\nend_table\n1e-4 CofDifWatRef_Sub\n1e5 KomSed_Sub\n"
+                  "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+                  "0 1000 0.1\n0.05 1200 0.05\nend_table\n")
+        self.assertAlmostEqual(reach_in_sediment(
+            LMX.format(scenario="x", step=600, hyd=60, opt="Input", loadings="", sed=600) + strong),
+            1.41414e-4, delta=1e-9)
+        # Unsorbed and ten times as mobile it reaches sqrt(1e-3 * 2) = 0.0447 m: judged.
+        mobile = strong.replace("1e5 KomSed", "0 KomSed").replace("1e-4 Cof", "1e-3 Cof")
+        cases = [(strong, None), (mobile, "twin split"),
+                 ("", "twin split")]
+        for extra, expected in cases:
+            with self.subTest(extra=extra[-60:]):
+                verdict, note, _ = self.run_scenario("split_differs", twins=["split"],
+                                                     extra=extra)
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                    self.assertIn("its concentrations not judged: the substance reaches "
+                                  "0.000141 m into the sediment, the top layer is 0.025 m", note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+        # A new warning is a finding all the same.
+        verdict, _, _ = self.run_scenario("split_warns", twins=["split"], extra=strong)
+        self.assertTrue(verdict and verdict.startswith("twin split: new warning"), verdict)
+
+    def test_split_twin_judged_once_the_substance_reaches_through_the_top_layer(self):
+        # The split twin differs by a fifth over the first day only. Unsorbed with
+        # CofDifWatRef 0.0014 m2.d-1 the substance reaches 1.5 times the top layer of 0.025 m
+        # after (0.0375 / sqrt(0.0014))^2 = 1.0045 days: the first day's rows are not judged.
+        # With 0.01 m2.d-1 it reaches that deep after 0.14 days: a finding from 03h30 on.
+        props = ("table compounds\nSub\nend_table\n0 KomSed_Sub\n"
+                 "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+                 "0 1000 0.1\nend_table\n")
+        cases = [("0.0014", None), ("0.01", "twin split: ConLiqWatLay_Sub at 01-Jan-2000-03h30")]
+        for dif, expected in cases:
+            with self.subTest(dif=dif):
+                verdict, note, _ = self.run_scenario(
+                    "split_differs_first_day", twins=["split"],
+                    extra=props + dif + " CofDifWatRef_Sub\n")
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                    self.assertIn("twin split agrees", note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_daily_twin_holds_the_same_rates(self):
+        q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
+            "%.4f %02d-Jan-2000-%02dh00 0.002 0.05\n" % ((h + 1) / 24, 1 + (h + 1) // 24,
+                                                        (h + 1) % 24) for h in range(48)))
+        lmx = LMX.format(scenario="clean", step=600, hyd=60, opt="Input", loadings="", sed=600) + (
+            "Hourly OptInp\nHour OptDelTimPrn\n")
+        lmx = lmx.replace("T2 0.5 01-Dec", "T2 0.25 01-Dec")
+        twin = daily_files({"run1.lmx": lmx, "run1.q2l": q2l})
+        # One record a day, dated at its end, with the rates of the hourly records.
+        self.assertEqual(twin["run1.q2l"].split("\n")[2:], [
+            "1.0000 02-Jan-2000-00h00 0.002 0.05", "2.0000 03-Jan-2000-00h00 0.002 0.05", ""])
+        self.assertEqual(keyword_value(twin["run1.lmx"], "OptInp"), "Daily")
+        self.assertEqual(keyword_value(twin["run1.lmx"], "OptDelTimPrn"), "Day")
+        # A TWA period shorter than the daily step becomes a day.
+        self.assertEqual(table_rows(twin["run1.lmx"], "Targets"),
+                         ["T1 1 01-Jan 31-Dec", "T2 1 01-Dec 28-Feb"])
+        # And back: the hourly twin of the daily case holds 48 hourly records again.
+        back = daily_files(twin)
+        self.assertEqual(back["run1.q2l"].split("\n")[2:4], [
+            "0.0417 01-Jan-2000-01h00 0.002 0.05", "0.0833 01-Jan-2000-02h00 0.002 0.05"])
+        self.assertEqual(len(back["run1.q2l"].strip().split("\n")), 50)
+        # No twin where a rate changes, a loading event falls in the run or the weather is
+        # hourly.
+        changing = q2l.replace("01-Jan-2000-05h00 0.002 0.05", "01-Jan-2000-05h00 0.002 0.06")
+        drift = lmx.replace("table Loadings\n", "table Loadings\n01-Jan-2000 Drift 1 0 100\n")
+        # Nor where the water takes up substance from the air (ConAir above 0).
+        air = set_keyword(lmx, "ConAir", "4.9e-07")
+        self.assertIsNotNone(daily_files(
+            {"run1.lmx": set_keyword(lmx, "ConAir", "0"), "run1.q2l": q2l}))
+        for files in ({"run1.lmx": lmx, "run1.q2l": changing},
+                      {"run1.lmx": drift, "run1.q2l": q2l},
+                      {"run1.lmx": air, "run1.q2l": q2l},
+                      {"run1.lmx": lmx + "Hourly OptMetInp\n", "run1.q2l": q2l}):
+            self.assertIsNone(daily_files(files))
+
+    def test_day_means_of_hourly_rows(self):
+        # Hour h of 01-Jan holds h and 2h (mean 11.5 and 23); 02-Jan only half a day (left out);
+        # 03-Jan is printed per day, at noon.
+        rows = ["  %.3f 01-Jan-2000-%02dh30 ConLiqWatLay_Sub %d %d" % ((h + 0.5) / 24, h, h, 2 * h)
+                for h in range(24)]
+        rows += ["  1.5 02-Jan-2000-%02dh30 ConLiqWatLay_Sub 1 1" % h for h in range(12)]
+        rows += ["  2.5 03-Jan-2000-12h00 ConLiqWatLay_Sub 7 8"]
+        folder = Path(self.tmp.name)
+        (folder / "run1.out").write_text("\n".join(rows) + "\n")
+        self.assertEqual(day_means(folder), {
+            ("01-Jan-2000", "ConLiqWatLay_Sub"): [11.5, 23.0],
+            ("03-Jan-2000", "ConLiqWatLay_Sub"): [7.0, 8.0]})
+
+
+if __name__ == "__main__":
+    unittest.main()

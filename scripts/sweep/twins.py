@@ -1,0 +1,397 @@
+"""Twins of a case that must agree with it: sediment layers split, loads scaled, the flow
+mirrored, the other input step."""
+
+import datetime
+import math
+import random
+import re
+from pathlib import Path
+
+from .ranges import RANGES
+from .lmx import (RUN_ID, fmt, keyword_value, parse_day, read, set_keyword, set_table,
+                  table_rows, to_float)
+from .draw import Period, records
+from .messages import STEP_ADVICE, classify
+from .judge_out import read_out
+from .judge_xpo import read_targets, read_xpo
+
+
+TWIN_CHANCE = 0.3
+
+
+# What the same case under daily and hourly input must hold alike at the ends of days, and how
+# closely (against the largest of each variable): the depth, the concentrations of the water.
+DAILY_AGREE = ("DepWat", "ConLiqWatLay", "ConLiqWatNLAvg")
+
+
+DAILY_RELATIVE = 0.05
+# A split twin's rows are judged once the substance reaches this many top layers deep.
+TOP_LAYER_REACHES = 1.5
+
+
+def compare_out(a, b, names, factor=1.0, relative=2e-3, mirror=False, since=None):
+    """The first value of the .out of b that is not factor times that of a (its segments in
+    reverse order where mirrored), judged against the largest of its variable; only the rows
+    dated from since (a datetime) where given, against the largest of those."""
+    rows_a, rows_b = read_out(a), read_out(b)
+    if since is not None:
+        rows_a = {(t, name): values for (t, name), values in rows_a.items()
+                  if parse_day(t) is not None and parse_day(t) >= since}
+    tops = {}
+    for (t, name), values in rows_a.items():
+        if name.startswith(names):
+            tops[name] = max([tops.get(name, 0.0)] + [abs(v) for v in values if v is not None])
+    for (t, name), values in sorted(rows_a.items()):
+        if not name.startswith(names) or (t, name) not in rows_b:
+            continue
+        other = rows_b[(t, name)]
+        if mirror and name.startswith("ConLiqWatLay"):
+            other = other[::-1]
+        for k, (x, y) in enumerate(zip(values, other)):
+            if x is None or y is None:
+                continue
+            if abs(y - factor * x) > relative * factor * tops[name] + 1e-12:
+                return "%s at %s, value %d: %.6g against %.6g" % (name, t, k + 1, y, factor * x)
+    return None
+
+
+def scaled_files(files, factor):
+    """The case's files with every load times factor; None where a scaled value would leave
+    its range or sorption is not linear."""
+    text = files[RUN_ID + ".lmx"]
+    for key in ("ExpFreSusSol", "ExpFreSed"):
+        for m in re.finditer(r"^(\S+)\s+%s_" % key, text, re.MULTILINE):
+            if float(m.group(1)) != 1.0:
+                return None
+    out = dict(files)
+    for key in ("ConSysWatIni", "ConWatSpg", "ConAir"):
+        value = to_float(keyword_value(text, key) or "0") * factor
+        if value > RANGES[key].high:
+            return None
+        text = set_keyword(text, key, fmt(value))
+    rows = []
+    for row in table_rows(text, "Loadings"):
+        w = row.split()
+        w[2] = fmt(float(w[2]) * factor)
+        if float(w[2]) > RANGES["Loadings.Deposition"].high:
+            return None
+        rows.append(" ".join(w))
+    text = set_table(text, "Loadings", rows)
+    rows = []
+    for row in table_rows(text, "CntSysSedIni"):
+        w = row.split()
+        w[1] = fmt(float(w[1]) * factor)
+        if float(w[1]) > RANGES["CntSysSedIni.CntSysSedIni"].high:
+            return None
+        rows.append(" ".join(w))
+    text = set_table(text, "CntSysSedIni", rows)
+    out[RUN_ID + ".lmx"] = text
+    # The load columns of the loading files (after the date): the mass, not the water.
+    columns = {".q2l": (1, 2), ".m2l": (1,), ".r2l": (1, 3), ".k2l": (3, 4, 5, 6, 7, 8)}
+    limits = {".q2l": 100, ".m2l": 1e5, ".r2l": 1e5, ".k2l": 1000}
+    for name, body in files.items():
+        suffix = Path(name).suffix
+        if suffix not in columns:
+            continue
+        lines = []
+        for line in body.split("\n"):
+            w = line.split()
+            if line.startswith(("*", "#")) or len(w) < 2:
+                lines.append(line)
+                continue
+            at = next(k for k, word in enumerate(w) if re.search(r"\d-\w\w\w-\d", word))
+            for c in columns[suffix]:
+                if at + 1 + c < len(w):
+                    w[at + 1 + c] = fmt(float(w[at + 1 + c]) * factor)
+                    if float(w[at + 1 + c]) > limits[suffix]:
+                        return None
+            lines.append(" ".join(w))
+        out[name] = "\n".join(lines)
+    return out
+
+
+def split_files(files):
+    """Every sediment layer split into two equal halves; None where that exceeds 500 layers."""
+    text = files[RUN_ID + ".lmx"]
+    rows = table_rows(text, "SedimentProfile", 2)
+    doubled = ["%s %d" % (r.split()[0], 2 * int(r.split()[1])) for r in rows]
+    if sum(2 * int(r.split()[1]) for r in rows) > 500:
+        return None
+    out = dict(files)
+    out[RUN_ID + ".lmx"] = set_table(text, "SedimentProfile", ["ThiHor NumLay", "(m)"] + doubled)
+    return out
+
+
+def reach_in_sediment(text, days=None):
+    """The least depth (m) any compound can reach into the sediment by diffusion over the run
+    (or its first days), an upper bound: sqrt(D t / (1 + rho Kd)), with the water's diffusion
+    coefficient (CofDifWatRef), the days and the linear sorption of the top of the sediment
+    (KomSed times CntOm, at the first row of table SedimentProperties); None where the input
+    lacks one of them."""
+    rows = [row.split() for row in table_rows(text, "SedimentProperties")]
+    if not rows or "Rho" not in rows[0] or "CntOm" not in rows[0]:
+        return None
+    top = next((r for r in rows[1:] if len(r) == len(rows[0]) and to_float(r[0]) is not None),
+               None)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if top is None or start is None or end is None:
+        return None
+    rho, om = to_float(top[rows[0].index("Rho")]), to_float(top[rows[0].index("CntOm")])
+    days = (end - start).days + 1 if days is None else days
+    reach = []
+    for compound in (row.split()[0] for row in table_rows(text, "compounds")):
+        dif = to_float(keyword_value(text, "CofDifWatRef_" + compound) or "")
+        kom = to_float(keyword_value(text, "KomSed_" + compound) or "")
+        if None in (dif, kom, rho, om):
+            return None
+        reach.append(math.sqrt(dif * days / (1 + rho * kom * om / 1000)))
+    return min(reach) if reach else None
+
+
+def unresolved_top_layer(text):
+    """Why splitting the sediment's layers must change the water's concentrations, or None:
+    the substance reaches less deep over the run than the top layer is thick, so that the
+    top layer takes it up as one well-mixed box whose uptake goes with one over its thickness;
+    halving it is no refinement the answer converges under."""
+    rows = table_rows(text, "SedimentProfile", 2)
+    reach = reach_in_sediment(text)
+    if not rows or reach is None:
+        return None
+    top = (to_float(rows[0].split()[0]) or 0.0) / max(1, int(rows[0].split()[1]))
+    if reach < top:
+        return "the substance reaches %.3g m into the sediment, the top layer is %.3g m" % (
+            reach, top)
+    return None
+
+
+def top_layer_spanned(text):
+    """The moment from which the substance reaches one and a half times through the top layer
+    (the reach of reach_in_sediment grows with the square root of time), or None where the
+    input lacks what it needs. Before it the top layer takes the substance up as a box whose
+    uptake goes with one over its thickness, and a split twin differs by about the ratio of
+    that thickness to the reach: by 30 % where the reach just spans it (KomSed 6.5e6, a top
+    layer of 5e-5 m), by less than the twin's tolerance from one and a half times that reach."""
+    rows = table_rows(text, "SedimentProfile", 2)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    one_day = reach_in_sediment(text, days=1.0)
+    if not rows or not one_day or start is None:
+        return None
+    top = (to_float(rows[0].split()[0]) or 0.0) / max(1, int(rows[0].split()[1]))
+    return start + datetime.timedelta(days=(TOP_LAYER_REACHES * top / one_day) ** 2)
+
+
+def mirrored_files(files):
+    """A constant flow mirrored end to end: the velocity, the loadings' and the target
+    stretches reversed; None where the run is not one of constant flow over segments."""
+    text = files[RUN_ID + ".lmx"]
+    if keyword_value(text, "OptFloWat") != "Constant":
+        return None
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    length, segments = float(row[0]), int(row[1])
+    velocity = float(keyword_value(text, "VelWatFlwBas"))
+    if segments < 2 or velocity == 0 or keyword_value(text, "OptOutputDistances") == "table":
+        return None  # (a table of distances selects other segments once mirrored)
+    text = set_keyword(text, "VelWatFlwBas", fmt(-velocity))
+    rows = []
+    for r in table_rows(text, "Loadings"):
+        w = r.split()
+        w[3], w[4] = fmt(length - float(w[4])), fmt(length - float(w[3]))
+        rows.append(" ".join(w))
+    text = set_table(text, "Loadings", rows)
+    a = float(keyword_value(text, "StaDstTgtCon") or 0)
+    b = float(keyword_value(text, "EndDstTgtCon") or length)
+    text = set_keyword(text, "StaDstTgtCon", fmt(length - b))
+    text = set_keyword(text, "EndDstTgtCon", fmt(length - a))
+    out = dict(files)
+    out[RUN_ID + ".lmx"] = text
+    return out
+
+
+LOADING_FILES = (".s2l", ".q2l", ".m2l", ".r2l", ".k2l")
+
+
+def constant_records(body):
+    """(header lines, whether records lead with a time, the values of every record) of a
+    discharge or loading file whose records all hold the same values; None otherwise."""
+    header, values, timed = [], None, False
+    for line in body.split("\n"):
+        w = line.split()
+        if line.startswith(("*", "#")) or not w:
+            if values is None and w:
+                header.append(line)
+            continue
+        at = next((k for k, word in enumerate(w) if re.search(r"\d-\w\w\w-\d", word)), None)
+        if at is None or (values is not None and [float(x) for x in w[at + 1:]] != values):
+            return None
+        values, timed = [float(x) for x in w[at + 1:]], at > 0
+    return (header, timed, values) if values is not None else None
+
+
+def daily_files(files):
+    """The case under the other input step (daily for hourly, hourly for daily): every
+    discharge and loading file holds one record per step of that kind with the same values,
+    which are rates (per second, hour or day) whatever the step. None where a rate changes,
+    a loading event falls in the run, or the weather is hourly (which daily steps refuse);
+    None too for a daily twin of a weir course under variable flow, which daily input refuses,
+    and where the water takes up substance from the air: that uptake needs a Henry coefficient
+    above a threshold, met or missed by each hour's water temperature and the day's mean alike,
+    so the two steps may rightly take up all or nothing on the same day."""
+    text = files[RUN_ID + ".lmx"]
+    if keyword_value(text, "OptMetInp") == "Hourly" or table_rows(text, "Loadings"):
+        return None
+    if float(keyword_value(text, "ConAir") or 0) > 0:
+        return None
+    daily = keyword_value(text, "OptInp") != "Daily"
+    if daily and keyword_value(text, "CallingProgram") in ("VELMOR", "SORAM") and \
+            keyword_value(text, "OptWaterSystemType") == "WaterCourse" and \
+            keyword_value(text, "OptFloWat") == "Variable":
+        return None
+    start = parse_day(keyword_value(text, "TimStart"))
+    end = parse_day(keyword_value(text, "TimEnd"))
+    period = Period(start, (end - start).days + 1, daily)
+    out = dict(files)
+    for name, body in files.items():
+        if Path(name).suffix in LOADING_FILES:
+            found = constant_records(body)
+            if found is None:
+                return None
+            header, timed, values = found
+            out[name] = records(header, period, [[v] * period.steps for v in values], timed)
+    text = set_keyword(text, "OptInp", "Daily" if daily else "Hourly")
+    if daily:
+        if keyword_value(text, "OptDelTimPrn") == "Hour":
+            text = set_keyword(text, "OptDelTimPrn", "Day")
+        rows = [r.split() for r in table_rows(text, "Targets")]
+        text = set_table(text, "Targets", [" ".join([w[0], fmt(max(1.0, float(w[1])))] + w[2:])
+                                           for w in rows])
+    out[RUN_ID + ".lmx"] = text
+    return out
+
+
+def day_means(folder):
+    """The rows of .out as means over whole days: {(day, name): [values]}. A row of .out holds
+    the mean over its print interval, dated at its middle: a day's row at 12h00, an hour's at
+    its half hour (the 24 of a day averaged here). Days printed otherwise are left out."""
+    hours, found = {}, {}
+    for (date, name), values in read_out(folder).items():
+        moment = parse_day(date)
+        if moment is None or None in values:
+            continue
+        if moment.minute == 30:
+            hours.setdefault((date[:11], name), []).append(values)
+        elif moment.hour == 12 and moment.minute == 0:
+            found[(date[:11], name)] = values
+    for key, rows in hours.items():
+        if len(rows) == 24 and len({len(r) for r in rows}) == 1:
+            found[key] = [sum(column) / 24 for column in zip(*rows)]
+    return found
+
+
+def compare_day_means(a, b, names, relative):
+    """The first day mean of .out of b (names) that is not that of a, judged against the
+    largest of its variable; (verdict, number of values compared)."""
+    means_a, means_b = day_means(a), day_means(b)
+    tops, compared = {}, 0
+    for (day, name), values in means_a.items():
+        tops[name] = max([tops.get(name, 0.0)] + [abs(v) for v in values])
+    for (day, name), values in sorted(means_a.items()):
+        if not name.startswith(names) or (day, name) not in means_b:
+            continue
+        for k, (x, y) in enumerate(zip(values, means_b[(day, name)])):
+            compared += 1
+            if abs(y - x) > relative * tops[name] + 1e-12:
+                return "%s, mean of %s, value %d: %.6g against %.6g" % (name, day, k + 1, y,
+                                                                         x), compared
+    return None, compared
+
+
+def compare_xpo(a, b, relative):
+    """The first TWA of a whole number of days at a time both runs print (the ends of days)
+    where the .xpo files of a and b differ beyond relative of the largest of its column. The
+    concentration at the moment is left out: where it moves fast it follows the water step,
+    which daily input fixes at 600 s; a mean over whole days does not."""
+    periods = [p for _, p, _, _ in read_targets(read(a / (RUN_ID + ".lmx")))]
+    for path in sorted(a.glob(RUN_ID + "_*.xpo")):
+        rows_a = {date: values for _, date, values in read_xpo(path)[1]}
+        rows_b = {date: values for _, date, values in read_xpo(b / path.name)[1]}
+        columns = [t + 1 for t, p in enumerate(periods) if p >= 1 and p == round(p)]
+        for c in columns:
+            top = max([abs(v[c]) for v in rows_a.values() if len(v) > c] + [0.0])
+            for date in sorted(set(rows_a) & set(rows_b)):
+                x, y = rows_a[date], rows_b[date]
+                if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9:
+                    return "%s at %s, TWA-%sd: %.6g against %.6g" % (
+                        path.name, date, fmt(periods[c - 1]), y[c], x[c])
+    return None
+
+
+def warning_kinds(folder):
+    """The kinds of balance warnings of a run (a thinner layer may warn of its step, rightly)."""
+    return {classify(line) for line in read(folder / (RUN_ID + ".WRN")).split("\n")
+            if "Mass balance error" in line or "not consistent" in line}
+
+
+def twin_not_judged(kind, second):
+    """Why the twin says nothing of the case, or None. The twin under the other input step
+    steps otherwise (daily input: water steps of 600 s, the hydrology a day): a negative
+    concentration there is a step too long for that twin (its advice is the model's to give,
+    and judged in cases of their own), not a disagreement. So is a split twin's negative
+    concentration that comes with step advice: its thinner layers take the case's steps of the
+    input, which may be too long for them."""
+    error = read(second / (RUN_ID + ".ERR"))
+    # Layers split thinner than a fixed step (daily input) allows: the model asks for
+    # thicker ones, rightly.
+    if kind == "split" and "use thicker layers" in error and "should not occur" not in error:
+        return "stops: " + classify(error)
+    if (second / "limnex.ok").exists() or "Negative concentration" not in error or \
+            "should not occur" in error:
+        return None
+    if kind == "daily" or kind == "split" and STEP_ADVICE.search(error):
+        return "stops: " + classify(error)
+    return None
+
+
+def twin_verdict(kind, first, second):
+    """What the twin of kind says of the case (first its folder, second the twin's)."""
+    if not (second / "limnex.ok").exists():
+        error = read(second / (RUN_ID + ".ERR"))
+        return "twin %s stops: %s" % (kind, classify(error)) if error else None
+    if kind == "split":
+        new = warning_kinds(second) - warning_kinds(first)
+        if new:
+            return "twin split: new warning %s" % sorted(new)[0]
+        # Thinner layers take up faster at first: a small change, judged on the largest, where
+        # the layers resolve what the substance reaches.
+        if unresolved_top_layer(read(first / (RUN_ID + ".lmx"))):
+            return None
+        found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.15,
+                            since=top_layer_spanned(read(first / (RUN_ID + ".lmx"))))
+        return "twin split: " + found if found else None
+    if kind == "scaled":
+        found = compare_out(first, second, ("Con", "Cnt"), factor=10.0, relative=3e-3)
+        return "twin scaled by 10: " + found if found else None
+    if kind == "daily":
+        found, _ = compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE)
+        found = found or compare_xpo(first, second, DAILY_RELATIVE)
+        return "twin daily: " + found if found else None
+    if kind == "mirrored":
+        found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),
+                            relative=3e-3, mirror=True)
+        return "twin mirrored: " + found if found else None
+    return None
+
+
+def twins_of(case):
+    """The twins run beside a case that completes: (kind, files) of those that apply."""
+    rng = random.Random("twins %d:%d" % (case["seed"], case["number"]))
+    if case["base"] == "stagnant" or ("twins" not in case and rng.random() >= TWIN_CHANCE):
+        return []
+    kinds = [("split", split_files(case["files"])),
+             ("scaled", scaled_files(case["files"], 10.0)),
+             ("mirrored", mirrored_files(case["files"])),
+             ("daily", daily_files(case["files"]))]
+    kinds = [(kind, files) for kind, files in kinds if files is not None]
+    if "twins" in case:
+        return [(kind, files) for kind, files in kinds if kind in case["twins"]]
+    return [rng.choice(kinds)] if kinds else []
