@@ -37,7 +37,7 @@ double snapped(double t) {
 }
 
 double dayNumber(double t) {
-    return SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(t));
+    return SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETTEXTDATE(t));
 }
 
 struct WindowRow {

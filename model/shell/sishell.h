@@ -335,6 +335,9 @@ class SISHELLLMX {
     // The 17-character date text of a time: "01-Jan-2000      " or "01-Jan-2000-10h30".
     static void DAYTOSTR(std::string& text, double time);
     static std::string DAYTOSTR(double time);
+    // The date record of the day DAYTOSTR names for a time: a time just below midnight is the
+    // next day, so that a row's day ordinal and its date text agree.
+    static DATERECORD GETTEXTDATE(double time);
     static void GETOUTPUTDECADE(double time, int& index, int& length);
     static void GETOUTPUTMONTH(double time, int& index, int& length);
     static void GETOUTPUTYEAR(double time, int& length);
@@ -437,9 +440,9 @@ class SISHELLLMX {
     bool collectFailures_ = false;          // file failures are kept, not raised
     std::optional<FileFailure> collected_;  // the first failure kept
     bool showErrorAlways_ = false;          // the error goes to the console in every mode
-    bool errorInNoFile_ = false;  // the error is not the input's: a stop, the system, the program
-    bool runEnding_ = false;                // CLOSEALLFILES has begun: no more stops by signal
-    bool stoppedBySignal_ = false;          // the run ends because a stop signal came
+    bool errorInNoFile_ = false;    // the error is not the input's: a stop, the system, the program
+    bool runEnding_ = false;        // CLOSEALLFILES has begun: no more stops by signal
+    bool stoppedBySignal_ = false;  // the run ends because a stop signal came
     double notZeroTolerance_ = 1e-32;
 
     // Reader

@@ -152,12 +152,17 @@ DATERECORD SISHELLLMX::GETDATE(double time) {
     return date;
 }
 
-void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
+DATERECORD SISHELLLMX::GETTEXTDATE(double time) {
     const double fraction = time - std::trunc(time);
     // A time just below midnight is the next day, written without an hour (not as 00h30).
     const bool nextDay = fraction > 0.999;
     DATERECORD date = GETDATE(nextDay ? time + 0.01 : time);
     if (nextDay) date.hour = 0.0;
+    return date;
+}
+
+void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
+    const DATERECORD date = GETTEXTDATE(time);
     const std::size_t month = monthIndex(date.month);
     // Built in place: the date texts are written every hour.
     text.clear();
@@ -170,7 +175,7 @@ void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
         text.append(6, ' ');
         return;
     }
-    const double hours = (fraction + 0.00001) / (1.0 / 24.0);
+    const double hours = (time - std::trunc(time) + 0.00001) / (1.0 / 24.0);
     // The threshold is the single-precision value of 0.1, as the hour texts were always made.
     const bool halfPast = hours - std::trunc(hours) > 0.10000000149011612;
     text += '-';
