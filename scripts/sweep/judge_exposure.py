@@ -6,6 +6,7 @@ import datetime
 import re
 
 from .lmx import RUN_ID, keyword_value, parse_day, read, to_float
+from .judge_out import out_lines
 from .judge_sum import month_start
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
@@ -68,7 +69,7 @@ def out_series(folder, label):
     """The last segment's values of a per-segment variable of .out: [(date text, moment,
     value)] in file order."""
     found = []
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+    for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and words[2] == label:
             moment, value = parse_day(words[1]), to_float(words[-1])

@@ -14,10 +14,24 @@ from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
 NON_NEGATIVE_OUT = re.compile(r"^(Con|Cnt|DepWat$|AmaWatLay_|AmaSed_|AmaLiq|AmaSor)")
 
 
+def out_lines(folder):
+    """The lines of .out with every row whole: a row of more than 400 values (segments) goes
+    on in records of numbers only, which are joined to the row they continue."""
+    lines = []
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if lines and words and not line.startswith("*") and \
+                all(to_float(w) is not None for w in words):
+            lines[-1] += " " + line.strip()
+        else:
+            lines.append(line)
+    return lines
+
+
 def negative_in_results(folder):
     """The first negative concentration, content, mass held or depth of .out, .sum or .xpo."""
     out = folder / (RUN_ID + ".out")
-    for line in read(out).split("\n"):
+    for line in out_lines(folder):
         if line.startswith("*"):
             continue
         words = line.split()
@@ -213,7 +227,7 @@ def check_out_balances(folder):
 def read_out(folder):
     """The rows of .out: {(time, name): [values]}."""
     found = {}
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+    for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
             found[(words[1], words[2])] = [to_float(w) for w in words[3:]]
@@ -238,7 +252,7 @@ def out_values(folder):
 
 def read_out_values(folder):
     found = {}
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+    for line in out_lines(folder):
         words = line.split()
         if len(words) < 4 or line.startswith("*") or not re.match(r"[A-Za-z]", words[2]):
             continue

@@ -1,9 +1,12 @@
 """The judges of a finished run's numbers (.out, .sum, .xpo) against the stand-in."""
 
+import tempfile
+import unittest
 from pathlib import Path
 
 from sweep.tests.stand_in import StandInCase
-from sweep.judge_out import check_files_read
+from sweep.judge_exposure import out_series
+from sweep.judge_out import check_files_read, negative_in_results, read_out_values
 from sweep.judge_xpo import in_window
 from sweep.lmx import parse_day, to_float
 
@@ -93,3 +96,30 @@ class SweepJudgement(StandInCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class WrappedOutRows(unittest.TestCase):
+    """A row of .out holds 400 values a record; the segments after go on in records of
+    numbers only, and the last segment (the exposure segment) is among them."""
+
+    def write_out(self, folder, last):
+        first = " ".join("0.100000E+01" for _ in range(400))
+        rest = " ".join(["0.200000E+01"] * 116 + [last])
+        (folder / "run1.out").write_text(
+            "* Unit for CntSedTgt is (g.kg-1)\n"
+            "    0.021  01-Jan-2000-00h30 CntSedTgt_Sub    %s\n   %s\n"
+            "    0.021  01-Jan-2000-00h30 AmaWatLay_Sub   0.208283E+08\n" % (first, rest))
+
+    def test_the_row_goes_on_past_400_segments(self):
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            self.write_out(folder, "0.300000E+01")
+            self.assertEqual([(d, v) for d, _, v in out_series(folder, "CntSedTgt_Sub")],
+                             [("01-Jan-2000-00h30", 3.0)])
+            values = read_out_values(folder)[("01-Jan-2000-00h30", "CntSedTgt", "Sub", None)]
+            self.assertEqual((len(values), values[399], values[400]), (517, 1.0, 2.0))
+            self.assertEqual(read_out_values(folder)[
+                ("01-Jan-2000-00h30", "AmaWatLay", "Sub", None)], [0.208283E+08])
+            self.assertIsNone(negative_in_results(folder))
+            self.write_out(folder, "-0.300000E+01")
+            self.assertIn("CntSedTgt_Sub", negative_in_results(folder) or "")
