@@ -665,10 +665,13 @@ void BALANCE::checkBalances() {
         storeValue(amaErrWatLay_, cmp, ew);
         // The upstream term is a gain, or where the water flows towards the upstream end (then
         // in every step) a loss, which the gains leave out as they do the outflow downstream.
+        // Likewise the exchange with the air: a gain where the water takes up more from the
+        // air than it volatilises.
         compartment(cmp, "water layer", AMAWATLAY(cmp), ew,
                     AMAWATLAY(cmp) + w(WatTerm::Ini) + w(WatTerm::SedOut) +
                         std::max(w(WatTerm::Ups), 0.0) + w(WatTerm::Rno) + w(WatTerm::Drf) +
-                        w(WatTerm::AtmDep) + w(WatTerm::Dra) + w(WatTerm::For));
+                        w(WatTerm::AtmDep) + w(WatTerm::Dra) + w(WatTerm::For) +
+                        std::max(w(WatTerm::Vol), 0.0));
 
         const double es = -AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::Tra) + s(SedTerm::WatLayIn) +
                           s(SedTerm::WatLayOut) + s(SedTerm::Dwn) + s(SedTerm::Ers) +

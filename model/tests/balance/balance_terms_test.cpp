@@ -362,6 +362,40 @@ TEST(BalanceTerms, SedimentBalanceWarningCountsFormationAmongTheGains) {
               "Difference in cumulative fluxes and mass present (%):    50.00");
 }
 
+// The water's balance check weighs its error against the mass present plus every gain; uptake
+// from the air is one where the volatilisation term is positive. Still water with every process
+// off; one step finds c = 1 g.m-3 in the first segment (mass M = c A L) while the exchange with
+// the air booked V = 3 M into it. Error = -M + V = 2 M, gains M + V = 4 M: 50 %. Without the
+// uptake among the gains it would read 200 % for a balance whose only fault is M - V.
+TEST(BalanceTerms, WaterBalanceWarningCountsUptakeFromTheAirAmongTheGains) {
+    testing::InProcessRun model(testing::stillWaterInput());
+    ASSERT_EQ(model.start(), "");
+    Modules& m = model.run.modules();
+    BALANCE& b = *m.balance;
+    using W = BALANCE::WatTerm;
+    ASSERT_EQ(b.AMAWATLAY(1), 0.0);
+    const double area = m.hydrology->CROSECAREA(1);
+    const double length = m.waterLayer->LENSEG(1);
+    const double width = m.hydrology->WIDWATSYSSURTIMPLUSHLF(1);
+    const double dtw = m.timer->GETDELTIMWAT();
+    ASSERT_GT(area * length * width * dtw, 0.0);
+    const double mass = area * length;  // c = 1 g.m-3
+    auto& sys = const_cast<WATERLAYERCOMPOUNDPROPERTY&>(m.partitioning->CONSYSWATLAYSTORE());
+    m.compounds->SETWATERLAYERCOMPOUNDPROPERTY(sys, 1, 1, 1.0);
+    auto& air = const_cast<WATERLAYERCOMPOUNDPROPERTY&>(m.waterLayerFluxes->FLMEXCWATATMSTORE());
+    m.compounds->SETWATERLAYERCOMPOUNDPROPERTY(air, 1, 1, 3.0 * mass / (dtw * width * length));
+    testing::InFolder inFolder(model.folder.path());  // the warning writes run1.WRN
+    m.shell->ERRORRECORD.set(0, "", "");
+    b.UPDATECUMULATIVE(Status::Advance);
+    ASSERT_NEAR(b.AMAWATLAY(1), mass, 1e-12 * mass);
+    ASSERT_NEAR(b.WATLAYCUM(W::Vol, 1), 3.0 * mass, 1e-9 * mass);
+    b.UPDATECUMULATIVE(Status::BalanceCheck);
+    const ErrorRecord& e = m.shell->ERRORRECORD;
+    EXPECT_EQ(TrimRight(e.line[0]), "Mass balance error of substance: Sub in water layer > 0.1%");
+    EXPECT_EQ(TrimRight(e.line[2]),
+              "Difference in cumulative fluxes and mass present (%):    50.00");
+}
+
 // The sediment books its exchange with the water when its step ends, the water layer in every
 // water step; with steps from the input that fill no hour whole, an hour can end within a
 // sediment step. The check compares the two over the steps both have booked: after the first
