@@ -657,8 +657,9 @@ def draw_case(seed, number):
 
     files[RUN_ID + ".lmx"] = text
     widen(files, d, seed, number)
+    refusal = refused_flow(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
-            "draws": d, "period": period}
+            "draws": d, "period": period, "refusal": refusal}
 
 
 # Every variable .out can print; a case prints all of them this often.
@@ -693,6 +694,31 @@ def widen(files, d, seed, number):
     if station in files and rng.random() < WIDE_WEATHER_CHANCE:
         files[station] = wide_weather(files[station], rng)
         d.files.add("met/wide")
+
+
+# A case is made a water system that has no variable flow this often (drawn from a stream of
+# its own); the model refuses it at input.
+REFUSED_FLOW_CHANCE = 0.04
+
+
+# The documented refusals, by the options that make them: both options named.
+REFUSED_FLOWS = {
+    ("Constant", "Variable"): "OptWaterSystemType Constant needs OptFloWat Constant",
+    ("WaterCourse", "Variable"): "OptWaterSystemType WaterCourse with OptFloWat Variable is not "
+                                 "possible for CallingProgram Marela"}
+
+
+def refused_flow(files, d, seed, number):
+    """Now and then a Marela pond made a water course, or another variable flow a system
+    of constant type: the text the model must refuse it with, or None."""
+    rng = random.Random("refused flow %d:%d" % (seed, number))
+    text = files[RUN_ID + ".lmx"]
+    if rng.random() >= REFUSED_FLOW_CHANCE or keyword_value(text, "OptFloWat") != "Variable":
+        return None
+    kind = "WaterCourse" if keyword_value(text, "CallingProgram") == "Marela" else "Constant"
+    files[RUN_ID + ".lmx"] = set_keyword(text, "OptWaterSystemType", kind)
+    d.note("OptWaterSystemType", kind)
+    return REFUSED_FLOWS[(kind, "Variable")]
 
 
 def wide_weather(body, rng):
@@ -768,5 +794,5 @@ def stagnant_case(seed, number):
     text = set_keyword(text, "OptMetInp", form.capitalize())
     text = set_keyword(text, "DepWat", fmt(rng.uniform(0.3, 2)))
     files[RUN_ID + ".lmx"] = text
-    return dict(case, files=files, base="stagnant", calc=False,
+    return dict(case, files=files, base="stagnant", calc=False, refusal=None,
                 level=1000 * to_float(keyword_value(text, "ConSysWatIni")))

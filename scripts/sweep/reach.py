@@ -61,8 +61,12 @@ def written(case):
 
 def refused_before_reading(text):
     """Whether the model refuses the case at input, before it reads a file: a weir course
-    under daily input."""
-    return keyword_value(text, "OptInp") == "Daily" and weir_course(text)
+    under daily input, a variable flow through a system of constant type or a water course
+    of Marela."""
+    system = keyword_value(text, "OptWaterSystemType")
+    return (keyword_value(text, "OptInp") == "Daily" and weir_course(text)) or (
+        keyword_value(text, "OptFloWat") == "Variable" and (system == "Constant" or (
+            system == "WaterCourse" and keyword_value(text, "CallingProgram") == "Marela")))
 
 
 def file_form(body):

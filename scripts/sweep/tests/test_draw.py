@@ -2,7 +2,9 @@
 
 import unittest
 
-from sweep.draw import draw_case
+from sweep.draw import REFUSED_FLOWS, draw_case
+from sweep.lmx import keyword_value
+from sweep.reach import written
 
 
 class SweepDraw(unittest.TestCase):
@@ -11,6 +13,26 @@ class SweepDraw(unittest.TestCase):
         again = [draw_case(5, n)["files"] for n in (0, 7)]
         self.assertEqual(first, again)
         self.assertNotEqual(first[0], draw_case(6, 0)["files"])
+
+    def test_flows_the_model_refuses_are_drawn_with_their_text(self):
+        # A Marela pond made a water course, another variable flow a system of constant type;
+        # read back from the written .lmx, and no file of theirs counted as reached.
+        cases = [draw_case(2, n) for n in range(400)]
+        refused = [c for c in cases if c["refusal"]]
+        kinds = set()
+        for case in refused:
+            text = case["files"]["run1.lmx"]
+            kind = keyword_value(text, "OptWaterSystemType")
+            kinds.add((keyword_value(text, "CallingProgram") == "Marela", kind))
+            self.assertEqual(keyword_value(text, "OptFloWat"), "Variable")
+            self.assertEqual(case["refusal"], REFUSED_FLOWS[(kind, "Variable")])
+            self.assertEqual(written(case)[2], set())
+        self.assertEqual(kinds, {(True, "WaterCourse"), (False, "Constant")})
+        # The others run as drawn: no variable flow through a constant system.
+        for case in cases:
+            text = case["files"]["run1.lmx"]
+            if not case["refusal"] and keyword_value(text, "OptFloWat") == "Variable":
+                self.assertNotEqual(keyword_value(text, "OptWaterSystemType"), "Constant")
 
 
 if __name__ == "__main__":
