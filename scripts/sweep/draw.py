@@ -657,7 +657,7 @@ def draw_case(seed, number):
 
     files[RUN_ID + ".lmx"] = text
     widen(files, d, seed, number)
-    refusal = refused_flow(files, d, seed, number)
+    refusal = refused_flow(files, d, seed, number) or refused_erosion(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
 
@@ -719,6 +719,28 @@ def refused_flow(files, d, seed, number):
     files[RUN_ID + ".lmx"] = set_keyword(text, "OptWaterSystemType", kind)
     d.note("OptWaterSystemType", kind)
     return REFUSED_FLOWS[(kind, "Variable")]
+
+
+# A run-off case under variable flow (a constant flow refuses its files first) is given a field that erodes wider than the one that runs off this often
+# (drawn from a stream of its own), which the model refuses naming both widths.
+REFUSED_EROSION_CHANCE = 0.15
+REFUSED_EROSION = "exceeds width field contributing runoff fluxes"
+
+
+def refused_erosion(files, d, seed, number):
+    """Now and then WidFldErs above WidFldRnf: the text the model must refuse it with, or
+    None."""
+    rng = random.Random("refused erosion %d:%d" % (seed, number))
+    text = files[RUN_ID + ".lmx"]
+    runoff = to_float(keyword_value(text, "WidFldRnf") or "")
+    if rng.random() >= REFUSED_EROSION_CHANCE or keyword_value(text, "OptLoa") != "PRZM" or \
+            keyword_value(text, "OptFloWat") != "Variable" or runoff is None or runoff >= RANGES["WidFldErs"].high:
+        return None
+    wider = float("%.4g" % min(RANGES["WidFldErs"].high, max(runoff * rng.uniform(1.01, 3),
+                                                             runoff + 0.01)))
+    d.values["WidFldErs"][-1] = wider
+    files[RUN_ID + ".lmx"] = set_keyword(text, "WidFldErs", fmt(wider))
+    return REFUSED_EROSION
 
 
 def wide_weather(body, rng):

@@ -2,7 +2,7 @@
 
 import unittest
 
-from sweep.draw import REFUSED_FLOWS, draw_case
+from sweep.draw import REFUSED_EROSION, REFUSED_FLOWS, draw_case
 from sweep.lmx import keyword_value
 from sweep.reach import written
 
@@ -18,7 +18,7 @@ class SweepDraw(unittest.TestCase):
         # A Marela pond made a water course, another variable flow a system of constant type;
         # read back from the written .lmx, and no file of theirs counted as reached.
         cases = [draw_case(2, n) for n in range(400)]
-        refused = [c for c in cases if c["refusal"]]
+        refused = [c for c in cases if c["refusal"] in REFUSED_FLOWS.values()]
         kinds = set()
         for case in refused:
             text = case["files"]["run1.lmx"]
@@ -33,6 +33,24 @@ class SweepDraw(unittest.TestCase):
             text = case["files"]["run1.lmx"]
             if not case["refusal"] and keyword_value(text, "OptFloWat") == "Variable":
                 self.assertNotEqual(keyword_value(text, "OptWaterSystemType"), "Constant")
+
+    def test_a_field_that_erodes_wider_than_it_runs_off_is_drawn_as_refused(self):
+        cases = [draw_case(2, n) for n in range(300)]
+        wider = 0
+        for case in cases:
+            text = case["files"]["run1.lmx"]
+            if keyword_value(text, "OptLoa") != "PRZM":
+                continue
+            erodes = float(keyword_value(text, "WidFldErs"))
+            runs_off = float(keyword_value(text, "WidFldRnf"))
+            if erodes > runs_off:
+                wider += 1
+                self.assertEqual(case["refusal"], REFUSED_EROSION)
+                self.assertEqual(keyword_value(text, "OptFloWat"), "Variable")
+                self.assertEqual(written(case)[0]["WidFldErs"], [erodes])
+            else:
+                self.assertNotEqual(case["refusal"], REFUSED_EROSION)
+        self.assertGreaterEqual(wider, 2)
 
 
 if __name__ == "__main__":
