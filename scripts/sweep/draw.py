@@ -657,6 +657,7 @@ def draw_case(seed, number):
 
     files[RUN_ID + ".lmx"] = text
     widen(files, d, seed, number)
+    horizontal_profiles(files, d, period, seed, number)
     refusal = refused_flow(files, d, seed, number) or refused_erosion(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
@@ -694,6 +695,27 @@ def widen(files, d, seed, number):
     if station in files and rng.random() < WIDE_WEATHER_CHANCE:
         files[station] = wide_weather(files[station], rng)
         d.files.add("met/wide")
+
+
+# A case asks for sediment profiles at a few dates this often (drawn from a stream of its own).
+PROFILES_CHANCE = 0.3
+
+
+def horizontal_profiles(files, d, period, seed, number):
+    """Now and then rows of table HorizontalProfiles: a few days or hours of the run (its
+    first and last day among them now and then)."""
+    rng = random.Random("profiles %d:%d" % (seed, number))
+    if rng.random() >= PROFILES_CHANCE:
+        return
+    rows = set()
+    for _ in range(rng.randint(1, 3)):
+        day = period.start + datetime.timedelta(days=rng.choice(
+            (0, period.days - 1, rng.randrange(period.days))))
+        rows.add(day_stamp(day) if rng.random() < 0.5 else hour_stamp(
+            day + datetime.timedelta(hours=rng.randrange(24))))
+    files[RUN_ID + ".lmx"] = set_table(files[RUN_ID + ".lmx"], "HorizontalProfiles",
+                                       sorted(rows))
+    d.options.setdefault("HorizontalProfiles", set()).add("table")
 
 
 # A case is made a water system that has no variable flow this often (drawn from a stream of

@@ -109,6 +109,10 @@ def reach_table(cases):
             lines.append("%-32s %6d  option%s" % (name + " " + value, count, "" if count else (
                 " not drawn: " + OPTIONS_NOT_DRAWN[(name, value)] if (name, value) in
                 OPTIONS_NOT_DRAWN else " NEVER DRAWN")))
+    rows = sum(bool(table_rows(case["files"][RUN_ID + ".lmx"], "HorizontalProfiles"))
+               for case in cases)
+    lines.append("%-32s %6d  table rows%s" % ("HorizontalProfiles", rows, "" if rows else
+                                               " NEVER DRAWN"))
     for kind in FILE_KINDS:
         lines.append("%-32s %6d  file%s" % (kind, files[kind], "" if files[kind] else (
             " " + FILES_NOT_RUN[kind] if kind in FILES_NOT_RUN else " NEVER DRAWN")))

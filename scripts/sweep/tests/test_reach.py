@@ -82,6 +82,21 @@ class SweepReach(unittest.TestCase):
         hourly = next(c for c in self.cases if "s2l/hourly" in c["draws"].files)
         self.assertIn("s2l/hourly", written(hourly)[2])
 
+    def test_horizontal_profiles_are_drawn_as_dates_of_the_run(self):
+        from sweep.lmx import parse_day
+        held = 0
+        for case in self.cases[:300]:
+            rows = table_rows(case["files"]["run1.lmx"], "HorizontalProfiles")
+            held += bool(rows)
+            for row in rows:
+                moment = parse_day(row.strip())
+                self.assertIsNotNone(moment, row)
+                start, end = case["period"].start, case["period"].end
+                self.assertTrue(start <= moment.replace(hour=0) <= end, (row, start, end))
+        self.assertGreater(held, 50)
+        line = next(x for x in reach_table(self.cases[:300]) if x.startswith("HorizontalProf"))
+        self.assertRegex(line, r"^HorizontalProfiles +%d  table rows$" % held)
+
     def test_range_log_uniform_across_decades(self):
         import random
         rng = random.Random(3)
