@@ -8,6 +8,10 @@ from sweep.reach import written
 
 
 class SweepDraw(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.cases = [draw_case(2, n) for n in range(400)]
+
     def test_same_seed_same_cases(self):
         first = [draw_case(5, n)["files"] for n in (0, 7)]
         again = [draw_case(5, n)["files"] for n in (0, 7)]
@@ -17,7 +21,7 @@ class SweepDraw(unittest.TestCase):
     def test_flows_the_model_refuses_are_drawn_with_their_text(self):
         # A Marela pond made a water course, another variable flow a system of constant type;
         # read back from the written .lmx, and no file of theirs counted as reached.
-        cases = [draw_case(2, n) for n in range(400)]
+        cases = self.cases
         refused = [c for c in cases if c["refusal"] in REFUSED_FLOWS.values()]
         kinds = set()
         for case in refused:
@@ -35,7 +39,7 @@ class SweepDraw(unittest.TestCase):
                 self.assertNotEqual(keyword_value(text, "OptWaterSystemType"), "Constant")
 
     def test_a_field_that_erodes_wider_than_it_runs_off_is_drawn_as_refused(self):
-        cases = [draw_case(2, n) for n in range(300)]
+        cases = self.cases
         wider = 0
         for case in cases:
             text = case["files"]["run1.lmx"]
