@@ -4,7 +4,7 @@ from pathlib import Path
 
 from sweep.tests.stand_in import StandInCase
 from sweep.judge_log import check_events
-from sweep.judge_out import check_files_read
+from sweep.judge_out import check_files_read, read_out, read_out_values
 from sweep.judge_xpo import in_window
 from sweep.lmx import parse_day, to_float
 
@@ -22,6 +22,22 @@ class SweepJudgement(StandInCase):
         verdict, _, _ = self.run_scenario("sediment_lags", sed=2400, calc=True)
         self.assertTrue(verdict and verdict.startswith("own check: run1.out: exchange of Sub"),
                         verdict)
+
+    def test_sediment_rows_lose_their_segment(self):
+        # Each segment's row of a sediment variable leads with the segment; with no layer
+        # printed (OutputDepths None) the segment stands alone.
+        folder = Path(self.tmp.name) / "segments"
+        folder.mkdir()
+        t = "    0.500  01-Jan-2000-12h00 "
+        (folder / "run1.out").write_text("\n".join([
+            t + "ConSysSed_Sub    2    0.5E-01  0.25E-01", t + "ConSysSed_Sub    3    0.7E-01  0.1",
+            t + "CntSorSed_Sub    6", t + "ConLiqWatLay_Sub    0.2E-03  0.3E-03"]) + "\n")
+        rows = read_out(folder)
+        self.assertEqual(rows[("01-Jan-2000-12h00", "ConSysSed_Sub")], [0.05, 0.025, 0.07, 0.1])
+        self.assertEqual(rows[("01-Jan-2000-12h00", "CntSorSed_Sub")], [])
+        self.assertEqual(rows[("01-Jan-2000-12h00", "ConLiqWatLay_Sub")], [2e-4, 3e-4])
+        self.assertEqual(read_out_values(folder)[("01-Jan-2000-12h00", "CntSorSed", "Sub", 6)],
+                         [])
 
     def test_event_table_holds_the_loadings_then_the_profile_dates(self):
         text = ("DriftOnly OptLoa\ntable Loadings\n05-Jan-2000 Drift 12.5 0 100\nend_table\n"
