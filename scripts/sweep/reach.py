@@ -18,6 +18,10 @@ TABLE_COLUMNS = {"CntSysSedIni": (0, {"CntSysSedIni": 1}), "FraPrtDauWat": (0, {
                  "Targets": (0, {"TWA period": 1})}
 
 
+# Tables only some calling programs read: {table: programs}.
+TABLES_READ_BY = {"Targets": ("VELMOR", "SORAM")}
+
+
 def written(case):
     """What the files of a case give the model: ({range key: [values]}, {option: value},
     {file kind/form}), read back from its .lmx and its loading and weather files. A case
@@ -26,8 +30,11 @@ def written(case):
     text = files[RUN_ID + ".lmx"]
     values = {}
     compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    program = keyword_value(text, "CallingProgram")
     for key, r in RANGES.items():
         found = []
+        if r.table in TABLES_READ_BY and program not in TABLES_READ_BY[r.table]:
+            continue
         if not r.table:
             names = ["%s_%s" % (key, c) for c in compounds] if r.per_compound else [key]
             found = [to_float(keyword_value(text, name) or "") for name in names]

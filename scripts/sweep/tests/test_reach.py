@@ -97,6 +97,20 @@ class SweepReach(unittest.TestCase):
         line = next(x for x in reach_table(self.cases[:300]) if x.startswith("HorizontalProf"))
         self.assertRegex(line, r"^HorizontalProfiles +%d  table rows$" % held)
 
+    def test_targets_count_where_the_calling_program_reads_them(self):
+        # ZENTRO (and Marela) runs do not read table Targets, though the cases write it.
+        seen = set()
+        for case in self.cases[:200]:
+            text = case["files"]["run1.lmx"]
+            program = keyword_value(text, "CallingProgram")
+            if not table_rows(text, "Targets"):
+                continue
+            counted = "Targets.TWA period" in written(case)[0]
+            self.assertEqual(counted, program in ("VELMOR", "SORAM"), program)
+            seen.add((program, counted))
+        self.assertIn(("ZENTRO", False), seen)
+        self.assertIn(("SORAM", True), seen)
+
     def test_range_log_uniform_across_decades(self):
         import random
         rng = random.Random(3)
