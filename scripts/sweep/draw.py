@@ -657,8 +657,10 @@ def draw_case(seed, number):
 
     files[RUN_ID + ".lmx"] = text
     widen(files, d, seed, number)
+    horizontal_profiles(files, d, period, seed, number)
+    refusal = refused_flow(files, d, seed, number) or refused_erosion(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
-            "draws": d, "period": period}
+            "draws": d, "period": period, "refusal": refusal}
 
 
 # Every variable .out can print; a case prints all of them this often.
@@ -693,6 +695,74 @@ def widen(files, d, seed, number):
     if station in files and rng.random() < WIDE_WEATHER_CHANCE:
         files[station] = wide_weather(files[station], rng)
         d.files.add("met/wide")
+
+
+# A case asks for sediment profiles at a few dates this often (drawn from a stream of its own).
+PROFILES_CHANCE = 0.3
+
+
+def horizontal_profiles(files, d, period, seed, number):
+    """Now and then rows of table HorizontalProfiles: a few days or hours of the run (its
+    first and last day among them now and then)."""
+    rng = random.Random("profiles %d:%d" % (seed, number))
+    if rng.random() >= PROFILES_CHANCE:
+        return
+    rows = set()
+    for _ in range(rng.randint(1, 3)):
+        day = period.start + datetime.timedelta(days=rng.choice(
+            (0, period.days - 1, rng.randrange(period.days))))
+        rows.add(day_stamp(day) if rng.random() < 0.5 else hour_stamp(
+            day + datetime.timedelta(hours=rng.randrange(24))))
+    files[RUN_ID + ".lmx"] = set_table(files[RUN_ID + ".lmx"], "HorizontalProfiles",
+                                       sorted(rows))
+    d.options.setdefault("HorizontalProfiles", set()).add("table")
+
+
+# A case is made a water system that has no variable flow this often (drawn from a stream of
+# its own); the model refuses it at input.
+REFUSED_FLOW_CHANCE = 0.04
+
+
+# The documented refusals, by the options that make them: both options named.
+REFUSED_FLOWS = {
+    ("Constant", "Variable"): "OptWaterSystemType Constant needs OptFloWat Constant",
+    ("WaterCourse", "Variable"): "OptWaterSystemType WaterCourse with OptFloWat Variable is not "
+                                 "possible for CallingProgram Marela"}
+
+
+def refused_flow(files, d, seed, number):
+    """Now and then a Marela pond made a water course, or another variable flow a system
+    of constant type: the text the model must refuse it with, or None."""
+    rng = random.Random("refused flow %d:%d" % (seed, number))
+    text = files[RUN_ID + ".lmx"]
+    if rng.random() >= REFUSED_FLOW_CHANCE or keyword_value(text, "OptFloWat") != "Variable":
+        return None
+    kind = "WaterCourse" if keyword_value(text, "CallingProgram") == "Marela" else "Constant"
+    files[RUN_ID + ".lmx"] = set_keyword(text, "OptWaterSystemType", kind)
+    d.note("OptWaterSystemType", kind)
+    return REFUSED_FLOWS[(kind, "Variable")]
+
+
+# A run-off case under variable flow (a constant flow refuses its files first) is given a field that erodes wider than the one that runs off this often
+# (drawn from a stream of its own), which the model refuses naming both widths.
+REFUSED_EROSION_CHANCE = 0.15
+REFUSED_EROSION = "exceeds width field contributing runoff fluxes"
+
+
+def refused_erosion(files, d, seed, number):
+    """Now and then WidFldErs above WidFldRnf: the text the model must refuse it with, or
+    None."""
+    rng = random.Random("refused erosion %d:%d" % (seed, number))
+    text = files[RUN_ID + ".lmx"]
+    runoff = to_float(keyword_value(text, "WidFldRnf") or "")
+    if rng.random() >= REFUSED_EROSION_CHANCE or keyword_value(text, "OptLoa") != "PRZM" or \
+            keyword_value(text, "OptFloWat") != "Variable" or runoff is None or runoff >= RANGES["WidFldErs"].high:
+        return None
+    wider = float("%.4g" % min(RANGES["WidFldErs"].high, max(runoff * rng.uniform(1.01, 3),
+                                                             runoff + 0.01)))
+    d.values["WidFldErs"][-1] = wider
+    files[RUN_ID + ".lmx"] = set_keyword(text, "WidFldErs", fmt(wider))
+    return REFUSED_EROSION
 
 
 def wide_weather(body, rng):
@@ -768,5 +838,5 @@ def stagnant_case(seed, number):
     text = set_keyword(text, "OptMetInp", form.capitalize())
     text = set_keyword(text, "DepWat", fmt(rng.uniform(0.3, 2)))
     files[RUN_ID + ".lmx"] = text
-    return dict(case, files=files, base="stagnant", calc=False,
+    return dict(case, files=files, base="stagnant", calc=False, refusal=None,
                 level=1000 * to_float(keyword_value(text, "ConSysWatIni")))

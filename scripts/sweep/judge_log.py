@@ -20,7 +20,7 @@ def loadings(text):
 def event_rows(folder):
     """The event table of .log: (the note's date, the note's loading, the row's date, its
     deposition, start and end)."""
-    found, note = [], None
+    found, note = [], (None, None)
     lines = read(folder / (RUN_ID + ".log")).split("\n")
     if "Event table :" not in lines:
         return None
@@ -67,9 +67,17 @@ def check_events(folder, text):
     wanted = loadings(text)
     events = event_rows(folder)
     if events is not None:
-        if len(events) != len(wanted):
-            return "%s.log: %d rows in the event table for %d loadings" % (RUN_ID, len(events),
-                                                                          len(wanted))
+        profiles = [parse_day(row.split()[0]) for row in table_rows(text, "HorizontalProfiles")
+                    if row.split()]
+        if len(events) != len(wanted) + len(profiles):
+            return "%s.log: %d rows in the event table for %d loadings and %d profiles" % (
+                RUN_ID, len(events), len(wanted), len(profiles))
+        # The profile dates follow the loadings, each with no load.
+        for k, (moment, event) in enumerate(zip(profiles, events[len(wanted):]), 1):
+            if moment is not None and (event[2] != moment.strftime("%d-%b-%Y") or
+                                       any(v != 0 for v in event[3:])):
+                return "%s.log: profile %d is the row %s, its date %s" % (
+                    RUN_ID, k, " ".join(str(w) for w in event[2:]), moment.strftime("%d-%b-%Y"))
         for k, ((moment, amount, first, last), event) in enumerate(zip(wanted, events), 1):
             note_day, note_amount, day, deposition, start, end = event
             where = "%s.log: event %d" % (RUN_ID, k)

@@ -225,12 +225,17 @@ def check_out_balances(folder):
 
 
 def read_out(folder):
-    """The rows of .out: {(time, name): [values]}."""
+    """The rows of .out: {(time, name): [values]}; a sediment variable's values of every
+    segment printed, in order, without the segment that leads each of its rows."""
     found = {}
     for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
-            found[(words[1], words[2])] = [to_float(w) for w in words[3:]]
+            values = [to_float(w) for w in words[3:]]
+            if words[2].partition("_")[0] in SEDIMENT_LAYERS and re.fullmatch(r"\d+", words[3]):
+                found.setdefault((words[1], words[2]), []).extend(values[1:])
+            else:
+                found[(words[1], words[2])] = values
     return found
 
 
@@ -259,7 +264,7 @@ def read_out_values(folder):
         name, _, compound = words[2].partition("_")
         rest = words[3:]
         segment = None
-        if name in SEDIMENT_LAYERS and len(rest) > 1 and re.fullmatch(r"\d+", rest[0]):
+        if name in SEDIMENT_LAYERS and re.fullmatch(r"\d+", rest[0]):
             segment, rest = int(rest[0]), rest[1:]
         found[(words[1], name, compound, segment)] = [to_float(w) for w in rest]
     return found

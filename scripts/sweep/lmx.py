@@ -35,6 +35,14 @@ def keyword_value(text, keyword):
     return m.group(1) if m else None
 
 
+def weir_course(text):
+    """Whether the water is a weir course (VELMOR or SORAM, a water course under variable
+    flow): the only reader of .s2l and .q2l files, and refused by daily input."""
+    return keyword_value(text, "CallingProgram") in ("VELMOR", "SORAM") and \
+        keyword_value(text, "OptWaterSystemType") == "WaterCourse" and \
+        keyword_value(text, "OptFloWat") == "Variable"
+
+
 def lmx_keywords(text):
     """The keywords of the .lmx text (the second word of each record)."""
     return set(re.findall(r"^\S+[ \t]+([A-Za-z]\w*)", text, re.MULTILINE))

@@ -29,6 +29,11 @@ Range = collections.namedtuple("Range", "key table name unit low high exclusive 
 OPTIONS_NOT_DRAWN = {}
 
 
+# File forms no run reads, and why: a case that writes one is refused before reading it.
+DAILY_WEIR = "not run: daily input refuses weir courses, their only readers"
+FILES_NOT_RUN = {"s2l/daily": DAILY_WEIR, "q2l/daily": DAILY_WEIR}
+
+
 def parse_ranges(text):
     """The entries of the range table: key ("Keyword", or "Table.Column") -> Range."""
     found = {}

@@ -4,9 +4,9 @@ import collections
 import math
 import re
 
-from .ranges import FILE_KINDS, OPTIONS, OPTIONS_NOT_DRAWN, RANGES
+from .ranges import FILE_KINDS, FILES_NOT_RUN, OPTIONS, OPTIONS_NOT_DRAWN, RANGES
 from .draw import spans_decades
-from .lmx import RUN_ID, keyword_value, parse_day, table_rows, to_float
+from .lmx import RUN_ID, keyword_value, parse_day, table_rows, to_float, weir_course
 
 
 # Where each table column of the range table stands in its rows, and how many header lines
@@ -18,15 +18,23 @@ TABLE_COLUMNS = {"CntSysSedIni": (0, {"CntSysSedIni": 1}), "FraPrtDauWat": (0, {
                  "Targets": (0, {"TWA period": 1})}
 
 
+# Tables only some calling programs read: {table: programs}.
+TABLES_READ_BY = {"Targets": ("VELMOR", "SORAM")}
+
+
 def written(case):
     """What the files of a case give the model: ({range key: [values]}, {option: value},
-    {file kind/form}), read back from its .lmx and its loading and weather files."""
+    {file kind/form}), read back from its .lmx and its loading and weather files. A case
+    refused at input before its files are read (a daily weir course) reads none of them."""
     files = case["files"]
     text = files[RUN_ID + ".lmx"]
     values = {}
     compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    program = keyword_value(text, "CallingProgram")
     for key, r in RANGES.items():
         found = []
+        if r.table in TABLES_READ_BY and program not in TABLES_READ_BY[r.table]:
+            continue
         if not r.table:
             names = ["%s_%s" % (key, c) for c in compounds] if r.per_compound else [key]
             found = [to_float(keyword_value(text, name) or "") for name in names]
@@ -46,6 +54,8 @@ def written(case):
     if options.get("OutputDepths") is None and re.search(r"^table\s+OutputDepths", text,
                                                          re.MULTILINE):
         options["OutputDepths"] = "table"
+    if refused_before_reading(text):
+        return values, options, set()
     read = {(keyword_value(text, "MeteoStation") or "") + ".met",
             (keyword_value(text, "FilSOBEK") or "") + ".s2l", RUN_ID + ".q2l"}
     read |= {row.strip() for row in table_rows(text, "Soil")}
@@ -54,6 +64,16 @@ def written(case):
              for kind in [name.rsplit(".", 1)[-1]] if name in read and kind in (
                  "met", "s2l", "q2l", "m2l", "r2l", "k2l")}
     return values, options, kinds
+
+
+def refused_before_reading(text):
+    """Whether the model refuses the case at input, before it reads a file: a weir course
+    under daily input, a variable flow through a system of constant type or a water course
+    of Marela."""
+    system = keyword_value(text, "OptWaterSystemType")
+    return (keyword_value(text, "OptInp") == "Daily" and weir_course(text)) or (
+        keyword_value(text, "OptFloWat") == "Variable" and (system == "Constant" or (
+            system == "WaterCourse" and keyword_value(text, "CallingProgram") == "Marela")))
 
 
 def file_form(body):
@@ -96,9 +116,13 @@ def reach_table(cases):
             lines.append("%-32s %6d  option%s" % (name + " " + value, count, "" if count else (
                 " not drawn: " + OPTIONS_NOT_DRAWN[(name, value)] if (name, value) in
                 OPTIONS_NOT_DRAWN else " NEVER DRAWN")))
+    rows = sum(bool(table_rows(case["files"][RUN_ID + ".lmx"], "HorizontalProfiles"))
+               for case in cases)
+    lines.append("%-32s %6d  table rows%s" % ("HorizontalProfiles", rows, "" if rows else
+                                               " NEVER DRAWN"))
     for kind in FILE_KINDS:
-        lines.append("%-32s %6d  file%s" % (kind, files[kind], "" if files[kind] else
-                                             " NEVER DRAWN"))
+        lines.append("%-32s %6d  file%s" % (kind, files[kind], "" if files[kind] else (
+            " " + FILES_NOT_RUN[kind] if kind in FILES_NOT_RUN else " NEVER DRAWN")))
     return lines
 
 

@@ -195,6 +195,11 @@ def run_case(exe, case, timeout, findings):
         folder.mkdir()
         write_files(folder, case["files"])
         text = case["files"][RUN_ID + ".lmx"]
+        if case.get("refusal"):
+            verdict, note, seconds = judge_refusal(exe, folder, case["refusal"], timeout)
+            if verdict:
+                keep_finding(findings, case, folder, verdict, note)
+            return verdict, note, seconds
         if case["calc"]:
             text = set_keyword(text, "print_DelTimWat", "Yes")
             (folder / (RUN_ID + ".lmx")).write_text(text)
@@ -256,6 +261,19 @@ def run_case(exe, case, timeout, findings):
         if verdict:
             keep_finding(findings, case, folder, verdict, note)
         return verdict, note, seconds
+
+
+def judge_refusal(exe, folder, refusal, timeout):
+    """A case the model must refuse at input with the documented text: (verdict or None,
+    note, seconds); any other stop, or a run that goes on, is a finding."""
+    completed, output, seconds = run_folder(exe, folder, timeout)
+    error = read(folder / (RUN_ID + ".ERR"))
+    if " ".join(refusal.split()) in " ".join(error.split()) and \
+            not (folder / "limnex.ok").exists():
+        return None, "refused as documented: " + classify(error), seconds
+    found = classify(error) if error else ("limnex.ok" if (folder / "limnex.ok").exists()
+                                           else "no message")
+    return "documented refusal not given: " + found, "expected: " + refusal, seconds
 
 
 def run_twin(exe, twin, timeout):

@@ -9,7 +9,7 @@ from pathlib import Path
 
 from .ranges import RANGES
 from .lmx import (RUN_ID, fmt, keyword_value, parse_day, read, set_keyword, set_table,
-                  table_rows, to_float)
+                  table_rows, to_float, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
 from .judge_out import read_out
@@ -243,9 +243,7 @@ def daily_files(files):
     if float(keyword_value(text, "ConAir") or 0) > 0:
         return None
     daily = keyword_value(text, "OptInp") != "Daily"
-    if daily and keyword_value(text, "CallingProgram") in ("VELMOR", "SORAM") and \
-            keyword_value(text, "OptWaterSystemType") == "WaterCourse" and \
-            keyword_value(text, "OptFloWat") == "Variable":
+    if daily and weir_course(text):
         return None
     start = parse_day(keyword_value(text, "TimStart"))
     end = parse_day(keyword_value(text, "TimEnd"))

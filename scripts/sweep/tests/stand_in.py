@@ -247,6 +247,8 @@ STAND_IN = textwrap.dedent("""\
         err("Thickness of target layer in sediment\\ncannot be greater than the total thickness of the sediment")
     elif scenario == "loose_words":
         err("End of stretch in table Events beyond the Start\\nOptions of the OptFoo kind")
+    elif scenario == "refuses_flow":
+        err("OptWaterSystemType Constant needs OptFloWat Constant;\\n  OptFloWat is Variable")
     elif scenario == "named":
         err("Error in the input file\\nValue 20 of DepWat is out of range")
     elif scenario == "named_column":
@@ -351,11 +353,12 @@ class StandInCase(unittest.TestCase):
         self.tmp.cleanup()
 
     def run_scenario(self, scenario, step=600, calc=False, hyd=60, twins=(), loadings="",
-                     timeout=30, extra="", sed=600, known=()):
+                     timeout=30, extra="", sed=600, known=(), refusal=None):
         lmx = LMX.format(scenario=scenario, step=step, hyd=hyd, opt="Calc" if calc else "Input",
                          loadings=loadings, sed=sed) + extra
         case = {"seed": 0, "number": 0, "base": "test", "calc": calc, "twins": list(twins),
-                "files": {"run1.lmx": lmx}, "known": list(known)}
+                "files": {"run1.lmx": lmx}, "known": list(known),
+                "refusal": refusal}
         findings = Path(self.tmp.name) / ("findings_" + scenario + ("_calc" if calc else ""))
         verdict, note, _ = run_case(self.exe, case, timeout, str(findings))
         return verdict, note, findings / "seed0_case00000"

@@ -6,7 +6,8 @@ from pathlib import Path
 
 from sweep.tests.stand_in import StandInCase
 from sweep.judge_exposure import out_series
-from sweep.judge_out import check_files_read, negative_in_results, read_out_values
+from sweep.judge_log import check_events
+from sweep.judge_out import check_files_read, negative_in_results, read_out, read_out_values
 from sweep.judge_xpo import in_window
 from sweep.lmx import parse_day, to_float
 
@@ -24,6 +25,38 @@ class SweepJudgement(StandInCase):
         verdict, _, _ = self.run_scenario("sediment_lags", sed=2400, calc=True)
         self.assertTrue(verdict and verdict.startswith("own check: run1.out: exchange of Sub"),
                         verdict)
+
+    def test_sediment_rows_lose_their_segment(self):
+        # Each segment's row of a sediment variable leads with the segment; with no layer
+        # printed (OutputDepths None) the segment stands alone.
+        folder = Path(self.tmp.name) / "segments"
+        folder.mkdir()
+        t = "    0.500  01-Jan-2000-12h00 "
+        (folder / "run1.out").write_text("\n".join([
+            t + "ConSysSed_Sub    2    0.5E-01  0.25E-01", t + "ConSysSed_Sub    3    0.7E-01  0.1",
+            t + "CntSorSed_Sub    6", t + "ConLiqWatLay_Sub    0.2E-03  0.3E-03"]) + "\n")
+        rows = read_out(folder)
+        self.assertEqual(rows[("01-Jan-2000-12h00", "ConSysSed_Sub")], [0.05, 0.025, 0.07, 0.1])
+        self.assertEqual(rows[("01-Jan-2000-12h00", "CntSorSed_Sub")], [])
+        self.assertEqual(rows[("01-Jan-2000-12h00", "ConLiqWatLay_Sub")], [2e-4, 3e-4])
+        self.assertEqual(read_out_values(folder)[("01-Jan-2000-12h00", "CntSorSed", "Sub", 6)],
+                         [])
+
+    def test_event_table_holds_the_loadings_then_the_profile_dates(self):
+        text = ("DriftOnly OptLoa\ntable Loadings\n05-Jan-2000 Drift 12.5 0 100\nend_table\n"
+                "table HorizontalProfiles\n03-Jan-2000\n06-Jan-2000-06h00\nend_table\n")
+        drift = "05-Jan-2000       12.50           0.000           100.0           0.000"
+        profile = "%s       0.000           0.000           0.000           4.000"
+        folder = Path(self.tmp.name) / "events"
+        folder.mkdir()
+        for rows, expected in (
+                ([drift, profile % "03-Jan-2000", profile % "06-Jan-2000"], None),
+                ([drift, profile % "03-Jan-2000"], "run1.log: 2 rows in the event table for 1 "
+                                                   "loadings and 2 profiles"),
+                ([drift, profile % "03-Jan-2000", profile % "07-Jan-2000"],
+                 "run1.log: profile 2 is the row 07-Jan-2000 0.0 0.0 0.0, its date 06-Jan-2000")):
+            (folder / "run1.log").write_text("\n".join(["Event table :"] + rows + ["-" * 80]))
+            self.assertEqual(check_events(folder, text), expected)
 
     def assert_twa_verdicts(self, cases):
         """(scenario, rows of table Loadings, verdict it starts with or None) per case."""

@@ -6,7 +6,7 @@ import math
 from sweep.draw import draw_case, draw_in
 from sweep.lmx import keyword_value, table_rows
 from sweep.ranges import RANGES, RANGES_SOURCE
-from sweep.reach import unreached
+from sweep.reach import reach_table, unreached, written
 
 
 class SweepReach(unittest.TestCase):
@@ -64,6 +64,52 @@ class SweepReach(unittest.TestCase):
         for name in ("DelTimPrn", "OptLoa PRZM", "met/monthly"):
             self.assertIn(name, missing)
         self.assertTrue(any(m.startswith("WaterBody.Len (drawn") for m in missing), missing)
+
+    def test_files_of_a_case_refused_before_reading_them_are_not_reached(self):
+        # A daily weir course is refused at input: its daily discharge and greenhouse files,
+        # though written, are never read, and the table says why none is counted.
+        refused = [c for c in self.cases if "s2l/daily" in c["draws"].files]
+        self.assertTrue(refused)
+        for case in refused[:20]:
+            self.assertIn("run1.q2l" if case["base"] == "greenhouse" else "Flow.s2l",
+                          case["files"])
+            self.assertEqual(written(case)[2], set())
+        table = reach_table(refused)
+        for kind in ("s2l/daily", "q2l/daily"):
+            line = next(x for x in table if x.startswith(kind + " "))
+            self.assertRegex(line, r"^%s +0  file not run: daily input refuses weir" % kind)
+        # A weir course under hourly input reads them.
+        hourly = next(c for c in self.cases if "s2l/hourly" in c["draws"].files)
+        self.assertIn("s2l/hourly", written(hourly)[2])
+
+    def test_horizontal_profiles_are_drawn_as_dates_of_the_run(self):
+        from sweep.lmx import parse_day
+        held = 0
+        for case in self.cases[:300]:
+            rows = table_rows(case["files"]["run1.lmx"], "HorizontalProfiles")
+            held += bool(rows)
+            for row in rows:
+                moment = parse_day(row.strip())
+                self.assertIsNotNone(moment, row)
+                start, end = case["period"].start, case["period"].end
+                self.assertTrue(start <= moment.replace(hour=0) <= end, (row, start, end))
+        self.assertGreater(held, 50)
+        line = next(x for x in reach_table(self.cases[:300]) if x.startswith("HorizontalProf"))
+        self.assertRegex(line, r"^HorizontalProfiles +%d  table rows$" % held)
+
+    def test_targets_count_where_the_calling_program_reads_them(self):
+        # ZENTRO (and Marela) runs do not read table Targets, though the cases write it.
+        seen = set()
+        for case in self.cases[:200]:
+            text = case["files"]["run1.lmx"]
+            program = keyword_value(text, "CallingProgram")
+            if not table_rows(text, "Targets"):
+                continue
+            counted = "Targets.TWA period" in written(case)[0]
+            self.assertEqual(counted, program in ("VELMOR", "SORAM"), program)
+            seen.add((program, counted))
+        self.assertIn(("ZENTRO", False), seen)
+        self.assertIn(("SORAM", True), seen)
 
     def test_range_log_uniform_across_decades(self):
         import random

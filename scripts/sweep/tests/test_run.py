@@ -3,6 +3,7 @@
 import unittest
 
 from sweep.tests.stand_in import StandInCase
+from sweep.draw import REFUSED_FLOWS
 from sweep.run import time_out_verdict
 
 
@@ -49,6 +50,21 @@ class SweepRun(StandInCase):
                     # The finding keeps the inputs as last run, and how to repeat it.
                     self.assertIn(scenario + " Scenario", (folder / "run1.lmx").read_text())
                     self.assertIn("--seed 0 --case 0", (folder / "verdict.txt").read_text())
+
+    def test_a_documented_refusal_is_required(self):
+        refusal = REFUSED_FLOWS[("Constant", "Variable")]
+        verdict, note, folder = self.run_scenario("refuses_flow", refusal=refusal)
+        self.assertIsNone(verdict, note)
+        self.assertTrue(note.startswith("refused as documented"), note)
+        self.assertFalse(folder.exists())
+        # A run that goes on, or stops with another text (even one naming an input), is a
+        # finding.
+        for scenario, found in (("clean", "limnex.ok"), ("named", "Error in the input file")):
+            verdict, note, folder = self.run_scenario(scenario, refusal=refusal)
+            self.assertTrue(verdict.startswith("documented refusal not given: " + found),
+                            verdict)
+            self.assertIn("expected: " + refusal, note)
+            self.assertTrue((folder / "verdict.txt").exists())
 
     def test_known_fault_of_a_fixed_case_is_listed_and_its_twins_judged(self):
         water = "own check: run1.sum: the annual water balance of Sub in #"
