@@ -347,6 +347,7 @@ class BALANCE {
     void writeYearRows();
     void writeLateralRows(int year);
     void collectYearPeaks();
+    void foldStepIntoAnnualMaximum();
     void writeEndTables();
     void writePercentileBlock();
     void writeExposureBlocks();

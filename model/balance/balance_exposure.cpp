@@ -182,6 +182,24 @@ void BALANCE::initialisePeakTables(bool water) {
     }
 }
 
+// The year's rows are written within the shell step that ends the year, before the shell loop
+// samples that step for the annual maximum: the state at the year's end is taken in here, or the
+// year's last step (a daily run's only day) would be counted in the next year alone.
+void BALANCE::foldStepIntoAnnualMaximum() {
+    Modules& m = modules_;
+    auto& c = *m.compounds;
+    if (!PECSWANNMAX.created || !TIMPECSWANNMAX.created) return;
+    const double now = snapped(m.timer->GETTIMLMX());
+    const bool sampled = exposure_.waterPeak.initialised();
+    for (int i = 1; i <= c.GETNUMCMP(); ++i) {
+        const double conc = m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i);
+        if (!sampled || conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
+            c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, std::max(conc, 0.0));
+            c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
+        }
+    }
+}
+
 void BALANCE::UPDATEMAXEXPOSURECONC(ExposureStep step) {
     Modules& m = modules_;
     auto& c = *m.compounds;

@@ -364,6 +364,7 @@ void BALANCE::collectYearPeaks() {
             c.SETCOMPOUNDPROPERTY(timeStore, i, now);
         }
     } else if (cp == Zentro) {
+        foldStepIntoAnnualMaximum();
         const double startDay = SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(shell.TIMSTART()));
         const int year = rowYear();
         for (int i = 1; i <= numCmp; ++i) {
