@@ -173,6 +173,14 @@ inline std::string hourly(const std::string& dailyWeather) {
     return result;
 }
 
+// The blank-separated words of a line of an output file.
+inline std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> result;
+    for (std::string w; in >> w;) result.push_back(w);
+    return result;
+}
+
 // The input text with the value (word 1) of the record keyword replaced.
 inline std::string withRecord(const std::string& input, const std::string& keyword,
                               const std::string& value) {

@@ -37,13 +37,6 @@ std::string warmWeather() {
     return met;
 }
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string w; in >> w;) result.push_back(w);
-    return result;
-}
-
 struct Ditch {
     const char* optInp;
     const char* start;

@@ -17,13 +17,6 @@ namespace {
 const std::filesystem::path kFixtures =
     std::filesystem::path(LIMNEX_TEST_DATA) / "exposure" / "fixtures";
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string w; in >> w;) result.push_back(w);
-    return result;
-}
-
 bool startsWithNumber(const std::string& line) {
     const auto w = words(line);
     if (w.empty()) return false;

@@ -14,13 +14,6 @@
 namespace limnex::e2e {
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string w; in >> w;) result.push_back(w);
-    return result;
-}
-
 std::string ditch(const std::vector<std::pair<const char*, const char*>>& records,
                   const std::string& drift, const std::string& targets) {
     std::string input = RunFolder::fixture("drift_on_ditch.lmx");

@@ -18,13 +18,6 @@ namespace {
 constexpr double kHeld = 5.0 * 1.6 / 0.39;  // ug/L
 constexpr double kDrift = 1.0;              // 02-Jan-2000, days after the start
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string w; in >> w;) result.push_back(w);
-    return result;
-}
-
 // The input with the value of a record replaced; its unit stays.
 std::string withValue(const std::string& input, const std::string& keyword,
                       const std::string& value) {

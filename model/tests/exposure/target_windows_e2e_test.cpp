@@ -19,13 +19,6 @@ namespace {
 const std::filesystem::path kFixtures =
     std::filesystem::path(LIMNEX_TEST_DATA) / "exposure" / "fixtures";
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string w; in >> w;) result.push_back(w);
-    return result;
-}
-
 // Month and day of a date word dd-Mon-yyyy... as mmdd.
 int monthDay(const std::string& date) {
     static const std::map<std::string, int> month = {

@@ -56,13 +56,6 @@ struct Row {
     std::vector<double> values;
 };
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string w; in >> w;) result.push_back(w);
-    return result;
-}
-
 class WaterFormedExposure : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {

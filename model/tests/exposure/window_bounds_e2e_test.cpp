@@ -18,13 +18,6 @@
 namespace limnex::e2e {
 namespace {
 
-std::vector<std::string> words(const std::string& line) {
-    std::istringstream in(line);
-    std::vector<std::string> result;
-    for (std::string w; in >> w;) result.push_back(w);
-    return result;
-}
-
 std::string withTargets(const std::string& rows) {
     std::string input = RunFolder::fixture("drift_on_ditch.lmx");
     input = withRecord(input, "ExposureReport", "Yes");
