@@ -252,8 +252,7 @@ def run_case(exe, case, timeout, findings):
                         shutil.copy(path, folder / ("twin_%s_%s" % (kind, path.name)))
                     shutil.rmtree(twin_copy)
                 else:
-                    unresolved = kind == "split" and unresolved_top_layer(
-                        read(folder / (RUN_ID + ".lmx")))
+                    unresolved = kind == "split" and unresolved_top_layer(folder)
                     note += ("; twin split adds no warning, its concentrations not judged: " +
                              unresolved) if unresolved else "; twin %s agrees" % kind
         if verdict and any(verdict.startswith(known) for known in case.get("known", [])):

@@ -122,12 +122,63 @@ def split_files(files):
     return out
 
 
-def reach_in_sediment(text, days=None):
+# The lowest dissolved concentration at which the model evaluates a Freundlich coefficient
+# (g.m-3); at or below it the coefficient is that of this concentration.
+CONCENTRATION_FLOOR = 1e-15
+
+
+# The dissolved concentrations of the water layer in .out: the sediment's top takes up from
+# the water at these.
+WATER_CONCENTRATIONS = ("ConLiqWatLay", "ConLiqWatLayCur", "ConLiqWatNLAvg")
+
+
+def water_peaks(folder):
+    """The largest dissolved concentration of the water layer (g.m-3) that .out of folder
+    prints for each compound, of any segment and time: {compound: peak}."""
+    peaks = {}
+    for (_, name), values in read_out(folder).items():
+        variable, _, compound = name.partition("_")
+        if variable in WATER_CONCENTRATIONS:
+            peaks[compound] = max([peaks.get(compound, 0.0)] +
+                                  [v for v in values if v is not None])
+    return peaks
+
+
+def freundlich_exponent(text, compound):
+    """ExpFreSed of compound (1, linear, where the input leaves it out)."""
+    return to_float(keyword_value(text, "ExpFreSed_" + compound) or "1")
+
+
+def linear_in_sediment(text, compound):
+    """Whether the sediment sorbs compound linearly (its exponent 1, as the model tolerates)."""
+    exponent = freundlich_exponent(text, compound)
+    return exponent is not None and abs(exponent - 1) < 1e-9
+
+
+def sorption_coefficient(text, compound, om, peaks):
+    """The sediment's sorption coefficient (L.kg-1) of compound at the organic matter om
+    (kg.kg-1): KomSed times om, and where the isotherm is of Freundlich, times
+    (c / ConLiqRefSed) ^ (ExpFreSed - 1) at the largest water concentration c the run prints
+    (peaks); None where the input or the run lacks one of them."""
+    kom = to_float(keyword_value(text, "KomSed_" + compound) or "")
+    if kom is None or linear_in_sediment(text, compound):
+        return None if kom is None else kom * om
+    exponent = freundlich_exponent(text, compound)
+    reference = to_float(keyword_value(text, "ConLiqRefSed_" + compound) or "")
+    if None in (exponent, reference) or compound not in (peaks or {}):
+        return None
+    c = max(peaks[compound], CONCENTRATION_FLOOR)
+    return kom * om * (c / reference) ** (exponent - 1)
+
+
+def reach_in_sediment(text, days=None, peaks=None):
     """The least depth (m) any compound can reach into the sediment by diffusion over the run
-    (or its first days), an upper bound: sqrt(D t / (1 + rho Kd)), with the water's diffusion
-    coefficient (CofDifWatRef), the days and the linear sorption of the top of the sediment
-    (KomSed times CntOm, at the first row of table SedimentProperties); None where the input
-    lacks one of them."""
+    (or its first days): sqrt(D t / (1 + rho Kd)), with the water's diffusion coefficient
+    (CofDifWatRef), the days and the sorption of the top of the sediment (Kd of
+    sorption_coefficient at the first row of table SedimentProperties). Under linear sorption
+    an upper bound; under Freundlich sorption Kd is that of the water's peak concentration
+    (peaks, of water_peaks), at which the top layer takes the substance up. None where the
+    input or the run lacks one of them."""
     rows = [row.split() for row in table_rows(text, "SedimentProperties")]
     if not rows or "Rho" not in rows[0] or "CntOm" not in rows[0]:
         return None
@@ -141,43 +192,55 @@ def reach_in_sediment(text, days=None):
     days = (end - start).days + 1 if days is None else days
     reach = []
     for compound in (row.split()[0] for row in table_rows(text, "compounds")):
+        if peaks and peaks.get(compound) == 0 and not linear_in_sediment(text, compound):
+            continue  # the water never holds it: no front of it to resolve
         dif = to_float(keyword_value(text, "CofDifWatRef_" + compound) or "")
-        kom = to_float(keyword_value(text, "KomSed_" + compound) or "")
-        if None in (dif, kom, rho, om):
+        kd = None if om is None else sorption_coefficient(text, compound, om, peaks)
+        if None in (dif, kd, rho):
             return None
-        reach.append(math.sqrt(dif * days / (1 + rho * kom * om / 1000)))
+        reach.append(math.sqrt(dif * days / (1 + rho * kd / 1000)))
     return min(reach) if reach else None
 
 
-def unresolved_top_layer(text):
-    """Why splitting the sediment's layers must change the water's concentrations, or None:
-    the substance reaches less deep over the run than the top layer is thick, so that the
-    top layer takes it up as one well-mixed box whose uptake goes with one over its thickness;
-    halving it is no refinement the answer converges under."""
+def top_layer(text):
+    """The thickness (m) of the top sediment layer, or None."""
     rows = table_rows(text, "SedimentProfile", 2)
-    reach = reach_in_sediment(text)
-    if not rows or reach is None:
+    if not rows:
         return None
-    top = (to_float(rows[0].split()[0]) or 0.0) / max(1, int(rows[0].split()[1]))
-    if reach < top:
+    return (to_float(rows[0].split()[0]) or 0.0) / max(1, int(rows[0].split()[1]))
+
+
+def unresolved_top_layer(folder):
+    """Why splitting the sediment's layers of the case run in folder must change the water's
+    concentrations over the whole run, or None: the substance reaches less deep over the run
+    than one and a half top layers (top_layer_spanned after its end), so that the top layer
+    takes it up as one well-mixed box whose uptake goes with one over its thickness; halving
+    it is no refinement the answer converges under."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    top = top_layer(text)
+    reach = reach_in_sediment(text, peaks=water_peaks(folder))
+    if top is None or reach is None:
+        return None
+    if reach < TOP_LAYER_REACHES * top:
         return "the substance reaches %.3g m into the sediment, the top layer is %.3g m" % (
             reach, top)
     return None
 
 
-def top_layer_spanned(text):
-    """The moment from which the substance reaches one and a half times through the top layer
-    (the reach of reach_in_sediment grows with the square root of time), or None where the
-    input lacks what it needs. Before it the top layer takes the substance up as a box whose
-    uptake goes with one over its thickness, and a split twin differs by about the ratio of
-    that thickness to the reach: by 30 % where the reach just spans it (KomSed 6.5e6, a top
-    layer of 5e-5 m), by less than the twin's tolerance from one and a half times that reach."""
-    rows = table_rows(text, "SedimentProfile", 2)
+def top_layer_spanned(folder):
+    """The moment from which the substance of the case run in folder reaches one and a half
+    times through the top layer (the reach of reach_in_sediment grows with the square root of
+    time), or None where the input or the run lacks what it needs. Before it the top layer
+    takes the substance up as a box whose uptake goes with one over its thickness, and a split
+    twin differs by about the ratio of that thickness to the reach: by 30 % where the reach
+    just spans it (KomSed 6.5e6, a top layer of 5e-5 m), by less than the twin's tolerance
+    from one and a half times that reach."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    top = top_layer(text)
     start = parse_day(keyword_value(text, "TimStart") or "")
-    one_day = reach_in_sediment(text, days=1.0)
-    if not rows or not one_day or start is None:
+    one_day = reach_in_sediment(text, days=1.0, peaks=water_peaks(folder))
+    if top is None or not one_day or start is None:
         return None
-    top = (to_float(rows[0].split()[0]) or 0.0) / max(1, int(rows[0].split()[1]))
     return start + datetime.timedelta(days=(TOP_LAYER_REACHES * top / one_day) ** 2)
 
 
@@ -361,10 +424,10 @@ def twin_verdict(kind, first, second):
             return "twin split: new warning %s" % sorted(new)[0]
         # Thinner layers take up faster at first: a small change, judged on the largest, where
         # the layers resolve what the substance reaches.
-        if unresolved_top_layer(read(first / (RUN_ID + ".lmx"))):
+        if unresolved_top_layer(first):
             return None
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.15,
-                            since=top_layer_spanned(read(first / (RUN_ID + ".lmx"))))
+                            since=top_layer_spanned(first))
         return "twin split: " + found if found else None
     if kind == "scaled":
         found = compare_out(first, second, ("Con", "Cnt"), factor=10.0, relative=3e-3)

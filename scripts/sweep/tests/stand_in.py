@@ -12,6 +12,7 @@ import textwrap
 import unittest
 from pathlib import Path
 
+from sweep.lmx import set_keyword
 from sweep.run import run_case
 
 STAND_IN = textwrap.dedent("""\
@@ -353,9 +354,11 @@ class StandInCase(unittest.TestCase):
         self.tmp.cleanup()
 
     def run_scenario(self, scenario, step=600, calc=False, hyd=60, twins=(), loadings="",
-                     timeout=30, extra="", sed=600, known=(), refusal=None):
+                     timeout=30, extra="", sed=600, known=(), refusal=None, keywords=None):
         lmx = LMX.format(scenario=scenario, step=step, hyd=hyd, opt="Calc" if calc else "Input",
                          loadings=loadings, sed=sed) + extra
+        for keyword, value in (keywords or {}).items():
+            lmx = set_keyword(lmx, keyword, value)
         case = {"seed": 0, "number": 0, "base": "test", "calc": calc, "twins": list(twins),
                 "files": {"run1.lmx": lmx}, "known": list(known),
                 "refusal": refusal}

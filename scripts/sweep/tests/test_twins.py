@@ -1,5 +1,6 @@
 """Twins of a case that must agree with it."""
 
+import math
 from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
@@ -95,6 +96,77 @@ class SweepTwins(StandInCase):
                     self.assertIn("twin split agrees", note)
                 else:
                     self.assertTrue(verdict and verdict.startswith(expected), verdict)
+
+    def test_reach_under_freundlich_sorption(self):
+        # Top of the sediment: Rho 1000 kg.m-3, CntOm 0.1, KomSed 10 L.kg-1: a linear Kd of
+        # 1 L.kg-1. Under Freundlich the water's peak of 0.01 g.m-3 sorbs
+        # (0.01 / 1e-4) ^ 0.5 = 10 times as much (ExpFreSed 1.5) and so does
+        # (0.01 / 1) ^ -0.5 = 10 (ExpFreSed 0.5): over the two days, with CofDifWatRef
+        # 0.01 m2.d-1, sqrt(0.01 * 2 / (1 + 1000 * 10 / 1000)) = 0.0426401 m. At no water
+        # concentration the model takes 1e-15 g.m-3: (1e-15) ^ -0.5 = 3.16228e7 times,
+        # sqrt(0.02 / (1 + 3.16228e7)) = 2.51487e-5 m.
+        text = LMX.format(scenario="x", step=600, hyd=60, opt="Input", loadings="", sed=600) + (
+            "table compounds\nSub\nend_table\n0.01 CofDifWatRef_Sub\n10 KomSed_Sub\n"
+            "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+            "0 1000 0.1\nend_table\n")
+        cases = [("1", "1", 0.01, math.sqrt(0.01 * 2 / 2)),
+                 ("1.5", "1e-4", 0.01, 0.0426401), ("0.5", "1", 0.01, 0.0426401),
+                 ("0.5", "1", 1e-20, 2.51487e-5),
+                 ("1.5", "1e-4", None, None)]  # no concentration printed: no reach
+        for exponent, reference, peak, expected in cases:
+            with self.subTest(exponent=exponent, peak=peak):
+                lmx = set_keyword(set_keyword(text, "ExpFreSed_Sub", exponent),
+                                  "ConLiqRefSed_Sub", reference)
+                reach = reach_in_sediment(lmx, peaks={} if peak is None else {"Sub": peak})
+                if expected is None:
+                    self.assertIsNone(reach)
+                else:
+                    self.assertAlmostEqual(reach / expected, 1.0, delta=1e-5)
+        # A transformation product the water never holds has no front to resolve: the reach
+        # is the parent's.
+        two = set_keyword(set_keyword(set_keyword(text.replace(
+            "table compounds\nSub\n", "table compounds\nSub\nMet\n"), "ExpFreSed_Met", "0.5"),
+            "ConLiqRefSed_Met", "1") + "0.01 CofDifWatRef_Met\n10 KomSed_Met\n",
+            "ExpFreSed_Sub", "1")
+        self.assertAlmostEqual(reach_in_sediment(two, peaks={"Sub": 0.01, "Met": 0.0}), 0.1,
+                               delta=1e-9)
+
+    def test_split_twin_under_freundlich_judged_once_the_front_spans_the_top_layer(self):
+        # Kd of 1 L.kg-1 as above: linear, the substance reaches 1.5 times the top layer of
+        # 0.025 m after 0.0375^2 * (1 + 1) / 0.01 = 0.28125 days (06h45): a twin that
+        # differs over the first day is found from 07h30. Under Freundlich sorption ten times
+        # as strong at the water's peak (0.01 g.m-3) it takes 0.0375^2 * 11 / 0.01 = 1.546875
+        # days (02-Jan 13h07): the first day is not judged, a difference after it is.
+        props = ("table compounds\nSub\nend_table\n0.01 CofDifWatRef_Sub\n10 KomSed_Sub\n"
+                 "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+                 "0 1000 0.1\nend_table\n")
+        cases = [("1", "1", "split_differs_first_day",
+                  "twin split: ConLiqWatLay_Sub at 01-Jan-2000-07h30"),
+                 ("1.5", "1e-4", "split_differs_first_day", None),
+                 ("0.5", "1", "split_differs_first_day", None),
+                 ("1.5", "1e-4", "split_differs", "twin split: ConLiqWatLay_Sub at "
+                                                  "02-Jan-2000-13h30"),
+                 ("0.5", "1", "split_differs", "twin split: ConLiqWatLay_Sub at "
+                                               "02-Jan-2000-13h30")]
+        for exponent, reference, scenario, expected in cases:
+            with self.subTest(exponent=exponent, scenario=scenario):
+                verdict, note, _ = self.run_scenario(
+                    scenario, twins=["split"], extra=props,
+                    keywords={"ExpFreSed_Sub": exponent, "ConLiqRefSed_Sub": reference})
+                if expected is None:
+                    self.assertIsNone(verdict, note)
+                    self.assertIn("twin split agrees", note)
+                else:
+                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+        # KomSed 20: sqrt(0.01 * 2 / (1 + 1000 * 20 * 0.1 * 10 / 1000)) = 0.0309 m over the
+        # run, through the top layer but not one and a half times: no row is judged, and the
+        # note says so.
+        verdict, note, _ = self.run_scenario(
+            "split_differs", twins=["split"], extra=props.replace("10 KomSed", "20 KomSed"),
+            keywords={"ExpFreSed_Sub": "1.5", "ConLiqRefSed_Sub": "1e-4"})
+        self.assertIsNone(verdict, note)
+        self.assertIn("its concentrations not judged: the substance reaches 0.0309 m into the "
+                      "sediment, the top layer is 0.025 m", note)
 
     def test_daily_twin_holds_the_same_rates(self):
         q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
