@@ -70,7 +70,7 @@ the report. The exit status is 1 when anything was found.
     python3 scripts/sweep_inputs.py --exe build/model/main/LIMNEX_M --seed 7 --case 123
     python3 scripts/sweep_inputs.py --reach --count 500 --seed 1   (draws only, no runs)
     python3 scripts/sweep_inputs.py --exe build/model/main/LIMNEX_M --seed 1 --count 50 \
-        --twin daily   (that twin beside every case it applies to)
+        --twin daily   (that twin beside every case, the case made to fit it)
 """
 
 import argparse
@@ -81,6 +81,7 @@ from .ranges import ROOT
 from .draw import draw_case, stagnant_case
 from .run import run_case, time_out_verdict
 from .reach import reach_table, unreached
+from .twin_draws import fit_twin
 
 
 def main():
@@ -97,7 +98,8 @@ def main():
                         help="run the stagnant twins of the cases instead (TWAs equal to the "
                              "constant concentration)")
     parser.add_argument("--twin", choices=("split", "scaled", "mirrored", "daily"),
-                        help="run this twin beside every case it applies to")
+                        help="run this twin beside every case, the case drawn as ever "
+                             "and then made to fit it (from a stream of its own)")
     parser.add_argument("--reach", action="store_true",
                         help="draw the cases, print the table of what was drawn, run nothing")
     parser.add_argument("--jobs", type=int, default=2, help="runs at the same time")
@@ -118,7 +120,7 @@ def main():
     make = stagnant_case if args.stagnant else draw_case
     cases = [make(args.seed, n) for n in numbers]
     if args.twin:
-        cases = [dict(case, twins=[args.twin]) for case in cases]
+        cases = [fit_twin(case, args.twin) for case in cases]
     cases = [dict(case, known=[entry.split(":", 1)[1] for entry in args.known
                                if entry.split(":", 1)[0] == str(case["number"])])
              for case in cases]

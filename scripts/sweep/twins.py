@@ -55,43 +55,39 @@ def compare_out(a, b, names, factor=1.0, relative=2e-3, mirror=False, since=None
     return None
 
 
-def scaled_files(files, factor):
-    """The case's files with every load times factor; None where a scaled value would leave
-    its range or sorption is not linear."""
+# The load columns of the loading files (after the date): the mass, not the water; and the
+# most each column holds.
+LOAD_COLUMNS = {".q2l": (1, 2), ".m2l": (1,), ".r2l": (1, 3), ".k2l": (3, 4, 5, 6, 7, 8)}
+LOAD_LIMITS = {".q2l": 100, ".m2l": 1e5, ".r2l": 1e5, ".k2l": 1000}
+
+
+def map_loads(files, change):
+    """The case's files with every load (the initial concentrations and contents, the
+    seepage's and the air's concentrations, the depositions of table Loadings and the masses
+    of the loading files) replaced by change(value, the most it may hold); None where change
+    gives None for one."""
     text = files[RUN_ID + ".lmx"]
-    for key in ("ExpFreSusSol", "ExpFreSed"):
-        for m in re.finditer(r"^(\S+)\s+%s_" % key, text, re.MULTILINE):
-            if float(m.group(1)) != 1.0:
-                return None
     out = dict(files)
     for key in ("ConSysWatIni", "ConWatSpg", "ConAir"):
-        value = to_float(keyword_value(text, key) or "0") * factor
-        if value > RANGES[key].high:
+        value = change(to_float(keyword_value(text, key) or "0"), RANGES[key].high)
+        if value is None:
             return None
         text = set_keyword(text, key, fmt(value))
-    rows = []
-    for row in table_rows(text, "Loadings"):
-        w = row.split()
-        w[2] = fmt(float(w[2]) * factor)
-        if float(w[2]) > RANGES["Loadings.Deposition"].high:
-            return None
-        rows.append(" ".join(w))
-    text = set_table(text, "Loadings", rows)
-    rows = []
-    for row in table_rows(text, "CntSysSedIni"):
-        w = row.split()
-        w[1] = fmt(float(w[1]) * factor)
-        if float(w[1]) > RANGES["CntSysSedIni.CntSysSedIni"].high:
-            return None
-        rows.append(" ".join(w))
-    text = set_table(text, "CntSysSedIni", rows)
+    for table, column, key in (("Loadings", 2, "Loadings.Deposition"),
+                               ("CntSysSedIni", 1, "CntSysSedIni.CntSysSedIni")):
+        rows = []
+        for row in table_rows(text, table):
+            w = row.split()
+            value = change(float(w[column]), RANGES[key].high)
+            if value is None:
+                return None
+            w[column] = fmt(value)
+            rows.append(" ".join(w))
+        text = set_table(text, table, rows)
     out[RUN_ID + ".lmx"] = text
-    # The load columns of the loading files (after the date): the mass, not the water.
-    columns = {".q2l": (1, 2), ".m2l": (1,), ".r2l": (1, 3), ".k2l": (3, 4, 5, 6, 7, 8)}
-    limits = {".q2l": 100, ".m2l": 1e5, ".r2l": 1e5, ".k2l": 1000}
     for name, body in files.items():
         suffix = Path(name).suffix
-        if suffix not in columns:
+        if suffix not in LOAD_COLUMNS:
             continue
         lines = []
         for line in body.split("\n"):
@@ -100,14 +96,33 @@ def scaled_files(files, factor):
                 lines.append(line)
                 continue
             at = next(k for k, word in enumerate(w) if re.search(r"\d-\w\w\w-\d", word))
-            for c in columns[suffix]:
+            for c in LOAD_COLUMNS[suffix]:
                 if at + 1 + c < len(w):
-                    w[at + 1 + c] = fmt(float(w[at + 1 + c]) * factor)
-                    if float(w[at + 1 + c]) > limits[suffix]:
+                    value = change(float(w[at + 1 + c]), LOAD_LIMITS[suffix])
+                    if value is None:
                         return None
+                    w[at + 1 + c] = fmt(value)
             lines.append(" ".join(w))
         out[name] = "\n".join(lines)
     return out
+
+
+def sorbed_linearly(text):
+    """Whether every compound sorbs linearly, on suspended solids and in the sediment."""
+    return all(float(m.group(1)) == 1.0 for key in ("ExpFreSusSol", "ExpFreSed")
+               for m in re.finditer(r"^(\S+)\s+%s_" % key, text, re.MULTILINE))
+
+
+def scaled_files(files, factor):
+    """The case's files with every load times factor; None where a scaled value would leave
+    its range or sorption is not linear."""
+    if not sorbed_linearly(files[RUN_ID + ".lmx"]):
+        return None
+
+    def scale(value, high):
+        value = float(fmt(value * factor))
+        return None if value > high else value
+    return map_loads(files, scale)
 
 
 def split_files(files):
@@ -443,15 +458,17 @@ def twin_verdict(kind, first, second):
     return None
 
 
+# The files of each kind of twin of a case's files, None where it does not apply.
+TWIN_FILES = {"split": split_files, "scaled": lambda files: scaled_files(files, 10.0),
+              "mirrored": mirrored_files, "daily": daily_files}
+
+
 def twins_of(case):
     """The twins run beside a case that completes: (kind, files) of those that apply."""
     rng = random.Random("twins %d:%d" % (case["seed"], case["number"]))
     if case["base"] == "stagnant" or ("twins" not in case and rng.random() >= TWIN_CHANCE):
         return []
-    kinds = [("split", split_files(case["files"])),
-             ("scaled", scaled_files(case["files"], 10.0)),
-             ("mirrored", mirrored_files(case["files"])),
-             ("daily", daily_files(case["files"]))]
+    kinds = [(kind, twin(case["files"])) for kind, twin in TWIN_FILES.items()]
     kinds = [(kind, files) for kind, files in kinds if files is not None]
     if "twins" in case:
         return [(kind, files) for kind, files in kinds if kind in case["twins"]]

@@ -1,0 +1,140 @@
+"""Cases drawn to fit a twin."""
+
+import datetime
+import random
+import unittest
+
+from sweep.draw import Draws, Period, draw_case
+from sweep.lmx import keyword_value, set_keyword, set_table, table_rows
+from sweep.tests.stand_in import LMX
+from sweep.twin_draws import fit_daily, fit_split, fit_twin, layer_bounds, mean_records
+from sweep.twins import TWIN_FILES, constant_records, scaled_files
+
+
+def stand_in_lmx(**keywords):
+    text = LMX.format(scenario="x", step=600, hyd=60, opt="Input", loadings="", sed=600)
+    for keyword, value in keywords.items():
+        text = set_keyword(text, keyword, value)
+    return text
+
+
+class SweepTwinDraws(unittest.TestCase):
+    def test_every_twin_applies_to_every_case_the_model_runs(self):
+        # Drawn as ever, then made to fit: each twin applies to each case that is not drawn to
+        # be refused, and the case it started from is left as drawn.
+        for number in range(40):
+            case = draw_case(3, number)
+            for kind, twin in TWIN_FILES.items():
+                with self.subTest(number=number, kind=kind):
+                    fitted = fit_twin(case, kind)
+                    self.assertEqual(fitted["twins"], [kind])
+                    if not case["refusal"]:
+                        self.assertIsNotNone(twin(fitted["files"]))
+            self.assertEqual(case["files"], draw_case(3, number)["files"])
+
+    def test_a_case_the_twin_fits_stays_as_drawn(self):
+        # The fixed split cases keep their files.
+        for seed, number in ((604, 95), (9101, 86), (9102, 11)):
+            case = draw_case(seed, number)
+            self.assertIsNotNone(TWIN_FILES["split"](case["files"]))
+            self.assertEqual(fit_twin(case, "split")["files"], case["files"])
+        # The fixed daily cases take up substance from the air (ConAir), which the daily twin
+        # does not judge: fitted, that alone changes, and the twin applies.
+        for number in (94, 167):
+            case = draw_case(2, number)
+            self.assertIsNone(TWIN_FILES["daily"](case["files"]))
+            fitted = fit_twin(case, "daily")["files"]
+            self.assertEqual(fitted, dict(case["files"], **{"run1.lmx": set_keyword(
+                case["files"]["run1.lmx"], "ConAir", "0")}))
+            self.assertIsNotNone(TWIN_FILES["daily"](fitted))
+
+    def test_scaled_fit(self):
+        # Freundlich exponents made 1; a load ten times of which leaves its range is a tenth:
+        # ConSysWatIni 500 of at most 1000 g.m-3 becomes 50, ConWatSpg 100 stays, a drift of
+        # 20000 of at most 50000 mg.m-2 becomes 2000, CntSysSedIni 4000 of at most 10000
+        # mg.kg-1 becomes 400.
+        text = stand_in_lmx(ExpFreSed_Sub="0.9", ExpFreSusSol_Sub="1.2", ConSysWatIni="500",
+                            ConWatSpg="100", ConAir="0")
+        text = set_table(set_table(text, "Loadings", ["01-Jan-2000 Drift 20000 0 100"]),
+                         "CntSysSedIni", ["0 4000"])
+        case = {"seed": 1, "number": 1, "base": "constant", "refusal": None,
+                "files": {"run1.lmx": text}}
+        self.assertIsNone(scaled_files(case["files"], 10.0))
+        fitted = fit_twin(case, "scaled")["files"]["run1.lmx"]
+        self.assertEqual([keyword_value(fitted, k) for k in (
+            "ExpFreSed_Sub", "ExpFreSusSol_Sub", "ConSysWatIni", "ConWatSpg")],
+            ["1", "1", "50", "100"])
+        self.assertEqual(table_rows(fitted, "Loadings"), ["01-Jan-2000 Drift 2000 0 100"])
+        self.assertEqual(table_rows(fitted, "CntSysSedIni"), ["0 400"])
+
+    def test_mirrored_fit_of_a_pond(self):
+        # A Marela pond of one segment under a variable flow: a water course of ZENTRO under
+        # a constant flow, over two segments or more, its segments printed all or none.
+        case = next(c for c in (draw_case(3, n) for n in range(200))
+                    if c["base"] == "pond" and not c["refusal"])
+        text = set_keyword(case["files"]["run1.lmx"], "OptOutputDistances", "table")
+        case = dict(case, files=dict(case["files"], **{"run1.lmx": text}))
+        fitted = fit_twin(case, "mirrored")["files"]["run1.lmx"]
+        self.assertEqual([keyword_value(fitted, k) for k in (
+            "OptFloWat", "OptWaterSystemType", "CallingProgram")],
+            ["Constant", "WaterCourse", "ZENTRO"])
+        self.assertGreaterEqual(int(table_rows(fitted, "WaterBody", 2)[0].split()[1]), 2)
+        self.assertNotEqual(float(keyword_value(fitted, "VelWatFlwBas")), 0)
+        self.assertIn(keyword_value(fitted, "OptOutputDistances"), ("All", "None"))
+
+    def test_split_fit_halves_the_layers_and_keeps_depths_on_boundaries(self):
+        # 200 + 101 layers: halved (rounded up) once, 100 + 51 = 151. ThiLayTgt 0.004 m is a
+        # boundary of 0.1 m in 100 layers too; ThiLayErs 0.1 + 0.2 * 2 / 101 = 0.10396 m moves
+        # to the nearest boundary of the 51 layers of the second horizon, 0.1 + 0.2 / 51 =
+        # 0.103922 m; a depth that lay on no boundary is left for the model to refuse.
+        text = set_table(stand_in_lmx(ThiLayTgt="0.004", ThiLayErs="%.12g" % (0.1 + 0.4 / 101)),
+                         "SedimentProfile", ["ThiHor NumLay", "(m)", "0.1 200", "0.2 101"])
+        fitted = fit_split({"run1.lmx": text}, None, None)["run1.lmx"]
+        self.assertEqual(table_rows(fitted, "SedimentProfile", 2), ["0.1 100", "0.2 51"])
+        self.assertAlmostEqual(float(keyword_value(fitted, "ThiLayTgt")), 0.004, delta=1e-12)
+        self.assertAlmostEqual(float(keyword_value(fitted, "ThiLayErs")), 0.1 + 0.2 / 51,
+                               delta=1e-12)
+        off = fit_split({"run1.lmx": set_keyword(text, "ThiLayTgt", "0.00425")}, None, None)
+        self.assertEqual(keyword_value(off["run1.lmx"], "ThiLayTgt"), "0.00425")
+        self.assertEqual(layer_bounds([["0.1", "2"], ["0.2", "4"]]),
+                         [0.05, 0.1, 0.15000000000000002, 0.2, 0.25, 0.30000000000000004])
+
+    def test_mean_records(self):
+        # Hourly records of a day: 0 for 12 hours then 1.2, and -1 then 0.5 (a discharge that
+        # flows back half the day): the means 0.6 and -0.25, a discharge's set to 0; the
+        # applications dropped.
+        period = Period(datetime.datetime(2000, 1, 1), 1, False)
+        body = "* Drainage\n#NumApp  2\n#App 1 01-Jan-2000 0.8\n#App 2 01-Jan-2000 0.8\n" + \
+            "".join("01-Jan-2000-%02dh00 %s %s\n" % (h + 1, "0" if h < 12 else "1.2",
+                                                     "-1" if h < 12 else "0.5")
+                    for h in range(23)) + "02-Jan-2000-00h00 1.2 0.5\n"
+        header, timed, values = constant_records(mean_records(body, period, False))
+        self.assertEqual((header, timed, values), (["* Drainage", "#NumApp  0"], False,
+                                                   [0.6, -0.25]))
+        self.assertEqual(constant_records(mean_records(body, period, True))[2], [0.6, 0.0])
+        # A file that leads with the time in days keeps it.
+        timed_body = "* Flow\n0.0417 01-Jan-2000-01h00 2\n0.0833 01-Jan-2000-02h00 4\n"
+        self.assertEqual(constant_records(mean_records(timed_body, period, True))[1:],
+                         (True, [3.0]))
+
+    def test_daily_fit(self):
+        # Hourly weather, a drift and air under a weir course of SORAM: a constant flow,
+        # daily weather, no loading event, no air.
+        case = next(c for c in (draw_case(3, n) for n in range(200))
+                    if c["base"] == "greenhouse" and not c["refusal"] and
+                    keyword_value(c["files"]["run1.lmx"], "OptMetInp") == "Hourly")
+        text = set_table(case["files"]["run1.lmx"], "Loadings", [
+            keyword_value(case["files"]["run1.lmx"], "TimStart") + " Drift 1 0 1"])
+        files = dict(case["files"], **{"run1.lmx": set_keyword(text, "ConAir", "1e-6")})
+        fitted = fit_daily(dict(files), case, Draws(random.Random(1)))
+        text = fitted["run1.lmx"]
+        self.assertEqual([keyword_value(text, k) for k in ("OptFloWat", "OptMetInp", "ConAir")],
+                         ["Constant", "Daily", "0"])
+        self.assertEqual(table_rows(text, "Loadings"), [])
+        self.assertEqual(len(fitted["Westland.met"].strip().split("\n")),
+                         1 + case["period"].days + 2)
+        self.assertIsNotNone(TWIN_FILES["daily"](fitted))
+
+
+if __name__ == "__main__":
+    unittest.main()
