@@ -20,11 +20,13 @@ def fit_twin(case, kind):
     already, and a stagnant case or one the model must refuse as drawn (the twins run beside
     a completed case only)."""
     if case["base"] == "stagnant" or case.get("refusal") or \
-            TWIN_FILES[kind](case["files"]) is not None:
+            TWIN_FILES[kind](case["files"]) is not None and (
+                kind != "daily" or daily_steps(case["files"][RUN_ID + ".lmx"])):
         return dict(case, twins=[kind])
     d = Draws(random.Random("twin %s %d:%d" % (kind, case["seed"], case["number"])))
     files = FITS[kind](dict(case["files"]), case, d)
-    return dict(case, files=files, twins=[kind])
+    return dict(case, files=files, twins=[kind],
+                calc=keyword_value(files[RUN_ID + ".lmx"], "OptTimStp") == "Calc")
 
 
 def fit_split(files, case, d):
@@ -106,12 +108,32 @@ def fit_mirrored(files, case, d):
     return files
 
 
+# The water step of daily input (s), which it fixes.
+DAILY_WATER_STEP = 600
+
+
+STEP_KEYWORDS = ("TimStpWat", "MaxTimStpWat", "TimStpSed", "MaxTimStpSed")
+
+
+def daily_steps(text):
+    """Whether the case steps water and sediment as daily input does, so that a twin under
+    the other input step differs from it in that step alone."""
+    return keyword_value(text, "OptTimStp") == "Input" and all(
+        float(keyword_value(text, k) or 0) == DAILY_WATER_STEP for k in STEP_KEYWORDS)
+
+
 def fit_daily(files, case, d):
     """The same rates all run long: every discharge and loading file's records hold the means
     of its columns (a discharge not below 0), no loading event (table Loadings and the files'
     applications emptied), no uptake from the air, daily weather for hourly; a weir course,
-    which daily input refuses, under a constant flow."""
+    which daily input refuses, under a constant flow. The steps of the input are those of
+    daily input: where the flow is fast against the segments, the scheme is not positive and
+    its concentrations go with the water step (seed 11 case 38: the upstream segment holds
+    six times as much at 600 s as at 60 s)."""
     text = files[RUN_ID + ".lmx"]
+    text = set_keyword(text, "OptTimStp", "Input")
+    for keyword in STEP_KEYWORDS:
+        text = set_keyword(text, keyword, "%d" % DAILY_WATER_STEP)
     if weir_course(text):
         text = constant_flow(text, d)
     text = set_keyword(set_table(text, "Loadings", []), "ConAir", "0")

@@ -39,14 +39,28 @@ class SweepTwinDraws(unittest.TestCase):
             self.assertIsNotNone(TWIN_FILES["split"](case["files"]))
             self.assertEqual(fit_twin(case, "split")["files"], case["files"])
         # The fixed daily cases take up substance from the air (ConAir), which the daily twin
-        # does not judge: fitted, that alone changes, and the twin applies.
+        # does not judge: fitted, that changes, and they step as daily input does (water and
+        # sediment steps of 600 s); the twin applies.
         for number in (94, 167):
             case = draw_case(2, number)
             self.assertIsNone(TWIN_FILES["daily"](case["files"]))
-            fitted = fit_twin(case, "daily")["files"]
-            self.assertEqual(fitted, dict(case["files"], **{"run1.lmx": set_keyword(
-                case["files"]["run1.lmx"], "ConAir", "0")}))
-            self.assertIsNotNone(TWIN_FILES["daily"](fitted))
+            fitted = fit_twin(case, "daily")
+            text = set_keyword(case["files"]["run1.lmx"], "ConAir", "0")
+            for keyword, value in (("OptTimStp", "Input"), ("TimStpWat", "600"),
+                                   ("MaxTimStpWat", "600"), ("TimStpSed", "600"),
+                                   ("MaxTimStpSed", "600")):
+                text = set_keyword(text, keyword, value)
+            self.assertEqual(fitted["files"], dict(case["files"], **{"run1.lmx": text}))
+            self.assertIsNotNone(TWIN_FILES["daily"](fitted["files"]))
+            self.assertFalse(fitted["calc"])
+        # A case that fits the daily twin but steps otherwise takes the daily steps alone.
+        case = draw_case(2, 94)
+        case = dict(case, files=dict(case["files"], **{"run1.lmx": set_keyword(
+            set_keyword(case["files"]["run1.lmx"], "ConAir", "0"), "OptTimStp", "Calc")}),
+            calc=True)
+        fitted = fit_twin(case, "daily")
+        self.assertEqual(keyword_value(fitted["files"]["run1.lmx"], "OptTimStp"), "Input")
+        self.assertFalse(fitted["calc"])
 
     def test_scaled_fit(self):
         # Freundlich exponents made 1; a load ten times of which leaves its range is a tenth:
