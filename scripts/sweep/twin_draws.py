@@ -19,14 +19,19 @@ def fit_twin(case, kind):
     """The case with twins=[kind], made to fit that twin; as it is where the twin applies
     already, and a stagnant case or one the model must refuse as drawn (the twins run beside
     a completed case only)."""
-    if case["base"] == "stagnant" or case.get("refusal") or \
-            TWIN_FILES[kind](case["files"]) is not None and (
-                kind != "daily" or daily_steps(case["files"][RUN_ID + ".lmx"])):
+    if case["base"] == "stagnant" or case.get("refusal") or fits(kind, case["files"]):
         return dict(case, twins=[kind])
     d = Draws(random.Random("twin %s %d:%d" % (kind, case["seed"], case["number"])))
     files = FITS[kind](dict(case["files"]), case, d)
     return dict(case, files=files, twins=[kind],
                 calc=keyword_value(files[RUN_ID + ".lmx"], "OptTimStp") == "Calc")
+
+
+def fits(kind, files):
+    """Whether the twin of kind applies to the files as they stand; the daily twin where the
+    case steps as daily input does, too."""
+    return TWIN_FILES[kind](files) is not None and (
+        kind != "daily" or daily_steps(files[RUN_ID + ".lmx"]))
 
 
 def fit_split(files, case, d):

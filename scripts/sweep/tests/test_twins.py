@@ -104,14 +104,17 @@ class SweepTwins(StandInCase):
         # (0.01 / 1) ^ -0.5 = 10 (ExpFreSed 0.5): over the two days, with CofDifWatRef
         # 0.01 m2.d-1, sqrt(0.01 * 2 / (1 + 1000 * 10 / 1000)) = 0.0426401 m. At no water
         # concentration the model takes 1e-15 g.m-3: (1e-15) ^ -0.5 = 3.16228e7 times,
-        # sqrt(0.02 / (1 + 3.16228e7)) = 2.51487e-5 m.
+        # sqrt(0.02 / (1 + 3.16228e7)) = 2.51487e-5 m. An exponent of 1.05 sorbs
+        # 100 ^ 0.05 = 1.25893 times: sqrt(0.02 / 2.25893) = 0.0940946 m; one within 1e-9 of
+        # 1 is linear, as the model takes it.
         text = LMX.format(scenario="x", step=600, hyd=60, opt="Input", loadings="", sed=600) + (
             "table compounds\nSub\nend_table\n0.01 CofDifWatRef_Sub\n10 KomSed_Sub\n"
             "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
             "0 1000 0.1\nend_table\n")
         cases = [("1", "1", 0.01, math.sqrt(0.01 * 2 / 2)),
                  ("1.5", "1e-4", 0.01, 0.0426401), ("0.5", "1", 0.01, 0.0426401),
-                 ("0.5", "1", 1e-20, 2.51487e-5),
+                 ("0.5", "1", 1e-20, 2.51487e-5), ("1.05", "1e-4", 0.01, 0.0940946),
+                 ("1.0000000005", "1e-4", 0.01, 0.1),
                  ("1.5", "1e-4", None, None)]  # no concentration printed: no reach
         for exponent, reference, peak, expected in cases:
             with self.subTest(exponent=exponent, peak=peak):
