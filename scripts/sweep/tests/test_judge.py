@@ -8,7 +8,7 @@ from sweep.tests.stand_in import StandInCase
 from sweep.judge_exposure import out_series
 from sweep.judge_log import check_events
 from sweep.judge_out import check_files_read, negative_in_results, read_out, read_out_values
-from sweep.judge_xpo import in_window
+from sweep.judge_xpo import check_twa_steps, hourly_brackets, in_window
 from sweep.lmx import parse_day, to_float
 
 
@@ -87,6 +87,27 @@ class SweepJudgement(StandInCase):
                  ("loaded_within", "", "own check: run1_1.xpo: TWA-1d of T1"),
                  ("loaded_within_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1")]
         self.assert_twa_verdicts(cases)
+
+    def test_twa_change_after_a_washed_out_peak(self):
+        # A day of 1e6 ug/L, then none; TWA-1d rows at hours 60..62. The model's TWA is a
+        # difference of its integral since the start (1e6 ug/L d), whose last digits a water
+        # step of 900 s (96 a day) may lose: 2.3e-16 * 1e6 * 96 = 2.2e-8 per integral. A change
+        # of 1e-8 after the peak is gone is round-off, one of 1e-6 is not.
+        step = 1 / 24
+        series = [1e6] * 24 + [0.0] * 40
+        grid = [k * step for k in range(len(series) + 1)]
+        brackets = hourly_brackets(grid, [1e6] + series, [])
+        targets = [("T1", 1.0, None, None)]
+        lost = [2.3e-16 * 1e6 * 96] * 3
+        for change, flagged in ((1e-8, False), (-1e-8, False), (1e-6, True), (1e-3, True)):
+            rows = [(60 * step, "d60", [0.0, 0.0]), (61 * step, "d61", [0.0, change]),
+                    (62 * step, "d62", [0.0, change])]
+            verdict = check_twa_steps(Path("run1_1.xpo"), grid, brackets, rows, targets, step,
+                                      lost)
+            self.assertEqual(bool(verdict), flagged, (change, verdict))
+            # Without what the integral may lose, round-off itself is a finding.
+            self.assertTrue(check_twa_steps(Path("run1_1.xpo"), grid, brackets, rows, targets,
+                                            step))
 
     def test_drainage_judged_where_printed(self):
         # A MACRO file carrying substance into a field 10 m wide: the .out must book it, but
