@@ -65,14 +65,38 @@ def ordinal(moment, start):
     return (moment.date() - start.date()).days + 1
 
 
+def exposure_column(folder):
+    """Which of .out's printed segments is the exposure segment (the one the block names,
+    "In segment from A to B m"), as an index into a row's values, or None where .out prints
+    no distance within it (OptOutputDistances may leave it out)."""
+    bounds = re.search(r"In segment from\s+(\S+)\s+to\s+(\S+)\s+m",
+                       read(folder / (RUN_ID + ".sum")))
+    lines = out_lines(folder)
+    for line in lines:
+        words = line.split()
+        if len(words) >= 3 and words[1] == "X":
+            distances = [to_float(w) for w in words[2:]]
+            break
+    else:
+        distances = []
+    if bounds is None or not distances or None in distances:
+        return None
+    low, high = float(bounds.group(1)), float(bounds.group(2))
+    inside = [k for k, x in enumerate(distances) if low - 5e-3 <= x <= high + 5e-3]
+    return inside[-1] if inside else None
+
+
 def out_series(folder, label):
-    """The last segment's values of a per-segment variable of .out: [(date text, moment,
-    value)] in file order."""
+    """The exposure segment's values of a per-segment variable of .out: [(date text, moment,
+    value)] in file order; none where .out does not print that segment."""
     found = []
+    column = exposure_column(folder)
+    if column is None:
+        return found
     for line in out_lines(folder):
         words = line.split()
-        if len(words) >= 4 and words[2] == label:
-            moment, value = parse_day(words[1]), to_float(words[-1])
+        if len(words) >= 4 and words[2] == label and len(words) > 3 + column:
+            moment, value = parse_day(words[1]), to_float(words[3 + column])
             if moment is not None and value is not None:
                 found.append((words[1], moment, value))
     return found

@@ -7,6 +7,7 @@
 #include "../support/param_name.h"
 #include "balance/balance_exposure.h"
 #include "exposure/exposure.h"
+#include "shell/sishell.h"
 
 namespace limnex {
 namespace {
@@ -44,6 +45,22 @@ TEST(MovingWindowTwa, WindowIsEvaluatedOnlyWhileItsOldestHourIsPositive) {
     EXPECT_NEAR(twa.twaMax(1, kTwoDays), 0.5, 1e-12);
     EXPECT_DOUBLE_EQ(twa.dateTwa(1, kTwoDays), kStart + 2.0);
     EXPECT_EQ(twa.dayNr(1, kWeek), 0);
+}
+
+TEST(MovingWindowTwa, ADayOrdinalCountsTheDayItsDateTextNames) {
+    // A shell clock that sums its steps may end the first day a hair before midnight: the row
+    // prints that moment as 02-Jan-2000, so its ordinal is 2, as at midnight itself.
+    for (double offset : {-1e-9, 0.0, 1e-9}) {
+        MovingWindowTwa twa;
+        twa.initialise(1);
+        for (int h = 1; h <= 24; ++h) {
+            twa.sample({1.0});
+            twa.closeHour(kStart + (h == 24 ? 1.0 + offset : h / 24.0), kStart);
+        }
+        EXPECT_EQ(SISHELLLMX::DAYTOSTR(twa.dateTwa(1, kDay)).substr(0, 11), "02-Jan-2000")
+            << offset;
+        EXPECT_EQ(twa.dayNr(1, kDay), 2) << offset;
+    }
 }
 
 TEST(MovingWindowTwa, AWindowAfterOneThatIsSkippedStillSumsItsNewestHours) {

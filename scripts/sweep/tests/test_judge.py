@@ -5,10 +5,10 @@ import unittest
 from pathlib import Path
 
 from sweep.tests.stand_in import StandInCase
-from sweep.judge_exposure import out_series
+from sweep.judge_exposure import exposure_column, out_series
 from sweep.judge_log import check_events
 from sweep.judge_out import check_files_read, negative_in_results, read_out, read_out_values
-from sweep.judge_xpo import in_window
+from sweep.judge_xpo import check_twa_steps, hourly_brackets, in_window
 from sweep.lmx import parse_day, to_float
 
 
@@ -88,6 +88,47 @@ class SweepJudgement(StandInCase):
                  ("loaded_within_twa_never_falls", drift, "own check: run1_1.xpo: TWA-1d of T1")]
         self.assert_twa_verdicts(cases)
 
+    def test_twa_change_after_a_washed_out_peak(self):
+        # A day of 1e6 ug/L, then none; TWA-1d rows at hours 60..62. The model's TWA is a
+        # difference of its integral since the start (1e6 ug/L d), whose last digits a water
+        # step of 900 s (96 a day) may lose: 2.3e-16 * 1e6 * 96 = 2.2e-8 per integral. A change
+        # of 1e-8 after the peak is gone is round-off, one of 1e-6 is not.
+        step = 1 / 24
+        series = [1e6] * 24 + [0.0] * 40
+        grid = [k * step for k in range(len(series) + 1)]
+        brackets = hourly_brackets(grid, [1e6] + series, [])
+        targets = [("T1", 1.0, None, None)]
+        lost = [2.3e-16 * 1e6 * 96] * 3
+        for change, flagged in ((1e-8, False), (-1e-8, False), (1e-6, True), (1e-3, True)):
+            rows = [(60 * step, "d60", [0.0, 0.0]), (61 * step, "d61", [0.0, change]),
+                    (62 * step, "d62", [0.0, change])]
+            verdict = check_twa_steps(Path("run1_1.xpo"), grid, brackets, rows, targets, step,
+                                      lost)
+            self.assertEqual(bool(verdict), flagged, (change, verdict))
+            # Without what the integral may lose, round-off itself is a finding.
+            self.assertTrue(check_twa_steps(Path("run1_1.xpo"), grid, brackets, rows, targets,
+                                            step))
+
+    def test_exposure_segment_read_where_out_prints_it(self):
+        # A ditch of 8 segments of 0.3547 m: the block's segment is the last (2.48 to 2.84 m,
+        # its middle 2.66 m). .out may print all segments, some including it, or only others.
+        cases = [("0.1773 0.5320 0.8867 1.2414 1.5961 1.9508 2.3055 2.6602", 7),
+                 ("0.1773 2.6602 0.5320", 1), ("0.1773 0.5320", None)]
+        for distances, expected in cases:
+            with tempfile.TemporaryDirectory() as tmp:
+                folder = Path(tmp)
+                (folder / "run1.sum").write_text(
+                    "* In segment from     2.48 to     2.84 m in water body\n")
+                values = " ".join("0.%dE-03" % (k + 1) for k in range(len(distances.split())))
+                (folder / "run1.out").write_text(
+                    "    0.000                              X    %s\n"
+                    "    0.042  14-Dec-2003-01h00 ConLiqWatLayCur_Met    %s\n" % (distances,
+                                                                              values))
+                self.assertEqual(exposure_column(folder), expected, distances)
+                series = out_series(folder, "ConLiqWatLayCur_Met")
+                self.assertEqual([v for _, _, v in series],
+                                 [] if expected is None else [(expected + 1) * 1e-4], distances)
+
     def test_drainage_judged_where_printed(self):
         # A MACRO file carrying substance into a field 10 m wide: the .out must book it, but
         # one that prints no segment (OptOutputDistances None) or no print time holds no row.
@@ -138,7 +179,12 @@ class WrappedOutRows(unittest.TestCase):
     def write_out(self, folder, last):
         first = " ".join("0.100000E+01" for _ in range(400))
         rest = " ".join(["0.200000E+01"] * 116 + [last])
+        # Segments of 1 m: their middles, wrapped alike; the block names the last.
+        middles = ["%.4fE+03" % ((k + 0.5) / 1000) for k in range(517)]
+        (folder / "run1.sum").write_text("* In segment from   516.00 to   517.00 m\n")
         (folder / "run1.out").write_text(
+            "    0.000                              X    %s\n   %s\n" % (
+                " ".join(middles[:400]), " ".join(middles[400:])) +
             "* Unit for CntSedTgt is (g.kg-1)\n"
             "    0.021  01-Jan-2000-00h30 CntSedTgt_Sub    %s\n   %s\n"
             "    0.021  01-Jan-2000-00h30 AmaWatLay_Sub   0.208283E+08\n" % (first, rest))
