@@ -333,6 +333,8 @@ class HYDROLOGY {
     // A state whose record the reader would refuse (the fault as the reader names it) stops
     // the hydrology here, where it was computed, naming the date and the inputs behind it.
     [[noreturn]] void unstorableHydrology(const std::string& fault);
+    // Why a Marela pond fell dry where its explicit seepage step overshoots, else empty.
+    std::string seepageOvershoot();
     void printIntervalMean(WATERLAYERPROPERTY& cum, WATERLAYERPROPERTY& buffer,
                            WATERLAYERPROPERTY& prevCum, double& prevStamp, bool& first,
                            PrintSwitch& sw, const char* name, const char* unit, double rateScale,

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "hydrology/hydr.h"
+#include "hydrology/seepage_step.h"
 #include "shell/fortran_format.h"
 #include "shell/fortran_read.h"
 #include "shell/shell_io.h"
@@ -184,14 +185,38 @@ void HYDROLOGY::WRITEHYDFILE() {
             }
         }
     }
-    if (!first && DEPWAT(1) < DEPWATDEFPER())
-        fatal(m_, "WriteHydFile",
-              "Water depth " + fmtFit("f6.3", DEPWAT(1)) + " m in waterbody < depth defining the",
-              "exchanging perimeter of " + fmtFit("f6.3", DEPWATDEFPER()) + " m",
-              "Adjust DepWatDefPer (depth exchanging perimeter) in table WaterBody");
+    if (!first && DEPWAT(1) < DEPWATDEFPER()) {
+        const std::string overshoot = seepageOvershoot();
+        fatal(
+            m_, "WriteHydFile",
+            "Water depth " + fmtFit("f6.3", DEPWAT(1)) + " m in waterbody < depth defining the",
+            "exchanging perimeter of " + fmtFit("f6.3", DEPWATDEFPER()) + " m",
+            overshoot.empty()
+                ? std::string("Adjust DepWatDefPer (depth exchanging perimeter) in table WaterBody")
+                : overshoot);
+    }
     // The record is judged as the later phases will read it.
     if (hydRecord_.empty()) return;
     if (auto fault = hydRecordFault(hydRecord_)) unstorableHydrology(*fault);
+}
+
+// The pond of Marela seeps in explicit hydrology steps: where one step's seepage takes more
+// than the water above DepWatSpgMin, the depth swings past that level, and with a day's step
+// (daily input) far below the bottom. Moving DepWatDefPer cannot help such a run; the seepage
+// coefficient (or a shorter step) can. Empty where the step does not overshoot.
+std::string HYDROLOGY::seepageOvershoot() {
+    using detail::ShortestReal;
+    if (callingProgram(m_) != Marela || OPTWATERSYSTEMTYPE() != Pond) return {};
+    // Seepage alone brings the depth to DepWatSpgMin at the least, unless its step overshoots.
+    if (!(DEPWAT(1) < DEPWATSPGMIN())) return {};
+    const double advised =
+        seepageCoefficientAdvised(DELTIMHYD, COFRATSPGINP(), LENWETPERDEF, WIDWATSYSSUR(1));
+    if (!(advised > 0.0)) return {};
+    const bool daily = optHydInp(m_) == OptInp::Daily;
+    return "Seepage (CofRatSpgInp " + ShortestReal(COFRATSPGINP()) +
+           " d-1) drains more than the water above DepWatSpgMin in a hydrology step of " +
+           ShortestReal(DELTIMHYD) + " s: set CofRatSpgInp to at most " + ShortestReal(advised) +
+           " d-1" + (daily ? " or take OptInp Hourly" : "");
 }
 
 void HYDROLOGY::unstorableHydrology(const std::string& fault) {
