@@ -420,6 +420,9 @@ def twin_not_judged(kind, second):
     # thicker ones, rightly.
     if kind == "split" and "use thicker layers" in error and "should not occur" not in error:
         return "stops: " + classify(error)
+    # A pond whose seepage a day's step cannot follow: the model names the hourly input.
+    if kind == "daily" and "or take OptInp Hourly" in error and "should not occur" not in error:
+        return "stops: " + classify(error)
     if (second / "limnex.ok").exists() or "Negative concentration" not in error or \
             "should not occur" in error:
         return None

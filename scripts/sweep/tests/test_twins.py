@@ -1,11 +1,12 @@
 """Twins of a case that must agree with it."""
 
 import math
+import tempfile
 from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import daily_files, day_means, reach_in_sediment
+from sweep.twins import daily_files, day_means, reach_in_sediment, twin_not_judged
 
 
 class SweepTwins(StandInCase):
@@ -205,6 +206,23 @@ class SweepTwins(StandInCase):
                       {"run1.lmx": air, "run1.q2l": q2l},
                       {"run1.lmx": lmx + "Hourly OptMetInp\n", "run1.q2l": q2l}):
             self.assertIsNone(daily_files(files))
+
+    def test_daily_twin_of_a_pond_a_day_cannot_seep(self):
+        # The daily twin of a strongly seeping pond stops naming the hourly input: not judged.
+        # The same stop without that advice, or of another twin, is a finding.
+        seepage = ("Water depth -1.487 m in waterbody < depth defining the\n"
+                   "exchanging perimeter of  0.000 m\n"
+                   "Seepage (CofRatSpgInp 1.605 d-1) drains more than the water above "
+                   "DepWatSpgMin in a hydrology step of 86400 s: set CofRatSpgInp to at most "
+                   "0.999 d-1 or take OptInp Hourly\n")
+        perimeter = seepage.replace(seepage.split("\n")[2], "Adjust DepWatDefPer (depth "
+                                    "exchanging perimeter) in table WaterBody")
+        for kind, error, judged in (("daily", seepage, False), ("daily", perimeter, True),
+                                    ("split", seepage, True)):
+            with tempfile.TemporaryDirectory() as tmp:
+                (Path(tmp) / "run1.ERR").write_text(error)
+                reason = twin_not_judged(kind, Path(tmp))
+                self.assertEqual(reason is None, judged, (kind, reason))
 
     def test_day_means_of_hourly_rows(self):
         # Hour h of 01-Jan holds h and 2h (mean 11.5 and 23); 02-Jan only half a day (left out);
