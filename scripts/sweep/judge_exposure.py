@@ -5,7 +5,7 @@ period and the concentrations .out prints of the exposure segment."""
 import datetime
 import re
 
-from .lmx import RUN_ID, keyword_value, parse_day, read, to_float
+from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
 from .judge_out import out_lines
 from .judge_sum import month_start
 
@@ -72,7 +72,7 @@ def out_series(folder, label):
     for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and words[2] == label:
-            moment, value = parse_day(words[1]), to_float(words[-1])
+            moment, value = parse_day(words[1]), printed(words[-1])
             if moment is not None and value is not None:
                 found.append((words[1], moment, value))
     return found
@@ -121,6 +121,9 @@ def check_exposure_block(folder, text):
             return "%s: a table of the exposure block not known: %s" % (name, compound)
         current = hourly(out_series(folder, "ConLiqWatLayCur_" + compound), start, run_end,
                          datetime.timedelta(0))
+        # What the rounding of .out's values may have taken off any of them (ug.L-1); an
+        # f-form's decimals are absolute.
+        coarse = 1000 * max([half(c) for c in current or []] + [0.0])
         if kind == "annual":
             years = [str(y) for y in range(start.year, (run_end - datetime.timedelta(
                 seconds=1)).year + 1)]
@@ -141,7 +144,7 @@ def check_exposure_block(folder, text):
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
-                    if abs(value_of(value) - top) > PRINTED * top + 1e-6:
+                    if abs(value_of(value) - top) > PRINTED * top + coarse + 1e-6:
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
                                                                           top)
             continue
@@ -156,7 +159,8 @@ def check_exposure_block(folder, text):
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
                 highest = max(current)
-                if abs(value_of(top[0]) - 1000 * highest) > PRINTED * 1000 * highest + 1e-6:
+                if abs(value_of(top[0]) - 1000 * highest) > PRINTED * 1000 * highest + \
+                        coarse + 1e-6:
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)
             pecs = [r for r in rows if r[0] not in ("Global max", "(incl. suspend.solids")]
@@ -180,7 +184,7 @@ def check_exposure_block(folder, text):
                 if kind == "PECsw" and current is not None:
                     k = int(round((moment - start).total_seconds() / 3600)) - 1
                     held = 1000 * current[k]
-                    if abs(value_of(value) - held) > PRINTED * held + 1e-6:
+                    if abs(value_of(value) - held) > PRINTED * held + coarse + 1e-6:
                         return "%s: %s is %s; .out prints %.4g at %s" % (where, label, value,
                                                                         held, date)
             continue
@@ -190,6 +194,7 @@ def check_exposure_block(folder, text):
                                            "CntSedTgt_") + compound),
                        start, run_end, datetime.timedelta(minutes=30))
         scale, tolerance = (1000.0, PRINTED) if kind == "TWAECsw" else (1e6, SEDIMENT_MEANS)
+        coarse = scale * max([half(c) for c in means or []] + [0.0])
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -204,12 +209,130 @@ def check_exposure_block(folder, text):
                 return found
             if means is not None:
                 width = 24 * n
-                best = max((sum(means[k - width + 1:k + 1]) / width, k)
-                           for k in range(width - 1, len(means)) if means[k - width + 1] > 0)
+                windows = [(sum(means[k - width + 1:k + 1]) / width, k)
+                           for k in range(width - 1, len(means))]
+                # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
+                # window's oldest mean is above zero as printed, any window may be the one.
+                best = max([w for w in windows if means[w[1] - width + 1] > 0] or windows)
                 expected = scale * best[0]
-                if abs(value_of(value) - expected) > tolerance * expected + 1e-6:
+                if abs(value_of(value) - expected) > tolerance * expected + coarse + 1e-6:
                     return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
                                                                            value, expected)
+    return None
+
+
+def lateral_table(folder):
+    """The rows of the table of maximum hourly lateral entries of .sum: [(year, type or None,
+    "Water" or the compound, value text, unit, date text)]."""
+    lines = read(folder / (RUN_ID + ".sum")).split("\n")
+    first = next((k for k, line in enumerate(lines)
+                  if "Maximum hourly fluxes from lateral entries" in line), None)
+    if first is None:
+        return None
+    found = []
+    for line in lines[first + 1:]:
+        if not line.strip():
+            break
+        m = re.match(r"\s+(\d{4})\s+(?:(Drainage|Runoff|Erosion)\s+)?(\S+)\s+(< 1e-6|\S+)\s+"
+                     r"(\S+)\s+(\S+)\s*$", line)
+        if m:
+            found.append(m.groups())
+    return found
+
+
+def loading_records(folder, text):
+    """The hourly (or daily) records of a MACRO or PRZM run's loading files, one per shell
+    step, dated at the step's end: {"Water": [(moment, mm.h-1)], (type, compound, unit):
+    [(moment, value)]}: the drain or run-off water entering (PRZM: its second water flux
+    times RatInfDir added), per compound the mass flux (mg.m-2.hr-1), its concentration in the
+    water (ug.L-1) and, PRZM, the erosion flux."""
+    loa = keyword_value(text, "OptLoa")
+    kind = {"MACRO": "Drainage", "PRZM": "Runoff"}.get(loa)
+    files = [row.split()[0] for row in table_rows(text, "Soil") if row.split()]
+    if kind is None or not files:
+        return None
+    share = to_float(keyword_value(text, "RatInfDir") or "0") or 0.0
+    found = {}
+    for k, name in enumerate(files):
+        compound, records = None, []
+        for line in read(folder / name).split("\n"):
+            m = re.match(r"\*\s+(?:Compound\s*:|Chemical:)\s*(\S+)", line)
+            if m:
+                compound = m.group(1)
+            words = line.split()
+            if not words or line.startswith(("*", "#", "$")):
+                continue
+            moment = parse_day(words[0])
+            values = [to_float(w) for w in words[1:]]
+            if moment is None or None in values or len(values) < (5 if loa == "PRZM" else 2):
+                return None
+            water = values[0] + (values[4] * share if loa == "PRZM" else 0.0)
+            records.append((moment, water, values[1], values[3] if loa == "PRZM" else None))
+        if k == 0:
+            found["Water"] = [(moment, water) for moment, water, _, _ in records]
+        if compound is None:
+            return None
+        found[(kind, compound, "mg.m-2.hr-1")] = [(m, mass) for m, _, mass, _ in records]
+        found[(kind, compound, "ug.L-1")] = [(m, 1000 * mass / water if water > 0 else 0.0)
+                                             for m, water, mass, _ in records]
+        if loa == "PRZM":
+            found[("Erosion", compound, "mg.m-2.hr-1")] = [(m, e) for m, _, _, e in records]
+    return found
+
+
+def step_ranges(series, ramped):
+    """Per step of a record series: (start, end, least, most) of the value within the step.
+    A ramped flux (the substance's, per water step from the record before, the first from 0)
+    passes between the two records; the water holds its record all the step."""
+    found, before, previous = [], None, 0.0
+    for moment, value in series:
+        start = moment - (moment - before if before else datetime.timedelta(hours=1))
+        low, high = (min(previous, value), max(previous, value)) if ramped else (value, value)
+        found.append((start, moment, low, high))
+        before, previous = moment, value
+    return found
+
+
+def check_lateral_values(folder, text):
+    """Each yearly maximum of the lateral entries of a MACRO or PRZM run under a variable
+    flow (which reads the files) against the files' records of the steps in its year: the
+    water's the largest record; a compound's mass flux, its concentration in the water and
+    its erosion flux pass per water step from the record before to the step's own (the first
+    step from 0), sampled at half a water step: at most the largest that passes, at least the
+    largest mean of two records in a row. Dated within a step whose values reach it."""
+    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
+            text, "CallingProgram") == "SORAM":
+        return None
+    rows = lateral_table(folder)
+    records = loading_records(folder, text)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if not rows or not records or start is None or end is None:
+        return None
+    run_end = end + datetime.timedelta(days=1)
+    for year, kind, what, value, unit, date in rows:
+        series = records.get("Water" if kind is None else (kind, what, unit))
+        if series is None:
+            continue
+        ranged = [r for r in step_ranges(series, kind is not None) if r[1] <= run_end]
+        begin = datetime.datetime(int(year), 1, 1)
+        finish = datetime.datetime(int(year) + 1, 1, 1)
+        # The step that ends at midnight on 1 January may count for either year.
+        inside = [r for r in ranged if begin < r[0] and r[1] < finish]
+        touching = [r for r in ranged if begin <= r[1] and r[0] <= finish]
+        shown = printed(value) if not value.startswith("<") else None
+        number, rounding = (0.0, 1e-6) if shown is None else (shown, 1.01 * half(shown))
+        least = max([(low + high) / 2 for _, _, low, high in inside] + [0.0])
+        most = max([high for _, _, _, high in touching] + [0.0])
+        where = "%s.sum: lateral entries of %s in %s (%s)" % (RUN_ID, what, year, unit)
+        if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
+            return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
+        moment = parse_day(date)
+        if shown is not None and shown > 0 and not any(
+                low - rounding <= number <= high + rounding and
+                r0 - datetime.timedelta(hours=1) < moment <= r1 for r0, r1, low, high in touching):
+            return "%s: %s dated %s, no step of the loading files reaches it then" % (
+                where, value, date)
     return None
 
 

@@ -5,8 +5,9 @@ import bisect
 import datetime
 import re
 
-from .lmx import RUN_ID, fmt, keyword_value, parse_day, read, table_rows, to_float
-from .judge_out import steps_per_day_at_most, water_steps
+from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, printed, read, scaled,
+                  table_rows, to_float)
+from .judge_out import out_digits, steps_per_day_at_most, water_steps
 from .judge_sum import check_twa_maxima
 
 
@@ -147,9 +148,9 @@ def out_concentrations(folder, compound):
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), to_float(words[3])
+            moment, value = parse_day(words[1]), printed(words[3])
             if moment is not None and value is not None:
-                found[moment] = 1000 * value
+                found[moment] = scaled(value, 1000)
     return found
 
 
@@ -160,15 +161,15 @@ PRINTED = 5e-4
 def check_xpo_concentrations(folder, text):
     """The concentration column of every .xpo against ConLiqWatNLAvg of .out at the same
     moments (the same average of the target stretch), to the digits printed."""
-    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
-    relative = PRINTED + (0.5 * 10.0 ** (1 - int(m.group(1))) if m else PRINTED)
+    relative = PRINTED + out_digits(text)
     for compound, path in zip(compounds_of(text), xpo_files(folder)):
         printed = out_concentrations(folder, compound)
         for _, date, values in read_xpo(path)[1]:
             other = printed.get(parse_day(date))
             if other is None or not values or values[0] is None:
                 continue
-            if abs(values[0] - other) > relative * max(abs(values[0]), abs(other)) + 1e-12:
+            if abs(values[0] - other) > relative * max(abs(values[0]), abs(other)) + \
+                    1.01 * half(other) + 1e-12:
                 return "%s: ConWatTgt at %s is %.4g; .out prints ConLiqWatNLAvg_%s %.4g" % (
                     path.name, date, values[0], compound, other)
     return None
@@ -195,7 +196,9 @@ def hourly_brackets(times, values, loads, first=None):
             brackets.append(None)
         else:
             a, b = values[k - 1], values[k]
-            brackets.append((min(a, b) * dt, max(a, b) * dt))
+            # Each end as printed may lie half a unit of its last digit from the water's.
+            rounding = max(half(a), half(b))
+            brackets.append(((min(a, b) - rounding) * dt, (max(a, b) + rounding) * dt))
     return brackets
 
 
@@ -314,7 +317,8 @@ def check_twa(folder, text):
                               <= time]
                     top = max([abs(c) for c in window] + [abs(expected)])
                     allowed = (0.01 * max(abs(expected), abs(twa)) + slack(time - p, time) / p
-                               + 1e-3 * top + 1e-9 + 2.3e-16 * peak * per_day)
+                               + 1e-3 * top + 1e-9 + 2.3e-16 * peak * per_day +
+                               1.01 * max([half(c) for c in window] + [0.0]))
                     if abs(twa - expected) > allowed:
                         return ("%s: TWA-%sd of %s at %s is %.4g; the concentrations of the run "
                                 "give %.4g" % (path.name, fmt(p), name, date, twa, expected))
