@@ -6,7 +6,7 @@ import datetime
 import re
 
 from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
-from .judge_out import out_lines
+from .judge_out import out_lines, out_number
 from .judge_sum import month_start
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
@@ -69,10 +69,11 @@ def out_series(folder, label):
     """The last segment's values of a per-segment variable of .out: [(date text, moment,
     value)] in file order."""
     found = []
+    number = out_number(folder)
     for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and words[2] == label:
-            moment, value = parse_day(words[1]), printed(words[-1])
+            moment, value = parse_day(words[1]), number(words[-1])
             if moment is not None and value is not None:
                 found.append((words[1], moment, value))
     return found

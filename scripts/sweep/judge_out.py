@@ -15,6 +15,18 @@ from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_ro
 NON_NEGATIVE_OUT = re.compile(r"^(Con|Cnt|DepWat$|AmaWatLay_|AmaSed_|AmaLiq|AmaSor)")
 
 
+def fixed_form(text):
+    """Whether RealFormat is an f-form: .out then prints absolute decimals."""
+    return re.match(r"\s*[fF]", keyword_value(text, "RealFormat") or "") is not None
+
+
+def out_number(folder):
+    """The reader of .out's numbers with the half unit of their last digit, for the
+    RealFormat of the run in folder."""
+    fixed = fixed_form(read(folder / (RUN_ID + ".lmx")))
+    return lambda word: printed(word, fixed)
+
+
 def out_lines(folder):
     """The lines of .out with every row whole: a row of more than 400 values (segments) goes
     on in records of numbers only, which are joined to the row they continue."""
@@ -169,13 +181,14 @@ def check_out_balances(folder):
     # Row by row the exchange is judged where both sides have booked the same steps (the
     # model's own check compares them at the end of each sediment step).
     judge_exchange = sediment_steps_end_at_prints(text)
+    number = out_number(folder)
     times = {}
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and not line.startswith("*") and words[2].startswith("Ama"):
             name, _, compound = words[2].partition("_")
             # Keyed by the date: a time of DateFormat Years repeats within a day.
-            times.setdefault(words[1], {}).setdefault(compound, {})[name] = printed(words[3])
+            times.setdefault(words[1], {}).setdefault(compound, {})[name] = number(words[3])
     # Each balance is judged against the largest mass or term of its kind in the run: a mass
     # that has washed out keeps the rounding of what passed through it.
     largest = {}
@@ -225,10 +238,11 @@ def read_out(folder):
     """The rows of .out: {(time, name): [values]}; a sediment variable's values of every
     segment printed, in order, without the segment that leads each of its rows."""
     found = {}
+    number = out_number(folder)
     for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
-            values = [printed(w) for w in words[3:]]
+            values = [number(w) for w in words[3:]]
             if words[2].partition("_")[0] in SEDIMENT_LAYERS and re.fullmatch(r"\d+", words[3]):
                 found.setdefault((words[1], words[2]), []).extend(values[1:])
             else:
@@ -254,6 +268,7 @@ def out_values(folder):
 
 def read_out_values(folder):
     found = {}
+    number = out_number(folder)
     for line in out_lines(folder):
         words = line.split()
         if len(words) < 4 or line.startswith("*") or not re.match(r"[A-Za-z]", words[2]):
@@ -263,7 +278,7 @@ def read_out_values(folder):
         segment = None
         if name in SEDIMENT_LAYERS and re.fullmatch(r"\d+", rest[0]):
             segment, rest = int(rest[0]), rest[1:]
-        found[(words[1], name, compound, segment)] = [printed(w) for w in rest]
+        found[(words[1], name, compound, segment)] = [number(w) for w in rest]
     return found
 
 

@@ -5,7 +5,7 @@ import datetime
 import re
 
 from .lmx import RUN_ID, half, keyword_value, parse_day, read, scaled, table_rows, to_float
-from .lmx import printed as printed_number
+from .judge_out import out_number
 
 
 def sum_twa_rows(folder):
@@ -424,10 +424,11 @@ def check_yearly_peaks(folder, text, periods, years, index):
     last = parse_day((keyword_value(text, "EndTimPrdTgt") or "") + "-2000")
     label = "ConLiqWatNLAvg_" + compounds[index]
     printed = []
+    number = out_number(folder)
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), printed_number(words[3])
+            moment, value = parse_day(words[1]), number(words[3])
             if moment is not None and value is not None:
                 printed.append((moment, scaled(value, 1000)))
     if not printed or first is None or last is None:

@@ -7,7 +7,7 @@ import re
 
 from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, printed, read, scaled,
                   table_rows, to_float)
-from .judge_out import out_digits, steps_per_day_at_most, water_steps
+from .judge_out import out_digits, out_number, steps_per_day_at_most, water_steps
 from .judge_sum import check_twa_maxima
 
 
@@ -145,10 +145,11 @@ def out_concentrations(folder, compound):
     """ConLiqWatNLAvg of the compound in .out (ug/L, as the .xpo prints it): {moment: value}."""
     found = {}
     label = "ConLiqWatNLAvg_" + compound
+    number = out_number(folder)
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), printed(words[3])
+            moment, value = parse_day(words[1]), number(words[3])
             if moment is not None and value is not None:
                 found[moment] = scaled(value, 1000)
     return found

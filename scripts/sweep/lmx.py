@@ -96,9 +96,10 @@ class Printed(float):
 
 
 @functools.lru_cache(maxsize=200000)
-def printed(word):
+def printed(word, fixed=True):
     """The number of a word as the model prints it with the half unit of its last digit, or
-    None."""
+    None. A zero of an e- or g-form (fixed False) is exact: those forms show the digits of
+    any value that is not zero; a zero of an f-form holds what lies below its decimals."""
     value = to_float(word)
     if value is None:
         return None
@@ -107,7 +108,8 @@ def printed(word):
     decimals = len(mantissa.partition(".")[2])
     power = int(exponent.lstrip("eEdD")) if exponent else 0
     number = Printed(value)
-    number.half = 0.5 * 10.0 ** (power - decimals)
+    number.half = 0.0 if value == 0 and (exponent or not fixed) else \
+        0.5 * 10.0 ** (power - decimals)
     return number
 
 
