@@ -242,15 +242,13 @@ def lateral_table(folder):
 
 
 def loading_records(folder, text):
-    """The hourly (or daily) records of a MACRO or PRZM run's loading files, one per shell
-    step, dated at the step's end: {"Water": [(moment, mm.h-1)], (type, compound, unit):
-    [(moment, value)]}: the drain or run-off water entering (PRZM: its second water flux
-    times RatInfDir added), per compound the mass flux (mg.m-2.hr-1), its concentration in the
-    water (ug.L-1) and, PRZM, the erosion flux."""
+    """The records of a MACRO or PRZM run's loading files, one per shell step, dated at the
+    step's end: {"Water": [(moment, mm.h-1)], compound: [(moment, water, mass flux, erosion
+    flux or None)]}. The water is the drain or run-off water entering (PRZM: its second
+    water flux times RatInfDir added); the fluxes in mg.m-2.hr-1."""
     loa = keyword_value(text, "OptLoa")
-    kind = {"MACRO": "Drainage", "PRZM": "Runoff"}.get(loa)
     files = [row.split()[0] for row in table_rows(text, "Soil") if row.split()]
-    if kind is None or not files:
+    if loa not in ("MACRO", "PRZM") or not files:
         return None
     share = to_float(keyword_value(text, "RatInfDir") or "0") or 0.0
     found = {}
@@ -273,34 +271,60 @@ def loading_records(folder, text):
             found["Water"] = [(moment, water) for moment, water, _, _ in records]
         if compound is None:
             return None
-        found[(kind, compound, "mg.m-2.hr-1")] = [(m, mass) for m, _, mass, _ in records]
-        found[(kind, compound, "ug.L-1")] = [(m, 1000 * mass / water if water > 0 else 0.0)
-                                             for m, water, mass, _ in records]
-        if loa == "PRZM":
-            found[("Erosion", compound, "mg.m-2.hr-1")] = [(m, e) for m, _, _, e in records]
+        found[compound] = records
     return found
 
 
-def step_ranges(series, ramped):
-    """Per step of a record series: (start, end, least, most) of the value within the step.
-    A ramped flux (the substance's, per water step from the record before, the first from 0)
-    passes between the two records; the water holds its record all the step."""
-    found, before, previous = [], None, 0.0
-    for moment, value in series:
-        start = moment - (moment - before if before else datetime.timedelta(hours=1))
-        low, high = (min(previous, value), max(previous, value)) if ramped else (value, value)
-        found.append((start, moment, low, high))
-        before, previous = moment, value
+def lateral_steps(records, kind, compound, unit, steps=None):
+    """Per shell step of the loading files: (start, end, least, most) of the largest value
+    of a row of the lateral maxima the step's water steps give. The water holds its record
+    all the step. A substance flux is taken at the start of each water step (the explicit
+    scheme's level): the first at the record before (0 before the first), each later one a
+    step's share further towards the step's own record, which the next step starts at; its
+    concentration is that flux over the step's water. Where the water steps per shell step
+    are known (steps), least and most are that largest value; else it lies between the
+    first one and the larger record."""
+    if kind is None:
+        series = [(m, w, w, 1.0) for m, w in records.get("Water", [])]
+    elif compound not in records:
+        return None
+    else:
+        series, previous = [], (0.0, 0.0)
+        for moment, water, mass, eroded in records[compound]:
+            flux = (previous[1], eroded) if kind == "Erosion" else (previous[0], mass)
+            scale = (1000 / water if water > 0 else 0.0) if unit == "ug.L-1" else 1.0
+            series.append((moment, flux[0], flux[1], scale))
+            previous = (mass, eroded or 0.0)
+    found, before = [], None
+    for moment, first, last, scale in series:
+        start = before if before else moment - datetime.timedelta(hours=1)
+        if steps:
+            top = max(first, first + (steps - 1) / steps * (last - first))
+            least, most = top, top
+        else:
+            least, most = first, max(first, last)
+        found.append((start, moment, scale * least, scale * most))
+        before = moment
     return found
+
+
+def water_steps_per_step(text, records):
+    """The water steps in a shell step of the loading files where the input sets them
+    (OptTimStp Input) and they divide it, else None."""
+    step = to_float(keyword_value(text, "TimStpWat") or "")
+    water = records.get("Water", [])
+    if keyword_value(text, "OptTimStp") != "Input" or not step or len(water) < 2:
+        return None
+    count = (water[1][0] - water[0][0]).total_seconds() / step
+    return int(round(count)) if abs(count - round(count)) < 1e-6 and count >= 1 else None
 
 
 def check_lateral_values(folder, text):
     """Each yearly maximum of the lateral entries of a MACRO or PRZM run under a variable
-    flow (which reads the files) against the files' records of the steps in its year: the
-    water's the largest record; a compound's mass flux, its concentration in the water and
-    its erosion flux pass per water step from the record before to the step's own (the first
-    step from 0), sampled at half a water step: at most the largest that passes, at least the
-    largest mean of two records in a row. Dated within a step whose values reach it."""
+    flow (which reads the files) against the files' records of the steps in its year (the
+    step that ends at midnight on 1 January counted for either): the water's the largest
+    record; a compound's mass flux, its concentration in the water and its erosion flux the
+    largest their water steps take (lateral_steps). Dated within a step that reaches it."""
     if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
             text, "CallingProgram") == "SORAM":
         return None
@@ -311,11 +335,12 @@ def check_lateral_values(folder, text):
     if not rows or not records or start is None or end is None:
         return None
     run_end = end + datetime.timedelta(days=1)
+    per_step = water_steps_per_step(text, records)
     for year, kind, what, value, unit, date in rows:
-        series = records.get("Water" if kind is None else (kind, what, unit))
-        if series is None:
+        steps = lateral_steps(records, kind, what, unit, per_step)
+        if steps is None:
             continue
-        ranged = [r for r in step_ranges(series, kind is not None) if r[1] <= run_end]
+        ranged = [r for r in steps if r[1] <= run_end]
         begin = datetime.datetime(int(year), 1, 1)
         finish = datetime.datetime(int(year) + 1, 1, 1)
         # The step that ends at midnight on 1 January may count for either year.
@@ -323,15 +348,16 @@ def check_lateral_values(folder, text):
         touching = [r for r in ranged if begin <= r[1] and r[0] <= finish]
         shown = printed(value) if not value.startswith("<") else None
         number, rounding = (0.0, 1e-6) if shown is None else (shown, 1.01 * half(shown))
-        least = max([(low + high) / 2 for _, _, low, high in inside] + [0.0])
+        least = max([low for _, _, low, _ in inside] + [0.0])
         most = max([high for _, _, _, high in touching] + [0.0])
         where = "%s.sum: lateral entries of %s in %s (%s)" % (RUN_ID, what, year, unit)
         if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
             return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
         moment = parse_day(date)
+        # Dated at the end of the water step that gave it, within its shell step.
         if shown is not None and shown > 0 and not any(
-                low - rounding <= number <= high + rounding and
-                r0 - datetime.timedelta(hours=1) < moment <= r1 for r0, r1, low, high in touching):
+                number <= high + rounding and r0 - datetime.timedelta(hours=1) < moment <= r1
+                for r0, r1, _, high in touching):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
                 where, value, date)
     return None
