@@ -336,6 +336,20 @@ def check_lateral_values(folder, text):
         return None
     run_end = end + datetime.timedelta(days=1)
     per_step = water_steps_per_step(text, records)
+    kinds = (("Drainage", "mg.m-2.hr-1"), ("Drainage", "ug.L-1")) if keyword_value(
+        text, "OptLoa") == "MACRO" else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
+                                         ("Erosion", "mg.m-2.hr-1"))
+    years = range(start.year, (run_end - datetime.timedelta(seconds=1)).year + 1)
+    # Per year, in the order of table compounds, the rows of each compound a file supplies.
+    order = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    supplied = sorted((c for c in records if c != "Water"),
+                      key=lambda c: order.index(c) if c in order else len(order))
+    wanted = [(str(y), kind, compound, unit) for y in years for compound in supplied
+              for kind, unit in kinds]
+    held = [(year, kind, what, unit) for year, kind, what, _, unit, _ in rows if kind]
+    if held != wanted:
+        return "%s.sum: lateral entries %s; the loading files' compounds ask for %s" % (
+            RUN_ID, ", ".join(" ".join(r) for r in held), ", ".join(" ".join(r) for r in wanted))
     for year, kind, what, value, unit, date in rows:
         steps = lateral_steps(records, kind, what, unit, per_step)
         if steps is None:
