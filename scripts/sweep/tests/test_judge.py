@@ -47,8 +47,12 @@ class SweepJudgement(StandInCase):
     def test_event_table_holds_the_loadings_then_the_profile_dates(self):
         text = ("DriftOnly OptLoa\ntable Loadings\n05-Jan-2000 Drift 12.5 0 100\nend_table\n"
                 "table HorizontalProfiles\n03-Jan-2000\n06-Jan-2000-06h00\nend_table\n")
-        drift = "05-Jan-2000       12.50           0.000           100.0           0.000"
-        profile = "%s       0.000           0.000           0.000           4.000"
+        # The rows as the model writes them: the date, deposition, stretch, option (1 a
+        # drift, 4 a profile), the mass applied on the field and its crop cover.
+        drift = ("05-Jan-2000       12.50           0.000           100.0           1.000"
+                 "           0.000           0.000")
+        profile = ("%s       0.000           0.000           0.000           4.000"
+                   "           0.000           0.000")
         folder = Path(self.tmp.name) / "events"
         folder.mkdir()
         for rows, expected in (
@@ -56,7 +60,8 @@ class SweepJudgement(StandInCase):
                 ([drift, profile % "03-Jan-2000"], "run1.log: 2 rows in the event table for 1 "
                                                    "loadings and 2 profiles"),
                 ([drift, profile % "03-Jan-2000", profile % "07-Jan-2000"],
-                 "run1.log: profile 2 is the row 07-Jan-2000 0.0 0.0 0.0, its date 06-Jan-2000")):
+                 "run1.log: profile 2 is the row 07-Jan-2000 0.0 0.0 0.0 4.0 0.0 0.0, its date "
+                 "06-Jan-2000")):
             (folder / "run1.log").write_text("\n".join(["Event table :"] + rows + ["-" * 80]))
             self.assertEqual(check_events(folder, text), expected)
 
