@@ -101,12 +101,14 @@ def wanted_events(folder, text):
     """The loading events of the run: [(moment, deposition, start, end, option, mass,
     cover)]: every drift of table Loadings (OptLoa DriftOnly, option 1), or one per
     application record of the loading file (MACRO, PRZM, KORVA), dated there, with the
-    deposition and stretch of the row of table Loadings of its number; None where they are not
-    known."""
+    deposition and stretch of the row of table Loadings of its number, or none (SORAM); None
+    where they are not known."""
     loa = keyword_value(text, "OptLoa")
     rows = loadings(text)
     if loa == "DriftOnly":
         return [row + (1, 0.0, 0.0) for row in rows]
+    if loa == "SORAM":
+        return []  # the greenhouse's loads enter as a flux: no loading events
     if loa not in FILE_EVENTS:
         return None
     applied = applications(folder, text)
