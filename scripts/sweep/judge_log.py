@@ -62,8 +62,8 @@ def applications(folder, text):
     """The application records of the loading file a MACRO, PRZM or KORVA run takes its
     event times from (the first file of table Soil, or <run id>_1.k2l): [(moment, mass,
     crop cover or None)], None where the file gives no count of them. The count follows
-    NumApp; MACRO and PRZM list the records from the next line that starts with "#",
-    KORVA on the lines after the line that follows its count."""
+    NumApp; after the line that follows it MACRO and PRZM list the records from the first
+    line that starts with "#", KORVA on the next lines."""
     loa = keyword_value(text, "OptLoa")
     name = RUN_ID + "_1.k2l" if loa == "KORVA" else next(
         (row.split()[0] for row in table_rows(text, "Soil") if row.split()), None)
@@ -77,7 +77,7 @@ def applications(folder, text):
     number = int(to_float(lines[count].split()[-1]) or 0)
     found = []
     first = count + 2 if loa == "KORVA" else next(
-        (k for k in range(count + 1, len(lines)) if lines[k].startswith("#")), len(lines))
+        (k for k in range(count + 2, len(lines)) if lines[k].startswith("#")), len(lines))
     for line in lines[first:first + number]:
         words = line.split()
         date = words[2] if len(words) > 3 else ""
