@@ -275,7 +275,7 @@ def loading_records(folder, text):
     return found
 
 
-def lateral_steps(records, kind, compound, unit, steps=None):
+def lateral_steps(records, kind, compound, unit, start, steps=None):
     """Per shell step of the loading files: (start, end, least, most) of the largest value
     of a row of the lateral maxima the step's water steps give. The water holds its record
     all the step. A substance flux is taken at the start of each water step (the explicit
@@ -283,7 +283,7 @@ def lateral_steps(records, kind, compound, unit, steps=None):
     step's share further towards the step's own record, which the next step starts at; its
     concentration is that flux over the step's water. Where the water steps per shell step
     are known (steps), least and most are that largest value; else it lies between the
-    first one and the larger record."""
+    first one and the larger record. The first step starts with the run (start)."""
     if kind is None:
         series = [(m, w, w, 1.0) for m, w in records.get("Water", [])]
     elif compound not in records:
@@ -295,27 +295,27 @@ def lateral_steps(records, kind, compound, unit, steps=None):
             scale = (1000 / water if water > 0 else 0.0) if unit == "ug.L-1" else 1.0
             series.append((moment, flux[0], flux[1], scale))
             previous = (mass, eroded or 0.0)
-    found, before = [], None
+    found, before = [], start
     for moment, first, last, scale in series:
-        start = before if before else moment - datetime.timedelta(hours=1)
         if steps:
             top = max(first, first + (steps - 1) / steps * (last - first))
             least, most = top, top
         else:
             least, most = first, max(first, last)
-        found.append((start, moment, scale * least, scale * most))
+        found.append((before, moment, scale * least, scale * most))
         before = moment
     return found
 
 
-def water_steps_per_step(text, records):
+def water_steps_per_step(text, records, start):
     """The water steps in a shell step of the loading files where the input sets them
-    (OptTimStp Input) and they divide it, else None."""
-    step = to_float(keyword_value(text, "TimStpWat") or "")
+    (OptTimStp Input; daily input fixes them at 600 s) and they divide it, else None."""
+    daily = keyword_value(text, "OptInp") == "Daily"
+    step = 600.0 if daily else to_float(keyword_value(text, "TimStpWat") or "")
     water = records.get("Water", [])
-    if keyword_value(text, "OptTimStp") != "Input" or not step or len(water) < 2:
+    if not daily and keyword_value(text, "OptTimStp") != "Input" or not step or not water:
         return None
-    count = (water[1][0] - water[0][0]).total_seconds() / step
+    count = (water[0][0] - start).total_seconds() / step  # the first record's shell step
     return int(round(count)) if abs(count - round(count)) < 1e-6 and count >= 1 else None
 
 
@@ -335,7 +335,7 @@ def check_lateral_values(folder, text):
     if not rows or not records or start is None or end is None:
         return None
     run_end = end + datetime.timedelta(days=1)
-    per_step = water_steps_per_step(text, records)
+    per_step = water_steps_per_step(text, records, start)
     kinds = (("Drainage", "mg.m-2.hr-1"), ("Drainage", "ug.L-1")) if keyword_value(
         text, "OptLoa") == "MACRO" else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
                                          ("Erosion", "mg.m-2.hr-1"))
@@ -351,7 +351,7 @@ def check_lateral_values(folder, text):
         return "%s.sum: lateral entries %s; the loading files' compounds ask for %s" % (
             RUN_ID, ", ".join(" ".join(r) for r in held), ", ".join(" ".join(r) for r in wanted))
     for year, kind, what, value, unit, date in rows:
-        steps = lateral_steps(records, kind, what, unit, per_step)
+        steps = lateral_steps(records, kind, what, unit, start, per_step)
         if steps is None:
             continue
         ranged = [r for r in steps if r[1] <= run_end]
