@@ -660,12 +660,23 @@ def check_out_against_sum(folder, text):
     return None
 
 
+def sediment_steps_as_water(text):
+    """Whether the input's sediment steps are no longer than its water steps (steps of the
+    input under hourly input; the model's own steps are judged as they come)."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return True
+    water, sediment = (to_float(keyword_value(text, k) or "") for k in ("TimStpWat",
+                                                                          "TimStpSed"))
+    return water is None or sediment is None or sediment <= water
+
+
 def check_out_current(folder, text):
     """The current concentrations of .out: the target stretch's average ConLiqWatNLAvg the
     mean of the segments' ConLiqWatLayCur where the stretch is the whole water body of equal
     segments under a constant flow; and under a constant flow each segment's mean over a
     print hour ConLiqWatLay between its ConLiqWatLayCur at the hour's ends (the water moves
-    monotonically within such an hour) where no loading of table Loadings falls within it."""
+    monotonically within such an hour) where no loading of table Loadings falls within it and
+    no sediment step of the input is longer than its water step."""
     rows = out_values(folder)
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
     length = to_float(body[0][0]) if body and body[0] else None
@@ -676,8 +687,11 @@ def check_out_current(folder, text):
     loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
     # Under a variable flow the water may dip far within an hour (9201 case 52: to a fifth of
     # both ends): the hour's mean is judged under a constant flow only.
+    # Sediment steps longer than the water's book their exchange with the water at their
+    # ends: the water then moves in a sawtooth within the hour (9604 case 32: 5 % below both
+    # ends, sediment steps of 300 s, water steps of 60 s).
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
-        text, "OptFloWat") == "Constant"
+        text, "OptFloWat") == "Constant" and sediment_steps_as_water(text)
     peaks = {}
     for (date, name, compound, _), values in rows.items():
         if name == "ConLiqWatNLAvg" and whole:
@@ -695,6 +709,7 @@ def check_out_current(folder, text):
         ends = [moment - datetime.timedelta(minutes=30), moment + datetime.timedelta(minutes=30)]
         if any(load is not None and ends[0] <= load <= ends[1] for load in loads):
             continue
+
         stamps = [e.strftime("%d-%b-%Y") + ("" if e.hour == 0 else e.strftime("-%Hh00"))
                   for e in ends]
         before, after = (rows.get((s, "ConLiqWatLayCur", compound, None)) for s in stamps)

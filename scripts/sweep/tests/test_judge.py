@@ -7,7 +7,8 @@ from pathlib import Path
 from sweep.tests.stand_in import StandInCase
 from sweep.judge_exposure import check_lateral_values, out_series
 from sweep.judge_log import check_events
-from sweep.judge_out import (check_files_read, check_out_amounts, check_out_hydrology,
+from sweep.judge_out import (check_files_read, check_out_amounts, check_out_current,
+                             check_out_hydrology,
                              check_out_radiation, check_radiation_records, negative_in_results,
                              read_out, read_out_values, tem_records)
 from sweep.judge_xpo import in_window
@@ -362,3 +363,23 @@ class LoadingFiles(unittest.TestCase):
                 write(self.folder, {"drain.m2l": self.DRAIN, "run1.sum": table % tuple(values)})
                 found = check_lateral_values(self.folder, self.TEXT)
                 assert_finding(self, found, expected)
+
+
+class HourlyMeans(unittest.TestCase):
+    def test_mean_between_its_ends_where_sediment_steps_are_no_longer(self):
+        # 9604 case 32, segment 1: the hour to 02h00 means 0.005536 g.m-3 while its ends hold
+        # 0.00582 and 0.00601, 4.9 % below the lower (0.4 % allowed). Sediment steps of 300 s
+        # book their exchange every fifth water step of 60 s: the water moves in a sawtooth
+        # and the mean is not judged; with equal steps it is a finding.
+        text = ("01-Jan-2000 TimStart\nHour OptDelTimPrn\nConstant OptFloWat\nInput OptTimStp\n"
+                "60 TimStpWat\n%s TimStpSed\ne14.6 RealFormat\ntable Loadings\nend_table\n")
+        out = ("    0.042  01-Jan-2000-01h00 ConLiqWatLayCur_Met    0.581993E-02\n"
+               "    0.062  01-Jan-2000-01h30 ConLiqWatLay_Met    0.553600E-02\n"
+               "    0.083  01-Jan-2000-02h00 ConLiqWatLayCur_Met    0.601037E-02\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for sediment, expected in (("300", None), ("60", "run1.out: ConLiqWatLay_Met over "
+                                                             "the hour to 01-Jan-2000-02h00")):
+                with self.subTest(sediment=sediment):
+                    write(folder, {"run1.lmx": text % sediment, "run1.out": out})
+                    assert_finding(self, check_out_current(folder, text % sediment), expected)
