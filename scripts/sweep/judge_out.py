@@ -566,8 +566,8 @@ def check_radiation_records(records):
             continue  # monthly weather: the water temperature alone
         short, depth, sediment, up = (values[names[n]] for n in (
             "FleRadShoDow", "AvgDepWat", "FleRadShoDowSed", "FleRadShoUpw"))
-        if depth <= 0:
-            continue
+        if depth <= 0 or 0.55 * math.exp(-4.25 * (depth + half(depth))) < 1e-200:
+            continue  # no light reaches so deep a bottom: the albedo is not to be told
         expected = radiation_up(short, depth, sediment)
         # Linear in S and in what the sediment takes; the depth's rounding by its ends.
         e1, e2 = math.exp(-4.25 * depth), math.exp(-1000 * depth)
