@@ -5,7 +5,7 @@ import unittest
 from pathlib import Path
 
 from sweep.tests.stand_in import StandInCase
-from sweep.judge_exposure import check_lateral_values, out_series
+from sweep.judge_exposure import check_exposure_block, check_lateral_values, out_series
 from sweep.judge_log import check_events
 from sweep.judge_out import (check_files_read, check_out_amounts, check_out_current,
                              check_out_hydrology,
@@ -266,7 +266,9 @@ class VelocityAndRadiation(unittest.TestCase):
                   "run1.tem: FleRadShoUpw at 01-Jan-2000-12h00 is 10.7224"),
                  (("01-Jan-2000-02h00", "0.5000", "36.1111", "0.0000", "36.1111"), None),
                  (("01-Jan-2000-02h00", "0.5000", "36.1111", "0.0000", "34.3055"),
-                  "run1.tem: FleRadShoUpw at 01-Jan-2000-02h00")]
+                  "run1.tem: FleRadShoUpw at 01-Jan-2000-02h00"),
+                 # 200 m deep: no light reaches the bottom, the albedo is not to be told.
+                 (("01-Jan-2000-12h00", "200.0000", "100.0000", "0.0000", "6.0000"), None)]
         for record, expected in cases:
             with self.subTest(record=record):
                 write(self.folder, {"run1.tem": self.tem([record])})
@@ -383,3 +385,27 @@ class HourlyMeans(unittest.TestCase):
                 with self.subTest(sediment=sediment):
                     write(folder, {"run1.lmx": text % sediment, "run1.out": out})
                     assert_finding(self, check_out_current(folder, text % sediment), expected)
+
+
+class SedimentWindows(unittest.TestCase):
+    def test_a_window_whose_oldest_mean_prints_as_zero(self):
+        # A one-day run whose metabolite reaches the sediment target layer in its second hour:
+        # the only window's oldest hourly mean prints as 0 (it may hold less than .out
+        # prints), the model writes "< 1e-6" for 23 means of 1e-13 g.kg-1 over 24 hours
+        # (0.96e-7 ug.kg-1). Judged as that window, without a failure of the judge.
+        text = "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+        rows = ["TWAECsed_1_day                < 1e-6    02-Jan-2000                  2"] + [
+            "TWAECsed_%d_days              -                  -                    -" % n
+            for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)]
+        summary = "\n".join(["* LIMNEX REPORT: Exposure in Waterbody",
+                             "* Table: Maximum Time Weighted Averaged Exposure Content "
+                             "substance: Met"] + rows +
+                            ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+        out = "".join("    0.021  01-Jan-2000-%02dh30 CntSedTgt_Met    %s\n" % (
+            h, "0.000000E+00" if h == 0 else "0.100000E-12") for h in range(24))
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"run1.lmx": text, "run1.sum": summary, "run1.out": out})
+            self.assertIsNone(check_exposure_block(folder, text))
+            write(folder, {"run1.sum": summary.replace("< 1e-6", "0.5000")})
+            self.assertIn("TWAECsed_1_day is 0.5000", check_exposure_block(folder, text) or "")
