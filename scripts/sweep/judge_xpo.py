@@ -3,10 +3,8 @@ period, and the stagnant case's TWAs against its constant concentration."""
 
 import bisect
 import datetime
-import re
 
-from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, printed, read, scaled,
-                  table_rows, to_float)
+from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, scaled, table_rows, to_float
 from .judge_out import out_digits, out_number, steps_per_day_at_most, water_steps
 from .judge_sum import check_twa_maxima
 
