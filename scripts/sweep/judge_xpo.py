@@ -211,7 +211,7 @@ def check_twa_steps(path, times, brackets, rows, targets, step):
         if abs(n - round(n)) > 1e-6 or round(n) < 1:
             continue
         n = int(round(n))
-        for (t0, _, v0), (t1, date, v1) in zip(rows, rows[1:]):
+        for (t0, _, v0, _), (t1, date, v1, lost) in zip(rows, rows[1:]):
             j = index.get(round(t1 * 86400))
             if j is None or index.get(round(t0 * 86400)) != j - 1:
                 continue
@@ -223,7 +223,7 @@ def check_twa_steps(path, times, brackets, rows, targets, step):
             low, high = new[0] - old[1], new[1] - old[0]
             # The water may pass a small extreme within an hour (a metabolite formed while
             # its parent washes out): a quarter of the brackets' width and 2 % of the steps'.
-            slack = (PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) +
+            slack = (PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) + 2 * lost * p +
                      0.02 * (abs(new[1]) + abs(old[1])) + 0.25 * (high - low) + 1e-12)
             if not low - slack <= change <= high + slack:
                 return ("%s: TWA-%sd of %s changes by %.4g from the row before %s; the "
@@ -286,18 +286,20 @@ def check_twa(folder, text):
                 if any(abs(k - first) > 2 * PRINTED * first + 1e-12 for k in known):
                     return ("%s: the TWAs of the first row give the first step's integral as "
                             "%.4g to %.4g" % (path.name, min(known) / step, first / step))
-        if series is not None:
-            grid = [k * step for k in range(len(series) + 1)]
-            brackets = hourly_brackets(grid, [initial] + series, loads, first)
-            found = check_twa_steps(path, grid, brackets, [(tm, date, values) for tm, (
-                _, date, values) in zip(times, rows)], targets, step)
-            if found:
-                return found
-            at, slack = cumulative(grid[1:], series, initial, first)
         peaks, peak = [], 0.0
         for _, _, values in rows:
             peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
             peaks.append(peak)
+        if series is not None:
+            grid = [k * step for k in range(len(series) + 1)]
+            brackets = hourly_brackets(grid, [initial] + series, loads, first)
+            # What the running integral loses to its digits, per TWA.
+            lost = [2.3e-16 * pk * per_day for pk in peaks]
+            found = check_twa_steps(path, grid, brackets, [(tm, date, values, loss) for tm, (
+                _, date, values), loss in zip(times, rows, lost)], targets, step)
+            if found:
+                return found
+            at, slack = cumulative(grid[1:], series, initial, first)
         for t, (name, p, first_day, last_day) in enumerate(targets):
             best, best_row, window_rows = None, None, []
             for time, peak, (_, date, values) in zip(times, peaks, rows):
