@@ -11,7 +11,7 @@ from sweep.judge_out import (check_files_read, check_out_amounts, check_out_curr
                              check_out_hydrology,
                              check_out_radiation, check_radiation_records, negative_in_results,
                              read_out, read_out_values, tem_records)
-from sweep.judge_xpo import in_window
+from sweep.judge_xpo import check_twa_steps, in_window
 from sweep.lmx import half, keyword_value, parse_day, printed, to_float
 
 
@@ -409,3 +409,24 @@ class SedimentWindows(unittest.TestCase):
             self.assertIsNone(check_exposure_block(folder, text))
             write(folder, {"run1.sum": summary.replace("< 1e-6", "0.5000")})
             self.assertIn("TWAECsed_1_day is 0.5000", check_exposure_block(folder, text) or "")
+
+
+class TwaSteps(unittest.TestCase):
+    def test_a_change_within_what_the_running_integral_loses(self):
+        # Hourly rows, a 2-hour TWA falling from 1.0e-9 to 0.9e-9 ug.L-1 where the
+        # concentrations allow no change (brackets of 0): a change of -1e-10 x 1/12 d =
+        # -8.3e-12, beyond 1e-12 and the digits printed (5e-4 x 1/12 x 1.9e-9 = 7.9e-14).
+        # After a peak of 8484 ug.L-1 over 7 days (5.9e4) with 4895 water steps a day the
+        # running integral loses 2.3e-16 x 5.9e4 x 4895 = 6.7e-8 per TWA: the same change
+        # then lies within it (9606 case 33).
+        step = 1 / 24
+        times = [0, step, 2 * step, 3 * step]
+        brackets = [None, (0.0, 0.0), (0.0, 0.0), (0.0, 0.0)]
+        targets = [("T2", 2 * step, "01-Jan", "31-Dec")]
+        for lost, expected in ((0.0, "run1_1.xpo: TWA-0.0833333d of T2 changes by"),
+                               (2.3e-16 * 8484 * 7 * 4895, None)):
+            with self.subTest(lost=lost):
+                rows = [(2 * step, "01-Jan-2000-02h00", [0.0, 1.0e-9], lost),
+                        (3 * step, "01-Jan-2000-03h00", [0.0, 0.9e-9], lost)]
+                assert_finding(self, check_twa_steps(Path("run1_1.xpo"), times, brackets,
+                                                     rows, targets, step), expected)
