@@ -369,7 +369,7 @@ def check_lateral_values(folder, text):
             return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
         moment = parse_day(date)
         # Dated at the end of the water step that gave it, within its shell step.
-        if shown is not None and shown > 0 and not any(
+        if shown is not None and shown > 0 and moment is not None and not any(
                 number <= high + rounding and r0 - datetime.timedelta(hours=1) < moment <= r1
                 for r0, r1, _, high in touching):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
@@ -383,28 +383,14 @@ def check_lateral_rows(folder, text):
     before it (the year end before, or the first year's start value 01-Jan-1900)."""
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
-    lines = read(folder / (RUN_ID + ".sum")).split("\n")
-    if start is None or end is None or not any("Maximum hourly fluxes from lateral entries"
-                                               in line for line in lines):
+    table = lateral_table(folder)
+    if start is None or end is None or table is None:
         return None
     run_end = end + datetime.timedelta(days=1)
     years = list(range(start.year, (run_end - datetime.timedelta(seconds=1)).year + 1))
     water = []
     drift_only = keyword_value(text, "OptLoa") == "DriftOnly"
-    # The rows of that table only: other tables of .sum have year rows too.
-    first = next(k for k, line in enumerate(lines)
-                 if "Maximum hourly fluxes from lateral entries" in line)
-    table = []
-    for line in lines[first + 1:]:
-        if not line.strip():
-            break
-        table.append(line)
-    for line in table:
-        m = re.match(r"\s+(\d{4})\s+(?:(Drainage|Runoff|Erosion)\s+)?(\S+)\s+(< 1e-6|\S+)\s+"
-                     r"(\S+)\s+(\S+)\s*$", line)
-        if not m:
-            continue
-        year, kind, what, value, _, date = m.groups()
+    for year, kind, what, value, _, date in table:
         where = "%s.sum: lateral entries of %s in %s" % (RUN_ID, what, year)
         if kind is None and what == "Water":
             water.append(int(year))
