@@ -90,6 +90,16 @@ def hourly(series, start, run_end, stamp):
     return [by[m] for m in moments]
 
 
+def samples_per_hour(text):
+    """The fewest water steps an hour can hold: 6 under daily input (600 s), those of the
+    input, or under Calc those of its longest step; None where not known."""
+    if keyword_value(text, "OptInp") == "Daily":
+        return 6
+    step = to_float(keyword_value(text, "TimStpWat" if keyword_value(
+        text, "OptTimStp") == "Input" else "MaxTimStpWat") or "")
+    return max(1, int(3600 // step)) if step and step > 0 else None
+
+
 def check_dated_row(where, date, day, start, run_end):
     """A row's date lies in the run and its day ordinal is that date's."""
     moment = parse_day(date or "")
@@ -196,6 +206,21 @@ def check_exposure_block(folder, text):
                        start, run_end, datetime.timedelta(minutes=30))
         scale, tolerance = (1000.0, PRINTED) if kind == "TWAECsw" else (1e6, SEDIMENT_MEANS)
         coarse = scale * max([half(c) for c in means or []] + [0.0])
+        # The model's hourly value of the water is the plain mean of its samples at the ends
+        # of the hour's water steps, .out's the mean over time: where the water moves
+        # monotonically within an hour they differ by at most its change over the hour (the
+        # currents at its ends; the first hour's start is not printed: 0), or without the
+        # currents by the global maximum, over the samples it takes. 9608 case 11: two steps
+        # an hour after a drift, 2.6 % apart.
+        samples = samples_per_hour(text)
+        moves = None
+        if kind == "TWAECsw" and samples and means is not None:
+            if current is not None:
+                moves = [0.0] + [abs(b - a) / samples for a, b in zip(current, current[1:])]
+            else:
+                peak = [value_of(r[1] or "0") for r in tables.get(("PECsw", compound), [])
+                        if r[0] == "Global max"]
+                moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -216,7 +241,10 @@ def check_exposure_block(folder, text):
                 # window's oldest mean is above zero as printed, any window may be the one.
                 best = max([w for w in windows if means[w[1] - width + 1] > 0] or windows)
                 expected = scale * best[0]
-                if abs(value_of(value) - expected) > tolerance * expected + coarse + 1e-6:
+                apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
+                                    for k in range(width - 1, len(moves))) if moves else 0.0
+                if abs(value_of(value) - expected) > tolerance * expected + coarse + apart + \
+                        1e-6:
                     return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
                                                                            value, expected)
     return None

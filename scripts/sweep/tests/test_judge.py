@@ -430,3 +430,36 @@ class TwaSteps(unittest.TestCase):
                         (3 * step, "01-Jan-2000-03h00", [0.0, 0.9e-9], lost)]
                 assert_finding(self, check_twa_steps(Path("run1_1.xpo"), times, brackets,
                                                      rows, targets, step), expected)
+
+
+class WaterWindows(unittest.TestCase):
+    def test_sample_means_against_time_means(self):
+        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0;
+        # the model writes 0.975, its hourly values the means of its samples at the ends of
+        # the water steps. With the currents not printed, each hour's samples lie within
+        # the global maximum (10 ug.L-1) over their number of the time mean: 2 samples an
+        # hour (1800 s) allow 5, 3600 (1 s) 0.0028 beyond the 0.001 of four digits: the
+        # 0.025 between them is then a finding.
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
+                "%s TimStpWat\n")
+        dashes = "%s              -                -                     -"
+        summary = "\n".join(
+            ["* LIMNEX REPORT: Exposure in Waterbody",
+             "* Table: PEC in water layer of substance: Sub",
+             "Global max                  10.00    01-Jan-2000-12h00            1"] +
+            [dashes % ("PECsw_%d_day%s" % (n, "" if n == 1 else "s"))
+             for n in (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)] +
+            ["* Table: Maximum Time Weighted Averaged Exposure Concentrations substance: Sub",
+             "TWAECsw_1_day                 0.9750    02-Jan-2000                  2"] +
+            [dashes % ("TWAECsw_%d_days" % n) for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)] +
+            ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+        out = "".join("    0.021  01-Jan-2000-%02dh30 ConLiqWatLay_Sub    0.100000E-02\n" % h
+                      for h in range(24))
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for step, expected in (("1800", None), ("1", "run1.sum: TWAECsw of Sub: "
+                                                         "TWAECsw_1_day is 0.9750")):
+                with self.subTest(step=step):
+                    write(folder, {"run1.lmx": text % step, "run1.sum": summary,
+                                   "run1.out": out})
+                    assert_finding(self, check_exposure_block(folder, text % step), expected)
