@@ -698,15 +698,18 @@ def widen(files, d, seed, number):
         d.files.add("met/wide")
 
 
-# A case prints the reals of .out in an f-form (fixed decimals) this often.
+# A case prints the reals of .out in an f-form (fixed decimals) this often, from this seed on:
+# the cases of older seeds, and the fixed CTest cases among them, print as they did (a few
+# decimals could hide what such a case guards).
 FIXED_FORMAT_CHANCE = 0.25
+FIXED_FORMAT_FIRST_SEED = 9600
 
 
 def fixed_format(files, d, seed, number):
     """Now and then a RealFormat of the f-form, fw.d (a stream of its own): .out then prints
     absolute decimals, and a value wider than its field takes the columns it needs."""
     rng = random.Random("real format %d:%d" % (seed, number))
-    if rng.random() >= FIXED_FORMAT_CHANCE:
+    if seed < FIXED_FORMAT_FIRST_SEED or rng.random() >= FIXED_FORMAT_CHANCE:
         return
     decimals = rng.randint(3, 9)
     real = "f%d.%d" % (decimals + rng.randint(3, 8), decimals)
