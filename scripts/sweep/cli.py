@@ -27,15 +27,19 @@ times). A case fails when
     row per month that ends in the run and per year, labelled with its period; change of
     mass against the terms, start mass against the previous row, each year against its
     months, the exchange booked alike; a value lost to asterisks) and its water balance rows;
-    the balances, amounts, sorbed contents, averages, hourly means, constant flows and
-    temperatures of .out, and its terms of a year against the annual rows; every .xpo file's
+    the balances, amounts, sorbed contents, averages, hourly means, constant flows,
+    velocities, temperatures and upward radiation of .out (and of the temperature file), and
+    its terms of a year against the annual rows, each to the resolution its printed digits
+    give (an f-form RealFormat prints absolute decimals); every .xpo file's
     rows, its concentrations against .out, every TWA against the mean of the concentrations
     over its period (the time before the start counted as none) and each change of a TWA
     from row to row against the steps it adds and drops (past the steps after loadings of
     table Loadings, whose paths the files do not hold); the maximum TWA of every target in
     .sum against the largest TWA of the .xpo within the target's window (both ends inside,
     across the year end too), dated at the start of that TWA's period within the run; the
-    percentile block; ZENTRO's exposure block and lateral entries; the event table of .log,
+    percentile block; ZENTRO's exposure block and lateral entries, and the yearly maxima of
+    the lateral entries against the drainage or run-off files; the event table of .log and
+    the applications of .sum against table Loadings and the loading file's applications
     (--known CASE:VERDICT lists a model fault known for a fixed case instead),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water

@@ -657,6 +657,7 @@ def draw_case(seed, number):
 
     files[RUN_ID + ".lmx"] = text
     widen(files, d, seed, number)
+    fixed_format(files, d, seed, number)
     horizontal_profiles(files, d, period, seed, number)
     refusal = refused_flow(files, d, seed, number) or refused_erosion(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
@@ -667,7 +668,7 @@ def draw_case(seed, number):
 PRINTABLE = ("ConSysWatLay ConLiqWatLay ConLiqWatNLAvg ConLiqWatLayCur CntSorMph CntSorSusSol "
              "ConSysSed ConLiqSed CntSorSed CntSedTgt ConLiqSedTgt CntSorSedTgt AmaLiqWatLay "
              "AmaSorSusSol AmaSorMph AmaLiqSed AmaSorSed AmaErrWatLay AmaErrSed DepWat QBou "
-             "TemWat VelWat FleRadShoUpw").split()
+             "TemWat VelWatFlw FleRadShoUpw").split()
 PRINT_ALL_CHANCE = 0.5
 # A case's weather spans the whole documented range of docs/limnex.md this often.
 WIDE_WEATHER_CHANCE = 0.15
@@ -695,6 +696,25 @@ def widen(files, d, seed, number):
     if station in files and rng.random() < WIDE_WEATHER_CHANCE:
         files[station] = wide_weather(files[station], rng)
         d.files.add("met/wide")
+
+
+# A case prints the reals of .out in an f-form (fixed decimals) this often, from this seed on:
+# the cases of older seeds, and the fixed CTest cases among them, print as they did (a few
+# decimals could hide what such a case guards).
+FIXED_FORMAT_CHANCE = 0.25
+FIXED_FORMAT_FIRST_SEED = 9600
+
+
+def fixed_format(files, d, seed, number):
+    """Now and then a RealFormat of the f-form, fw.d (a stream of its own): .out then prints
+    absolute decimals, and a value wider than its field takes the columns it needs."""
+    rng = random.Random("real format %d:%d" % (seed, number))
+    if seed < FIXED_FORMAT_FIRST_SEED or rng.random() >= FIXED_FORMAT_CHANCE:
+        return
+    decimals = rng.randint(3, 9)
+    real = "f%d.%d" % (decimals + rng.randint(3, 8), decimals)
+    files[RUN_ID + ".lmx"] = set_keyword(files[RUN_ID + ".lmx"], "RealFormat", real)
+    d.note("RealFormat", real)
 
 
 # A case asks for sediment profiles at a few dates this often (drawn from a stream of its own).

@@ -5,8 +5,8 @@ period and the concentrations .out prints of the exposure segment."""
 import datetime
 import re
 
-from .lmx import RUN_ID, keyword_value, parse_day, read, to_float
-from .judge_out import out_lines
+from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
+from .judge_out import out_lines, out_number
 from .judge_sum import month_start
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
@@ -93,10 +93,11 @@ def out_series(folder, label):
     column = exposure_column(folder)
     if column is None:
         return found
+    number = out_number(folder)
     for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and words[2] == label and len(words) > 3 + column:
-            moment, value = parse_day(words[1]), to_float(words[3 + column])
+            moment, value = parse_day(words[1]), number(words[3 + column])
             if moment is not None and value is not None:
                 found.append((words[1], moment, value))
     return found
@@ -111,6 +112,16 @@ def hourly(series, start, run_end, stamp):
     if hours < 1 or any(m not in by for m in moments):
         return None
     return [by[m] for m in moments]
+
+
+def samples_per_hour(text):
+    """The fewest water steps an hour can hold: 6 under daily input (600 s), those of the
+    input, or under Calc those of its longest step; None where not known."""
+    if keyword_value(text, "OptInp") == "Daily":
+        return 6
+    step = to_float(keyword_value(text, "TimStpWat" if keyword_value(
+        text, "OptTimStp") == "Input" else "MaxTimStpWat") or "")
+    return max(1, int(3600 // step)) if step and step > 0 else None
 
 
 def check_dated_row(where, date, day, start, run_end):
@@ -145,6 +156,9 @@ def check_exposure_block(folder, text):
             return "%s: a table of the exposure block not known: %s" % (name, compound)
         current = hourly(out_series(folder, "ConLiqWatLayCur_" + compound), start, run_end,
                          datetime.timedelta(0))
+        # What the rounding of .out's values may have taken off any of them (ug.L-1); an
+        # f-form's decimals are absolute.
+        coarse = 1000 * max([half(c) for c in current or []] + [0.0])
         if kind == "annual":
             years = [str(y) for y in range(start.year, (run_end - datetime.timedelta(
                 seconds=1)).year + 1)]
@@ -165,7 +179,7 @@ def check_exposure_block(folder, text):
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
-                    if abs(value_of(value) - top) > PRINTED * top + 1e-6:
+                    if abs(value_of(value) - top) > PRINTED * top + coarse + 1e-6:
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
                                                                           top)
             continue
@@ -180,7 +194,8 @@ def check_exposure_block(folder, text):
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
                 highest = max(current)
-                if abs(value_of(top[0]) - 1000 * highest) > PRINTED * 1000 * highest + 1e-6:
+                if abs(value_of(top[0]) - 1000 * highest) > PRINTED * 1000 * highest + \
+                        coarse + 1e-6:
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)
             pecs = [r for r in rows if r[0] not in ("Global max", "(incl. suspend.solids")]
@@ -204,7 +219,7 @@ def check_exposure_block(folder, text):
                 if kind == "PECsw" and current is not None:
                     k = int(round((moment - start).total_seconds() / 3600)) - 1
                     held = 1000 * current[k]
-                    if abs(value_of(value) - held) > PRINTED * held + 1e-6:
+                    if abs(value_of(value) - held) > PRINTED * held + coarse + 1e-6:
                         return "%s: %s is %s; .out prints %.4g at %s" % (where, label, value,
                                                                         held, date)
             continue
@@ -214,6 +229,22 @@ def check_exposure_block(folder, text):
                                            "CntSedTgt_") + compound),
                        start, run_end, datetime.timedelta(minutes=30))
         scale, tolerance = (1000.0, PRINTED) if kind == "TWAECsw" else (1e6, SEDIMENT_MEANS)
+        coarse = scale * max([half(c) for c in means or []] + [0.0])
+        # The model's hourly value of the water is the plain mean of its samples at the ends
+        # of the hour's water steps, .out's the mean over time: where the water moves
+        # monotonically within an hour they differ by at most its change over the hour (the
+        # currents at its ends; the first hour's start is not printed: 0), or without the
+        # currents by the global maximum, over the samples it takes. 9608 case 11: two steps
+        # an hour after a drift, 2.6 % apart.
+        samples = samples_per_hour(text)
+        moves = None
+        if kind == "TWAECsw" and samples and means is not None:
+            if current is not None:
+                moves = [0.0] + [abs(b - a) / samples for a, b in zip(current, current[1:])]
+            else:
+                peak = [value_of(r[1] or "0") for r in tables.get(("PECsw", compound), [])
+                        if r[0] == "Global max"]
+                moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -228,12 +259,173 @@ def check_exposure_block(folder, text):
                 return found
             if means is not None:
                 width = 24 * n
-                best = max((sum(means[k - width + 1:k + 1]) / width, k)
-                           for k in range(width - 1, len(means)) if means[k - width + 1] > 0)
+                windows = [(sum(means[k - width + 1:k + 1]) / width, k)
+                           for k in range(width - 1, len(means))]
+                # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
+                # window's oldest mean is above zero as printed, any window may be the one.
+                best = max([w for w in windows if means[w[1] - width + 1] > 0] or windows)
                 expected = scale * best[0]
-                if abs(value_of(value) - expected) > tolerance * expected + 1e-6:
+                apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
+                                    for k in range(width - 1, len(moves))) if moves else 0.0
+                if abs(value_of(value) - expected) > tolerance * expected + coarse + apart + \
+                        1e-6:
                     return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
                                                                            value, expected)
+    return None
+
+
+def lateral_table(folder):
+    """The rows of the table of maximum hourly lateral entries of .sum: [(year, type or None,
+    "Water" or the compound, value text, unit, date text)]."""
+    lines = read(folder / (RUN_ID + ".sum")).split("\n")
+    first = next((k for k, line in enumerate(lines)
+                  if "Maximum hourly fluxes from lateral entries" in line), None)
+    if first is None:
+        return None
+    found = []
+    for line in lines[first + 1:]:
+        if not line.strip():
+            break
+        m = re.match(r"\s+(\d{4})\s+(?:(Drainage|Runoff|Erosion)\s+)?(\S+)\s+(< 1e-6|\S+)\s+"
+                     r"(\S+)\s+(\S+)\s*$", line)
+        if m:
+            found.append(m.groups())
+    return found
+
+
+def loading_records(folder, text):
+    """The records of a MACRO or PRZM run's loading files, one per shell step, dated at the
+    step's end: {"Water": [(moment, mm.h-1)], compound: [(moment, water, mass flux, erosion
+    flux or None)]}. The water is the drain or run-off water entering (PRZM: its second
+    water flux times RatInfDir added); the fluxes in mg.m-2.hr-1."""
+    loa = keyword_value(text, "OptLoa")
+    files = [row.split()[0] for row in table_rows(text, "Soil") if row.split()]
+    if loa not in ("MACRO", "PRZM") or not files:
+        return None
+    share = to_float(keyword_value(text, "RatInfDir") or "0") or 0.0
+    found = {}
+    for k, name in enumerate(files):
+        compound, records = None, []
+        for line in read(folder / name).split("\n"):
+            m = re.match(r"\*\s+(?:Compound\s*:|Chemical:)\s*(\S+)", line)
+            if m:
+                compound = m.group(1)
+            words = line.split()
+            if not words or line.startswith(("*", "#", "$")):
+                continue
+            moment = parse_day(words[0])
+            values = [to_float(w) for w in words[1:]]
+            if moment is None or None in values or len(values) < (5 if loa == "PRZM" else 2):
+                return None
+            water = values[0] + (values[4] * share if loa == "PRZM" else 0.0)
+            records.append((moment, water, values[1], values[3] if loa == "PRZM" else None))
+        if k == 0:
+            found["Water"] = [(moment, water) for moment, water, _, _ in records]
+        if compound is None:
+            return None
+        found[compound] = records
+    return found
+
+
+def lateral_steps(records, kind, compound, unit, start, steps=None):
+    """Per shell step of the loading files: (start, end, least, most) of the largest value
+    of a row of the lateral maxima the step's water steps give. The water holds its record
+    all the step. A substance flux is taken at the start of each water step (the explicit
+    scheme's level): the first at the record before (0 before the first), each later one a
+    step's share further towards the step's own record, which the next step starts at; its
+    concentration is that flux over the step's water. Where the water steps per shell step
+    are known (steps), least and most are that largest value; else it lies between the
+    first one and the larger record. The first step starts with the run (start)."""
+    if kind is None:
+        series = [(m, w, w, 1.0) for m, w in records.get("Water", [])]
+    elif compound not in records:
+        return None
+    else:
+        series, previous = [], (0.0, 0.0)
+        for moment, water, mass, eroded in records[compound]:
+            flux = (previous[1], eroded) if kind == "Erosion" else (previous[0], mass)
+            scale = (1000 / water if water > 0 else 0.0) if unit == "ug.L-1" else 1.0
+            series.append((moment, flux[0], flux[1], scale))
+            previous = (mass, eroded or 0.0)
+    found, before = [], start
+    for moment, first, last, scale in series:
+        if steps:
+            top = max(first, first + (steps - 1) / steps * (last - first))
+            least, most = top, top
+        else:
+            least, most = first, max(first, last)
+        found.append((before, moment, scale * least, scale * most))
+        before = moment
+    return found
+
+
+def water_steps_per_step(text, records, start):
+    """The water steps in a shell step of the loading files where the input sets them
+    (OptTimStp Input; daily input fixes them at 600 s) and they divide it, else None."""
+    daily = keyword_value(text, "OptInp") == "Daily"
+    step = 600.0 if daily else to_float(keyword_value(text, "TimStpWat") or "")
+    water = records.get("Water", [])
+    if not daily and keyword_value(text, "OptTimStp") != "Input" or not step or not water:
+        return None
+    count = (water[0][0] - start).total_seconds() / step  # the first record's shell step
+    return int(round(count)) if abs(count - round(count)) < 1e-6 and count >= 1 else None
+
+
+def check_lateral_values(folder, text):
+    """Each yearly maximum of the lateral entries of a MACRO or PRZM run under a variable
+    flow (which reads the files) against the files' records of the steps in its year (the
+    step that ends at midnight on 1 January counted for either): the water's the largest
+    record; a compound's mass flux, its concentration in the water and its erosion flux the
+    largest their water steps take (lateral_steps). Dated within a step that reaches it."""
+    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
+            text, "CallingProgram") == "SORAM":
+        return None
+    rows = lateral_table(folder)
+    records = loading_records(folder, text)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    if not rows or not records or start is None or end is None:
+        return None
+    run_end = end + datetime.timedelta(days=1)
+    per_step = water_steps_per_step(text, records, start)
+    kinds = (("Drainage", "mg.m-2.hr-1"), ("Drainage", "ug.L-1")) if keyword_value(
+        text, "OptLoa") == "MACRO" else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
+                                         ("Erosion", "mg.m-2.hr-1"))
+    years = range(start.year, (run_end - datetime.timedelta(seconds=1)).year + 1)
+    # Per year, in the order of table compounds, the rows of each compound a file supplies.
+    order = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    supplied = sorted((c for c in records if c != "Water"),
+                      key=lambda c: order.index(c) if c in order else len(order))
+    wanted = [(str(y), kind, compound, unit) for y in years for compound in supplied
+              for kind, unit in kinds]
+    held = [(year, kind, what, unit) for year, kind, what, _, unit, _ in rows if kind]
+    if held != wanted:
+        return "%s.sum: lateral entries %s; the loading files' compounds ask for %s" % (
+            RUN_ID, ", ".join(" ".join(r) for r in held), ", ".join(" ".join(r) for r in wanted))
+    for year, kind, what, value, unit, date in rows:
+        steps = lateral_steps(records, kind, what, unit, start, per_step)
+        if steps is None:
+            continue
+        ranged = [r for r in steps if r[1] <= run_end]
+        begin = datetime.datetime(int(year), 1, 1)
+        finish = datetime.datetime(int(year) + 1, 1, 1)
+        # The step that ends at midnight on 1 January may count for either year.
+        inside = [r for r in ranged if begin < r[0] and r[1] < finish]
+        touching = [r for r in ranged if begin <= r[1] and r[0] <= finish]
+        shown = printed(value) if not value.startswith("<") else None
+        number, rounding = (0.0, 1e-6) if shown is None else (shown, 1.01 * half(shown))
+        least = max([low for _, _, low, _ in inside] + [0.0])
+        most = max([high for _, _, _, high in touching] + [0.0])
+        where = "%s.sum: lateral entries of %s in %s (%s)" % (RUN_ID, what, year, unit)
+        if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
+            return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
+        moment = parse_day(date)
+        # Dated at the end of the water step that gave it, within its shell step.
+        if shown is not None and shown > 0 and moment is not None and not any(
+                number <= high + rounding and r0 - datetime.timedelta(hours=1) < moment <= r1
+                for r0, r1, _, high in touching):
+            return "%s: %s dated %s, no step of the loading files reaches it then" % (
+                where, value, date)
     return None
 
 
@@ -243,28 +435,14 @@ def check_lateral_rows(folder, text):
     before it (the year end before, or the first year's start value 01-Jan-1900)."""
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
-    lines = read(folder / (RUN_ID + ".sum")).split("\n")
-    if start is None or end is None or not any("Maximum hourly fluxes from lateral entries"
-                                               in line for line in lines):
+    table = lateral_table(folder)
+    if start is None or end is None or table is None:
         return None
     run_end = end + datetime.timedelta(days=1)
     years = list(range(start.year, (run_end - datetime.timedelta(seconds=1)).year + 1))
     water = []
     drift_only = keyword_value(text, "OptLoa") == "DriftOnly"
-    # The rows of that table only: other tables of .sum have year rows too.
-    first = next(k for k, line in enumerate(lines)
-                 if "Maximum hourly fluxes from lateral entries" in line)
-    table = []
-    for line in lines[first + 1:]:
-        if not line.strip():
-            break
-        table.append(line)
-    for line in table:
-        m = re.match(r"\s+(\d{4})\s+(?:(Drainage|Runoff|Erosion)\s+)?(\S+)\s+(< 1e-6|\S+)\s+"
-                     r"(\S+)\s+(\S+)\s*$", line)
-        if not m:
-            continue
-        year, kind, what, value, _, date = m.groups()
+    for year, kind, what, value, _, date in table:
         where = "%s.sum: lateral entries of %s in %s" % (RUN_ID, what, year)
         if kind is None and what == "Water":
             water.append(int(year))

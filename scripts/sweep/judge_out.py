@@ -3,15 +3,28 @@ sediment per print interval, and the files the run must have read."""
 
 import datetime
 import functools
+import math
 import re
 
 from .ranges import RANGES
-from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
+from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
 # depths (fluxes and balance terms carry a sign).
 NON_NEGATIVE_OUT = re.compile(r"^(Con|Cnt|DepWat$|AmaWatLay_|AmaSed_|AmaLiq|AmaSor)")
+
+
+def fixed_form(text):
+    """Whether RealFormat is an f-form: .out then prints absolute decimals."""
+    return re.match(r"\s*[fF]", keyword_value(text, "RealFormat") or "") is not None
+
+
+def out_number(folder):
+    """The reader of .out's numbers with the half unit of their last digit, for the
+    RealFormat of the run in folder."""
+    fixed = fixed_form(read(folder / (RUN_ID + ".lmx")))
+    return lambda word: printed(word, fixed)
 
 
 def out_lines(folder):
@@ -158,26 +171,24 @@ def check_out_balances(folder):
     sediment against the terms booked over the interval, and the exchange between them booked
     alike on both sides, to the digits printed (RealFormat)."""
     text = read(folder / (RUN_ID + ".lmx"))
-    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
-    relative = 10.0 ** (1 - int(m.group(1))) if m else 1e-3
-    # Half a unit of the last digit of each number printed; the model's own arithmetic keeps
-    # what passed through a mass to far less.
-    digits = relative / 2
-    # Freundlich sorption keeps the mass to the tolerance of its iteration (docs/limnex.md).
+    # Each number may lose half a unit of its last digit printed; the model's own arithmetic
+    # keeps what passed through a mass to far less. Freundlich sorption keeps the mass to the
+    # tolerance of its iteration (docs/limnex.md): 1e-4 of the largest mass or term, or the
+    # relative digits of an e- or g-form where they are coarser.
     freundlich = any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text,
                                                              re.MULTILINE))
-    if freundlich:
-        relative = max(relative, 1e-4)
+    iteration = max(1e-4, 2 * out_digits(text)) if freundlich else 0.0
     # Row by row the exchange is judged where both sides have booked the same steps (the
     # model's own check compares them at the end of each sediment step).
     judge_exchange = sediment_steps_end_at_prints(text)
+    number = out_number(folder)
     times = {}
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and not line.startswith("*") and words[2].startswith("Ama"):
             name, _, compound = words[2].partition("_")
             # Keyed by the date: a time of DateFormat Years repeats within a day.
-            times.setdefault(words[1], {}).setdefault(compound, {})[name] = to_float(words[3])
+            times.setdefault(words[1], {}).setdefault(compound, {})[name] = number(words[3])
     # Each balance is judged against the largest mass or term of its kind in the run: a mass
     # that has washed out keeps the rounding of what passed through it.
     largest = {}
@@ -203,9 +214,9 @@ def check_out_balances(folder):
                 change = values[mass] - before[mass]
                 booked = sum(values[k] for k in terms)
                 scale = largest[(compound, mass)]
-                printed = abs(values[mass]) + abs(before[mass]) + sum(abs(values[k]) for k in terms)
-                allowed = (relative * scale if freundlich else
-                           1.01 * digits * printed + 1e-9 * scale)
+                rounding = half(values[mass]) + half(before[mass]) + sum(half(values[k])
+                                                                         for k in terms)
+                allowed = iteration * scale + 1.01 * rounding + 1e-9 * scale
                 if abs(change - booked) > allowed + 1e-30:
                     return ("%s.out: %s of %s changes by %.6g g up to %s; its terms book %.6g "
                             "g" % (RUN_ID, mass, compound, change, moment, booked))
@@ -214,9 +225,8 @@ def check_out_balances(folder):
                 sediment = sum(values[k] for k in EXCHANGE[1])
                 scale = max(largest.get((compound, WATER_MASS), 0.0),
                             largest.get((compound, SEDIMENT_MASS), 0.0))
-                printed = sum(abs(values[k]) for pair in EXCHANGE for k in pair)
-                allowed = (relative * scale if freundlich else
-                           1.01 * digits * printed + 1e-9 * scale)
+                rounding = sum(half(values[k]) for pair in EXCHANGE for k in pair)
+                allowed = iteration * scale + 1.01 * rounding + 1e-9 * scale
                 if abs(water + sediment) > allowed + 1e-30:
                     return ("%s.out: exchange of %s up to %s: the water books %.6g g, the "
                             "sediment %.6g g" % (RUN_ID, compound, moment, water, -sediment))
@@ -228,10 +238,11 @@ def read_out(folder):
     """The rows of .out: {(time, name): [values]}; a sediment variable's values of every
     segment printed, in order, without the segment that leads each of its rows."""
     found = {}
+    number = out_number(folder)
     for line in out_lines(folder):
         words = line.split()
         if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
-            values = [to_float(w) for w in words[3:]]
+            values = [number(w) for w in words[3:]]
             if words[2].partition("_")[0] in SEDIMENT_LAYERS and re.fullmatch(r"\d+", words[3]):
                 found.setdefault((words[1], words[2]), []).extend(values[1:])
             else:
@@ -257,6 +268,7 @@ def out_values(folder):
 
 def read_out_values(folder):
     found = {}
+    number = out_number(folder)
     for line in out_lines(folder):
         words = line.split()
         if len(words) < 4 or line.startswith("*") or not re.match(r"[A-Za-z]", words[2]):
@@ -266,7 +278,7 @@ def read_out_values(folder):
         segment = None
         if name in SEDIMENT_LAYERS and re.fullmatch(r"\d+", rest[0]):
             segment, rest = int(rest[0]), rest[1:]
-        found[(words[1], name, compound, segment)] = [to_float(w) for w in rest]
+        found[(words[1], name, compound, segment)] = [number(w) for w in rest]
     return found
 
 
@@ -293,9 +305,12 @@ SAME_LAYERS = ("CntSorSedTgt", "CntSedTgt", "AmaSorSed")
 
 
 def out_digits(text):
-    """Half a unit of the last digit RealFormat prints, relative."""
-    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
-    return 0.5 * 10.0 ** (1 - int(m.group(1))) if m else 5e-4
+    """Half a unit of the last digit RealFormat prints, relative: of an e- or g-form (its
+    digits are significant ones); an f-form prints absolute decimals, 0."""
+    m = re.search(r"^\s*([eEgGfF])\d*\.(\d+)", keyword_value(text, "RealFormat") or "")
+    if m and m.group(1) in "fF":
+        return 0.0
+    return 0.5 * 10.0 ** (1 - int(m.group(2))) if m else 5e-4
 
 
 @functools.lru_cache(maxsize=4096)
@@ -308,7 +323,6 @@ def check_out_amounts(folder, text):
     """The amounts of .out: the water layer's the sum of its dissolved and sorbed parts, the
     sediment's likewise; the balance errors below the digits of the amounts."""
     rows = out_values(folder)
-    digits = out_digits(text)
     largest = {}
     for (date, name, compound, segment), values in rows.items():
         for whole, parts in AMOUNT_SUMS:
@@ -318,8 +332,8 @@ def check_out_amounts(folder, text):
             if any(h is None or not h or h[0] is None for h in held):
                 continue
             total = sum(h[0] for h in held)
-            if abs(values[0] - total) > digits * (abs(values[0]) + sum(abs(h[0]) for h in
-                                                                        held)) + 1e-40:
+            rounding = half(values[0]) + sum(half(h[0]) for h in held)
+            if abs(values[0] - total) > 1.01 * rounding + 1e-12 * abs(values[0]) + 1e-40:
                 return "%s.out: %s_%s at %s is %.6g, its parts %.6g" % (
                     RUN_ID, whole, compound, date, values[0], total)
         if name in ("AmaErrWatLay", "AmaErrSed") and values and values[0] is not None:
@@ -330,7 +344,7 @@ def check_out_amounts(folder, text):
                                          if c == compound and n.startswith("Ama") and not
                                          n.startswith("AmaErr") and v and v[0] is not None] +
                                         [0.0])
-            if abs(values[0]) > 1e-6 * largest[compound] + 1e-30:
+            if abs(values[0]) > 1e-6 * largest[compound] + half(values[0]) + 1e-30:
                 return "%s.out: %s_%s at %s is %.4g" % (RUN_ID, name, compound, date,
                                                          values[0])
     return None
@@ -343,7 +357,6 @@ def check_out_sorption(folder, text):
     perimeter, from the depth printed beside it), and in the sediment the same ratio of the
     sorbed and the total to the dissolved at every print time."""
     rows = out_values(folder)
-    digits = out_digits(text)
     width = keyword_number(text, "WidWatSys")
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
     if body and len(body[0]) >= 4:
@@ -372,9 +385,9 @@ def check_out_sorption(folder, text):
                 if abs(c) < 1e-6 * peaks[compound]:
                     continue  # far below its peak: the means keep the peak's rounding
                 if name == "CntSorSusSol":
-                    expected = kom * om_sus * c * 1e-3
+                    factor = kom * om_sus * 1e-3
                 elif name == "CntSorMph":
-                    expected = cof * c * 1e-3
+                    factor = cof * 1e-3
                 else:
                     # Over an interval whose depth changes, the macrophytes' part is no
                     # function of the mean depth: judged under a constant flow only.
@@ -384,9 +397,14 @@ def check_out_sorption(folder, text):
                     h = depth[k] if mph else 1.0
                     area = h * width + h * h * slope if mph else 1.0
                     perimeter = (width + 2 * h * (1 + slope * slope) ** 0.5) if mph else 0.0
-                    expected = c * (1 + con_sus * kom * om_sus * 1e-6 +
-                                    mph * cof * 1e-6 * perimeter / max(area, 1e-300))
-                if abs(value - expected) > (MEANS + 3 * digits) * abs(expected) + 1e-40:
+                    factor = (1 + con_sus * kom * om_sus * 1e-6 +
+                              mph * cof * 1e-6 * perimeter / max(area, 1e-300))
+                expected = factor * c
+                # The rounding of the value, of the concentration it follows from and of the
+                # depth (to which the macrophytes' part is at most proportional).
+                rounding = half(value) + abs(factor) * half(c) + abs(expected) * (
+                    half(depth[k]) / depth[k] if mph and name == "ConSysWatLay" else 0.0)
+                if abs(value - expected) > MEANS * abs(expected) + 1.01 * rounding + 1e-40:
                     return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
                             "%.6g" % (RUN_ID, name, compound, date, k + 1, value, c, expected))
         for first, second, exponent in LINEAR_PAIRS:
@@ -408,22 +426,68 @@ def check_out_sorption(folder, text):
                          cc == compound for x in v if x is not None] + [0.0])
                 if abs(b) < 1e-6 * tops[(second, compound)]:
                     continue  # far below its peak: the means keep the peak's rounding
+                if half(b) >= 0.5 * abs(b):
+                    continue  # printed too coarsely to give a ratio (an f-form's few digits)
                 key = (first, compound, segment, k)
-                if key not in ratios:
-                    ratios[key] = (a / b, date)
-                elif abs(a / b - ratios[key][0]) > (4 * digits + 2 * MEANS) * abs(ratios[key][0]):
+                # The relative rounding of a ratio, from that of its two numbers.
+                spread = (half(a) / abs(a) + half(b) / abs(b)) / (1 - half(b) / abs(b))
+                if key in ratios and abs(a / b - ratios[key][0]) > 1.01 * (
+                        spread * abs(a / b) + ratios[key][2] * abs(ratios[key][0])) + \
+                        2 * MEANS * abs(ratios[key][0]):
                     return ("%s.out: %s/%s of %s at %s (segment %s, value %d) is %.6g, at %s "
                             "%.6g" % (RUN_ID, first, second, compound, date, segment, k + 1,
                                       a / b, ratios[key][1], ratios[key][0]))
+                if key not in ratios or spread < ratios[key][2]:
+                    ratios[key] = (a / b, date, spread)
+    return None
+
+
+def trapezium(depth, width, slope):
+    """The wet cross-section (m2) of a water course of the depth, its bottom width and the
+    slope of its sides, and its growth with the depth (m)."""
+    return depth * width + depth * depth * slope, width + 2 * depth * slope
+
+
+def check_first_velocity(rows, text):
+    """Under a variable flow the velocity of a segment is its discharge over its wet
+    cross-section (VelWatFlw, m.d-1): judged at the first print time, where QBou prints the
+    current discharge (later rows print its mean over the interval) beside the current depth,
+    for a water course with every segment printed."""
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
+            text, "OptWaterSystemType") != "WaterCourse" or not body or len(body[0]) < 4:
+        return None
+    width, slope = to_float(body[0][2]), to_float(body[0][3])
+    segments = sum(int(to_float(r[1]) or 0) for r in body if len(r) > 1)
+    dates = {date for (date, name, _, _) in rows if name == "VelWatFlw"}
+    first = min(dates, key=lambda d: parse_day(d) or datetime.datetime.max, default=None)
+    flow, depth, velocity = (rows.get((first, name, "", None)) for name in (
+        "QBou", "DepWat", "VelWatFlw"))
+    if None in (flow, depth, velocity, width, slope) or not \
+            len(flow) == len(depth) == len(velocity) == segments:
+        return None
+    for k, (q, h, v) in enumerate(zip(flow, depth, velocity)):
+        if None in (q, h, v):
+            continue
+        area, growth = trapezium(h, width, slope)
+        expected = v / 86400 * area
+        rounding = half(q) + area / 86400 * half(v) + abs(v) / 86400 * growth * half(h)
+        if abs(q - expected) > 1.01 * rounding + 1e-9 * abs(q):
+            return ("%s.out: VelWatFlw at %s, value %d: %s m.d-1 over the cross-section of "
+                    "DepWat %s gives %.6g m3.s-1; QBou prints %s" % (
+                        RUN_ID, first, k + 1, v, h, expected, q))
     return None
 
 
 def check_out_hydrology(folder, text):
-    """Under a constant flow the depth of every segment is DepWat and the discharge across
-    every boundary VelWatFlwBas times the cross-section; the water's temperature over a print
-    interval between those the temperature file holds at its ends."""
+    """Under a constant flow the depth of every segment is DepWat, the velocity VelWatFlwBas
+    and the discharge across every boundary that times the cross-section; under a variable
+    flow the velocity the discharge over the cross-section; the water's temperature over a
+    print interval between those the temperature file holds at its ends."""
     rows = out_values(folder)
-    digits = out_digits(text)
+    found = check_first_velocity(rows, text)
+    if found:
+        return found
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
     constant = keyword_value(text, "OptFloWat") == "Constant" and keyword_value(
         text, "OptWaterSystemType") == "WaterCourse"
@@ -433,21 +497,16 @@ def check_out_hydrology(folder, text):
         if not constant or depth is None or velocity is None or not body or len(body[0]) < 4:
             break
         width, slope = to_float(body[0][2]), to_float(body[0][3])
-        expected = {"DepWat": depth, "QBou": velocity / 86400 * (depth * width + depth * depth
-                                                                 * slope)}.get(name)
+        expected = {"DepWat": depth, "VelWatFlw": velocity, "QBou": velocity / 86400 *
+                    trapezium(depth, width, slope)[0]}.get(name)
         if expected is None:
             continue
         for k, value in enumerate(values):
-            if value is None or abs(value - expected) > 2 * digits * abs(expected) + 1e-30:
+            if value is None or abs(value - expected) > 1.01 * half(value) + 1e-9 * abs(
+                    expected) + 1e-30:
                 return "%s.out: %s at %s, value %d: %s; the constant flow gives %.6g" % (
                     RUN_ID, name, date, k + 1, value, expected)
-    temperatures = {}
-    for line in read(folder / (RUN_ID + ".tem")).split("\n"):
-        words = line.split()
-        if len(words) > 3 and not line.startswith("*"):
-            moment, value = parse_day(words[1]), to_float(words[2])
-            if moment is not None and value is not None:
-                temperatures[moment] = value
+    temperatures = {moment: values[0] for moment, values in tem_records(folder)}
     start = parse_day(keyword_value(text, "TimStart") or "")
     initial = keyword_number(text, "TemWatIni")
     if start is not None and initial is not None:
@@ -462,10 +521,98 @@ def check_out_hydrology(folder, text):
         if None in ends:
             continue
         low, high = min(ends), max(ends)
-        slack = 2 * digits * abs(values[0]) + 0.05 * (high - low)
+        slack = 1.01 * (half(values[0]) + max(half(e) for e in ends)) + 0.05 * (high - low)
         if not low - slack <= values[0] <= high + slack:
             return "%s.out: TemWat at %s is %.6g; %s.tem holds %.6g and %.6g at its ends" % (
                 RUN_ID, date, values[0], RUN_ID, ends[0], ends[1])
+    return None
+
+
+# The columns of a record of the temperature file after its time and date.
+TEM_COLUMNS = ("TemWat AvgDepWat FleRadShoDow FleRadShoDowSed FleRadShoUpw FleRadLonDow "
+               "FleRadLonUpw SensHeaFlxAirWat VapHeaFlxAirWat SensHeaFlxWatSed "
+               "HeaFlxPrc").split()
+
+
+def tem_records(folder):
+    """The records of the temperature file: [(moment, [values as printed])], TemWat first."""
+    found = []
+    for line in read(folder / (RUN_ID + ".tem")).split("\n"):
+        words = line.split()
+        if len(words) > 2 and not line.startswith("*"):
+            moment = parse_day(words[1])
+            values = [printed(w) for w in words[2:]]
+            if moment is not None and None not in values:
+                found.append((moment, values))
+    return found
+
+
+def radiation_up(short, depth, sediment):
+    """The short-wave radiation going up through the surface (W.m-2) from the incoming S, the
+    mean depth and what the sediment absorbs: of the radiation B reaching the bottom, through
+    two bands (extinction 4.25 and 1000 m-1) of (1 - albedo) S, the sediment takes 0.7 and
+    0.3 goes back up through the same bands; the albedo's part a S goes up at the surface."""
+    e1, e2 = math.exp(-4.25 * depth), math.exp(-1000 * depth)
+    bottom = sediment / 0.7
+    return short - bottom / (0.55 * e1 + 0.45 * e2) + 0.3 * bottom * (e1 + e2)
+
+
+def check_radiation_records(records):
+    """FleRadShoUpw of every record of the temperature file from S, the depth and
+    FleRadShoDowSed beside it, to the digits printed."""
+    names = {name: k for k, name in enumerate(TEM_COLUMNS)}
+    for moment, values in records:
+        if len(values) != len(TEM_COLUMNS):
+            continue  # monthly weather: the water temperature alone
+        short, depth, sediment, up = (values[names[n]] for n in (
+            "FleRadShoDow", "AvgDepWat", "FleRadShoDowSed", "FleRadShoUpw"))
+        if depth <= 0 or 0.55 * math.exp(-4.25 * (depth + half(depth))) < 1e-200:
+            continue  # no light reaches so deep a bottom: the albedo is not to be told
+        expected = radiation_up(short, depth, sediment)
+        # Linear in S and in what the sediment takes; the depth's rounding by its ends.
+        e1, e2 = math.exp(-4.25 * depth), math.exp(-1000 * depth)
+        per_sediment = abs(-1 / (0.55 * e1 + 0.45 * e2) + 0.3 * (e1 + e2)) / 0.7
+        by_depth = max(abs(radiation_up(short, h, sediment) - expected) for h in (
+            max(depth - half(depth), 1e-12), depth + half(depth)))
+        rounding = half(up) + half(short) + per_sediment * half(sediment) + by_depth
+        if abs(up - expected) > 1.01 * rounding + 1e-9 * abs(short):
+            return ("%s.tem: FleRadShoUpw at %s is %s; S %s, depth %s and FleRadShoDowSed %s "
+                    "give %.6g" % (RUN_ID, moment.strftime("%d-%b-%Y-%Hh%M"), up, short, depth,
+                                   sediment, expected))
+    return None
+
+
+def check_out_radiation(folder, text):
+    """The short-wave radiation going up (FleRadShoUpw) of the temperature file from its
+    definition, and of .out: the substance phase computes no heat fluxes, so .out prints each
+    flux's mean over a print interval as 0 and its cumulative as the temperature phase of the
+    same run left it (the steps of the temperature file times their flux); a run that replays
+    a stored temperature file (OptTem OffLine) has no flux, 0 either way."""
+    records = tem_records(folder)
+    found = check_radiation_records(records)
+    if found:
+        return found
+    option = keyword_value(text, "OptTem")
+    if option not in ("OnLine", "OffLine"):
+        return None  # Only prints from the temperature phase; Automatic may replay
+    expected, rounding = 0.0, 0.0
+    if option == "OnLine" and keyword_value(text, "PrintCumulatives") == "Yes":
+        before = parse_day(keyword_value(text, "TimStart") or "")
+        column = TEM_COLUMNS.index("FleRadShoUpw")
+        for moment, values in records:
+            if before is None or len(values) != len(TEM_COLUMNS):
+                return None
+            days = (moment - before).total_seconds() / 86400
+            expected += values[column] * days
+            rounding += half(values[column]) * days
+            before = moment
+    for (date, name, _, _), values in out_values(folder).items():
+        if name != "FleRadShoUpw" or not values or values[0] is None:
+            continue
+        if abs(values[0] - expected) > 1.01 * (half(values[0]) + rounding) + 1e-9 * abs(
+                expected):
+            return "%s.out: FleRadShoUpw at %s is %s; the temperature phase leaves %.6g" % (
+                RUN_ID, date, values[0], expected)
     return None
 
 
@@ -489,14 +636,13 @@ def check_out_against_sum(folder, text):
     if keyword_value(text, "OptDelTimPrn") not in ("Hour", "Day"):
         return None
     rows = out_values(folder)
-    digits = out_digits(text)
     sums = {}
     for (date, name, compound, _), values in rows.items():
         moment = parse_day(date)
         if moment is None or not values or values[0] is None or not name.startswith("Ama"):
             continue
         total, size, count = sums.get((name, compound, moment.year), (0.0, 0.0, 0))
-        sums[(name, compound, moment.year)] = (total + values[0], size + abs(values[0]),
+        sums[(name, compound, moment.year)] = (total + values[0], size + half(values[0]),
                                                count + 1)
     counts = {c for (n, _, _), (_, _, c) in sums.items() if n.startswith("Ama")}
     for (kind, compound), years in sorted(annual_balances(folder).items()):
@@ -506,7 +652,7 @@ def check_out_against_sum(folder, text):
                 if held is None or terms.get(sum_name) is None or len(counts) > 1 and \
                         held[2] != max(counts):
                     continue
-                if abs(held[0] - terms[sum_name]) > digits * held[1] + 1.1e-4 + 1e-6 * abs(
+                if abs(held[0] - terms[sum_name]) > 1.01 * held[1] + 1.1e-4 + 1e-6 * abs(
                         terms[sum_name]):
                     return ("%s.out: %s_%s sums to %.6g g over %s; %s.sum books %s %.4f g" % (
                         RUN_ID, out_name, compound, held[0], year, RUN_ID, sum_name,
@@ -514,14 +660,24 @@ def check_out_against_sum(folder, text):
     return None
 
 
+def sediment_steps_as_water(text):
+    """Whether the input's sediment steps are no longer than its water steps (steps of the
+    input under hourly input; the model's own steps are judged as they come)."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return True
+    water, sediment = (to_float(keyword_value(text, k) or "") for k in ("TimStpWat",
+                                                                          "TimStpSed"))
+    return water is None or sediment is None or sediment <= water
+
+
 def check_out_current(folder, text):
     """The current concentrations of .out: the target stretch's average ConLiqWatNLAvg the
     mean of the segments' ConLiqWatLayCur where the stretch is the whole water body of equal
     segments under a constant flow; and under a constant flow each segment's mean over a
     print hour ConLiqWatLay between its ConLiqWatLayCur at the hour's ends (the water moves
-    monotonically within such an hour) where no loading of table Loadings falls within it."""
+    monotonically within such an hour) where no loading of table Loadings falls within it and
+    no sediment step of the input is longer than its water step."""
     rows = out_values(folder)
-    digits = out_digits(text)
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
     length = to_float(body[0][0]) if body and body[0] else None
     whole = (keyword_value(text, "OptFloWat") == "Constant" and length is not None and
@@ -531,15 +687,19 @@ def check_out_current(folder, text):
     loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
     # Under a variable flow the water may dip far within an hour (9201 case 52: to a fifth of
     # both ends): the hour's mean is judged under a constant flow only.
+    # Sediment steps longer than the water's book their exchange with the water at their
+    # ends: the water then moves in a sawtooth within the hour (9604 case 32: 5 % below both
+    # ends, sediment steps of 300 s, water steps of 60 s).
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
-        text, "OptFloWat") == "Constant"
+        text, "OptFloWat") == "Constant" and sediment_steps_as_water(text)
     peaks = {}
     for (date, name, compound, _), values in rows.items():
         if name == "ConLiqWatNLAvg" and whole:
             current = rows.get((date, "ConLiqWatLayCur", compound, None))
             if current and None not in current and values and values[0] is not None:
                 mean = sum(current) / len(current)
-                if abs(values[0] - mean) > 2 * digits * max(abs(mean), max(
+                rounding = half(values[0]) + sum(half(c) for c in current) / len(current)
+                if abs(values[0] - mean) > 1.01 * rounding + 1e-9 * max(abs(mean), max(
                         abs(c) for c in current)) + 1e-40:
                     return "%s.out: ConLiqWatNLAvg_%s at %s is %.6g, its segments' mean %.6g" % (
                         RUN_ID, compound, date, values[0], mean)
@@ -549,6 +709,7 @@ def check_out_current(folder, text):
         ends = [moment - datetime.timedelta(minutes=30), moment + datetime.timedelta(minutes=30)]
         if any(load is not None and ends[0] <= load <= ends[1] for load in loads):
             continue
+
         stamps = [e.strftime("%d-%b-%Y") + ("" if e.hour == 0 else e.strftime("-%Hh00"))
                   for e in ends]
         before, after = (rows.get((s, "ConLiqWatLayCur", compound, None)) for s in stamps)
@@ -564,7 +725,7 @@ def check_out_current(folder, text):
             low, high = min(a, b), max(a, b)
             # The water may dip or rise a little within an hour (a discharge changing at its
             # start: 0.3 % below both ends in 9205 case 38): 0.4 %.
-            slack = 2 * digits * high + 0.004 * high + 1e-40
+            slack = 1.01 * (half(mean) + max(half(a), half(b))) + 0.004 * high + 1e-40
             if not low - slack <= mean <= high + slack:
                 return ("%s.out: ConLiqWatLay_%s over the hour to %s, value %d: %.6g; "
                         "ConLiqWatLayCur is %.6g and %.6g at its ends" % (

@@ -4,7 +4,8 @@ import calendar
 import datetime
 import re
 
-from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
+from .lmx import RUN_ID, half, keyword_value, parse_day, read, scaled, table_rows, to_float
+from .judge_out import out_number
 
 
 def sum_twa_rows(folder):
@@ -423,12 +424,13 @@ def check_yearly_peaks(folder, text, periods, years, index):
     last = parse_day((keyword_value(text, "EndTimPrdTgt") or "") + "-2000")
     label = "ConLiqWatNLAvg_" + compounds[index]
     printed = []
+    number = out_number(folder)
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), to_float(words[3])
+            moment, value = parse_day(words[1]), number(words[3])
             if moment is not None and value is not None:
-                printed.append((moment, 1000 * value))
+                printed.append((moment, scaled(value, 1000)))
     if not printed or first is None or last is None:
         return None
     # The window's ends as days of a year of 365 days; a step counts where the day it ends in
@@ -443,9 +445,10 @@ def check_yearly_peaks(folder, text, periods, years, index):
                 leap = 1 if calendar.isleap(day.year) else 0
                 if day.year == year and low + leap < day.timetuple().tm_yday <= high + leap:
                     held.append(c)
-            tops.append(max(held) if held else 0.0)
+            tops.append(max(held, default=0.0))
         shown = number_of(value)
-        if shown is None or not any(abs(shown - top) <= 1e-3 * top + 1e-6 for top in tops):
+        if shown is None or not any(abs(shown - top) <= 1e-3 * top + 1.01 * half(top) + 1e-6
+                                    for top in tops):
             return "%s.sum: percentiles: the peak of %d is %s; .out's largest is %.4g" % (
                 RUN_ID, year, value, max(tops))
     return None

@@ -3,10 +3,9 @@ period, and the stagnant case's TWAs against its constant concentration."""
 
 import bisect
 import datetime
-import re
 
-from .lmx import RUN_ID, fmt, keyword_value, parse_day, read, table_rows, to_float
-from .judge_out import steps_per_day_at_most, water_steps
+from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, scaled, table_rows, to_float
+from .judge_out import out_digits, out_number, steps_per_day_at_most, water_steps
 from .judge_sum import check_twa_maxima
 
 
@@ -144,12 +143,13 @@ def out_concentrations(folder, compound):
     """ConLiqWatNLAvg of the compound in .out (ug/L, as the .xpo prints it): {moment: value}."""
     found = {}
     label = "ConLiqWatNLAvg_" + compound
+    number = out_number(folder)
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
         if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), to_float(words[3])
+            moment, value = parse_day(words[1]), number(words[3])
             if moment is not None and value is not None:
-                found[moment] = 1000 * value
+                found[moment] = scaled(value, 1000)
     return found
 
 
@@ -160,15 +160,15 @@ PRINTED = 5e-4
 def check_xpo_concentrations(folder, text):
     """The concentration column of every .xpo against ConLiqWatNLAvg of .out at the same
     moments (the same average of the target stretch), to the digits printed."""
-    m = re.search(r"\.(\d+)", keyword_value(text, "RealFormat") or "")
-    relative = PRINTED + (0.5 * 10.0 ** (1 - int(m.group(1))) if m else PRINTED)
+    relative = PRINTED + out_digits(text)
     for compound, path in zip(compounds_of(text), xpo_files(folder)):
         printed = out_concentrations(folder, compound)
         for _, date, values in read_xpo(path)[1]:
             other = printed.get(parse_day(date))
             if other is None or not values or values[0] is None:
                 continue
-            if abs(values[0] - other) > relative * max(abs(values[0]), abs(other)) + 1e-12:
+            if abs(values[0] - other) > relative * max(abs(values[0]), abs(other)) + \
+                    1.01 * half(other) + 1e-12:
                 return "%s: ConWatTgt at %s is %.4g; .out prints ConLiqWatNLAvg_%s %.4g" % (
                     path.name, date, values[0], compound, other)
     return None
@@ -195,23 +195,23 @@ def hourly_brackets(times, values, loads, first=None):
             brackets.append(None)
         else:
             a, b = values[k - 1], values[k]
-            brackets.append((min(a, b) * dt, max(a, b) * dt))
+            # Each end as printed may lie half a unit of its last digit from the water's.
+            rounding = max(half(a), half(b))
+            brackets.append(((min(a, b) - rounding) * dt, (max(a, b) + rounding) * dt))
     return brackets
 
 
-def check_twa_steps(path, times, brackets, rows, targets, step, lost=None):
+def check_twa_steps(path, times, brackets, rows, targets, step):
     """Each change of a TWA from one row to the next, times its period, is the integral of the
     step just ended less that of the step that left the period (0 before the start): both lie
-    within their brackets. A TWA raised at one row, or a concentration, leaves its bracket.
-    lost, per row, is what the model's integral since the start may have lost to round-off
-    by then (the change is a difference of that integral at two moments)."""
+    within their brackets. A TWA raised at one row, or a concentration, leaves its bracket."""
     index = {round(t * 86400): k for k, t in enumerate(times)}
     for t, (name, p, _, _) in enumerate(targets):
         n = p / step
         if abs(n - round(n)) > 1e-6 or round(n) < 1:
             continue
         n = int(round(n))
-        for r, ((t0, _, v0), (t1, date, v1)) in enumerate(zip(rows, rows[1:]), 1):
+        for (t0, _, v0, _), (t1, date, v1, lost) in zip(rows, rows[1:]):
             j = index.get(round(t1 * 86400))
             if j is None or index.get(round(t0 * 86400)) != j - 1:
                 continue
@@ -223,9 +223,8 @@ def check_twa_steps(path, times, brackets, rows, targets, step, lost=None):
             low, high = new[0] - old[1], new[1] - old[0]
             # The water may pass a small extreme within an hour (a metabolite formed while
             # its parent washes out): a quarter of the brackets' width and 2 % of the steps'.
-            slack = (PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) +
-                     0.02 * (abs(new[1]) + abs(old[1])) + 0.25 * (high - low) + 1e-12 +
-                     (2 * lost[r] if lost else 0.0))
+            slack = (PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) + 2 * lost * p +
+                     0.02 * (abs(new[1]) + abs(old[1])) + 0.25 * (high - low) + 1e-12)
             if not low - slack <= change <= high + slack:
                 return ("%s: TWA-%sd of %s changes by %.4g from the row before %s; the "
                         "concentrations allow %.4g to %.4g" % (
@@ -294,9 +293,10 @@ def check_twa(folder, text):
         if series is not None:
             grid = [k * step for k in range(len(series) + 1)]
             brackets = hourly_brackets(grid, [initial] + series, loads, first)
-            found = check_twa_steps(path, grid, brackets, [(tm, date, values) for tm, (
-                _, date, values) in zip(times, rows)], targets, step,
-                [2.3e-16 * pk * per_day for pk in peaks])
+            # What the running integral loses to its digits, per TWA.
+            lost = [2.3e-16 * pk * per_day for pk in peaks]
+            found = check_twa_steps(path, grid, brackets, [(tm, date, values, loss) for tm, (
+                _, date, values), loss in zip(times, rows, lost)], targets, step)
             if found:
                 return found
             at, slack = cumulative(grid[1:], series, initial, first)
@@ -318,7 +318,8 @@ def check_twa(folder, text):
                               <= time]
                     top = max([abs(c) for c in window] + [abs(expected)])
                     allowed = (0.01 * max(abs(expected), abs(twa)) + slack(time - p, time) / p
-                               + 1e-3 * top + 1e-9 + 2.3e-16 * peak * per_day)
+                               + 1e-3 * top + 1e-9 + 2.3e-16 * peak * per_day +
+                               1.01 * max([half(c) for c in window] + [0.0]))
                     if abs(twa - expected) > allowed:
                         return ("%s: TWA-%sd of %s at %s is %.4g; the concentrations of the run "
                                 "give %.4g" % (path.name, fmt(p), name, date, twa, expected))

@@ -89,6 +89,43 @@ def to_float(word):
     return float(word.replace("D", "E").replace("d", "e"))
 
 
+class Printed(float):
+    """A number as printed, with half a unit of its last digit (half): what the rounding to
+    its text may have taken off. An f-form prints absolute decimals (0.000 is below 0.0005),
+    an e-form a mantissa's decimals times its power of ten."""
+
+
+@functools.lru_cache(maxsize=200000)
+def printed(word, fixed=True):
+    """The number of a word as the model prints it with the half unit of its last digit, or
+    None. A zero of an e- or g-form (fixed False) is exact: those forms show the digits of
+    any value that is not zero; a zero of an f-form holds what lies below its decimals."""
+    value = to_float(word)
+    if value is None:
+        return None
+    m = NUMBER.fullmatch(word)
+    mantissa, exponent = m.group(1), m.group(2)
+    decimals = len(mantissa.partition(".")[2])
+    power = int(exponent.lstrip("eEdD")) if exponent else 0
+    number = Printed(value)
+    number.half = 0.0 if value == 0 and (exponent or not fixed) else \
+        0.5 * 10.0 ** (power - decimals)
+    return number
+
+
+def scaled(value, factor):
+    """A printed value in other units: its half unit scaled alike."""
+    number = Printed(value * factor)
+    number.half = half(value) * abs(factor)
+    return number
+
+
+def half(value):
+    """Half a unit of the last digit a value was printed with (0 for a number not read from a
+    text)."""
+    return getattr(value, "half", 0.0)
+
+
 @functools.lru_cache(maxsize=200000)
 def parse_day(text):
     """A date of the model's texts (dd-Mon-yyyy, with -HHhMM where given) as a datetime."""

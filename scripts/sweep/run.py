@@ -15,8 +15,9 @@ from .messages import (HYD_ADVICE, HYD_FOLLOWS, STEP_ADVICE, STEP_FOLLOWS, blank
                        classify, follow_advice, names_an_input, wrong_range)
 from .judge_out import (check_files_read, check_out_amounts, check_out_balances,
                         check_out_against_sum, check_out_current, check_out_hydrology,
-                        check_out_sorption, negative_in_results, water_steps)
-from .judge_exposure import check_exposure_block, check_lateral_rows
+                        check_out_radiation, check_out_sorption, negative_in_results,
+                        water_steps)
+from .judge_exposure import check_exposure_block, check_lateral_rows, check_lateral_values
 from .judge_log import check_events
 from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_balances,
                         check_percentiles,
@@ -140,11 +141,13 @@ def lmx_check(check):
 # number, in order.
 OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_files_read,
                  lmx_check(check_out_amounts), lmx_check(check_out_sorption),
-                 lmx_check(check_out_hydrology), lmx_check(check_out_against_sum),
+                 lmx_check(check_out_hydrology), lmx_check(check_out_radiation),
+                 lmx_check(check_out_against_sum),
                  lmx_check(check_out_current), lmx_check(check_xpo_rows),
                  lmx_check(check_xpo_concentrations), lmx_check(check_twa),
                  lmx_check(check_percentiles), lmx_check(check_exposure_block),
-                 lmx_check(check_lateral_rows), lmx_check(check_events),
+                 lmx_check(check_lateral_rows), lmx_check(check_lateral_values),
+                 lmx_check(check_events),
                  lmx_check(check_volumes), lmx_check(check_report_echo),
                  check_balance_asterisks)
 

@@ -12,7 +12,7 @@ from pathlib import Path
 
 from sweep.draw import EXAMPLES
 from sweep.judge_exposure import exposure_tables
-from sweep.lmx import RUN_ID, day_stamp, set_keyword, set_table
+from sweep.lmx import RUN_ID, day_stamp, hour_stamp, set_keyword, set_table
 
 # The substance's variables of .out and the hydrology's judged, all printed every hour.
 PRINTED = ("ConSysWatLay ConLiqWatLay ConLiqWatNLAvg ConLiqWatLayCur CntSorMph CntSorSusSol "
@@ -21,7 +21,7 @@ PRINTED = ("ConSysWatLay ConLiqWatLay ConLiqWatNLAvg ConLiqWatLayCur CntSorMph C
            "AmaVolWatLay AmaForWatLay AmaSedInWatLay AmaSedOutWatLay AmaDwnWatLay AmaUpsWatLay "
            "AmaDrfWatLay AmaAtmDepWatLay AmaDraWatLay AmaRnoWatLay AmaErrWatLay AmaTraSed "
            "AmaForSed AmaWatLayInSed AmaWatLayOutSed AmaDwnSed AmaErsSed AmaErrSed DepWat QBou "
-           "TemWat").split()
+           "TemWat VelWatFlw FleRadShoUpw").split()
 
 
 def weather(first, last):
@@ -37,10 +37,10 @@ def weather(first, last):
     return "\n".join(rows) + "\n"
 
 
-def case_files(program, days):
+def case_files(program, days, real="e14.6"):
     """The example of a SORAM (or ZENTRO) ditch under a constant flow from 30-Dec-1999 for
     days, two drifts, three targets, linear sorption with macrophytes, every variable printed
-    every hour with six digits, percentiles and exposure reports."""
+    every hour with six digits (or as real says), percentiles and exposure reports."""
     text = (EXAMPLES / "example.lmx").read_text()
     start = datetime.datetime(1999, 12, 30)
     for keyword, value in (("TimStart", day_stamp(start)),
@@ -51,7 +51,7 @@ def case_files(program, days):
                            ("ConSysWatIni", "0.001"), ("ExpFreSusSol_Sub", "1.0"),
                            ("ExpFreSed_Sub", "1.0"), ("CofSorMph_Sub", "50"),
                            ("AmaMphWatLay", "5"), ("CallingProgram", program),
-                           ("RealFormat", "e14.6")):
+                           ("RealFormat", real)):
         text = set_keyword(text, keyword, value)
     for name in PRINTED:
         text = set_keyword(text, "print_" + name, "Yes")
@@ -69,11 +69,50 @@ def case_files(program, days):
                                     start + datetime.timedelta(days=days + 31))}
 
 
+def drainage_files():
+    """A VELMOR ditch under a variable flow fed by a drainage file (MACRO) of four days across
+    the year end, its drainage water changing every hour and its substance from the second
+    day on; one application, its deposition from table Loadings."""
+    files = case_files("VELMOR", 4)
+    text = files[RUN_ID + ".lmx"]
+    for keyword, value in (("OptFloWat", "Variable"), ("OptLoa", "MACRO"), ("WidFldDra", "10"),
+                           ("ExposureReport", "No"), ("FraAtmDepCum24h", "0.5"),
+                           ("RatInfDir", "0.3")):
+        text = set_keyword(text, keyword, value)
+    text = set_table(text, "Soil", ["drain.m2l"])
+    text = set_table(text, "WaterBody", ["Len NumSeg WidWatSys SloSidWatSys DepWatDefPer "
+                                         "DepWatSysBot", "(m) (-) (m) (-) (m) (m)",
+                                         "100 4 1.0 1.0 0.05 0.05"])
+    files[RUN_ID + ".lmx"] = set_table(text, "Loadings", ["31-Dec-1999 Drain 20 0 100"])
+    start = datetime.datetime(1999, 12, 30)
+    rows = ["* Drainage drawn for the planted-fault runs", "*   Compound : Sub", "#NumApp  1",
+            "* No  Date  Mass", "#App 1 31-Dec-1999 0.8"]
+    for k in range(1, 4 * 24 + 1):
+        water = 0.05 + 0.01 * (k % 7)
+        mass = 0.0 if k < 30 else 0.002 * ((k * 37) % 11) / (1 + k % 5)
+        rows.append("%s %.6g %.6g" % (hour_stamp(start + datetime.timedelta(hours=k)), water,
+                                      mass))
+    files["drain.m2l"] = "\n".join(rows) + "\n"
+    return files
+
+
 # The fixed runs: a SORAM ditch across the year end (monthly and annual rows, two years of
-# percentiles, TWAs reaching before the start) and a ZENTRO ditch of eleven days (its
-# exposure block, whose PECs after the global maximum all lie within the run or after it by
-# more than two days).
-CASES = {"soram": ("SORAM", 4), "zentro": ("ZENTRO", 11)}
+# percentiles, TWAs reaching before the start), the same printed with fixed decimals, a
+# ZENTRO ditch of eleven days (its exposure block, whose PECs after the global maximum all
+# lie within the run or after it by more than two days) and a VELMOR ditch fed by drainage.
+CASES = {"soram": lambda: case_files("SORAM", 4), "zentro": lambda: case_files("ZENTRO", 11),
+         "soram_fixed": lambda: case_files("SORAM", 4, "f13.7"), "drainage": drainage_files}
+# The families a case plants in, where not all it prints: under a variable flow most rows of
+# .out have no judge yet (the drainage case stands for its loading file's events, lateral
+# entries and applications, and the velocity).
+PLANTED_ONLY = {"drainage": ("log events", "sum lateral entries", "sum applications",
+                             "out VelWatFlw")}
+
+
+def planted_families(name, folder):
+    """The families of a finished fixed run to plant in."""
+    return sorted(f for f in families(folder) if name not in PLANTED_ONLY or
+                  f.startswith(PLANTED_ONLY[name]))
 
 
 def families(folder):
@@ -112,6 +151,14 @@ def families(folder):
         found.add("sum exposure " + kind)
     if "Event table :" in (folder / (RUN_ID + ".log")).read_text(errors="replace"):
         found.add("log events")
+    if re.search(r"^\s+\d{4}\s+(Drainage|Runoff|Erosion)\s", summary, re.MULTILINE):
+        found.add("sum lateral entries of substance")
+    if re.search(r"^\* Appl\.No.*\n\s+\d+\s+\S+\s+\d", summary, re.MULTILINE):
+        found.add("sum applications from a file")
+    tem = folder / (RUN_ID + ".tem")
+    if tem.exists() and any(len(line.split()) == 13 for line in tem.read_text().split("\n")
+                            if not line.startswith("*")):
+        found.add("tem radiation")
     return found
 
 
@@ -177,20 +224,32 @@ def out_label(name):
     return pick
 
 
+# Variables planted in at the first print time: a variable flow judges the velocity where
+# the discharge printed beside it is the current one.
+FIRST = {"VelWatFlw": 0.0}
+
+
 def out_rule(name):
     """A value of the variable by 5 % (the first of its row; the sediment's after its
     segment), midway through the run; a balance error raised to 1 % of the mass."""
     sediment = name in ("ConSysSed", "ConLiqSed", "CntSorSed")
 
     def plant(folder):
+        if name == "FleRadShoUpw":
+            return set_to_flux(folder)
         if name.startswith("AmaErr"):
             return set_to_mass(folder, name, 0.01)
         if name.startswith("Ama") and raise_term(folder, name):
             return True
         if edit(folder / (RUN_ID + ".out"), out_label(name),
-                scale_word(4 if sediment else 3, 1.05), where=0.6):
+                scale_word(4 if sediment else 3, 1.05), where=FIRST.get(name, 0.6)):
             return True
         return name.startswith("Ama") and set_to_mass(folder, name, 0.05)
+    if name == "FleRadShoUpw":
+        return [("FleRadShoUpw at 3/5 of the run set to the flux of the temperature file",
+                 plant)]
+    if name in FIRST:
+        return [("%s x1.05 at the first print time" % name, plant)]
     return [("%s x1.05 at 3/5 of the run (a term: by 5 %% or 1e-4 of its mass, the more; one "
              "that stays 0: 5 %% of the mass)" % name if not name.startswith("AmaErr") else
              "%s set to 1 %% of the mass" % name, plant)]
@@ -217,6 +276,30 @@ def raise_term(folder, name):
     lines[k] = "  %s %s %s %.6E" % (words[0], words[1], words[2], value + change)
     path.write_text("\n".join(lines))
     return True
+
+
+def set_to_flux(folder):
+    """FleRadShoUpw of .out at 3/5 of the run set to the flux the temperature file holds at
+    the end of its interval (what a print of the current flux would give)."""
+    flux = {line.split()[1]: line.split()[6] for line in
+            (folder / (RUN_ID + ".tem")).read_text().split("\n")
+            if len(line.split()) == 13 and not line.startswith("*")}
+    path = folder / (RUN_ID + ".out")
+    lines = path.read_text().split("\n")
+    chosen = [k for k, line in enumerate(lines) if len(line.split()) == 4 and
+              line.split()[2] == "FleRadShoUpw"]
+    if not chosen:
+        return False
+    k = chosen[int(0.6 * len(chosen))]
+    words = lines[k].split()
+    end = datetime.datetime.strptime(words[1], "%d-%b-%Y-%Hh%M") + datetime.timedelta(
+        minutes=30)
+    value = flux.get(hour_stamp(end) if end.hour else day_stamp(end))
+    if value is None:
+        return False
+    lines[k] = "  %s %s %s %.6E" % (words[0], words[1], words[2], float(value))
+    path.write_text("\n".join(lines))
+    return float(value) != 0
 
 
 def set_to_mass(folder, name, fraction):
@@ -324,6 +407,22 @@ RULES = {
     "sum lateral entries": [("the water's flux of a year set to 0.5 mm",
                              rule(SUM, sum_row(r"  \d{4}\s+Water\s"),
                                   lambda w: "  %s Water 0.5000 %s" % (w[0], " ".join(w[-2:]))))],
+    "sum lateral entries of substance": [
+        ("a mass flux x1.05", rule(SUM, sum_row(r"  \d{4}\s+(Drainage|Runoff)\s.*mg\.m-2"),
+                                   scale_word(3, 1.05, "%.5f"))),
+        ("a concentration x1.05", rule(SUM, sum_row(r"  \d{4}\s+(Drainage|Runoff)\s.*ug\.L-1"),
+                                       scale_word(3, 1.05, "%.5g"))),
+        ("a mass flux dated in the run's first hour, before the substance came", rule(
+            SUM, sum_row(r"  \d{4}\s+(Drainage|Runoff)\s.*mg\.m-2"),
+            lambda w: "  " + " ".join(w[:-1] + ["30-Dec-1999-01h00"]), 0.0)),
+        ("a concentration row dropped", rule(SUM, sum_row(
+            r"  \d{4}\s+(Drainage|Runoff)\s.*ug\.L-1"), lambda w: None, 0.0))],
+    "sum applications from a file": [
+        ("the mass on the field x1.05", rule(SUM, in_block("* Appl.No", r"\s+\d+\s+\d"),
+                                             scale_word(2, 1.05, "%.4f")))],
+    "tem radiation": [("FleRadShoUpw of a sunlit hour x1.05", rule(
+        "RUN.tem", lambda line: len(line.split()) == 13 and not line.startswith("*") and
+        float(line.split()[5]) > 0, scale_word(6, 1.05, "%.4f")))],
     "sum applications": [("a deposition x1.05", rule(SUM, in_block("* Appl.No", r"\s+\d+\s+\d"),
                                                      scale_word(-1, 1.05, "%.4f")))],
     "sum substance properties": [("the molar mass x1.05", rule(SUM, sum_row(r"\* Molar mass"), (
@@ -348,6 +447,10 @@ RULES = {
                                                             scale_word(1, 1.05, "%.4g")))],
     "log events": [("a deposition x1.05", rule(LOG, sum_row(r"\d\d-\w\w\w-\d{4}\s+\d"),
                                                scale_word(1, 1.05, "%.4g"))),
+                   ("the mass applied on the field +0.5", rule(
+                       LOG, sum_row(r"\d\d-\w\w\w-\d{4}\s+[1-9]"), add_to_word(5, 0.5, "%.4g"))),
+                   ("a loading's option 1 more", rule(
+                       LOG, sum_row(r"\d\d-\w\w\w-\d{4}\s+[1-9]"), add_to_word(4, 1.0, "%.4g"))),
                    ("an event's date a day later", rule(LOG, sum_row(r"\d\d-\w\w\w-\d{4}\s+\d"),
                                                         shift_date(0, 1)))],
 }

@@ -5,11 +5,15 @@ import unittest
 from pathlib import Path
 
 from sweep.tests.stand_in import StandInCase
-from sweep.judge_exposure import exposure_column, out_series
+from sweep.judge_exposure import (check_exposure_block, check_lateral_values, exposure_column,
+                                  out_series)
 from sweep.judge_log import check_events
-from sweep.judge_out import check_files_read, negative_in_results, read_out, read_out_values
+from sweep.judge_out import (check_files_read, check_out_amounts, check_out_current,
+                             check_out_hydrology,
+                             check_out_radiation, check_radiation_records, negative_in_results,
+                             read_out, read_out_values, tem_records)
 from sweep.judge_xpo import check_twa_steps, hourly_brackets, in_window
-from sweep.lmx import parse_day, to_float
+from sweep.lmx import half, keyword_value, parse_day, printed, to_float
 
 
 class SweepJudgement(StandInCase):
@@ -45,8 +49,12 @@ class SweepJudgement(StandInCase):
     def test_event_table_holds_the_loadings_then_the_profile_dates(self):
         text = ("DriftOnly OptLoa\ntable Loadings\n05-Jan-2000 Drift 12.5 0 100\nend_table\n"
                 "table HorizontalProfiles\n03-Jan-2000\n06-Jan-2000-06h00\nend_table\n")
-        drift = "05-Jan-2000       12.50           0.000           100.0           0.000"
-        profile = "%s       0.000           0.000           0.000           4.000"
+        # The rows as the model writes them: the date, deposition, stretch, option (1 a
+        # drift, 4 a profile), the mass applied on the field and its crop cover.
+        drift = ("05-Jan-2000       12.50           0.000           100.0           1.000"
+                 "           0.000           0.000")
+        profile = ("%s       0.000           0.000           0.000           4.000"
+                   "           0.000           0.000")
         folder = Path(self.tmp.name) / "events"
         folder.mkdir()
         for rows, expected in (
@@ -54,7 +62,8 @@ class SweepJudgement(StandInCase):
                 ([drift, profile % "03-Jan-2000"], "run1.log: 2 rows in the event table for 1 "
                                                    "loadings and 2 profiles"),
                 ([drift, profile % "03-Jan-2000", profile % "07-Jan-2000"],
-                 "run1.log: profile 2 is the row 07-Jan-2000 0.0 0.0 0.0, its date 06-Jan-2000")):
+                 "run1.log: profile 2 is the row 07-Jan-2000 0.0 0.0 0.0 4.0 0.0 0.0, its date "
+                 "06-Jan-2000")):
             (folder / "run1.log").write_text("\n".join(["Event table :"] + rows + ["-" * 80]))
             self.assertEqual(check_events(folder, text), expected)
 
@@ -98,16 +107,16 @@ class SweepJudgement(StandInCase):
         grid = [k * step for k in range(len(series) + 1)]
         brackets = hourly_brackets(grid, [1e6] + series, [])
         targets = [("T1", 1.0, None, None)]
-        lost = [2.3e-16 * 1e6 * 96] * 3
+        lost = 2.3e-16 * 1e6 * 96
         for change, flagged in ((1e-8, False), (-1e-8, False), (1e-6, True), (1e-3, True)):
-            rows = [(60 * step, "d60", [0.0, 0.0]), (61 * step, "d61", [0.0, change]),
-                    (62 * step, "d62", [0.0, change])]
-            verdict = check_twa_steps(Path("run1_1.xpo"), grid, brackets, rows, targets, step,
-                                      lost)
-            self.assertEqual(bool(verdict), flagged, (change, verdict))
-            # Without what the integral may lose, round-off itself is a finding.
-            self.assertTrue(check_twa_steps(Path("run1_1.xpo"), grid, brackets, rows, targets,
-                                            step))
+            for loss, expected in ((lost, flagged), (0.0, True)):
+                # Without what the integral may lose, round-off itself is a finding.
+                rows = [(60 * step, "d60", [0.0, 0.0], loss), (61 * step, "d61", [0.0, change],
+                                                               loss),
+                        (62 * step, "d62", [0.0, change], loss)]
+                verdict = check_twa_steps(Path("run1_1.xpo"), grid, brackets, rows, targets,
+                                          step)
+                self.assertEqual(bool(verdict), expected, (change, loss, verdict))
 
     def test_exposure_segment_read_where_out_prints_it(self):
         # A ditch of 8 segments of 0.3547 m: the block's segment is the last (2.48 to 2.84 m,
@@ -202,3 +211,306 @@ class WrappedOutRows(unittest.TestCase):
             self.assertIsNone(negative_in_results(folder))
             self.write_out(folder, "-0.300000E+01")
             self.assertIn("CntSedTgt_Sub", negative_in_results(folder) or "")
+
+
+def assert_finding(case, found, expected):
+    """found is None where expected is, else starts with it."""
+    case.assertEqual(found if expected is None else (found or "")[:len(expected)], expected,
+                     found)
+
+
+def write(folder, files):
+    for name, text in files.items():
+        (folder / name).write_text(text)
+
+
+class PrintedDigits(unittest.TestCase):
+    """A number's resolution read from its printed digits: an f-form prints absolute
+    decimals, an e-form a mantissa's decimals times its power of ten; a zero of an e- or
+    g-form is exact, one of an f-form holds what lies below its decimals."""
+
+    def test_half_a_unit_of_the_last_digit(self):
+        cases = [("0.123457E-04", True, 0.5e-10), ("12.345", True, 0.5e-3),
+                 ("0.000", True, 0.5e-3), ("0.000", False, 0.0),
+                 ("0.000000E+00", True, 0.0), ("-0.123456-120", True, 0.5e-126),
+                 ("0.25D+02", True, 0.5)]
+        for word, fixed, expected in cases:
+            with self.subTest(word=word, fixed=fixed):
+                self.assertAlmostEqual(half(printed(word, fixed)) / expected if expected else
+                                       half(printed(word, fixed)), 1.0 if expected else 0.0)
+
+    def test_amounts_of_an_f_form_within_their_decimals(self):
+        # f10.3: AmaWatLay 0.002 may be 0.0015 and its parts 0.001 + 0.000 + 0.000 up to
+        # 0.0025 together: they agree. A whole of 0.004 lies 0.003 above parts that can
+        # hold at most 0.0025: 4 halves of 0.0005 (0.002) allow no more.
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            text = "f10.3 RealFormat\n"
+            (folder / "run1.lmx").write_text(text)
+            row = "    0.042  01-Jan-2000-01h00 %s_Sub   %s\n"
+            for whole, expected in (("0.002", None), ("0.004", "run1.out: AmaWatLay_Sub")):
+                (folder / "run1.out").write_text(
+                    row % ("AmaWatLay", whole) + row % ("AmaLiqWatLay", "0.001") +
+                    row % ("AmaSorSusSol", "0.000") + row % ("AmaSorMph", "0.000"))
+                found = check_out_amounts(folder, text)
+                assert_finding(self, found, expected)
+                (folder / "run1.lmx").write_text(text.replace("f10.3", "e10.3"))
+                # An e-form prints 0.000E+00 only for a zero: the same numbers disagree.
+                (folder / "run1.out").write_text(
+                    row % ("AmaWatLay", "0.200E-02") + row % ("AmaLiqWatLay", "0.100E-02") +
+                    row % ("AmaSorSusSol", "0.000E+00") + row % ("AmaSorMph", "0.000E+00"))
+                self.assertIn("AmaWatLay_Sub", check_out_amounts(folder, text) or "")
+                (folder / "run1.lmx").write_text(text)
+
+
+class VelocityAndRadiation(unittest.TestCase):
+    """The velocity of .out from the flow; the upward short-wave radiation of the temperature
+    file from its definition and of .out as the substance phase prints it."""
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = Path(self.tmp.name)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_velocity_against_the_flow(self):
+        # A ditch 1 m wide with sides of slope 1, 0.3 m deep: 0.3 + 0.09 = 0.39 m2; 86.4
+        # m.d-1 = 0.001 m.s-1 over it carries 0.00039 m3.s-1. A constant flow of 86.4 m.d-1
+        # prints it in every segment; under a variable flow the first print's discharge
+        # (the current one) gives it.
+        body = ("table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n"
+                "(m) (-) (m) (-) (m) (m)\n100 2 1.0 1.0 0.1 0.1\nend_table\nWaterCourse "
+                "OptWaterSystemType\ne14.6 RealFormat\n")
+        constant = body + "Constant OptFloWat\n86.4 VelWatFlwBas\n0.3 DepWat\n"
+        variable = body + "Variable OptFloWat\n"
+        t = "    0.000  01-Jan-2000       %s    %s   %s\n"
+        first = (t % ("DepWat", "0.300000E+00", "0.300000E+00") +
+                 t % ("QBou", "0.390000E-03", "0.390000E-03"))
+        cases = [(constant, first + t % ("VelWatFlw", "0.864000E+02", "0.864000E+02"), None),
+                 (constant, first + t % ("VelWatFlw", "0.864000E+02", "0.907200E+02"),
+                  "run1.out: VelWatFlw at 01-Jan-2000, value 2"),
+                 (variable, first + t % ("VelWatFlw", "0.864000E+02", "0.864000E+02"), None),
+                 (variable, first + t % ("VelWatFlw", "0.864000E+02", "0.907200E+02"),
+                  "run1.out: VelWatFlw at 01-Jan-2000, value 2")]
+        for text, out, expected in cases:
+            with self.subTest(out=out, flow=keyword_value(text, "OptFloWat")):
+                write(self.folder, {"run1.lmx": text, "run1.out": out})
+                found = check_out_hydrology(self.folder, text)
+                assert_finding(self, found, expected)
+
+    def tem(self, records):
+        head = "*\n*    Time Date TemWat ...\n*    (d) ...\n*\n"
+        return head + "".join("    0.042 %s 280.0000 %s %s %s %s 300.0 310.0 1.0 2.0 0.0 0.0\n"
+                              % r for r in records)
+
+    def test_upward_radiation_of_the_temperature_file(self):
+        # Albedo 0.1, S 100 W.m-2, 0.5 m deep: e1 = exp(-2.125) = 0.119433, the bottom gets
+        # B = 0.9 x 100 x 0.55 x e1 = 5.91193, the sediment 0.7 B = 4.13835; up go
+        # 0.1 x 100 + 0.3 x B x e1 = 10.21182. At night (albedo 1) all of S goes up.
+        cases = [(("01-Jan-2000-12h00", "0.5000", "100.0000", "4.1384", "10.2118"), None),
+                 (("01-Jan-2000-12h00", "0.5000", "100.0000", "4.1384", "10.7224"),
+                  "run1.tem: FleRadShoUpw at 01-Jan-2000-12h00 is 10.7224"),
+                 (("01-Jan-2000-02h00", "0.5000", "36.1111", "0.0000", "36.1111"), None),
+                 (("01-Jan-2000-02h00", "0.5000", "36.1111", "0.0000", "34.3055"),
+                  "run1.tem: FleRadShoUpw at 01-Jan-2000-02h00"),
+                 # 200 m deep: no light reaches the bottom, the albedo is not to be told.
+                 (("01-Jan-2000-12h00", "200.0000", "100.0000", "0.0000", "6.0000"), None)]
+        for record, expected in cases:
+            with self.subTest(record=record):
+                write(self.folder, {"run1.tem": self.tem([record])})
+                found = check_radiation_records(tem_records(self.folder))
+                assert_finding(self, found, expected)
+
+    def test_upward_radiation_of_the_substance_phase(self):
+        # The substance phase computes no heat flux: a mean over a print interval is 0, a
+        # cumulative what the temperature phase left: 24 and 48 W.m-2 over an hour each,
+        # (24 + 48) / 24 = 3 W.m-2.d. A run replaying a stored file has none.
+        tem = self.tem([("01-Jan-2000-01h00", "0.5000", "24.0000", "0.0000", "24.0000"),
+                        ("01-Jan-2000-02h00", "0.5000", "48.0000", "0.0000", "48.0000")])
+        row = "    0.062  01-Jan-2000-01h30 FleRadShoUpw   %s\n"
+        cases = [("OnLine", "No", "0.000000E+00", None), ("OnLine", "No", "0.240000E+02",
+                                                         "run1.out: FleRadShoUpw at"),
+                 ("OnLine", "Yes", "0.300000E+01", None), ("OnLine", "Yes", "0.310000E+01",
+                                                          "run1.out: FleRadShoUpw at"),
+                 ("OffLine", "Yes", "0.000000E+00", None), ("OffLine", "Yes", "0.300000E+01",
+                                                            "run1.out: FleRadShoUpw at")]
+        for option, cumulative, value, expected in cases:
+            with self.subTest(option=option, cumulative=cumulative, value=value):
+                text = ("01-Jan-2000 TimStart\n%s OptTem\n%s PrintCumulatives\ne14.6 RealFormat"
+                        "\n" % (option, cumulative))
+                write(self.folder, {"run1.lmx": text, "run1.tem": tem, "run1.out": row % value})
+                found = check_out_radiation(self.folder, text)
+                assert_finding(self, found, expected)
+
+
+class LoadingFiles(unittest.TestCase):
+    """The events and lateral maxima of a drainage file (MACRO) against the file."""
+
+    TEXT = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+            "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+            "end_table\ntable Soil\ndrain.m2l\nend_table\ntable Loadings\n"
+            "05-Jan-2000 Drain 12.5 10 90\nend_table\ntable HorizontalProfiles\nend_table\n")
+    # Three hours: water 0.1, 0.2, 0.1 mm.h-1, substance 0, 0.006, 0.003 mg.m-2.h-1.
+    DRAIN = ("* drainage\n*   Compound : Sub\n#NumApp  1\n* No Date Mass\n#App 1 1-Jan-2000 0.8\n"
+             "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.2 0.006\n01-Jan-2000-03h00 0.1 0.003\n")
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = Path(self.tmp.name)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def test_events_of_a_drainage_file(self):
+        # The application of 1-Jan-2000 falls at 09:00 (01-Jan-2000-09h00); its deposition
+        # and stretch come from the first row of table Loadings; option 2, mass 0.8.
+        event = "01-Jan-2000       %s           10.00           90.00           %s          %s" \
+                "           0.000"
+        note = "* Loading on the waterbody at 01-Jan-2000; loading =    12.5000 mg.m-2"
+        applied = "* Appl.No  Date/Hour\n    1   %s              %s           12.5000\n*\n"
+        cases = [(event % ("12.50", "2.000", "0.8000"), "01-Jan-2000-09h00", "0.8000", None),
+                 (event % ("12.50", "1.000", "0.8000"), "01-Jan-2000-09h00", "0.8000",
+                  "run1.log: event 1 holds"),
+                 (event % ("13.12", "2.000", "0.8000"), "01-Jan-2000-09h00", "0.8000",
+                  "run1.log: event 1 holds"),
+                 (event % ("12.50", "2.000", "0.8400"), "01-Jan-2000-09h00", "0.8000",
+                  "run1.log: event 1 holds"),
+                 (event % ("12.50", "2.000", "0.8000"), "01-Jan-2000-10h00", "0.8000",
+                  "run1.sum: application 1 at 01-Jan-2000-10h00"),
+                 (event % ("12.50", "2.000", "0.8000"), "01-Jan-2000-09h00", "0.8400",
+                  "run1.sum: application 1 at 01-Jan-2000-09h00 of 0.8400")]
+        for row, date, mass, expected in cases:
+            with self.subTest(row=row, date=date, mass=mass):
+                write(self.folder, {"drain.m2l": self.DRAIN, "run1.log": "\n".join(
+                    ["Event table :", note, row, "-" * 80]), "run1.sum": applied % (date, mass)})
+                found = check_events(self.folder, self.TEXT)
+                assert_finding(self, found, expected)
+
+    def test_lateral_maxima_of_a_drainage_file(self):
+        # Three water steps an hour, each taking the flux at its start: hour 2 goes 0, 0.002,
+        # 0.004; hour 3 0.006, 0.005, 0.004. Largest flux 0.006 in hour 3 over 0.1 mm.h-1 of
+        # water: 60 ug.L-1 (hour 2 reaches 0.004 / 0.2 = 20). The water's largest 0.2 in
+        # hour 2.
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 %s   mm.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub     %s   mg.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub        %s        ug.L-1      %s\n\n")
+        good = ["0.2000", "01-Jan-2000-01h00", "0.006000", "01-Jan-2000-02h00", "60.00",
+                "01-Jan-2000-02h00"]
+        cases = [(good, None), (good[:2] + ["0.006300"] + good[3:],
+                                "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1)"),
+                 (good[:4] + ["63.00"] + good[5:],
+                  "run1.sum: lateral entries of Sub in 2000 (ug.L-1): 63.00;"),
+                 (good[:4] + ["20.00"] + good[5:],
+                  "run1.sum: lateral entries of Sub in 2000 (ug.L-1): 20.00;"),
+                 (["0.1000"] + good[1:], "run1.sum: lateral entries of Water in 2000"),
+                 (good[:3] + ["01-Jan-2000-00h00"] + good[4:],
+                  "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1): 0.006000 dated")]
+        for values, expected in cases:
+            with self.subTest(values=values):
+                write(self.folder, {"drain.m2l": self.DRAIN, "run1.sum": table % tuple(values)})
+                found = check_lateral_values(self.folder, self.TEXT)
+                assert_finding(self, found, expected)
+
+
+class HourlyMeans(unittest.TestCase):
+    def test_mean_between_its_ends_where_sediment_steps_are_no_longer(self):
+        # 9604 case 32, segment 1: the hour to 02h00 means 0.005536 g.m-3 while its ends hold
+        # 0.00582 and 0.00601, 4.9 % below the lower (0.4 % allowed). Sediment steps of 300 s
+        # book their exchange every fifth water step of 60 s: the water moves in a sawtooth
+        # and the mean is not judged; with equal steps it is a finding.
+        text = ("01-Jan-2000 TimStart\nHour OptDelTimPrn\nConstant OptFloWat\nInput OptTimStp\n"
+                "60 TimStpWat\n%s TimStpSed\ne14.6 RealFormat\ntable Loadings\nend_table\n")
+        out = ("    0.042  01-Jan-2000-01h00 ConLiqWatLayCur_Met    0.581993E-02\n"
+               "    0.062  01-Jan-2000-01h30 ConLiqWatLay_Met    0.553600E-02\n"
+               "    0.083  01-Jan-2000-02h00 ConLiqWatLayCur_Met    0.601037E-02\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for sediment, expected in (("300", None), ("60", "run1.out: ConLiqWatLay_Met over "
+                                                             "the hour to 01-Jan-2000-02h00")):
+                with self.subTest(sediment=sediment):
+                    write(folder, {"run1.lmx": text % sediment, "run1.out": out})
+                    assert_finding(self, check_out_current(folder, text % sediment), expected)
+
+
+class SedimentWindows(unittest.TestCase):
+    def test_a_window_whose_oldest_mean_prints_as_zero(self):
+        # A one-day run whose metabolite reaches the sediment target layer in its second hour:
+        # the only window's oldest hourly mean prints as 0 (it may hold less than .out
+        # prints), the model writes "< 1e-6" for 23 means of 1e-13 g.kg-1 over 24 hours
+        # (0.96e-7 ug.kg-1). Judged as that window, without a failure of the judge.
+        text = "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+        rows = ["TWAECsed_1_day                < 1e-6    02-Jan-2000                  2"] + [
+            "TWAECsed_%d_days              -                  -                    -" % n
+            for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)]
+        summary = "\n".join(["* LIMNEX REPORT: Exposure in Waterbody",
+                             "* In segment from     0.00 to     1.00 m in water body",
+                             "* Table: Maximum Time Weighted Averaged Exposure Content "
+                             "substance: Met"] + rows +
+                            ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+        # One segment of 1 m, the exposure segment.
+        out = "    0.000                              X    0.500000E+00\n" + "".join("    0.021  01-Jan-2000-%02dh30 CntSedTgt_Met    %s\n" % (
+            h, "0.000000E+00" if h == 0 else "0.100000E-12") for h in range(24))
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"run1.lmx": text, "run1.sum": summary, "run1.out": out})
+            self.assertIsNone(check_exposure_block(folder, text))
+            write(folder, {"run1.sum": summary.replace("< 1e-6", "0.5000")})
+            self.assertIn("TWAECsed_1_day is 0.5000", check_exposure_block(folder, text) or "")
+
+
+class TwaSteps(unittest.TestCase):
+    def test_a_change_within_what_the_running_integral_loses(self):
+        # Hourly rows, a 2-hour TWA falling from 1.0e-9 to 0.9e-9 ug.L-1 where the
+        # concentrations allow no change (brackets of 0): a change of -1e-10 x 1/12 d =
+        # -8.3e-12, beyond 1e-12 and the digits printed (5e-4 x 1/12 x 1.9e-9 = 7.9e-14).
+        # After a peak of 8484 ug.L-1 over 7 days (5.9e4) with 4895 water steps a day the
+        # running integral loses 2.3e-16 x 5.9e4 x 4895 = 6.7e-8 per TWA: the same change
+        # then lies within it (9606 case 33).
+        step = 1 / 24
+        times = [0, step, 2 * step, 3 * step]
+        brackets = [None, (0.0, 0.0), (0.0, 0.0), (0.0, 0.0)]
+        targets = [("T2", 2 * step, "01-Jan", "31-Dec")]
+        for lost, expected in ((0.0, "run1_1.xpo: TWA-0.0833333d of T2 changes by"),
+                               (2.3e-16 * 8484 * 7 * 4895, None)):
+            with self.subTest(lost=lost):
+                rows = [(2 * step, "01-Jan-2000-02h00", [0.0, 1.0e-9], lost),
+                        (3 * step, "01-Jan-2000-03h00", [0.0, 0.9e-9], lost)]
+                assert_finding(self, check_twa_steps(Path("run1_1.xpo"), times, brackets,
+                                                     rows, targets, step), expected)
+
+
+class WaterWindows(unittest.TestCase):
+    def test_sample_means_against_time_means(self):
+        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0;
+        # the model writes 0.975, its hourly values the means of its samples at the ends of
+        # the water steps. With the currents not printed, each hour's samples lie within
+        # the global maximum (10 ug.L-1) over their number of the time mean: 2 samples an
+        # hour (1800 s) allow 5, 3600 (1 s) 0.0028 beyond the 0.001 of four digits: the
+        # 0.025 between them is then a finding.
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
+                "%s TimStpWat\n")
+        dashes = "%s              -                -                     -"
+        summary = "\n".join(
+            ["* LIMNEX REPORT: Exposure in Waterbody",
+             "* In segment from     0.00 to     1.00 m in water body",
+             "* Table: PEC in water layer of substance: Sub",
+             "Global max                  10.00    01-Jan-2000-12h00            1"] +
+            [dashes % ("PECsw_%d_day%s" % (n, "" if n == 1 else "s"))
+             for n in (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)] +
+            ["* Table: Maximum Time Weighted Averaged Exposure Concentrations substance: Sub",
+             "TWAECsw_1_day                 0.9750    02-Jan-2000                  2"] +
+            [dashes % ("TWAECsw_%d_days" % n) for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)] +
+            ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+        out = "    0.000                              X    0.500000E+00\n" + "".join(
+            "    0.021  01-Jan-2000-%02dh30 ConLiqWatLay_Sub    0.100000E-02\n" % h
+                      for h in range(24))
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for step, expected in (("1800", None), ("1", "run1.sum: TWAECsw of Sub: "
+                                                         "TWAECsw_1_day is 0.9750")):
+                with self.subTest(step=step):
+                    write(folder, {"run1.lmx": text % step, "run1.sum": summary,
+                                   "run1.out": out})
+                    assert_finding(self, check_exposure_block(folder, text % step), expected)

@@ -8,7 +8,7 @@ import unittest
 from pathlib import Path
 
 from sweep.run import judge_outputs, run_folder, write_files
-from sweep.tests.planting import CASES, case_files, copy_run, families, rules_of
+from sweep.tests.planting import CASES, copy_run, families, planted_families, rules_of
 
 EXE = os.environ.get("LIMNEX_M")
 
@@ -19,10 +19,10 @@ class PlantedFaults(unittest.TestCase):
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory(prefix="limnex_planted_")
         cls.runs = {}
-        for name, (program, days) in CASES.items():
+        for name, files in CASES.items():
             folder = Path(cls.tmp.name) / name
             folder.mkdir()
-            write_files(folder, case_files(program, days))
+            write_files(folder, files())
             run_folder(Path(EXE).resolve(), folder, 60)
             cls.runs[name] = folder
         cls.table = []
@@ -52,7 +52,7 @@ class PlantedFaults(unittest.TestCase):
 
     def test_every_planted_change_is_flagged(self):
         for name, folder in self.runs.items():
-            for family in sorted(families(folder)):
+            for family in planted_families(name, folder):
                 for what, plant in rules_of(family) or []:
                     with self.subTest(case=name, family=family, planted=what):
                         planted = copy_run(folder, Path(self.tmp.name) / "planted")
