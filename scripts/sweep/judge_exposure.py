@@ -5,7 +5,7 @@ period and the concentrations .out prints of the exposure segment."""
 import datetime
 import re
 
-from .lmx import RUN_ID, keyword_value, parse_day, read, to_float
+from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
 from .judge_out import out_lines
 from .judge_sum import month_start
 
@@ -65,6 +65,20 @@ def ordinal(moment, start):
     return (moment.date() - start.date()).days + 1
 
 
+def prints_last_segment(folder, text):
+    """Whether the last column of .out's per-segment rows is the last segment: its position
+    (the "X" line) the centre of that segment, not of one that a table of distances chose."""
+    row = table_rows(text, "WaterBody", 2)[:1]
+    words = row[0].split() if row else []
+    length, segments = (to_float(words[0]), to_float(words[1])) if len(words) > 1 else (0, 0)
+    for line in out_lines(folder):
+        words = line.split()
+        if len(words) > 2 and words[1] == "X" and length and segments:
+            last = to_float(words[-1]) or 0.0
+            return abs(last - length * (1 - 0.5 / segments)) < 0.25 * length / segments
+    return False
+
+
 def out_series(folder, label):
     """The last segment's values of a per-segment variable of .out: [(date text, moment,
     value)] in file order."""
@@ -120,7 +134,7 @@ def check_exposure_block(folder, text):
         if kind == "unknown":
             return "%s: a table of the exposure block not known: %s" % (name, compound)
         current = hourly(out_series(folder, "ConLiqWatLayCur_" + compound), start, run_end,
-                         datetime.timedelta(0))
+                         datetime.timedelta(0)) if prints_last_segment(folder, text) else None
         if kind == "annual":
             years = [str(y) for y in range(start.year, (run_end - datetime.timedelta(
                 seconds=1)).year + 1)]
@@ -188,7 +202,8 @@ def check_exposure_block(folder, text):
         # zero, dated at the window's end.
         means = hourly(out_series(folder, ("ConLiqWatLay_" if kind == "TWAECsw" else
                                            "CntSedTgt_") + compound),
-                       start, run_end, datetime.timedelta(minutes=30))
+                       start, run_end, datetime.timedelta(minutes=30)) if \
+            prints_last_segment(folder, text) else None
         scale, tolerance = (1000.0, PRINTED) if kind == "TWAECsw" else (1e6, SEDIMENT_MEANS)
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
