@@ -5,10 +5,11 @@ Where fuzz_inputs.py breaks inputs, this draws VALID ones. Each case starts from
 a discharge file and a greenhouse (SORAM, hourly or daily records, soil-bound with a soil
 leaching file), a weir course of VELMOR, the representative channel of ZENTRO fed by drainage
 (.m2l), run-off and erosion (.r2l) or soil leaching (.k2l) files under variable flow (so that
-the files are read, table Soil now and then naming a file per compound), a constant flow of
-any calling program (Marela's too), or a pond (Marela, or ZENTRO, the only reader of WidCrePnd
-and AreaErsSurPndInp). A case has one compound, its transformation product now and then, and
-now and then three or four: a chain (Sub -> Met -> MetB), a parent of two daughters, or both.
+the files are read), a constant flow of any calling program, or a pond (Marela). A case has
+one compound, now and then its transformation product. Seeds from 9700 on also draw ponds of
+ZENTRO (the only readers of WidCrePnd and AreaErsSurPndInp), Marela under constant flow, three
+or four compounds (a chain Sub -> Met -> MetB, a parent of two daughters, or both) and table
+Soil naming a file per compound; the seeds below draw the cases they always drew.
 Every number of the range table (model/shell/lmx_ranges.cpp, docs/lmx_input_reference.md),
 keywords and table columns, is drawn across its documented range, log-uniform where the range
 spans decades; every option value the model's readers know is drawn (those a kind of run
@@ -86,7 +87,7 @@ from pathlib import Path
 from .ranges import ROOT
 from .draw import draw_case, stagnant_case
 from .run import run_case, time_out_verdict
-from .reach import outcome, reach_table, unreached
+from .reach import outcome as run_outcome, reach_table, unreached
 
 
 def main():
@@ -145,7 +146,7 @@ def main():
                 slow.append("time-out: seed %d case %d (%s): %s" % (args.seed, case["number"],
                                                                   case["base"], note))
             verdict = time_out_verdict(verdict, note, args.fail_time_outs)
-            ended[case["number"]] = outcome(case, verdict, note)
+            ended[case["number"]] = run_outcome(case, verdict, note)
             if "known fault: " in note:
                 slow.append("known: seed %d case %d (%s): %s" % (
                     args.seed, case["number"], case["base"], note.split("known fault: ")[1]))

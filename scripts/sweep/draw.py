@@ -664,12 +664,18 @@ def draw_case(seed, number):
     widen(files, d, seed, number)
     horizontal_profiles(files, d, period, seed, number)
     refusal = refused_flow(files, d, seed, number) or refused_erosion(files, d, seed, number)
-    if not refusal:
+    if not refusal and seed >= KINDS_FROM_SEED:
         base, refusal = other_kind(files, d, seed, number, base)
         more_compounds(files, d, seed, number, period)
         soil_rows(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
+
+
+# Seeds from this one on draw the kinds below too (ZENTRO ponds, Marela under constant flow,
+# three or four compounds, more rows of table Soil); the seeds below, which the fixed cases of
+# CTest and earlier findings name, draw the cases they always drew.
+KINDS_FROM_SEED = 9700
 
 
 class OwnStream:

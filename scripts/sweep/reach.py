@@ -259,10 +259,11 @@ def reach_table(cases, outcomes=None):
                 options[(name, value)] = options.get((name, value), 0) + 1
         files.update(read)
         kinds.update(shapes(case, ended))
+    never = "NEVER DRAWN" if outcomes is None else "NEVER REACHED"
     lines = ["%-32s %6s  %-24s %s" % ("input", "draws", "documented", "drawn span")]
     for key, r in RANGES.items():
         drawn = values.get(key, [])
-        span = ("%.4g to %.4g" % (min(drawn), max(drawn))) if drawn else "NEVER DRAWN"
+        span = ("%.4g to %.4g" % (min(drawn), max(drawn))) if drawn else never
         lines.append("%-32s %6d  %-24s %s" % (key, len(drawn), "%.4g to %.4g" % (
             r.low, r.high), span))
     for name, known in sorted(OPTIONS.items()):
@@ -270,18 +271,18 @@ def reach_table(cases, outcomes=None):
             count = options.get((name, value), 0)
             lines.append("%-32s %6d  option%s" % (name + " " + value, count, "" if count else (
                 " not drawn: " + OPTIONS_NOT_DRAWN[(name, value)] if (name, value) in
-                OPTIONS_NOT_DRAWN else " NEVER DRAWN")))
+                OPTIONS_NOT_DRAWN else " " + never)))
     rows = sum(bool(table_rows(case["files"][RUN_ID + ".lmx"], "HorizontalProfiles"))
                for case in cases if outcomes is None or outcomes.get(case["number"]) ==
                "completed")
     lines.append("%-32s %6d  table rows%s" % ("HorizontalProfiles", rows, "" if rows else
-                                               " NEVER DRAWN"))
+                                               " " + never))
     for kind in FILE_KINDS:
         lines.append("%-32s %6d  file%s" % (kind, files[kind], "" if files[kind] else (
-            " " + FILES_NOT_RUN[kind] if kind in FILES_NOT_RUN else " NEVER DRAWN")))
+            " " + FILES_NOT_RUN[kind] if kind in FILES_NOT_RUN else " " + never)))
     for kind in SHAPES:
         lines.append("%-32s %6d  run%s" % (kind, kinds[kind], "" if kinds[kind] else
-                                           " NEVER DRAWN"))
+                                           " " + never))
     only = sum(phases(case["files"][RUN_ID + ".lmx"]) != {"hydrology", "temperature",
                                                            "substance"} for case in cases)
     lines.append("%-32s %6d  runs that read no compound keyword and none of: %s" % (
@@ -301,7 +302,7 @@ def unreached(cases, edge=0.1, outcomes=None):
     an end of the range (by more than edge of it, on the log scale where the range spans
     decades)."""
     table = reach_table(cases, outcomes)
-    missing = [line.split("  ")[0].strip() for line in table[1:] if "NEVER DRAWN" in line]
+    missing = [line.split("  ")[0].strip() for line in table[1:] if "NEVER " in line]
     values = {}
     for case in cases:
         ended = outcomes.get(case["number"]) if outcomes is not None else None

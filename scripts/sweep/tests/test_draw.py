@@ -30,6 +30,8 @@ class SweepDraw(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.cases = [draw_case(2, n) for n in range(400)]
+        # Seeds from KINDS_FROM_SEED on draw the other kinds of run too.
+        cls.kinds = [draw_case(draw.KINDS_FROM_SEED, n) for n in range(400)]
 
     def test_same_seed_same_cases(self):
         first = [draw_case(5, n)["files"] for n in (0, 7)]
@@ -77,14 +79,17 @@ class SweepDraw(unittest.TestCase):
 
     def test_other_kinds_leave_the_other_draws_as_they_were(self):
         # Drawn from streams of their own: with their chances 0 every case is the case as
-        # drawn before; the cases they choose differ only in what makes the new kind.
+        # drawn before; the cases they choose differ only in what makes the new kind. The
+        # seeds before KINDS_FROM_SEED draw no other kind: their cases stay as they were.
         chances = ("ZENTRO_POND_CHANCE", "MARELA_CONSTANT_CHANCE", "MORE_COMPOUNDS_CHANCE",
                    "SOIL_ROWS_CHANCE")
         with mock.patch.multiple(draw, **{name: 0 for name in chances}):
-            before = [draw_case(2, n) for n in range(200)]
+            before = [draw_case(draw.KINDS_FROM_SEED, n) for n in range(200)]
+            old_seed = [draw_case(2, n)["files"] for n in range(200)]
+        self.assertEqual(old_seed, [case["files"] for case in self.cases[:200]])
         kinds = set()
         allowed = {"CallingProgram", "AreaErsSurPndInp"}
-        for old, new in zip(before, self.cases):
+        for old, new in zip(before, self.kinds):
             if old["files"] == new["files"]:
                 continue
             kinds.add(new["base"])
@@ -109,7 +114,7 @@ class SweepDraw(unittest.TestCase):
         # it, a chain or two daughters of one parent; every compound has its keywords, and
         # under KORVA a soil leaching file naming it, the first file counting them all.
         shapes = set()
-        for case in self.cases:
+        for case in self.kinds:
             text = case["files"]["run1.lmx"]
             compounds = compounds_of(text)
             if len(compounds) < 3:
@@ -137,7 +142,7 @@ class SweepDraw(unittest.TestCase):
     def test_rows_of_table_soil(self):
         # A file per compound of a few of them, the first compound's first: each names its
         # compound and carries the first file's dates and water.
-        cases = [c for c in self.cases if len(table_rows(c["files"]["run1.lmx"], "Soil")) > 1]
+        cases = [c for c in self.kinds if len(table_rows(c["files"]["run1.lmx"], "Soil")) > 1]
         self.assertGreater(len(cases), 3)
         for case in cases:
             text = case["files"]["run1.lmx"]
@@ -156,7 +161,7 @@ class SweepDraw(unittest.TestCase):
                 self.assertEqual(water, first)
 
     def test_ponds_of_zentro_and_constant_flows_of_marela(self):
-        ponds = [c for c in self.cases if c["base"] == "zentro pond"]
+        ponds = [c for c in self.kinds if c["base"] == "zentro pond"]
         refused = 0
         for case in ponds:
             text = case["files"]["run1.lmx"]
@@ -167,7 +172,7 @@ class SweepDraw(unittest.TestCase):
             self.assertEqual(case["refusal"] == REFUSED_POND_EROSION, eroding > pond)
             refused += eroding > pond
         self.assertGreater(len(ponds), refused)
-        constant = [c for c in self.cases if c["base"] == "marela constant"]
+        constant = [c for c in self.kinds if c["base"] == "marela constant"]
         self.assertTrue(ponds and constant)
         for case in constant:
             text = case["files"]["run1.lmx"]

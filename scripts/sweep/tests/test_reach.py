@@ -3,7 +3,7 @@
 import unittest
 import math
 
-from sweep.draw import REFUSED_POND_EROSION, draw_case, draw_in
+from sweep.draw import KINDS_FROM_SEED, REFUSED_POND_EROSION, draw_case, draw_in
 from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.ranges import RANGES, RANGES_SOURCE
 from sweep.reach import outcome, reach_table, shapes, unreached, written
@@ -14,7 +14,8 @@ class SweepReach(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.cases = [draw_case(1, n) for n in range(1000)]
+        # A seed that draws every kind of run (KINDS_FROM_SEED on).
+        cls.cases = [draw_case(KINDS_FROM_SEED, n) for n in range(1000)]
 
     def test_the_range_table_is_read_whole(self):
         # Every entry of the range table, counted in its source independently of the parser.
@@ -148,7 +149,8 @@ class SweepReach(unittest.TestCase):
         # hydrology does), and the temperature's keywords never.
         case = next(c for c in self.cases if len(table_rows(c["files"]["run1.lmx"], "Soil")) > 1
                     and keyword_value(c["files"]["run1.lmx"], "OptHyd") == "OnLine" and
-                    keyword_value(c["files"]["run1.lmx"], "OptTem") == "OnLine")
+                    keyword_value(c["files"]["run1.lmx"], "OptTem") == "OnLine" and
+                    written(c)[2])
         text = case["files"]["run1.lmx"]
         full = written(case)
         self.assertTrue({"MolMas", "ConSus", "Loadings.Start", "LocLat", "TemWatIni"} <=
@@ -185,7 +187,7 @@ class SweepReach(unittest.TestCase):
         done = next(c for c in self.cases if c["base"] == "zentro pond" and not c["refusal"])
         self.assertEqual(written(done, "other"), ({}, {}, set()))
         self.assertEqual(written(done, "completed"), written(done))
-        self.assertEqual(shapes(done, "completed"), {"pond of ZENTRO"})
+        self.assertIn("pond of ZENTRO", shapes(done, "completed"))
         other = self.cases[0]
         ended = {refused["number"]: "refused", done["number"]: "completed",
                  other["number"]: "other", self.cases[1]["number"]: "completed"}
@@ -198,6 +200,10 @@ class SweepReach(unittest.TestCase):
                       "(stopped, time-out or finding)", table)
         line = next(x for x in table if x.startswith("AreaErsSurPndInp "))
         self.assertEqual(line.split()[1], "2")
+        # Of a run that ended otherwise nothing is reached.
+        table = reach_table([done], {done["number"]: "other"})
+        self.assertRegex(next(x for x in table if x.startswith("MolMas ")), r" 0  .*NEVER REACHED$")
+        self.assertIn("pond of ZENTRO", unreached([done], outcomes={done["number"]: "other"}))
         # How the outcomes are told from a run's verdict and note.
         for verdict, note, expected in (
                 (None, "completed after TimStpSed 240", "completed"),
