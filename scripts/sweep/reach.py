@@ -34,16 +34,17 @@ POND_INPUTS = ("AreaSurPndInp", "QBasPndInp", "HgtCrePnd") + tuple(POND_READ_BY)
 
 # The inputs only the substance phase reads (every compound's keywords besides): a run of
 # OptHyd Only (the hydrology alone) or OptTem Only (hydrology and water temperature) reads
-# none of them. The weather's keywords are read by the temperature phase (and by Marela's
-# hydrology, the only one that reads weather), the water temperature's by that phase alone.
+# none of them. The heights of the wind are read wherever weather is (also by Marela's
+# hydrology, the only one that reads weather), the place, the clock and the radiation's
+# factors by the temperature phase, like the water temperature's own keywords.
 SUBSTANCE_INPUTS = ("TargetPercentile StaDstTgtCon EndDstTgtCon TimStpWat MaxTimStpWat TimStpSed "
                     "MaxTimStpSed FlwWatSpg ConWatSpg ThiLayErs ThiLayTgt ConSus CntOmSusSol "
                     "AmaMphWatLay CofDisPhsInp ConAir FraAtmDepCum24h ConSysWatIni").split()
 SUBSTANCE_TABLES = ("SedimentProperties", "DispersionLength", "CntSysSedIni", "FraPrtDauWat",
                     "FraPrtDauSed", "Loadings", "Targets")
-WEATHER_INPUTS = ("TimZone LocLat LocLong MetLvlRef MetLvlObs FacWatTur1 FacWatTur2 FacCldB1 "
-                  "FacCldB2").split()
-TEMPERATURE_INPUTS = ("TemWatIni", "FacCldC2")
+WEATHER_INPUTS = ("MetLvlRef", "MetLvlObs")
+TEMPERATURE_INPUTS = ("TimZone LocLat LocLong FacWatTur1 FacWatTur2 FacCldB1 FacCldB2 TemWatIni "
+                      "FacCldC2").split()
 
 
 def phases(text):

@@ -169,6 +169,13 @@ class SweepReach(unittest.TestCase):
             self.assertFalse(lost & set(held), lost & set(held))
             self.assertEqual(shapes(only), set())
             self.assertEqual("met/" in " ".join(files), keyword == "OptTem", files)
+        # Marela's hydrology reads the weather: its wind's heights, not the place.
+        pond = next(c for c in self.cases if keyword_value(c["files"]["run1.lmx"],
+                                                           "CallingProgram") == "Marela")
+        held = written(dict(pond, files=dict(pond["files"], **{"run1.lmx": set_keyword(
+            pond["files"]["run1.lmx"], "OptHyd", "Only")})))[0]
+        self.assertIn("MetLvlRef", held)
+        self.assertNotIn("LocLat", held)
         line = next(x for x in reach_table([case]) if x.startswith("OptHyd or OptTem Only"))
         self.assertRegex(line, r"^OptHyd or OptTem Only +0  runs that read no compound keyword "
                                r"and none of: TargetPercentile .*ConSus")
