@@ -741,10 +741,10 @@ FAMILIES = {"chain": {"Met": "Sub", "MetB": "Met"}, "two daughters": {"Met": "Su
 
 
 def more_compounds(files, d, seed, number, period):
-    """Now and then three or four compounds where the case has two: a chain (Sub -> Met -> MetB), a parent with two
-    daughters whose formation fractions mostly add up to at most 1, or both. Every compound
-    gets its keywords and, under KORVA, a soil leaching file of its own, all of which the
-    first file's count of substances names."""
+    """Now and then three or four compounds where the case has two: a chain (Sub -> Met ->
+    MetB), a parent with two daughters whose formation fractions mostly add up to at most 1,
+    or both. Every compound gets its keywords and, under KORVA, a soil leaching file of its
+    own, all of which the first file's count of substances names."""
     text = files[RUN_ID + ".lmx"]
     if len(table_rows(text, "compounds")) < 2:
         return
