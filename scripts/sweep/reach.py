@@ -87,8 +87,8 @@ REFUSAL_NAMES = {REFUSED_EROSION: ("WidFldErs", "WidFldRnf"),
                  REFUSED_POND_EROSION: ("AreaErsSurPndInp", "AreaSurPndInp"),
                  DAILY_WEIR_REFUSAL: ("OptInp", "CallingProgram", "OptWaterSystemType",
                                       "OptFloWat")}
-REFUSAL_NAMES.update({text: ("OptWaterSystemType", "OptFloWat", "CallingProgram")
-                      for text in REFUSED_FLOWS.values()})
+REFUSAL_NAMES.update({text: ("OptWaterSystemType", "OptFloWat") + (
+    ("CallingProgram",) if "CallingProgram" in text else ()) for text in REFUSED_FLOWS.values()})
 
 
 def outcome(case, verdict, note):

@@ -3,7 +3,7 @@
 import unittest
 import math
 
-from sweep.draw import KINDS_FROM_SEED, REFUSED_POND_EROSION, draw_case, draw_in
+from sweep.draw import KINDS_FROM_SEED, REFUSED_FLOWS, REFUSED_POND_EROSION, draw_case, draw_in
 from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.ranges import RANGES, RANGES_SOURCE
 from sweep.reach import outcome, reach_table, shapes, unreached, written
@@ -211,6 +211,12 @@ class SweepReach(unittest.TestCase):
         table = reach_table([done], {done["number"]: "other"})
         self.assertRegex(next(x for x in table if x.startswith("MolMas ")), r" 0  .*NEVER REACHED$")
         self.assertIn("pond of ZENTRO", unreached([done], outcomes={done["number"]: "other"}))
+        # A refused flow names both options, and the calling program where it is Marela's.
+        for case in self.cases:
+            if case["refusal"] in REFUSED_FLOWS.values():
+                marela = keyword_value(case["files"]["run1.lmx"], "CallingProgram") == "Marela"
+                self.assertEqual(set(written(case, "refused")[1]), {
+                    "OptWaterSystemType", "OptFloWat"} | ({"CallingProgram"} if marela else set()))
         # How the outcomes are told from a run's verdict and note.
         for verdict, note, expected in (
                 (None, "completed after TimStpSed 240", "completed"),
