@@ -8,7 +8,7 @@ import re
 
 from .ranges import OPTIONS, PER_COMPOUND, RANGES, ROOT
 from .lmx import (RUN_ID, day_stamp, fmt, hour_stamp, keyword_value, parse_day, set_keyword,
-                  set_table, table_rows, to_float)
+                  set_table, table_rows, to_float, weir_course)
 from .judge_out import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
 
 
@@ -908,20 +908,23 @@ def refused_flow(files, d, seed, number):
     return REFUSED_FLOWS[(kind, "Variable")]
 
 
-# A run-off case under variable flow (a constant flow refuses its files first) is given a field that erodes wider than the one that runs off this often
-# (drawn from a stream of its own), which the model refuses naming both widths.
+# A run-off case under variable flow (a constant flow refuses its files first) is given a
+# field that erodes wider than the one that runs off this often (drawn from a stream of its
+# own), which the model refuses naming both widths.
 REFUSED_EROSION_CHANCE = 0.15
 REFUSED_EROSION = "exceeds width field contributing runoff fluxes"
 
 
 def refused_erosion(files, d, seed, number):
     """Now and then WidFldErs above WidFldRnf: the text the model must refuse it with, or
-    None."""
+    None. A weir course under daily input is refused before (seed 9707 case 7)."""
     rng = random.Random("refused erosion %d:%d" % (seed, number))
     text = files[RUN_ID + ".lmx"]
     runoff = to_float(keyword_value(text, "WidFldRnf") or "")
     if rng.random() >= REFUSED_EROSION_CHANCE or keyword_value(text, "OptLoa") != "PRZM" or \
-            keyword_value(text, "OptFloWat") != "Variable" or runoff is None or runoff >= RANGES["WidFldErs"].high:
+            keyword_value(text, "OptFloWat") != "Variable" or runoff is None or \
+            runoff >= RANGES["WidFldErs"].high or (
+                keyword_value(text, "OptInp") == "Daily" and weir_course(text)):
         return None
     wider = float("%.4g" % min(RANGES["WidFldErs"].high, max(runoff * rng.uniform(1.01, 3),
                                                              runoff + 0.01)))

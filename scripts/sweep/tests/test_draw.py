@@ -76,6 +76,12 @@ class SweepDraw(unittest.TestCase):
             else:
                 self.assertNotEqual(case["refusal"], REFUSED_EROSION)
         self.assertGreaterEqual(wider, 2)
+        # A weir course under daily input is refused before its widths are read.
+        daily_weir = draw_case(9707, 7)["files"]["run1.lmx"]
+        self.assertEqual((keyword_value(daily_weir, "OptInp"), keyword_value(daily_weir, "OptLoa")),
+                         ("Daily", "PRZM"))
+        self.assertLessEqual(float(keyword_value(daily_weir, "WidFldErs")),
+                             float(keyword_value(daily_weir, "WidFldRnf")))
 
     def test_other_kinds_leave_the_other_draws_as_they_were(self):
         # Drawn from streams of their own: with their chances 0 every case is the case as
