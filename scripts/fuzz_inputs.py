@@ -220,6 +220,9 @@ def judge(folder, completed, output):
         for path in folder.iterdir():
             if path.suffix in RESULT_SUFFIXES and path.is_file():
                 text = path.read_text(errors="replace")
+                # The reports echo the working folder, whose name is no number ("0nan9").
+                for name in {str(folder), str(folder.resolve())}:
+                    text = text.replace(name, "")
                 if NON_FINITE.search(text):
                     return "limnex.ok beside a non-finite number in " + path.name
                 line = undocumented_asterisks(path.name, text)

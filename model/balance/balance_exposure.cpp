@@ -30,10 +30,12 @@ void add(ScratchTable& table, std::string line) {
     table.lines.push_back(std::move(line));
 }
 
-// The end of a shell step can fall a rounding error short of a whole hour or day.
+// The end of a shell step, a whole hour or day, as the substance clock gives it: that clock
+// adds up its water steps, whose rounding puts it off the hour by far more than EQUAL's 1e-9 d
+// (7e-9 d after an hour of 1-s steps, about 1e-5 d of 1-ms steps), and by far less than a minute.
 double snapped(double t) {
     const double hours = std::round(t * 24.0);
-    return SISHELLLMX::EQUAL(t, hours / 24.0) ? hours / 24.0 : t;
+    return std::abs(t - hours / 24.0) < 1.0 / 1440.0 ? hours / 24.0 : t;
 }
 
 double dayNumber(double t) {

@@ -5,13 +5,21 @@ Where fuzz_inputs.py breaks inputs, this draws VALID ones. Each case starts from
 a discharge file and a greenhouse (SORAM, hourly or daily records, soil-bound with a soil
 leaching file), a weir course of VELMOR, the representative channel of ZENTRO fed by drainage
 (.m2l), run-off and erosion (.r2l) or soil leaching (.k2l) files under variable flow (so that
-the files are read), a constant flow of any calling program, or a pond (Marela). Every number
-of the range table (model/shell/lmx_ranges.cpp, docs/lmx_input_reference.md), keywords and
-table columns, is drawn across its documented range, log-uniform where the range spans
-decades; every option value the model's readers know is drawn (those a kind of run cannot
-use excepted); every loading and weather file is written in each of its forms. A case's
+the files are read), a constant flow of any calling program, or a pond (Marela). A case has
+one compound, now and then its transformation product. Seeds from 9700 on also draw ponds of
+ZENTRO (the only readers of WidCrePnd and AreaErsSurPndInp), Marela under constant flow, three
+or four compounds (a chain Sub -> Met -> MetB, a parent of two daughters, or both) and table
+Soil naming a file per compound; the seeds below draw the cases they always drew.
+Every number of the range table (model/shell/lmx_ranges.cpp, docs/lmx_input_reference.md),
+keywords and table columns, is drawn across its documented range, log-uniform where the range
+spans decades; every option value the model's readers know is drawn (those a kind of run
+cannot use excepted); every loading and weather file is written in each of its forms. A case's
 draws depend on the seed and its number only: --seed S gives the same case N at every
---count. The report closes with the table of what was drawn, over which span.
+--count. The report closes with the table of what the runs reached, over which span: an input
+counts where its case ran to limnex.ok and the run reads it (a run of OptHyd or OptTem Only
+reads no substance input, the table names them), or where the documented refusal the case ends
+on names it; the table ends with the share of cases that completed, that ended on a documented
+refusal and that ended otherwise.
 
 Each case runs in a folder of its own. Where the run stops with step advice ("set TimStpWat
 to at most 75 s", "take smaller time step for hydrology (TimStpHyd)"), the advice is followed
@@ -84,7 +92,7 @@ from pathlib import Path
 from .ranges import ROOT
 from .draw import draw_case, stagnant_case
 from .run import run_case, time_out_verdict
-from .reach import reach_table, unreached
+from .reach import outcome as run_outcome, reach_table, unreached
 from .twin_draws import fit_twin
 
 
@@ -137,7 +145,7 @@ def main():
     if not args.exe:
         parser.error("--exe is needed to run the cases")
     exe = Path(args.exe).resolve()
-    classes, outcomes, slow = {}, {}, []
+    classes, outcomes, slow, ended = {}, {}, [], {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         results = pool.map(lambda c: (c, run_case(exe, c, args.timeout, args.findings)), cases)
         for case, (verdict, note, seconds) in results:
@@ -145,6 +153,7 @@ def main():
                 slow.append("time-out: seed %d case %d (%s): %s" % (args.seed, case["number"],
                                                                   case["base"], note))
             verdict = time_out_verdict(verdict, note, args.fail_time_outs)
+            ended[case["number"]] = run_outcome(case, verdict, note)
             if "known fault: " in note:
                 slow.append("known: seed %d case %d (%s): %s" % (
                     args.seed, case["number"], case["base"], note.split("known fault: ")[1]))
@@ -160,8 +169,9 @@ def main():
                                                              case["base"], verdict, note),
                       flush=True)
     total = sum(len(v) for v in classes.values())
-    print("What the %d cases of seed %d drew:" % (len(cases), args.seed))
-    print("\n".join("  " + line for line in reach_table(cases)))
+    print("What the %d cases of seed %d reached (as far as their runs ran):" % (len(cases),
+                                                                             args.seed))
+    print("\n".join("  " + line for line in reach_table(cases, ended)))
     for outcome, count in sorted(outcomes.items(), key=lambda item: -item[1]):
         print("passed: %d x %s" % (count, outcome))
     for line in slow:

@@ -8,7 +8,7 @@ import re
 
 from .ranges import OPTIONS, PER_COMPOUND, RANGES, ROOT
 from .lmx import (RUN_ID, day_stamp, fmt, hour_stamp, keyword_value, parse_day, set_keyword,
-                  set_table, table_rows, to_float)
+                  set_table, table_rows, to_float, weir_course)
 from .judge_out import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
 
 
@@ -387,6 +387,19 @@ def output_tables(text, printed, points, rng):
     return text
 
 
+def compound_value(d, key, base_value):
+    """A value of a compound's keyword: the example's now and then for the properties that
+    compounds often share, linear sorption and no transformation now and then."""
+    rng = d.rng
+    if key in ("MolEntVap", "MolEntSlb", "SlbWatRef", "PreVapRef") and rng.random() < 0.4:
+        return base_value or d.text(key, digits=4)
+    if key in ("ExpFreSusSol", "ExpFreSed") and rng.random() < 0.4:
+        return "1"
+    if key in ("DT50WatRef", "DT50SedRef") and rng.random() < 0.3:
+        return "1e+06"
+    return d.text(key, digits=4)
+
+
 def draw_case(seed, number):
     """The files of case number of seed: a dict of file names and texts, what was drawn."""
     rng = random.Random("%d:%d" % (seed, number))
@@ -520,15 +533,7 @@ def draw_case(seed, number):
     for key in PER_COMPOUND:
         base_value = keyword_value(text, key + "_Sub")
         for name in compounds:
-            if key in ("MolEntVap", "MolEntSlb", "SlbWatRef", "PreVapRef") and rng.random() < 0.4:
-                value = base_value or d.text(key, digits=4)
-            elif key in ("ExpFreSusSol", "ExpFreSed") and rng.random() < 0.4:
-                value = "1"
-            elif key in ("DT50WatRef", "DT50SedRef") and rng.random() < 0.3:
-                value = "1e+06"
-            else:
-                value = d.text(key, digits=4)
-            text = set_keyword(text, "%s_%s" % (key, name), value)
+            text = set_keyword(text, "%s_%s" % (key, name), compound_value(d, key, base_value))
     if len(compounds) > 1:
         for table in ("FraPrtDauWat", "FraPrtDauSed"):
             text = set_table(text, table, ["%s Sub -> Met" % d.text(table + ".Fraction",
@@ -660,8 +665,168 @@ def draw_case(seed, number):
     fixed_format(files, d, seed, number)
     horizontal_profiles(files, d, period, seed, number)
     refusal = refused_flow(files, d, seed, number) or refused_erosion(files, d, seed, number)
+    if not refusal and seed >= KINDS_FROM_SEED:
+        base, refusal = other_kind(files, d, seed, number, base)
+        more_compounds(files, d, seed, number, period)
+        soil_rows(files, d, seed, number)
     return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
+
+
+# Seeds from this one on draw the kinds below too (ZENTRO ponds, Marela under constant flow,
+# three or four compounds, more rows of table Soil); the seeds below, which the fixed cases of
+# CTest and earlier findings name, draw the cases they always drew.
+KINDS_FROM_SEED = 9700
+
+
+class OwnStream:
+    """The case's draws taken from a random stream of their own for a while (the case's
+    other draws stay as they were)."""
+
+    def __init__(self, d, name, seed, number):
+        self.d, self.rng = d, random.Random("%s %d:%d" % (name, seed, number))
+
+    def __enter__(self):
+        self.kept, self.d.rng = self.d.rng, self.rng
+        return self.rng
+
+    def __exit__(self, *exc):
+        self.d.rng = self.kept
+
+
+# A Marela pond is made a ZENTRO pond, and a constant flow of another calling program one of
+# Marela, this often (drawn from a stream of its own).
+ZENTRO_POND_CHANCE = 0.35
+MARELA_CONSTANT_CHANCE = 0.3
+# A ZENTRO pond whose eroding surface is drawn larger than the pond this often: refused.
+REFUSED_POND_EROSION_CHANCE = 0.15
+REFUSED_POND_EROSION = "exceeds area contributing runoff fluxes"
+
+
+def other_kind(files, d, seed, number, base):
+    """Now and then a pond of ZENTRO (the only reader of WidCrePnd and AreaErsSurPndInp), or a
+    constant flow of Marela: (the case's kind, the text the model must refuse it with or
+    None)."""
+    text = files[RUN_ID + ".lmx"]
+    with OwnStream(d, "other kind", seed, number) as rng:
+        if base == "pond" and rng.random() < ZENTRO_POND_CHANCE:
+            text = set_keyword(text, "CallingProgram", d.note("CallingProgram", "ZENTRO"))
+            pond = to_float(keyword_value(text, "AreaSurPndInp"))
+            refused = rng.random() < REFUSED_POND_EROSION_CHANCE and pond < 100
+            eroding = d.number("AreaErsSurPndInp", *((pond * 1.01 + 1e-4, None) if refused
+                                                     else (None, pond)), digits=4,
+                               chance_edge=0.3)
+            files[RUN_ID + ".lmx"] = set_keyword(text, "AreaErsSurPndInp", fmt(eroding))
+            return "zentro pond", REFUSED_POND_EROSION if refused else None
+        if base == "constant" and rng.random() < MARELA_CONSTANT_CHANCE:
+            text = set_keyword(text, "CallingProgram", d.note("CallingProgram", "Marela"))
+            # Marela's water body has no bank column.
+            head = table_rows(text, "WaterBody")[:2]
+            row = table_rows(text, "WaterBody", 2)[0].split()
+            if len(row) == 6:
+                text = set_table(text, "WaterBody", [" ".join(h.split()[:5]) for h in head] +
+                                 [" ".join(row[:5])])
+            files[RUN_ID + ".lmx"] = text
+            return "marela constant", None
+    return base, None
+
+
+# A case with a transformation product is given more of them this often (drawn from a stream
+# of its own).
+MORE_COMPOUNDS_CHANCE = 0.5
+
+
+# The families of transformation products: per daughter its parent.
+FAMILIES = {"chain": {"Met": "Sub", "MetB": "Met"}, "two daughters": {"Met": "Sub", "MetB": "Sub"},
+            "chain and sibling": {"Met": "Sub", "MetB": "Sub", "MetC": "Met"}}
+
+
+def more_compounds(files, d, seed, number, period):
+    """Now and then three or four compounds where the case has two: a chain (Sub -> Met ->
+    MetB), a parent with two daughters whose formation fractions mostly add up to at most 1,
+    or both. Every compound gets its keywords and, under KORVA, a soil leaching file of its
+    own, all of which the first file's count of substances names."""
+    text = files[RUN_ID + ".lmx"]
+    if len(table_rows(text, "compounds")) < 2:
+        return
+    with OwnStream(d, "compounds", seed, number) as rng:
+        if rng.random() >= MORE_COMPOUNDS_CHANCE:
+            return
+        family = rng.choice(sorted(FAMILIES))
+        compounds = ["Sub"] + list(FAMILIES[family])
+        text = set_table(text, "compounds", compounds)
+        for key in PER_COMPOUND:
+            base_value = keyword_value(text, key + "_Sub")
+            for name in compounds:
+                if keyword_value(text, "%s_%s" % (key, name)) is None:
+                    text = set_keyword(text, "%s_%s" % (key, name),
+                                       compound_value(d, key, base_value))
+        for table in ("FraPrtDauWat", "FraPrtDauSed"):
+            rows, left = [], {}
+            for daughter, parent in FAMILIES[family].items():
+                room = left.get(parent, 1.0)
+                if rng.random() < 0.6 and room > 0.05:  # a share that forms much of it
+                    share = float("%.3g" % rng.uniform(0.05, room))
+                    d.values.setdefault(table + ".Fraction", []).append(share)
+                else:
+                    share = d.number(table + ".Fraction", None, room if rng.random() < 0.9
+                                     else None, digits=4)
+                left[parent] = max(0.0, left.get(parent, 1.0) - share)
+                rows.append("%s %s -> %s" % (fmt(share), parent, daughter))
+            text = set_table(text, table, rows)
+        files[RUN_ID + ".lmx"] = text
+        if keyword_value(text, "OptLoa") == "KORVA":
+            for k, name in enumerate(compounds):
+                kept = files.get("%s_%d.k2l" % (RUN_ID, k + 1))
+                files["%s_%d.k2l" % (RUN_ID, k + 1)] = kept or loading_file(
+                    d, "k2l", period, [], [name])
+            first = RUN_ID + "_1.k2l"
+            files[first] = re.sub(r"(?m)^\*  Number of substances:\s+\d+",
+                                  "*  Number of substances:   %d" % len(compounds), files[first])
+
+
+# A drainage or run-off case of more than one compound names a file for more of them in table
+# Soil this often (drawn from a stream of its own).
+SOIL_ROWS_CHANCE = 0.7
+
+
+def soil_rows(files, d, seed, number):
+    """Now and then more rows of table Soil: a file per compound of a few of the compounds
+    (the first row still the first compound's, which the hydrology reads), each with the
+    water of the first (one field drains them all) and loads of its own."""
+    text = files[RUN_ID + ".lmx"]
+    compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    rows = [row.strip() for row in table_rows(text, "Soil")]
+    if keyword_value(text, "OptLoa") not in ("MACRO", "PRZM") or len(compounds) < 2 or \
+            len(rows) != 1:
+        return
+    with OwnStream(d, "soil rows", seed, number) as rng:
+        if rng.random() >= SOIL_ROWS_CHANCE:
+            return
+        others = rng.sample(compounds[1:], rng.randint(1, len(compounds) - 1))
+        first = files[rows[0]]
+        kind = rows[0].rsplit(".", 1)[1]
+        for k, name in enumerate(others):
+            row = "soil_%s.%s" % ("bcd"[k], kind)
+            files[row] = soil_file(rng, first, compounds[0], name)
+            rows.append(row)
+        files[RUN_ID + ".lmx"] = set_table(text, "Soil", rows)
+
+
+def soil_file(rng, first, parent, name):
+    """A file of table Soil for compound name: the first file's water and dates, its own
+    loads (the mass of the drainage, or of the run-off and the erosion)."""
+    lines = []
+    for line in first.split("\n"):
+        words = line.split()
+        if line.startswith(("*   Compound :", "*  Chemical:")):
+            line = line.replace(parent, name)
+        elif line and not line.startswith(("*", "#")) and len(words) in (3, 6):
+            for at in ((2,) if len(words) == 3 else (2, 4)):
+                words[at] = fmt(float(words[at]) * rng.choice((0.0, 0.1, 1.0, 3.0)))
+            line = " ".join(words)
+        lines.append(line)
+    return "\n".join(lines)
 
 
 # Every variable .out can print; a case prints all of them this often.
@@ -763,20 +928,23 @@ def refused_flow(files, d, seed, number):
     return REFUSED_FLOWS[(kind, "Variable")]
 
 
-# A run-off case under variable flow (a constant flow refuses its files first) is given a field that erodes wider than the one that runs off this often
-# (drawn from a stream of its own), which the model refuses naming both widths.
+# A run-off case under variable flow (a constant flow refuses its files first) is given a
+# field that erodes wider than the one that runs off this often (drawn from a stream of its
+# own), which the model refuses naming both widths.
 REFUSED_EROSION_CHANCE = 0.15
 REFUSED_EROSION = "exceeds width field contributing runoff fluxes"
 
 
 def refused_erosion(files, d, seed, number):
     """Now and then WidFldErs above WidFldRnf: the text the model must refuse it with, or
-    None."""
+    None. A weir course under daily input is refused before (seed 9707 case 7)."""
     rng = random.Random("refused erosion %d:%d" % (seed, number))
     text = files[RUN_ID + ".lmx"]
     runoff = to_float(keyword_value(text, "WidFldRnf") or "")
     if rng.random() >= REFUSED_EROSION_CHANCE or keyword_value(text, "OptLoa") != "PRZM" or \
-            keyword_value(text, "OptFloWat") != "Variable" or runoff is None or runoff >= RANGES["WidFldErs"].high:
+            keyword_value(text, "OptFloWat") != "Variable" or runoff is None or \
+            runoff >= RANGES["WidFldErs"].high or (
+                keyword_value(text, "OptInp") == "Daily" and weir_course(text)):
         return None
     wider = float("%.4g" % min(RANGES["WidFldErs"].high, max(runoff * rng.uniform(1.01, 3),
                                                              runoff + 0.01)))

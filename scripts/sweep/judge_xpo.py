@@ -326,7 +326,7 @@ def check_twa(folder, text):
                 day = parse_day(date)
                 if in_window(day, first_day, last_day):
                     window_rows.append((day, twa))
-                    if best is None or twa > best + 1e-6:
+                    if best is None or twa > best:
                         best, best_row = twa, (time, date)
             maxima[(n, name)] = (best, best_row, p, window_rows)
     return check_twa_maxima(folder, maxima, start, run_end)

@@ -372,12 +372,22 @@ TEST_F(ZentroExposure, HeadersNameTheLastSegmentAndTheDepthOfTheTargetLayer) {
 // moment when it lies in the simulated period, and is the dash row of its window when it lies
 // after the end: the water peaks at the spray, 2 January 0:00, so its rows of 1 and 2 days
 // (3 and 4 January 0:00) hold values; the sediment peaks later, so that its row of one day
-// lies after the end.
-TEST(ZentroPeakNearTheEnd, RowsAfterThePeakHoldValuesUpToTheEndOfTheRun) {
+// lies after the end. With water steps of 1 s the substance clock, which adds them up, ends
+// each hour a rounding error off it; the moments are the same.
+class ZentroPeakNearTheEnd : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ZentroPeakNearTheEnd, RowsAfterThePeakHoldValuesUpToTheEndOfTheRun) {
     RunFolder folder;
     for (const char* name : {"zentro.lmx", "Westland.met"})
         std::filesystem::copy_file(kFixtures / name, folder.path() / name);
     std::string input = withRecord(folder.read("zentro.lmx"), "TimEnd", "03-Jan-2000");
+    // The fixture's steps of 600 s, their units kept.
+    for (const char* step : {"TimStpWat", "TimStpSed", "MaxTimStpWat", "MaxTimStpSed"}) {
+        const std::string record = "\n600              " + std::string(step) + " ";
+        const auto at = input.find(record);
+        ASSERT_NE(at, std::string::npos) << step;
+        input.replace(at + 1, 3, GetParam());
+    }
     const std::string sprays = "03-Jan-2000 Drift 5.0 0 100\n08-Jan-2000 Drift 8.0 0 100\n";
     ASSERT_NE(input.find(sprays), std::string::npos);
     input.replace(input.find(sprays), sprays.size(), "02-Jan-2000 Drift 8.0 0 100\n");
@@ -449,6 +459,11 @@ TEST(ZentroPeakNearTheEnd, RowsAfterThePeakHoldValuesUpToTheEndOfTheRun) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(WaterSteps, ZentroPeakNearTheEnd, ::testing::Values("600", "1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string("Of") + info.param + "s";
+                         });
 
 }  // namespace
 }  // namespace limnex::e2e

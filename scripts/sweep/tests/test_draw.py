@@ -1,16 +1,37 @@
 """Drawing cases."""
 
+import re
 import unittest
+from unittest import mock
 
-from sweep.draw import REFUSED_EROSION, REFUSED_FLOWS, draw_case
-from sweep.lmx import keyword_value
+from sweep import draw
+from sweep.draw import REFUSED_EROSION, REFUSED_FLOWS, REFUSED_POND_EROSION, draw_case
+from sweep.lmx import keyword_value, table_rows
+from sweep.ranges import PER_COMPOUND
 from sweep.reach import written
+
+
+def compounds_of(text):
+    return [row.split()[0] for row in table_rows(text, "compounds")]
+
+
+def keyword_lines(text):
+    """{keyword: its line} of the .lmx text, the tables left out."""
+    lines, table = {}, False
+    for line in text.split("\n"):
+        words = line.split()
+        table = (table or line.startswith("table ")) and not line.startswith("end_table")
+        if not table and len(words) > 1 and not line.startswith("*"):
+            lines[words[1]] = line
+    return lines
 
 
 class SweepDraw(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.cases = [draw_case(2, n) for n in range(400)]
+        # Seeds from KINDS_FROM_SEED on draw the other kinds of run too.
+        cls.kinds = [draw_case(draw.KINDS_FROM_SEED, n) for n in range(400)]
 
     def test_same_seed_same_cases(self):
         first = [draw_case(5, n)["files"] for n in (0, 7)]
@@ -55,6 +76,117 @@ class SweepDraw(unittest.TestCase):
             else:
                 self.assertNotEqual(case["refusal"], REFUSED_EROSION)
         self.assertGreaterEqual(wider, 2)
+        # A weir course under daily input is refused before its widths are read.
+        daily_weir = draw_case(9707, 7)["files"]["run1.lmx"]
+        self.assertEqual((keyword_value(daily_weir, "OptInp"), keyword_value(daily_weir, "OptLoa")),
+                         ("Daily", "PRZM"))
+        self.assertLessEqual(float(keyword_value(daily_weir, "WidFldErs")),
+                             float(keyword_value(daily_weir, "WidFldRnf")))
+
+    def test_other_kinds_leave_the_other_draws_as_they_were(self):
+        # Drawn from streams of their own: with their chances 0 every case is the case as
+        # drawn before; the cases they choose differ only in what makes the new kind. The
+        # seeds before KINDS_FROM_SEED draw no other kind: their cases stay as they were.
+        chances = ("ZENTRO_POND_CHANCE", "MARELA_CONSTANT_CHANCE", "MORE_COMPOUNDS_CHANCE",
+                   "SOIL_ROWS_CHANCE")
+        with mock.patch.multiple(draw, **{name: 0 for name in chances}):
+            before = [draw_case(draw.KINDS_FROM_SEED, n) for n in range(200)]
+            old_seed = [draw_case(2, n)["files"] for n in range(200)]
+        self.assertEqual(old_seed, [case["files"] for case in self.cases[:200]])
+        kinds = set()
+        allowed = {"CallingProgram", "AreaErsSurPndInp"}
+        for old, new in zip(before, self.kinds):
+            if old["files"] == new["files"]:
+                continue
+            kinds.add(new["base"])
+            old_text, new_text = old["files"]["run1.lmx"], new["files"]["run1.lmx"]
+            old_lines, new_lines = keyword_lines(old_text), keyword_lines(new_text)
+            for keyword, line in old_lines.items():
+                if keyword not in allowed:
+                    self.assertEqual(new_lines.get(keyword), line, (new["number"], keyword))
+            added = set(new_lines) - set(old_lines)
+            for keyword in added:
+                self.assertRegex(keyword, r"^(%s)_Met[BC]$" % "|".join(PER_COMPOUND))
+            for table in ("WaterBody", "Loadings", "SedimentProfile", "Targets"):
+                if table != "WaterBody" or new["base"] != "marela constant":
+                    self.assertEqual(table_rows(old_text, table), table_rows(new_text, table))
+            for name, body in old["files"].items():
+                if name not in ("run1.lmx", "run1_1.k2l"):
+                    self.assertEqual(new["files"][name], body, (new["number"], name))
+        self.assertTrue({"zentro pond", "marela constant"} <= kinds, kinds)
+
+    def test_compound_families(self):
+        # Three or four compounds: every daughter has one parent among the compounds before
+        # it, a chain or two daughters of one parent; every compound has its keywords, and
+        # under KORVA a soil leaching file naming it, the first file counting them all.
+        shapes = set()
+        for case in self.kinds:
+            text = case["files"]["run1.lmx"]
+            compounds = compounds_of(text)
+            if len(compounds) < 3:
+                continue
+            for key in PER_COMPOUND:
+                for name in compounds:
+                    self.assertIsNotNone(keyword_value(text, "%s_%s" % (key, name)), key)
+            for table in ("FraPrtDauWat", "FraPrtDauSed"):
+                rows = [row.split() for row in table_rows(text, table)]
+                parents = {words[3]: words[1] for words in rows}
+                self.assertEqual(sorted(parents), sorted(compounds[1:]))
+                for daughter, parent in parents.items():
+                    self.assertLess(compounds.index(parent), compounds.index(daughter))
+                    self.assertEqual(len(rows[0]), 4)
+                shapes.add(tuple(sorted(parents.values())))
+            if keyword_value(text, "OptLoa") == "KORVA":
+                for k, name in enumerate(compounds):
+                    body = case["files"]["run1_%d.k2l" % (k + 1)]
+                    self.assertIn("substance %s\n" % name, body)
+                count = re.search(r"Number of substances:\s+(\d+)", case["files"]["run1_1.k2l"])
+                self.assertEqual(int(count.group(1)), len(compounds))
+        # A chain (Sub, Met), two daughters of Sub, and both.
+        self.assertTrue({("Met", "Sub"), ("Sub", "Sub"), ("Met", "Sub", "Sub")} <= shapes, shapes)
+
+    def test_rows_of_table_soil(self):
+        # A file per compound of a few of them, the first compound's first: each names its
+        # compound and carries the first file's dates and water.
+        cases = [c for c in self.kinds if len(table_rows(c["files"]["run1.lmx"], "Soil")) > 1]
+        self.assertGreater(len(cases), 3)
+        for case in cases:
+            text = case["files"]["run1.lmx"]
+            rows = [row.strip() for row in table_rows(text, "Soil")]
+            compounds = compounds_of(text)
+            named = [re.search(r"^\*\s+(?:Compound :|Chemical:) (\S+)$", case["files"][row],
+                               re.MULTILINE).group(1) for row in rows]
+            self.assertEqual(named[0], compounds[0])
+            self.assertEqual(len(set(named)), len(named))
+            self.assertTrue(set(named) <= set(compounds))
+            first = [line.split()[:2] for line in case["files"][rows[0]].split("\n")
+                     if line and not line.startswith(("*", "#"))]
+            for row in rows[1:]:
+                water = [line.split()[:2] for line in case["files"][row].split("\n")
+                         if line and not line.startswith(("*", "#"))]
+                self.assertEqual(water, first)
+
+    def test_ponds_of_zentro_and_constant_flows_of_marela(self):
+        ponds = [c for c in self.kinds if c["base"] == "zentro pond"]
+        refused = 0
+        for case in ponds:
+            text = case["files"]["run1.lmx"]
+            self.assertEqual(keyword_value(text, "CallingProgram"), "ZENTRO")
+            self.assertEqual(keyword_value(text, "OptWaterSystemType"), "Pond")
+            eroding = float(keyword_value(text, "AreaErsSurPndInp"))
+            pond = float(keyword_value(text, "AreaSurPndInp"))
+            self.assertEqual(case["refusal"] == REFUSED_POND_EROSION, eroding > pond)
+            refused += eroding > pond
+        self.assertGreater(len(ponds), refused)
+        constant = [c for c in self.kinds if c["base"] == "marela constant"]
+        self.assertTrue(ponds and constant)
+        for case in constant:
+            text = case["files"]["run1.lmx"]
+            self.assertEqual(keyword_value(text, "CallingProgram"), "Marela")
+            self.assertEqual(keyword_value(text, "OptFloWat"), "Constant")
+            # Marela's water body has no bank column.
+            self.assertEqual([len(row.split()) for row in table_rows(text, "WaterBody")],
+                             [5, 5, 5])
 
 
 if __name__ == "__main__":

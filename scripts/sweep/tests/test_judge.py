@@ -12,7 +12,7 @@ from sweep.judge_out import (check_files_read, check_out_amounts, check_out_curr
                              check_out_hydrology,
                              check_out_radiation, check_radiation_records, negative_in_results,
                              read_out, read_out_values, tem_records)
-from sweep.judge_xpo import check_twa_steps, hourly_brackets, in_window
+from sweep.judge_xpo import check_twa, check_twa_steps, hourly_brackets, in_window
 from sweep.lmx import half, keyword_value, parse_day, printed, to_float
 
 
@@ -72,10 +72,69 @@ class SweepJudgement(StandInCase):
         for scenario, loadings, expected in cases:
             with self.subTest(scenario=scenario, loadings=loadings):
                 verdict, note, _ = self.run_scenario(scenario, loadings=loadings)
-                if expected is None:
-                    self.assertIsNone(verdict, note)
-                else:
-                    self.assertTrue(verdict and verdict.startswith(expected), verdict)
+                self.assert_found(verdict, expected, note)
+
+    def assert_found(self, found, expected, note=None):
+        """found is None where expected is, else starts with expected."""
+        if expected is None:
+            self.assertIsNone(found, note)
+        else:
+            self.assertTrue(found and found.startswith(expected), found)
+
+    def test_maximum_twa_of_small_concentrations(self):
+        # A TWA that rises by 5e-7 ug/L an hour from 2e-5 to 2.4e-5 (a metabolite's): the
+        # largest row is the last, 0.000024 at the printed digits; 0.000022 is not it.
+        folder = Path(self.tmp.name) / "small"
+        folder.mkdir()
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nHourly OptInp\n0 ConSysWatIni\n"
+                "60 TimStpWat\n60 MaxTimStpWat\nInput OptTimStp\ntable compounds\nSub\n"
+                "end_table\ntable Targets\nT1 1 01-Jan 31-Dec\nend_table\n")
+        rows = ["* Table: Exposure concentrations of substance Sub in the water layer in the "
+                "target year 2000", "*Time     Date              ConWatTgt       TWA-1d"]
+        rows += ["%9.3f 01-Jan-2000-%02dh00 %12.4E %12.4E" % ((10 + k) / 24, 10 + k, 3e-5,
+                                                           2.0e-5 + k * 0.05e-5)
+                 for k in range(9)]
+        (folder / "run1_1.xpo").write_text("\n".join(rows) + "\n")
+        block = "LIMNEX REPORT: Time weighted average exposure concentrations (TWA) water layer"
+        for value, expected in (("0.000024", None), ("0.000022", "run1.sum: maximum TWA of T1 "
+                                                                 "in its window is 0.000022")):
+            (folder / "run1.sum").write_text("\n".join([
+                "* " + block, "* Results for substance: Sub",
+                "T1              1.00    31-Dec-1999-18h00     " + value,
+                "* End of " + block]) + "\n")
+            self.assert_found(check_twa(folder, text), expected)
+
+    def test_global_maximum_against_the_last_segment_only(self):
+        # A ZENTRO run of 4 segments of 25 m whose global maximum is 3150.3 ug/L at 05h00.
+        # Where .out prints the last segment (its centre 87.5 m) last, its largest value must
+        # be that maximum; where a table of distances ends in segment 3 (62.5 m), the last
+        # column is not the exposure segment and says nothing of it.
+        folder = Path(self.tmp.name) / "exposure"
+        folder.mkdir()
+        text = ("ZENTRO CallingProgram\n01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\n"
+                "table WaterBody\nLen NumSeg\n(m) (-)\n100 4\nend_table\n")
+        labels = ("PECsw_1_day PECsw PECsw_4_days PECsw_7_days PECsw_14_days PECsw_21_days "
+                  "PECsw_28_days PECsw_42_days PECsw_50_days PECsw_100_days").split()
+        (folder / "run1.sum").write_text("\n".join(
+            ["* LIMNEX REPORT: Exposure in Waterbody",
+             "* In segment from    75.00 to   100.00 m in water body",
+             "* Table: PEC in water layer of substance: Sub",
+             "Global max                   3150.3    01-Jan-2000-05h00            1"] +
+            ["%-14s                  -                  -" % label for label in labels] +
+            ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n")
+        for positions, last, expected in (
+                ("0.125000E+02   0.875000E+02", 3.1503, None),
+                ("0.125000E+02   0.875000E+02", 2.0, "run1.sum: PECsw of Sub: Global max"),
+                ("0.125000E+02   0.625000E+02", 2.0, None)):
+            with self.subTest(positions=positions, last=last):
+                rows = ["    0.000                              X   " + positions]
+                for h in range(1, 25):
+                    date = "01-Jan-2000-%02dh00" % h if h < 24 else "02-Jan-2000"
+                    value = last if h == 5 else 0.5
+                    rows.append("    0.042 %s ConLiqWatLayCur_Sub    0.1E+00   %.6E" % (
+                        date, value))
+                (folder / "run1.out").write_text("\n".join(rows) + "\n")
+                self.assert_found(check_exposure_block(folder, text), expected)
 
     def test_twa_after_the_first_step(self):
         # The water's path within the first hour is unknown (a drift at the start lifts it

@@ -3,10 +3,10 @@
 import unittest
 import math
 
-from sweep.draw import draw_case, draw_in
-from sweep.lmx import keyword_value, table_rows
+from sweep.draw import KINDS_FROM_SEED, REFUSED_FLOWS, REFUSED_POND_EROSION, draw_case, draw_in
+from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.ranges import RANGES, RANGES_SOURCE
-from sweep.reach import reach_table, unreached, written
+from sweep.reach import outcome, reach_table, shapes, unreached, written
 
 
 class SweepReach(unittest.TestCase):
@@ -14,7 +14,8 @@ class SweepReach(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.cases = [draw_case(1, n) for n in range(1000)]
+        # A seed that draws every kind of run (KINDS_FROM_SEED on).
+        cls.cases = [draw_case(KINDS_FROM_SEED, n) for n in range(1000)]
 
     def test_the_range_table_is_read_whole(self):
         # Every entry of the range table, counted in its source independently of the parser.
@@ -98,18 +99,21 @@ class SweepReach(unittest.TestCase):
         self.assertRegex(line, r"^HorizontalProfiles +%d  table rows$" % held)
 
     def test_targets_count_where_the_calling_program_reads_them(self):
-        # ZENTRO (and Marela) runs do not read table Targets, though the cases write it.
+        # ZENTRO (and Marela) runs do not read table Targets, though the cases write it, nor
+        # do runs without the substance phase (OptHyd or OptTem Only).
         seen = set()
         for case in self.cases[:200]:
             text = case["files"]["run1.lmx"]
             program = keyword_value(text, "CallingProgram")
             if not table_rows(text, "Targets"):
                 continue
+            only = "Only" in (keyword_value(text, "OptHyd"), keyword_value(text, "OptTem"))
             counted = "Targets.TWA period" in written(case)[0]
-            self.assertEqual(counted, program in ("VELMOR", "SORAM"), program)
-            seen.add((program, counted))
-        self.assertIn(("ZENTRO", False), seen)
-        self.assertIn(("SORAM", True), seen)
+            self.assertEqual(counted, program in ("VELMOR", "SORAM") and not only, program)
+            seen.add((program, only, counted))
+        self.assertIn(("ZENTRO", False, False), seen)
+        self.assertIn(("SORAM", False, True), seen)
+        self.assertIn(("SORAM", True, False), seen)
 
     def test_range_log_uniform_across_decades(self):
         import random
@@ -120,6 +124,121 @@ class SweepReach(unittest.TestCase):
         self.assertAlmostEqual(below, 1 / 6, delta=0.03)
         self.assertTrue(all(1e-3 <= v <= 1e3 for v in values))
         self.assertAlmostEqual(math.log10(min(values)), -3, delta=0.1)
+
+    def test_pond_inputs_count_where_the_pond_reads_them(self):
+        # Every pond case writes them all; WidCrePnd and AreaErsSurPndInp are read by a pond
+        # of ZENTRO alone, DepWatIni by Marela's alone, AreaSurPndInp by both.
+        seen = set()
+        for case in self.cases:
+            text = case["files"]["run1.lmx"]
+            if keyword_value(text, "OptWaterSystemType") != "Pond" or \
+                    keyword_value(text, "OptFloWat") != "Variable":
+                continue
+            program = keyword_value(text, "CallingProgram")
+            held = written(case)[0]
+            self.assertEqual("WidCrePnd" in held, program == "ZENTRO")
+            self.assertEqual("AreaErsSurPndInp" in held, program == "ZENTRO")
+            self.assertEqual("DepWatIni" in held, program == "Marela")
+            self.assertIn("AreaSurPndInp", held)
+            seen.add(program)
+        self.assertEqual(seen, {"ZENTRO", "Marela"})
+
+    def test_runs_without_the_substance_phase_read_no_substance_input(self):
+        # A run of OptTem Only reads no compound keyword, table Loadings or ConSus, nor the
+        # other files of table Soil; OptHyd Only reads no weather either (but Marela's
+        # hydrology does), and the temperature's keywords never.
+        case = next(c for c in self.cases if len(table_rows(c["files"]["run1.lmx"], "Soil")) > 1
+                    and keyword_value(c["files"]["run1.lmx"], "OptHyd") == "OnLine" and
+                    keyword_value(c["files"]["run1.lmx"], "OptTem") == "OnLine" and
+                    written(c)[2])
+        text = case["files"]["run1.lmx"]
+        full = written(case)
+        self.assertTrue({"MolMas", "ConSus", "Loadings.Start", "LocLat", "TemWatIni"} <=
+                        set(full[0]), sorted(full[0]))
+        second = {row.strip().rsplit(".", 1)[1] for row in table_rows(text, "Soil")}
+        for keyword, kept, lost in (
+                ("OptTem", {"LocLat", "TemWatIni", "WaterBody.Len", "TimStpHyd"},
+                 {"MolMas", "DT50WatRef", "ConSus", "Loadings.Start", "TimStpWat",
+                  "SedimentProperties.Rho", "ThiLayTgt"}),
+                ("OptHyd", {"WaterBody.Len", "TimStpHyd", "WidFldDra" if "m2l" in second else
+                            "WidFldRnf"}, {"MolMas", "ConSus", "LocLat", "TemWatIni"})):
+            only = dict(case, files=dict(case["files"], **{"run1.lmx": set_keyword(
+                text, keyword, "Only")}))
+            held, _, files = written(only)
+            self.assertTrue(kept <= set(held), kept - set(held))
+            self.assertFalse(lost & set(held), lost & set(held))
+            self.assertEqual(shapes(only), set())
+            self.assertEqual("met/" in " ".join(files), keyword == "OptTem", files)
+        # Marela's hydrology reads the weather: its wind's heights, not the place.
+        pond = next(c for c in self.cases if keyword_value(c["files"]["run1.lmx"],
+                                                           "CallingProgram") == "Marela")
+        held = written(dict(pond, files=dict(pond["files"], **{"run1.lmx": set_keyword(
+            pond["files"]["run1.lmx"], "OptHyd", "Only")})))[0]
+        self.assertIn("MetLvlRef", held)
+        self.assertNotIn("LocLat", held)
+        line = next(x for x in reach_table([case]) if x.startswith("OptHyd or OptTem Only"))
+        self.assertRegex(line, r"^OptHyd or OptTem Only +0  runs that read no compound keyword "
+                               r"and none of: TargetPercentile .*ConSus")
+
+    def test_reach_counts_what_the_runs_reached(self):
+        # A completed run reaches what it reads, a refused one only the inputs its refusal
+        # names, any other run nothing; the shares of the outcomes close the table.
+        refused = next(c for c in self.cases if c["refusal"] == REFUSED_POND_EROSION)
+        held, options, files = written(refused, "refused")
+        self.assertEqual(set(held), {"AreaErsSurPndInp", "AreaSurPndInp"})
+        self.assertEqual(options, {})
+        self.assertEqual(files, set())
+        self.assertEqual(shapes(refused, "refused"), set())
+        self.assertEqual(written(refused), written(dict(refused), None))
+        self.assertIn("MolMas", written(refused)[0])
+        done = next(c for c in self.cases if c["base"] == "zentro pond" and not c["refusal"])
+        self.assertEqual(written(done, "other"), ({}, {}, set()))
+        self.assertEqual(written(done, "completed"), written(done))
+        self.assertIn("pond of ZENTRO", shapes(done, "completed"))
+        other = self.cases[0]
+        ended = {refused["number"]: "refused", done["number"]: "completed",
+                 other["number"]: "other", self.cases[1]["number"]: "completed"}
+        table = reach_table([refused, done, other, self.cases[1]], ended)
+        self.assertIn("outcome completed                     2  cases (50 %) ran to "
+                      "limnex.ok", table)
+        self.assertIn("outcome refused                       1  cases (25 %) ended on a "
+                      "documented refusal", table)
+        self.assertIn("outcome other                         1  cases (25 %) ended otherwise "
+                      "(stopped, time-out or finding)", table)
+        line = next(x for x in table if x.startswith("AreaErsSurPndInp "))
+        self.assertEqual(line.split()[1], "2")
+        # Of a run that ended otherwise nothing is reached.
+        table = reach_table([done], {done["number"]: "other"})
+        self.assertRegex(next(x for x in table if x.startswith("MolMas ")), r" 0  .*NEVER REACHED$")
+        self.assertIn("pond of ZENTRO", unreached([done], outcomes={done["number"]: "other"}))
+        # A refused flow names both options, and the calling program where it is Marela's.
+        for case in self.cases:
+            if case["refusal"] in REFUSED_FLOWS.values():
+                marela = keyword_value(case["files"]["run1.lmx"], "CallingProgram") == "Marela"
+                self.assertEqual(set(written(case, "refused")[1]), {
+                    "OptWaterSystemType", "OptFloWat"} | ({"CallingProgram"} if marela else set()))
+        # How the outcomes are told from a run's verdict and note.
+        for verdict, note, expected in (
+                (None, "completed after TimStpSed 240", "completed"),
+                (None, "refused as documented: Area contributing ...", "refused"),
+                (None, "stopped: Date of loading is not in simulation period", "other"),
+                ("own check: run1.sum: ...", "completed", "other")):
+            self.assertEqual(outcome(done, verdict, note), expected)
+
+    def test_kinds_of_run_are_counted(self):
+        table = reach_table(self.cases)
+        counts = {kind: int(line[32:39]) for line in table for kind in (
+            "Soil with two rows or more", "three compounds or more", "a daughter's daughter",
+            "a parent of two daughters", "pond of ZENTRO", "constant flow of Marela")
+            if line.startswith(kind + " ")}
+        self.assertEqual(len(counts), 6)
+        self.assertTrue(all(counts.values()), counts)
+        # Drawn, not run: the refused ponds count too.
+        ponds = sum(keyword_value(c["files"]["run1.lmx"], "CallingProgram") == "ZENTRO" and
+                    keyword_value(c["files"]["run1.lmx"], "OptWaterSystemType") == "Pond"
+                    for c in self.cases)
+        self.assertEqual(counts["pond of ZENTRO"], ponds)
+        self.assertGreater(ponds, 10)
 
 
 if __name__ == "__main__":

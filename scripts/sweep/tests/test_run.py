@@ -1,7 +1,10 @@
 """Running a case against the stand-in: verdicts, advice, time-outs, Calc."""
 
+import subprocess
 import unittest
+from pathlib import Path
 
+import fuzz_inputs
 from sweep.tests.stand_in import StandInCase
 from sweep.draw import REFUSED_FLOWS
 from sweep.run import time_out_verdict
@@ -50,6 +53,18 @@ class SweepRun(StandInCase):
                     # The finding keeps the inputs as last run, and how to repeat it.
                     self.assertIn(scenario + " Scenario", (folder / "run1.lmx").read_text())
                     self.assertIn("--seed 0 --case 0", (folder / "verdict.txt").read_text())
+
+    def test_a_folder_named_like_a_number_is_no_number(self):
+        # The reports echo the working folder: a temporary one may be named "..._0nan9x".
+        folder = Path(self.tmp.name) / "limnex_sweep_0nan9x"
+        folder.mkdir()
+        (folder / "limnex.ok").write_text("")
+        done = subprocess.CompletedProcess([], 0)
+        for value, expected in (("0.1234E+01", None), ("NaN", "limnex.ok beside a non-finite "
+                                                              "number in run1.sum")):
+            (folder / "run1.sum").write_text("* Working directory       : %s\n  2000  %s\n" % (
+                folder, value))
+            self.assertEqual(fuzz_inputs.judge(folder, done, ""), expected)
 
     def test_a_documented_refusal_is_required(self):
         refusal = REFUSED_FLOWS[("Constant", "Variable")]
