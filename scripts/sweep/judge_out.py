@@ -670,6 +670,14 @@ def sediment_steps_as_water(text):
     return water is None or sediment is None or sediment <= water
 
 
+def positive_scheme(folder):
+    """Whether the water's scheme stayed positive: where the model warns it is not ("Positivity
+    condition ... not fulfilled", segments too long for the flow), a segment's concentration
+    may swing between its neighbours' within a print hour (seed 9707 case 32: an hour's mean
+    above both its ends by a quarter; seed 11 case 14: alternate segments at zero)."""
+    return "Positivity condition" not in read(folder / (RUN_ID + ".WRN"))
+
+
 def check_out_current(folder, text):
     """The current concentrations of .out: the target stretch's average ConLiqWatNLAvg the
     mean of the segments' ConLiqWatLayCur where the stretch is the whole water body of equal
@@ -691,7 +699,8 @@ def check_out_current(folder, text):
     # ends: the water then moves in a sawtooth within the hour (9604 case 32: 5 % below both
     # ends, sediment steps of 300 s, water steps of 60 s).
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
-        text, "OptFloWat") == "Constant" and sediment_steps_as_water(text)
+        text, "OptFloWat") == "Constant" and sediment_steps_as_water(text) and \
+        positive_scheme(folder)
     peaks = {}
     for (date, name, compound, _), values in rows.items():
         if name == "ConLiqWatNLAvg" and whole:

@@ -5,7 +5,8 @@ import bisect
 import datetime
 
 from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, scaled, table_rows, to_float
-from .judge_out import out_digits, out_number, steps_per_day_at_most, water_steps
+from .judge_out import (out_digits, out_number, positive_scheme, steps_per_day_at_most,
+                        water_steps)
 from .judge_sum import check_twa_maxima
 
 
@@ -174,6 +175,30 @@ def check_xpo_concentrations(folder, text):
     return None
 
 
+# A discharge or depth of the hydrology that changes more than tenfold from one record to the
+# next: a weir reach that starts to flow again flushes what it stored past the target within
+# the hour (seed 9709 case 21: 2052 g out in an hour, the hour's mean eight times the
+# concentrations at its ends), a path no file prints.
+FLUSH = 10.0
+
+
+def flow_jumps(folder, start):
+    """The moments (days since the start), an hour apart, of the intervals of the .hyd over
+    which a discharge or depth changes more than FLUSH times."""
+    records = []
+    for line in read(folder / (RUN_ID + ".hyd")).split("\n"):
+        words = line.split()
+        moment = parse_day(words[1]) if len(words) > 2 and not line.startswith("*") else None
+        values = [to_float(w) for w in words[2:]] if moment else []
+        if moment and values and None not in values:
+            records.append(((moment - start).total_seconds() / 86400, values))
+    moments = []
+    for (t0, a), (t1, b) in zip(records, records[1:]):
+        if any(max(abs(x), abs(y)) > FLUSH * min(abs(x), abs(y)) + 1e-12 for x, y in zip(a, b)):
+            moments += [t0 + k / 24 for k in range(max(1, int(round((t1 - t0) * 24))))]
+    return moments
+
+
 def loaded_steps(text, start):
     """The moments (days since the start) of the loadings of table Loadings."""
     loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
@@ -247,7 +272,7 @@ def check_twa(folder, text):
     initial = 1000 * (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0)
     # A loading of table Loadings enters at once: within the step after it the water may rise
     # far above both rows around it and be washed out again, by a path no file prints.
-    loads = loaded_steps(text, start)
+    loads = loaded_steps(text, start) + flow_jumps(folder, start)
     # The model's TWA is the change of its time integral since the start over the period: each
     # water step adds to an integral that a peak may have made large, and what a step adds
     # below half of its last digit is lost (a tiny concentration after a large peak reads 0).
@@ -295,8 +320,10 @@ def check_twa(folder, text):
             brackets = hourly_brackets(grid, [initial] + series, loads, first)
             # What the running integral loses to its digits, per TWA.
             lost = [2.3e-16 * pk * per_day for pk in peaks]
+            # The brackets hold where the water moves monotonically within a step.
             found = check_twa_steps(path, grid, brackets, [(tm, date, values, loss) for tm, (
-                _, date, values), loss in zip(times, rows, lost)], targets, step)
+                _, date, values), loss in zip(times, rows, lost)], targets,
+                step) if positive_scheme(folder) else None
             if found:
                 return found
             at, slack = cumulative(grid[1:], series, initial, first)

@@ -12,7 +12,8 @@ from sweep.judge_out import (check_files_read, check_out_amounts, check_out_curr
                              check_out_hydrology,
                              check_out_radiation, check_radiation_records, negative_in_results,
                              read_out, read_out_values, tem_records)
-from sweep.judge_xpo import check_twa, check_twa_steps, hourly_brackets, in_window
+from sweep.judge_xpo import (check_twa, check_twa_steps, flow_jumps, hourly_brackets,
+                             in_window)
 from sweep.lmx import half, keyword_value, parse_day, printed, to_float
 
 
@@ -486,11 +487,44 @@ class HourlyMeans(unittest.TestCase):
                "    0.083  01-Jan-2000-02h00 ConLiqWatLayCur_Met    0.601037E-02\n")
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
-            for sediment, expected in (("300", None), ("60", "run1.out: ConLiqWatLay_Met over "
-                                                             "the hour to 01-Jan-2000-02h00")):
-                with self.subTest(sediment=sediment):
-                    write(folder, {"run1.lmx": text % sediment, "run1.out": out})
+            # A scheme the model warns is not positive may swing within the hour too.
+            positivity = (" Positivity condition 4 (rbd >= 0) not fulfilled\n"
+                          "At segment:   1 rbd is -0.21E+00 at time 01-Jan-2000-00h30\n")
+            for sediment, warning, expected in (
+                    ("300", "", None),
+                    ("60", "", "run1.out: ConLiqWatLay_Met over the hour to 01-Jan-2000-02h00"),
+                    ("60", positivity, None)):
+                with self.subTest(sediment=sediment, warning=warning):
+                    write(folder, {"run1.lmx": text % sediment, "run1.out": out,
+                                   "run1.WRN": warning})
                     assert_finding(self, check_out_current(folder, text % sediment), expected)
+
+    def test_intervals_of_a_flow_that_jumps(self):
+        # A weir reach that stops flowing (0.0879 to 6.1e-5 m3.s-1, 1440 times less) in the
+        # first hour and flows again in the third, under hourly records; then a day-long record
+        # that doubles only. The moments of the hours of the jumps: 0 and 2/24. Under daily
+        # records a threefold change of a day (2.0 to 6.0 m3.s-1) marks nothing, a fifteenfold
+        # one (to 30.0) the 24 hours of that day.
+        def hyd(rows):
+            return "*  Time   Date   QBouUpsWatCrs  QCre  DepWatCre\n" + "".join(
+                "    0.000 %s   %s\n" % (date, values) for date, values in rows)
+        start = parse_day("01-Jan-2000")
+        cases = [([("01-Jan-2000", "0.8786E-01 0.8786E-01 0.86E+00"),
+                   ("01-Jan-2000-01h00", "0.6111E-04 0.6111E-04 0.71E+00"),
+                   ("01-Jan-2000-02h00", "0.6111E-04 0.6111E-04 0.71E+00"),
+                   ("01-Jan-2000-03h00", "0.8786E-01 0.8786E-01 0.86E+00"),
+                   ("02-Jan-2000-03h00", "0.1757E+00 0.1757E+00 0.86E+00")], [0.0, 2 / 24]),
+                 ([("01-Jan-2000", "2.0 2.0 0.5"), ("02-Jan-2000", "6.0 6.0 0.5")], []),
+                 ([("01-Jan-2000", "2.0 2.0 0.5"), ("02-Jan-2000", "30.0 30.0 0.5")],
+                  [k / 24 for k in range(24)])]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for rows, expected in cases:
+                write(folder, {"run1.hyd": hyd(rows)})
+                found = flow_jumps(folder, start)
+                self.assertEqual(len(found), len(expected), found)
+                for a, b in zip(found, expected):
+                    self.assertAlmostEqual(a, b, places=9)
 
 
 class SedimentWindows(unittest.TestCase):
