@@ -170,7 +170,8 @@ class DownstreamEndFlux : public ::testing::TestWithParam<DownstreamEndCase> {};
 // the step; at its end the downstream discharge is as given. Flowing out there the last
 // segment leaves at 0.1 m.s-1: 0.1 x 6 = 0.6 g.m-2.s-1. A single segment's scheme carries it
 // out even where the end's discharge lies a rounding below 0 (the ramp towards a record of 0),
-// so the balance books it; in a longer reach water flowing in there brings nothing.
+// so the balance books it; in a longer reach the water that still flows out in a step ending
+// at rest is booked too, and water flowing in there brings nothing.
 TEST_P(DownstreamEndFlux, FollowsWhatTheSchemeCarriesOut) {
     const DownstreamEndCase& c = GetParam();
     SchemeSetup setup;
@@ -194,6 +195,7 @@ INSTANTIATE_TEST_SUITE_P(Fluxes, DownstreamEndFlux,
                                            DownstreamEndCase{"singleRoundedBelowZero", 1, -8.13e-20,
                                                              0.6},
                                            DownstreamEndCase{"reachOutflow", 3, 0.05, 0.6},
+                                           DownstreamEndCase{"reachEndingStill", 3, 0.0, 0.6},
                                            DownstreamEndCase{"reachInflow", 3, -8.13e-20, 0.0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
