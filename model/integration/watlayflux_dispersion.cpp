@@ -170,8 +170,11 @@ void WATERLAYERFLUXES::UPDATEFLMWATLAY() {
             flux[i] = u * ((1.0 - f) * ci + f * cNext) - dispersion[i] * (cNext - ci) / w.DELX(i);
         }
         // Water that flows in at the downstream end comes in clean: the scheme gives it no
-        // advective term there, so the balance books no mass across that end either.
-        flux[n] = h.QBOU(n) < 0.0 ? 0.0 : qHalf[n] / areaHalf[n] * total[n];
+        // advective term there, so the balance books no mass across that end either. A single
+        // segment's scheme carries its outflow at the step's discharge whatever the sign of the
+        // discharge at the end of the step (which may miss the 0 of a record by a rounding).
+        const bool inflowDown = n > 1 && h.QBOU(n) < 0.0;
+        flux[n] = inflowDown ? 0.0 : qHalf[n] / areaHalf[n] * total[n];
     }
 }
 

@@ -21,12 +21,6 @@
 namespace limnex::e2e {
 namespace {
 
-const char* const kWeather =
-    "* Daily weather of the pond\n"
-    "Westland 2017 9 24 8321.7 0.6 0.53 0.42 11.3 101.3 20.9 0.7\n"
-    "Westland 2017 9 25 18220.1 6.4 0.96 0.48 5.4 101.3 0.0 2.3\n"
-    "Westland 2017 9 26 15998.6 0.2 0.58 0.43 8.5 101.3 3.8 2.7\n";
-
 struct PondCase {
     std::string name;
     std::vector<std::pair<std::string, std::string>> records;  // fixture's line, new line
@@ -103,7 +97,7 @@ class PondSeepageBalance : public ::testing::TestWithParam<PondCase> {};
 
 TEST_P(PondSeepageBalance, SedimentHoldsWhatTheSeepageBrought) {
     RunFolder folder;
-    folder.write("Westland.met", kWeather);
+    folder.write("Westland.met", RunFolder::fixture("pond_seepage.met"));
     folder.write("pond.lmx", input(GetParam()));
     const RunResult result = folder.run({"pond.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("pond.ERR");

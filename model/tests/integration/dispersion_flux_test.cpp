@@ -153,6 +153,52 @@ TEST(BoundaryMassFlux, AdvectionAtTheBoundaryConcentrationMinusDispersion) {
     for (int b = 1; b <= 3; ++b) EXPECT_NEAR(s.fluxes.FLMWATLAY(b, 1), 10.0, 1e-13) << b;
 }
 
+struct DownstreamEndCase {
+    const char* name;
+    int numSeg;
+    double qEnd;      // m3.s-1 at the downstream end at the end of the step
+    double expected;  // g.m-2.s-1 across the downstream end
+};
+
+void PrintTo(const DownstreamEndCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class DownstreamEndFlux : public ::testing::TestWithParam<DownstreamEndCase> {};
+
+// Segments of 1 m holding 1, 3 and 6 g.m-3 (the last), 0.5 m2 wet and carrying 0.05 m3.s-1 in
+// the step; at its end the downstream discharge is as given. Flowing out there the last
+// segment leaves at 0.1 m.s-1: 0.1 x 6 = 0.6 g.m-2.s-1. A single segment's scheme carries it
+// out even where the end's discharge lies a rounding below 0 (the ramp towards a record of 0),
+// so the balance books it; in a longer reach the water that still flows out in a step ending
+// at rest is booked too, and water flowing in there brings nothing.
+TEST_P(DownstreamEndFlux, FollowsWhatTheSchemeCarriesOut) {
+    const DownstreamEndCase& c = GetParam();
+    SchemeSetup setup;
+    setup.numSeg = c.numSeg;
+    setup.len = c.numSeg;
+    SchemeRun s(setup);
+    s.hydraulics(0.5, 0.05);
+    s.startWater();
+    const double conc[] = {1, 3, 6};
+    for (int i = 1; i <= c.numSeg; ++i) s.setWater(i, conc[3 - c.numSeg + i - 1]);
+    s.run.hydrology.UPDATEFACNUMWATLAYBOU();
+    for (int b = 1; b < c.numSeg; ++b)
+        s.run.compounds.SETWATERLAYERCOMPOUNDPROPERTY(s.fluxes.CofDisCalcBouTimPlusHlf, b, 1, 0.0);
+    s.run.waterLayer.SETWATERLAYERPROPERTY(s.run.hydrology.wl.QBOU, c.numSeg, c.qEnd);
+    s.fluxes.UPDATEFLMWATLAY();
+    EXPECT_NEAR(s.fluxes.FLMWATLAY(c.numSeg, 1), c.expected, 1e-15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fluxes, DownstreamEndFlux,
+                         ::testing::Values(DownstreamEndCase{"singleOutflow", 1, 0.05, 0.6},
+                                           DownstreamEndCase{"singleRoundedBelowZero", 1, -8.13e-20,
+                                                             0.6},
+                                           DownstreamEndCase{"reachOutflow", 3, 0.05, 0.6},
+                                           DownstreamEndCase{"reachEndingStill", 3, 0.0, 0.6},
+                                           DownstreamEndCase{"reachInflow", 3, -8.13e-20, 0.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The boundary flux carries the substance sorbed to the suspended solids with the water:
 // the reach above with 100 g.m-3 of solids sorbing linearly 0.1 x 10000 L.kg-1 = 1e-3
 // m3.g-1, so every total is 1.1 times the dissolved concentration and so is every flux:
