@@ -71,7 +71,8 @@ class EVENTHANDLER {
   private:
     void validateTable();
     void readLoadingRow(int i, OptLoa optLoa, int& rowsRead);
-    void readApplication(int i, EventOption option);
+    // The applied mass as the line gives it; only the soil leaching model's is kept in the table.
+    double readApplication(int i, EventOption option);
     void readStretch(int i, EventOption option);
     void checkPeriod(int i, EventOption option);
     void checkSequence(int i, const char* fileType);

@@ -170,6 +170,7 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
 
     const EventOption option = OPTEVT(i);
     std::string dateText;
+    double applied = 0.0;
     switch (option) {
         case EventOption::Drift:
             readStretch(i, option);
@@ -181,7 +182,7 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
         case EventOption::SoilLeaching:
         case EventOption::Drainage:
         case EventOption::Runoff:
-            readApplication(i, option);
+            applied = readApplication(i, option);
             readStretch(i, option);
             checkPeriod(i, option);
             checkSequence(i, option == EventOption::SoilLeaching ? "k2l"
@@ -190,7 +191,7 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
             dateText = SISHELLLMX::DAYTOSTR(t.X(i));
             units.Write(
                 evtFilUnit_, "(1x,i4,3x,a17,10x,F10.4,10x,f10.4)",
-                {i, dateText, option == EventOption::SoilLeaching ? 1000.0 * t.Y(5, i) : t.Y(5, i),
+                {i, dateText, option == EventOption::SoilLeaching ? 1000.0 * applied : applied,
                  t.Y(1, i)});
             break;
         default:
@@ -208,7 +209,7 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
 
 // The application line of the loading file that belongs to loading row i: its date is the
 // event time, and the soil leaching model's lines also give mass and crop cover.
-void EVENTHANDLER::readApplication(int i, EventOption option) {
+double EVENTHANDLER::readApplication(int i, EventOption option) {
     auto& shell = *modules_.shell;
     auto& t = table_;
     const int unit = applicationUnit_;
@@ -247,8 +248,13 @@ void EVENTHANDLER::readApplication(int i, EventOption option) {
     t.X(i) = shell.RDDATE(date, label, applicationFile_,
                           "File " + applicationFile_ + ", line " +
                               std::to_string(lineNumber(modules_, unit)) + ": " + TrimBoth(line));
-    t.Y(5, i) = mass;
-    if (option == EventOption::SoilLeaching) t.Y(6, i) = cover;
+    // The table holds the mass and crop cover of the soil leaching model's applications only:
+    // the deposition after an application (VELMOR) is taken from those.
+    if (option == EventOption::SoilLeaching) {
+        t.Y(5, i) = mass;
+        t.Y(6, i) = cover;
+    }
+    return mass;
 }
 
 void EVENTHANDLER::applicationError(int i, const std::string& what) {

@@ -141,8 +141,13 @@ def check_events(folder, text):
                                        list(event[3:]) != [0, 0, 0, 4, 0, 0]):
                 return "%s.log: profile %d is the row %s, its date %s" % (
                     RUN_ID, k, " ".join(str(w) for w in event[2:]), moment.strftime("%d-%b-%Y"))
+        # The event table keeps the mass and crop cover of the soil leaching model's
+        # applications only (the deposition after an application is taken from them); the
+        # application rows of .sum show every file's mass.
+        kept = keyword_value(text, "OptLoa") == "KORVA"
         for k, (loading, event) in enumerate(zip(wanted, events), 1):
             moment, amount, first, last, option, mass, cover = loading
+            mass = mass if kept else 0.0
             note_day, note_amount, day = event[:3]
             values = list(event[3:]) + [None] * (9 - len(event))
             where = "%s.log: event %d" % (RUN_ID, k)

@@ -265,6 +265,33 @@ TEST(EventTable, VelmorApplicationsLessThanADayApartStopTheRun) {
                        "applications in file runoff_a.r2l at least 24 h apart"}));
 }
 
+// The event table keeps the applied mass of the soil leaching model's applications only: after
+// a drainage or run-off file's application (0.8) a VELMOR run deposits nothing from the air,
+// while the event report still shows the mass as the file gives it.
+TEST(EventTable, VelmorTakesNoAppliedMassFromDrainageOrRunoffFiles) {
+    struct Case {
+        const char *optLoa, *fixture, *file, *reportLine;
+    };
+    const Case cases[] = {{"MACRO", "macro/drain_a.m2l", "drain_a.m2l",
+                           "    1   05-Jan-2000-09h00              0.8000              5.0000"},
+                          {"PRZM", "przm/runoff_a.r2l", "runoff_a.r2l",
+                           "    1   05-Jan-2000-12h00              0.8000              5.0000"}};
+    for (const Case& c : cases) {
+        TempFolder folder;
+        EventRun run(eventInput(c.optLoa, kJanuary2000, "Hourly",
+                                "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n", "",
+                                std::string("table Soil\n") + c.file + "\nend_table\n",
+                                CallingProgram::Velmor),
+                     CallingProgram::Velmor);
+        copyFixture(c.fixture, c.file);
+        run.stepsToFirstLoading(200);
+        EXPECT_EQ(run.events.AMAAPPKRVCUR(), 0.0) << c.optLoa;
+        const auto report = run.report();
+        ASSERT_EQ(report.size(), 3u) << c.optLoa;
+        EXPECT_EQ(report[1], c.reportLine) << c.optLoa;
+    }
+}
+
 TEST(EventTable, ProfileDatesAreCountedAfterTheLoadings) {
     TempFolder folder;
     EventRun run(eventInput("SORAM", kJanuary2000, "Hourly", "", "03-Jan-2000\n04-Jan-2000\n"));

@@ -424,21 +424,22 @@ class LoadingFiles(unittest.TestCase):
 
     def test_events_of_a_drainage_file(self):
         # The application of 1-Jan-2000 falls at 09:00 (01-Jan-2000-09h00); its deposition
-        # and stretch come from the first row of table Loadings; option 2, mass 0.8.
+        # and stretch come from the first row of table Loadings; option 2. The event table
+        # keeps no mass of a drainage file's application (0), .sum its 0.8.
         event = "01-Jan-2000       %s           10.00           90.00           %s          %s" \
                 "           0.000"
         note = "* Loading on the waterbody at 01-Jan-2000; loading =    12.5000 mg.m-2"
         applied = "* Appl.No  Date/Hour\n    1   %s              %s           12.5000\n*\n"
-        cases = [(event % ("12.50", "2.000", "0.8000"), "01-Jan-2000-09h00", "0.8000", None),
-                 (event % ("12.50", "1.000", "0.8000"), "01-Jan-2000-09h00", "0.8000",
+        cases = [(event % ("12.50", "2.000", "0.000"), "01-Jan-2000-09h00", "0.8000", None),
+                 (event % ("12.50", "1.000", "0.000"), "01-Jan-2000-09h00", "0.8000",
                   "run1.log: event 1 holds"),
-                 (event % ("13.12", "2.000", "0.8000"), "01-Jan-2000-09h00", "0.8000",
+                 (event % ("13.12", "2.000", "0.000"), "01-Jan-2000-09h00", "0.8000",
                   "run1.log: event 1 holds"),
-                 (event % ("12.50", "2.000", "0.8400"), "01-Jan-2000-09h00", "0.8000",
+                 (event % ("12.50", "2.000", "0.8000"), "01-Jan-2000-09h00", "0.8000",
                   "run1.log: event 1 holds"),
-                 (event % ("12.50", "2.000", "0.8000"), "01-Jan-2000-10h00", "0.8000",
+                 (event % ("12.50", "2.000", "0.000"), "01-Jan-2000-10h00", "0.8000",
                   "run1.sum: application 1 at 01-Jan-2000-10h00"),
-                 (event % ("12.50", "2.000", "0.8000"), "01-Jan-2000-09h00", "0.8400",
+                 (event % ("12.50", "2.000", "0.000"), "01-Jan-2000-09h00", "0.8400",
                   "run1.sum: application 1 at 01-Jan-2000-09h00 of 0.8400")]
         for row, date, mass, expected in cases:
             with self.subTest(row=row, date=date, mass=mass):
