@@ -8,7 +8,7 @@ import re
 from pathlib import Path
 
 from .ranges import RANGES
-from .lmx import (RUN_ID, fmt, keyword_value, parse_day, read, set_keyword, set_table,
+from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, read, set_keyword, set_table,
                   table_rows, to_float, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
@@ -50,7 +50,10 @@ def compare_out(a, b, names, factor=1.0, relative=2e-3, mirror=False, since=None
         for k, (x, y) in enumerate(zip(values, other)):
             if x is None or y is None:
                 continue
-            if abs(y - factor * x) > relative * factor * tops[name] + 1e-12:
+            # Beside the tolerance, what the rounding to their printed digits may have taken
+            # off either value (an f-form's decimals are absolute).
+            if abs(y - factor * x) > (relative * factor * tops[name] + factor * half(x) +
+                                      half(y) + 1e-12):
                 return "%s at %s, value %d: %.6g against %.6g" % (name, t, k + 1, y, factor * x)
     return None
 

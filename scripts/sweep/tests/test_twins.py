@@ -6,7 +6,8 @@ from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import daily_files, day_means, reach_in_sediment, twin_not_judged
+from sweep.twins import (compare_out, daily_files, day_means, reach_in_sediment,
+                         twin_not_judged)
 
 
 class SweepTwins(StandInCase):
@@ -223,6 +224,22 @@ class SweepTwins(StandInCase):
                 (Path(tmp) / "run1.ERR").write_text(error)
                 reason = twin_not_judged(kind, Path(tmp))
                 self.assertEqual(reason is None, judged, (kind, reason))
+
+    def test_scaled_twin_to_the_printed_digits(self):
+        # Seed 9806 case 25 under f11.6: the case prints 0.000003, its twin of loads times 10
+        # 0.000028. The case's value lies anywhere from 2.5e-6 to 3.5e-6, so 28e-6 is within
+        # ten times it; printed in e-form (0.3000E-05 against 0.2800E-04) it is 7 % off.
+        row = "    0.000  01-Mar-2012       ConLiqWatNLAvg_Sub    %s\n"
+        for form, case, twin, found in (("f11.6", "0.000003", "0.000028", False),
+                                         ("e12.4", "0.3000E-05", "0.2800E-04", True),
+                                         ("f11.6", "0.000003", "0.000036", True)):
+            with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:
+                for folder, value in ((a, case), (b, twin)):
+                    (Path(folder) / "run1.lmx").write_text("%s RealFormat\n" % form)
+                    (Path(folder) / "run1.out").write_text(row % value)
+                verdict = compare_out(Path(a), Path(b), ("ConLiqWatNLAvg",), factor=10.0,
+                                      relative=3e-3)
+                self.assertEqual(verdict is not None, found, (form, case, twin, verdict))
 
     def test_day_means_of_hourly_rows(self):
         # Hour h of 01-Jan holds h and 2h (mean 11.5 and 23); 02-Jan only half a day (left out);
