@@ -7,7 +7,8 @@ import math
 import re
 
 from .ranges import RANGES
-from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
+from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
+                  to_float)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
@@ -740,3 +741,18 @@ def check_out_current(folder, text):
                         "ConLiqWatLayCur is %.6g and %.6g at its ends" % (
                             RUN_ID, compound, stamps[1], k + 1, mean, a, b))
     return None
+
+
+def out_concentrations(folder, compound):
+    """ConLiqWatNLAvg of the compound in .out (ug/L, as the .xpo prints it): {moment: value}."""
+    found = {}
+    label = "ConLiqWatNLAvg_" + compound
+    number = out_number(folder)
+    for line in read(folder / (RUN_ID + ".out")).split("\n"):
+        words = line.split()
+        if len(words) == 4 and words[2] == label:
+            moment, value = parse_day(words[1]), number(words[3])
+            if moment is not None and value is not None:
+                found[moment] = scaled(value, 1000)
+    return found
+

@@ -4,8 +4,8 @@ import calendar
 import datetime
 import re
 
-from .lmx import RUN_ID, half, keyword_value, parse_day, read, scaled, table_rows, to_float
-from .judge_out import out_number
+from .lmx import RUN_ID, half, keyword_value, parse_day, read, table_rows, to_float
+from .judge_out import out_concentrations
 
 
 def sum_twa_rows(folder):
@@ -422,15 +422,7 @@ def check_yearly_peaks(folder, text, periods, years, index):
         return None
     first = parse_day((keyword_value(text, "StaTimPrdTgt") or "") + "-2000")
     last = parse_day((keyword_value(text, "EndTimPrdTgt") or "") + "-2000")
-    label = "ConLiqWatNLAvg_" + compounds[index]
-    printed = []
-    number = out_number(folder)
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), number(words[3])
-            if moment is not None and value is not None:
-                printed.append((moment, scaled(value, 1000)))
+    printed = list(out_concentrations(folder, compounds[index]).items())
     if not printed or first is None or last is None:
         return None
     # The window's ends as days of a year of 365 days; a step counts where the day it ends in

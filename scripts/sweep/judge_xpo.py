@@ -4,8 +4,8 @@ period, and the stagnant case's TWAs against its constant concentration."""
 import bisect
 import datetime
 
-from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, scaled, table_rows, to_float
-from .judge_out import (out_digits, out_number, positive_scheme, steps_per_day_at_most,
+from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, table_rows, to_float
+from .judge_out import (out_concentrations, out_digits, positive_scheme, steps_per_day_at_most,
                         water_steps)
 from .judge_sum import check_twa_maxima
 
@@ -138,20 +138,6 @@ def check_xpo_rows(folder, text):
             return "%s: its rows end at %s, the run's target year at %s" % (
                 path.name, rows[-1][1] if rows else "no row", last.strftime("%d-%b-%Y-%Hh%M"))
     return None
-
-
-def out_concentrations(folder, compound):
-    """ConLiqWatNLAvg of the compound in .out (ug/L, as the .xpo prints it): {moment: value}."""
-    found = {}
-    label = "ConLiqWatNLAvg_" + compound
-    number = out_number(folder)
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), number(words[3])
-            if moment is not None and value is not None:
-                found[moment] = scaled(value, 1000)
-    return found
 
 
 # Four significant digits (g12.4 of .xpo, e12.4 of .out): half a unit of the last digit.
