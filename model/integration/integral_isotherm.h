@@ -7,7 +7,9 @@
 // times the sorbed share (and a step whose change is below the tolerance stops after one
 // pass, with the capacity of the old level). Over many steps that difference adds up.
 // Moving the accepted solution onto the isotherm (Newton steps, the change staying within
-// the tolerance) makes the stored mass the scheme's mass again.
+// the tolerance) makes the stored mass the scheme's mass again. A solution that the lift of
+// an undershoot moved (watlay_undershoot.h) may lie orders of magnitude from its estimate,
+// beyond what the Newton steps reach: the bracketed solve holds its mass.
 
 #include <cmath>
 #include <functional>
@@ -87,8 +89,9 @@ double bracketedRoot(double mass, double linear, double sorbing, double exponent
 // estimate estimate[k], so the scheme's mass is capacity[k] x c[k]. Moves c[k] to the
 // concentration whose capacity linear[k] + sorbing[k] x K(c) holds that mass, K being the
 // Freundlich coefficient of exponent `exponent` that coefficients(conc, n, out) evaluates
-// (constant at and below concentrationLimit). A cell with a value that is not a number keeps
-// its solution. work is scratch space.
+// (constant at and below concentrationLimit): by Newton steps from the estimate, and for a
+// cell those leave still moving by the bracketed solve. A cell with a value that is not a
+// number keeps its solution. work is scratch space.
 template <class Coefficients>
 void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, const double* capacity,
                         const double* estimate, double exponent, double concentrationLimit,
@@ -99,6 +102,24 @@ void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, cons
         coefficients(static_cast<const double*>(c), n, work.data() + n);
         anyOpen =
             isotherm::laterStep(n, linear, sorbing, exponent, concentrationLimit, c, work.data());
+    }
+    if (!anyOpen) return;
+    // A solution far from its estimate (one the lift of an undershoot moved) can still be
+    // moving after the Newton steps, its mass not yet held: the bracketed solve holds it. The
+    // coefficient of cell i is that of the first i + 1 cells' evaluation.
+    const double* mass = work.data();
+    double* k = work.data() + n;
+    const double* open = work.data() + 2 * n;
+    for (int i = 0; i < n; ++i) {
+        if (open[i] == 0.0) continue;
+        const double kept = c[i];
+        const double root = isotherm::bracketedRoot(
+            mass[i], linear[i], sorbing[i], exponent, concentrationLimit, [&](double x) {
+                c[i] = x;
+                coefficients(static_cast<const double*>(c), i + 1, k);
+                return k[i];
+            });
+        c[i] = std::isfinite(root) ? root : kept;
     }
 }
 
