@@ -12,6 +12,7 @@
 // beyond what the Newton steps reach: the bracketed solve holds its mass.
 
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -106,18 +107,18 @@ void holdMassOnIsotherm(int n, const double* linear, const double* sorbing, cons
     if (!anyOpen) return;
     // A solution far from its estimate (one the lift of an undershoot moved) can still be
     // moving after the Newton steps, its mass not yet held: the bracketed solve holds it. The
-    // coefficient of cell i is that of the first i + 1 cells' evaluation.
-    const double* mass = work.data();
-    double* k = work.data() + n;
-    const double* open = work.data() + 2 * n;
-    for (int i = 0; i < n; ++i) {
-        if (open[i] == 0.0) continue;
+    // coefficient of cell i is that of the first i + 1 cells' evaluation. work holds the mass
+    // of each cell, then the coefficients, then its mark.
+    const auto cells = static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < cells; ++i) {
+        if (work[2 * cells + i] == 0.0) continue;
         const double kept = c[i];
         const double root = isotherm::bracketedRoot(
-            mass[i], linear[i], sorbing[i], exponent, concentrationLimit, [&](double x) {
+            work[i], linear[i], sorbing[i], exponent, concentrationLimit, [&](double x) {
                 c[i] = x;
-                coefficients(static_cast<const double*>(c), i + 1, k);
-                return k[i];
+                coefficients(static_cast<const double*>(c), static_cast<int>(i) + 1,
+                             work.data() + cells);
+                return work[cells + i];
             });
         c[i] = std::isfinite(root) ? root : kept;
     }

@@ -375,5 +375,33 @@ TEST(WaterLayerFreundlich, TrailingEdgeUndershootKeepsTheMassOnTheIsotherm) {
     EXPECT_NEAR(mass, 3.6, 1e-12);
 }
 
+// The same edge at Courant number 0.9 with strong sorption of a small exponent: 1000 g.m-3 of
+// solids at 0.1 x 100000 L.kg-1 (0.01 m3.g-1) x c^-0.7, F(c) = 10 c^-0.7, so that segments 2
+// and 3 at 1 g.m-3 hold 11 g. Segment 1 ends at (-0.9 + 0.81) / 2 x 11 = -0.495 g and is
+// handed back; segment 2 ends at 0.19 x 11 - 0.045 x 11 = 1.595 g less those 0.495 g, 1.1 g,
+// which c + 10 c^0.3 holds at 0.29 times the concentration that holds 1.595 g, the one its
+// passes converged to; segment 3 takes in and gives off 0.9 x 11 g and keeps 11 g. On the
+// isotherm the water layer holds the 22 g less the 9.9 g that left at the old level: 12.1 g,
+// segment 2 1.1 g.
+TEST(WaterLayerFreundlich, SegmentLiftedFarBelowItsEstimateKeepsItsMassOnTheIsotherm) {
+    SchemeSetup setup = freundlichStillReach();
+    setup.cofDisPhsInp = 0.0;
+    setup.conSus = 1000.0;
+    setup.expFreSusSol = 0.3;
+    SchemeRun s(setup);
+    startAtCourantNumber(s, 0.9);
+    s.setWater(2, 1.0);
+    s.setWater(3, 1.0);
+    s.run.conc.UPDATECONLIQWATLAY();
+    const auto held = [&](int seg) {
+        const double c = s.water(seg);
+        return c * (1.0 + 10.0 * std::pow(std::max(c, 1e-15), -0.7));
+    };
+    EXPECT_EQ(s.water(1), 0.0);
+    EXPECT_NEAR(held(2), 1.1, 1e-12);
+    EXPECT_NEAR(s.water(3), 1.0, 1e-12);
+    EXPECT_NEAR(held(1) + held(2) + held(3), 12.1, 1e-12);
+}
+
 }  // namespace
 }  // namespace limnex::test
