@@ -351,6 +351,24 @@ TEST(WaterLayerFreundlich, EventStepThatCreepsIsFinishedOnTheIsotherm) {
         EXPECT_NEAR(s.water(seg), root[seg - 1], 1e-12 * root[seg - 1]) << seg;
 }
 
+// Clean water entering a reach without dispersion whose segments 2..n hold 1 g.m-3: one step
+// at the given Courant number.
+std::unique_ptr<SchemeRun> trailingEdgeStep(SchemeSetup setup, double courant) {
+    setup.cofDisPhsInp = 0.0;
+    auto s = std::make_unique<SchemeRun>(setup);
+    startAtCourantNumber(*s, courant);
+    for (int seg = 2; seg <= setup.numSeg; ++seg) s->setWater(seg, 1.0);
+    s->run.conc.UPDATECONLIQWATLAY();
+    return s;
+}
+
+// What segment seg holds per metre of 1 m2 on the isotherm c (1 + f0 c^(N - 1)), the
+// coefficient below 1e-15 g.m-3 that of 1e-15.
+double heldOnIsotherm(SchemeRun& s, int seg, double f0, double exponent) {
+    const double c = s.water(seg);
+    return c * (1.0 + f0 * std::pow(std::max(c, 1e-15), exponent - 1.0));
+}
+
 // The trailing edge of the first test of this file with Freundlich sorption (F(c) =
 // 0.5 c^-0.3, below 1e-15 g.m-3 that of 1e-15): segment 1 is handed back what its negative
 // weight carried out and ends at 0. The water layer holds what the scheme moved: the three
@@ -360,16 +378,12 @@ TEST(WaterLayerFreundlich, TrailingEdgeUndershootKeepsTheMassOnTheIsotherm) {
     SchemeSetup setup = freundlichStillReach();
     setup.numSeg = 4;
     setup.len = 4.0;
-    setup.cofDisPhsInp = 0.0;
-    SchemeRun s(setup);
-    startAtCourantNumber(s, 0.6);
-    for (int seg = 2; seg <= 4; ++seg) s.setWater(seg, 1.0);
-    s.run.conc.UPDATECONLIQWATLAY();
+    auto reach = trailingEdgeStep(setup, 0.6);
+    SchemeRun& s = *reach;
     double mass = 0.0;
     for (int seg = 1; seg <= 4; ++seg) {
-        const double c = s.water(seg);
-        EXPECT_GE(c, 0.0) << "segment " << seg;
-        mass += c * (1.0 + 0.5 * std::pow(std::max(c, 1e-15), -0.3));
+        EXPECT_GE(s.water(seg), 0.0) << "segment " << seg;
+        mass += heldOnIsotherm(s, seg, 0.5, 0.7);
     }
     EXPECT_EQ(s.water(1), 0.0);
     EXPECT_NEAR(mass, 3.6, 1e-12);
@@ -385,22 +399,16 @@ TEST(WaterLayerFreundlich, TrailingEdgeUndershootKeepsTheMassOnTheIsotherm) {
 // segment 2 1.1 g.
 TEST(WaterLayerFreundlich, SegmentLiftedFarBelowItsEstimateKeepsItsMassOnTheIsotherm) {
     SchemeSetup setup = freundlichStillReach();
-    setup.cofDisPhsInp = 0.0;
     setup.conSus = 1000.0;
     setup.expFreSusSol = 0.3;
-    SchemeRun s(setup);
-    startAtCourantNumber(s, 0.9);
-    s.setWater(2, 1.0);
-    s.setWater(3, 1.0);
-    s.run.conc.UPDATECONLIQWATLAY();
-    const auto held = [&](int seg) {
-        const double c = s.water(seg);
-        return c * (1.0 + 10.0 * std::pow(std::max(c, 1e-15), -0.7));
-    };
+    auto reach = trailingEdgeStep(setup, 0.9);
+    SchemeRun& s = *reach;
     EXPECT_EQ(s.water(1), 0.0);
-    EXPECT_NEAR(held(2), 1.1, 1e-12);
+    EXPECT_NEAR(heldOnIsotherm(s, 2, 10.0, 0.3), 1.1, 1e-12);
     EXPECT_NEAR(s.water(3), 1.0, 1e-12);
-    EXPECT_NEAR(held(1) + held(2) + held(3), 12.1, 1e-12);
+    double mass = 0.0;
+    for (int seg = 1; seg <= 3; ++seg) mass += heldOnIsotherm(s, seg, 10.0, 0.3);
+    EXPECT_NEAR(mass, 12.1, 1e-12);
 }
 
 }  // namespace
