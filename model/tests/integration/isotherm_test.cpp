@@ -73,38 +73,47 @@ TEST(Isotherm, CellsBelowTheLimitAndWithoutMassStayOnTheirLine) {
 }
 
 // A course of three segments of 1 m, each storing c + 1000 c^0.25 per metre (linear 1,
-// sorbing 1000, K(c) = c^-0.75), after one step. Segment 1 ends at -200.008 g (capacity 1e6,
-// solution -2.00008e-4) as it moves 1000 x 0.5 = 500 g through its negative weight into
-// segment 2: the lift leaves it at 0 and segment 2 hands the 200.008 g back. Segment 2's
-// step was solved with the capacity of its estimate 0.0081 = 0.3^4, 1 + 1000 / 0.3^3 =
-// 37038.037..., at 300.0081 g (0.0081 + 1000 x 0.3 on the isotherm): after the lift it holds
-// 100.0001 g, which the isotherm holds at 1e-4 (1e-4 + 1000 x 0.1), eighty-one times below the
-// estimate. Segment 3 sits on the isotherm at 1 (1001 g). The course keeps the step's
-// 1101.0001 g.
+// sorbing 1000, K(c) = c^-0.75), after one step. Segment 1 sits on the isotherm at 1 (1001 g):
+// the first Newton step leaves it there, 1 + 1001 x 0 / slope. Segment 2 ends at -200.008 g
+// (capacity 1e6, solution -2.00008e-4) as it moves 1000 x 0.5 = 500 g through its negative
+// weight into segment 3: the lift leaves it at 0 and segment 3 hands the 200.008 g back.
+// Segment 3's step was solved with the capacity of its estimate 0.0081 = 0.3^4, 1 + 1000 /
+// 0.3^3 = 37038.037..., at 300.0081 g (0.0081 + 1000 x 0.3 on the isotherm): after the lift
+// it holds 100.0001 g, which the isotherm holds at 1e-4 (1e-4 + 1000 x 0.1), eighty-one times
+// below the estimate. The course keeps the step's 1101.0001 g, and the coefficients are
+// asked of the three segments only.
 TEST(Isotherm, SolutionTheLiftMovedFarFromItsEstimateHoldsItsMass) {
     const double exponent = 0.25;
-    const double estimate2 = 0.0081;
-    const double capacity2 = 1.0 + 1000.0 * std::pow(estimate2, exponent - 1.0);
+    const double estimate3 = 0.0081;
+    const double capacity3 = 1.0 + 1000.0 * std::pow(estimate3, exponent - 1.0);
     // Element 0 of the lift's arrays is no segment; the hold takes segments 1..3 from 0.
     const std::array<double, 4> length = {0.0, 1.0, 1.0, 1.0};
-    const std::array<double, 4> capacity = {0.0, 1e6, capacity2, 1001.0};
+    const std::array<double, 4> capacity = {0.0, 1001.0, 1e6, capacity3};
     const std::array<double, 4> rod = {0.0, 0.0, 0.0, 0.0};
-    const std::array<double, 4> rbd = {0.0, -1000.0, 0.0, 0.0};
-    const std::array<double, 4> cOld = {0.0, 0.0, 0.5, 1.0};
-    std::array<double, 4> next = {0.0, -2.00008e-4, 300.0081 / capacity2, 1.0};
-    std::array<double, 4> estimate = {0.0, 0.0, estimate2, 1.0};
+    const std::array<double, 4> rbd = {0.0, 0.0, -1000.0, 0.0};
+    const std::array<double, 4> cOld = {0.0, 1.0, 0.0, 0.5};
+    std::array<double, 4> next = {0.0, 1.0, -2.00008e-4, 300.0081 / capacity3};
+    std::array<double, 4> estimate = {0.0, 1.0, 0.0, estimate3};
     undershoot::liftUndershoots(3, capacity.data(), length.data(), rod.data(), rbd.data(),
                                 cOld.data(), next.data(), estimate.data());
     const std::vector<double> linear = {1.0, 1.0, 1.0}, sorbing = {1000.0, 1000.0, 1000.0};
+    const FreundlichCells coefficients = freundlich(1.0, exponent, 1.0);
+    int mostCells = 0;
     std::vector<double> work;
-    holdMassOnIsotherm(3, linear.data(), sorbing.data(), capacity.data() + 1, estimate.data() + 1,
-                       exponent, Limit, freundlich(1.0, exponent, 1.0), next.data() + 1, work);
-    EXPECT_EQ(next[1], 0.0);
-    EXPECT_NEAR(next[2], 1e-4, 1e-14 * 1e-4);
-    EXPECT_NEAR(next[3], 1.0, 1e-15);
+    holdMassOnIsotherm(
+        3, linear.data(), sorbing.data(), capacity.data() + 1, estimate.data() + 1, exponent, Limit,
+        [&](const double* c, int n, double* k) {
+            mostCells = std::max(mostCells, n);
+            coefficients(c, n, k);
+        },
+        next.data() + 1, work);
+    EXPECT_EQ(next[1], 1.0);
+    EXPECT_EQ(next[2], 0.0);
+    EXPECT_NEAR(next[3], 1e-4, 1e-14 * 1e-4);
     double held = 0.0;
     for (int i = 1; i <= 3; ++i) held += next[i] + 1000.0 * std::pow(next[i], exponent);
     EXPECT_NEAR(held, 1101.0001, 1e-9);
+    EXPECT_EQ(mostCells, 3);
 }
 
 // The bracketed solve of linear c + sorbing K(c) c = mass, K(c) = k0 (max(c, Limit) /
