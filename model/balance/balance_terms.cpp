@@ -681,17 +681,15 @@ void BALANCE::checkBalances() {
                     AMASED(cmp) + s(SedTerm::Ini) + s(SedTerm::WatLayOut) + s(SedTerm::Ers) +
                         s(SedTerm::For));
 
-        // The exchange as the two compartments booked it must agree; test a is relative to
-        // the water side, test b to the sediment side. Both over the same water steps: those
-        // up to the end of the last sediment step, which the sediment has booked; at the end
-        // of the run, where the last sediment step closes with it, every water step.
+        // The exchange as the two compartments booked it must agree, over the same water
+        // steps: those up to the end of the last sediment step, which the sediment has booked;
+        // at the end of the run, where the last sediment step closes with it, every water step.
         const bool wholeRun = modules_.timer->SHELLSTEPENDSRUN();
-        const double sedIn = wholeRun ? w(WatTerm::SedIn) : read(sedInAtSedStep_, cmp);
-        const double sedOut = wholeRun ? w(WatTerm::SedOut) : read(sedOutAtSedStep_, cmp);
-        const double exw = std::fabs(sedIn + sedOut);
-        const double exs = std::fabs(s(SedTerm::WatLayIn) + s(SedTerm::WatLayOut));
-        for (const auto& relative : {balcheck::exchangeDifference(sedIn, exw, exs, exw),
-                                     balcheck::exchangeDifference(sedOut, exw, exs, exs)}) {
+        const balcheck::ExchangeBooking water{
+            wholeRun ? w(WatTerm::SedIn) : read(sedInAtSedStep_, cmp),
+            wholeRun ? w(WatTerm::SedOut) : read(sedOutAtSedStep_, cmp)};
+        const balcheck::ExchangeBooking sediment{s(SedTerm::WatLayIn), s(SedTerm::WatLayOut)};
+        for (const auto& relative : balcheck::exchangeDifferences(water, sediment)) {
             if (relative && balcheck::exchangeWarned(*relative)) {
                 warn("Mass fluxes between water and sediment not consistent",
                      "Difference in cumulative of mass fluxes (%):" +

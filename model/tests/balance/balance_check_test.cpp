@@ -42,5 +42,54 @@ TEST(BalanceCheck, ExchangeIsComparedOnlyWhenItsGuardAndReferenceWereBooked) {
     EXPECT_FALSE(balcheck::exchangeDifference(-5.0, 0.0, 3.0, 0.0).has_value());
 }
 
+// Each side's net exchange against the mass that crossed both ways as that side booked it.
+// "Round-off": the exchange turned, and what is left of 3 g each way is 2^-20 g (9.5e-7 g); the
+// sediment's net differs by 2^-39 g (1.8e-12 g), the round-off of adding to terms of 3 g a
+// million times. That is 2^-19 = 1.9e-6 of the net but 2^-39 / (6 - 2^-20) = 3.03165e-13 of the
+// water's gross and 2^-39 / (6 - 2^-20 + 2^-39) of the sediment's: no warning. The losses below
+// exceed 1e-6 of what crossed: 6e-9 g of 2^-9 g into the sediment = 3.072e-6 (test a alone, the
+// water gained nothing); 2e-6 g of 0.5 g out of it = 2e-6 / 0.499998 = 4.000016e-6 of the
+// sediment side (test b alone); 1e-5 g of the 3 g turning case = 1e-5 / (6 - 2^-20) =
+// 1.6666669e-6 of the water side and 1e-5 / (6 - 2^-20 - 1e-5) = 1.6666697e-6 of the sediment's.
+TEST(BalanceCheck, ExchangeDifferenceIsRelativeToTheMassThatCrossed) {
+    constexpr double a20 = 0x1p-20, a39 = 0x1p-39;
+    constexpr double none = -1.0;
+    struct Case {
+        const char* name;
+        balcheck::ExchangeBooking water, sediment;
+        double a, b;  // expected relative differences, none where not tested
+        bool warned;
+    } cases[] = {
+        {"round-off",
+         {-3.0, 3.0 - a20},
+         {-3.0, 3.0 - a20 + a39},
+         3.0316494877774696e-13,
+         3.0316494877765503e-13,
+         false},
+        {"alike", {-3.0, 3.0 - a20}, {-3.0, 3.0 - a20}, 0.0, 0.0, false},
+        {"loss into", {-0x1p-9, 0.0}, {0.0, 0x1p-9 - 6e-9}, 3.072e-6, none, true},
+        {"loss out of", {0.0, 0.5}, {-0.5 + 2e-6, 0.0}, none, 4.000016000064e-6, true},
+        {"loss turning",
+         {-3.0, 3.0 - a20},
+         {-3.0, 3.0 - a20 - 1e-5},
+         1.666666931576241e-6,
+         1.6666697093595316e-6,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto relative = balcheck::exchangeDifferences(c.water, c.sediment);
+        bool warned = false;
+        for (std::size_t test = 0; test < 2; ++test) {
+            const double expected = test == 0 ? c.a : c.b;
+            ASSERT_EQ(relative[test].has_value(), expected != none) << "test " << test;
+            if (!relative[test]) continue;
+            EXPECT_NEAR(*relative[test], expected, 1e-9 * expected) << "test " << test;
+            warned |= balcheck::exchangeWarned(*relative[test]);
+        }
+        EXPECT_EQ(warned, c.warned);
+    }
+}
+
 }  // namespace
 }  // namespace limnex
