@@ -7,6 +7,7 @@ import re
 
 from .ranges import FILE_KINDS, FILES_NOT_RUN, OPTIONS, OPTIONS_NOT_DRAWN, RANGES
 from .draw import REFUSED_EROSION, REFUSED_FLOWS, REFUSED_POND_EROSION, spans_decades
+from .runnable import KEPT_NAMES
 from .lmx import RUN_ID, keyword_value, parse_day, table_rows, to_float, weir_course
 
 
@@ -171,6 +172,7 @@ REFUSAL_NAMES = {REFUSED_EROSION: ("WidFldErs", "WidFldRnf"),
                  REFUSED_POND_EROSION: ("AreaErsSurPndInp", "AreaSurPndInp"),
                  DAILY_WEIR_REFUSAL: ("OptInp", "CallingProgram", "OptWaterSystemType",
                                       "OptFloWat")}
+REFUSAL_NAMES.update(KEPT_NAMES)
 REFUSAL_NAMES.update({text: ("OptWaterSystemType", "OptFloWat") + (
     ("CallingProgram",) if "CallingProgram" in text else ()) for text in REFUSED_FLOWS.values()})
 
