@@ -697,7 +697,7 @@ RUNS_FROM_SEED = 10000
 # Step advice followed at most this often in a case of those seeds.
 STEP_FOLLOWS_RUNNABLE = 4
 # A weir course of those seeds that draws daily input keeps it this often.
-DAILY_WEIR_CHANCE = 0.25
+DAILY_WEIR_CHANCE = 0.1
 
 
 class OwnStream:

@@ -12,7 +12,7 @@ from .ranges import RANGES
 
 # A case that draws a combination the model refuses with a documented text keeps it this
 # often (one of them, the others mended): the refusal it must end on.
-KEEP_REFUSAL_CHANCE = 0.25
+KEEP_REFUSAL_CHANCE = 0.1
 
 
 # The documented refusals the mends below take away, by their texts.
@@ -296,7 +296,11 @@ def thick_daily_layers(text, files, d, rng):
         if thickness / layers < thinnest:
             layers = max(2 if len(rows) == 1 else 1, int(thickness / thinnest))
             d.values.setdefault("SedimentProfile.NumLay", []).append(float(layers))
-        mended.append("%s %d" % (row.split()[0], layers))
+        if thickness / layers < thinnest:
+            # A horizon of one layer, or two, too thin: thick enough.
+            thickness = float("%.4g" % (thinnest * layers * 1.001))
+            d.values.setdefault("SedimentProfile.ThiHor", []).append(thickness)
+        mended.append("%s %d" % (fmt(thickness), layers))
     if mended == rows:
         return text
     text = set_table(text, "SedimentProfile", ["ThiHor NumLay", "(m)"] + mended)
@@ -311,25 +315,52 @@ def least_segments(text):
     return 2 if upstream else 1
 
 
+# A Marela pond seeps down to DepWatSpgMin: at least this deep, where the sediment lines its
+# banks (DepWatDefPer) no higher than a fifth of that, so that it holds water.
+POND_SEEPS_TO = 0.05
+
+
+def pond_holds_water(text, files, d, rng):
+    """A Marela pond that seeps down to no less than POND_SEEPS_TO, its banks lined to a fifth
+    of that at most: the water stays above the lined banks."""
+    if (keyword_value(text, "CallingProgram"), keyword_value(text, "OptWaterSystemType"),
+            keyword_value(text, "OptFloWat")) != ("Marela", "Pond", "Variable"):
+        return text
+    least = to_float(keyword_value(text, "DepWatSpgMin"))
+    if least < POND_SEEPS_TO:
+        least = d.number("DepWatSpgMin", POND_SEEPS_TO, None, digits=4, chance_edge=0)
+        text = set_keyword(text, "DepWatSpgMin", fmt(least))
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    if to_float(row[4]) > least / 5:
+        row[4] = fmt(float("%.3g" % (least / 5 * d.rng.random())))
+        d.values.setdefault("WaterBody.DepWatDefPer", []).append(to_float(row[4]))
+        text = set_table(text, "WaterBody", table_rows(text, "WaterBody")[:2] + [" ".join(row)])
+    return text
+
+
 def stable_daily_steps(text, files, d, rng):
-    """A constant flow under daily input, whose water step is fixed at 600 s: segments long
-    enough that the water crosses at most half of one, and its dispersion a quarter of its
-    square, in a step (fewer segments; else a slower flow or less dispersion of OptDis
-    Input, halved until it is stable)."""
-    if keyword_value(text, "OptInp") != "Daily" or keyword_value(text, "OptFloWat") != "Constant":
+    """A constant flow, or a representative channel's course, under daily input, whose water
+    step is fixed at 600 s: fewer segments, long enough that the water crosses at most half
+    of one, and its dispersion a quarter of its square, in a step; then a constant flow slower,
+    or its dispersion of OptDis Input less, halved until it is stable."""
+    if keyword_value(text, "OptInp") != "Daily" or not (
+            keyword_value(text, "OptFloWat") == "Constant" or representative_channel(text)):
         return text
     row = table_rows(text, "WaterBody", 2)[0].split()
     length, segments = to_float(row[0]), int(to_float(row[1]))
-    velocity = abs(to_float(keyword_value(text, "VelWatFlwBas"))) / 86400
     step = DAILY_WATER_STEP
-    least = max(2 * velocity * step, math.sqrt(4 * constant_dispersion(text) * step), 1e-9)
-    fit = max(least_segments(text), min(segments, int(length / least)))
+    across = length / segments
+    # The segment length at which the step is stable: both limits grow with it.
+    ratio = stable_water_step(text, files) / step
+    least = across / min(ratio, math.sqrt(ratio)) if ratio < 1 else 0.0
+    fit = max(least_segments(text), min(segments, int(length / least) if least else segments))
     if fit != segments:
         row[1] = "%d" % fit
         d.values.setdefault("WaterBody.NumSeg", []).append(fit)
         text = set_table(text, "WaterBody", table_rows(text, "WaterBody")[:2] + [" ".join(row)])
     for _ in range(100):
-        if stable_water_step(text) >= step:
+        if stable_water_step(text, files) >= step or \
+                keyword_value(text, "OptFloWat") != "Constant":
             break
         text = slower_flow(text, d)
     return text
@@ -354,18 +385,47 @@ def constant_dispersion(text):
 STABLE_MARGIN = 10.0
 
 
-def stable_water_step(text):
-    """The longest water step a constant flow keeps positive, roughly (s): the water crosses
-    at most half a segment, the dispersion a quarter of its square; a variable flow's is the
-    input's."""
-    if keyword_value(text, "OptFloWat") != "Constant":
-        return math.inf
+def stable_water_step(text, files=None):
+    """The longest water step a constant flow, or a representative channel's course (at its
+    base flow, and that with the most its area upstream drains, where the files are given),
+    keeps positive, roughly (s): the water crosses at most half a segment, the dispersion a
+    quarter of its square; another variable flow's is the input's."""
     row = table_rows(text, "WaterBody", 2)[0].split()
     across = to_float(row[0]) / int(to_float(row[1]))
-    velocity = abs(to_float(keyword_value(text, "VelWatFlwBas"))) / 86400
-    dispersion = constant_dispersion(text)
-    return min(across / (2 * velocity) if velocity else math.inf,
-               across ** 2 / (4 * dispersion) if dispersion else math.inf)
+    if keyword_value(text, "OptFloWat") == "Constant":
+        flows = [(abs(to_float(keyword_value(text, "VelWatFlwBas"))) / 86400,
+                  constant_dispersion(text))]
+    elif representative_channel(text):
+        flows = course_flows(text, files or {})
+    else:
+        flows = []
+    return min([math.inf] + [min(across / (2 * v) if v else math.inf,
+                                 across ** 2 / (4 * k) if k else math.inf) for v, k in flows])
+
+
+def course_flows(text, files):
+    """The velocity (m.s-1) and dispersion (m2.s-1) of a representative channel's course at
+    the depths of its flows: the water body's cross-section at the channel's uniform depth."""
+    value = lambda key: to_float(keyword_value(text, key))
+    channel = [value(k) for k in ("WidBotRepCha", "SloSidRepCha", "SloBotRepCha", "CofRghRef",
+                                  "WidCreRepCha", "HgtCreRepCha")]
+    if channel[2] <= 0:
+        return []
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    bottom, side = to_float(row[2]), to_float(row[3])
+    base = value("QBasRepCha") / 86400
+    flows = []
+    for q in (base, base + value("AreaUpStrRepCha") * 1e4 * lateral_inflow(text, files)):
+        why, depth = uniform_flow(channel, q) if q > 0 else (None, 0.0)
+        if why or depth <= 0:
+            continue
+        velocity = q / (depth * (bottom + side * depth))
+        if keyword_value(text, "OptDis") == "Input":
+            mixing = to_float(keyword_value(text, "CofDisPhsInp")) / 86400
+        else:
+            mixing = 10 * 0.273 * velocity * (bottom + 2 * side * depth) ** 2 / depth
+        flows.append((velocity, mixing))
+    return flows
 
 
 def sediment_dispersion(text):
@@ -399,14 +459,14 @@ def stable_sediment_step(text):
 SHORTEST_CALC_STEP = 0.01
 
 
-def work(text):
+def work(text, files=None):
     """The seconds a run takes at the model's speed: water steps (no longer than the stable
     step, which the step advice leads to) and a variable flow's hydrology steps, each the
     longer the more segments; sediment steps of every layer (no longer than theirs); no end
     where Calc would need steps below its shortest."""
     calc = keyword_value(text, "OptTimStp") == "Calc"
     drawn = to_float(keyword_value(text, "MaxTimStpWat" if calc else "TimStpWat"))
-    wat = min(drawn, stable_water_step(text) / STABLE_MARGIN)
+    wat = min(drawn, stable_water_step(text, files) / STABLE_MARGIN)
     # Advice that shortens the water step shortens the sediment's with it, where that must
     # hold a whole number of water steps.
     sed = min(to_float(keyword_value(text, "MaxTimStpSed" if calc else "TimStpSed")) * wat /
@@ -430,10 +490,10 @@ def within_time(text, files, d, rng):
     """A run whose work exceeds WORK_SECONDS: one of its segments, layers or steps at a time
     (drawn) halved or doubled until it fits; the days, which the files follow, stay. Now and
     then (KEEP_SLOW_CHANCE) it stays as drawn."""
-    if work(text) > WORK_SECONDS and rng.random() < KEEP_SLOW_CHANCE:
+    if work(text, files) > WORK_SECONDS and rng.random() < KEEP_SLOW_CHANCE:
         return text
     for _ in range(200):
-        if work(text) <= WORK_SECONDS:
+        if work(text, files) <= WORK_SECONDS:
             break
         text = rng.choice(LIGHTER)(text, d)
     return text
@@ -634,5 +694,5 @@ def channel_carries_flows(text, files, d, rng):
     return channel_flows(text, files, (d, rng))
 
 
-MENDS = (channel_carries_flows, deep_enough, stable_daily_steps, thick_daily_layers,
-         within_time)
+MENDS = (channel_carries_flows, deep_enough, pond_holds_water, stable_daily_steps,
+         thick_daily_layers, within_time)

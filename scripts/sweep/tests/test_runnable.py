@@ -124,6 +124,30 @@ class SweepRunnable(unittest.TestCase):
             self.assertIsNone(runnable.channel_flows(mended, files, None))
             self.assertNotEqual(mended, text)
 
+    def test_a_course_of_a_representative_channel_steps_as_its_flow_asks(self):
+        # The channel of 1 m, slope 0.001, CofRghRef 30 carries 43200 m3.d-1 (0.5 m3.s-1)
+        # 1.06 m deep; the water body of 2 m width, 10 segments of 10 m, at that depth:
+        # 0.5 / (1.06 x 2) = 0.236 m.s-1, Fischer's dispersion 10 x 0.273 x 0.236 x 2^2 /
+        # 1.06 = 2.43 m2.s-1, stable for 10^2 / (4 x 2.43) = 10.3 s (advection 21 s).
+        text = lmx((("CallingProgram", "ZENTRO"), ("OptWaterSystemType", "WaterCourse"),
+                    ("OptFloWat", "Variable"), ("WidBotRepCha", "1"), ("SloSidRepCha", "0"),
+                    ("SloBotRepCha", "0.001"), ("CofRghRef", "30"), ("WidCreRepCha", "1"),
+                    ("HgtCreRepCha", "0.2"), ("QBasRepCha", "43200"), ("AreaUpStrRepCha", "0"),
+                    ("OptDis", "Fischer"), ("OptInp", "Daily")),
+                   "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer\n"
+                   "(m) (-) (m) (-) (m)\n100 10 2 0 0\nend_table\n")
+        depth = runnable.uniform_flow((1, 0, 0.001, 30, 1, 0.2), 0.5)[1]
+        self.assertAlmostEqual(depth, 1.06, delta=0.01)
+        velocity = 0.5 / (depth * 2)
+        self.assertAlmostEqual(runnable.stable_water_step(text, {}), 100 / (
+            4 * 10 * 0.273 * velocity * 4 / depth), places=9)
+        self.assertAlmostEqual(runnable.stable_water_step(text, {}), 10.3, delta=0.1)
+        # Daily input's 600 s: segments 600 / 10.3 = 58 times as long, more than the water
+        # body's 100 m: one segment.
+        d = Draws(random.Random(1))
+        mended = runnable.stable_daily_steps(text, {}, d, d.rng)
+        self.assertEqual(table_rows(mended, "WaterBody", 2), ["100 1 2 0 0"])
+
     def test_daily_input_of_a_constant_flow_is_stable_in_its_fixed_step(self):
         # 600 s steps. 100 m in 12 segments, dispersion 776600 m2/d = 8.988 m2/s: a segment
         # must be sqrt(4 x 8.988 x 600) = 146.9 m long, so one segment of 100 m, stable for
@@ -200,6 +224,32 @@ class SweepRunnable(unittest.TestCase):
                                                  runnable.profile_bounds(light)))
         self.assertTrue(0 < kept < 8, kept)
 
+    def test_ponds_hold_water_and_daily_layers_are_thick_enough(self):
+        # A Marela pond seeping to 0 m: to 0.05 m at least, its banks lined to a fifth of it.
+        table = ("table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) "
+                 "(-) (m)\n100 1 10 1 0.5\nend_table\n")
+        pond = lmx((("CallingProgram", "Marela"), ("OptWaterSystemType", "Pond"),
+                    ("OptFloWat", "Variable"), ("DepWatSpgMin", "0")), table)
+        d = Draws(random.Random(4))
+        held = runnable.pond_holds_water(pond, {}, d, d.rng)
+        least = float(keyword_value(held, "DepWatSpgMin"))
+        self.assertGreaterEqual(least, 0.05)
+        self.assertLessEqual(float(table_rows(held, "WaterBody", 2)[0].split()[4]), least / 5)
+        ponds = set_keyword(pond, "CallingProgram", "ZENTRO")
+        self.assertEqual(runnable.pond_holds_water(ponds, {}, d, d.rng), ponds)
+        # Daily input steps the sediment by 600 s: with a diffusion of 0.0009851 m2.d-1
+        # (1.140e-8 m2.s-1) a layer must be sqrt(4 x 1.140e-8 x 600 x 10) = 0.01654 m thick:
+        # 0.1 m in 20 layers becomes 6 layers, a horizon of one layer of 0.001 m 0.01656 m.
+        text = lmx((("OptInp", "Daily"), ("CofDifWatRef_Sub", "0.0009851"),
+                    ("ThiLayTgt", "0.1"), ("ThiLayErs", "0.1")),
+                   "table compounds\nSub\nend_table\ntable SedimentProfile\nThiHor NumLay\n"
+                   "(m)\n0.1 20\n0.001 1\nend_table\n")
+        thick = runnable.thick_daily_layers(text, {}, d, d.rng)
+        self.assertEqual(table_rows(thick, "SedimentProfile", 2), ["0.1 6", "0.01656 1"])
+        self.assertEqual(runnable.thick_daily_layers(set_keyword(text, "OptInp", "Hourly"), {},
+                                                     d, d.rng), set_keyword(text, "OptInp",
+                                                                            "Hourly"))
+
     def test_shallow_water_is_deep_enough_for_the_heat_balance(self):
         pairs = (("OptFloWat", "Constant"), ("OptHyd", "OnLine"), ("OptTem", "OnLine"),
                  ("OptMetInp", "Hourly"), ("DepWat", "0.02"))
@@ -239,9 +289,9 @@ class SweepRunnable(unittest.TestCase):
             self.assertIn(text, REFUSAL_NAMES)
         share = sum(kept.values()) / len(self.cases)
         self.assertLess(share, 0.15, kept)
-        # A daily weir course, refused before its files are read, a quarter as often as drawn.
+        # A daily weir course, refused before its files are read, a tenth as often as drawn.
         self.assertGreater(daily_weirs, 0)
-        self.assertLess(daily_weirs / weirs, 0.7 * 0.3 * 0.5)
+        self.assertLess(daily_weirs / weirs, 0.7 * 0.3 * 0.3)
         # A refusal kept on purpose counts as refused where the run ends on it.
         case = next(c for c in self.cases if c["refusal"] == runnable.NO_BOTTOM_SLOPE)
         self.assertEqual(outcome(case, None, "refused as documented: ..."), "refused")
@@ -251,7 +301,7 @@ class SweepRunnable(unittest.TestCase):
     def test_a_kept_refusal_is_the_only_one(self):
         # The case keeps the refusal it is drawn for; the others it drew are mended.
         kept = set()
-        for seed in range(40):
+        for seed in range(100):
             files = {"run1.lmx": lmx((
                 ("CallingProgram", "ZENTRO"), ("OptWaterSystemType", "WaterCourse"),
                 ("OptFloWat", "Variable"), ("WidBotRepCha", "0.1"), ("HgtCreRepCha", "1.995"),
@@ -261,7 +311,8 @@ class SweepRunnable(unittest.TestCase):
                 ("TimEnd", "01-Jan-2000"), ("OptTimStp", "Input"), ("TimStpWat", "60"),
                 ("TimStpSed", "600"), ("TimStpHyd", "60"), ("OptMetInp", "Monthly"),
                 ("ThiLayTgt", "0.1"), ("ThiLayErs", "0.1")),
-                "table WaterBody\nLen NumSeg\n(m) (-)\n100 2\nend_table\n"
+                "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer\n"
+                "(m) (-) (m) (-) (m)\n100 2 1 0 0\nend_table\n"
                 "table SedimentProfile\nThiHor NumLay\n(m)\n0.2 2\nend_table\n")}
             d = Draws(random.Random(seed))
             refusal = make_runnable(files, d, random.Random(seed))
@@ -269,7 +320,7 @@ class SweepRunnable(unittest.TestCase):
             found = [check(text, files, None) for check in CHECKS if check(text, files, None)]
             self.assertEqual(found, [refusal] if refusal else [], seed)
             kept.add(refusal)
-        # Kept about a quarter of the time, either of the two.
+        # Kept a tenth of the time, either of the two.
         self.assertEqual(kept, {None, runnable.CREST_TOO_WIDE, runnable.NO_BOTTOM_SLOPE})
 
 
