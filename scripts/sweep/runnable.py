@@ -6,7 +6,7 @@ import math
 import re
 
 from .lmx import (RUN_ID, day_stamp, fmt, keyword_value, parse_day, set_keyword, set_table,
-                  table_rows, to_float)
+                  table_rows, to_float, weir_course)
 from .ranges import RANGES
 
 
@@ -690,9 +690,24 @@ def channel_flows(text, files, mend):
     return text
 
 
+def weir_course_wet(text, files, d, rng):
+    """A weir course whose bottom upstream rises no higher than 0.8 of the crest above the
+    bottom at the weir: its segments do not lie dry (the bottom rising above the crest runs
+    where the slope is gentler or the course shorter)."""
+    if not weir_course(text):
+        return text
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    rise = 0.8 * to_float(keyword_value(text, "HgtCreWatCrs")) / (
+        to_float(keyword_value(text, "DstWeiWatCrs")) + to_float(row[0]))
+    if to_float(keyword_value(text, "SloBotWatCrs")) <= rise:
+        return text
+    slope = d.number("SloBotWatCrs", None, float("%.4g" % rise), digits=4)
+    return set_keyword(text, "SloBotWatCrs", fmt(min(slope, float("%.4g" % rise))))
+
+
 def channel_carries_flows(text, files, d, rng):
     return channel_flows(text, files, (d, rng))
 
 
-MENDS = (channel_carries_flows, deep_enough, pond_holds_water, stable_daily_steps,
+MENDS = (channel_carries_flows, weir_course_wet, deep_enough, pond_holds_water, stable_daily_steps,
          thick_daily_layers, within_time)

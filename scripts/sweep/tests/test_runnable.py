@@ -250,6 +250,22 @@ class SweepRunnable(unittest.TestCase):
                                                      d, d.rng), set_keyword(text, "OptInp",
                                                                             "Hourly"))
 
+    def test_a_weir_course_rises_less_than_its_crest(self):
+        # 0.8 x 0.5 m of crest over 100 m to the weir and 300 m of course: 0.001 at most.
+        text = lmx((("CallingProgram", "VELMOR"), ("OptWaterSystemType", "WaterCourse"),
+                    ("OptFloWat", "Variable"), ("HgtCreWatCrs", "0.5"), ("DstWeiWatCrs", "100"),
+                    ("SloBotWatCrs", "0.005")),
+                   "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) "
+                   "(-) (m)\n300 3 1 1 0\nend_table\n")
+        for seed in range(20):
+            d = Draws(random.Random(seed))
+            wet = runnable.weir_course_wet(text, {}, d, d.rng)
+            self.assertLessEqual(float(keyword_value(wet, "SloBotWatCrs")), 0.001)
+        gentle = set_keyword(text, "SloBotWatCrs", "0.001")
+        self.assertEqual(runnable.weir_course_wet(gentle, {}, d, d.rng), gentle)
+        constant = set_keyword(text, "OptFloWat", "Constant")
+        self.assertEqual(runnable.weir_course_wet(constant, {}, d, d.rng), constant)
+
     def test_shallow_water_is_deep_enough_for_the_heat_balance(self):
         pairs = (("OptFloWat", "Constant"), ("OptHyd", "OnLine"), ("OptTem", "OnLine"),
                  ("OptMetInp", "Hourly"), ("DepWat", "0.02"))
