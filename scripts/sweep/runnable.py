@@ -2,6 +2,7 @@
 longer than a run is given, mended so that the case runs, each input still across its range
 in the cases that combine it otherwise; now and then a documented refusal kept on purpose."""
 
+import datetime
 import math
 import re
 
@@ -705,9 +706,35 @@ def weir_course_wet(text, files, d, rng):
     return set_keyword(text, "SloBotWatCrs", fmt(min(slope, float("%.4g" % rise))))
 
 
+def velmor_events_a_day_apart(text, files, d, rng):
+    """VELMOR follows one loading for a day: a drift of table Loadings within a day after
+    another loading is left out (the applications of the files, at 09:00 of their day under
+    MACRO and KORVA, stay)."""
+    if keyword_value(text, "CallingProgram") != "VELMOR":
+        return text
+    hour = datetime.timedelta(hours=0 if keyword_value(text, "OptLoa") == "PRZM" else 9)
+    events = []
+    for row in table_rows(text, "Loadings"):
+        words = row.split()
+        moment = parse_day(words[0])
+        drift = words[1] == "Drift"
+        events.append((moment + (hour if not drift and moment.hour == 0 else
+                                 datetime.timedelta()), not drift, row))
+    kept, last = [], None
+    applications = sorted(m for m, application, _ in events if application)
+    for moment, application, row in sorted(events, key=lambda e: (e[0], not e[1])):
+        near = [m for m in applications if abs((m - moment).total_seconds()) < 86400]
+        if application or ((last is None or (moment - last).total_seconds() >= 86400) and
+                           not near):
+            kept.append(row)
+            last = moment
+    rows = [row for row in table_rows(text, "Loadings") if row in kept]
+    return text if len(rows) == len(events) else set_table(text, "Loadings", rows)
+
+
 def channel_carries_flows(text, files, d, rng):
     return channel_flows(text, files, (d, rng))
 
 
-MENDS = (channel_carries_flows, weir_course_wet, deep_enough, pond_holds_water, stable_daily_steps,
+MENDS = (velmor_events_a_day_apart, channel_carries_flows, weir_course_wet, deep_enough, pond_holds_water, stable_daily_steps,
          thick_daily_layers, within_time)

@@ -250,6 +250,22 @@ class SweepRunnable(unittest.TestCase):
                                                      d, d.rng), set_keyword(text, "OptInp",
                                                                             "Hourly"))
 
+    def test_velmor_loadings_lie_a_day_apart(self):
+        # The drainage application of 02-Jan falls at 09:00: the drift of 02-Jan 20:00 and
+        # that of 03-Jan 08:00 lie within a day of it, that of 01-Jan 00:00 does not; the
+        # second drift of 01-Jan (12:00) lies within a day of the first.
+        rows = ["01-Jan-2000 Drift 1 0 10", "01-Jan-2000-12h00 Drift 2 0 10",
+                "02-Jan-2000-20h00 Drift 3 0 10", "02-Jan-2000 L 4 0 10",
+                "03-Jan-2000-08h00 Drift 5 0 10", "04-Jan-2000-10h00 Drift 6 0 10"]
+        text = lmx((("CallingProgram", "VELMOR"), ("OptLoa", "MACRO")),
+                   "table Loadings\n%s\nend_table\n" % "\n".join(rows))
+        d = Draws(random.Random(1))
+        spaced = runnable.velmor_events_a_day_apart(text, {}, d, d.rng)
+        self.assertEqual(table_rows(spaced, "Loadings"), [rows[0], rows[3], rows[5]])
+        # Another calling program takes them as they stand.
+        soram = set_keyword(text, "CallingProgram", "SORAM")
+        self.assertEqual(runnable.velmor_events_a_day_apart(soram, {}, d, d.rng), soram)
+
     def test_a_weir_course_rises_less_than_its_crest(self):
         # 0.8 x 0.5 m of crest over 100 m to the weir and 300 m of course: 0.001 at most.
         text = lmx((("CallingProgram", "VELMOR"), ("OptWaterSystemType", "WaterCourse"),
