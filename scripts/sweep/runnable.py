@@ -53,6 +53,8 @@ KEEP_SLOW_CHANCE = 0.05
 # deeper still.
 SHALLOW = 0.1
 SHALLOW_WIDE = 1.0
+# Shallower water takes monthly weather this often, else it is made deep enough.
+SHALLOW_MONTHLY_CHANCE = 0.5
 
 
 # The water step of daily input (s): fixed.
@@ -136,13 +138,14 @@ def profile_bounds(text):
 
 
 def on_boundary(value, bounds):
-    return any(abs(value - b) <= 1e-9 * max(1.0, b) for b in bounds)
+    """Whether value lies on a boundary as the model compares depths: within 1e-9 m."""
+    return any(abs(value - b) < 1e-9 for b in bounds)
 
 
 def layer_boundaries(text, files, mend):
-    """ThiLayTgt and ThiLayErs end on a layer boundary: one within their range (1e-5 to 1 m)
-    is taken, after the first horizon is divided into layers of at most a metre where no
-    boundary lies there."""
+    """ThiLayTgt and ThiLayErs end on a layer boundary: the one within their range (1e-5 to 1
+    m) nearest to the value drawn is taken, after the first horizon is divided into layers of
+    at most a metre where no boundary lies there."""
     bounds = profile_bounds(text)
     off = [k for k in ("ThiLayTgt", "ThiLayErs")
            if not on_boundary(to_float(keyword_value(text, k) or "0") or 0.0, bounds)]
@@ -162,7 +165,10 @@ def layer_boundaries(text, files, mend):
         inside = [b for b in bounds if 1e-5 <= b <= 1]
     for keyword in off:
         if inside:
-            value = rng.choice(inside)
+            # The boundary nearest to the drawn value (on the log scale), so that thin
+            # target layers are drawn as often as the profile allows.
+            drawn = max(to_float(keyword_value(text, keyword) or "1e-5") or 1e-5, 1e-5)
+            value = min(inside, key=lambda b: abs(math.log(b / drawn)))
             d.values.setdefault(keyword, []).append(value)
             text = set_keyword(text, keyword, "%.12g" % value)
     return text
@@ -279,8 +285,29 @@ def deep_enough(text, files, d, rng):
     least = SHALLOW_WIDE if wide else SHALLOW
     if to_float(keyword_value(text, "DepWat")) >= least:
         return text
+    station = (keyword_value(text, "MeteoStation") or "") + ".met"
+    if station in files and rng.random() < SHALLOW_MONTHLY_CHANCE:
+        # The water's temperature the air's: no heat balance to keep stable.
+        files[station] = monthly_weather(files[station])
+        d.files.add("met/monthly")
+        return set_keyword(text, "OptMetInp", "Monthly")
     return set_keyword(text, "DepWat", fmt(d.number("DepWat", least, None, digits=4,
                                                     chance_edge=0)))
+
+
+def monthly_weather(body):
+    """Weather of hourly or daily records as monthly records: year, month and the mean air
+    temperature of the month's records."""
+    months = {}
+    for line in body.split("\n"):
+        words = line.split()
+        if line.startswith("*") or len(words) not in (12, 13):
+            continue
+        at = 6 if len(words) == 13 else 5
+        months.setdefault((int(words[1]), int(words[2])), []).append(float(words[at]))
+    rows = ["* Weather drawn by sweep_inputs.py"] + [
+        "%d %d %.1f" % (year, month, sum(t) / len(t)) for (year, month), t in sorted(months.items())]
+    return "\n".join(rows) + "\n"
 
 
 def thick_daily_layers(text, files, d, rng):

@@ -57,10 +57,22 @@ class SweepRunnable(unittest.TestCase):
         for keyword in ("ThiLayTgt", "ThiLayErs"):
             self.assertAlmostEqual(float(keyword_value(mended, keyword)), 0.9652777778, places=9)
         self.assertIsNone(runnable.layer_boundaries(mended, {}, None))
-        # On a boundary already: as it stands (0.1 m of 0.2 m in 2 layers).
+        # The boundary nearest to the value drawn, on the log scale: 3e-5 m between the first
+        # two of 0.001 m in 40 layers, 2.5e-5 and 5e-5 m, takes 2.5e-5; 0.09 m takes 0.101.
+        text = lmx((("ThiLayTgt", "3e-05"), ("ThiLayErs", "0.09")),
+                   "table SedimentProfile\nThiHor NumLay\n(m)\n0.001 40\n0.2 2\nend_table\n")
+        mended = mend(runnable.layer_boundaries, text)
+        self.assertAlmostEqual(float(keyword_value(mended, "ThiLayTgt")), 2.5e-5, places=15)
+        self.assertAlmostEqual(float(keyword_value(mended, "ThiLayErs")), 0.101, places=12)
+        # On a boundary already: as it stands (0.1 m of 0.2 m in 2 layers), within 1e-9 m as
+        # the model compares depths.
         text = lmx((("ThiLayTgt", "0.1"), ("ThiLayErs", "0.2")),
                    "table SedimentProfile\nThiHor NumLay\n(m)\n0.2 2\nend_table\n")
         self.assertIsNone(runnable.layer_boundaries(text, {}, None))
+        self.assertIsNone(runnable.layer_boundaries(set_keyword(text, "ThiLayTgt", "0.1000000005"),
+                                                    {}, None))
+        self.assertEqual(runnable.layer_boundaries(set_keyword(text, "ThiLayTgt", "0.100000002"),
+                                                   {}, None), "must end on a layer boundary")
 
     def test_representative_channel_has_a_slope_and_room_for_its_crest(self):
         # The crest and half a metre below the width at the crest's height, WidBotRepCha + 2
@@ -283,15 +295,29 @@ class SweepRunnable(unittest.TestCase):
         self.assertEqual(runnable.weir_course_wet(constant, {}, d, d.rng), constant)
 
     def test_shallow_water_is_deep_enough_for_the_heat_balance(self):
+        # Deep enough (a metre under wide weather), or under monthly weather: the hourly
+        # records of 31 Dec and 1 Jan, their air 4 and 6 C and 8 C, as two months.
         pairs = (("OptFloWat", "Constant"), ("OptHyd", "OnLine"), ("OptTem", "OnLine"),
-                 ("OptMetInp", "Hourly"), ("DepWat", "0.02"))
-        d = Draws(random.Random(2))
-        d.wide = False
-        deep = runnable.deep_enough(lmx(pairs), {}, d, d.rng)
-        self.assertGreaterEqual(float(keyword_value(deep, "DepWat")), runnable.SHALLOW)
-        d.files.add("met/wide")
-        deep = runnable.deep_enough(lmx(pairs), {}, d, d.rng)
-        self.assertGreaterEqual(float(keyword_value(deep, "DepWat")), runnable.SHALLOW_WIDE)
+                 ("OptMetInp", "Hourly"), ("DepWat", "0.02"), ("MeteoStation", "Westland"))
+        hourly = "\n".join(["* weather", "Westland 1999 12 31 24 0 4.0 0.8 0.5 3 101.3 0 0.1",
+                            "Westland 2000 1 1 1 0 6.0 0.8 0.5 3 101.3 0 0.1",
+                            "Westland 2000 1 1 2 0 8.0 0.8 0.5 3 101.3 0 0.1"])
+        outcomes = set()
+        for wide, least in ((False, runnable.SHALLOW), (True, runnable.SHALLOW_WIDE)):
+            for seed in range(12):
+                d = Draws(random.Random(seed))
+                d.wide = wide
+                files = {"Westland.met": hourly}
+                mended = runnable.deep_enough(lmx(pairs), files, d, d.rng)
+                if keyword_value(mended, "OptMetInp") == "Monthly":
+                    self.assertEqual(keyword_value(mended, "DepWat"), "0.02")
+                    self.assertEqual(files["Westland.met"],
+                                     "* Weather drawn by sweep_inputs.py\n1999 12 4.0\n2000 1 7.0\n")
+                    outcomes.add("monthly")
+                else:
+                    self.assertGreaterEqual(float(keyword_value(mended, "DepWat")), least)
+                    outcomes.add("deep")
+        self.assertEqual(outcomes, {"monthly", "deep"})
         # Monthly weather sets the water's temperature to the air's: shallow water stays.
         monthly = set_keyword(lmx(pairs), "OptMetInp", "Monthly")
         self.assertEqual(runnable.deep_enough(monthly, {}, d, d.rng), monthly)
