@@ -270,20 +270,27 @@ AT_INPUT = (print_whole_days, crest_width, bottom_slope)
 
 
 def heat_balance(text):
-    """Whether a temperature phase computes the heat balance (hourly or daily weather)."""
+    """Whether a temperature phase computes the heat balance (hourly or daily weather): the
+    sweep runs an OptTem OffLine case OnLine first, to store the temperatures it replays."""
     return keyword_value(text, "OptHyd") != "Only" and \
-        keyword_value(text, "OptTem") != "OffLine" and \
         keyword_value(text, "OptMetInp") != "Monthly"
 
 
+def shallowest(d):
+    """The shallowest water the heat balance steps stably in the case's weather."""
+    return SHALLOW_WIDE if "met/wide" in d.files or d.wide else SHALLOW
+
+
 def deep_enough(text, files, d, rng):
-    """A constant flow under the heat balance deep enough for its hourly step: a metre and
-    more under weather across its whole range (shallower water runs under monthly weather)."""
-    if keyword_value(text, "OptFloWat") != "Constant" or not heat_balance(text):
+    """A constant flow, or a weir course (at least its crest deep), under the heat balance
+    deep enough for its hourly step: a metre and more under weather across its whole range;
+    or now and then, shallower, under monthly weather."""
+    keyword = "DepWat" if keyword_value(text, "OptFloWat") == "Constant" else \
+        "HgtCreWatCrs" if weir_course(text) else None
+    if keyword is None or not heat_balance(text):
         return text
-    wide = "met/wide" in d.files or d.wide
-    least = SHALLOW_WIDE if wide else SHALLOW
-    if to_float(keyword_value(text, "DepWat")) >= least:
+    least = shallowest(d)
+    if to_float(keyword_value(text, keyword)) >= least:
         return text
     station = (keyword_value(text, "MeteoStation") or "") + ".met"
     if station in files and rng.random() < SHALLOW_MONTHLY_CHANCE:
@@ -291,8 +298,8 @@ def deep_enough(text, files, d, rng):
         files[station] = monthly_weather(files[station])
         d.files.add("met/monthly")
         return set_keyword(text, "OptMetInp", "Monthly")
-    return set_keyword(text, "DepWat", fmt(d.number("DepWat", least, None, digits=4,
-                                                    chance_edge=0)))
+    return set_keyword(text, keyword, fmt(d.number(keyword, least, None, digits=4,
+                                                   chance_edge=0)))
 
 
 def monthly_weather(body):
@@ -681,7 +688,8 @@ def channel_flows(text, files, mend):
             (to_float(keyword_value(text, "SloBotRepCha")) or 0) <= 0:
         return None if mend is None else text
     value = lambda key: to_float(keyword_value(text, key))
-    least = SHALLOW if heat_balance(text) else 0.0
+    least = shallowest(mend[0]) if mend and heat_balance(text) else \
+        SHALLOW if heat_balance(text) else 0.0
 
     def failing():
         channel = [value(k) for k in ("WidBotRepCha", "SloSidRepCha", "SloBotRepCha", "CofRghRef",

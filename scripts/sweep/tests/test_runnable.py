@@ -5,7 +5,7 @@ import unittest
 
 from sweep import runnable
 from sweep.draw import RUNS_FROM_SEED, Draws, draw_case
-from sweep.lmx import keyword_value, set_keyword, table_rows, weir_course
+from sweep.lmx import keyword_value, set_keyword, set_table, table_rows, weir_course
 from sweep.reach import REFUSAL_NAMES, outcome, written
 from sweep.runnable import CHECKS, DRAWN, crest_room, make_runnable, work
 
@@ -184,6 +184,9 @@ class SweepRunnable(unittest.TestCase):
                     ("CallingProgram", "ZENTRO")), table.replace("100 12", "1000 40"))
         self.assertAlmostEqual(runnable.constant_dispersion(fast),
                                10 * 0.273 * 50000 / 86400 * 4.7 ** 2, places=12)
+        # VELMOR's and SORAM's alpha is 0.028.
+        self.assertAlmostEqual(runnable.constant_dispersion(set_keyword(
+            fast, "CallingProgram", "VELMOR")), 10 * 0.028 * 50000 / 86400 * 4.7 ** 2, places=12)
         mended = runnable.stable_daily_steps(fast, {}, d, d.rng)
         self.assertEqual(table_rows(mended, "WaterBody", 2)[0].split()[1], "2")
         self.assertEqual(keyword_value(mended, "VelWatFlwBas"), "-25000")
@@ -247,6 +250,14 @@ class SweepRunnable(unittest.TestCase):
         least = float(keyword_value(held, "DepWatSpgMin"))
         self.assertGreaterEqual(least, 0.05)
         self.assertLessEqual(float(table_rows(held, "WaterBody", 2)[0].split()[4]), least / 5)
+        # Seeping to 0.1 m, its banks lined to 0.03 m: to a fifth of 0.1 m at most.
+        lined = set_keyword(set_table(pond, "WaterBody", table_rows(pond, "WaterBody")[:2] + [
+            "100 1 10 1 0.03"]), "DepWatSpgMin", "0.1")
+        for seed in range(10):
+            d = Draws(random.Random(seed))
+            held = runnable.pond_holds_water(lined, {}, d, d.rng)
+            self.assertEqual(keyword_value(held, "DepWatSpgMin"), "0.1")
+            self.assertLessEqual(float(table_rows(held, "WaterBody", 2)[0].split()[4]), 0.02)
         ponds = set_keyword(pond, "CallingProgram", "ZENTRO")
         self.assertEqual(runnable.pond_holds_water(ponds, {}, d, d.rng), ponds)
         # Daily input steps the sediment by 600 s: with a diffusion of 0.0009851 m2.d-1
@@ -318,6 +329,16 @@ class SweepRunnable(unittest.TestCase):
                     self.assertGreaterEqual(float(keyword_value(mended, "DepWat")), least)
                     outcomes.add("deep")
         self.assertEqual(outcomes, {"monthly", "deep"})
+        # A weir course at least as deep as its crest; OptTem OffLine replays the temperature
+        # of an OnLine run of the case.
+        weir = lmx((("CallingProgram", "SORAM"), ("OptWaterSystemType", "WaterCourse"),
+                    ("OptFloWat", "Variable"), ("OptHyd", "OnLine"), ("OptTem", "OffLine"),
+                    ("OptMetInp", "Daily"), ("HgtCreWatCrs", "0.01")))
+        d = Draws(random.Random(1))
+        d.wide = False
+        crests = [float(keyword_value(runnable.deep_enough(weir, {}, d, d.rng), "HgtCreWatCrs"))
+                  for _ in range(5)]
+        self.assertGreaterEqual(min(crests), runnable.SHALLOW, crests)
         # Monthly weather sets the water's temperature to the air's: shallow water stays.
         monthly = set_keyword(lmx(pairs), "OptMetInp", "Monthly")
         self.assertEqual(runnable.deep_enough(monthly, {}, d, d.rng), monthly)
