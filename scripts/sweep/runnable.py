@@ -54,7 +54,7 @@ KEEP_SLOW_CHANCE = 0.05
 SHALLOW = 0.1
 SHALLOW_WIDE = 1.0
 # Shallower water takes monthly weather this often, else it is made deep enough.
-SHALLOW_MONTHLY_CHANCE = 0.5
+SHALLOW_MONTHLY_CHANCE = 0.8
 
 
 # The water step of daily input (s): fixed.
@@ -144,8 +144,8 @@ def on_boundary(value, bounds):
 
 def layer_boundaries(text, files, mend):
     """ThiLayTgt and ThiLayErs end on a layer boundary: the one within their range (1e-5 to 1
-    m) nearest to the value drawn is taken, after the first horizon is divided into layers of
-    at most a metre where no boundary lies there."""
+    m) nearest to the value drawn is taken, after the first horizon is divided into layers as
+    thin as that value where its own are twice as thick or more."""
     bounds = profile_bounds(text)
     off = [k for k in ("ThiLayTgt", "ThiLayErs")
            if not on_boundary(to_float(keyword_value(text, k) or "0") or 0.0, bounds)]
@@ -153,22 +153,31 @@ def layer_boundaries(text, files, mend):
         return OFF_BOUNDARY if off else None
     d, rng = mend
     inside = [b for b in bounds if 1e-5 <= b <= 1]
-    if not inside:
+    drawn = {k: max(to_float(keyword_value(text, k) or "1e-5") or 1e-5, 1e-5) for k in off}
+    # The first horizon divided into layers as thin as the thinnest value drawn, where its
+    # layers are twice as thick (into layers of a metre where none lies within a metre).
+    thinnest = min(list(drawn.values()) + [1.0])
+    if off and (not inside or thinnest < min(inside) / 2):
         rows = table_rows(text, "SedimentProfile", 2)
         words = rows[0].split()
         total = sum(int(to_float(r.split()[1])) for r in rows)
         layers = int(to_float(words[1]))
-        wanted = min(int(math.ceil(to_float(words[0]))) + 1, 500 - (total - layers))
-        rows[0] = "%s %d" % (words[0], max(layers, wanted))
-        text = set_table(text, "SedimentProfile", ["ThiHor NumLay", "(m)"] + rows)
-        bounds = profile_bounds(text)
-        inside = [b for b in bounds if 1e-5 <= b <= 1]
+        wanted = min(int(math.ceil(to_float(words[0]) / thinnest)) + 1, 500 - (total - layers))
+        if wanted > layers:
+            rows[0] = "%s %d" % (words[0], wanted)
+            d.values.setdefault("SedimentProfile.NumLay", []).append(float(wanted))
+            text = set_table(text, "SedimentProfile", ["ThiHor NumLay", "(m)"] + rows)
+            bounds = profile_bounds(text)
+            inside = [b for b in bounds if 1e-5 <= b <= 1]
+            # A value on a boundary of the layers as they were may lie off the new ones.
+            off = [k for k in ("ThiLayTgt", "ThiLayErs")
+                   if not on_boundary(to_float(keyword_value(text, k) or "0") or 0.0, bounds)]
+            drawn = {k: max(to_float(keyword_value(text, k) or "1e-5") or 1e-5, 1e-5)
+                     for k in off}
     for keyword in off:
         if inside:
-            # The boundary nearest to the drawn value (on the log scale), so that thin
-            # target layers are drawn as often as the profile allows.
-            drawn = max(to_float(keyword_value(text, keyword) or "1e-5") or 1e-5, 1e-5)
-            value = min(inside, key=lambda b: abs(math.log(b / drawn)))
+            # The boundary nearest to the drawn value (on the log scale).
+            value = min(inside, key=lambda b: abs(math.log(b / drawn[keyword])))
             d.values.setdefault(keyword, []).append(value)
             text = set_keyword(text, keyword, "%.12g" % value)
     return text

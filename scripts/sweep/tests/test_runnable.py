@@ -47,15 +47,23 @@ class SweepRunnable(unittest.TestCase):
 
     def test_target_and_erosion_layers_end_on_a_boundary_within_a_metre(self):
         # Horizons of 34.75 m in 11 layers and 0.01788 m in 9: no boundary lies within a
-        # metre, so the first horizon takes ceil(34.75) + 1 = 36 layers, whose first boundary
-        # 34.75 / 36 = 0.965278 m is the only one within it.
+        # metre, so the first horizon takes layers as thin as the 0.5 m drawn, ceil(34.75 /
+        # 0.5) + 1 = 71, whose first boundaries 34.75 / 71 = 0.489437 m and 0.978873 m lie
+        # within it; the nearer to 0.5 m is taken. Drawn at 1 m: 36 layers, 0.965278 m.
         text = lmx((("ThiLayTgt", "0.5"), ("ThiLayErs", "0.5")),
                    "table SedimentProfile\nThiHor NumLay\n(m)\n34.75 11\n0.01788 9\nend_table\n")
         self.assertEqual(runnable.layer_boundaries(text, {}, None), "must end on a layer boundary")
         mended = mend(runnable.layer_boundaries, text)
-        self.assertEqual(table_rows(mended, "SedimentProfile", 2), ["34.75 36", "0.01788 9"])
+        self.assertEqual(table_rows(mended, "SedimentProfile", 2), ["34.75 71", "0.01788 9"])
         for keyword in ("ThiLayTgt", "ThiLayErs"):
-            self.assertAlmostEqual(float(keyword_value(mended, keyword)), 0.9652777778, places=9)
+            self.assertAlmostEqual(float(keyword_value(mended, keyword)), 0.4894366197, places=9)
+        metre = mend(runnable.layer_boundaries, set_keyword(set_keyword(
+            text, "ThiLayTgt", "1"), "ThiLayErs", "1.5"))
+        self.assertEqual(table_rows(metre, "SedimentProfile", 2), ["34.75 36", "0.01788 9"])
+        self.assertAlmostEqual(float(keyword_value(metre, "ThiLayTgt")), 0.9652777778, places=9)
+        # A value on a boundary of the layers before is moved onto one of the new layers.
+        moved = mend(runnable.layer_boundaries, set_keyword(text, "ThiLayErs", "3.159090909091"))
+        self.assertIsNone(runnable.layer_boundaries(moved, {}, None))
         self.assertIsNone(runnable.layer_boundaries(mended, {}, None))
         # The boundary nearest to the value drawn, on the log scale: 3e-5 m between the first
         # two of 0.001 m in 40 layers, 2.5e-5 and 5e-5 m, takes 2.5e-5; 0.09 m takes 0.101.
