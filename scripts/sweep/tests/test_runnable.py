@@ -143,6 +143,14 @@ class SweepRunnable(unittest.TestCase):
             mended = mend(runnable.channel_flows, text, files, seed=seed)
             self.assertIsNone(runnable.channel_flows(mended, files, None))
             self.assertNotEqual(mended, text)
+        # A base flow of 1 m3.d-1 flows a few centimetres deep: too shallow for the heat
+        # balance of hourly or daily weather, not for monthly weather.
+        trickle = set_keyword(set_keyword(text, "AreaUpStrRepCha", "0"), "QBasRepCha", "1")
+        self.assertEqual(runnable.channel_flows(trickle, files, None), "shallow")
+        self.assertIsNone(runnable.channel_flows(set_keyword(trickle, "OptMetInp", "Monthly"),
+                                                 files, None))
+        deeper = mend(runnable.channel_flows, trickle, files)
+        self.assertIsNone(runnable.channel_flows(deeper, files, None))
 
     def test_a_course_of_a_representative_channel_steps_as_its_flow_asks(self):
         # The channel of 1 m, slope 0.001, CofRghRef 30 carries 43200 m3.d-1 (0.5 m3.s-1)
