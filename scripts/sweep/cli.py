@@ -9,7 +9,14 @@ the files are read), a constant flow of any calling program, or a pond (Marela).
 one compound, now and then its transformation product. Seeds from 9700 on also draw ponds of
 ZENTRO (the only readers of WidCrePnd and AreaErsSurPndInp), Marela under constant flow, three
 or four compounds (a chain Sub -> Met -> MetB, a parent of two daughters, or both) and table
-Soil naming a file per compound; the seeds below draw the cases they always drew.
+Soil naming a file per compound; the seeds below draw the cases they always drew. Seeds from
+10000 on draw cases that run (sweep/runnable.py): the combinations the model refuses (a
+loading on the last day, a target or erosion layer off a layer boundary, a representative
+channel without slope, too narrow for its crest or whose uniform flow the model does not
+find, a drying Marela pond) and runs too long for the time-out, too shallow for the heat
+balance or unstable in the fixed steps of daily input are mended, each input still across
+its range in the cases that combine it otherwise; a documented refusal is kept on purpose now
+and then (and named as the case's refusal), and step advice is followed up to four times.
 Every number of the range table (model/shell/lmx_ranges.cpp, docs/lmx_input_reference.md),
 keywords and table columns, is drawn across its documented range, log-uniform where the range
 spans decades; every option value the model's readers know is drawn (those a kind of run

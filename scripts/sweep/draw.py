@@ -9,6 +9,7 @@ import re
 from .ranges import OPTIONS, PER_COMPOUND, RANGES, ROOT
 from .lmx import (RUN_ID, day_stamp, fmt, hour_stamp, keyword_value, parse_day, set_keyword,
                   set_table, table_rows, to_float, weir_course)
+from .runnable import make_runnable
 from .judge_out import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
 
 
@@ -424,6 +425,10 @@ def draw_case(seed, number):
     start, days = draw_period(d)
     hourly_weather = rng.random() < 0.3
     daily = not hourly_weather and rng.random() < 0.3
+    if daily and seed >= RUNS_FROM_SEED and program in ("VELMOR", "SORAM") and \
+            flow == "Variable":
+        # Daily input refuses a weir course: a few of them are drawn so, on purpose.
+        daily = random.Random("daily weir %d:%d" % (seed, number)).random() < DAILY_WEIR_CHANCE
     if days > 40 and not daily:
         days = min(days, 400)
     period = Period(start, days, daily)
@@ -669,14 +674,30 @@ def draw_case(seed, number):
         base, refusal = other_kind(files, d, seed, number, base)
         more_compounds(files, d, seed, number, period)
         soil_rows(files, d, seed, number)
-    return {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
+    if not refusal and seed >= RUNS_FROM_SEED:
+        refusal = make_runnable(files, d, random.Random("runnable %d:%d" % (seed, number)))
+    case = {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
+    if seed >= RUNS_FROM_SEED:
+        # Advice gets a run past the step it names; a later step may need more of it.
+        case["step_follows"] = STEP_FOLLOWS_RUNNABLE
+    return case
 
 
 # Seeds from this one on draw the kinds below too (ZENTRO ponds, Marela under constant flow,
 # three or four compounds, more rows of table Soil); the seeds below, which the fixed cases of
 # CTest and earlier findings name, draw the cases they always drew.
 KINDS_FROM_SEED = 9700
+
+
+# Seeds from this one on draw cases that run (runnable.py): the combinations the model refuses
+# or that run too long are mended, each input still drawn across its range, and a documented
+# refusal is kept on purpose now and then; the seeds below draw the cases they always drew.
+RUNS_FROM_SEED = 10000
+# Step advice followed at most this often in a case of those seeds.
+STEP_FOLLOWS_RUNNABLE = 4
+# A weir course of those seeds that draws daily input keeps it this often.
+DAILY_WEIR_CHANCE = 0.1
 
 
 class OwnStream:

@@ -1,11 +1,13 @@
 """What the cases drew: every documented input, option value and file form, over which span."""
 
 import collections
+import datetime
 import math
 import re
 
 from .ranges import FILE_KINDS, FILES_NOT_RUN, OPTIONS, OPTIONS_NOT_DRAWN, RANGES
 from .draw import REFUSED_EROSION, REFUSED_FLOWS, REFUSED_POND_EROSION, spans_decades
+from .runnable import KEPT_NAMES
 from .lmx import RUN_ID, keyword_value, parse_day, table_rows, to_float, weir_course
 
 
@@ -34,17 +36,29 @@ POND_INPUTS = ("AreaSurPndInp", "QBasPndInp", "HgtCrePnd") + tuple(POND_READ_BY)
 
 # The inputs only the substance phase reads (every compound's keywords besides): a run of
 # OptHyd Only (the hydrology alone) or OptTem Only (hydrology and water temperature) reads
-# none of them. The heights of the wind are read wherever weather is (also by Marela's
-# hydrology, the only one that reads weather), the place, the clock and the radiation's
-# factors by the temperature phase, like the water temperature's own keywords.
+# none of them.
 SUBSTANCE_INPUTS = ("TargetPercentile StaDstTgtCon EndDstTgtCon TimStpWat MaxTimStpWat TimStpSed "
                     "MaxTimStpSed FlwWatSpg ConWatSpg ThiLayErs ThiLayTgt ConSus CntOmSusSol "
                     "AmaMphWatLay CofDisPhsInp ConAir FraAtmDepCum24h ConSysWatIni").split()
 SUBSTANCE_TABLES = ("SedimentProperties", "DispersionLength", "CntSysSedIni", "FraPrtDauWat",
                     "FraPrtDauSed", "Loadings", "Targets")
+# The inputs of the weather's records past the air temperature, which monthly weather does
+# not have: the heights of the wind, read with every record (also by Marela's hydrology, the
+# only one that reads weather); the place and the clock, read by the heat balance (the
+# temperature phase) for the sun's height and wherever a record's radiation is missing
+# (-99.9) to compute it, which alone reads the radiation's factors; the long-wave factor,
+# read by the heat balance alone; the water's first temperature, read by the temperature and
+# the substance phases.
 WEATHER_INPUTS = ("MetLvlRef", "MetLvlObs")
-TEMPERATURE_INPUTS = ("TimZone LocLat LocLong FacWatTur1 FacWatTur2 FacCldB1 FacCldB2 TemWatIni "
-                      "FacCldC2").split()
+PLACE_INPUTS = ("TimZone", "LocLat", "LocLong")
+RADIATION_INPUTS = ("FacWatTur1", "FacWatTur2", "FacCldB1", "FacCldB2")
+HEAT_INPUTS = ("FacCldC2",)
+TEMPERATURE_INPUTS = ("TemWatIni",)
+# A Marela run transforms nothing in the sediment: it reads none of its rate's keywords.
+SEDIMENT_RATE_INPUTS = ("DT50SedRef", "TemRefTraSed", "MolEntTraSed")
+# Read by a ZENTRO water course fed from upstream (OptUpsInp Yes) alone, and there only of
+# the compounds the first one forms in the water.
+UPSTREAM_FORMED = "FraMetForUps"
 
 
 def phases(text):
@@ -56,23 +70,94 @@ def phases(text):
     return {"hydrology", "temperature"} | (set() if tem == "Only" else {"substance"})
 
 
-def read_by_run(r, text):
-    """Whether the run reads the input of range entry r, where its .lmx holds it."""
+def heat_balance(text):
+    """Whether the temperature phase computes the water's heat balance: it runs (OptTem
+    OffLine replays the stored temperatures) on weather of hourly or daily records."""
+    return "temperature" in phases(text) and keyword_value(text, "OptTem") != "OffLine" and \
+        keyword_value(text, "OptMetInp") != "Monthly"
+
+
+def weather_records_read(text):
+    """Whether a phase reads the weather's records past the air temperature: any phase but
+    the hydrology's (Marela's hydrology too), of hourly or daily weather."""
+    return ("temperature" in phases(text) or keyword_value(text, "CallingProgram") == "Marela") \
+        and keyword_value(text, "OptMetInp") != "Monthly"
+
+
+def radiation_missing(text, files):
+    """Whether a record the run reads gives no radiation (-99.9): each phase reads one record
+    a day from the first day, or one an hour from hour 24 of the day before."""
+    if not weather_records_read(text):
+        return False
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    body = files.get((keyword_value(text, "MeteoStation") or "") + ".met", "")
+    if start is None or end is None:
+        return False
+    days = (end - start).days + 1
+    hourly = keyword_value(text, "OptMetInp") == "Hourly"
+    step = datetime.timedelta(hours=1 if hourly else 24)
+    read = set()
+    for k in range(days * 24 if hourly else days):
+        t = start + step * k
+        # The record of hour h ends at t: hour 24 of the day before at midnight.
+        shown = t - datetime.timedelta(days=1) if hourly and t.hour == 0 else t
+        read.add((shown.year, shown.month, shown.day) + ((t.hour or 24,) if hourly else ()))
+    fields = 5 if hourly else 4
+    for line in body.split("\n"):
+        words = line.split()
+        if line.startswith("*") or len(words) <= fields:
+            continue
+        try:
+            moment = tuple(int(w) for w in words[1:fields])
+        except ValueError:
+            continue
+        if moment in read and to_float(words[fields]) == -99.9:
+            return True
+    return False
+
+
+def read_by_run(r, text, files):
+    """Whether the run reads the input of range entry r, where its .lmx holds it (and, for
+    the radiation's factors, its weather file where given)."""
     run = phases(text)
     program = keyword_value(text, "CallingProgram")
     if r.table:
         return r.table not in SUBSTANCE_TABLES or "substance" in run
+    if r.name in SEDIMENT_RATE_INPUTS and program == "Marela":
+        return False
     if r.per_compound or r.name in SUBSTANCE_INPUTS:
         return "substance" in run
     if r.name in WEATHER_INPUTS:
-        return "temperature" in run or program == "Marela"
+        return weather_records_read(text)
+    if r.name in PLACE_INPUTS:
+        return heat_balance(text) or radiation_missing(text, files)
+    if r.name in RADIATION_INPUTS:
+        return radiation_missing(text, files)
+    if r.name in HEAT_INPUTS:
+        return heat_balance(text)
     if r.name in TEMPERATURE_INPUTS:
-        return "temperature" in run
+        return "temperature" in run and keyword_value(text, "OptMetInp") != "Monthly"
     if r.name in POND_INPUTS:
         pond = keyword_value(text, "OptWaterSystemType") == "Pond" and \
             keyword_value(text, "OptFloWat") == "Variable"
         return pond and POND_READ_BY.get(r.name, program) == program
     return True
+
+
+def compounds_read(r, text, compounds):
+    """The compounds whose keyword of range entry r the run reads: all, but those of
+    FraMetForUps only where a ZENTRO water course is fed from upstream, and only of the
+    compounds that the first forms in the water (a fraction above 0 in table FraPrtDauWat)."""
+    if r.name != UPSTREAM_FORMED:
+        return compounds
+    if (keyword_value(text, "CallingProgram"), keyword_value(text, "OptWaterSystemType"),
+            keyword_value(text, "OptUpsInp")) != ("ZENTRO", "WaterCourse", "Yes"):
+        return []
+    formed = {words[3] for words in (row.split() for row in table_rows(text, "FraPrtDauWat"))
+              if len(words) == 4 and compounds and words[1] == compounds[0] and
+              (to_float(words[0]) or 0) > 0}
+    return [name for name in compounds if name in formed]
 
 
 def not_read_by_only_runs():
@@ -87,6 +172,7 @@ REFUSAL_NAMES = {REFUSED_EROSION: ("WidFldErs", "WidFldRnf"),
                  REFUSED_POND_EROSION: ("AreaErsSurPndInp", "AreaSurPndInp"),
                  DAILY_WEIR_REFUSAL: ("OptInp", "CallingProgram", "OptWaterSystemType",
                                       "OptFloWat")}
+REFUSAL_NAMES.update(KEPT_NAMES)
 REFUSAL_NAMES.update({text: ("OptWaterSystemType", "OptFloWat") + (
     ("CallingProgram",) if "CallingProgram" in text else ()) for text in REFUSED_FLOWS.values()})
 
@@ -130,10 +216,11 @@ def written(case, ended=None):
         found = []
         if r.table in TABLES_READ_BY and program not in TABLES_READ_BY[r.table]:
             continue
-        if not read_by_run(r, text) or (named is not None and key not in named):
+        if not read_by_run(r, text, files) or (named is not None and key not in named):
             continue
         if not r.table:
-            names = ["%s_%s" % (key, c) for c in compounds] if r.per_compound else [key]
+            names = ["%s_%s" % (key, c) for c in compounds_read(r, text, compounds)] \
+                if r.per_compound else [key]
             found = [to_float(keyword_value(text, name) or "") for name in names]
         else:
             header, columns = TABLE_COLUMNS.get(r.table, (2, None))

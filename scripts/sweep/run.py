@@ -81,11 +81,13 @@ def run_size(text):
 
 
 def judge(exe, case, folder, timeout):
-    """Run the case (following step advice at most twice, the hydrology's, which names no
-    step, at most HYD_FOLLOWS times); (verdict or None, note, seconds)."""
+    """Run the case (following step advice at most twice, or as often as the case says, the
+    hydrology's, which names no step, at most HYD_FOLLOWS times); (verdict or None, note,
+    seconds)."""
     follows = []
     error = ""
-    for attempt in range(STEP_FOLLOWS + HYD_FOLLOWS + 1):
+    steps = case.get("step_follows", STEP_FOLLOWS)
+    for attempt in range(steps + HYD_FOLLOWS + 1):
         completed, output, seconds = run_folder(exe, folder, timeout)
         verdict = fuzz_inputs.judge(folder, completed, output)
         if verdict and balance_row_asterisks(folder, verdict):
@@ -113,12 +115,13 @@ def judge(exe, case, folder, timeout):
             return None, "stopped: " + classify(error), seconds
         hydrology = HYD_ADVICE.search(error) is not None
         if sum(f.startswith("TimStpHyd") == hydrology for f in follows) == (
-                HYD_FOLLOWS if hydrology else STEP_FOLLOWS):
+                HYD_FOLLOWS if hydrology else steps):
             if hydrology and classify(error) == classify(previous):
                 return ("TimStpHyd advice does not help: " + classify(error),
                         " / ".join(follows), seconds)
             return None, "advice followed %s: %s" % (
-                "%d times" % HYD_FOLLOWS if hydrology else "twice", classify(error)), seconds
+                "%d times" % HYD_FOLLOWS if hydrology else "twice" if steps == 2 else
+                "%d times" % steps, classify(error)), seconds
         follows.append(note)
         (folder / (RUN_ID + ".lmx")).write_text(changed)
     warnings = read(folder / (RUN_ID + ".WRN"))

@@ -169,9 +169,12 @@ class SweepReach(unittest.TestCase):
             self.assertFalse(lost & set(held), lost & set(held))
             self.assertEqual(shapes(only), set())
             self.assertEqual("met/" in " ".join(files), keyword == "OptTem", files)
-        # Marela's hydrology reads the weather: its wind's heights, not the place.
+        # Marela's hydrology reads the weather: its wind's heights, not the place (where
+        # every record gives its radiation).
         pond = next(c for c in self.cases if keyword_value(c["files"]["run1.lmx"],
-                                                           "CallingProgram") == "Marela")
+                                                           "CallingProgram") == "Marela" and
+                    keyword_value(c["files"]["run1.lmx"], "OptMetInp") != "Monthly" and
+                    "-99.9" not in c["files"]["Westland.met"])
         held = written(dict(pond, files=dict(pond["files"], **{"run1.lmx": set_keyword(
             pond["files"]["run1.lmx"], "OptHyd", "Only")})))[0]
         self.assertIn("MetLvlRef", held)
@@ -179,6 +182,74 @@ class SweepReach(unittest.TestCase):
         line = next(x for x in reach_table([case]) if x.startswith("OptHyd or OptTem Only"))
         self.assertRegex(line, r"^OptHyd or OptTem Only +0  runs that read no compound keyword "
                                r"and none of: TargetPercentile .*ConSus")
+
+    def test_weather_inputs_count_where_a_phase_reads_them(self):
+        # One day, 01-Jan-2001: an hourly run reads the records of hour 24 of 31 Dec to hour
+        # 23 of 1 Jan, a daily one the record of 1 Jan. A missing radiation (-99.9) in a
+        # record read is computed from the place, the clock and the radiation's factors; the
+        # heat balance (OptTem OnLine or Only, hourly or daily weather) reads the place and
+        # the clock for the sun's height and FacCldC2; OffLine replays the temperature, but
+        # its substance phase reads the wind's heights and TemWatIni; monthly weather has
+        # nothing but the air's temperature.
+        place = {"TimZone", "LocLat", "LocLong"}
+        factors = {"FacWatTur1", "FacWatTur2", "FacCldB1", "FacCldB2"}
+        heat = {"FacCldC2"}
+        records = {"MetLvlRef", "MetLvlObs", "TemWatIni"}
+        weather = place | factors | heat | records
+        hours = [(2000, 12, 31, 24)] + [(2001, 1, 1, h) for h in range(1, 25)] + [
+            (2001, 1, 2, 1)]
+        days = [(2000, 12, 31), (2001, 1, 1), (2001, 1, 2)]
+        for form, tem, missing, expected in (
+                ("Hourly", "OnLine", None, place | heat | records),
+                ("Hourly", "Only", None, place | heat | records),
+                ("Hourly", "OffLine", None, records),
+                ("Hourly", "OffLine", (2000, 12, 31, 24), place | factors | records),
+                ("Hourly", "OnLine", (2001, 1, 1, 23), weather),
+                ("Hourly", "OffLine", (2001, 1, 1, 24), records),
+                ("Hourly", "OffLine", (2001, 1, 2, 1), records),
+                ("Daily", "OffLine", (2001, 1, 1), place | factors | records),
+                ("Daily", "OffLine", (2000, 12, 31), records),
+                ("Daily", "OffLine", (2001, 1, 2), records),
+                ("Daily", "OnLine", None, place | heat | records),
+                ("Monthly", "OnLine", None, set())):
+            moments = hours if form == "Hourly" else days
+            rows = ["Westland " + " ".join(map(str, m)) + " %s 5.0 0.8 0.5 3.0 101.3 0.0 0.1" % (
+                "-99.9" if m == missing else "100.0") for m in moments]
+            if form == "Monthly":
+                rows = ["2000 12 3.0", "2001 1 4.0"]
+            text = "".join("%s %s\n" % pair for pair in (
+                ("01-Jan-2001", "TimStart"), ("01-Jan-2001", "TimEnd"),
+                ("Westland", "MeteoStation"), (form, "OptMetInp"), ("SORAM", "CallingProgram"),
+                ("OnLine", "OptHyd"), (tem, "OptTem"))) + "".join(
+                "1 %s\n" % key for key in weather)
+            case = {"files": {"run1.lmx": text, "Westland.met": "\n".join(rows) + "\n"}}
+            held = set(written(case)[0]) & weather
+            self.assertEqual(held, expected, (form, tem, missing))
+
+    def test_compound_keywords_count_where_the_run_reads_them(self):
+        # A Marela run transforms nothing in the sediment; FraMetForUps is read by a ZENTRO
+        # water course fed from upstream alone, of the compounds the first forms in the water.
+        rates = {"DT50SedRef", "TemRefTraSed", "MolEntTraSed"}
+        table = ("table compounds\nSub\nMet\nMetB\nMetC\nend_table\n"
+                 "table FraPrtDauWat\n0.5 Sub -> Met\n0 Sub -> MetB\n0.3 Met -> MetC\n"
+                 "end_table\n")
+        for program, system, upstream, formed, sediment in (
+                ("ZENTRO", "WaterCourse", "Yes", [0.1], True),
+                ("ZENTRO", "WaterCourse", "No", [], True),
+                ("ZENTRO", "Pond", "Yes", [], True),
+                ("VELMOR", "WaterCourse", "Yes", [], True),
+                ("Marela", "Pond", "Yes", [], False),
+                ("Marela", "Constant", "No", [], False)):
+            text = table + "".join("%s %s\n" % pair for pair in (
+                (program, "CallingProgram"), (system, "OptWaterSystemType"),
+                (upstream, "OptUpsInp"), ("OnLine", "OptHyd"), ("OnLine", "OptTem"))) + "".join(
+                "%s %s_%s\n" % (value, key, name) for name, value in (
+                    ("Sub", 0.4), ("Met", 0.1), ("MetB", 0.2), ("MetC", 0.3))
+                for key in ("FraMetForUps",) + tuple(rates))
+            held = written({"files": {"run1.lmx": text}})[0]
+            self.assertEqual(held.get("FraMetForUps", []), formed, program)
+            self.assertEqual(rates <= set(held), sediment, program)
+            self.assertEqual(held.get("DT50SedRef"), [0.4, 0.1, 0.2, 0.3] if sediment else None)
 
     def test_reach_counts_what_the_runs_reached(self):
         # A completed run reaches what it reads, a refused one only the inputs its refusal
