@@ -52,8 +52,9 @@ times). A case fails when
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water
     concentrations from when the substance reaches one and a half times through the top
-    layer, under Freundlich sorption at the sorption of the water's peak concentration:
-    before, that layer is a box whose uptake goes with its thinness), with every
+    layer, under Freundlich sorption at the sorption of the water's peak concentration, or
+    below an exponent of 1 of the larger value compared where it is lower: before, that
+    layer is a box whose uptake goes with its thinness), with every
     load scaled by 10 under linear sorption (concentrations times 10), with a constant flow
     mirrored end to end (the segments' concentrations mirrored), or under the other input
     step (daily for hourly and back) where every discharge and load is constant and no

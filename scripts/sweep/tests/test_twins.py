@@ -141,22 +141,50 @@ class SweepTwins(StandInCase):
         # 0.025 m after 0.0375^2 * (1 + 1) / 0.01 = 0.28125 days (06h45): a twin that
         # differs over the first day is found from 07h30. Under Freundlich sorption ten times
         # as strong at the water's peak (0.01 g.m-3) it takes 0.0375^2 * 11 / 0.01 = 1.546875
-        # days (02-Jan 13h07): the first day is not judged, a difference after it is.
+        # days (02-Jan 13h07): the first day is not judged, a difference after it is where
+        # the exponent is above 1. Below 1 the sorption grows as the water empties: the
+        # twin's 1.2 * 0.01 * exp(-4.8) = 9.8757e-5 g.m-3 of the last row (23h30) sorbs
+        # (9.8757e-5) ^ -0.5 = 100.63 times as much as at 1 g.m-3, the front spans the top
+        # layer after 0.140625 * (1 + 100.63) = 14.3 days, and earlier rows late too:
+        # none is judged.
         props = ("table compounds\nSub\nend_table\n0.01 CofDifWatRef_Sub\n10 KomSed_Sub\n"
                  "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
                  "0 1000 0.1\nend_table\n")
-        cases = [("1", "1", "split_differs_first_day",
+        weak = props.replace("10 KomSed", "1 KomSed")
+        cases = [("1", "1", "split_differs_first_day", props,
                   "twin split: ConLiqWatLay_Sub at 01-Jan-2000-07h30"),
-                 ("1.5", "1e-4", "split_differs_first_day", None),
-                 ("0.5", "1", "split_differs_first_day", None),
-                 ("1.5", "1e-4", "split_differs", "twin split: ConLiqWatLay_Sub at "
-                                                  "02-Jan-2000-13h30"),
-                 ("0.5", "1", "split_differs", "twin split: ConLiqWatLay_Sub at "
-                                               "02-Jan-2000-13h30")]
-        for exponent, reference, scenario, expected in cases:
-            with self.subTest(exponent=exponent, scenario=scenario):
+                 ("1.5", "1e-4", "split_differs_first_day", props, None),
+                 ("0.5", "1", "split_differs_first_day", props, None),
+                 ("1.5", "1e-4", "split_differs", props, "twin split: ConLiqWatLay_Sub at "
+                                                         "02-Jan-2000-13h30"),
+                 ("0.5", "1", "split_differs", props, None),
+                 # KomSed 1, exponent 0.5: Kd 0.1 * c ^ -0.5, 1 L.kg-1 at the peak (06h45 as
+                 # linear). Judged at the larger value compared, the twin's 1.2 times
+                 # 0.01 * exp(-0.8) = 5.3920e-3 g.m-3 at 07h30 spans after
+                 # 0.140625 * (1 + 0.1 * 13.6184) = 0.33213 days (07h58): not yet; its
+                 # 4.8788e-3 at 08h30 after 0.140625 * (1 + 0.1 * 14.3167) = 0.34195 days
+                 # (08h12): judged, 0.2 * 4.0657e-3 apart, beyond 0.15 of that largest row.
+                 ("0.5", "1", "split_differs", weak, "twin split: ConLiqWatLay_Sub at "
+                                                     "01-Jan-2000-08h30, value 1: 0.00487884 "
+                                                     "against 0.0040657"),
+                 # A twin 19 % off in the 08h30 row alone, beyond 0.15 of the largest row
+                 # judged (4.4933e-3 at 07h30 under linear sorption, 4.0657e-3 at 08h30 below
+                 # an exponent of 1): found under linear sorption of a thick top layer, and
+                 # below 1, where the twin's 1.19 * 4.0657e-3 = 4.8382e-3 spans after
+                 # 0.140625 * (1 + 0.1 * 14.3767) = 0.34280 days (08h14).
+                 ("1", "1", "split_differs_once", props, "twin split: ConLiqWatLay_Sub at "
+                                                         "01-Jan-2000-08h30, value 1: "
+                                                         "0.00483818 against 0.0040657"),
+                 ("0.5", "1", "split_differs_once", weak, "twin split: ConLiqWatLay_Sub at "
+                                                          "01-Jan-2000-08h30, value 1: "
+                                                          "0.00483818 against 0.0040657"),
+                 # No reference concentration: no reach known, every row judged.
+                 ("0.5", "x", "split_differs", props, "twin split: ConLiqWatLay_Sub at "
+                                                      "01-Jan-2000-00h00")]
+        for exponent, reference, scenario, extra, expected in cases:
+            with self.subTest(exponent=exponent, scenario=scenario, extra=extra[40:55]):
                 verdict, note, _ = self.run_scenario(
-                    scenario, twins=["split"], extra=props,
+                    scenario, twins=["split"], extra=extra,
                     keywords={"ExpFreSed_Sub": exponent, "ConLiqRefSed_Sub": reference})
                 if expected is None:
                     self.assertIsNone(verdict, note)
