@@ -46,8 +46,9 @@ times). A case fails when
     .sum against the largest TWA of the .xpo within the target's window (both ends inside,
     across the year end too), dated at the start of that TWA's period within the run; the
     percentile block; ZENTRO's exposure block and lateral entries, and the yearly maxima of
-    the lateral entries against the drainage or run-off files; the event table of .log and
-    the applications of .sum against table Loadings and the loading file's applications
+    the lateral entries against the drainage, run-off or soil leaching files; the event
+    table of .log and the applications of .sum against table Loadings and the loading
+    file's applications
     (--known CASE:VERDICT lists a model fault known for a fixed case instead),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water

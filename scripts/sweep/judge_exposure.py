@@ -327,6 +327,86 @@ def loading_records(folder, text):
     return found
 
 
+# A day's water (m.d-1) of a soil leaching file as mm.h-1, and a day's mass (kg.m-3 times
+# m.d-1) as mg.m-2.h-1.
+DAY_TO_HOUR_MM = 1000 / 24
+DAY_TO_HOUR_MG = 1e6 / 24
+
+
+def korva_headers(folder):
+    """The solute files of a soil leaching (KORVA) run: [(file name, compound)] of
+    run1_1.k2l .. run1_n.k2l, n the count of the first file's header; None where a header
+    lacks its line."""
+    files = []
+    first = read(folder / (RUN_ID + "_1.k2l"))
+    m = re.search(r"^\*  Number of substances:\s*(\d+)", first, re.MULTILINE)
+    if m is None:
+        return None
+    for i in range(1, int(m.group(1)) + 1):
+        name = "%s_%d.k2l" % (RUN_ID, i)
+        m = re.search(r"^\* Drain flux and concentration data for substance\s+(\S+)",
+                      read(folder / name), re.MULTILINE)
+        if m is None:
+            return None
+        files.append((name, m.group(1)))
+    return files
+
+
+def korva_file_records(body, start):
+    """The data records of a soil leaching file from the first one dated after start:
+    [(moment, [values after the date])]; None where one cannot be read."""
+    found, data = [], False
+    for line in body.split("\n"):
+        words = line.split()
+        if not data and (not words or line.startswith(("*", "$", "#"))):
+            continue
+        data = True
+        if not words:
+            continue
+        moment = parse_day(words[1]) if len(words) > 1 else None
+        values = [to_float(w) for w in words[2:]]
+        if moment is None or None in values:
+            return None
+        if moment > start:
+            found.append((moment, values))
+    return found
+
+
+def korva_records(folder, text):
+    """The records of a soil leaching (KORVA) run as loading_records gives them, one per
+    shell step: the water and each compound's drainage mass flux. The solute files are read
+    in the order of table compounds, and the water fluxes of the last one read stand for all:
+    the water entering (run-off, matrix and bypass drainage) and the drainage water that
+    carries each compound's matrix and bypass concentrations. Marela reads the first file
+    alone, its run-off water and no drainage: its mass fluxes are 0."""
+    if keyword_value(text, "OptLoa") != "KORVA":
+        return None
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    solutes = korva_headers(folder)
+    if start is None or not solutes:
+        return None
+    order = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    solutes.sort(key=lambda s: order.index(s[1]) if s[1] in order else len(order))
+    marela = keyword_value(text, "CallingProgram") == "Marela"
+    read_files = {name: korva_file_records(read(folder / name), start) for name, _ in solutes}
+    fields = 1 + len(order) if marela else 6
+    if any(r is None or any(len(v) < fields for _, v in r) for r in read_files.values()):
+        return None
+    if marela:
+        water = [(m, v[0] * DAY_TO_HOUR_MM) for m, v in read_files[solutes[0][0]]]
+        found = {"Water": water}
+        for _, compound in solutes:
+            found[compound] = [(m, w, 0.0, None) for m, w in water]
+        return found
+    last = read_files[solutes[-1][0]]
+    found = {"Water": [(m, sum(v[:3]) * DAY_TO_HOUR_MM) for m, v in last]}
+    for name, compound in solutes:
+        found[compound] = [(m, sum(q[:3]) * DAY_TO_HOUR_MM,
+                            (v[4] * q[1] + v[5] * q[2]) * DAY_TO_HOUR_MG, None)
+                           for (m, v), (_, q) in zip(read_files[name], last)]
+    return found
+
+
 def lateral_steps(records, kind, compound, unit, start, steps=None):
     """Per shell step of the loading files: (start, end, least, most) of the largest value
     of a row of the lateral maxima the step's water steps give. The water holds its record
@@ -372,16 +452,16 @@ def water_steps_per_step(text, records, start):
 
 
 def check_lateral_values(folder, text):
-    """Each yearly maximum of the lateral entries of a MACRO or PRZM run under a variable
-    flow (which reads the files) against the files' records of the steps in its year (the
-    step that ends at midnight on 1 January counted for either): the water's the largest
-    record; a compound's mass flux, its concentration in the water and its erosion flux the
+    """Each yearly maximum of the lateral entries of a MACRO, PRZM or soil leaching (KORVA)
+    run under a variable flow (which reads the files) against the files' records of the
+    steps in its year (the step that ends at midnight on 1 January counted for either): the
+    water's the largest record; a compound's mass flux, its concentration in the water and its erosion flux the
     largest their water steps take (lateral_steps). Dated within a step that reaches it."""
     if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
             text, "CallingProgram") == "SORAM":
         return None
     rows = lateral_table(folder)
-    records = loading_records(folder, text)
+    records = loading_records(folder, text) or korva_records(folder, text)
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
     if not rows or not records or start is None or end is None:
@@ -389,7 +469,7 @@ def check_lateral_values(folder, text):
     run_end = end + datetime.timedelta(days=1)
     per_step = water_steps_per_step(text, records, start)
     kinds = (("Drainage", "mg.m-2.hr-1"), ("Drainage", "ug.L-1")) if keyword_value(
-        text, "OptLoa") == "MACRO" else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
+        text, "OptLoa") in ("MACRO", "KORVA") else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
                                          ("Erosion", "mg.m-2.hr-1"))
     years = range(start.year, (run_end - datetime.timedelta(seconds=1)).year + 1)
     # Per year, in the order of table compounds, the rows of each compound a file supplies.

@@ -14,7 +14,7 @@ from sweep.judge_out import (check_files_read, check_out_amounts, check_out_curr
                              read_out, read_out_values, tem_records)
 from sweep.judge_xpo import (check_twa, check_twa_steps, flow_jumps, hourly_brackets,
                              in_window)
-from sweep.lmx import half, keyword_value, parse_day, printed, to_float
+from sweep.lmx import half, keyword_value, parse_day, printed, set_keyword, to_float
 
 
 class SweepJudgement(StandInCase):
@@ -473,6 +473,95 @@ class LoadingFiles(unittest.TestCase):
                 write(self.folder, {"drain.m2l": self.DRAIN, "run1.sum": table % tuple(values)})
                 found = check_lateral_values(self.folder, self.TEXT)
                 assert_finding(self, found, expected)
+
+
+class SoilLeachingFiles(unittest.TestCase):
+    """The lateral maxima of soil leaching files (KORVA) against the files."""
+
+    TEXT = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nKORVA OptLoa\nVariable OptFloWat\n"
+            "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+            "Met\nend_table\n")
+    HEAD = ("* leaching\n*  Number of substances:   2\n*  NumApp    0\n* No Date\n"
+            "* Drain flux and concentration data for substance %s\n* Time Date Q1 Q2 Q3\n")
+    # Sub's file: water of 1 m.d-1 in each flow, read but not used: the file read last (Met's)
+    # holds the water for all. Run-off, matrix and bypass concentrations (kg.m-3). The
+    # records up to the start are skipped.
+    SUB = HEAD % "Sub" + ("0.0000 01-Jan-2000-00h00 9 9 9 9 9 9\n"
+                          "0.0417 01-Jan-2000-01h00 1 1 1 0.5 0.001 0.001\n"
+                          "0.0833 01-Jan-2000-02h00 1 1 1 0.5 0.002 0.003\n"
+                          "0.1250 01-Jan-2000-03h00 1 1 1 0.5 0.001 0.0005\n")
+    MET = HEAD % "Met" + ("0.0000 01-Jan-2000-00h00 9 9 9 9 9 9\n"
+                          "0.0417 01-Jan-2000-01h00 0.0024 0 0 0 0.0001 0.0001\n"
+                          "0.0833 01-Jan-2000-02h00 0.0024 0.0018 0.0006 0 0.0001 0.0001\n"
+                          "0.1250 01-Jan-2000-03h00 0 0.0018 0.0006 0 0.0001 0.0001\n")
+    TABLE = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+             "  2000             Water                 %s   mm.m-2.hr-1      %s\n"
+             "  2000   Drainage              Sub     %s   mg.m-2.hr-1      %s\n"
+             "  2000   Drainage              Sub        %s        ug.L-1      %s\n"
+             "  2000   Drainage              Met     %s   mg.m-2.hr-1      %s\n"
+             "  2000   Drainage              Met        %s        ug.L-1      %s\n\n")
+
+    def test_lateral_maxima_of_soil_leaching_files(self):
+        # Met's water: 0.0024, 0.0048, 0.0024 m.d-1 = 0.1, 0.2, 0.1 mm.h-1 (x 1000 / 24).
+        # Sub's drainage mass: 0.002 * 0.0018 + 0.003 * 0.0006 = 5.4e-6 kg.m-2.d-1 in hour 2,
+        # 0.225 mg.m-2.h-1 (x 1e6 / 24), and 2.1e-6, 0.0875 in hour 3; its run-off is not
+        # drained. Three water steps an hour, each at its start: hour 2 goes 0, 0.075, 0.15,
+        # hour 3 0.225, 0.1833, 0.1417: 0.225 over 0.1 mm.h-1 is 2250 ug.L-1. Met:
+        # 0.0001 * 0.0024 = 2.4e-7, 0.01 mg.m-2.h-1 from hour 2 on, reached in hour 3:
+        # 100 ug.L-1.
+        good = ["0.2000", "01-Jan-2000-01h20", "0.2250", "01-Jan-2000-02h00", "2250.",
+                "01-Jan-2000-02h00", "0.01000", "01-Jan-2000-02h00", "100.0",
+                "01-Jan-2000-02h00"]
+        cases = [("VELMOR", good, None),
+                 # Sub's own file's water, 3 m.d-1: 125 mm.h-1.
+                 ("VELMOR", ["125.0"] + good[1:], "run1.sum: lateral entries of Water in 2000"),
+                 ("VELMOR", good[:2] + ["0.2363"] + good[3:],
+                  "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1): 0.2363;"),
+                 ("VELMOR", good[:4] + ["2363."] + good[5:],
+                  "run1.sum: lateral entries of Sub in 2000 (ug.L-1): 2363.;"),
+                 ("VELMOR", good[:8] + ["105.0"] + good[9:],
+                  "run1.sum: lateral entries of Met in 2000 (ug.L-1): 105.0;"),
+                 ("VELMOR", good[:3] + ["01-Jan-2000-00h30"] + good[4:],
+                  "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1): 0.2250 dated"),
+                 # Marela reads Sub's file alone, its run-off water of 1 m.d-1 (41.67 mm.h-1),
+                 # and drains no substance.
+                 ("Marela", ["41.67"] + good[1:2] + ["< 1e-6", "01-Jan-2000"] * 4, None),
+                 ("Marela", ["41.67"] + good[1:], "run1.sum: lateral entries of Sub in 2000 "
+                                                  "(mg.m-2.hr-1): 0.2250;")]
+        for program, values, expected in cases:
+            with self.subTest(program=program, values=values):
+                folder = Path(self.tmp.name)
+                write(folder, {"run1_1.k2l": self.SUB, "run1_2.k2l": self.MET,
+                               "run1.sum": self.TABLE % tuple(values)})
+                text = set_keyword(self.TEXT, "CallingProgram", program)
+                assert_finding(self, check_lateral_values(folder, text), expected)
+
+    def test_files_read_in_the_order_of_the_compounds(self):
+        # Met listed first: Sub's file is read last, its 3 m.d-1 (125 mm.h-1) the water of
+        # all. Met drains 0.0001 * 1 + 0.0001 * 1 = 2e-4 kg.m-2.d-1, 8.333 mg.m-2.h-1 from
+        # hour 1 on: 66.67 ug.L-1. Sub drains 0.002, 0.005, 0.0015 kg.m-2.d-1: 83.33, 208.3,
+        # 62.5 mg.m-2.h-1, reaching 208.3 at the start of hour 3: 1667 ug.L-1.
+        table = self.TABLE.replace("Sub", "Xxx").replace("Met", "Sub").replace("Xxx", "Met")
+        values = ["125.0", "01-Jan-2000-01h20", "8.333", "01-Jan-2000-02h00", "66.67",
+                  "01-Jan-2000-02h00", "208.3", "01-Jan-2000-02h00", "1667.",
+                  "01-Jan-2000-02h00"]
+        folder = Path(self.tmp.name)
+        text = self.TEXT.replace("Sub\nMet\n", "Met\nSub\n")
+        for changed, expected in ((None, None), (6, "run1.sum: lateral entries of Sub in 2000 "
+                                                    "(mg.m-2.hr-1): 218.8;")):
+            with self.subTest(changed=changed):
+                shown = list(values)
+                if changed is not None:
+                    shown[changed] = "218.8"
+                write(folder, {"run1_1.k2l": self.SUB, "run1_2.k2l": self.MET,
+                               "run1.sum": table % tuple(shown)})
+                assert_finding(self, check_lateral_values(folder, text), expected)
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.tmp.cleanup()
 
 
 class HourlyMeans(unittest.TestCase):
