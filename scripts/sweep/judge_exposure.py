@@ -21,6 +21,13 @@ def value_of(text):
     return 0.0 if text.startswith("<") else to_float(text)
 
 
+def beyond(text, expected, allowed):
+    """Whether the value text lies further than allowed from expected. Asterisks are no
+    number: the check of asterisks names them."""
+    value = value_of(text)
+    return value is not None and abs(value - expected) > allowed
+
+
 def exposure_tables(folder):
     """The tables of the exposure block: {(kind, compound): [(label, value text, date text,
     day ordinal text)]}, kind "annual", "PECsw", "TWAECsw", "PECsed" or "TWAECsed"; a dash row
@@ -179,7 +186,7 @@ def check_exposure_block(folder, text):
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
-                    if abs(value_of(value) - top) > PRINTED * top + coarse + 1e-6:
+                    if beyond(value, top, PRINTED * top + coarse + 1e-6):
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
                                                                           top)
             continue
@@ -194,8 +201,7 @@ def check_exposure_block(folder, text):
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
                 highest = max(current)
-                if abs(value_of(top[0]) - 1000 * highest) > PRINTED * 1000 * highest + \
-                        coarse + 1e-6:
+                if beyond(top[0], 1000 * highest, PRINTED * 1000 * highest + coarse + 1e-6):
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)
             pecs = [r for r in rows if r[0] not in ("Global max", "(incl. suspend.solids")]
@@ -219,7 +225,7 @@ def check_exposure_block(folder, text):
                 if kind == "PECsw" and current is not None:
                     k = int(round((moment - start).total_seconds() / 3600)) - 1
                     held = 1000 * current[k]
-                    if abs(value_of(value) - held) > PRINTED * held + coarse + 1e-6:
+                    if beyond(value, held, PRINTED * held + coarse + 1e-6):
                         return "%s: %s is %s; .out prints %.4g at %s" % (where, label, value,
                                                                         held, date)
             continue
@@ -242,7 +248,7 @@ def check_exposure_block(folder, text):
             if current is not None:
                 moves = [0.0] + [abs(b - a) / samples for a, b in zip(current, current[1:])]
             else:
-                peak = [value_of(r[1] or "0") for r in tables.get(("PECsw", compound), [])
+                peak = [value_of(r[1] or "0") or 0.0 for r in tables.get(("PECsw", compound), [])
                         if r[0] == "Global max"]
                 moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
         if len(rows) != len(WINDOWS):
@@ -267,8 +273,7 @@ def check_exposure_block(folder, text):
                 expected = scale * best[0]
                 apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
                                     for k in range(width - 1, len(moves))) if moves else 0.0
-                if abs(value_of(value) - expected) > tolerance * expected + coarse + apart + \
-                        1e-6:
+                if beyond(value, expected, tolerance * expected + coarse + apart + 1e-6):
                     return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
                                                                            value, expected)
     return None

@@ -8,6 +8,7 @@ from sweep.tests.stand_in import StandInCase
 from sweep.judge_exposure import (check_exposure_block, check_lateral_values, exposure_column,
                                   out_series)
 from sweep.judge_log import check_events
+from sweep.judge_sum import balance_row_asterisks
 from sweep.judge_out import (check_files_read, check_out_amounts, check_out_current,
                              check_out_hydrology,
                              check_out_radiation, check_radiation_records, negative_in_results,
@@ -136,6 +137,13 @@ class SweepJudgement(StandInCase):
                         date, value))
                 (folder / "run1.out").write_text("\n".join(rows) + "\n")
                 self.assert_found(check_exposure_block(folder, text), expected)
+        # A maximum too wide for its field prints asterisks, no number: the check of
+        # asterisks names it.
+        out = folder / "run1.out"
+        out.write_text(out.read_text().replace("0.625000E+02", "0.875000E+02"))
+        summary = folder / "run1.sum"
+        summary.write_text(summary.read_text().replace("     3150.3", "***********"))
+        self.assert_found(check_exposure_block(folder, text), None)
 
     def test_twa_after_the_first_step(self):
         # The water's path within the first hour is unknown (a drift at the start lifts it
@@ -562,6 +570,26 @@ class SoilLeachingFiles(unittest.TestCase):
 
     def tearDown(self):
         self.tmp.cleanup()
+
+
+class Asterisks(unittest.TestCase):
+    def test_asterisks_left_to_the_balance_judge_only_where_all_fill_balance_rows(self):
+        # A loss of 10000 g or more fills an f10.4 field of a balance row with asterisks,
+        # which the balance judge reads; a PEC too wide for its field, after it in .sum or in
+        # another report, is a finding of its own.
+        balance = "  1993  **********      0.0000\n"
+        pec = "Global max               ***********    25-Oct-1993-18h00            1\n"
+        cases = [({"run1.sum": balance}, True), ({"run1.sum": balance + pec}, False),
+                 ({"run1.sum": balance, "run1.log": pec}, False),
+                 ({"run1.sum": pec + balance}, False)]
+        verdict = "limnex.ok beside asterisks in run1.sum, line %d"
+        for files, expected in cases:
+            with self.subTest(files=files):
+                with tempfile.TemporaryDirectory() as name:
+                    write(Path(name), files)
+                    line = 1 if files["run1.sum"].startswith(balance) else 2
+                    self.assertEqual(balance_row_asterisks(Path(name), verdict % line),
+                                     expected)
 
 
 class HourlyMeans(unittest.TestCase):
