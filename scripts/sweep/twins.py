@@ -14,6 +14,7 @@ from .draw import Period, records
 from .messages import STEP_ADVICE, classify
 from .judge_out import read_out
 from .judge_xpo import read_targets, read_xpo
+from .twin_ramp import compare_lateral, judged_after_ramps
 
 
 TWIN_CHANCE = 0.3
@@ -421,15 +422,18 @@ def day_means(folder):
     return found
 
 
-def compare_day_means(a, b, names, relative):
+def compare_day_means(a, b, names, relative, judged=None):
     """The first day mean of .out of b (names) that is not that of a, judged against the
-    largest of its variable; (verdict, number of values compared)."""
+    largest of its variable; only the days judged(day, name) admits where given; (verdict,
+    number of values compared)."""
     means_a, means_b = day_means(a), day_means(b)
     tops, compared = {}, 0
     for (day, name), values in means_a.items():
         tops[name] = max([tops.get(name, 0.0)] + [abs(v) for v in values])
     for (day, name), values in sorted(means_a.items()):
         if not name.startswith(names) or (day, name) not in means_b:
+            continue
+        if judged is not None and not judged(day, name):
             continue
         for k, (x, y) in enumerate(zip(values, means_b[(day, name)])):
             compared += 1
@@ -439,19 +443,29 @@ def compare_day_means(a, b, names, relative):
     return None, compared
 
 
-def compare_xpo(a, b, relative):
+def compare_xpo(a, b, relative, judged=None):
     """The first TWA of a whole number of days at a time both runs print (the ends of days)
-    where the .xpo files of a and b differ beyond relative of the largest of its column. The
+    where the .xpo files of a and b differ beyond relative of the largest of its column; only
+    the TWAs judged(compound, first moment of its period) admits where given. The
     concentration at the moment is left out: where it moves fast it follows the water step,
     which daily input fixes at 600 s; a mean over whole days does not."""
-    periods = [p for _, p, _, _ in read_targets(read(a / (RUN_ID + ".lmx")))]
+    text = read(a / (RUN_ID + ".lmx"))
+    periods = [p for _, p, _, _ in read_targets(text)]
+    compounds = [row.split()[0] for row in table_rows(text, "compounds")]
     for path in sorted(a.glob(RUN_ID + "_*.xpo")):
+        number = path.stem[len(RUN_ID) + 1:]
+        compound = compounds[int(number) - 1] if number.isdigit() and \
+            0 < int(number) <= len(compounds) else number
         rows_a = {date: values for _, date, values in read_xpo(path)[1]}
         rows_b = {date: values for _, date, values in read_xpo(b / path.name)[1]}
         columns = [t + 1 for t, p in enumerate(periods) if p >= 1 and p == round(p)]
         for c in columns:
             top = max([abs(v[c]) for v in rows_a.values() if len(v) > c] + [0.0])
             for date in sorted(set(rows_a) & set(rows_b)):
+                moment = parse_day(date)
+                if judged is not None and (moment is None or not judged(
+                        compound, moment - datetime.timedelta(days=periods[c - 1]))):
+                    continue
                 x, y = rows_a[date], rows_b[date]
                 if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9:
                     return "%s at %s, TWA-%sd: %.6g against %.6g" % (
@@ -488,6 +502,11 @@ def twin_not_judged(kind, second):
     return None
 
 
+def twin_notes(kind, first):
+    """What the twin of kind leaves unjudged of the case in folder first, or None."""
+    return judged_after_ramps(first)[2] if kind == "daily" else None
+
+
 def twin_verdict(kind, first, second):
     """What the twin of kind says of the case (first its folder, second the twin's)."""
     if not (second / "limnex.ok").exists():
@@ -508,8 +527,14 @@ def twin_verdict(kind, first, second):
         found = compare_out(first, second, ("Con", "Cnt"), factor=10.0, relative=3e-3)
         return "twin scaled by 10: " + found if found else None
     if kind == "daily":
-        found, _ = compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE)
-        found = found or compare_xpo(first, second, DAILY_RELATIVE)
+        # The loading files' first shell step is ramped from zero: the two inputs take in
+        # different parts of the first day's load, and the water keeps the difference until
+        # it has left.
+        judged_day, judged_twa, _ = judged_after_ramps(first)
+        found = compare_lateral(first, second)
+        found = found or compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE,
+                                           judged_day)[0]
+        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_twa)
         return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),
