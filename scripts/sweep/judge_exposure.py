@@ -10,10 +10,8 @@ from .judge_out import out_lines, out_number
 from .judge_sum import month_start
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
-# Four significant digits (the value texts of the block, e12.4 of .out), and how closely the
-# sediment's hourly means of .out give the model's (it samples the target layer per step).
+# Four significant digits (the value texts of the block, e12.4 of .out).
 PRINTED = 1e-3
-SEDIMENT_MEANS = 1e-2
 
 
 def value_of(text):
@@ -121,14 +119,45 @@ def hourly(series, start, run_end, stamp):
     return [by[m] for m in moments]
 
 
-def samples_per_hour(text):
-    """The fewest water steps an hour can hold: 6 under daily input (600 s), those of the
-    input, or under Calc those of its longest step; None where not known."""
+def samples_per_hour(text, medium="Wat"):
+    """The fewest water steps (or sediment steps, medium "Sed") an hour can hold: 6 under
+    daily input (600 s), those of the input, or under Calc those of its longest step; None
+    where not known."""
     if keyword_value(text, "OptInp") == "Daily":
         return 6
-    step = to_float(keyword_value(text, "TimStpWat" if keyword_value(
-        text, "OptTimStp") == "Input" else "MaxTimStpWat") or "")
+    step = to_float(keyword_value(text, ("TimStp" if keyword_value(
+        text, "OptTimStp") == "Input" else "MaxTimStp") + medium) or "")
     return max(1, int(3600 // step)) if step and step > 0 else None
+
+
+def initial_contents(text):
+    """(least, most) the target layer's content (g.kg-1) can start from: between the smallest
+    and largest of table CntSysSedIni (mg.kg-1)."""
+    values = [to_float(w) for row in table_rows(text, "CntSysSedIni")
+              for w in row.split()[1:2]]
+    values = [v / 1000 for v in values if v is not None] or [0.0]
+    return min(values), max(values)
+
+
+def sediment_moves(means, initial, samples):
+    """How far the model's hourly means of the target layer's content may lie from .out's
+    (means): the model takes the plain mean of the content after the latest sediment step at
+    the ends of the hour's water steps, .out the mean over the hour; for a content that moves
+    monotonically within the hour they differ by at most its change over the distinct
+    samples. The change within hour k is bounded by the means around it, |m(k+1) - m(k)| +
+    |m(k) - m(k-1)| (where the content moves monotonically over the three hours, the first
+    hour's mean before lies below the hour's start and the next after its end); the first
+    hour's from its initial content (initial, least and most), the last hour's as twice its
+    step from the hour before (a change that does not grow from one hour to the next)."""
+    moves = []
+    for k, m in enumerate(means):
+        if k == 0:
+            before = max(abs(m - c) for c in initial)
+        else:
+            before = abs(m - means[k - 1])
+        after = abs(means[k + 1] - m) if k + 1 < len(means) else before
+        moves.append((before + after) / samples)
+    return moves
 
 
 def check_dated_row(where, date, day, start, run_end):
@@ -234,7 +263,7 @@ def check_exposure_block(folder, text):
         means = hourly(out_series(folder, ("ConLiqWatLay_" if kind == "TWAECsw" else
                                            "CntSedTgt_") + compound),
                        start, run_end, datetime.timedelta(minutes=30))
-        scale, tolerance = (1000.0, PRINTED) if kind == "TWAECsw" else (1e6, SEDIMENT_MEANS)
+        scale = 1000.0 if kind == "TWAECsw" else 1e6
         coarse = scale * max([half(c) for c in means or []] + [0.0])
         # The model's hourly value of the water is the plain mean of its samples at the ends
         # of the hour's water steps, .out's the mean over time: where the water moves
@@ -251,6 +280,11 @@ def check_exposure_block(folder, text):
                 peak = [value_of(r[1] or "0") or 0.0 for r in tables.get(("PECsw", compound), [])
                         if r[0] == "Global max"]
                 moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
+        elif kind == "TWAECsed" and means is not None:
+            # The distinct samples of an hour: the sediment steps that end at its water steps.
+            distinct = min(n for n in (samples, samples_per_hour(text, "Sed"), 3600)
+                           if n is not None)
+            moves = sediment_moves(means, initial_contents(text), distinct)
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -273,7 +307,7 @@ def check_exposure_block(folder, text):
                 expected = scale * best[0]
                 apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
                                     for k in range(width - 1, len(moves))) if moves else 0.0
-                if beyond(value, expected, tolerance * expected + coarse + apart + 1e-6):
+                if beyond(value, expected, PRINTED * expected + coarse + apart + 1e-6):
                     return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
                                                                            value, expected)
     return None

@@ -671,6 +671,57 @@ class SedimentWindows(unittest.TestCase):
             self.assertIn("TWAECsed_1_day is 0.5000", check_exposure_block(folder, text) or "")
 
 
+    def test_sample_means_of_the_target_layer_against_time_means(self):
+        # The model's hourly content is the plain mean of its samples at the ends of the
+        # water steps, each the content after the latest sediment step; .out's the mean over
+        # the hour. Within an hour the content moves by at most |m(k+1) - m(k)| +
+        # |m(k) - m(k-1)|, the first hour's from the initial content, the last hour's twice
+        # its step, and the two means lie that over the distinct samples apart.
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
+                "600 TimStpWat\n%s TimStpSed\ntable interpolate CntSysSedIni (mg.kg-1)\n"
+                "0 %s\nend_table\n")
+        dashes = ["TWAECsed_%d_days              -                  -                    -" % n
+                  for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)]
+        summary = "\n".join(["* LIMNEX REPORT: Exposure in Waterbody",
+                             "* In segment from     0.00 to     1.00 m in water body",
+                             "* Table: Maximum Time Weighted Averaged Exposure Content "
+                             "substance: Sub",
+                             "TWAECsed_1_day                %s    02-Jan-2000                  2"] +
+                            dashes + ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+
+        def out(means):
+            return "    0.000                              X    0.500000E+00\n" + "".join(
+                "    0.021  01-Jan-2000-%02dh30 CntSedTgt_Sub    %.6E\n" % (h, m)
+                for h, m in enumerate(means))
+        # Flat at 1e-8 g.kg-1 from its initial 1e-5 mg.kg-1: the day's mean is 0.01 ug.kg-1
+        # to four digits (1e-5); 0.01005 (x 1.005) lies within a flat 1 % and is a finding.
+        flat = [1e-8] * 24
+        # Rising by 1e-9 g.kg-1 an hour from 0: the day's mean (1 + ... + 24) / 24 x 1e-9 =
+        # 12.5e-9 g.kg-1, 0.0125 ug.kg-1; each hour moves by at most 2e-9, over 6 distinct
+        # samples (600 s sediment steps) 3.33e-4 ug.kg-1 beside the 1.25e-5 of four digits:
+        # 0.01280 (2.4 % above, as seed 9906 case 27) holds, 0.01290 not; over one sample
+        # (3600 s) 2e-3 ug.kg-1, and 0.01290 holds.
+        rising = [(h + 1) * 1e-9 for h in range(24)]
+        cases = [(flat, "1e-5", "600", "0.01000", None),
+                 (flat, "1e-5", "600", "0.01005", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01005"),
+                 (rising, "0", "600", "0.01280", None),
+                 (rising, "0", "600", "0.01290", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01290"),
+                 (rising, "0", "3600", "0.01290", None),
+                 # From an initial 0.01 mg.kg-1 (1e-5 g.kg-1) the first hour moves by up to
+                 # 1e-5 / 6 x 1e6 / 24 = 0.069 ug.kg-1 of the day's window.
+                 (rising, "0.01", "600", "0.08000", None),
+                 (rising, "0.01", "600", "0.09000", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.09000")]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for means, initial, sediment, value, expected in cases:
+                with self.subTest(means=means[1], initial=initial, sediment=sediment,
+                                  value=value):
+                    lmx = text % (sediment, initial)
+                    write(folder, {"run1.lmx": lmx, "run1.sum": summary % value,
+                                   "run1.out": out(means)})
+                    assert_finding(self, check_exposure_block(folder, lmx), expected)
+
+
 class TwaSteps(unittest.TestCase):
     def test_a_change_within_what_the_running_integral_loses(self):
         # Hourly rows, a 2-hour TWA falling from 1.0e-9 to 0.9e-9 ug.L-1 where the
