@@ -53,14 +53,16 @@ times). A case fails when
     .sum against the largest TWA of the .xpo within the target's window (both ends inside,
     across the year end too), dated at the start of that TWA's period within the run; the
     percentile block; ZENTRO's exposure block and lateral entries, and the yearly maxima of
-    the lateral entries against the drainage or run-off files; the event table of .log and
-    the applications of .sum against table Loadings and the loading file's applications
+    the lateral entries against the drainage, run-off or soil leaching files; the event
+    table of .log and the applications of .sum against table Loadings and the loading
+    file's applications
     (--known CASE:VERDICT lists a model fault known for a fixed case instead),
   - a twin that must agree does not (a twin follows step advice as the case does): the same
     case with every sediment layer split in two (no new warning, nearly the same water
     concentrations from when the substance reaches one and a half times through the top
-    layer, under Freundlich sorption at the sorption of the water's peak concentration:
-    before, that layer is a box whose uptake goes with its thinness), with every
+    layer, under Freundlich sorption at the sorption of the water's peak concentration, or
+    below an exponent of 1 of the larger value compared where it is lower: before, that
+    layer is a box whose uptake goes with its thinness), with every
     load scaled by 10 under linear sorption (concentrations times 10), with a constant flow
     mirrored end to end (the segments' concentrations mirrored), or under the other input
     step (daily for hourly and back) where every discharge and load is constant and no

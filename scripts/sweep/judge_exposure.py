@@ -10,15 +10,20 @@ from .judge_out import out_lines, out_number
 from .judge_sum import month_start
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
-# Four significant digits (the value texts of the block, e12.4 of .out), and how closely the
-# sediment's hourly means of .out give the model's (it samples the target layer per step).
+# Four significant digits (the value texts of the block, e12.4 of .out).
 PRINTED = 1e-3
-SEDIMENT_MEANS = 1e-2
 
 
 def value_of(text):
     """The number of a value text ("< 1e-6" is below it: 0), or None."""
     return 0.0 if text.startswith("<") else to_float(text)
+
+
+def beyond(text, expected, allowed):
+    """Whether the value text lies further than allowed from expected. Asterisks are no
+    number: the check of asterisks names them."""
+    value = value_of(text)
+    return value is not None and abs(value - expected) > allowed
 
 
 def exposure_tables(folder):
@@ -114,14 +119,45 @@ def hourly(series, start, run_end, stamp):
     return [by[m] for m in moments]
 
 
-def samples_per_hour(text):
-    """The fewest water steps an hour can hold: 6 under daily input (600 s), those of the
-    input, or under Calc those of its longest step; None where not known."""
+def samples_per_hour(text, medium="Wat"):
+    """The fewest water steps (or sediment steps, medium "Sed") an hour can hold: 6 under
+    daily input (600 s), those of the input, or under Calc those of its longest step; None
+    where not known."""
     if keyword_value(text, "OptInp") == "Daily":
         return 6
-    step = to_float(keyword_value(text, "TimStpWat" if keyword_value(
-        text, "OptTimStp") == "Input" else "MaxTimStpWat") or "")
+    step = to_float(keyword_value(text, ("TimStp" if keyword_value(
+        text, "OptTimStp") == "Input" else "MaxTimStp") + medium) or "")
     return max(1, int(3600 // step)) if step and step > 0 else None
+
+
+def initial_contents(text):
+    """(least, most) the target layer's content (g.kg-1) can start from: between the smallest
+    and largest of table CntSysSedIni (mg.kg-1)."""
+    values = [to_float(w) for row in table_rows(text, "CntSysSedIni")
+              for w in row.split()[1:2]]
+    values = [v / 1000 for v in values if v is not None] or [0.0]
+    return min(values), max(values)
+
+
+def sediment_moves(means, initial, samples):
+    """How far the model's hourly means of the target layer's content may lie from .out's
+    (means): the model takes the plain mean of the content after the latest sediment step at
+    the ends of the hour's water steps, .out the mean over the hour; for a content that moves
+    monotonically within the hour they differ by at most its change over the distinct
+    samples. The change within hour k is bounded by the means around it, |m(k+1) - m(k)| +
+    |m(k) - m(k-1)| (where the content moves monotonically over the three hours, the first
+    hour's mean before lies below the hour's start and the next after its end); the first
+    hour's from its initial content (initial, least and most), the last hour's as twice its
+    step from the hour before (a change that does not grow from one hour to the next)."""
+    moves = []
+    for k, m in enumerate(means):
+        if k == 0:
+            before = max(abs(m - c) for c in initial)
+        else:
+            before = abs(m - means[k - 1])
+        after = abs(means[k + 1] - m) if k + 1 < len(means) else before
+        moves.append((before + after) / samples)
+    return moves
 
 
 def check_dated_row(where, date, day, start, run_end):
@@ -179,7 +215,7 @@ def check_exposure_block(folder, text):
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
-                    if abs(value_of(value) - top) > PRINTED * top + coarse + 1e-6:
+                    if beyond(value, top, PRINTED * top + coarse + 1e-6):
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
                                                                           top)
             continue
@@ -194,8 +230,7 @@ def check_exposure_block(folder, text):
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
                 highest = max(current)
-                if abs(value_of(top[0]) - 1000 * highest) > PRINTED * 1000 * highest + \
-                        coarse + 1e-6:
+                if beyond(top[0], 1000 * highest, PRINTED * 1000 * highest + coarse + 1e-6):
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)
             pecs = [r for r in rows if r[0] not in ("Global max", "(incl. suspend.solids")]
@@ -219,7 +254,7 @@ def check_exposure_block(folder, text):
                 if kind == "PECsw" and current is not None:
                     k = int(round((moment - start).total_seconds() / 3600)) - 1
                     held = 1000 * current[k]
-                    if abs(value_of(value) - held) > PRINTED * held + coarse + 1e-6:
+                    if beyond(value, held, PRINTED * held + coarse + 1e-6):
                         return "%s: %s is %s; .out prints %.4g at %s" % (where, label, value,
                                                                         held, date)
             continue
@@ -228,7 +263,7 @@ def check_exposure_block(folder, text):
         means = hourly(out_series(folder, ("ConLiqWatLay_" if kind == "TWAECsw" else
                                            "CntSedTgt_") + compound),
                        start, run_end, datetime.timedelta(minutes=30))
-        scale, tolerance = (1000.0, PRINTED) if kind == "TWAECsw" else (1e6, SEDIMENT_MEANS)
+        scale = 1000.0 if kind == "TWAECsw" else 1e6
         coarse = scale * max([half(c) for c in means or []] + [0.0])
         # The model's hourly value of the water is the plain mean of its samples at the ends
         # of the hour's water steps, .out's the mean over time: where the water moves
@@ -242,9 +277,14 @@ def check_exposure_block(folder, text):
             if current is not None:
                 moves = [0.0] + [abs(b - a) / samples for a, b in zip(current, current[1:])]
             else:
-                peak = [value_of(r[1] or "0") for r in tables.get(("PECsw", compound), [])
+                peak = [value_of(r[1] or "0") or 0.0 for r in tables.get(("PECsw", compound), [])
                         if r[0] == "Global max"]
                 moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
+        elif kind == "TWAECsed" and means is not None:
+            # The distinct samples of an hour: the sediment steps that end at its water steps.
+            distinct = min(n for n in (samples, samples_per_hour(text, "Sed"), 3600)
+                           if n is not None)
+            moves = sediment_moves(means, initial_contents(text), distinct)
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -267,8 +307,7 @@ def check_exposure_block(folder, text):
                 expected = scale * best[0]
                 apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
                                     for k in range(width - 1, len(moves))) if moves else 0.0
-                if abs(value_of(value) - expected) > tolerance * expected + coarse + apart + \
-                        1e-6:
+                if beyond(value, expected, PRINTED * expected + coarse + apart + 1e-6):
                     return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
                                                                            value, expected)
     return None
@@ -327,6 +366,86 @@ def loading_records(folder, text):
     return found
 
 
+# A day's water (m.d-1) of a soil leaching file as mm.h-1, and a day's mass (kg.m-3 times
+# m.d-1) as mg.m-2.h-1.
+DAY_TO_HOUR_MM = 1000 / 24
+DAY_TO_HOUR_MG = 1e6 / 24
+
+
+def korva_headers(folder):
+    """The solute files of a soil leaching (KORVA) run: [(file name, compound)] of
+    run1_1.k2l .. run1_n.k2l, n the count of the first file's header; None where a header
+    lacks its line."""
+    files = []
+    first = read(folder / (RUN_ID + "_1.k2l"))
+    m = re.search(r"^\*  Number of substances:\s*(\d+)", first, re.MULTILINE)
+    if m is None:
+        return None
+    for i in range(1, int(m.group(1)) + 1):
+        name = "%s_%d.k2l" % (RUN_ID, i)
+        m = re.search(r"^\* Drain flux and concentration data for substance\s+(\S+)",
+                      read(folder / name), re.MULTILINE)
+        if m is None:
+            return None
+        files.append((name, m.group(1)))
+    return files
+
+
+def korva_file_records(body, start):
+    """The data records of a soil leaching file from the first one dated after start:
+    [(moment, [values after the date])]; None where one cannot be read."""
+    found, data = [], False
+    for line in body.split("\n"):
+        words = line.split()
+        if not data and (not words or line.startswith(("*", "$", "#"))):
+            continue
+        data = True
+        if not words:
+            continue
+        moment = parse_day(words[1]) if len(words) > 1 else None
+        values = [to_float(w) for w in words[2:]]
+        if moment is None or None in values:
+            return None
+        if moment > start:
+            found.append((moment, values))
+    return found
+
+
+def korva_records(folder, text):
+    """The records of a soil leaching (KORVA) run as loading_records gives them, one per
+    shell step: the water and each compound's drainage mass flux. The solute files are read
+    in the order of table compounds, and the water fluxes of the last one read stand for all:
+    the water entering (run-off, matrix and bypass drainage) and the drainage water that
+    carries each compound's matrix and bypass concentrations. Marela reads the first file
+    alone, its run-off water and no drainage: its mass fluxes are 0."""
+    if keyword_value(text, "OptLoa") != "KORVA":
+        return None
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    solutes = korva_headers(folder)
+    if start is None or not solutes:
+        return None
+    order = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    solutes.sort(key=lambda s: order.index(s[1]) if s[1] in order else len(order))
+    marela = keyword_value(text, "CallingProgram") == "Marela"
+    read_files = {name: korva_file_records(read(folder / name), start) for name, _ in solutes}
+    fields = 1 + len(order) if marela else 6
+    if any(r is None or any(len(v) < fields for _, v in r) for r in read_files.values()):
+        return None
+    if marela:
+        water = [(m, v[0] * DAY_TO_HOUR_MM) for m, v in read_files[solutes[0][0]]]
+        found = {"Water": water}
+        for _, compound in solutes:
+            found[compound] = [(m, w, 0.0, None) for m, w in water]
+        return found
+    last = read_files[solutes[-1][0]]
+    found = {"Water": [(m, sum(v[:3]) * DAY_TO_HOUR_MM) for m, v in last]}
+    for name, compound in solutes:
+        found[compound] = [(m, sum(q[:3]) * DAY_TO_HOUR_MM,
+                            (v[4] * q[1] + v[5] * q[2]) * DAY_TO_HOUR_MG, None)
+                           for (m, v), (_, q) in zip(read_files[name], last)]
+    return found
+
+
 def lateral_steps(records, kind, compound, unit, start, steps=None):
     """Per shell step of the loading files: (start, end, least, most) of the largest value
     of a row of the lateral maxima the step's water steps give. The water holds its record
@@ -372,16 +491,16 @@ def water_steps_per_step(text, records, start):
 
 
 def check_lateral_values(folder, text):
-    """Each yearly maximum of the lateral entries of a MACRO or PRZM run under a variable
-    flow (which reads the files) against the files' records of the steps in its year (the
-    step that ends at midnight on 1 January counted for either): the water's the largest
-    record; a compound's mass flux, its concentration in the water and its erosion flux the
+    """Each yearly maximum of the lateral entries of a MACRO, PRZM or soil leaching (KORVA)
+    run under a variable flow (which reads the files) against the files' records of the
+    steps in its year (the step that ends at midnight on 1 January counted for either): the
+    water's the largest record; a compound's mass flux, its concentration in the water and its erosion flux the
     largest their water steps take (lateral_steps). Dated within a step that reaches it."""
     if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
             text, "CallingProgram") == "SORAM":
         return None
     rows = lateral_table(folder)
-    records = loading_records(folder, text)
+    records = loading_records(folder, text) or korva_records(folder, text)
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
     if not rows or not records or start is None or end is None:
@@ -389,7 +508,7 @@ def check_lateral_values(folder, text):
     run_end = end + datetime.timedelta(days=1)
     per_step = water_steps_per_step(text, records, start)
     kinds = (("Drainage", "mg.m-2.hr-1"), ("Drainage", "ug.L-1")) if keyword_value(
-        text, "OptLoa") == "MACRO" else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
+        text, "OptLoa") in ("MACRO", "KORVA") else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
                                          ("Erosion", "mg.m-2.hr-1"))
     years = range(start.year, (run_end - datetime.timedelta(seconds=1)).year + 1)
     # Per year, in the order of table compounds, the rows of each compound a file supplies.

@@ -4,6 +4,7 @@ import calendar
 import datetime
 import re
 
+import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
 from .lmx import RUN_ID, half, keyword_value, parse_day, read, table_rows, to_float
 from .judge_out import out_concentrations
 
@@ -89,12 +90,22 @@ def check_twa_maxima(folder, maxima, start, run_end):
 def balance_row_asterisks(folder, verdict):
     """Whether the asterisks of the verdict fill a field of a yearly or monthly balance row of
     .sum: its layout prints masses and volumes in f10.4 (docs/limnex.md), so a loss of 10000 g
-    or more shows asterisks there too."""
+    or more shows asterisks there too. So must every other asterisk of the run's reports: the
+    verdict names the first only."""
     m = re.match(r"limnex.ok beside asterisks in %s\.sum, line (\d+)" % RUN_ID, verdict)
     if not m:
         return False
-    lines = read(folder / (RUN_ID + ".sum")).split("\n")
-    return bool(re.match(r"\s+\d{4}\s", lines[int(m.group(1)) - 1]))
+    for path in sorted(folder.iterdir()):
+        if path.suffix not in fuzz_inputs.RESULT_SUFFIXES or not path.is_file():
+            continue
+        text = read(path)
+        if path.name != RUN_ID + ".sum":
+            if fuzz_inputs.undocumented_asterisks(path.name, text) is not None:
+                return False
+        elif any(fuzz_inputs.ASTERISKS.search(line) and not re.match(r"\s+\d{4}\s", line)
+                 for line in text.split("\n")):
+            return False
+    return True
 
 
 WATER_TERMS = ("DelAma", "AmaIni", "AmaDrf", "AmaAtmDep", "AmaDra", "AmaRnO", "AmaSedIn",

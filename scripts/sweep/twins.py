@@ -14,6 +14,7 @@ from .draw import Period, records
 from .messages import STEP_ADVICE, classify
 from .judge_out import read_out
 from .judge_xpo import read_targets, read_xpo
+from .twin_ramp import compare_lateral, judged_after_ramps
 
 
 TWIN_CHANCE = 0.3
@@ -29,32 +30,31 @@ DAILY_RELATIVE = 0.05
 TOP_LAYER_REACHES = 1.5
 
 
-def compare_out(a, b, names, factor=1.0, relative=2e-3, mirror=False, since=None):
+def compare_out(a, b, names, factor=1.0, relative=2e-3, mirror=False, judged=None):
     """The first value of the .out of b that is not factor times that of a (its segments in
-    reverse order where mirrored), judged against the largest of its variable; only the rows
-    dated from since (a datetime) where given, against the largest of those."""
+    reverse order where mirrored), judged against the largest of its variable; where judged
+    is given (judged(date, name, x, y) of a's value x and b's y), only the values it admits,
+    against the largest of those."""
     rows_a, rows_b = read_out(a), read_out(b)
-    if since is not None:
-        rows_a = {(t, name): values for (t, name), values in rows_a.items()
-                  if parse_day(t) is not None and parse_day(t) >= since}
-    tops = {}
-    for (t, name), values in rows_a.items():
-        if name.startswith(names):
-            tops[name] = max([tops.get(name, 0.0)] + [abs(v) for v in values if v is not None])
+    pairs = []
     for (t, name), values in sorted(rows_a.items()):
         if not name.startswith(names) or (t, name) not in rows_b:
             continue
         other = rows_b[(t, name)]
         if mirror and name.startswith("ConLiqWatLay"):
             other = other[::-1]
-        for k, (x, y) in enumerate(zip(values, other)):
-            if x is None or y is None:
-                continue
-            # Beside the tolerance, what the rounding to their printed digits may have taken
-            # off either value (an f-form's decimals are absolute).
-            if abs(y - factor * x) > (relative * factor * tops[name] + factor * half(x) +
-                                      half(y) + 1e-12):
-                return "%s at %s, value %d: %.6g against %.6g" % (name, t, k + 1, y, factor * x)
+        pairs.extend((t, name, k, x, y) for k, (x, y) in enumerate(zip(values, other))
+                     if x is not None and y is not None and (
+                         judged is None or judged(t, name, x, y)))
+    tops = {}
+    for t, name, k, x, y in pairs:
+        tops[name] = max(tops.get(name, 0.0), abs(x))
+    for t, name, k, x, y in pairs:
+        # Beside the tolerance, what the rounding to their printed digits may have taken
+        # off either value (an f-form's decimals are absolute).
+        if abs(y - factor * x) > (relative * factor * tops[name] + factor * half(x) +
+                                  half(y) + 1e-12):
+            return "%s at %s, value %d: %.6g against %.6g" % (name, t, k + 1, y, factor * x)
     return None
 
 
@@ -173,11 +173,13 @@ def linear_in_sediment(text, compound):
     return exponent is not None and abs(exponent - 1) < 1e-9
 
 
-def sorption_coefficient(text, compound, om, peaks):
+def sorption_coefficient(text, compound, om, peaks, compared=None):
     """The sediment's sorption coefficient (L.kg-1) of compound at the organic matter om
     (kg.kg-1): KomSed times om, and where the isotherm is of Freundlich, times
     (c / ConLiqRefSed) ^ (ExpFreSed - 1) at the largest water concentration c the run prints
-    (peaks); None where the input or the run lacks one of them."""
+    (peaks). Below an exponent of 1 the coefficient grows as c falls: where a concentration
+    being compared is given (compared, {compound: c}) and lower, at that one. None where the
+    input or the run lacks one of them."""
     kom = to_float(keyword_value(text, "KomSed_" + compound) or "")
     if kom is None or linear_in_sediment(text, compound):
         return None if kom is None else kom * om
@@ -185,39 +187,67 @@ def sorption_coefficient(text, compound, om, peaks):
     reference = to_float(keyword_value(text, "ConLiqRefSed_" + compound) or "")
     if None in (exponent, reference) or compound not in (peaks or {}):
         return None
-    c = max(peaks[compound], CONCENTRATION_FLOOR)
+    c = peaks[compound]
+    if exponent < 1 and compound in (compared or {}):
+        c = min(c, compared[compound])
+    c = max(c, CONCENTRATION_FLOOR)
     return kom * om * (c / reference) ** (exponent - 1)
 
 
-def reach_in_sediment(text, days=None, peaks=None):
-    """The least depth (m) any compound can reach into the sediment by diffusion over the run
-    (or its first days): sqrt(D t / (1 + rho Kd)), with the water's diffusion coefficient
-    (CofDifWatRef), the days and the sorption of the top of the sediment (Kd of
-    sorption_coefficient at the first row of table SedimentProperties). Under linear sorption
-    an upper bound; under Freundlich sorption Kd is that of the water's peak concentration
-    (peaks, of water_peaks), at which the top layer takes the substance up. None where the
-    input or the run lacks one of them."""
+def sediment_reach(text, peaks=None):
+    """reach(days, compared=None): the least depth (m) any compound reaches into the sediment
+    by diffusion in days, sqrt(D t / (1 + rho Kd)), with the water's diffusion coefficient
+    (CofDifWatRef) and the sorption of the top of the sediment (Kd of sorption_coefficient at
+    the first row of table SedimentProperties, at the water's peak concentration (peaks, of
+    water_peaks) or the lower one compared); None where the input or the run lacks one of
+    them. Under linear sorption an upper bound. The input is read once: the judge asks for
+    every value it compares."""
     rows = [row.split() for row in table_rows(text, "SedimentProperties")]
     if not rows or "Rho" not in rows[0] or "CntOm" not in rows[0]:
         return None
     top = next((r for r in rows[1:] if len(r) == len(rows[0]) and to_float(r[0]) is not None),
                None)
-    start = parse_day(keyword_value(text, "TimStart") or "")
-    end = parse_day(keyword_value(text, "TimEnd") or "")
-    if top is None or start is None or end is None:
+    if top is None:
         return None
     rho, om = to_float(top[rows[0].index("Rho")]), to_float(top[rows[0].index("CntOm")])
-    days = (end - start).days + 1 if days is None else days
-    reach = []
+    compounds = []
     for compound in (row.split()[0] for row in table_rows(text, "compounds")):
         if peaks and peaks.get(compound) == 0 and not linear_in_sediment(text, compound):
             continue  # the water never holds it: no front of it to resolve
         dif = to_float(keyword_value(text, "CofDifWatRef_" + compound) or "")
-        kd = None if om is None else sorption_coefficient(text, compound, om, peaks)
-        if None in (dif, kd, rho):
-            return None
-        reach.append(math.sqrt(dif * days / (1 + rho * kd / 1000)))
-    return min(reach) if reach else None
+        exponent = freundlich_exponent(text, compound)
+        compounds.append((compound, dif, linear_in_sediment(text, compound) or (
+            exponent is not None and exponent > 1)))
+    fixed = {}
+
+    def reach(days, compared=None):
+        depths = []
+        for compound, dif, peak_only in compounds:
+            # Only below an exponent of 1 does the concentration compared move the sorption.
+            key = compound if peak_only or compound not in (compared or {}) else None
+            if key is None or key not in fixed:
+                kd = None if om is None else sorption_coefficient(text, compound, om, peaks,
+                                                                  compared)
+                if key is not None:
+                    fixed[key] = kd
+            else:
+                kd = fixed[key]
+            if None in (dif, kd, rho):
+                return None
+            depths.append(math.sqrt(dif * days / (1 + rho * kd / 1000)))
+        return min(depths) if depths else None
+    return reach
+
+
+def reach_in_sediment(text, days=None, peaks=None):
+    """The least depth (m) any compound can reach into the sediment over the run (or its
+    first days): sediment_reach's."""
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    reach = sediment_reach(text, peaks)
+    if reach is None or start is None or end is None:
+        return None
+    return reach((end - start).days + 1 if days is None else days)
 
 
 def top_layer(text):
@@ -246,20 +276,45 @@ def unresolved_top_layer(folder):
 
 
 def top_layer_spanned(folder):
-    """The moment from which the substance of the case run in folder reaches one and a half
-    times through the top layer (the reach of reach_in_sediment grows with the square root of
-    time), or None where the input or the run lacks what it needs. Before it the top layer
-    takes the substance up as a box whose uptake goes with one over its thickness, and a split
-    twin differs by about the ratio of that thickness to the reach: by 30 % where the reach
-    just spans it (KomSed 6.5e6, a top layer of 5e-5 m), by less than the twin's tolerance
-    from one and a half times that reach."""
+    """spanned(compound, c): the moment from which the substance of the case run in folder
+    reaches one and a half times through the top layer (the reach of sediment_reach grows
+    with the square root of time), judged at the water concentration c of compound being
+    compared; None (the function or the moment) where the input or the run lacks what it
+    needs. Before it the top layer takes the substance up as a box whose uptake goes with one
+    over its thickness, and a split twin differs by about the ratio of that thickness to the
+    reach: by 30 % where the reach just spans it (KomSed 6.5e6, a top layer of 5e-5 m), by
+    less than the twin's tolerance from one and a half times that reach. Under Freundlich
+    sorption with an exponent below 1 the tail of a peak sorbs more strongly than the peak,
+    and the front of that tail moves slower."""
     text = read(folder / (RUN_ID + ".lmx"))
     top = top_layer(text)
     start = parse_day(keyword_value(text, "TimStart") or "")
-    one_day = reach_in_sediment(text, days=1.0, peaks=water_peaks(folder))
-    if top is None or not one_day or start is None:
+    reach = sediment_reach(text, water_peaks(folder))
+    if top is None or start is None or reach is None:
         return None
-    return start + datetime.timedelta(days=(TOP_LAYER_REACHES * top / one_day) ** 2)
+
+    def spanned(compound, c):
+        one_day = reach(1.0, {compound: c})
+        if not one_day:
+            return None
+        return start + datetime.timedelta(days=(TOP_LAYER_REACHES * top / one_day) ** 2)
+    return spanned
+
+
+def judged_once_spanned(folder):
+    """judged(date, name, x, y) of compare_out: whether the row is dated from when the
+    substance reaches through the top layer at the larger of the two values compared (the
+    weaker sorption where it grows as the concentration falls); None where that moment is
+    not known."""
+    spanned = top_layer_spanned(folder)
+    if spanned is None:
+        return None
+
+    def judged(date, name, x, y):
+        moment, at = parse_day(date), spanned(name.partition("_")[2], max(abs(x), abs(y)))
+        # Where the reach is not known, as where the run's is not: every row.
+        return at is None or moment is not None and moment >= at
+    return judged
 
 
 def mirrored_files(files):
@@ -367,15 +422,18 @@ def day_means(folder):
     return found
 
 
-def compare_day_means(a, b, names, relative):
+def compare_day_means(a, b, names, relative, judged=None):
     """The first day mean of .out of b (names) that is not that of a, judged against the
-    largest of its variable; (verdict, number of values compared)."""
+    largest of its variable; only the days judged(day, name) admits where given; (verdict,
+    number of values compared)."""
     means_a, means_b = day_means(a), day_means(b)
     tops, compared = {}, 0
     for (day, name), values in means_a.items():
         tops[name] = max([tops.get(name, 0.0)] + [abs(v) for v in values])
     for (day, name), values in sorted(means_a.items()):
         if not name.startswith(names) or (day, name) not in means_b:
+            continue
+        if judged is not None and not judged(day, name):
             continue
         for k, (x, y) in enumerate(zip(values, means_b[(day, name)])):
             compared += 1
@@ -385,19 +443,29 @@ def compare_day_means(a, b, names, relative):
     return None, compared
 
 
-def compare_xpo(a, b, relative):
+def compare_xpo(a, b, relative, judged=None):
     """The first TWA of a whole number of days at a time both runs print (the ends of days)
-    where the .xpo files of a and b differ beyond relative of the largest of its column. The
+    where the .xpo files of a and b differ beyond relative of the largest of its column; only
+    the TWAs judged(compound, first moment of its period) admits where given. The
     concentration at the moment is left out: where it moves fast it follows the water step,
     which daily input fixes at 600 s; a mean over whole days does not."""
-    periods = [p for _, p, _, _ in read_targets(read(a / (RUN_ID + ".lmx")))]
+    text = read(a / (RUN_ID + ".lmx"))
+    periods = [p for _, p, _, _ in read_targets(text)]
+    compounds = [row.split()[0] for row in table_rows(text, "compounds")]
     for path in sorted(a.glob(RUN_ID + "_*.xpo")):
+        number = path.stem[len(RUN_ID) + 1:]
+        compound = compounds[int(number) - 1] if number.isdigit() and \
+            0 < int(number) <= len(compounds) else number
         rows_a = {date: values for _, date, values in read_xpo(path)[1]}
         rows_b = {date: values for _, date, values in read_xpo(b / path.name)[1]}
         columns = [t + 1 for t, p in enumerate(periods) if p >= 1 and p == round(p)]
         for c in columns:
             top = max([abs(v[c]) for v in rows_a.values() if len(v) > c] + [0.0])
             for date in sorted(set(rows_a) & set(rows_b)):
+                moment = parse_day(date)
+                if judged is not None and (moment is None or not judged(
+                        compound, moment - datetime.timedelta(days=periods[c - 1]))):
+                    continue
                 x, y = rows_a[date], rows_b[date]
                 if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9:
                     return "%s at %s, TWA-%sd: %.6g against %.6g" % (
@@ -434,6 +502,11 @@ def twin_not_judged(kind, second):
     return None
 
 
+def twin_notes(kind, first):
+    """What the twin of kind leaves unjudged of the case in folder first, or None."""
+    return judged_after_ramps(first)[2] if kind == "daily" else None
+
+
 def twin_verdict(kind, first, second):
     """What the twin of kind says of the case (first its folder, second the twin's)."""
     if not (second / "limnex.ok").exists():
@@ -448,14 +521,20 @@ def twin_verdict(kind, first, second):
         if unresolved_top_layer(first):
             return None
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg"), relative=0.15,
-                            since=top_layer_spanned(first))
+                            judged=judged_once_spanned(first))
         return "twin split: " + found if found else None
     if kind == "scaled":
         found = compare_out(first, second, ("Con", "Cnt"), factor=10.0, relative=3e-3)
         return "twin scaled by 10: " + found if found else None
     if kind == "daily":
-        found, _ = compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE)
-        found = found or compare_xpo(first, second, DAILY_RELATIVE)
+        # The loading files' first shell step is ramped from zero: the two inputs take in
+        # different parts of the first day's load, and the water keeps the difference until
+        # it has left.
+        judged_day, judged_twa, _ = judged_after_ramps(first)
+        found = compare_lateral(first, second)
+        found = found or compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE,
+                                           judged_day)[0]
+        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_twa)
         return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),

@@ -96,17 +96,40 @@ def drainage_files():
     return files
 
 
+def leaching_files():
+    """The ditch of drainage_files fed by a soil leaching file (KORVA) instead: its water
+    changing every hour, its substance in the drainage from the second day on."""
+    files = drainage_files()
+    del files["drain.m2l"]
+    text = set_keyword(files[RUN_ID + ".lmx"], "OptLoa", "KORVA")
+    files[RUN_ID + ".lmx"] = set_table(set_table(text, "Loadings", []), "Soil", [])
+    start = datetime.datetime(1999, 12, 30)
+    rows = ["* Soil leaching drawn for the planted-fault runs", "*  Number of substances:   1",
+            "*  NumApp    0", "* No   Date         Mass (kg.ha-1)  Crop cover (-)",
+            "* Drain flux and concentration data for substance Sub",
+            "* Time Date Q1 Q2 Q3 (m.d-1) ConRun ConMic ConByp (kg.m-3)"]
+    for k in range(1, 4 * 24 + 1):
+        q = (0.001 * (k % 5), 0.0021 + 0.001 * (k % 7), 0.0005 * (k % 3))
+        mic = 0.0 if k < 30 else 1e-5 * ((k * 37) % 11) / (1 + k % 5)
+        rows.append("%.4f %s %.6g %.6g %.6g 2e-05 %.6g 3e-05" % (
+            k / 24, hour_stamp(start + datetime.timedelta(hours=k)), q[0], q[1], q[2], mic))
+    files[RUN_ID + "_1.k2l"] = "\n".join(rows) + "\n"
+    return files
+
+
 # The fixed runs: a SORAM ditch across the year end (monthly and annual rows, two years of
 # percentiles, TWAs reaching before the start), the same printed with fixed decimals, a
 # ZENTRO ditch of eleven days (its exposure block, whose PECs after the global maximum all
-# lie within the run or after it by more than two days) and a VELMOR ditch fed by drainage.
+# lie within the run or after it by more than two days) and a VELMOR ditch fed by drainage
+# or by soil leaching.
 CASES = {"soram": lambda: case_files("SORAM", 4), "zentro": lambda: case_files("ZENTRO", 11),
-         "soram_fixed": lambda: case_files("SORAM", 4, "f13.7"), "drainage": drainage_files}
+         "soram_fixed": lambda: case_files("SORAM", 4, "f13.7"), "drainage": drainage_files,
+         "leaching": leaching_files}
 # The families a case plants in, where not all it prints: under a variable flow most rows of
 # .out have no judge yet (the drainage case stands for its loading file's events, lateral
 # entries and applications, and the velocity).
 PLANTED_ONLY = {"drainage": ("log events", "sum lateral entries", "sum applications",
-                             "out VelWatFlw")}
+                             "out VelWatFlw"), "leaching": ("sum lateral entries",)}
 
 
 def planted_families(name, folder):
@@ -152,7 +175,8 @@ def families(folder):
     if "Event table :" in (folder / (RUN_ID + ".log")).read_text(errors="replace"):
         found.add("log events")
     if re.search(r"^\s+\d{4}\s+(Drainage|Runoff|Erosion)\s", summary, re.MULTILINE):
-        found.add("sum lateral entries of substance")
+        found.add("sum lateral entries of " + (
+            "soil leaching" if "Simulated by: KORVA" in summary else "substance"))
     if re.search(r"^\* Appl\.No.*\n\s+\d+\s+\S+\s+\d", summary, re.MULTILINE):
         found.add("sum applications from a file")
     tem = folder / (RUN_ID + ".tem")
@@ -454,6 +478,10 @@ RULES = {
                    ("an event's date a day later", rule(LOG, sum_row(r"\d\d-\w\w\w-\d{4}\s+\d"),
                                                         shift_date(0, 1)))],
 }
+
+
+# Soil leaching files print the rows of drainage files: the same changes, a judge of their own.
+RULES["sum lateral entries of soil leaching"] = RULES["sum lateral entries of substance"]
 
 
 def rules_of(family):

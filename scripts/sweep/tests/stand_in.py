@@ -139,6 +139,7 @@ STAND_IN = textwrap.dedent("""\
                 if split and name.startswith("Con"):
                     values = [x * (1.2 if scenario == "split_differs" or
                                     scenario == "split_differs_first_day" and k <= 24
+                                    else 1.19 if scenario == "split_differs_once" and k == 9
                                     else 1.0) for x in values]
                 if daily and name == "ConLiqWatLay_Sub":
                     values = [x * {"daily_differs": 1.07, "daily_close": 1.03}.get(scenario, 1.0)
@@ -168,7 +169,8 @@ STAND_IN = textwrap.dedent("""\
     stored = value("OptHyd") in ("OffLine", "Stationary")
     if stored and not os.path.exists("run1.hyd"):
         err("Cannot open hydrology file run1.hyd\\nRun the hydrology first (OptHyd OnLine or Only)")
-    elif scenario in ("clean", "split_differs", "split_differs_first_day", "daily_differs", "daily_close", "daily_twa_stuck",
+    elif scenario in ("clean", "split_differs", "split_differs_first_day", "split_differs_once",
+                      "daily_differs", "daily_close", "daily_twa_stuck",
                       "loaded_at_start", "loaded_at_start_twa_never_falls", "loaded_within",
                       "loaded_within_twa_never_falls"):
         if value("OptHyd") == "OnLine":

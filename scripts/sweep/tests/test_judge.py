@@ -8,13 +8,14 @@ from sweep.tests.stand_in import StandInCase
 from sweep.judge_exposure import (check_exposure_block, check_lateral_values, exposure_column,
                                   out_series)
 from sweep.judge_log import check_events
+from sweep.judge_sum import balance_row_asterisks
 from sweep.judge_out import (check_files_read, check_out_amounts, check_out_current,
                              check_out_hydrology,
                              check_out_radiation, check_radiation_records, negative_in_results,
                              read_out, read_out_values, tem_records)
 from sweep.judge_xpo import (check_twa, check_twa_steps, flow_jumps, hourly_brackets,
                              in_window)
-from sweep.lmx import half, keyword_value, parse_day, printed, to_float
+from sweep.lmx import half, keyword_value, parse_day, printed, set_keyword, to_float
 
 
 class SweepJudgement(StandInCase):
@@ -136,6 +137,13 @@ class SweepJudgement(StandInCase):
                         date, value))
                 (folder / "run1.out").write_text("\n".join(rows) + "\n")
                 self.assert_found(check_exposure_block(folder, text), expected)
+        # A maximum too wide for its field prints asterisks, no number: the check of
+        # asterisks names it.
+        out = folder / "run1.out"
+        out.write_text(out.read_text().replace("0.625000E+02", "0.875000E+02"))
+        summary = folder / "run1.sum"
+        summary.write_text(summary.read_text().replace("     3150.3", "***********"))
+        self.assert_found(check_exposure_block(folder, text), None)
 
     def test_twa_after_the_first_step(self):
         # The water's path within the first hour is unknown (a drift at the start lifts it
@@ -475,6 +483,115 @@ class LoadingFiles(unittest.TestCase):
                 assert_finding(self, found, expected)
 
 
+class SoilLeachingFiles(unittest.TestCase):
+    """The lateral maxima of soil leaching files (KORVA) against the files."""
+
+    TEXT = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nKORVA OptLoa\nVariable OptFloWat\n"
+            "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+            "Met\nend_table\n")
+    HEAD = ("* leaching\n*  Number of substances:   2\n*  NumApp    0\n* No Date\n"
+            "* Drain flux and concentration data for substance %s\n* Time Date Q1 Q2 Q3\n")
+    # Sub's file: water of 1 m.d-1 in each flow, read but not used: the file read last (Met's)
+    # holds the water for all. Run-off, matrix and bypass concentrations (kg.m-3). The
+    # records up to the start are skipped.
+    SUB = HEAD % "Sub" + ("0.0000 01-Jan-2000-00h00 9 9 9 9 9 9\n"
+                          "0.0417 01-Jan-2000-01h00 1 1 1 0.5 0.001 0.001\n"
+                          "0.0833 01-Jan-2000-02h00 1 1 1 0.5 0.002 0.003\n"
+                          "0.1250 01-Jan-2000-03h00 1 1 1 0.5 0.001 0.0005\n")
+    MET = HEAD % "Met" + ("0.0000 01-Jan-2000-00h00 9 9 9 9 9 9\n"
+                          "0.0417 01-Jan-2000-01h00 0.0024 0 0 0 0.0001 0.0001\n"
+                          "0.0833 01-Jan-2000-02h00 0.0024 0.0018 0.0006 0 0.0001 0.0001\n"
+                          "0.1250 01-Jan-2000-03h00 0 0.0018 0.0006 0 0.0001 0.0001\n")
+    TABLE = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+             "  2000             Water                 %s   mm.m-2.hr-1      %s\n"
+             "  2000   Drainage              Sub     %s   mg.m-2.hr-1      %s\n"
+             "  2000   Drainage              Sub        %s        ug.L-1      %s\n"
+             "  2000   Drainage              Met     %s   mg.m-2.hr-1      %s\n"
+             "  2000   Drainage              Met        %s        ug.L-1      %s\n\n")
+
+    def test_lateral_maxima_of_soil_leaching_files(self):
+        # Met's water: 0.0024, 0.0048, 0.0024 m.d-1 = 0.1, 0.2, 0.1 mm.h-1 (x 1000 / 24).
+        # Sub's drainage mass: 0.002 * 0.0018 + 0.003 * 0.0006 = 5.4e-6 kg.m-2.d-1 in hour 2,
+        # 0.225 mg.m-2.h-1 (x 1e6 / 24), and 2.1e-6, 0.0875 in hour 3; its run-off is not
+        # drained. Three water steps an hour, each at its start: hour 2 goes 0, 0.075, 0.15,
+        # hour 3 0.225, 0.1833, 0.1417: 0.225 over 0.1 mm.h-1 is 2250 ug.L-1. Met:
+        # 0.0001 * 0.0024 = 2.4e-7, 0.01 mg.m-2.h-1 from hour 2 on, reached in hour 3:
+        # 100 ug.L-1.
+        good = ["0.2000", "01-Jan-2000-01h20", "0.2250", "01-Jan-2000-02h00", "2250.",
+                "01-Jan-2000-02h00", "0.01000", "01-Jan-2000-02h00", "100.0",
+                "01-Jan-2000-02h00"]
+        cases = [("VELMOR", good, None),
+                 # Sub's own file's water, 3 m.d-1: 125 mm.h-1.
+                 ("VELMOR", ["125.0"] + good[1:], "run1.sum: lateral entries of Water in 2000"),
+                 ("VELMOR", good[:2] + ["0.2363"] + good[3:],
+                  "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1): 0.2363;"),
+                 ("VELMOR", good[:4] + ["2363."] + good[5:],
+                  "run1.sum: lateral entries of Sub in 2000 (ug.L-1): 2363.;"),
+                 ("VELMOR", good[:8] + ["105.0"] + good[9:],
+                  "run1.sum: lateral entries of Met in 2000 (ug.L-1): 105.0;"),
+                 ("VELMOR", good[:3] + ["01-Jan-2000-00h30"] + good[4:],
+                  "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1): 0.2250 dated"),
+                 # Marela reads Sub's file alone, its run-off water of 1 m.d-1 (41.67 mm.h-1),
+                 # and drains no substance.
+                 ("Marela", ["41.67"] + good[1:2] + ["< 1e-6", "01-Jan-2000"] * 4, None),
+                 ("Marela", ["41.67"] + good[1:], "run1.sum: lateral entries of Sub in 2000 "
+                                                  "(mg.m-2.hr-1): 0.2250;")]
+        for program, values, expected in cases:
+            with self.subTest(program=program, values=values):
+                folder = Path(self.tmp.name)
+                write(folder, {"run1_1.k2l": self.SUB, "run1_2.k2l": self.MET,
+                               "run1.sum": self.TABLE % tuple(values)})
+                text = set_keyword(self.TEXT, "CallingProgram", program)
+                assert_finding(self, check_lateral_values(folder, text), expected)
+
+    def test_files_read_in_the_order_of_the_compounds(self):
+        # Met listed first: Sub's file is read last, its 3 m.d-1 (125 mm.h-1) the water of
+        # all. Met drains 0.0001 * 1 + 0.0001 * 1 = 2e-4 kg.m-2.d-1, 8.333 mg.m-2.h-1 from
+        # hour 1 on: 66.67 ug.L-1. Sub drains 0.002, 0.005, 0.0015 kg.m-2.d-1: 83.33, 208.3,
+        # 62.5 mg.m-2.h-1, reaching 208.3 at the start of hour 3: 1667 ug.L-1.
+        table = self.TABLE.replace("Sub", "Xxx").replace("Met", "Sub").replace("Xxx", "Met")
+        values = ["125.0", "01-Jan-2000-01h20", "8.333", "01-Jan-2000-02h00", "66.67",
+                  "01-Jan-2000-02h00", "208.3", "01-Jan-2000-02h00", "1667.",
+                  "01-Jan-2000-02h00"]
+        folder = Path(self.tmp.name)
+        text = self.TEXT.replace("Sub\nMet\n", "Met\nSub\n")
+        for changed, expected in ((None, None), (6, "run1.sum: lateral entries of Sub in 2000 "
+                                                    "(mg.m-2.hr-1): 218.8;")):
+            with self.subTest(changed=changed):
+                shown = list(values)
+                if changed is not None:
+                    shown[changed] = "218.8"
+                write(folder, {"run1_1.k2l": self.SUB, "run1_2.k2l": self.MET,
+                               "run1.sum": table % tuple(shown)})
+                assert_finding(self, check_lateral_values(folder, text), expected)
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+
+class Asterisks(unittest.TestCase):
+    def test_asterisks_left_to_the_balance_judge_only_where_all_fill_balance_rows(self):
+        # A loss of 10000 g or more fills an f10.4 field of a balance row with asterisks,
+        # which the balance judge reads; a PEC too wide for its field, after it in .sum or in
+        # another report, is a finding of its own.
+        balance = "  1993  **********      0.0000\n"
+        pec = "Global max               ***********    25-Oct-1993-18h00            1\n"
+        cases = [({"run1.sum": balance}, True), ({"run1.sum": balance + pec}, False),
+                 ({"run1.sum": balance, "run1.log": pec}, False),
+                 ({"run1.sum": pec + balance}, False)]
+        verdict = "limnex.ok beside asterisks in run1.sum, line %d"
+        for files, expected in cases:
+            with self.subTest(files=files):
+                with tempfile.TemporaryDirectory() as name:
+                    write(Path(name), files)
+                    line = 1 if files["run1.sum"].startswith(balance) else 2
+                    self.assertEqual(balance_row_asterisks(Path(name), verdict % line),
+                                     expected)
+
+
 class HourlyMeans(unittest.TestCase):
     def test_mean_between_its_ends_where_sediment_steps_are_no_longer(self):
         # 9604 case 32, segment 1: the hour to 02h00 means 0.005536 g.m-3 while its ends hold
@@ -552,6 +669,57 @@ class SedimentWindows(unittest.TestCase):
             self.assertIsNone(check_exposure_block(folder, text))
             write(folder, {"run1.sum": summary.replace("< 1e-6", "0.5000")})
             self.assertIn("TWAECsed_1_day is 0.5000", check_exposure_block(folder, text) or "")
+
+
+    def test_sample_means_of_the_target_layer_against_time_means(self):
+        # The model's hourly content is the plain mean of its samples at the ends of the
+        # water steps, each the content after the latest sediment step; .out's the mean over
+        # the hour. Within an hour the content moves by at most |m(k+1) - m(k)| +
+        # |m(k) - m(k-1)|, the first hour's from the initial content, the last hour's twice
+        # its step, and the two means lie that over the distinct samples apart.
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
+                "600 TimStpWat\n%s TimStpSed\ntable interpolate CntSysSedIni (mg.kg-1)\n"
+                "0 %s\nend_table\n")
+        dashes = ["TWAECsed_%d_days              -                  -                    -" % n
+                  for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)]
+        summary = "\n".join(["* LIMNEX REPORT: Exposure in Waterbody",
+                             "* In segment from     0.00 to     1.00 m in water body",
+                             "* Table: Maximum Time Weighted Averaged Exposure Content "
+                             "substance: Sub",
+                             "TWAECsed_1_day                %s    02-Jan-2000                  2"] +
+                            dashes + ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+
+        def out(means):
+            return "    0.000                              X    0.500000E+00\n" + "".join(
+                "    0.021  01-Jan-2000-%02dh30 CntSedTgt_Sub    %.6E\n" % (h, m)
+                for h, m in enumerate(means))
+        # Flat at 1e-8 g.kg-1 from its initial 1e-5 mg.kg-1: the day's mean is 0.01 ug.kg-1
+        # to four digits (1e-5); 0.01005 (x 1.005) lies within a flat 1 % and is a finding.
+        flat = [1e-8] * 24
+        # Rising by 1e-9 g.kg-1 an hour from 0: the day's mean (1 + ... + 24) / 24 x 1e-9 =
+        # 12.5e-9 g.kg-1, 0.0125 ug.kg-1; each hour moves by at most 2e-9, over 6 distinct
+        # samples (600 s sediment steps) 3.33e-4 ug.kg-1 beside the 1.25e-5 of four digits:
+        # 0.01280 (2.4 % above, as seed 9906 case 27) holds, 0.01290 not; over one sample
+        # (3600 s) 2e-3 ug.kg-1, and 0.01290 holds.
+        rising = [(h + 1) * 1e-9 for h in range(24)]
+        cases = [(flat, "1e-5", "600", "0.01000", None),
+                 (flat, "1e-5", "600", "0.01005", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01005"),
+                 (rising, "0", "600", "0.01280", None),
+                 (rising, "0", "600", "0.01290", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01290"),
+                 (rising, "0", "3600", "0.01290", None),
+                 # From an initial 0.01 mg.kg-1 (1e-5 g.kg-1) the first hour moves by up to
+                 # 1e-5 / 6 x 1e6 / 24 = 0.069 ug.kg-1 of the day's window.
+                 (rising, "0.01", "600", "0.08000", None),
+                 (rising, "0.01", "600", "0.09000", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.09000")]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for means, initial, sediment, value, expected in cases:
+                with self.subTest(means=means[1], initial=initial, sediment=sediment,
+                                  value=value):
+                    lmx = text % (sediment, initial)
+                    write(folder, {"run1.lmx": lmx, "run1.sum": summary % value,
+                                   "run1.out": out(means)})
+                    assert_finding(self, check_exposure_block(folder, lmx), expected)
 
 
 class TwaSteps(unittest.TestCase):

@@ -7,7 +7,8 @@ from pathlib import Path
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.twins import (compare_out, daily_files, day_means, reach_in_sediment,
-                         twin_not_judged)
+                         twin_not_judged, twin_notes, twin_verdict)
+from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
 
 
 class SweepTwins(StandInCase):
@@ -141,22 +142,50 @@ class SweepTwins(StandInCase):
         # 0.025 m after 0.0375^2 * (1 + 1) / 0.01 = 0.28125 days (06h45): a twin that
         # differs over the first day is found from 07h30. Under Freundlich sorption ten times
         # as strong at the water's peak (0.01 g.m-3) it takes 0.0375^2 * 11 / 0.01 = 1.546875
-        # days (02-Jan 13h07): the first day is not judged, a difference after it is.
+        # days (02-Jan 13h07): the first day is not judged, a difference after it is where
+        # the exponent is above 1. Below 1 the sorption grows as the water empties: the
+        # twin's 1.2 * 0.01 * exp(-4.8) = 9.8757e-5 g.m-3 of the last row (23h30) sorbs
+        # (9.8757e-5) ^ -0.5 = 100.63 times as much as at 1 g.m-3, the front spans the top
+        # layer after 0.140625 * (1 + 100.63) = 14.3 days, and earlier rows late too:
+        # none is judged.
         props = ("table compounds\nSub\nend_table\n0.01 CofDifWatRef_Sub\n10 KomSed_Sub\n"
                  "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
                  "0 1000 0.1\nend_table\n")
-        cases = [("1", "1", "split_differs_first_day",
+        weak = props.replace("10 KomSed", "1 KomSed")
+        cases = [("1", "1", "split_differs_first_day", props,
                   "twin split: ConLiqWatLay_Sub at 01-Jan-2000-07h30"),
-                 ("1.5", "1e-4", "split_differs_first_day", None),
-                 ("0.5", "1", "split_differs_first_day", None),
-                 ("1.5", "1e-4", "split_differs", "twin split: ConLiqWatLay_Sub at "
-                                                  "02-Jan-2000-13h30"),
-                 ("0.5", "1", "split_differs", "twin split: ConLiqWatLay_Sub at "
-                                               "02-Jan-2000-13h30")]
-        for exponent, reference, scenario, expected in cases:
-            with self.subTest(exponent=exponent, scenario=scenario):
+                 ("1.5", "1e-4", "split_differs_first_day", props, None),
+                 ("0.5", "1", "split_differs_first_day", props, None),
+                 ("1.5", "1e-4", "split_differs", props, "twin split: ConLiqWatLay_Sub at "
+                                                         "02-Jan-2000-13h30"),
+                 ("0.5", "1", "split_differs", props, None),
+                 # KomSed 1, exponent 0.5: Kd 0.1 * c ^ -0.5, 1 L.kg-1 at the peak (06h45 as
+                 # linear). Judged at the larger value compared, the twin's 1.2 times
+                 # 0.01 * exp(-0.8) = 5.3920e-3 g.m-3 at 07h30 spans after
+                 # 0.140625 * (1 + 0.1 * 13.6184) = 0.33213 days (07h58): not yet; its
+                 # 4.8788e-3 at 08h30 after 0.140625 * (1 + 0.1 * 14.3167) = 0.34195 days
+                 # (08h12): judged, 0.2 * 4.0657e-3 apart, beyond 0.15 of that largest row.
+                 ("0.5", "1", "split_differs", weak, "twin split: ConLiqWatLay_Sub at "
+                                                     "01-Jan-2000-08h30, value 1: 0.00487884 "
+                                                     "against 0.0040657"),
+                 # A twin 19 % off in the 08h30 row alone, beyond 0.15 of the largest row
+                 # judged (4.4933e-3 at 07h30 under linear sorption, 4.0657e-3 at 08h30 below
+                 # an exponent of 1): found under linear sorption of a thick top layer, and
+                 # below 1, where the twin's 1.19 * 4.0657e-3 = 4.8382e-3 spans after
+                 # 0.140625 * (1 + 0.1 * 14.3767) = 0.34280 days (08h14).
+                 ("1", "1", "split_differs_once", props, "twin split: ConLiqWatLay_Sub at "
+                                                         "01-Jan-2000-08h30, value 1: "
+                                                         "0.00483818 against 0.0040657"),
+                 ("0.5", "1", "split_differs_once", weak, "twin split: ConLiqWatLay_Sub at "
+                                                          "01-Jan-2000-08h30, value 1: "
+                                                          "0.00483818 against 0.0040657"),
+                 # No reference concentration: no reach known, every row judged.
+                 ("0.5", "x", "split_differs", props, "twin split: ConLiqWatLay_Sub at "
+                                                      "01-Jan-2000-00h00")]
+        for exponent, reference, scenario, extra, expected in cases:
+            with self.subTest(exponent=exponent, scenario=scenario, extra=extra[40:55]):
                 verdict, note, _ = self.run_scenario(
-                    scenario, twins=["split"], extra=props,
+                    scenario, twins=["split"], extra=extra,
                     keywords={"ExpFreSed_Sub": exponent, "ConLiqRefSed_Sub": reference})
                 if expected is None:
                     self.assertIsNone(verdict, note)
@@ -224,6 +253,117 @@ class SweepTwins(StandInCase):
                 (Path(tmp) / "run1.ERR").write_text(error)
                 reason = twin_not_judged(kind, Path(tmp))
                 self.assertEqual(reason is None, judged, (kind, reason))
+
+    def ramp_runs(self, hourly_rows, daily_rows, pond=True):
+        """Two runs from 01-Jan-2000 over two days, hourly and daily input, whose .out hold
+        the rows given: {name: [24 values an hour of each day]} and {name: [a value a day]}."""
+        folders = []
+        for opt, rows in (("Hourly", hourly_rows), ("Daily", daily_rows)):
+            folder = Path(self.tmp.name) / opt
+            folder.mkdir()
+            lmx = ("%s OptInp\n01-Jan-2000 TimStart\n02-Jan-2000 TimEnd\n%s OptWaterSystemType\n"
+                   "table compounds\nSub\nOther\nend_table\ntable FraPrtDauWat (mol.mol-1)\n"
+                   "end_table\n" % (opt, "Pond" if pond else "WaterCourse"))
+            (folder / "run1.lmx").write_text(lmx)
+            (folder / "limnex.ok").write_text("")
+            lines = []
+            for name, values in rows.items():
+                for k, v in enumerate(values):
+                    date = ("%02d-Jan-2000-%02dh30" % (1 + k // 24, k % 24) if opt == "Hourly"
+                            else "%02d-Jan-2000-12h00" % (1 + k))
+                    lines.append("  0.0 %s %s %.6E" % (date, name, v))
+            (folder / "run1.out").write_text("\n".join(lines) + "\n")
+            folders.append(folder)
+        return folders
+
+    def test_daily_twin_ramps_the_first_shell_step_of_loading_files(self):
+        # A flux ramped from zero over a step, taken at the start of each of its water
+        # steps: (0 + 1/6 + ... + 5/6) / 6 = 5/12 of the rate in the first hour of six steps,
+        # (0 + 1 + ... + 143) / 144 ** 2 = 143/288 in the first day of 144 (daily input).
+        self.assertAlmostEqual(ramp_share(6), 5 / 12)
+        self.assertAlmostEqual(ramp_share(144), 143 / 288)
+        self.assertEqual(ramp_share(1), 0.0)
+        # 0.5 mg an hour: the hourly run takes in 23 5/12 hours of it on the first day,
+        # 0.0117083 g, and 0.012 g on the second; the daily run 0.012 * 143/288 = 0.0059583 g
+        # on the first day (seed 9906 case 0: 0.507709e-3 g an hour, 0.605020e-2 g on the
+        # first day of daily input), 0.012 g on the second. The first hour's steps are not
+        # known from a day's total: from none to half an hour of ramp, the daily run's first
+        # day lies between 0.0117083 / (23.5/24 / (143/288)) = 0.0059371 and
+        # 0.0117083 / (23/24 / (143/288)) = 0.0060662 g, judged within 2e-3 of 0.012.
+        hourly = [0.5e-3 * 5 / 12] + [0.5e-3] * 47
+        for first, second, found in ((0.0059583, 0.012, None),
+                                     (0.0060662 + 2.4e-5 - 1e-7, 0.012, None),
+                                     (0.0060662 + 2.4e-5 + 1e-6, 0.012, "value 1: 0.00609"),
+                                     (0.0059371 - 2.4e-5 - 1e-7, 0.012, "value 1: 0.00591"),
+                                     # The old premise: the same load on every day.
+                                     (0.0117083, 0.012, "value 1: 0.0117083"),
+                                     (0.0059583, 0.0125, "AmaDraWatLay_Sub, total of "
+                                      "02-Jan-2000, value 1: 0.0125 against 0.012")):
+            with self.subTest(first=first, second=second):
+                a, b = self.ramp_runs({"AmaDraWatLay_Sub": hourly},
+                                      {"AmaDraWatLay_Sub": [first, second]})
+                verdict = compare_lateral(a, b)
+                self.assertEqual(compare_lateral(b, a), verdict)  # either run may be the case
+                if found is None:
+                    self.assertIsNone(verdict)
+                else:
+                    self.assertIn(found, verdict or "")
+                for folder in (a, b):
+                    for path in folder.iterdir():
+                        path.unlink()
+                    folder.rmdir()
+
+    def test_daily_twin_leaves_the_water_of_a_ramped_load_unjudged_until_it_leaves(self):
+        # A pond fed Sub by a file keeps the first day's difference: Sub's concentrations
+        # are not judged, Other's (no file feeds it) are, 6 % off on the first day.
+        hourly = [0.5e-3 * 5 / 12] + [0.5e-3] * 47
+        for other, found in ((1.0, None), (1.06, "ConLiqWatLay_Other, mean of 01-Jan-2000")):
+            with self.subTest(other=other):
+                a, b = self.ramp_runs(
+                    {"AmaDraWatLay_Sub": hourly, "AmaDraWatLay_Other": [0.0] * 48,
+                     "ConLiqWatLay_Sub": [2.0] * 48, "ConLiqWatLay_Other": [1.0] * 48},
+                    {"AmaDraWatLay_Sub": [0.0059583, 0.012], "AmaDraWatLay_Other": [0.0, 0.0],
+                     "ConLiqWatLay_Sub": [1.0, 1.5], "ConLiqWatLay_Other": [other, 1.0]})
+                verdict = twin_verdict("daily", a, b)
+                if found is None:
+                    self.assertIsNone(verdict)
+                else:
+                    self.assertIn(found, verdict or "")
+                self.assertEqual(twin_notes("daily", a), "concentrations of Sub fed by loading "
+                                 "files not judged: the water keeps the first day's load")
+                for folder in (a, b):
+                    for path in folder.iterdir():
+                        path.unlink()
+                    folder.rmdir()
+        # A course of constant flow, 100 m run at 200 m.d-1: the first day's water has left
+        # half a day after its end.
+        course = ("01-Jan-2000 TimStart\nWaterCourse OptWaterSystemType\nConstant OptFloWat\n"
+                  "200 VelWatFlwBas\ntable WaterBody\nLen NumSeg\n(m) (-)\n100 4\nend_table\n")
+        self.assertEqual(clean_from(course).isoformat(), "2000-01-02T12:00:00")
+        self.assertEqual(clean_from(course.replace("200 Vel", "-50 Vel")).isoformat(),
+                         "2000-01-04T00:00:00")
+        for never in (course.replace("Constant", "Variable"), course.replace("200 Vel", "0 Vel"),
+                      course.replace("WaterCourse", "Pond")):
+            self.assertIsNone(clean_from(never))
+
+    def test_compounds_fed_by_loading_files(self):
+        # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
+        # Other is fed by none. Without the lateral terms in .out every compound counts where
+        # a loading file lies beside the input, none where none does.
+        folder = Path(self.tmp.name)
+        (folder / "run1.lmx").write_text(
+            "table compounds\nSub\nMet\nMetB\nOther\nend_table\n"
+            "table FraPrtDauWat (mol.mol-1)\n0.5 Met -> MetB\nend_table\n"
+            "table FraPrtDauSed (mol.mol-1)\n0.2 Sub -> Met\nend_table\n")
+        (folder / "run1.out").write_text(
+            "  0.0 01-Jan-2000-00h30 AmaDraWatLay_Sub 0.0 2.0E-03\n"
+            "  0.0 01-Jan-2000-00h30 AmaRnoWatLay_Other 0.0 0.0\n"
+            "  0.0 01-Jan-2000-00h30 ConLiqWatLay_Other 1.0 1.0\n")
+        self.assertEqual(fed_compounds(folder), {"Sub", "Met", "MetB"})
+        (folder / "run1.out").write_text("  0.0 01-Jan-2000-00h30 ConLiqWatLay_Other 1.0\n")
+        self.assertEqual(fed_compounds(folder), set())
+        (folder / "run1_4.k2l").write_text("")
+        self.assertEqual(fed_compounds(folder), {"Sub", "Met", "MetB", "Other"})
 
     def test_scaled_twin_to_the_printed_digits(self):
         # Seed 9806 case 25 under f11.6: the case prints 0.000003, its twin of loads times 10
