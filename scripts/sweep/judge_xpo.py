@@ -7,6 +7,7 @@ import datetime
 from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, table_rows, to_float
 from .judge_out import (out_concentrations, out_digits, positive_scheme, steps_per_day_at_most,
                         water_steps)
+from .judge_log import wanted_events
 from .judge_sum import check_twa_maxima
 
 
@@ -185,17 +186,22 @@ def flow_jumps(folder, start):
     return moments
 
 
-def loaded_steps(text, start):
-    """The moments (days since the start) of the loadings of table Loadings."""
-    loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
-    return [(m - start).total_seconds() / 86400 for m in loads if m is not None]
+def loaded_steps(folder, text, start):
+    """The moments (days since the start) at which the run applies its loadings: a drift at
+    the date of its row of table Loadings, a loading file's application at the date of its
+    record (drainage and soil leaching at 09:00 of its day); the rows of table Loadings
+    where the file's records are not known."""
+    events = wanted_events(folder, text)
+    loads = [row.split()[0] for row in table_rows(text, "Loadings")] if events is None else []
+    moments = [e[0] for e in events or []] + [parse_day(word) for word in loads]
+    return [(m - start).total_seconds() / 86400 for m in moments if m is not None]
 
 
 def hourly_brackets(times, values, loads, first=None):
     """Per step k (from times[k-1] to times[k], times[0] = 0 the start): the least and the
     most its integral of the concentration can be where the concentration moves monotonically
-    within it (None where a loading of table Loadings falls in it: the water may rise and wash
-    out within the step); step 1's own integral where known (first)."""
+    within it (None where a loading falls in it: the water may rise and wash out within the
+    step); step 1's own integral where known (first)."""
     brackets = [None]
     for k in range(1, len(times)):
         dt = times[k] - times[k - 1]
@@ -256,9 +262,9 @@ def check_twa(folder, text):
     start, run_end, step_delta = clock
     step = step_delta.total_seconds() / 86400
     initial = 1000 * (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0)
-    # A loading of table Loadings enters at once: within the step after it the water may rise
-    # far above both rows around it and be washed out again, by a path no file prints.
-    loads = loaded_steps(text, start) + flow_jumps(folder, start)
+    # A loading enters at once: within the step after it the water may rise far above both
+    # rows around it and be washed out again, by a path no file prints.
+    loads = loaded_steps(folder, text, start) + flow_jumps(folder, start)
     # The model's TWA is the change of its time integral since the start over the period: each
     # water step adds to an integral that a peak may have made large, and what a step adds
     # below half of its last digit is lost (a tiny concentration after a large peak reads 0).

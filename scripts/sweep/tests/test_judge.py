@@ -14,7 +14,7 @@ from sweep.judge_out import (check_files_read, check_out_amounts, check_out_curr
                              check_out_radiation, check_radiation_records, negative_in_results,
                              read_out, read_out_values, tem_records)
 from sweep.judge_xpo import (check_twa, check_twa_steps, flow_jumps, hourly_brackets,
-                             in_window)
+                             in_window, loaded_steps)
 from sweep.lmx import half, keyword_value, parse_day, printed, set_keyword, to_float
 
 
@@ -741,6 +741,49 @@ class TwaSteps(unittest.TestCase):
                         (3 * step, "01-Jan-2000-03h00", [0.0, 0.9e-9], lost)]
                 assert_finding(self, check_twa_steps(Path("run1_1.xpo"), times, brackets,
                                                      rows, targets, step), expected)
+
+
+class LoadedSteps(unittest.TestCase):
+    def test_loadings_at_the_moments_the_run_applies_them(self):
+        # A run from 01-Jan-2000 whose table Loadings dates its rows 05-Jan-2000. A drift
+        # applies at its row's date and hour (12h00: 0.5 d). A loading file's application
+        # applies at its record's date instead: drainage (1-Jan-2000, 3-Jan-2000) and soil
+        # leaching (02-Jan-2000) at 09:00 of that day, 0.375 d, 2.375 d and 1.375 d; run-off
+        # at its hour (1-Jan-2000-14h00: 14/24 d). Only as many rows apply as the file counts;
+        # the greenhouse applies none; a drainage file not found leaves the rows' dates.
+        rows = "table Loadings\n%s\nend_table\n"
+        drain = ("*   Compound : Sub\n#NumApp  2\n* No Date Mass\n#App 1 1-Jan-2000 0.8\n"
+                 "#App 2 3-Jan-2000 0.8\n01-Jan-2000-01h00 0.1 0\n")
+        runoff = ("*  Chemical: Sub\n#NumApp  1\n* No Date Mass\n#App 1 1-Jan-2000-14h00 0.8\n"
+                  "01-Jan-2000-01h00 0.1 0 0 0 0\n")
+        leaching = ("*  Number of substances:   1\n*  NumApp    1\n* No Date Mass Cover\n"
+                    "*  1 02-Jan-2000 1.5 0.3\n* Drain flux and concentration data for substance "
+                    "Sub\n")
+        row = "05-Jan-2000 L 12.5 0 100"
+        cases = [
+            ("DriftOnly", "01-Jan-2000-12h00 Drift 1 0 100", {}, [0.5]),
+            ("MACRO", "\n".join([row] * 3), {"soil_a.m2l": drain}, [0.375, 2.375]),
+            ("PRZM", row, {"soil_a.r2l": runoff}, [14 / 24]),
+            ("KORVA", row, {"run1_1.k2l": leaching}, [1.375]),
+            ("SORAM", "01-Jan-2000-12h00 Drift 1 0 100", {}, []),
+            ("MACRO", row, {}, [4.0])]
+        start = parse_day("01-Jan-2000")
+        for loa, table, files, expected in cases:
+            with self.subTest(loa=loa, files=list(files)):
+                with tempfile.TemporaryDirectory() as name:
+                    folder = Path(name)
+                    write(folder, files)
+                    soil = "table Soil\n%s\nend_table\n" % (list(files) or ["soil_a.m2l"])[0]
+                    text = "%s OptLoa\n%s%s" % (loa, soil, rows % table)
+                    found = loaded_steps(folder, text, start)
+                    self.assertEqual(len(found), len(expected), found)
+                    for a, b in zip(found, expected):
+                        self.assertAlmostEqual(a, b, places=9)
+                    # The hour the loading falls in, and no other, is left unjudged.
+                    grid = [k / 24 for k in range(121)]
+                    open_steps = [k for k, b in enumerate(hourly_brackets(
+                        grid, [1.0] * 121, found)) if b is None]
+                    self.assertEqual(open_steps, [0] + [round(e * 24) + 1 for e in expected])
 
 
 class WaterWindows(unittest.TestCase):
