@@ -254,12 +254,18 @@ class SweepTwins(StandInCase):
                 reason = twin_not_judged(kind, Path(tmp))
                 self.assertEqual(reason is None, judged, (kind, reason))
 
+    def assert_found(self, verdict, found):
+        if found is None:
+            self.assertIsNone(verdict)
+        else:
+            self.assertIn(found, verdict or "")
+
     def ramp_runs(self, hourly_rows, daily_rows, pond=True):
         """Two runs from 01-Jan-2000 over two days, hourly and daily input, whose .out hold
         the rows given: {name: [24 values an hour of each day]} and {name: [a value a day]}."""
-        folders = []
+        folders, base = [], Path(tempfile.mkdtemp(dir=self.tmp.name))
         for opt, rows in (("Hourly", hourly_rows), ("Daily", daily_rows)):
-            folder = Path(self.tmp.name) / opt
+            folder = base / opt
             folder.mkdir()
             lmx = ("%s OptInp\n01-Jan-2000 TimStart\n02-Jan-2000 TimEnd\n%s OptWaterSystemType\n"
                    "table compounds\nSub\nOther\nend_table\ntable FraPrtDauWat (mol.mol-1)\n"
@@ -304,37 +310,25 @@ class SweepTwins(StandInCase):
                                       {"AmaDraWatLay_Sub": [first, second]})
                 verdict = compare_lateral(a, b)
                 self.assertEqual(compare_lateral(b, a), verdict)  # either run may be the case
-                if found is None:
-                    self.assertIsNone(verdict)
-                else:
-                    self.assertIn(found, verdict or "")
-                for folder in (a, b):
-                    for path in folder.iterdir():
-                        path.unlink()
-                    folder.rmdir()
+                self.assert_found(verdict, found)
 
     def test_daily_twin_leaves_the_water_of_a_ramped_load_unjudged_until_it_leaves(self):
         # A pond fed Sub by a file keeps the first day's difference: Sub's concentrations
         # are not judged, Other's (no file feeds it) are, 6 % off on the first day.
         hourly = [0.5e-3 * 5 / 12] + [0.5e-3] * 47
-        for other, found in ((1.0, None), (1.06, "ConLiqWatLay_Other, mean of 01-Jan-2000")):
-            with self.subTest(other=other):
+        for other, first, found in ((1.0, 0.0059583, None),
+                                    (1.06, 0.0059583, "ConLiqWatLay_Other, mean of 01-Jan-2000"),
+                                    (1.0, 0.0117083, "AmaDraWatLay_Sub, total of 01-Jan-2000")):
+            with self.subTest(other=other, first=first):
                 a, b = self.ramp_runs(
                     {"AmaDraWatLay_Sub": hourly, "AmaDraWatLay_Other": [0.0] * 48,
                      "ConLiqWatLay_Sub": [2.0] * 48, "ConLiqWatLay_Other": [1.0] * 48},
-                    {"AmaDraWatLay_Sub": [0.0059583, 0.012], "AmaDraWatLay_Other": [0.0, 0.0],
+                    {"AmaDraWatLay_Sub": [first, 0.012], "AmaDraWatLay_Other": [0.0, 0.0],
                      "ConLiqWatLay_Sub": [1.0, 1.5], "ConLiqWatLay_Other": [other, 1.0]})
                 verdict = twin_verdict("daily", a, b)
-                if found is None:
-                    self.assertIsNone(verdict)
-                else:
-                    self.assertIn(found, verdict or "")
+                self.assert_found(verdict, found)
                 self.assertEqual(twin_notes("daily", a), "concentrations of Sub fed by loading "
                                  "files not judged: the water keeps the first day's load")
-                for folder in (a, b):
-                    for path in folder.iterdir():
-                        path.unlink()
-                    folder.rmdir()
         # A course of constant flow, 100 m run at 200 m.d-1: the first day's water has left
         # half a day after its end.
         course = ("01-Jan-2000 TimStart\nWaterCourse OptWaterSystemType\nConstant OptFloWat\n"
@@ -345,6 +339,32 @@ class SweepTwins(StandInCase):
         for never in (course.replace("Constant", "Variable"), course.replace("200 Vel", "0 Vel"),
                       course.replace("WaterCourse", "Pond")):
             self.assertIsNone(clean_from(never))
+
+    def test_daily_twin_judges_the_twas_of_a_ramped_load_once_the_water_has_left(self):
+        # TWAs of a day: Sub's (fed by a file) in a pond never, in a course of 100 m run at
+        # 200 m.d-1 those whose day begins from 02-Jan-2000-12h00 on (a day and half a day
+        # after the start); Other's (no file feeds it) always.
+        head = ("*Time     Date              ConWatTgt       TWA-1d\n")
+        course = ("WaterCourse OptWaterSystemType\nConstant OptFloWat\n200 VelWatFlwBas\n"
+                  "table WaterBody\nLen NumSeg\n(m) (-)\n100 4\nend_table\n")
+        hourly = [0.5e-3 * 5 / 12] + [0.5e-3] * 47
+        cases = [(True, "run1_1.xpo", "02-Jan-2000-00h00", None),
+                 (True, "run1_2.xpo", "02-Jan-2000-00h00", "run1_2.xpo at 02-Jan-2000-00h00"),
+                 (False, "run1_1.xpo", "03-Jan-2000-11h00", None),
+                 (False, "run1_1.xpo", "03-Jan-2000-12h00", "run1_1.xpo at 03-Jan-2000-12h00")]
+        for pond, name, date, found in cases:
+            with self.subTest(pond=pond, name=name, date=date):
+                a, b = self.ramp_runs({"AmaDraWatLay_Sub": hourly, "AmaDraWatLay_Other": [0.0] * 48},
+                                      {"AmaDraWatLay_Sub": [0.0059583, 0.012],
+                                       "AmaDraWatLay_Other": [0.0, 0.0]}, pond)
+                for folder, twa in ((a, 1.0), (b, 2.0)):
+                    lmx = (folder / "run1.lmx").read_text() + (
+                        "table Targets\nT1 1 01-Jan 31-Dec\nend_table\n") + (
+                        "" if pond else course)
+                    (folder / "run1.lmx").write_text(lmx)
+                    (folder / name).write_text(head + "1.0 %s 1.0 %.4E\n" % (date, twa))
+                verdict = twin_verdict("daily", a, b)
+                self.assert_found(verdict, found)
 
     def test_compounds_fed_by_loading_files(self):
         # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
