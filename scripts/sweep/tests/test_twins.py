@@ -1,13 +1,15 @@
 """Twins of a case that must agree with it."""
 
+import datetime
 import math
 import tempfile
 from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import (compare_out, daily_files, day_means, reach_in_sediment,
-                         twin_not_judged, twin_notes, twin_verdict)
+from sweep.twins import (compare_out, daily_files, day_means, judged_once_spanned,
+                         reach_in_sediment, top_layer_spanned, twin_not_judged, twin_notes,
+                         twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
 
 
@@ -201,6 +203,26 @@ class SweepTwins(StandInCase):
         self.assertIsNone(verdict, note)
         self.assertIn("its concentrations not judged: the substance reaches 0.0309 m into the "
                       "sediment, the top layer is 0.025 m", note)
+
+    def test_split_twin_of_a_tail_whose_front_never_spans_the_top_layer(self):
+        # ExpFreSed 0.1 below the floor of 1e-15 g.m-3: Kd = 10 * 0.1 * (1e-15 / 1) ^ -0.9
+        # = 3.2e13 L.kg-1, a reach of sqrt(0.01 / (1 + 3.2e13)) = 1.8e-8 m in a day, and
+        # (0.0375 / 1.8e-8) ^ 2 = 4.4e12 days to span the top layer: past every date, so
+        # the row is not judged (no failure of the judge).
+        folder = Path(self.tmp.name)
+        (folder / "run1.lmx").write_text(
+            "01-Jan-2000 TimStart\ntable compounds\nSub\nend_table\n0.01 CofDifWatRef_Sub\n"
+            "10 KomSed_Sub\n0.1 ExpFreSed_Sub\n1 ConLiqRefSed_Sub\n"
+            "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+            "0 1000 0.1\nend_table\ntable SedimentProfile\nThiHor NumLay\n(m)\n0.025 1\n"
+            "end_table\n")
+        (folder / "run1.out").write_text("  0.0 01-Jan-2000-00h30 ConLiqWatLay_Sub 1.0\n")
+        self.assertEqual(top_layer_spanned(folder)("Sub", 1e-20), datetime.datetime.max)
+        self.assertFalse(judged_once_spanned(folder)("01-Jan-2000-12h00", "ConLiqWatLay_Sub",
+                                                     1e-20, 1e-20))
+        # At the peak, Kd 1: spanned after 0.0375 ^ 2 * 2 / 0.01 = 0.28125 days (06h45).
+        self.assertEqual(top_layer_spanned(folder)("Sub", 1.0),
+                         datetime.datetime(2000, 1, 1, 6, 45))
 
     def test_daily_twin_holds_the_same_rates(self):
         q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
