@@ -67,9 +67,12 @@ times). A case fails when
     mirrored end to end (the segments' concentrations mirrored), or under the other input
     step (daily for hourly and back) where every discharge and load is constant and no
     loading event falls in the run (the files hold the same rates; the day means of .out and
-    the whole-day TWAs of .xpo at the ends of days within 5 %; a twin whose longer fixed
-    daily steps end in a negative concentration is noted, not judged, and so is a split twin
-    whose thinner layers stop with step advice under the case's steps),
+    the whole-day TWAs of .xpo at the ends of days within 5 %; the loading files' lateral
+    entries day by day as each mass flux ramps from zero over the first shell step, an hour
+    or a day, and the concentrations of the compounds they feed only once the water has
+    left, never in a pond; a twin whose longer fixed daily steps end in a negative
+    concentration is noted, not judged, and so is a split twin whose thinner layers stop
+    with step advice under the case's steps),
   - it stops with a message that names no input of the run (a keyword or table of its .lmx,
     or one of its files), or says of a keyword or table column that it must lie in a range
     its value lies in, or advises a step no shorter than the one it has, or advice that

@@ -297,7 +297,10 @@ def top_layer_spanned(folder):
         one_day = reach(1.0, {compound: c})
         if not one_day:
             return None
-        return start + datetime.timedelta(days=(TOP_LAYER_REACHES * top / one_day) ** 2)
+        try:
+            return start + datetime.timedelta(days=(TOP_LAYER_REACHES * top / one_day) ** 2)
+        except OverflowError:  # (a tail sorbed so strongly that its front never gets there)
+            return datetime.datetime.max
     return spanned
 
 

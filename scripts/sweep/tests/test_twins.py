@@ -1,13 +1,15 @@
 """Twins of a case that must agree with it."""
 
+import datetime
 import math
 import tempfile
 from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import (compare_out, daily_files, day_means, reach_in_sediment,
-                         twin_not_judged, twin_notes, twin_verdict)
+from sweep.twins import (compare_out, daily_files, day_means, judged_once_spanned,
+                         reach_in_sediment, top_layer_spanned, twin_not_judged, twin_notes,
+                         twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
 
 
@@ -202,6 +204,26 @@ class SweepTwins(StandInCase):
         self.assertIn("its concentrations not judged: the substance reaches 0.0309 m into the "
                       "sediment, the top layer is 0.025 m", note)
 
+    def test_split_twin_of_a_tail_whose_front_never_spans_the_top_layer(self):
+        # ExpFreSed 0.1 below the floor of 1e-15 g.m-3: Kd = 10 * 0.1 * (1e-15 / 1) ^ -0.9
+        # = 3.2e13 L.kg-1, a reach of sqrt(0.01 / (1 + 3.2e13)) = 1.8e-8 m in a day, and
+        # (0.0375 / 1.8e-8) ^ 2 = 4.4e12 days to span the top layer: past every date, so
+        # the row is not judged (no failure of the judge).
+        folder = Path(self.tmp.name)
+        (folder / "run1.lmx").write_text(
+            "01-Jan-2000 TimStart\ntable compounds\nSub\nend_table\n0.01 CofDifWatRef_Sub\n"
+            "10 KomSed_Sub\n0.1 ExpFreSed_Sub\n1 ConLiqRefSed_Sub\n"
+            "table interpolate SedimentProperties\nz Rho CntOm\n(kg.m-3) (kg.kg-1)\n"
+            "0 1000 0.1\nend_table\ntable SedimentProfile\nThiHor NumLay\n(m)\n0.025 1\n"
+            "end_table\n")
+        (folder / "run1.out").write_text("  0.0 01-Jan-2000-00h30 ConLiqWatLay_Sub 1.0\n")
+        self.assertEqual(top_layer_spanned(folder)("Sub", 1e-20), datetime.datetime.max)
+        self.assertFalse(judged_once_spanned(folder)("01-Jan-2000-12h00", "ConLiqWatLay_Sub",
+                                                     1e-20, 1e-20))
+        # At the peak, Kd 1: spanned after 0.0375 ^ 2 * 2 / 0.01 = 0.28125 days (06h45).
+        self.assertEqual(top_layer_spanned(folder)("Sub", 1.0),
+                         datetime.datetime(2000, 1, 1, 6, 45))
+
     def test_daily_twin_holds_the_same_rates(self):
         q2l = ("* Emission\n*  Substance name:  Sub\n" + "".join(
             "%.4f %02d-Jan-2000-%02dh00 0.002 0.05\n" % ((h + 1) / 24, 1 + (h + 1) // 24,
@@ -254,12 +276,18 @@ class SweepTwins(StandInCase):
                 reason = twin_not_judged(kind, Path(tmp))
                 self.assertEqual(reason is None, judged, (kind, reason))
 
+    def assert_found(self, verdict, found):
+        if found is None:
+            self.assertIsNone(verdict)
+        else:
+            self.assertIn(found, verdict or "")
+
     def ramp_runs(self, hourly_rows, daily_rows, pond=True):
         """Two runs from 01-Jan-2000 over two days, hourly and daily input, whose .out hold
         the rows given: {name: [24 values an hour of each day]} and {name: [a value a day]}."""
-        folders = []
+        folders, base = [], Path(tempfile.mkdtemp(dir=self.tmp.name))
         for opt, rows in (("Hourly", hourly_rows), ("Daily", daily_rows)):
-            folder = Path(self.tmp.name) / opt
+            folder = base / opt
             folder.mkdir()
             lmx = ("%s OptInp\n01-Jan-2000 TimStart\n02-Jan-2000 TimEnd\n%s OptWaterSystemType\n"
                    "table compounds\nSub\nOther\nend_table\ntable FraPrtDauWat (mol.mol-1)\n"
@@ -304,37 +332,25 @@ class SweepTwins(StandInCase):
                                       {"AmaDraWatLay_Sub": [first, second]})
                 verdict = compare_lateral(a, b)
                 self.assertEqual(compare_lateral(b, a), verdict)  # either run may be the case
-                if found is None:
-                    self.assertIsNone(verdict)
-                else:
-                    self.assertIn(found, verdict or "")
-                for folder in (a, b):
-                    for path in folder.iterdir():
-                        path.unlink()
-                    folder.rmdir()
+                self.assert_found(verdict, found)
 
     def test_daily_twin_leaves_the_water_of_a_ramped_load_unjudged_until_it_leaves(self):
         # A pond fed Sub by a file keeps the first day's difference: Sub's concentrations
         # are not judged, Other's (no file feeds it) are, 6 % off on the first day.
         hourly = [0.5e-3 * 5 / 12] + [0.5e-3] * 47
-        for other, found in ((1.0, None), (1.06, "ConLiqWatLay_Other, mean of 01-Jan-2000")):
-            with self.subTest(other=other):
+        for other, first, found in ((1.0, 0.0059583, None),
+                                    (1.06, 0.0059583, "ConLiqWatLay_Other, mean of 01-Jan-2000"),
+                                    (1.0, 0.0117083, "AmaDraWatLay_Sub, total of 01-Jan-2000")):
+            with self.subTest(other=other, first=first):
                 a, b = self.ramp_runs(
                     {"AmaDraWatLay_Sub": hourly, "AmaDraWatLay_Other": [0.0] * 48,
                      "ConLiqWatLay_Sub": [2.0] * 48, "ConLiqWatLay_Other": [1.0] * 48},
-                    {"AmaDraWatLay_Sub": [0.0059583, 0.012], "AmaDraWatLay_Other": [0.0, 0.0],
+                    {"AmaDraWatLay_Sub": [first, 0.012], "AmaDraWatLay_Other": [0.0, 0.0],
                      "ConLiqWatLay_Sub": [1.0, 1.5], "ConLiqWatLay_Other": [other, 1.0]})
                 verdict = twin_verdict("daily", a, b)
-                if found is None:
-                    self.assertIsNone(verdict)
-                else:
-                    self.assertIn(found, verdict or "")
+                self.assert_found(verdict, found)
                 self.assertEqual(twin_notes("daily", a), "concentrations of Sub fed by loading "
                                  "files not judged: the water keeps the first day's load")
-                for folder in (a, b):
-                    for path in folder.iterdir():
-                        path.unlink()
-                    folder.rmdir()
         # A course of constant flow, 100 m run at 200 m.d-1: the first day's water has left
         # half a day after its end.
         course = ("01-Jan-2000 TimStart\nWaterCourse OptWaterSystemType\nConstant OptFloWat\n"
@@ -345,6 +361,32 @@ class SweepTwins(StandInCase):
         for never in (course.replace("Constant", "Variable"), course.replace("200 Vel", "0 Vel"),
                       course.replace("WaterCourse", "Pond")):
             self.assertIsNone(clean_from(never))
+
+    def test_daily_twin_judges_the_twas_of_a_ramped_load_once_the_water_has_left(self):
+        # TWAs of a day: Sub's (fed by a file) in a pond never, in a course of 100 m run at
+        # 200 m.d-1 those whose day begins from 02-Jan-2000-12h00 on (a day and half a day
+        # after the start); Other's (no file feeds it) always.
+        head = ("*Time     Date              ConWatTgt       TWA-1d\n")
+        course = ("WaterCourse OptWaterSystemType\nConstant OptFloWat\n200 VelWatFlwBas\n"
+                  "table WaterBody\nLen NumSeg\n(m) (-)\n100 4\nend_table\n")
+        hourly = [0.5e-3 * 5 / 12] + [0.5e-3] * 47
+        cases = [(True, "run1_1.xpo", "02-Jan-2000-00h00", None),
+                 (True, "run1_2.xpo", "02-Jan-2000-00h00", "run1_2.xpo at 02-Jan-2000-00h00"),
+                 (False, "run1_1.xpo", "03-Jan-2000-11h00", None),
+                 (False, "run1_1.xpo", "03-Jan-2000-12h00", "run1_1.xpo at 03-Jan-2000-12h00")]
+        for pond, name, date, found in cases:
+            with self.subTest(pond=pond, name=name, date=date):
+                a, b = self.ramp_runs({"AmaDraWatLay_Sub": hourly, "AmaDraWatLay_Other": [0.0] * 48},
+                                      {"AmaDraWatLay_Sub": [0.0059583, 0.012],
+                                       "AmaDraWatLay_Other": [0.0, 0.0]}, pond)
+                for folder, twa in ((a, 1.0), (b, 2.0)):
+                    lmx = (folder / "run1.lmx").read_text() + (
+                        "table Targets\nT1 1 01-Jan 31-Dec\nend_table\n") + (
+                        "" if pond else course)
+                    (folder / "run1.lmx").write_text(lmx)
+                    (folder / name).write_text(head + "1.0 %s 1.0 %.4E\n" % (date, twa))
+                verdict = twin_verdict("daily", a, b)
+                self.assert_found(verdict, found)
 
     def test_compounds_fed_by_loading_files(self):
         # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
