@@ -5,7 +5,7 @@ import datetime
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
-from .lmx import RUN_ID, half, keyword_value, parse_day, read, table_rows, to_float
+from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
 from .judge_out import out_concentrations
 
 
@@ -338,12 +338,19 @@ def percentile_rows(folder):
         if part == "ranks" and len(words) >= 5 and words[0].isdigit():
             current["ranks"].append((int(words[0]), words[2], " ".join(words[3:-1]), words[-1]))
         elif part == "periods" and len(words) >= 3 and words[0].isdigit():
-            current["periods"].append((int(words[0]), words[1], " ".join(words[2:])))
+            # A pond's row (Marela) prints the peak and, after it, the system's total at it.
+            current["periods"].append((int(words[0]), words[1], words[2]))
     return found
 
 
 def number_of(text):
-    return 0.0 if text.startswith("<") else to_float(text)
+    return 0.0 if text.startswith("<") else printed(text)
+
+
+def same_printed(a, b):
+    """Whether two printed values may be the same number: within the half units of the last
+    digits both were printed with (a peak of 2446.999 ranked as 2447.0)."""
+    return a is not None and b is not None and abs(a - b) <= 1.01 * (half(a) + half(b)) + 1e-12
 
 
 def check_percentiles(folder, text):
@@ -383,19 +390,32 @@ def check_percentiles(folder, text):
             return "%s: the ranked peaks %s are not in ascending order" % (
                 name, " ".join(r[2] for r in ranks))
         pool = sorted((number_of(v), str(parse_day(d).year)) for _, d, v in periods)
-        if sorted(zip(values, (r[3] for r in ranks))) != pool and [
-                v for v, _ in pool] != values:
+        # Ranked as the periods' peaks, each to the digits of both prints; equal peaks may
+        # carry each other's year.
+        if None in (v for v, _ in pool) or not all(same_printed(v, p) and (
+                year == y or any(same_printed(v, q) for q, z in pool if z == year))
+                for (v, year), (p, y) in zip(zip(values, (r[3] for r in ranks)), pool)):
             return "%s: the ranked peaks %s are not those of the periods" % (
                 name, " ".join("%s (%s)" % (r[2], r[3]) for r in ranks))
         for k, rank in enumerate(ranks, 1):
             if abs((to_float(rank[1]) or -1) - (k - 0.5) / n * 100) > 0.0051:
                 return "%s: rank %d has the percentile %s of %d" % (name, k, rank[1], n)
+        if program == "Marela":
+            # A pond's result is written in the project summary only; its peaks have more
+            # digits in the periods' rows than in the ranking.
+            expected = percentile_value([v for v, _ in pool], target, program)
+            printed_result = number_of(block["summary"] or "")
+            if printed_result is None or abs(printed_result - expected) > 1e-3 * abs(
+                    expected) + 1.01 * half(printed_result) + 1e-6:
+                return "%s: the project summary prints %s; the ranked peaks give %.6g" % (
+                    name, block["summary"], expected)
+            continue
         result = block["result"]
         if result is None or program not in ("SORAM", "VELMOR"):
             continue
         expected = percentile_value(values, target, program)
-        printed = number_of(result)
-        if printed is None or abs(printed - expected) > 1e-3 * abs(expected) + 1e-6 and not (
+        shown = number_of(result)
+        if shown is None or abs(shown - expected) > 1e-3 * abs(expected) + 1e-6 and not (
                 expected < 1e-6 and result.startswith("<")):
             return "%s: the result is %s; the ranked peaks give %.4g" % (name, result,
                                                                          expected)
@@ -406,13 +426,20 @@ def check_percentiles(folder, text):
 
 
 def percentile_value(values, target, program):
-    """The peak at TargetPercentile of the ranked peaks: the closest rank's (VELMOR), or
-    linear between the ranks around it, the lowest and highest peaks outside them (SORAM)."""
+    """The peak at TargetPercentile of the ranked peaks: the closest rank's (VELMOR), linear
+    through the closest rank and the one above it, beyond them too, the highest rank's own
+    (Marela), or linear between the ranks around it, the lowest and highest peaks outside
+    them (SORAM)."""
     n = len(values)
     percent = [(k - 0.5) / n * 100 for k in range(1, n + 1)]
-    if program == "VELMOR":
+    if program in ("VELMOR", "Marela"):
         closest = max(k for k in range(n) if abs(percent[k] - target) <= 50.0 / n + 1e-9)
-        return values[closest]
+        if program == "VELMOR" or closest == n - 1:
+            return values[closest]
+        k = closest
+        found = values[k] + (values[k + 1] - values[k]) * (target - percent[k]) / (
+            percent[k + 1] - percent[k])
+        return found if found >= 1e-25 else 0.0
     if target <= percent[0] + 1e-9:
         return values[0]
     if target >= percent[-1] - 1e-9:

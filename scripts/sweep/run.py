@@ -246,12 +246,17 @@ def run_case(exe, case, timeout, findings):
                 if follows:
                     note += "; twin %s after %s" % (kind, follows)
                 reason = "time-out" if completed is None else twin_not_judged(kind, twin)
+                base = folder
+                if not reason and follows:
+                    base, reason = case_at_twin_steps(exe, folder, twin,
+                                                      Path(tmp) / ("steps_" + kind), timeout)
                 if reason:
                     note += "; twin %s not judged: %s" % (kind, reason)
                     continue
-                verdict = twin_verdict(kind, folder, twin)
+                verdict = twin_verdict(kind, base, twin)
                 if verdict:
-                    note = "twin in folder twin_%s" % kind
+                    note = "twin in folder twin_%s" % kind + (
+                        ", against the case under its steps" if base != folder else "")
                     twin_copy = folder / ("twin_" + kind)
                     shutil.copytree(twin, twin_copy)
                     for path in twin.iterdir():
@@ -296,6 +301,24 @@ def run_twin(exe, twin, timeout):
         follows.append(note)
         (twin / (RUN_ID + ".lmx")).write_text(changed)
     return completed, " / ".join(follows)
+
+
+def case_at_twin_steps(exe, folder, twin, where, timeout):
+    """The case again under the steps its twin took on advice of its own (the case's steps
+    were too long for the twin's thinner layers), so that the two differ in what the twin
+    changes alone: (its folder, None), or (None, why it cannot stand beside the twin). Seed
+    10003 case 21: the hour after a drift prints 0.742 g.m-3 at steps of 15 s and 0.916 at
+    the twin's 3 s, split or not."""
+    shutil.copytree(folder, where)
+    (where / (RUN_ID + ".lmx")).write_text(
+        twin_input(read(twin / (RUN_ID + ".lmx")), read(folder / (RUN_ID + ".lmx"))))
+    completed, _, _ = run_folder(exe, where, timeout)
+    if completed is None:
+        return None, "the case under its steps times out"
+    if not (where / "limnex.ok").exists():
+        return None, "the case under its steps stops: " + classify(read(where / (RUN_ID +
+                                                                                 ".ERR")))
+    return where, None
 
 
 def twin_input(as_run, twin_text):

@@ -136,8 +136,13 @@ STAND_IN = textwrap.dedent("""\
                     row["AmaWatLayInSed_Sub"] = 0.0001 * scale
             for name, v in row.items():
                 values = v if isinstance(v, list) else [v]
+                if scenario in ("step_matters", "step_matters_split_differs") and \
+                        name.startswith("Con") and step <= 75:
+                    # The hour after a drift prints more at shorter steps, split or not.
+                    values = [x * 1.2 for x in values]
                 if split and name.startswith("Con"):
-                    values = [x * (1.2 if scenario == "split_differs" or
+                    values = [x * (1.2 if scenario in ("split_differs",
+                                                       "step_matters_split_differs") or
                                     scenario == "split_differs_first_day" and k <= 24
                                     else 1.19 if scenario == "split_differs_once" and k == 9
                                     else 1.0) for x in values]
@@ -176,7 +181,7 @@ STAND_IN = textwrap.dedent("""\
         if value("OptHyd") == "OnLine":
             open("run1.hyd", "w").write("")
         complete()
-    elif scenario == "split_needs_step":
+    elif scenario in ("split_needs_step", "step_matters", "step_matters_split_differs"):
         if split and step > 75:
             err("Negative concentration of compound encountered in sediment layer   1\\n" + advice)
         else:

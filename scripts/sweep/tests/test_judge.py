@@ -819,3 +819,54 @@ class WaterWindows(unittest.TestCase):
                     write(folder, {"run1.lmx": text % step, "run1.sum": summary,
                                    "run1.out": out})
                     assert_finding(self, check_exposure_block(folder, text % step), expected)
+
+
+class PondPercentiles(unittest.TestCase):
+    """A pond's (Marela) percentile block: its periods' rows print the peak with three decimals
+    and the system's total after it; the ranking prints four significant digits; the result
+    stands only in the project summary."""
+
+    SUM = """* Concentration summary per summary period:
+* --------------------------------------------------------------
+
+* Rank             Identifier  Percent ConLiqWatLayTgt      Year
+*  (-)                             (%)          (ug/L)
+*
+     1          ConWatLay_Sub    25.00          {r1}      2012
+     2          ConWatLay_Sub    75.00          2447.0      2011
+
+* Percentile summary for substance Sub
+* --------------------------------------------------------------------------------
+   1     30-Dec-2011                               2446.999                   2456.1064769
+   2     01-Jan-2012                               2336.662                   2358.5066271
+
+* End of LIMNEX REPORT: Target percentiles water layer
+* LIMNEX REPORT: Project_Summary
+* Result_Sub            {result}  ug/L
+"""
+
+    def judge(self, target, r1="2336.7", result="2281.8"):
+        from sweep.judge_sum import check_percentiles
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = Path(tmp)
+            (folder / "run1.sum").write_text(self.SUM.format(r1=r1, result=result))
+            text = ("Marela CallingProgram\n30-Dec-2011 TimStart\n01-Jan-2012 TimEnd\n"
+                    "%s TargetPercentile\nHour OptDelTimPrn\n" % target)
+            return check_percentiles(folder, text)
+
+    def test_pond_percentiles(self):
+        # Worked by hand: ranks 25 % and 75 %; at 0.1232 % the closest rank is 1 (|25 -
+        # 0.1232| <= 50 / 2), through ranks 1 and 2: 2336.662 + 110.337 x (0.1232 - 25) / 50
+        # = 2281.765; at 90 % the closest is rank 2, the highest, whose peak stands: 2446.999.
+        cases = [(0.1232, "2336.7", "2281.8", None),
+                 (90, "2336.7", "2447.0", None),
+                 (0.1232, "2337.7", "2281.8", "are not those of the periods"),
+                 (0.1232, "2336.7", "2290.0", "the project summary prints 2290.0"),
+                 (90, "2336.7", "2336.7", "the project summary prints 2336.7")]
+        for target, r1, result, expected in cases:
+            with self.subTest(target=target, r1=r1, result=result):
+                verdict = self.judge(target, r1, result)
+                if expected is None:
+                    self.assertIsNone(verdict)
+                else:
+                    self.assertIn(expected, verdict or "")

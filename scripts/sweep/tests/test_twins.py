@@ -48,6 +48,13 @@ class SweepTwins(StandInCase):
         verdict, note, _ = self.run_scenario("split_needs_step", twins=["split"])
         self.assertIsNone(verdict, note)
         self.assertEqual(note, "completed; twin split after TimStpWat 75; twin split agrees")
+        # Where the case's values go with the step, the twin stands beside the case under
+        # the twin's steps: the two then differ in the layers alone.
+        verdict, note, _ = self.run_scenario("step_matters", twins=["split"])
+        self.assertIsNone(verdict, note)
+        verdict, note, _ = self.run_scenario("step_matters_split_differs", twins=["split"])
+        self.assertTrue(verdict and verdict.startswith("twin split: ConLiqWatLay_Sub"), verdict)
+        self.assertIn("against the case under its steps", note)
         # Where no step helps (daily input fixes it) the model asks for thicker layers: the
         # twin says nothing of the case.
         verdict, note, _ = self.run_scenario("split_too_thin", twins=["split"])
