@@ -23,7 +23,8 @@ from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_ba
                         check_percentiles,
                         check_report_echo, check_volumes)
 from .judge_xpo import check_stagnant, check_twa, check_xpo_concentrations, check_xpo_rows
-from .twins import twin_not_judged, twin_verdict, twins_of, unresolved_top_layer
+from .twins import (twin_not_judged, twin_notes, twin_verdict, twins_of,
+                    unresolved_top_layer)
 
 
 # A Calc run takes far more water steps than the steps of the input beyond this factor.
@@ -266,6 +267,9 @@ def run_case(exe, case, timeout, findings):
                     unresolved = kind == "split" and unresolved_top_layer(folder)
                     note += ("; twin split adds no warning, its concentrations not judged: " +
                              unresolved) if unresolved else "; twin %s agrees" % kind
+                    left = twin_notes(kind, base)
+                    if left:
+                        note += " (%s)" % left
         if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
             verdict, note = None, "completed; known fault: %s" % verdict
         if verdict:
