@@ -274,6 +274,7 @@ class HYDROLOGY {
     void setLateralDischarges();
     void routeZentroCourse(bool hourlyLateral);
     void routeCourseDischarges(bool hourlyLateral);
+    void updateCourseVelocities();
     // Constant flow: the input velocity at every segment and boundary, times its area.
     void setConstantDischarge();
     double segValue(WATERLAYERPROPERTY& p, int i);

@@ -205,6 +205,8 @@ void HYDROLOGY::initialiseZentroCourse() {
         setSeg(wl.DEPWATOLD, i, DEPWATREPCHAUPS());
     }
     routeZentroCourse(false);
+    // The start row of a hydrology-only run prints it before any sub-step.
+    updateCourseVelocities();
 }
 
 // The weir-controlled course of VELMOR and SORAM: every segment at the depth at the weir.
@@ -275,7 +277,6 @@ void HYDROLOGY::stepCrestPond() {
 }
 
 void HYDROLOGY::stepWaterCourse() {
-    const int N = wlm().GETNUMSEG();
     setLateralDischarges();
     switch (callingProgram(m_)) {
         case Velmor:
@@ -288,8 +289,14 @@ void HYDROLOGY::stepWaterCourse() {
         default:
             break;
     }
-    if (N < 1) return;
+    updateCourseVelocities();
+}
+
+// Each segment's velocity: the discharge across its downstream boundary over its area.
+void HYDROLOGY::updateCourseVelocities() {
     const WATERLAYER& w = wlm();
+    const int N = w.GETNUMSEG();
+    if (N < 1) return;
     const double* q = w.CELLS(wl.QBOU);
     const double* a = w.CELLS(wl.CROSECAREA);
     double* v = w.CELLS(wl.VELWATFLW);

@@ -891,6 +891,31 @@ TEST(Hydrology, ZentroCourseOf97SegmentsWritesARecordOnOneLine) {
     EXPECT_NEAR(replay.hydrology.QBOUNEW(97), 0.01, 1e-12);
 }
 
+// The start row of a hydrology-only run prints the velocity of the starting discharge, as
+// every later row does: QBasWatCrsInp 864 m3.d-1 = 0.01 m3.s-1 through the trapezium of
+// WidWatSys 1 m and SloSidWatSys 1 at the course's depth h, area h + h^2.
+TEST(Hydrology, ZentroCourseStartsAtTheVelocityOfItsDischarge) {
+    TempFolder dir;
+    std::string input = zentroCourse("Only", "1") + "Yes print_VelWatFlw\n";
+    input.replace(input.find("None OptOutputDistances"), 4, "All");
+    WaterBodyRun run(input);
+    run.hydrologyPhase();
+    const double h = run.hydrology.DEPWATREPCHAUPS();  // steady: the depth of every sub-step
+    ASSERT_GT(h, 0.0);
+    const double expected = 0.01 / (h + h * h) * 86400.0;  // m.d-1
+    const auto out = run.out();
+    const auto start = std::find_if(out.begin(), out.end(), [](const std::string& l) {
+        return l[0] != '*' && l.find(" VelWatFlw ") != std::string::npos;
+    });
+    ASSERT_NE(start, out.end());
+    std::istringstream row(*start);
+    std::string time, date, name;
+    double printed = -1.0;
+    row >> time >> date >> name >> printed;
+    EXPECT_EQ(time, "0.000") << *start;
+    EXPECT_NEAR(printed, expected, 1e-4 * expected) << *start;
+}
+
 }  // namespace
 }  // namespace limnex::test
 
