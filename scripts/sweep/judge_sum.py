@@ -5,8 +5,9 @@ import datetime
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
-from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
-from .judge_out import out_concentrations
+from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
+                  to_float)
+from .judge_out import out_concentrations, read_out
 
 
 def sum_twa_rows(folder):
@@ -455,6 +456,8 @@ def check_yearly_peaks(folder, text, periods, years, index):
     defines the window), where it prints every hour (the step that ends at midnight on
     1 January may count for either year)."""
     compounds = [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
+    if keyword_value(text, "CallingProgram") == "Marela":
+        return check_pond_peaks(folder, text, periods, years, compounds, index)
     if index >= len(compounds) or keyword_value(text, "OptDelTimPrn") != "Hour" or \
             keyword_value(text, "OptInp") == "Daily":
         return None
@@ -481,6 +484,37 @@ def check_yearly_peaks(folder, text, periods, years, index):
                                     for top in tops):
             return "%s.sum: percentiles: the peak of %d is %s; .out's largest is %.4g" % (
                 RUN_ID, year, value, max(tops))
+    return None
+
+
+def check_pond_peaks(folder, text, periods, years, compounds, index):
+    """A pond's (Marela) yearly peaks: the largest dissolved concentration of the first
+    compound in segment 1 at the ends of its steps, the whole year long (it reads no window):
+    at least the largest hourly mean .out prints of it in that year, a mean of those ends (the
+    step that ends at midnight on 1 January counts for the year before); every other compound
+    keeps none (0)."""
+    for (number, date, value), year in zip(periods, years):
+        shown = number_of(value)
+        if shown is None:
+            return "%s.sum: percentiles: the peak of %d is %s" % (RUN_ID, year, value)
+        if index > 0 and shown != 0:
+            return "%s.sum: percentiles: the peak of %d of compound %d is %s, not 0" % (
+                RUN_ID, year, index + 1, value)
+    if index > 0 or not compounds or keyword_value(text, "OptDelTimPrn") != "Hour":
+        return None
+    means = {}
+    for (date, name), values in read_out(folder).items():
+        moment = parse_day(date)
+        if name == "ConLiqWatLay_" + compounds[0] and values and moment is not None and \
+                moment.minute == 30:
+            year = (moment + datetime.timedelta(minutes=30) - datetime.timedelta(seconds=1)).year
+            if values[0] * 1000 >= means.get(year, 0.0):
+                means[year] = scaled(values[0], 1000)
+    for (number, date, value), year in zip(periods, years):
+        shown, top = number_of(value), means.get(year)
+        if top is not None and shown < top - 1.01 * (half(shown) + half(top)) - 1e-9:
+            return "%s.sum: percentiles: the peak of %d is %s; .out's hourly means reach %.6g" % (
+                RUN_ID, year, value, top)
     return None
 
 

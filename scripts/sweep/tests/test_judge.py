@@ -870,3 +870,30 @@ class PondPercentiles(unittest.TestCase):
                     self.assertIsNone(verdict)
                 else:
                     self.assertIn(expected, verdict or "")
+
+    def test_pond_peaks_against_the_hourly_means(self):
+        # The peak is the largest of segment 1's concentration at the ends of the steps: at
+        # least the largest hourly mean .out prints of it in its year (2.447 g.m-3 is
+        # 2447.0 ug/L, which 2446.999 reaches within the digits of both); 2.448 it is not.
+        # The step ending at midnight on 1 January (the 31-Dec-23h30 mean) is the old year's.
+        from sweep.judge_sum import check_pond_peaks
+        periods = [(1, "30-Dec-2011", "2446.999"), (2, "01-Jan-2012", "2336.662")]
+        text = "Marela CallingProgram\nHour OptDelTimPrn\ntable compounds\nSub\nend_table\n"
+        cases = [("2.447", "2.336", None), ("2.448", "2.336", "the peak of 2011"),
+                 ("2.447", "2.338", "the peak of 2012")]
+        for y2011, y2012, expected in cases:
+            with self.subTest(y2011=y2011, y2012=y2012), tempfile.TemporaryDirectory() as tmp:
+                folder = Path(tmp)
+                (folder / "run1.out").write_text(
+                    "    0.979  31-Dec-2011-23h30 ConLiqWatLay_Sub    %s\n"
+                    "    1.021  01-Jan-2012-00h30 ConLiqWatLay_Sub    %s\n" % (y2011, y2012))
+                verdict = check_pond_peaks(folder, text, periods, [2011, 2012], ["Sub"], 0)
+                if expected is None:
+                    self.assertIsNone(verdict)
+                else:
+                    self.assertIn(expected, verdict or "")
+        # Only the first compound keeps a peak.
+        with tempfile.TemporaryDirectory() as tmp:
+            verdict = check_pond_peaks(Path(tmp), text, [(1, "30-Dec-2011", "1.000")], [2011],
+                                       ["Sub", "Met"], 1)
+            self.assertIn("of compound 2 is 1.000, not 0", verdict or "")
