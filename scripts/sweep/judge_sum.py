@@ -2,6 +2,7 @@
 
 import calendar
 import datetime
+import math
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
@@ -249,7 +250,7 @@ def check_balances(folder):
                                          labels[2], initial)
             if found:
                 return found
-    return check_exchange(tables)
+    return check_exchange(tables, text)
 
 
 def check_balance_asterisks(folder):
@@ -282,24 +283,75 @@ def check_year_of_months(name, years, months, run_end, initial):
     return None
 
 
-def check_exchange(tables):
-    """The exchange between water and sediment booked alike on both sides, row by row."""
+def straddling_sediment_steps(text):
+    """(water steps an hour, water steps a sediment step) where sediment steps of the input
+    run across the ends of hours (the sediment step does not divide the hour), else None:
+    daily input and calculated steps end a sediment step with every hour."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return None
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    sed = to_float(keyword_value(text, "TimStpSed") or "")
+    if not wat or not sed or wat <= 0 or sed <= 0:
+        return None
+    # The water steps cover the hour exactly (a step that does not divide it is shortened);
+    # the sediment step keeps its number of water steps.
+    q = 3600.0 / wat
+    nearest = round(q)
+    per_hour = max(1, int(nearest if abs(q - nearest) <= 1e-9 * nearest else math.ceil(q)))
+    per_sediment = max(1, int(round(sed / wat)))
+    return None if per_hour % per_sediment == 0 else (per_hour, per_sediment)
+
+
+def row_end(label, run_end):
+    """The end of the period a balance row holds, the run's end at the latest."""
+    year, month = label
+    if month:
+        end = datetime.datetime(year + (month == 12), month % 12 + 1, 1)
+    else:
+        end = datetime.datetime(year + 1, 1, 1)
+    return min(end, run_end)
+
+
+def check_exchange(tables, text=""):
+    """The exchange between water and sediment booked alike on both sides, row by row. The
+    water books it every water step, the sediment when its step completes: where sediment
+    steps run across the ends of hours, a row may end inside one, whose water part that row
+    books and whose sediment part the next; there the sums from the start must agree at
+    every end of a row that ends a sediment step, and at the run's end, where the model ends
+    on a shortened step."""
+    steps = straddling_sediment_steps(text)
+    start = parse_day(keyword_value(text, "TimStart") or "") if steps else None
+    labels = expected_labels(text) if steps else None
     for (period, kind, compound), rows in sorted(tables.items()):
         if kind != "water":
             continue
         sediment = dict(tables.get((period, "sediment", compound), []))
+        gap = scale = 0.0
+        count = 0
         for label, terms in rows:
             other = sediment.get(label)
             if not other or None in terms.values() or None in other.values():
+                gap = None
                 continue
             into = terms["AmaSedIn"] + terms["AmaSedOut"]
             back = other["AmaWatIn"] + other["AmaWatOut"]
-            scale = max(abs(terms["AmaSedIn"]), abs(terms["AmaSedOut"]), abs(other["AmaWatIn"]),
-                        abs(other["AmaWatOut"]))
-            if abs(into + back) > 4 * DIGIT + CLOSURE * scale:
-                return ("%s.sum: exchange of %s in %s: the water books %.4f g, the sediment "
-                        "%.4f g" % (RUN_ID, compound, "%d%s" % (label[0], "-" + MONTHS[
-                            label[1] - 1] if label[1] else ""), into, -back))
+            size = max(abs(terms["AmaSedIn"]), abs(terms["AmaSedOut"]), abs(other["AmaWatIn"]),
+                       abs(other["AmaWatOut"]))
+            where = "%d%s" % (label[0], "-" + MONTHS[label[1] - 1] if label[1] else "")
+            if start is None or labels is None:
+                if abs(into + back) > 4 * DIGIT + CLOSURE * size:
+                    return ("%s.sum: exchange of %s in %s: the water books %.4f g, the sediment "
+                            "%.4f g" % (RUN_ID, compound, where, into, -back))
+                continue
+            if gap is None:
+                continue  # a row lost to asterisks: the sums from the start are not known
+            gap, scale, count = gap + into + back, max(scale, size), count + 1
+            end = row_end(label, labels[2])
+            hours = int(round((end - start).total_seconds() / 3600))
+            if end == labels[2] or (steps[0] * hours) % steps[1] == 0:
+                if abs(gap) > 4 * DIGIT * count + CLOSURE * scale:
+                    return ("%s.sum: exchange of %s up to the end of %s: the water books %.4f g "
+                            "more than the sediment" % (RUN_ID, compound, where, gap))
     return None
 
 

@@ -897,3 +897,36 @@ class PondPercentiles(unittest.TestCase):
             verdict = check_pond_peaks(Path(tmp), text, [(1, "30-Dec-2011", "1.000")], [2011],
                                        ["Sub", "Met"], 1)
             self.assertIn("of compound 2 is 1.000, not 0", verdict or "")
+
+
+class ExchangeAcrossSedimentSteps(unittest.TestCase):
+    def test_rows_that_end_inside_a_sediment_step(self):
+        # Water steps of 480 s (8 an hour), sediment steps of 2400 s (5 water steps): January
+        # ends 744 h in, 5952 water steps, 2 into a sediment step whose 900 s of exchange the
+        # water books in January and the sediment in February (0.0062 g); February ends at
+        # 11520 steps, a sediment step's end, where the sums from the start agree again.
+        from sweep.judge_sum import check_exchange
+        text = ("01-Jan-2000 TimStart\n31-Mar-2000 TimEnd\nHourly OptInp\nInput OptTimStp\n"
+                "480 TimStpWat\n2400 TimStpSed\n")
+
+        def tables(feb_back, mar_back):
+            water = [((2000, m), {"AmaSedIn": -v, "AmaSedOut": 0.0})
+                     for m, v in ((1, 24.5962), (2, 20.0), (3, 18.0))]
+            sediment = [((2000, m), {"AmaWatIn": v, "AmaWatOut": 0.0})
+                        for m, v in ((1, 24.5900), (2, feb_back), (3, mar_back))]
+            return {("Monthly", "water", "Sub"): water, ("Monthly", "sediment", "Sub"): sediment}
+
+        cases = [(20.0062, 18.0, None),
+                 (20.0, 18.0, "up to the end of 2000-Feb"),      # January's part never booked
+                 (20.0062, 17.99, "up to the end of 2000-Mar")]  # a loss at the run's end
+        for feb, mar, expected in cases:
+            with self.subTest(feb=feb, mar=mar):
+                verdict = check_exchange(tables(feb, mar), text)
+                if expected is None:
+                    self.assertIsNone(verdict)
+                else:
+                    self.assertIn(expected, verdict or "")
+        # Sediment steps that divide the hour: every row on its own, as before.
+        aligned = text.replace("2400 TimStpSed", "1920 TimStpSed")
+        self.assertIn("exchange of Sub in 2000-Jan",
+                      check_exchange(tables(20.0062, 18.0), aligned) or "")
