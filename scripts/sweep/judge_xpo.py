@@ -201,7 +201,7 @@ def hourly_brackets(times, values, loads, first=None):
     """Per step k (from times[k-1] to times[k], times[0] = 0 the start): the least and the
     most its integral of the concentration can be where the concentration moves monotonically
     within it (None where a loading falls in it: the water may rise and wash out within the
-    step); step 1's own integral where known (first)."""
+    step; from none where one falls at its end); step 1's own integral where known (first)."""
     brackets = [None]
     for k in range(1, len(times)):
         dt = times[k] - times[k - 1]
@@ -214,6 +214,12 @@ def hourly_brackets(times, values, loads, first=None):
             a, b = values[k - 1], values[k]
             # Each end as printed may lie half a unit of its last digit from the water's.
             rounding = max(half(a), half(b))
+            if any(abs(e - times[k]) <= 1e-9 for e in loads):
+                # A loading at the step's end is in its printed end but not in its integral:
+                # the water before it lies between none and that end (seed 10007 case 26: a
+                # drift at 13h00 after an hour that washed out below both printed ends).
+                brackets.append((0.0, (max(a, b) + rounding) * dt))
+                continue
             brackets.append(((min(a, b) - rounding) * dt, (max(a, b) + rounding) * dt))
     return brackets
 

@@ -786,6 +786,24 @@ class LoadedSteps(unittest.TestCase):
                     self.assertEqual(open_steps, [0] + [round(e * 24) + 1 for e in expected])
 
 
+class LoadingAtAStepEnd(unittest.TestCase):
+    def test_the_step_before_a_loading_on_its_end(self):
+        # A drift at 1h00: the printed 1h00 value (3.225e-3) holds it, the hour before does
+        # not; its water washed out from 2.779e-3 to below both ends, so it lies between none
+        # and 3.225e-3 and half a unit of its last digit, 5e-7 (an hour of 1/24 d); the hour
+        # after, which the drift starts, is open.
+        from sweep.lmx import printed
+        grid = [0.0, 1 / 24, 2 / 24]
+        values = [printed("0.2779E-02"), printed("0.3225E-02"), printed("0.9465E-03")]
+        brackets = hourly_brackets(grid, values, [1 / 24])
+        self.assertEqual(brackets[1][0], 0.0)
+        self.assertAlmostEqual(brackets[1][1], (3.225e-3 + 5e-7) / 24, places=15)
+        self.assertIsNone(brackets[2])
+        # Without the loading the hour is bracketed by its ends.
+        self.assertAlmostEqual(hourly_brackets(grid, values, [])[1][0], (2.779e-3 - 5e-7) / 24,
+                               places=15)
+
+
 class WaterWindows(unittest.TestCase):
     def test_sample_means_against_time_means(self):
         # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0;
