@@ -241,8 +241,11 @@ def print_start(text, files, mend):
 
 def lateral_beside_constant_flow(text, files, mend):
     """Drainage or run-off files beside a constant flow, which does not read them: the cases
-    draw them now and then (draw_case)."""
+    draw them now and then (draw_case). The model refuses them when the substance phase
+    starts, which a run of OptHyd or OptTem Only never does (seed 10008 case 12)."""
     loa = keyword_value(text, "OptLoa")
+    if "Only" in (keyword_value(text, "OptHyd"), keyword_value(text, "OptTem")):
+        return None
     if loa in ("MACRO", "PRZM") and keyword_value(text, "OptFloWat") == "Constant":
         return "OptLoa %s needs OptFloWat Variable" % loa
     return None

@@ -418,6 +418,22 @@ class SweepRunnable(unittest.TestCase):
         # Kept a tenth of the time, either of the two.
         self.assertEqual(kept, {None, runnable.CREST_TOO_WIDE, runnable.NO_BOTTOM_SLOPE})
 
+    def test_loading_files_beside_a_constant_flow_refused_where_the_substance_runs(self):
+        # The model refuses drainage or run-off files beside a constant flow when its
+        # substance phase starts: a run of OptHyd or OptTem Only has none, and completes.
+        base = (("OptLoa", "MACRO"), ("OptFloWat", "Constant"), ("OptHyd", "OnLine"))
+        cases = [((), "OptLoa MACRO needs OptFloWat Variable"),
+                 ((("OptTem", "Only"),), None), ((("OptHyd", "Only"),), None),
+                 ((("OptLoa", "PRZM"), ("OptTem", "OnLine")),
+                  "OptLoa PRZM needs OptFloWat Variable"),
+                 ((("OptFloWat", "Variable"),), None)]
+        for changes, expected in cases:
+            with self.subTest(changes=changes):
+                pairs = dict(base)
+                pairs.update(dict(changes))
+                self.assertEqual(runnable.lateral_beside_constant_flow(
+                    lmx(pairs.items()), {}, None), expected)
+
 
 if __name__ == "__main__":
     unittest.main()
