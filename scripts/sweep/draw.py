@@ -9,7 +9,7 @@ import re
 from .ranges import OPTIONS, PER_COMPOUND, RANGES, ROOT
 from .lmx import (RUN_ID, day_stamp, fmt, hour_stamp, keyword_value, parse_day, set_keyword,
                   set_table, table_rows, to_float, weir_course)
-from .runnable import make_runnable
+from .runnable import besides_drawn_refusal, make_runnable
 from .judge_out import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
 
 
@@ -676,6 +676,8 @@ def draw_case(seed, number):
         soil_rows(files, d, seed, number)
     if not refusal and seed >= RUNS_FROM_SEED:
         refusal = make_runnable(files, d, random.Random("runnable %d:%d" % (seed, number)))
+    elif seed >= RUNS_FROM_SEED:
+        besides_drawn_refusal(files, refusal)
     case = {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
     if seed >= RUNS_FROM_SEED:

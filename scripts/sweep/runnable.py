@@ -70,8 +70,10 @@ def make_runnable(files, d, rng):
     text = files[RUN_ID + ".lmx"]
     drawn = [check for check in DRAWN if check(text, files, None)]
     found = [check for check in CHECKS if check(text, files, None)]
+    # A run of OptHyd or OptTem Only has no substance phase, which reads the loadings.
+    substance = "Only" not in (keyword_value(text, "OptHyd"), keyword_value(text, "OptTem"))
     early = [check for check in found if check in AT_INPUT or (
-        check is loading_dates and keyword_value(text, "OptFloWat") == "Constant")]
+        check is loading_dates and keyword_value(text, "OptFloWat") == "Constant" and substance)]
     kept = drawn[0] if drawn else (
         rng.choice(early) if early and rng.random() < KEEP_REFUSAL_CHANCE else None)
     kept_rng = d.rng
@@ -227,6 +229,15 @@ def crest_width(text, files, mend):
     room = float("%.4g" % (crest_room(text) * 0.999))
     crest = d.number("WidCreRepCha", None, room, digits=4, chance_edge=0.1)
     return set_keyword(text, "WidCreRepCha", fmt(min(crest, room)))
+
+
+def besides_drawn_refusal(files, refusal):
+    """A case drawn with a refusal of its own (draw_case) keeps no print interval that the
+    model refuses first: a month, year or decade off its start prints every day instead
+    (seed 10009 case 13)."""
+    text = files[RUN_ID + ".lmx"]
+    if refusal != PRINT_START and print_start(text, files, None):
+        files[RUN_ID + ".lmx"] = set_keyword(text, "OptDelTimPrn", "Day")
 
 
 def print_start(text, files, mend):

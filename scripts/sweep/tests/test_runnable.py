@@ -434,6 +434,19 @@ class SweepRunnable(unittest.TestCase):
                 self.assertEqual(runnable.lateral_beside_constant_flow(
                     lmx(pairs.items()), {}, None), expected)
 
+    def test_a_case_drawn_with_a_refusal_prints_so_that_the_model_meets_it(self):
+        # A monthly print off the month's start is refused before the case's own refusal:
+        # it prints every day instead; where that print is the refusal drawn, it stays.
+        cases = [("15-Mar-2000", "OptWaterSystemType Constant needs OptFloWat Constant", "Day"),
+                 ("15-Mar-2000", runnable.PRINT_START, "Month"),
+                 ("01-Mar-2000", "OptWaterSystemType Constant needs OptFloWat Constant",
+                  "Month")]
+        for start, refusal, expected in cases:
+            with self.subTest(start=start, refusal=refusal):
+                files = {"run1.lmx": lmx((("OptDelTimPrn", "Month"), ("TimStart", start)))}
+                runnable.besides_drawn_refusal(files, refusal)
+                self.assertEqual(keyword_value(files["run1.lmx"], "OptDelTimPrn"), expected)
+
 
 if __name__ == "__main__":
     unittest.main()
