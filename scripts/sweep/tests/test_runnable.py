@@ -434,6 +434,30 @@ class SweepRunnable(unittest.TestCase):
                 self.assertEqual(runnable.lateral_beside_constant_flow(
                     lmx(pairs.items()), {}, None), expected)
 
+    def test_a_late_loading_of_a_constant_flow_is_kept_only_where_the_substance_runs(self):
+        # A constant flow reads its loadings before its first step, so a late drift is a
+        # refusal the case may keep; a run of OptHyd or OptTem Only never reads them and
+        # would complete instead: there the drift is always mended.
+        case = next(c for c in self.cases if not c["refusal"] and keyword_value(
+            c["files"]["run1.lmx"], "OptFloWat") == "Constant" and "Only" not in (
+            keyword_value(c["files"]["run1.lmx"], "OptHyd"),
+            keyword_value(c["files"]["run1.lmx"], "OptTem")))
+        text = case["files"]["run1.lmx"]
+        late = keyword_value(text, "TimEnd") + "-13h00 Drift 1 0 10"
+        text = set_table(text, "Loadings", table_rows(text, "Loadings") + [late])
+        for only in (None, "OptHyd", "OptTem"):
+            kept = set()
+            for seed in range(60):
+                files = dict(case["files"])
+                files["run1.lmx"] = set_keyword(text, only, "Only") if only else text
+                refusal = make_runnable(files, Draws(random.Random(seed)), random.Random(seed))
+                left = runnable.loading_dates(files["run1.lmx"], files, None)
+                self.assertEqual(left, refusal, (only, seed))
+                kept.add(refusal)
+            with self.subTest(only=only):
+                self.assertEqual(kept, {None, runnable.LOADING_OUTSIDE} if only is None
+                                 else {None})
+
     def test_a_case_drawn_with_a_refusal_prints_so_that_the_model_meets_it(self):
         # A monthly print off the month's start is refused before the case's own refusal:
         # it prints every day instead; where that print is the refusal drawn, it stays.
