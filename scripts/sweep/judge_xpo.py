@@ -9,6 +9,7 @@ from .judge_out import (out_concentrations, out_digits, positive_scheme, steps_p
                         water_steps)
 from .judge_log import wanted_events
 from .judge_sum import check_twa_maxima
+from .lateral_ramp import ramp_allowances
 
 
 def read_xpo(path):
@@ -33,10 +34,12 @@ def read_targets(text):
     return found
 
 
-def cumulative(times, values, start_value, first=None):
+def cumulative(times, values, start_value, first=None, beyond=None):
     """The time integral of the concentration from the start (time 0), by trapezoids between
     the rows (the row before the first holds start_value at time 0, or the first step's
-    integral is first where known); a function of time that is 0 before the start."""
+    integral is first where known); a function of time that is 0 before the start. beyond[k]:
+    how far the water may lie below the end of step k and above its start (a ramped lateral
+    flux, ramp_allowances)."""
     ts, cs = [0.0] + times, [start_value] + values
     integral = [0.0]
     for k in range(1, len(ts)):
@@ -65,7 +68,9 @@ def cumulative(times, values, start_value, first=None):
             if ts[k - 1] >= b:
                 break
             if k > 1 or first is None:
-                total += 0.5 * abs(cs[k] - cs[k - 1]) * (ts[k] - ts[k - 1])
+                low, high = step_range(cs[k - 1], cs[k], beyond[k] if beyond else (0.0, 0.0))
+                trapezoid = 0.5 * (cs[k] + cs[k - 1])
+                total += max(trapezoid - low, high - trapezoid) * (ts[k] - ts[k - 1])
         return total
 
     return at, slack
@@ -197,10 +202,17 @@ def loaded_steps(folder, text, start):
     return [(m - start).total_seconds() / 86400 for m in moments if m is not None]
 
 
-def hourly_brackets(times, values, loads, first=None):
+def step_range(a, b, beyond):
+    """The least and the most the mean of the water over a step from a to b can be: between
+    them where it moves monotonically; where a lateral flux ramps over it, down to beyond[0]
+    below its end and up to beyond[1] above its start (ramp_allowances)."""
+    return min(a, b, b - beyond[0]), max(a, b, a + beyond[1])
+
+
+def hourly_brackets(times, values, loads, first=None, beyond=None):
     """Per step k (from times[k-1] to times[k], times[0] = 0 the start): the least and the
-    most its integral of the concentration can be where the concentration moves monotonically
-    within it (None where a loading falls in it: the water may rise and wash out within the
+    most its integral of the concentration can be (step_range, beyond[k] the ramp's
+    allowances) (None where a loading falls in it: the water may rise and wash out within the
     step; from none where one falls at its end); step 1's own integral where known (first)."""
     brackets = [None]
     for k in range(1, len(times)):
@@ -214,13 +226,14 @@ def hourly_brackets(times, values, loads, first=None):
             a, b = values[k - 1], values[k]
             # Each end as printed may lie half a unit of its last digit from the water's.
             rounding = max(half(a), half(b))
+            low, high = step_range(a, b, beyond[k] if beyond else (0.0, 0.0))
             if any(abs(e - times[k]) <= 1e-9 for e in loads):
                 # A loading at the step's end is in its printed end but not in its integral:
                 # the water before it lies between none and that end (seed 10007 case 26: a
                 # drift at 13h00 after an hour that washed out below both printed ends).
-                brackets.append((0.0, (max(a, b) + rounding) * dt))
+                brackets.append((0.0, (high + rounding) * dt))
                 continue
-            brackets.append(((min(a, b) - rounding) * dt, (max(a, b) + rounding) * dt))
+            brackets.append(((low - rounding) * dt, (high + rounding) * dt))
     return brackets
 
 
@@ -315,7 +328,10 @@ def check_twa(folder, text):
             peaks.append(peak)
         if series is not None:
             grid = [k * step for k in range(len(series) + 1)]
-            brackets = hourly_brackets(grid, [initial] + series, loads, first)
+            # A lateral flux that ramps within an hour may carry the water past its ends.
+            beyond = ramp_allowances(folder, text, compound, start, len(series)) if abs(
+                step - 1 / 24) < 1e-9 else None
+            brackets = hourly_brackets(grid, [initial] + series, loads, first, beyond)
             # What the running integral loses to its digits, per TWA.
             lost = [2.3e-16 * pk * per_day for pk in peaks]
             # The brackets hold where the water moves monotonically within a step.
@@ -324,7 +340,7 @@ def check_twa(folder, text):
                 step) if positive_scheme(folder) else None
             if found:
                 return found
-            at, slack = cumulative(grid[1:], series, initial, first)
+            at, slack = cumulative(grid[1:], series, initial, first, beyond)
         for t, (name, p, first_day, last_day) in enumerate(targets):
             best, best_row, window_rows = None, None, []
             for time, peak, (_, date, values) in zip(times, peaks, rows):

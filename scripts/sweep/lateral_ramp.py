@@ -1,0 +1,126 @@
+"""How far the water may move beyond the concentrations at the ends of an hour while a loading
+file's mass flux ramps. The model draws each lateral flux linearly from the previous record to
+the new one over the shell step: where the two differ, the hour's mass enters unevenly, and the
+water may pass an extreme within the hour (seed 10011 case 11: a drainage pulse that starts
+after a quiet hour enters late, so the water washes out first and rises at the end, its mean
+9 % below both ends). Within the hour the water can rise above its start, or lie below its
+end, by at most what enters it: the hour's lateral mass over the water's volume."""
+
+import datetime
+import re
+
+from .judge_out import read_out
+from .lmx import keyword_value, parse_day, read
+from .twin_ramp import LATERAL_TERMS
+
+# The mass flux of a record of each file kind from its numbers after the date: drainage and
+# run-off files carry it (mg.m-2.h-1) after the water flux; soil leaching files the water
+# fluxes of run-off, matrix and bypass drainage, then their concentrations.
+RECORD_FLUX = {
+    ".m2l": lambda v: v[1],
+    ".r2l": lambda v: v[1],
+    ".k2l": lambda v: v[0] * v[3] + v[1] * v[4] + v[2] * v[5],
+}
+# The header line that names the compound a file carries.
+COMPOUND_LINE = re.compile(r"\*\s*(?:Compound\s*:|Chemical:|Drain flux and concentration data "
+                           r"for substance)\s*(\S+)")
+# The water layer's term of the upstream inflow.
+UPSTREAM_TERM = "AmaUpsWatLay"
+STAMP = re.compile(r"\d\d-\w\w\w-\d{4}(?:-\d\dh\d\d)?$")
+
+
+def file_fluxes(path):
+    """(compound, {moment: mass flux}) of a loading file; None where it is not one that
+    carries the mass of a single compound."""
+    flux = RECORD_FLUX.get(path.suffix)
+    if flux is None:
+        return None
+    compound, found = None, {}
+    for line in read(path).split("\n"):
+        m = COMPOUND_LINE.match(line)
+        if m and compound is None:
+            compound = m.group(1)
+        words = line.split()
+        if not words or line[0] in "*#":
+            continue
+        at = next((k for k, w in enumerate(words) if STAMP.match(w)), None)
+        moment = parse_day(words[at]) if at is not None else None
+        try:
+            numbers = [float(w) for w in words[at + 1:]] if moment else []
+            found[moment] = abs(flux(numbers))
+        except (IndexError, ValueError):
+            return None
+    return (compound, found) if compound else None
+
+
+def hourly_fluxes(folder, compound, start, hours):
+    """The compound's mass flux of the loading files per hour of the run, hour k (1..hours)
+    ending k hours after start; index 0 the flux before the first, which the model takes as
+    none. None where no file carries it or a file lacks a record of the run."""
+    totals = [0.0] * (hours + 1)
+    found = False
+    for path in sorted(folder.iterdir()):
+        carried = file_fluxes(path)
+        if carried is None or carried[0] != compound:
+            continue
+        found = True
+        for k in range(1, hours + 1):
+            value = carried[1].get(start + datetime.timedelta(hours=k))
+            if value is None:
+                return None
+            totals[k] += value
+    return totals if found else None
+
+
+def water_volume(rows, compound):
+    """The least volume of water (m3) that holds the compound's mass at the concentration of
+    the target stretch, over the print times: the mass of the whole water layer printed for
+    an interval over the stretch's mean at its end. Where mass lies outside the stretch, or
+    is sorbed, the volume is larger; the least comes nearest the stretch's own."""
+    masses = sorted((parse_day(date), values[0]) for (date, name), values in rows.items()
+                    if name == "AmaWatLay_" + compound and values and values[0] is not None)
+    volumes = []
+    for (date, name), values in rows.items():
+        moment = parse_day(date)
+        if name != "ConLiqWatNLAvg_" + compound or not values or not values[0] or not moment:
+            continue
+        before = [mass for at, mass in masses if at is not None and at < moment]
+        if before and before[-1] > 0 and values[0] > 0:
+            volumes.append(before[-1] / values[0])
+    return min(volumes) if volumes else None
+
+
+def ramp_allowances(folder, text, compound, start, hours):
+    """Per hour k of the run (index 0 unused): (how far (ug/L) the water of the target
+    stretch may lie below the hour's end, how far above its start) while a lateral flux of
+    the compound ramps over it, (0, 0) where none does (the records before and after agree);
+    under hourly input and a variable flow only, all (0, 0) where the files, or .out's
+    lateral terms and masses, are not at hand. At a moment t of the hour the water holds at
+    least its end less what enters after t, and at most its start and what entered before t:
+    over a ramp from f0 to f1 the hour's mean lies at least c (f0 / 6 + f1 / 3) below the end
+    and at most c (f0 / 3 + f1 / 6) above the start, c the concentration a flux of one unit
+    over the hour gives the water: the run's lateral mass of .out over the hours' ramps and
+    the water's volume. With OptUpsInp Yes the upstream inflow carries the drainage of the
+    land upstream, and counts with it."""
+    none = [(0.0, 0.0)] * (hours + 1)
+    if keyword_value(text, "OptInp") != "Hourly" or keyword_value(
+            text, "OptFloWat") != "Variable" or keyword_value(text, "CallingProgram") == "Marela":
+        return none
+    terms = LATERAL_TERMS + (UPSTREAM_TERM,) if keyword_value(text, "OptUpsInp") == "Yes" \
+        else LATERAL_TERMS
+    fluxes = hourly_fluxes(folder, compound, start, hours)
+    rows = read_out(folder)
+    lateral = [values for (_, name), values in rows.items()
+               if name.partition("_")[0] in terms and name.partition("_")[2] == compound]
+    volume = water_volume(rows, compound)
+    if fluxes is None or not lateral or not volume:
+        return none
+    entered = sum(abs(v) for values in lateral for v in values if v is not None)
+    ramped = sum(0.5 * (fluxes[k - 1] + fluxes[k]) for k in range(1, hours + 1))
+    if ramped <= 0:
+        return none
+    c = entered / ramped / volume * 1000
+    found = [(0.0, 0.0)]
+    for f0, f1 in zip(fluxes, fluxes[1:]):
+        found.append((c * (f0 / 6 + f1 / 3), c * (f0 / 3 + f1 / 6)) if f0 != f1 else (0.0, 0.0))
+    return found

@@ -1,0 +1,82 @@
+"""How far a ramped lateral flux may carry the water past the ends of an hour."""
+
+import datetime
+import tempfile
+import unittest
+from pathlib import Path
+
+from sweep.judge_xpo import hourly_brackets
+from sweep.lateral_ramp import ramp_allowances
+from sweep.lmx import printed
+
+# Three hours of a drainage file of Met: none, then 2 mg.m-2.h-1 twice. The model ramps each
+# hour from the record before (none before the first): hour 2 from 0 to 2, the only ramp.
+DRAINAGE = ("* drawn\n*   Compound : Met\n#NumApp  1\n* No  Date  Mass\n#App 1 01-Jan-2000 0.8\n"
+            "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 2\n01-Jan-2000-03h00 0.3 2\n")
+# .out: 0.03 g entered by drainage (and 0.03 g more from upstream); the water layer held
+# 0.05 g at 1e-5 g.m3 in the target stretch at 2h00 (5000 m3) and 0.08 g at 2e-5 at 3h00
+# (4000 m3, the least).
+OUT = """* out
+  2000.001  01-Jan-2000-00h30 AmaDraWatLay_Met   0.000000E+00
+  2000.001  01-Jan-2000-00h30 AmaUpsWatLay_Met   0.000000E+00
+  2000.001  01-Jan-2000-00h30 AmaWatLay_Met   0.000000E+00
+  2000.001  01-Jan-2000-01h00 ConLiqWatNLAvg_Met   0.000000E+00
+  2000.002  01-Jan-2000-01h30 AmaDraWatLay_Met   0.100000E-01
+  2000.002  01-Jan-2000-01h30 AmaUpsWatLay_Met   0.100000E-01
+  2000.002  01-Jan-2000-01h30 AmaWatLay_Met   0.500000E-01
+  2000.002  01-Jan-2000-02h00 ConLiqWatNLAvg_Met   0.100000E-04
+  2000.003  01-Jan-2000-02h30 AmaDraWatLay_Met   0.200000E-01
+  2000.003  01-Jan-2000-02h30 AmaUpsWatLay_Met   0.200000E-01
+  2000.003  01-Jan-2000-02h30 AmaWatLay_Met   0.800000E-01
+  2000.003  01-Jan-2000-03h00 ConLiqWatNLAvg_Met   0.200000E-04
+"""
+LMX = "%s OptInp\nVariable OptFloWat\nSORAM CallingProgram\n%s OptUpsInp\n"
+
+
+class LateralRamps(unittest.TestCase):
+    def test_allowance_is_the_ramped_hours_mass_over_the_water(self):
+        # The ramps' means 0, 1 and 2 share 0.03 g: 0.01 g per unit, over 4000 m3 2.5e-6
+        # g.m-3, c = 0.0025 ug/L. Hour 2 ramps from 0 to 2: its mean at most c (0 / 6 + 2 / 3)
+        # below its end and c (0 / 3 + 2 / 6) above its start; the steady hours none.
+        # Upstream inflow counts where the land upstream drains into it: twice as much.
+        c = 0.0025
+        ramp = (c * 2 / 3, c * 2 / 6)
+        cases = [("Hourly", "No", "soil.m2l", [(0, 0), (0, 0), ramp, (0, 0)]),
+                 ("Hourly", "Yes", "soil.m2l", [(0, 0), (0, 0), (2 * ramp[0], 2 * ramp[1]),
+                                                (0, 0)]),
+                 ("Daily", "No", "soil.m2l", [(0, 0)] * 4),
+                 # A file that carries no mass of its own.
+                 ("Hourly", "No", "soil.s2l", [(0, 0)] * 4)]
+        for inp, upstream, name, expected in cases:
+            with self.subTest(inp=inp, upstream=upstream, name=name):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    text = LMX % (inp, upstream)
+                    (folder / "run1.lmx").write_text(text)
+                    (folder / "run1.out").write_text(OUT)
+                    (folder / name).write_text(DRAINAGE)
+                    found = ramp_allowances(folder, text, "Met",
+                                            datetime.datetime(2000, 1, 1), 3)
+                    self.assertEqual(len(found), 4)
+                    for a, b in zip(found, expected):
+                        self.assertAlmostEqual(a[0], b[0], places=12)
+                        self.assertAlmostEqual(a[1], b[1], places=12)
+
+    def test_a_ramped_hour_is_bracketed_beyond_its_ends(self):
+        # The water allowed 0.003 ug/L below its end and 0.002 above its start, its ends
+        # printed to four digits (half a unit 5e-6): falling from 0.05 to 0.04 its mean lies
+        # from 0.037 to 0.052; rising from 0.04 to 0.05, where the ramp can take it no
+        # further than the rise, between the two.
+        grid = [0.0, 1 / 24]
+        cases = [("0.5000E-01", "0.4000E-01", 0.036995, 0.052005),
+                 ("0.4000E-01", "0.5000E-01", 0.039995, 0.050005)]
+        for a, b, low, high in cases:
+            with self.subTest(a=a, b=b):
+                brackets = hourly_brackets(grid, [printed(a), printed(b)], [], None,
+                                           [(0.0, 0.0), (0.003, 0.002)])
+                self.assertAlmostEqual(brackets[1][0], low / 24, places=12)
+                self.assertAlmostEqual(brackets[1][1], high / 24, places=12)
+
+
+if __name__ == "__main__":
+    unittest.main()
