@@ -5,7 +5,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_xpo import hourly_brackets
+from sweep.judge_xpo import cumulative, hourly_brackets
 from sweep.lateral_ramp import ramp_allowances
 from sweep.lmx import printed
 
@@ -76,6 +76,16 @@ class LateralRamps(unittest.TestCase):
                                            [(0.0, 0.0), (0.003, 0.002)])
                 self.assertAlmostEqual(brackets[1][0], low / 24, places=12)
                 self.assertAlmostEqual(brackets[1][1], high / 24, places=12)
+
+    def test_a_ramped_hour_widens_the_integral_of_a_twa(self):
+        # The TWA of the hour from 0.05 to 0.04 against its trapezoid, 0.045: the water may
+        # lie from 0.037 to 0.052, so up to 0.008 from it (0.005 where it moves
+        # monotonically); the steady hour after, 0.04 to 0.04, adds nothing.
+        times, values = [1 / 24, 2 / 24], [0.04, 0.04]
+        _, ramped = cumulative(times, values, 0.05, None, [(0, 0), (0.003, 0.002), (0, 0)])
+        _, steady = cumulative(times, values, 0.05)
+        self.assertAlmostEqual(ramped(0, 2 / 24), 0.008 / 24, places=12)
+        self.assertAlmostEqual(steady(0, 2 / 24), 0.005 / 24, places=12)
 
 
 if __name__ == "__main__":
