@@ -73,10 +73,11 @@ def hourly_fluxes(folder, compound, start, hours):
 
 
 def water_volume(rows, compound):
-    """The least volume of water (m3) that holds the compound's mass at the concentration of
-    the target stretch, over the print times: the mass of the whole water layer printed for
-    an interval over the stretch's mean at its end. Where mass lies outside the stretch, or
-    is sorbed, the volume is larger; the least comes nearest the stretch's own."""
+    """The volume of water (m3) that holds the compound's mass at the concentration of the
+    target stretch: the median over the print times of the mass of the whole water layer
+    printed for an interval over the stretch's mean at its end (a loading at a print time is
+    in the mean but not yet in the mass: the planted-fault drainage case, 0.19 m3 at its
+    application against 17.6 m3 at every other hour)."""
     masses = sorted((parse_day(date), values[0]) for (date, name), values in rows.items()
                     if name == "AmaWatLay_" + compound and values and values[0] is not None)
     volumes = []
@@ -87,7 +88,7 @@ def water_volume(rows, compound):
         before = [mass for at, mass in masses if at is not None and at < moment]
         if before and before[-1] > 0 and values[0] > 0:
             volumes.append(before[-1] / values[0])
-    return min(volumes) if volumes else None
+    return sorted(volumes)[len(volumes) // 2] if volumes else None
 
 
 def ramp_allowances(folder, text, compound, start, hours):

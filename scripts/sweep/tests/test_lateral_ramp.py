@@ -14,8 +14,9 @@ from sweep.lmx import printed
 DRAINAGE = ("* drawn\n*   Compound : Met\n#NumApp  1\n* No  Date  Mass\n#App 1 01-Jan-2000 0.8\n"
             "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 2\n01-Jan-2000-03h00 0.3 2\n")
 # .out: 0.03 g entered by drainage (and 0.03 g more from upstream); the water layer held
-# 0.05 g at 1e-5 g.m3 in the target stretch at 2h00 (5000 m3) and 0.08 g at 2e-5 at 3h00
-# (4000 m3, the least).
+# 0.05 g at 1e-5 g.m3 in the target stretch at 2h00 (5000 m3), 0.08 g at 2e-5 at 3h00
+# (4000 m3, the median) and 1e-4 g at 1e-3 g.m-3 at 4h00 (0.1 m3: a loading at 4h00 is in the
+# mean, not yet in the mass).
 OUT = """* out
   2000.001  01-Jan-2000-00h30 AmaDraWatLay_Met   0.000000E+00
   2000.001  01-Jan-2000-00h30 AmaUpsWatLay_Met   0.000000E+00
@@ -29,6 +30,8 @@ OUT = """* out
   2000.003  01-Jan-2000-02h30 AmaUpsWatLay_Met   0.200000E-01
   2000.003  01-Jan-2000-02h30 AmaWatLay_Met   0.800000E-01
   2000.003  01-Jan-2000-03h00 ConLiqWatNLAvg_Met   0.200000E-04
+  2000.003  01-Jan-2000-03h30 AmaWatLay_Met   0.100000E-03
+  2000.003  01-Jan-2000-04h00 ConLiqWatNLAvg_Met   0.100000E-02
 """
 LMX = "%s OptInp\nVariable OptFloWat\nSORAM CallingProgram\n%s OptUpsInp\n"
 
