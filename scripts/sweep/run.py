@@ -22,6 +22,7 @@ from .judge_log import check_events
 from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_balances,
                         check_percentiles,
                         check_report_echo, check_volumes)
+from .judge_weir import check_weir_reach
 from .judge_xpo import check_stagnant, check_twa, check_xpo_concentrations, check_xpo_rows
 from .twins import (twin_not_judged, twin_notes, twin_verdict, twins_of,
                     unresolved_top_layer)
@@ -145,7 +146,8 @@ def lmx_check(check):
 # number, in order.
 OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_files_read,
                  lmx_check(check_out_amounts), lmx_check(check_out_sorption),
-                 lmx_check(check_out_hydrology), lmx_check(check_out_radiation),
+                 lmx_check(check_out_hydrology), lmx_check(check_weir_reach),
+                 lmx_check(check_out_radiation),
                  lmx_check(check_out_against_sum),
                  lmx_check(check_out_current), lmx_check(check_xpo_rows),
                  lmx_check(check_xpo_concentrations), lmx_check(check_twa),
@@ -202,25 +204,26 @@ def run_case(exe, case, timeout, findings):
         folder.mkdir()
         write_files(folder, case["files"])
         text = case["files"][RUN_ID + ".lmx"]
-        if case.get("refusal"):
-            verdict, note, seconds = judge_refusal(exe, folder, case["refusal"], timeout)
-            if verdict:
-                keep_finding(findings, case, folder, verdict, note)
-            return verdict, note, seconds
-        if case["calc"]:
+        if case["calc"] and not case.get("refusal"):
             text = set_keyword(text, "print_DelTimWat", "Yes")
             (folder / (RUN_ID + ".lmx")).write_text(text)
         if keyword_value(text, "OptHyd") in ("OffLine", "Stationary") or \
                 keyword_value(text, "OptTem") == "OffLine":
             # The stored files an OffLine (or Stationary) run replays: made by the same run
-            # OnLine first.
+            # OnLine first. A refusal met when the substance phase starts comes after they
+            # are stored (seed 10017 case 39: a run-off file beside a constant flow).
             online = set_keyword(set_keyword(text, "OptHyd", "OnLine"), "OptTem", "OnLine")
             online = set_keyword(online, "OptDelOutFiles", "No")
             (folder / (RUN_ID + ".lmx")).write_text(online)
             run_folder(exe, folder, timeout)
-            if (folder / "limnex.ok").exists():
+            if (folder / "limnex.ok").exists() or case.get("refusal"):
                 (folder / (RUN_ID + ".lmx")).write_text(text)
             # else the OnLine run, which stored nothing to replay, is the one judged
+        if case.get("refusal"):
+            verdict, note, seconds = judge_refusal(exe, folder, case["refusal"], timeout)
+            if verdict:
+                keep_finding(findings, case, folder, verdict, note)
+            return verdict, note, seconds
         verdict, note, seconds = judge(exe, case, folder, timeout)
         if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
             # A model fault known for this fixed case: listed, and its twins still judged.

@@ -125,11 +125,12 @@ def leaching_files():
 CASES = {"soram": lambda: case_files("SORAM", 4), "zentro": lambda: case_files("ZENTRO", 11),
          "soram_fixed": lambda: case_files("SORAM", 4, "f13.7"), "drainage": drainage_files,
          "leaching": leaching_files}
-# The families a case plants in, where not all it prints: under a variable flow most rows of
-# .out have no judge yet (the drainage case stands for its loading file's events, lateral
-# entries and applications, and the velocity).
+# The families a case plants in, where not all it prints: the drainage case stands for its
+# loading file's events, lateral entries and applications, the hydrology of its weir reach and
+# the .xpo files of a water fed by ramped lateral fluxes.
 PLANTED_ONLY = {"drainage": ("log events", "sum lateral entries", "sum applications",
-                             "out VelWatFlw"), "leaching": ("sum lateral entries",)}
+                             "out VelWatFlw", "out DepWat", "out QBou", "xpo"),
+                "leaching": ("sum lateral entries", "out DepWat", "out QBou")}
 
 
 def planted_families(name, folder):

@@ -257,6 +257,10 @@ STAND_IN = textwrap.dedent("""\
         err("End of stretch in table Events beyond the Start\\nOptions of the OptFoo kind")
     elif scenario == "refuses_flow":
         err("OptWaterSystemType Constant needs OptFloWat Constant;\\n  OptFloWat is Variable")
+    elif scenario == "refuses_substance":  # after the hydrology, which it stores OnLine
+        if value("OptHyd") == "OnLine":
+            open("run1.hyd", "w").write("")
+        err("OptLoa PRZM needs OptFloWat Variable\\nits run-off files")
     elif scenario == "named":
         err("Error in the input file\\nValue 20 of DepWat is out of range")
     elif scenario == "named_column":

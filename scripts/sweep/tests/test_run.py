@@ -98,6 +98,15 @@ class SweepRun(StandInCase):
                 self.assertIsNone(verdict, note)
                 self.assertEqual(note, "completed")
 
+    def test_stored_hydrology_is_made_before_a_refusal_of_the_substance_phase(self):
+        # The refusal comes after the hydrology phase: the run OnLine stores it first, and
+        # the OffLine run replays it and meets the refusal.
+        refusal = "OptLoa PRZM needs OptFloWat Variable"
+        verdict, note, _ = self.run_scenario("refuses_substance", refusal=refusal,
+                                             extra="OffLine OptHyd\n")
+        self.assertIsNone(verdict, note)
+        self.assertTrue(note.startswith("refused as documented"), note)
+
     def test_time_outs_count_processor_time_and_name_the_run(self):
         # A run that computes without end is cut, and the note names its steps and size.
         verdict, note, _ = self.run_scenario("busy", timeout=1)

@@ -1,0 +1,81 @@
+"""The depths and discharges of a weir reach against its hydrology file."""
+
+import tempfile
+import unittest
+from pathlib import Path
+
+from sweep.judge_weir import check_weir_reach
+
+# A reach of 100 m in 4 segments whose weir lies 20 m below it (120 m from the upstream
+# end), its bottom rising 0.001 per metre upstream; at 1h00 the upstream inflow 1e-4 m3.s-1,
+# the crest's discharge 2e-4 and the depth at the weir 0.2 m.
+LMX = """VELMOR CallingProgram
+WaterCourse OptWaterSystemType
+Variable OptFloWat
+All OptOutputDistances
+Hour OptDelTimPrn
+01-Jan-2000 TimStart
+20 DstWeiWatCrs (m)
+0.001 SloBotWatCrs (-)
+table WaterBody
+Len NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot
+(m) (-) (m) (-) (m) (m)
+100 4 1.0 1.0 0.05 0.05
+end_table
+"""
+HYD = """*  Time   Date                  QBouUpsWatCrs  QCre       DepWatCre
+    0.000 01-Jan-2000         0.10000E-03  0.10000E-03  0.19000E+00
+    0.042 01-Jan-2000-01h00   0.10000E-03  0.20000E-03  0.20000E+00
+"""
+# Depths at the segments' centres 12.5, 37.5, 62.5 and 87.5 m: 0.2 less 0.001 times 107.5,
+# 82.5, 57.5 and 32.5 m. Discharges at the boundaries 25, 50, 75 and 100 m: 1e-4 and 25/120,
+# 50/120, 75/120 and 100/120 of 1e-4.
+DEPTHS = ["0.925000E-01", "0.117500E+00", "0.142500E+00", "0.167500E+00"]
+FLOWS = ["0.120833E-03", "0.141667E-03", "0.162500E-03", "0.183333E-03"]
+
+
+def out(depths, flows):
+    return ("* out\n    0.021  01-Jan-2000-00h30 DepWat    %s\n"
+            "    0.021  01-Jan-2000-00h30 QBou    %s\n" % ("   ".join(depths),
+                                                          "   ".join(flows)))
+
+
+class WeirReach(unittest.TestCase):
+    def test_depths_and_discharges_from_the_hydrology_record(self):
+        cases = [("as the reach gives", DEPTHS, FLOWS, None),
+                 ("a depth 1e-5 off, beyond the digits of both files",
+                  DEPTHS[:2] + ["0.142510E+00"] + DEPTHS[3:], FLOWS,
+                  "DepWat at 01-Jan-2000-00h30, value 3"),
+                 ("the crest's discharge at the last boundary", DEPTHS, FLOWS[:3] +
+                  ["0.200000E-03"], "QBou at 01-Jan-2000-00h30, value 4"),
+                 ("the depth at the weir everywhere", ["0.200000E+00"] * 4, FLOWS,
+                  "DepWat at 01-Jan-2000-00h30, value 1")]
+        for name, depths, flows, found in cases:
+            with self.subTest(name):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(LMX)
+                    (folder / "run1.hyd").write_text(HYD)
+                    (folder / "run1.out").write_text(out(depths, flows))
+                    verdict = check_weir_reach(folder, LMX)
+                    if found is None:
+                        self.assertIsNone(verdict)
+                    else:
+                        self.assertIn(found, verdict or "")
+
+    def test_other_runs_are_not_judged_so(self):
+        # A constant flow, or a representative channel, has no weir reach.
+        for old, new in (("Variable OptFloWat", "Constant OptFloWat"),
+                         ("VELMOR CallingProgram", "ZENTRO CallingProgram")):
+            with self.subTest(new):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    text = LMX.replace(old, new)
+                    (folder / "run1.hyd").write_text(HYD)
+                    (folder / "run1.lmx").write_text(text)
+                    (folder / "run1.out").write_text(out(["0.2E+00"] * 4, FLOWS))
+                    self.assertIsNone(check_weir_reach(folder, text))
+
+
+if __name__ == "__main__":
+    unittest.main()
