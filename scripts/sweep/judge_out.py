@@ -443,6 +443,52 @@ def check_out_sorption(folder, text):
     return None
 
 
+# How far beyond its ends the water may pass within a step, as a part of their difference: a
+# small extreme (a metabolite formed while its parent washes out; seed 10017 case 34, a
+# daughter under daily input whose day, by .out's day means of its segments, lies 10 % below
+# both its ends as the temperature moves within it).
+EXTREME = 0.25
+# The tables of the fractions of a parent that its daughters are formed of.
+DAUGHTER_TABLES = ("FraPrtDauWat", "FraPrtDauSed")
+
+
+def daughter_pairs(text):
+    """The (parent, daughter) pairs of the input's formation tables."""
+    return [m.group(2, 3) for table in DAUGHTER_TABLES for row in table_rows(text, table)
+            for m in [re.match(r"\s*(\S+)\s+(\S+)\s*->\s*(\S+)", row)] if m]
+
+
+def daughters(text):
+    """The compounds the input forms from another."""
+    return {daughter for _, daughter in daughter_pairs(text)}
+
+
+# Half the print interval: a row of .out is dated in its middle and holds the state at its end.
+HALF_INTERVAL = {"Hour": datetime.timedelta(minutes=30), "Day": datetime.timedelta(hours=12)}
+
+
+def state_moment(date, start, half_interval):
+    """The moment whose state a row of .out dated date holds: the start for the row of the
+    start, else the end of the print interval it is dated in the middle of."""
+    moment = parse_day(date)
+    if moment is None:
+        return None
+    return moment if moment == start else moment + half_interval
+
+
+def depths_at(rows, text):
+    """The depths of the segments that .out prints, per moment of the state they hold:
+    {moment: [depths]} (none of a print interval other than an hour or a day)."""
+    half_interval = HALF_INTERVAL.get(keyword_value(text, "OptDelTimPrn"))
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    found = {}
+    for (date, name, _, _), values in rows.items():
+        if name == "DepWat" and half_interval and start and values and None not in values and \
+                min(values) > 0:
+            found[state_moment(date, start, half_interval)] = values
+    return found
+
+
 def trapezium(depth, width, slope):
     """The wet cross-section (m2) of a water course of the depth, its bottom width and the
     slope of its sides, and its growth with the depth (m)."""
@@ -679,6 +725,31 @@ def positive_scheme(folder):
     return "Positivity condition" not in read(folder / (RUN_ID + ".WRN"))
 
 
+def hour_stamp_of(moment):
+    """The date .out gives a moment on the hour."""
+    return moment.strftime("%d-%b-%Y") + ("" if moment.hour == 0 else moment.strftime("-%Hh00"))
+
+
+def rising_since_load(rows, compound, k, moment, loads):
+    """Whether segment k's current concentration of the compound has not fallen from one hour
+    to the next since the last loading of table Loadings at or before moment (an hour on the
+    hour)."""
+    last = max([load for load in loads if load is not None and load <= moment], default=None)
+    if last is None:
+        return False
+    hour = datetime.timedelta(hours=1)
+    at = last.replace(minute=0, second=0) + hour
+    previous = None
+    while at <= moment:
+        values = rows.get((hour_stamp_of(at), "ConLiqWatLayCur", compound, None))
+        if not values or len(values) <= k or values[k] is None:
+            return False
+        if previous is not None and values[k] < previous:
+            return False
+        previous, at = values[k], at + hour
+    return True
+
+
 def check_out_current(folder, text):
     """The current concentrations of .out: the target stretch's average ConLiqWatNLAvg the
     mean of the segments' ConLiqWatLayCur where the stretch is the whole water body of equal
@@ -689,10 +760,13 @@ def check_out_current(folder, text):
     rows = out_values(folder)
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
     length = to_float(body[0][0]) if body and body[0] else None
-    whole = (keyword_value(text, "OptFloWat") == "Constant" and length is not None and
-             keyword_number(text, "StaDstTgtCon") == 0 and
+    whole = (length is not None and keyword_number(text, "StaDstTgtCon") == 0 and
              keyword_number(text, "EndDstTgtCon") == length and len(body) == 1 and
              keyword_value(text, "OptOutputDistances") == "All")
+    constant = keyword_value(text, "OptFloWat") == "Constant"
+    # Under a variable flow the segments hold water by their depths: the stretch's average
+    # weighs each by its wet cross-section, from the depths of the same moment.
+    depths = {} if constant or not whole or len(body[0]) < 4 else depths_at(rows, text)
     loads = [parse_day(row.split()[0]) for row in table_rows(text, "Loadings")]
     # Under a variable flow the water may dip far within an hour (9201 case 52: to a fifth of
     # both ends): the hour's mean is judged under a constant flow only.
@@ -702,13 +776,20 @@ def check_out_current(folder, text):
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
         text, "OptFloWat") == "Constant" and sediment_steps_as_water(text) and \
         positive_scheme(folder)
-    peaks = {}
+    peaks, formed = {}, daughters(text)
     for (date, name, compound, _), values in rows.items():
         if name == "ConLiqWatNLAvg" and whole:
             current = rows.get((date, "ConLiqWatLayCur", compound, None))
-            if current and None not in current and values and values[0] is not None:
-                mean = sum(current) / len(current)
+            weights = [1.0] * len(current or []) if constant else [
+                trapezium(h, to_float(body[0][2]), to_float(body[0][3]))[0]
+                for h in depths.get(parse_day(date), [])]
+            if current and None not in current and values and values[0] is not None and \
+                    len(weights) == len(current) and sum(weights) > 0:
+                mean = sum(w * c for w, c in zip(weights, current)) / sum(weights)
                 rounding = half(values[0]) + sum(half(c) for c in current) / len(current)
+                # The depths' last digits move the weights by twice their part at most.
+                rounding += 0 if constant else 2 * max(abs(c) for c in current) * max(
+                    half(h) / h for h in depths[parse_day(date)])
                 if abs(values[0] - mean) > 1.01 * rounding + 1e-9 * max(abs(mean), max(
                         abs(c) for c in current)) + 1e-40:
                     return "%s.out: ConLiqWatNLAvg_%s at %s is %.6g, its segments' mean %.6g" % (
@@ -720,8 +801,7 @@ def check_out_current(folder, text):
         if any(load is not None and ends[0] <= load <= ends[1] for load in loads):
             continue
 
-        stamps = [e.strftime("%d-%b-%Y") + ("" if e.hour == 0 else e.strftime("-%Hh00"))
-                  for e in ends]
+        stamps = [hour_stamp_of(e) for e in ends]
         before, after = (rows.get((s, "ConLiqWatLayCur", compound, None)) for s in stamps)
         if not before or not after:
             continue
@@ -732,6 +812,11 @@ def check_out_current(folder, text):
         for k, (mean, a, b) in enumerate(zip(values, before, after)):
             if None in (mean, a, b) or abs(mean) < 1e-6 * peaks[compound]:
                 continue  # far below its peak: the mean keeps the peak's rounding
+            if compound in formed and rising_since_load(rows, compound, k, ends[0], loads):
+                # A daughter formed of a loaded parent rises to a peak it may pass within
+                # any hour before it has begun to fall (seed 10019 case 39: 3.8 % above both
+                # ends of the second hour after a drift).
+                continue
             low, high = min(a, b), max(a, b)
             # The water may dip or rise a little within an hour (a discharge changing at its
             # start: 0.3 % below both ends in 9205 case 38): 0.4 %.

@@ -2,15 +2,11 @@
 against the records of the hydrology file (.hyd) that the model writes and reads back. The
 water surface upstream of the weir is level, so the depth of segment i is the depth at the
 weir less the bottom's rise over the distance from the centre of the segment to the weir; the
-discharge varies linearly along the reach from the upstream inflow to the crest's."""
+discharge varies linearly along the reach from the upstream inflow to the crest's. A row holds
+the depth at its moment, and the discharge's mean over its print interval."""
 
-import datetime
-
-from .judge_out import keyword_number, out_values
+from .judge_out import HALF_INTERVAL, keyword_number, out_values, state_moment
 from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
-
-# Half the print interval: a row of .out is dated in its middle and holds the state at its end.
-HALF_INTERVAL = {"Hour": datetime.timedelta(minutes=30), "Day": datetime.timedelta(hours=12)}
 
 
 def hyd_records(folder):
@@ -42,20 +38,22 @@ def weir_reach(text):
     return length, segments, length + weir, slope
 
 
-def state_moment(date, start, half_interval):
-    """The moment whose state a row of .out dated date holds: the start for the row of the
-    start, else the end of the print interval it is dated in the middle of."""
-    moment = parse_day(date)
-    if moment is None:
-        return None
-    return moment if moment == start else moment + half_interval
+def interval_records(records, moment, start, half_interval):
+    """The records of the shell steps whose state a row holding the state at moment covers:
+    the start's alone for the start's row, else those after the interval's start up to its
+    end."""
+    if moment == start:
+        return [records[moment]] if moment in records else []
+    begin = moment - 2 * half_interval
+    return [values for at, values in sorted(records.items()) if begin < at <= moment]
 
 
 def check_weir_reach(folder, text):
     """Each printed depth of a segment is the depth at the weir of the hydrology file's record
-    of that moment less the bottom's rise over the distance to the weir, and each discharge
-    across the downstream boundary of a segment the upstream inflow and that part of the
-    difference to the crest's discharge its distance along the reach gives."""
+    at the row's moment less the bottom's rise over the distance to the weir; each discharge
+    across the downstream boundary of a segment the mean over the interval's shell steps of
+    the upstream inflow and that part of the difference to the crest's discharge its distance
+    along the reach gives (seed 10020 case 12: a day's row holds the mean of its 24 hours)."""
     reach = weir_reach(text)
     half_interval = HALF_INTERVAL.get(keyword_value(text, "OptDelTimPrn"))
     start = parse_day(keyword_value(text, "TimStart") or "")
@@ -67,19 +65,22 @@ def check_weir_reach(folder, text):
     for (date, name, _, _), values in out_values(folder).items():
         if name not in ("DepWat", "QBou") or len(values) != segments or None in values:
             continue
-        record = records.get(state_moment(date, start, half_interval))
-        if record is None:
+        moment = state_moment(date, start, half_interval)
+        covered = interval_records(records, moment, start, half_interval)
+        if moment not in records or not covered:
             continue
-        upstream, crest, depth = record
         for i, value in enumerate(values, 1):
             if name == "DepWat":
+                depth = records[moment][2]
                 expected = depth - slope * (weir - (i - 0.5) * step)
                 rounding = half(depth)
             else:
                 share = i * step / weir
-                expected = upstream + share * (crest - upstream)
-                rounding = (1 - share) * half(upstream) + share * half(crest)
+                expected = sum(up + share * (crest - up) for up, crest, _ in covered) / len(
+                    covered)
+                rounding = sum((1 - share) * half(up) + share * half(crest)
+                               for up, crest, _ in covered) / len(covered)
             if abs(value - expected) > 1.01 * (half(value) + rounding) + 1e-12 * abs(expected):
-                return ("%s.out: %s at %s, value %d: %s; the hydrology file's record gives "
+                return ("%s.out: %s at %s, value %d: %s; the hydrology file's records give "
                         "%.6g" % (RUN_ID, name, date, i, value, expected))
     return None

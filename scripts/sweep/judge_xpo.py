@@ -5,8 +5,8 @@ import bisect
 import datetime
 
 from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, table_rows, to_float
-from .judge_out import (out_concentrations, out_digits, positive_scheme, steps_per_day_at_most,
-                        water_steps)
+from .judge_out import (EXTREME, daughters, out_concentrations, out_digits, positive_scheme,
+                        steps_per_day_at_most, water_steps)
 from .judge_log import wanted_events
 from .judge_sum import check_twa_maxima
 from .lateral_ramp import ramp_allowances
@@ -62,7 +62,8 @@ def cumulative(times, values, start_value, first=None, beyond=None):
 
     def slack(a, b):
         """How far a time integral over (a, b] may lie from the trapezoids when the
-        concentration moves monotonically within each row's step."""
+        concentration moves within each row's step as check_twa_steps allows: between its
+        ends (step_range) and a quarter of their difference beyond."""
         total = 0.0
         for k in range(max(1, bisect.bisect_right(ts, a)), len(ts)):
             if ts[k - 1] >= b:
@@ -70,7 +71,8 @@ def cumulative(times, values, start_value, first=None, beyond=None):
             if k > 1 or first is None:
                 low, high = step_range(cs[k - 1], cs[k], beyond[k] if beyond else (0.0, 0.0))
                 trapezoid = 0.5 * (cs[k] + cs[k - 1])
-                total += max(trapezoid - low, high - trapezoid) * (ts[k] - ts[k - 1])
+                total += (max(trapezoid - low, high - trapezoid) + EXTREME * abs(
+                    cs[k] - cs[k - 1])) * (ts[k] - ts[k - 1])
         return total
 
     return at, slack
@@ -237,6 +239,24 @@ def hourly_brackets(times, values, loads, first=None, beyond=None):
     return brackets
 
 
+def rising_after_loads(times, values, loads):
+    """The steps k (from times[k-1] to times[k]) that begin after a loading while the
+    concentration has not fallen from one step's end to the next since it: a daughter formed
+    of a loaded parent rises to a peak it may pass within any of them (seed 10019 case 39: 3.8 %
+    above both ends of the second hour after a drift)."""
+    found = set()
+    for e in loads:
+        first = next((j for j, t in enumerate(times) if t > e + 1e-9), None)
+        if first is None:
+            continue
+        for k in range(first + 1, len(times)):
+            if values[k - 1] is None or k - 1 > first and (
+                    values[k - 2] is None or values[k - 1] < values[k - 2]):
+                break
+            found.add(k)
+    return sorted(found)
+
+
 def check_twa_steps(path, times, brackets, rows, targets, step):
     """Each change of a TWA from one row to the next, times its period, is the integral of the
     step just ended less that of the step that left the period (0 before the start): both lie
@@ -260,7 +280,7 @@ def check_twa_steps(path, times, brackets, rows, targets, step):
             # The water may pass a small extreme within an hour (a metabolite formed while
             # its parent washes out): a quarter of the brackets' width and 2 % of the steps'.
             slack = (PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) + 2 * lost * p +
-                     0.02 * (abs(new[1]) + abs(old[1])) + 0.25 * (high - low) + 1e-12)
+                     0.02 * (abs(new[1]) + abs(old[1])) + EXTREME * (high - low) + 1e-12)
             if not low - slack <= change <= high + slack:
                 return ("%s: TWA-%sd of %s changes by %.4g from the row before %s; the "
                         "concentrations allow %.4g to %.4g" % (
@@ -332,6 +352,9 @@ def check_twa(folder, text):
             beyond = ramp_allowances(folder, text, compound, start, len(series)) if abs(
                 step - 1 / 24) < 1e-9 else None
             brackets = hourly_brackets(grid, [initial] + series, loads, first, beyond)
+            if compound in daughters(text):
+                for k in rising_after_loads(grid, [initial] + series, loads):
+                    brackets[k] = None
             # What the running integral loses to its digits, per TWA.
             lost = [2.3e-16 * pk * per_day for pk in peaks]
             # The brackets hold where the water moves monotonically within a step.

@@ -5,9 +5,8 @@ the first hour, or the first day, at part of its rate, and the two inputs differ
 day's part."""
 
 import datetime
-import re
 
-from .judge_out import read_out
+from .judge_out import daughter_pairs, read_out
 from .lmx import RUN_ID, half, keyword_value, parse_day, read, table_rows, to_float
 
 # The water layer's terms that the loading files' mass enters by.
@@ -84,9 +83,6 @@ def compare_lateral(a, b, relative=2e-3):
     return None
 
 
-DAUGHTER_TABLES = ("FraPrtDauWat", "FraPrtDauSed")
-
-
 def fed_compounds(folder):
     """The compounds that the loading files' mass reaches in the run in folder: those whose
     lateral terms in .out are not all zero (every compound where .out prints none of those
@@ -102,8 +98,7 @@ def fed_compounds(folder):
                 fed.add(compound)
     if not printed and any(path.suffix in MASS_FILES for path in folder.iterdir()):
         fed = set(compounds)
-    daughters = [m.group(2, 3) for table in DAUGHTER_TABLES for row in table_rows(text, table)
-                 for m in [re.match(r"\s*(\S+)\s+(\S+)\s*->\s*(\S+)", row)] if m]
+    daughters = daughter_pairs(text)
     grown = True
     while grown:
         grown = False

@@ -14,7 +14,7 @@ from sweep.judge_out import (check_files_read, check_out_amounts, check_out_curr
                              check_out_radiation, check_radiation_records, negative_in_results,
                              read_out, read_out_values, tem_records)
 from sweep.judge_xpo import (check_twa, check_twa_steps, flow_jumps, hourly_brackets,
-                             in_window, loaded_steps)
+                             in_window, loaded_steps, rising_after_loads)
 from sweep.lmx import half, keyword_value, parse_day, printed, set_keyword, to_float
 
 
@@ -617,6 +617,28 @@ class HourlyMeans(unittest.TestCase):
                                    "run1.WRN": warning})
                     assert_finding(self, check_out_current(folder, text % sediment), expected)
 
+    def test_the_stretch_average_weighs_segments_by_their_water(self):
+        # Two segments of a water course 1 m wide with upright sides, 0.1 and 0.3 m deep at
+        # 1h00 (the row dated 00h30 holds the state at its end): their cross-sections 0.1 and
+        # 0.3 m2 weigh 1.0 and 2.0 g.m-3 to (0.1 + 0.6) / 0.4 = 1.75, where a constant flow's
+        # equal segments give the plain mean 1.5.
+        text = ("01-Jan-2000 TimStart\nHour OptDelTimPrn\n%s OptFloWat\nAll OptOutputDistances\n"
+                "0 StaDstTgtCon\n100 EndDstTgtCon\ntable WaterBody\nLen NumSeg WidWatSys "
+                "SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n100 2 1 0 0\nend_table\n"
+                "e14.6 RealFormat\n")
+        out = ("    0.021  01-Jan-2000-00h30 DepWat    0.100000E+00   0.300000E+00\n"
+               "    0.042  01-Jan-2000-01h00 ConLiqWatLayCur_Sub    0.100000E+01   0.200000E+01\n"
+               "    0.042  01-Jan-2000-01h00 ConLiqWatNLAvg_Sub    %s\n")
+        cases = [("Variable", "0.175000E+01", None), ("Constant", "0.150000E+01", None),
+                 ("Variable", "0.150000E+01", "run1.out: ConLiqWatNLAvg_Sub at 01-Jan-2000-01h00"),
+                 ("Constant", "0.175000E+01", "run1.out: ConLiqWatNLAvg_Sub at 01-Jan-2000-01h00")]
+        for flow, average, expected in cases:
+            with self.subTest(flow=flow, average=average):
+                with tempfile.TemporaryDirectory() as name:
+                    folder = Path(name)
+                    write(folder, {"run1.lmx": text % flow, "run1.out": out % average})
+                    assert_finding(self, check_out_current(folder, text % flow), expected)
+
     def test_intervals_of_a_flow_that_jumps(self):
         # A weir reach that stops flowing (0.0879 to 6.1e-5 m3.s-1, 1440 times less) in the
         # first hour and flows again in the third, under hourly records; then a day-long record
@@ -784,6 +806,42 @@ class LoadedSteps(unittest.TestCase):
                     open_steps = [k for k, b in enumerate(hourly_brackets(
                         grid, [1.0] * 121, found)) if b is None]
                     self.assertEqual(open_steps, [0] + [round(e * 24) + 1 for e in expected])
+
+
+class DaughtersAfterLoads(unittest.TestCase):
+    # Seed 10019 case 39: a drift at 05h00 lifts Sub; its daughter Met is formed and rises,
+    # 3.416e-8 at 06h00 and 3.462e-8 at 07h00, its mean over that hour 3.595e-8 (3.8 % above
+    # both ends: it peaks within the hour), then falls to 2.559e-8 at 08h00.
+    CURRENT = {"05": "0.606886E-12", "06": "0.341574E-07", "07": "0.346230E-07",
+               "08": "0.255929E-07", "09": "0.171088E-07"}
+
+    def test_steps_open_until_the_daughter_falls(self):
+        values = [0.0] * 6 + [3.416, 3.462, 2.559, 1.711]
+        for load, expected in ((5.0, [7, 8]), (5.5, [7, 8]), (8.5, [])):
+            with self.subTest(load=load):
+                self.assertEqual(rising_after_loads(list(range(10)), values, [load]), expected)
+
+    def test_hourly_means_of_a_daughter_judged_once_it_falls(self):
+        text = ("23-Feb-2008 TimStart\nHour OptDelTimPrn\nConstant OptFloWat\n"
+                "e14.6 RealFormat\ntable Loadings\n23-Feb-2008-05h00 Drift 50000 0 1000\n"
+                "end_table\n%s")
+        formed = "table FraPrtDauWat (mol.mol-1)\n0.05613 Sub -> Met\nend_table\n"
+        rows = ["    1.000  23-Feb-2008-%sh00 ConLiqWatLayCur_Met    %s" % (h, v)
+                for h, v in sorted(self.CURRENT.items())]
+        cases = [("06h30", "0.359479E-07", formed, None),
+                 ("06h30", "0.359479E-07", "",
+                  "run1.out: ConLiqWatLay_Met over the hour to 23-Feb-2008-07h00"),
+                 # The hour after it fell, 2.559e-8 to 1.711e-8, is judged again.
+                 ("08h30", "0.269000E-07", formed,
+                  "run1.out: ConLiqWatLay_Met over the hour to 23-Feb-2008-09h00")]
+        for at, mean, tables, expected in cases:
+            with self.subTest(at=at, tables=tables):
+                out = "\n".join(rows + ["    1.000  23-Feb-2008-%s ConLiqWatLay_Met    %s" % (
+                    at, mean)]) + "\n"
+                with tempfile.TemporaryDirectory() as name:
+                    folder = Path(name)
+                    write(folder, {"run1.lmx": text % tables, "run1.out": out})
+                    assert_finding(self, check_out_current(folder, text % tables), expected)
 
 
 class LoadingAtAStepEnd(unittest.TestCase):

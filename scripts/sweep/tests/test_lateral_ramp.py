@@ -83,12 +83,13 @@ class LateralRamps(unittest.TestCase):
     def test_a_ramped_hour_widens_the_integral_of_a_twa(self):
         # The TWA of the hour from 0.05 to 0.04 against its trapezoid, 0.045: the water may
         # lie from 0.037 to 0.052, so up to 0.008 from it (0.005 where it moves
-        # monotonically); the steady hour after, 0.04 to 0.04, adds nothing.
+        # monotonically), and pass a small extreme a quarter of the ends' difference, 0.0025,
+        # beyond; the steady hour after, 0.04 to 0.04, adds nothing.
         times, values = [1 / 24, 2 / 24], [0.04, 0.04]
         _, ramped = cumulative(times, values, 0.05, None, [(0, 0), (0.003, 0.002), (0, 0)])
         _, steady = cumulative(times, values, 0.05)
-        self.assertAlmostEqual(ramped(0, 2 / 24), 0.008 / 24, places=12)
-        self.assertAlmostEqual(steady(0, 2 / 24), 0.005 / 24, places=12)
+        self.assertAlmostEqual(ramped(0, 2 / 24), 0.0105 / 24, places=12)
+        self.assertAlmostEqual(steady(0, 2 / 24), 0.0075 / 24, places=12)
 
 
 if __name__ == "__main__":

@@ -63,6 +63,30 @@ class WeirReach(unittest.TestCase):
                     else:
                         self.assertIn(found, verdict or "")
 
+    def test_a_day_holds_its_depth_at_the_end_and_its_discharges_mean(self):
+        # Printed a day at a time over two shell steps whose crest discharges are 2e-4 and
+        # 4e-4 (upstream 1e-4): the row holds the depth at the day's end, 0.3 m at the weir,
+        # and the mean discharge, at boundary 1 1e-4 + 25/120 of 2e-4.
+        text = LMX.replace("Hour OptDelTimPrn", "Day OptDelTimPrn")
+        hyd = ("    0.000 01-Jan-2000         0.10000E-03  0.10000E-03  0.19000E+00\n"
+               "    0.500 01-Jan-2000-12h00   0.10000E-03  0.20000E-03  0.20000E+00\n"
+               "    1.000 02-Jan-2000         0.10000E-03  0.40000E-03  0.30000E+00\n")
+        row = ("    0.500  01-Jan-2000-12h00 DepWat    0.192500E+00   0.217500E+00   "
+               "0.242500E+00   0.267500E+00\n"
+               "    0.500  01-Jan-2000-12h00 QBou    %s   0.183333E-03   0.225000E-03   "
+               "0.266667E-03\n")
+        for first, found in (("0.141667E-03", None), ("0.183333E-03", "QBou at 01-Jan-2000")):
+            with self.subTest(first=first):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.hyd").write_text(hyd)
+                    (folder / "run1.out").write_text(row % first)
+                    verdict = check_weir_reach(folder, text)
+                    if found is None:
+                        self.assertIsNone(verdict)
+                    else:
+                        self.assertIn(found, verdict or "")
+
     def test_other_runs_are_not_judged_so(self):
         # A constant flow, or a representative channel, has no weir reach.
         for old, new in (("Variable OptFloWat", "Constant OptFloWat"),
