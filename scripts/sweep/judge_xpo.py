@@ -348,9 +348,10 @@ def check_twa(folder, text):
             peaks.append(peak)
         if series is not None:
             grid = [k * step for k in range(len(series) + 1)]
-            # A lateral flux that ramps within an hour may carry the water past its ends.
+            # A lateral flux that ramps within a shell step may carry the water past its ends.
+            shell = 1.0 if keyword_value(text, "OptInp") == "Daily" else 1 / 24
             beyond = ramp_allowances(folder, text, compound, start, len(series)) if abs(
-                step - 1 / 24) < 1e-9 else None
+                step - shell) < 1e-9 else None
             brackets = hourly_brackets(grid, [initial] + series, loads, first, beyond)
             if compound in daughters(text):
                 for k in rising_after_loads(grid, [initial] + series, loads):

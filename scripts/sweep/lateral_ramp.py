@@ -1,10 +1,11 @@
-"""How far the water may move beyond the concentrations at the ends of an hour while a loading
-file's mass flux ramps. The model draws each lateral flux linearly from the previous record to
-the new one over the shell step: where the two differ, the hour's mass enters unevenly, and the
-water may pass an extreme within the hour (seed 10011 case 11: a drainage pulse that starts
-after a quiet hour enters late, so the water washes out first and rises at the end, its mean
-9 % below both ends). Within the hour the water can rise above its start, or lie below its
-end, by at most what enters it: the hour's lateral mass over the water's volume."""
+"""How far the water may move beyond the concentrations at the ends of a shell step (an hour,
+or a day of daily input) while a loading file's mass flux ramps. The model draws each lateral
+flux linearly from the previous record to the new one over the shell step: where the two
+differ, the step's mass enters unevenly, and the water may pass an extreme within it (seed
+10011 case 11: a drainage pulse that starts after a quiet hour enters late, so the water
+washes out first and rises at the end, its mean 9 % below both ends). Within the step the
+water can rise above its start, or lie below its end, by at most what enters it: the step's
+lateral mass over the water's volume."""
 
 import datetime
 import re
@@ -24,6 +25,8 @@ RECORD_FLUX = {
 # The header line that names the compound a file carries.
 COMPOUND_LINE = re.compile(r"\*\s*(?:Compound\s*:|Chemical:|Drain flux and concentration data "
                            r"for substance)\s*(\S+)")
+# The shell step of each kind of input.
+SHELL_STEPS = {"Hourly": datetime.timedelta(hours=1), "Daily": datetime.timedelta(days=1)}
 # The water layer's term of the upstream inflow.
 UPSTREAM_TERM = "AmaUpsWatLay"
 STAMP = re.compile(r"\d\d-\w\w\w-\d{4}(?:-\d\dh\d\d)?$")
@@ -53,19 +56,20 @@ def file_fluxes(path):
     return (compound, found) if compound else None
 
 
-def hourly_fluxes(folder, compound, start, hours):
-    """The compound's mass flux of the loading files per hour of the run, hour k (1..hours)
-    ending k hours after start; index 0 the flux before the first, which the model takes as
-    none. None where no file carries it or a file lacks a record of the run."""
-    totals = [0.0] * (hours + 1)
+def step_fluxes(folder, compound, start, steps, step):
+    """The compound's mass flux of the loading files per shell step of the run, step k
+    (1..steps) ending k steps (a timedelta each) after start; index 0 the flux before the
+    first, which the model takes as none. None where no file carries it or a file lacks a
+    record of the run."""
+    totals = [0.0] * (steps + 1)
     found = False
     for path in sorted(folder.iterdir()):
         carried = file_fluxes(path)
         if carried is None or carried[0] != compound:
             continue
         found = True
-        for k in range(1, hours + 1):
-            value = carried[1].get(start + datetime.timedelta(hours=k))
+        for k in range(1, steps + 1):
+            value = carried[1].get(start + k * step)
             if value is None:
                 return None
             totals[k] += value
@@ -91,25 +95,26 @@ def water_volume(rows, compound):
     return sorted(volumes)[len(volumes) // 2] if volumes else None
 
 
-def ramp_allowances(folder, text, compound, start, hours):
-    """Per hour k of the run (index 0 unused): (how far (ug/L) the water of the target
-    stretch may lie below the hour's end, how far above its start) while a lateral flux of
+def ramp_allowances(folder, text, compound, start, steps):
+    """Per shell step k of the run (index 0 unused): (how far (ug/L) the water of the target
+    stretch may lie below the step's end, how far above its start) while a lateral flux of
     the compound ramps over it, (0, 0) where none does (the records before and after agree);
-    under hourly input and a variable flow only, all (0, 0) where the files, or .out's
-    lateral terms and masses, are not at hand. At a moment t of the hour the water holds at
-    least its end less what enters after t, and at most its start and what entered before t:
-    over a ramp from f0 to f1 the hour's mean lies at least c (f0 / 6 + f1 / 3) below the end
-    and at most c (f0 / 3 + f1 / 6) above the start, c the concentration a flux of one unit
-    over the hour gives the water: the run's lateral mass of .out over the hours' ramps and
-    the water's volume. With OptUpsInp Yes the upstream inflow carries the drainage of the
-    land upstream, and counts with it."""
-    none = [(0.0, 0.0)] * (hours + 1)
-    if keyword_value(text, "OptInp") != "Hourly" or keyword_value(
-            text, "OptFloWat") != "Variable" or keyword_value(text, "CallingProgram") == "Marela":
+    under a variable flow only, all (0, 0) where the files, or .out's lateral terms and
+    masses, are not at hand. At a moment t of the step the water holds at least its end less
+    what enters after t, and at most its start and what entered before t: over a ramp from f0
+    to f1 the step's mean lies at least c (f0 / 6 + f1 / 3) below the end and at most c (f0 / 3
+    + f1 / 6) above the start, c the concentration a flux of one unit over the step gives the
+    water: the run's lateral mass of .out over the steps' ramps and the water's volume. With
+    OptUpsInp Yes the upstream inflow carries the drainage of the land upstream, and counts
+    with it."""
+    none = [(0.0, 0.0)] * (steps + 1)
+    step = SHELL_STEPS.get(keyword_value(text, "OptInp"))
+    if step is None or keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
+            text, "CallingProgram") == "Marela":
         return none
     terms = LATERAL_TERMS + (UPSTREAM_TERM,) if keyword_value(text, "OptUpsInp") == "Yes" \
         else LATERAL_TERMS
-    fluxes = hourly_fluxes(folder, compound, start, hours)
+    fluxes = step_fluxes(folder, compound, start, steps, step)
     rows = read_out(folder)
     lateral = [values for (_, name), values in rows.items()
                if name.partition("_")[0] in terms and name.partition("_")[2] == compound]
@@ -117,7 +122,7 @@ def ramp_allowances(folder, text, compound, start, hours):
     if fluxes is None or not lateral or not volume:
         return none
     entered = sum(abs(v) for values in lateral for v in values if v is not None)
-    ramped = sum(0.5 * (fluxes[k - 1] + fluxes[k]) for k in range(1, hours + 1))
+    ramped = sum(0.5 * (fluxes[k - 1] + fluxes[k]) for k in range(1, steps + 1))
     if ramped <= 0:
         return none
     c = entered / ramped / volume * 1000

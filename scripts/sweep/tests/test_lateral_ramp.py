@@ -13,6 +13,8 @@ from sweep.lmx import printed
 # hour from the record before (none before the first): hour 2 from 0 to 2, the only ramp.
 DRAINAGE = ("* drawn\n*   Compound : Met\n#NumApp  1\n* No  Date  Mass\n#App 1 01-Jan-2000 0.8\n"
             "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 2\n01-Jan-2000-03h00 0.3 2\n")
+DAILY = DRAINAGE.replace("01-Jan-2000-01h00", "02-Jan-2000").replace(
+    "01-Jan-2000-02h00", "03-Jan-2000").replace("01-Jan-2000-03h00", "04-Jan-2000")
 # .out: 0.03 g entered by drainage (and 0.03 g more from upstream); the water layer held
 # 0.05 g at 1e-5 g.m3 in the target stretch at 2h00 (5000 m3), 0.08 g at 2e-5 at 3h00
 # (4000 m3, the median) and 1e-4 g at 1e-3 g.m-3 at 4h00 (0.1 m3: a loading at 4h00 is in the
@@ -44,20 +46,23 @@ class LateralRamps(unittest.TestCase):
         # Upstream inflow counts where the land upstream drains into it: twice as much.
         c = 0.0025
         ramp = (c * 2 / 3, c * 2 / 6)
-        cases = [("Hourly", "No", "soil.m2l", [(0, 0), (0, 0), ramp, (0, 0)]),
-                 ("Hourly", "Yes", "soil.m2l", [(0, 0), (0, 0), (2 * ramp[0], 2 * ramp[1]),
-                                                (0, 0)]),
-                 ("Daily", "No", "soil.m2l", [(0, 0)] * 4),
+        cases = [("Hourly", "No", "soil.m2l", DRAINAGE, [(0, 0), (0, 0), ramp, (0, 0)]),
+                 ("Hourly", "Yes", "soil.m2l", DRAINAGE,
+                  [(0, 0), (0, 0), (2 * ramp[0], 2 * ramp[1]), (0, 0)]),
+                 # Daily input ramps over its days alike.
+                 ("Daily", "No", "soil.m2l", DAILY, [(0, 0), (0, 0), ramp, (0, 0)]),
+                 # Records of other steps than the run's are none of its.
+                 ("Daily", "No", "soil.m2l", DRAINAGE, [(0, 0)] * 4),
                  # A file that carries no mass of its own.
-                 ("Hourly", "No", "soil.s2l", [(0, 0)] * 4)]
-        for inp, upstream, name, expected in cases:
+                 ("Hourly", "No", "soil.s2l", DRAINAGE, [(0, 0)] * 4)]
+        for inp, upstream, name, records, expected in cases:
             with self.subTest(inp=inp, upstream=upstream, name=name):
                 with tempfile.TemporaryDirectory() as tmp:
                     folder = Path(tmp)
                     text = LMX % (inp, upstream)
                     (folder / "run1.lmx").write_text(text)
                     (folder / "run1.out").write_text(OUT)
-                    (folder / name).write_text(DRAINAGE)
+                    (folder / name).write_text(records)
                     found = ramp_allowances(folder, text, "Met",
                                             datetime.datetime(2000, 1, 1), 3)
                     self.assertEqual(len(found), 4)
