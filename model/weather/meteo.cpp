@@ -246,11 +246,20 @@ void METEO::refuseHourlyWeather() {
 void METEO::initialiseWeather() {
     if (opened_) {
         OPTMETINP();  // echoed where the run would have read it
+        restoreFirstMonth();
     } else {
         openWeatherFile();
     }
     timNxtRdMet_ = io::timStart(m_);
     io::rewind(m_, scratchUnit_);
+}
+
+// A later phase starts in the weather the first one started in: under monthly weather the
+// water takes the air temperature at the start before the first record is read again, which
+// an earlier phase left at the last month (a Marela pond's first hour of water temperature
+// was the mean of the first and the last month).
+void METEO::restoreFirstMonth() {
+    if (firstMonthTemAir_) UPDATETEMAIRREF(*firstMonthTemAir_);
 }
 
 // The record of the current step, and the time the next one is due.
@@ -281,6 +290,7 @@ void METEO::restartWeather() {
     }
     timNxtRdMet_ = io::timStart(m_);
     io::rewind(m_, scratchUnit_);
+    restoreFirstMonth();
     RESETMETEOCUM();
     for (io::FluxPrint* r : {&prnFlvLiqPrc_, &prnFlvLiqEvp_, &prnFleRadShoDow_})
         *r = io::FluxPrint{};
@@ -333,7 +343,10 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
         MetRecord r;
         if (!readMetRecord(*line, opt, r)) periodError(opt);
         if (isDay(r, firstDay)) {
-            if (opt == OptMetInp::Monthly) UPDATETEMAIRREF(r.values[1]);
+            if (opt == OptMetInp::Monthly) {
+                firstMonthTemAir_ = r.values[1];
+                UPDATETEMAIRREF(r.values[1]);
+            }
             break;
         }
     }

@@ -139,6 +139,7 @@ class METEO {
     void initialiseWeather();
     void advanceWeather();
     void restartWeather();
+    void restoreFirstMonth();
     void readNextRecord();
     // A value of the record just read outside its physical range is fatal.
     // A value of the record outside its physical range ends the run, naming the weather
@@ -171,6 +172,8 @@ class METEO {
     std::string station_;
     std::string fileName_;
     bool opened_ = false;  // the weather file was copied to the scratch file
+    // Monthly weather: the air temperature of the first month, which a phase starts with.
+    std::optional<double> firstMonthTemAir_;
     int weatherUnit_ = 0;  // <station>.met, open to the end of the run
     int scratchUnit_ = 0;  // "MeteoDat.tmp": the records of the simulated period
     MetRecord current_;

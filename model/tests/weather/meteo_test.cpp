@@ -232,6 +232,29 @@ TEST(Meteo, MonthlyRecordsAreDueAfterTheLengthOfTheirMonth) {
     EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART() + 31.0);
 }
 
+TEST(Meteo, ALaterPhaseStartsAtTheFirstMonthsAirTemperature) {
+    // March 8 C (281.15 K), April 12 C (285.15 K): a phase that ran into April leaves the
+    // air at 285.15 K; the next one starts, before its first record is read, at 281.15 K,
+    // whether it restarts the weather or initialises it again.
+    for (const Status again : {Status::Reinitialise, Status::Initialise}) {
+        PropsRun run(
+            "Bilt MeteoStation\nMonthly OptMetInp\n15-Mar-2001 TimStart\n"
+            "20-Apr-2001 TimEnd\nDay OptDelTimPrn\n");
+        writeFile("Bilt.met", "2001 2 2.0\n2001 3 8.0\n2001 4 12.0\n2001 5 15.0\n");
+        run.shell.RDTIMERS();
+        run.shell.SETDELTIMSHELL(1.0);
+        run.meteo.GETMETEOSTATUS(Status::Initialise);
+        run.meteo.GETMETEOSTATUS(Status::Advance);
+        for (int day = 0; day < 31; ++day) run.shell.UPDATESHELLTIM();
+        run.meteo.GETMETEOSTATUS(Status::Advance);
+        EXPECT_NEAR(run.meteo.TEMAIRREF(), 285.15, 1e-12);
+
+        run.shell.RESETSHELLTIM();
+        run.meteo.GETMETEOSTATUS(again);
+        EXPECT_NEAR(run.meteo.TEMAIRREF(), 281.15, 1e-12);
+    }
+}
+
 TEST(Meteo, FailuresOfTheWeatherFile) {
     struct Case {
         std::string station;
