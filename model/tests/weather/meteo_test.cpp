@@ -218,14 +218,22 @@ TEST(Meteo, HourlyFileStartsWithTheRecordBeforeHourOne) {
     EXPECT_DOUBLE_EQ(run.meteo.VELWNDREF(), 1.0);        // equal heights: same speed
 }
 
-TEST(Meteo, MonthlyRecordsAreDueAfterTheLengthOfTheirMonth) {
-    PropsRun run(
-        "Bilt MeteoStation\nMonthly OptMetInp\n15-Mar-2001 TimStart\n"
-        "20-Apr-2001 TimEnd\nDay OptDelTimPrn\n");
+// Monthly weather from 15 March to 20 April 2001: March 8 C, April 12 C.
+const char* const MonthlyInput =
+    "Bilt MeteoStation\nMonthly OptMetInp\n15-Mar-2001 TimStart\n20-Apr-2001 TimEnd\n"
+    "Day OptDelTimPrn\n";
+
+// The weather of MonthlyInput opened for the run in daily steps.
+void openMonthly(PropsRun& run) {
     writeFile("Bilt.met", "2001 2 2.0\n2001 3 8.0\n2001 4 12.0\n2001 5 15.0\n");
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
     run.meteo.GETMETEOSTATUS(Status::Initialise);
+}
+
+TEST(Meteo, MonthlyRecordsAreDueAfterTheLengthOfTheirMonth) {
+    PropsRun run(MonthlyInput);
+    openMonthly(run);
     EXPECT_NEAR(run.meteo.TEMAIRREF(), 281.15, 1e-12);
     EXPECT_EQ(readFile("MeteoDat.tmp"), "2001 3 8.0\n2001 4 12.0\n");
     run.meteo.GETMETEOSTATUS(Status::Advance);
@@ -237,13 +245,8 @@ TEST(Meteo, ALaterPhaseStartsAtTheFirstMonthsAirTemperature) {
     // air at 285.15 K; the next one starts, before its first record is read, at 281.15 K,
     // whether it restarts the weather or initialises it again.
     for (const Status again : {Status::Reinitialise, Status::Initialise}) {
-        PropsRun run(
-            "Bilt MeteoStation\nMonthly OptMetInp\n15-Mar-2001 TimStart\n"
-            "20-Apr-2001 TimEnd\nDay OptDelTimPrn\n");
-        writeFile("Bilt.met", "2001 2 2.0\n2001 3 8.0\n2001 4 12.0\n2001 5 15.0\n");
-        run.shell.RDTIMERS();
-        run.shell.SETDELTIMSHELL(1.0);
-        run.meteo.GETMETEOSTATUS(Status::Initialise);
+        PropsRun run(MonthlyInput);
+        openMonthly(run);
         run.meteo.GETMETEOSTATUS(Status::Advance);
         for (int day = 0; day < 31; ++day) run.shell.UPDATESHELLTIM();
         run.meteo.GETMETEOSTATUS(Status::Advance);
