@@ -490,6 +490,10 @@ def water_steps_per_step(text, records, start):
     return int(round(count)) if abs(count - round(count)) < 1e-6 and count >= 1 else None
 
 
+# The least value the summary's eleven columns with one decimal cannot hold.
+FIELD_LIMIT = 999999999.95
+
+
 def check_lateral_values(folder, text):
     """Each yearly maximum of the lateral entries of a MACRO, PRZM or soil leaching (KORVA)
     run under a variable flow (which reads the files) against the files' records of the
@@ -536,6 +540,12 @@ def check_lateral_values(folder, text):
         least = max([low for _, _, low, _ in inside] + [0.0])
         most = max([high for _, _, _, high in touching] + [0.0])
         where = "%s.sum: lateral entries of %s in %s (%s)" % (RUN_ID, what, year, unit)
+        if set(value) == {"*"}:
+            # Eleven columns with one decimal hold less than 1e9: asterisks beyond, as the
+            # layout prescribes (seed 9702 case 18: 4.8e12 ug.L-1 of run-off in 1.2e-5 mm).
+            if least < FIELD_LIMIT:
+                return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
+            continue
         if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
             return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
         moment = parse_day(date)

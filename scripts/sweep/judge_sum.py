@@ -513,8 +513,8 @@ def check_yearly_peaks(folder, text, periods, years, index):
     if index >= len(compounds) or keyword_value(text, "OptDelTimPrn") != "Hour" or \
             keyword_value(text, "OptInp") == "Daily":
         return None
-    first = parse_day((keyword_value(text, "StaTimPrdTgt") or "") + "-2000")
-    last = parse_day((keyword_value(text, "EndTimPrdTgt") or "") + "-2000")
+    first = parse_day((keyword_value(text, "StaTimPrdTgt") or "") + "-2001")
+    last = parse_day((keyword_value(text, "EndTimPrdTgt") or "") + "-2001")
     printed = list(out_concentrations(folder, compounds[index]).items())
     if not printed or first is None or last is None:
         return None

@@ -482,6 +482,23 @@ class LoadingFiles(unittest.TestCase):
                 found = check_lateral_values(self.folder, self.TEXT)
                 assert_finding(self, found, expected)
 
+    def test_lateral_maxima_beyond_the_field(self):
+        # Eleven columns with one decimal hold less than 1e9: the file's flux a million
+        # times larger, 6e6 mg.m-2.h-1 over 0.1 mm.h-1, is 6e10 ug.L-1 and shows asterisks;
+        # 60 ug.L-1 may not.
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 0.2000   mm.m-2.hr-1      "
+                 "01-Jan-2000-01h00\n"
+                 "  2000   Drainage              Sub  %11s   mg.m-2.hr-1      01-Jan-2000-02h00\n"
+                 "  2000   Drainage              Sub  ***********        ug.L-1      "
+                 "01-Jan-2000-02h00\n\n")
+        large = self.DRAIN.replace(" 0.006\n", " 6e6\n").replace(" 0.003\n", " 3e6\n")
+        for drain, flux, expected in ((large, "6000000.0", None), (self.DRAIN, "0.006000",
+                                      "run1.sum: lateral entries of Sub in 2000 (ug.L-1): *")):
+            with self.subTest(flux=flux):
+                write(self.folder, {"drain.m2l": drain, "run1.sum": table % flux})
+                assert_finding(self, check_lateral_values(self.folder, self.TEXT), expected)
+
 
 class SoilLeachingFiles(unittest.TestCase):
     """The lateral maxima of soil leaching files (KORVA) against the files."""
@@ -946,6 +963,30 @@ class PondPercentiles(unittest.TestCase):
                     self.assertIsNone(verdict)
                 else:
                     self.assertIn(expected, verdict or "")
+
+    def test_yearly_peaks_within_the_window_of_every_year(self):
+        # Window 04-May to 22-Aug: the first day itself does not count, the step that ends at
+        # midnight into 05-May may (seed 10025 case 26: the peak 1.930 on 05-May-2018 is the
+        # value at 00h00), in a common year and in a leap year alike; 1.950 at 23h00 the day
+        # before is outside.
+        from sweep.judge_sum import check_yearly_peaks
+        text = ("SORAM CallingProgram\nHour OptDelTimPrn\nHourly OptInp\n04-May StaTimPrdTgt\n"
+                "22-Aug EndTimPrdTgt\ne14.6 RealFormat\ntable compounds\nSub\nend_table\n")
+        rows = ("    0.000  04-May-%d-23h00 ConLiqWatNLAvg_Sub    0.195000E-02\n"
+                "    0.000  05-May-%d       ConLiqWatNLAvg_Sub    0.193035E-02\n"
+                "    0.000  05-May-%d-01h00 ConLiqWatNLAvg_Sub    0.190000E-02\n")
+        for year in (2018, 2020):
+            for peak, expected in (("1.930", None), ("1.950", "the peak of %d" % year)):
+                with self.subTest(year=year, peak=peak), tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(text)
+                    (folder / "run1.out").write_text(rows % (year, year, year))
+                    verdict = check_yearly_peaks(folder, text, [(1, "05-May-%d" % year, peak)],
+                                                 [year], 0)
+                    if expected is None:
+                        self.assertIsNone(verdict)
+                    else:
+                        self.assertIn(expected, verdict or "")
 
     def test_pond_peaks_against_the_hourly_means(self):
         # The peak is the largest of segment 1's concentration at the ends of the steps: at
