@@ -148,23 +148,42 @@ def check_files_read(folder):
     return None
 
 
+def straddling_sediment_steps(text):
+    """(water steps an hour, water steps a sediment step) where sediment steps of the input
+    run across the ends of hours (the sediment step does not divide the hour), else None:
+    daily input and calculated steps end a sediment step with every hour."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return None
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    sed = to_float(keyword_value(text, "TimStpSed") or "")
+    if not wat or not sed or wat <= 0 or sed <= 0:
+        return None
+    # The water steps cover the hour exactly (a step that does not divide it is shortened);
+    # the sediment step keeps its number of water steps.
+    q = 3600.0 / wat
+    nearest = round(q)
+    per_hour = max(1, int(nearest if abs(q - nearest) <= 1e-9 * nearest else math.ceil(q)))
+    per_sediment = max(1, int(round(sed / wat)))
+    return None if per_hour % per_sediment == 0 else (per_hour, per_sediment)
+
+
 def sediment_steps_end_at_prints(text):
     """Whether a sediment step ends at every print time of .out. The sediment books its
     exchange with the water when its step ends; steps of the input (hourly input) that do not
     divide the print interval run across print times, and a row then holds the water's part of
     a step whose sediment part a later row books. Calculated steps and daily input end a
-    sediment step at every hour."""
-    if keyword_value(text, "OptTimStp") != "Input" or keyword_value(text, "OptInp") == "Daily":
+    sediment step at every hour. A sediment step keeps its number of water steps, which the
+    hour may not hold whole (seed 10026 case 3: water steps of 6.4 s, 563 an hour, the last
+    shortened; sediment steps of 375 of them, 2400 s of the input, end off the day)."""
+    steps = straddling_sediment_steps(text)
+    if steps is None:
         return True
     option = keyword_value(text, "OptDelTimPrn") or "Hour"
-    interval = {"Hour": 3600.0, "Day": 86400.0}.get(option)
-    if interval is None:
-        interval = (to_float(keyword_value(text, "DelTimPrn") or "1") or 1.0) * 86400.0
-    step = to_float(keyword_value(text, "TimStpSed") or "0")
-    if not step or step <= 0:
-        return True
-    steps = interval / step
-    return abs(steps - round(steps)) <= 1e-9 * steps
+    hours = {"Hour": 1.0, "Day": 24.0}.get(option)
+    if hours is None:
+        hours = (to_float(keyword_value(text, "DelTimPrn") or "1") or 1.0) * 24.0
+    per_hour, per_sediment = steps
+    return round(hours) * per_hour % per_sediment == 0
 
 
 def check_out_balances(folder):

@@ -8,7 +8,7 @@ import re
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
 from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
                   to_float)
-from .judge_out import out_concentrations, read_out
+from .judge_out import out_concentrations, read_out, straddling_sediment_steps
 
 
 def sum_twa_rows(folder):
@@ -281,25 +281,6 @@ def check_year_of_months(name, years, months, run_end, initial):
             if abs(total - value) > DIGIT * (len(held) + 1) + CLOSURE * abs(value):
                 return "%s in %d: %s %.4f, its months %.4f" % (name, year, term, value, total)
     return None
-
-
-def straddling_sediment_steps(text):
-    """(water steps an hour, water steps a sediment step) where sediment steps of the input
-    run across the ends of hours (the sediment step does not divide the hour), else None:
-    daily input and calculated steps end a sediment step with every hour."""
-    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
-        return None
-    wat = to_float(keyword_value(text, "TimStpWat") or "")
-    sed = to_float(keyword_value(text, "TimStpSed") or "")
-    if not wat or not sed or wat <= 0 or sed <= 0:
-        return None
-    # The water steps cover the hour exactly (a step that does not divide it is shortened);
-    # the sediment step keeps its number of water steps.
-    q = 3600.0 / wat
-    nearest = round(q)
-    per_hour = max(1, int(nearest if abs(q - nearest) <= 1e-9 * nearest else math.ceil(q)))
-    per_sediment = max(1, int(round(sed / wat)))
-    return None if per_hour % per_sediment == 0 else (per_hour, per_sediment)
 
 
 def row_end(label, run_end):

@@ -3,7 +3,8 @@ against the records of the hydrology file (.hyd) that the model writes and reads
 water surface upstream of the weir is level, so the depth of segment i is the depth at the
 weir less the bottom's rise over the distance from the centre of the segment to the weir; the
 discharge varies linearly along the reach from the upstream inflow to the crest's. A row holds
-the depth at its moment, and the discharge's mean over its print interval."""
+the depth at its moment, and the discharge's mean over its print interval; a run of the
+hydrology alone keeps every segment at its start-up depth."""
 
 from .judge_out import HALF_INTERVAL, keyword_number, out_values, state_moment
 from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
@@ -62,15 +63,24 @@ def check_weir_reach(folder, text):
     length, segments, weir, slope = reach
     records = hyd_records(folder)
     step = length / segments
+    # A run of the hydrology alone prints what its phase holds: the depth at the weir goes
+    # into the file, while the segments keep their start-up depth, the depth at the weir at
+    # the start, until a later phase reads the file.
+    alone = keyword_value(text, "OptHyd") == "Only"
     for (date, name, _, _), values in out_values(folder).items():
         if name not in ("DepWat", "QBou") or len(values) != segments or None in values:
+            continue
+        if alone and (name == "QBou" or start not in records):
             continue
         moment = state_moment(date, start, half_interval)
         covered = interval_records(records, moment, start, half_interval)
         if moment not in records or not covered:
             continue
         for i, value in enumerate(values, 1):
-            if name == "DepWat":
+            if name == "DepWat" and alone:
+                expected = records[start][2]
+                rounding = half(expected)
+            elif name == "DepWat":
                 depth = records[moment][2]
                 expected = depth - slope * (weir - (i - 0.5) * step)
                 rounding = half(depth)

@@ -223,11 +223,16 @@ const char* const MonthlyInput =
     "Bilt MeteoStation\nMonthly OptMetInp\n15-Mar-2001 TimStart\n20-Apr-2001 TimEnd\n"
     "Day OptDelTimPrn\n";
 
-// The weather of MonthlyInput opened for the run in daily steps.
-void openMonthly(PropsRun& run) {
+// The weather file and the clock of MonthlyInput, the run in daily steps.
+void prepareMonthly(PropsRun& run) {
     writeFile("Bilt.met", "2001 2 2.0\n2001 3 8.0\n2001 4 12.0\n2001 5 15.0\n");
     run.shell.RDTIMERS();
     run.shell.SETDELTIMSHELL(1.0);
+}
+
+// The weather of MonthlyInput opened for the run in daily steps.
+void openMonthly(PropsRun& run) {
+    prepareMonthly(run);
     run.meteo.GETMETEOSTATUS(Status::Initialise);
 }
 
@@ -256,6 +261,18 @@ TEST(Meteo, ALaterPhaseStartsAtTheFirstMonthsAirTemperature) {
         run.meteo.GETMETEOSTATUS(again);
         EXPECT_NEAR(run.meteo.TEMAIRREF(), 281.15, 1e-12);
     }
+}
+
+TEST(Meteo, ARestartThatIsTheFirstUseOpensTheWeather) {
+    // A later phase whose weather no earlier phase opened (its option already read) starts
+    // it as a first phase does: at March's 8 C, the first record due at the start.
+    PropsRun run(MonthlyInput);
+    prepareMonthly(run);
+    ASSERT_EQ(run.meteo.OPTMETINP(), OptMetInp::Monthly);
+    run.meteo.GETMETEOSTATUS(Status::Reinitialise);
+    EXPECT_NEAR(run.meteo.TEMAIRREF(), 281.15, 1e-12);
+    EXPECT_EQ(readFile("MeteoDat.tmp"), "2001 3 8.0\n2001 4 12.0\n");
+    EXPECT_DOUBLE_EQ(run.meteo.TIMNXTRDMET(), run.shell.TIMSTART());
 }
 
 TEST(Meteo, FailuresOfTheWeatherFile) {

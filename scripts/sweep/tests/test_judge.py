@@ -244,6 +244,22 @@ class SweepJudgement(StandInCase):
             with self.subTest(moment=moment, window=(first, last)):
                 self.assertEqual(in_window(day(moment), first, last), inside)
 
+    def test_sediment_steps_that_end_at_every_print(self):
+        # A sediment step keeps its number of water steps; the hour holds its water steps
+        # whole, the last one shortened. 6.4 s: 563 an hour, 13512 a day; 2400 s of sediment
+        # are 375 of them, which 13512 does not hold (seed 10026 case 3). 6.25 s: 576 an hour,
+        # 13824 a day, 384 a sediment step: 36 a day. 60 s and 7200 s: 120 water steps, two
+        # hours, a day's 1440 but not an hour's 60.
+        from sweep.judge_out import sediment_steps_end_at_prints
+        cases = [("6.4", "2400", "Day", False), ("6.25", "2400", "Day", True),
+                 ("60", "7200", "Hour", False), ("60", "7200", "Day", True),
+                 ("60", "600", "Hour", True), ("6.4", "2400", "Hour", False)]
+        for wat, sed, every, expected in cases:
+            with self.subTest(wat=wat, sed=sed, every=every):
+                text = ("Hourly OptInp\nInput OptTimStp\n%s TimStpWat\n%s TimStpSed\n"
+                        "%s OptDelTimPrn\n" % (wat, sed, every))
+                self.assertEqual(sediment_steps_end_at_prints(text), expected)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,6 +5,7 @@ import unittest
 from pathlib import Path
 
 from sweep.judge_weir import check_weir_reach
+from sweep.tests.test_judge import assert_finding
 
 # A reach of 100 m in 4 segments whose weir lies 20 m below it (120 m from the upstream
 # end), its bottom rising 0.001 per metre upstream; at 1h00 the upstream inflow 1e-4 m3.s-1,
@@ -45,11 +46,11 @@ class WeirReach(unittest.TestCase):
         cases = [("as the reach gives", DEPTHS, FLOWS, None),
                  ("a depth 1e-5 off, beyond the digits of both files",
                   DEPTHS[:2] + ["0.142510E+00"] + DEPTHS[3:], FLOWS,
-                  "DepWat at 01-Jan-2000-00h30, value 3"),
+                  "run1.out: DepWat at 01-Jan-2000-00h30, value 3"),
                  ("the crest's discharge at the last boundary", DEPTHS, FLOWS[:3] +
-                  ["0.200000E-03"], "QBou at 01-Jan-2000-00h30, value 4"),
+                  ["0.200000E-03"], "run1.out: QBou at 01-Jan-2000-00h30, value 4"),
                  ("the depth at the weir everywhere", ["0.200000E+00"] * 4, FLOWS,
-                  "DepWat at 01-Jan-2000-00h30, value 1")]
+                  "run1.out: DepWat at 01-Jan-2000-00h30, value 1")]
         for name, depths, flows, found in cases:
             with self.subTest(name):
                 with tempfile.TemporaryDirectory() as tmp:
@@ -57,11 +58,7 @@ class WeirReach(unittest.TestCase):
                     (folder / "run1.lmx").write_text(LMX)
                     (folder / "run1.hyd").write_text(HYD)
                     (folder / "run1.out").write_text(out(depths, flows))
-                    verdict = check_weir_reach(folder, LMX)
-                    if found is None:
-                        self.assertIsNone(verdict)
-                    else:
-                        self.assertIn(found, verdict or "")
+                    assert_finding(self, check_weir_reach(folder, LMX), found)
 
     def test_a_day_holds_its_depth_at_the_end_and_its_discharges_mean(self):
         # Printed a day at a time over two shell steps whose crest discharges are 2e-4 and
@@ -75,17 +72,26 @@ class WeirReach(unittest.TestCase):
                "0.242500E+00   0.267500E+00\n"
                "    0.500  01-Jan-2000-12h00 QBou    %s   0.183333E-03   0.225000E-03   "
                "0.266667E-03\n")
-        for first, found in (("0.141667E-03", None), ("0.183333E-03", "QBou at 01-Jan-2000")):
+        for first, found in (("0.141667E-03", None), ("0.183333E-03", "run1.out: QBou at 01-Jan-2000")):
             with self.subTest(first=first):
                 with tempfile.TemporaryDirectory() as tmp:
                     folder = Path(tmp)
                     (folder / "run1.hyd").write_text(hyd)
                     (folder / "run1.out").write_text(row % first)
-                    verdict = check_weir_reach(folder, text)
-                    if found is None:
-                        self.assertIsNone(verdict)
-                    else:
-                        self.assertIn(found, verdict or "")
+                    assert_finding(self, check_weir_reach(folder, text), found)
+
+    def test_the_hydrology_alone_keeps_the_start_up_depths(self):
+        # OptHyd Only: the phase moves the depth at the weir (0.19 to 0.2 m in the file) while
+        # every segment keeps the start-up depth, 0.19 m, which is what it prints.
+        text = LMX + "Only OptHyd\n"
+        for depths, found in ((["0.190000E+00"] * 4, None),
+                              (DEPTHS, "run1.out: DepWat at 01-Jan-2000-00h30, value 1")):
+            with self.subTest(depths=depths[0]):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.hyd").write_text(HYD)
+                    (folder / "run1.out").write_text(out(depths, FLOWS))
+                    assert_finding(self, check_weir_reach(folder, text), found)
 
     def test_other_runs_are_not_judged_so(self):
         # A constant flow, or a representative channel, has no weir reach.
