@@ -387,6 +387,18 @@ def check_out_sorption(folder, text):
     om_sus = keyword_number(text, "CntOmSusSol")
     mph = keyword_number(text, "AmaMphWatLay")
     constant = keyword_value(text, "OptFloWat") == "Constant"
+    # A weir reach under a variable flow: the macrophytes' part takes one wetted perimeter, that
+    # of the last segment as the hydrology phase leaves it, at its start-up depth (the depth at
+    # the weir of the hydrology file's first record); each segment's area moves with its depth
+    # between the ends of the print interval (an hour: a day's depth may pass an extreme).
+    # Printed every hour of hourly input: the depth moves monotonically within the interval.
+    hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
+        text, "OptInp") == "Hourly"
+    reach = weir_perimeter(folder, text, width, slope) if mph and hourly and not constant \
+        else None
+    ends = depths_at(rows, text) if reach else {}
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    half_interval = HALF_INTERVAL.get(keyword_value(text, "OptDelTimPrn"))
     ratios, peaks, tops = {}, {}, {}
     for (date, name, compound, segment), values in sorted(rows.items()):
         linear = keyword_number(text, "ExpFreSusSol_" + compound) == 1.0
@@ -408,11 +420,31 @@ def check_out_sorption(folder, text):
                     factor = kom * om_sus * 1e-3
                 elif name == "CntSorMph":
                     factor = cof * 1e-3
+                elif mph and not constant:
+                    # Over an interval whose depth changes the part lies between those of
+                    # the depths at its ends, where the perimeter is known.
+                    moment = parse_day(date)
+                    if not reach or not half_interval or moment is None or moment == start:
+                        continue
+                    at = [ends.get(moment - half_interval) or (
+                        ends.get(start) if moment - half_interval <= start else None),
+                        ends.get(moment + half_interval)]
+                    if None in at or any(len(d) <= k for d in at):
+                        continue
+                    parts = [1 + con_sus * kom * om_sus * 1e-6 + mph * cof * 1e-6 * reach / max(
+                        trapezium(d[k], width, slope)[0], 1e-300) for d in at]
+                    low, high = min(parts) * c, max(parts) * c
+                    rounding = half(value) + max(parts) * half(c) + abs(high) * max(
+                        half(d[k]) / d[k] for d in at)
+                    if not low - MEANS * abs(low) - 1.01 * rounding - 1e-40 <= value <= \
+                            high + MEANS * abs(high) + 1.01 * rounding + 1e-40:
+                        return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
+                                "%.6g to %.6g" % (RUN_ID, name, compound, date, k + 1, value, c,
+                                                  low, high))
+                    continue
                 else:
-                    # Over an interval whose depth changes, the macrophytes' part is no
-                    # function of the mean depth: judged under a constant flow only.
                     if mph and (not depth or len(depth) <= k or depth[k] is None or
-                                width is None or slope is None or constant is False):
+                                width is None or slope is None):
                         continue
                     h = depth[k] if mph else 1.0
                     area = h * width + h * h * slope if mph else 1.0
@@ -506,6 +538,34 @@ def depths_at(rows, text):
                 min(values) > 0:
             found[state_moment(date, start, half_interval)] = values
     return found
+
+
+def hyd_records(folder):
+    """The records of a weir reach's hydrology file: {moment: (upstream inflow, crest
+    discharge, depth at the weir)}, as printed."""
+    found = {}
+    for line in read(folder / (RUN_ID + ".hyd")).split("\n"):
+        words = line.split()
+        if len(words) == 5 and not line.startswith("*"):
+            moment, values = parse_day(words[1]), [printed(w) for w in words[2:]]
+            if moment is not None and None not in values:
+                found[moment] = values
+    return found
+
+
+def weir_perimeter(folder, text, width, slope):
+    """The wetted perimeter (m) a weir reach of VELMOR or SORAM under a variable flow gives
+    its macrophytes: its start-up depth at the weir, the first record of the hydrology file,
+    over the trapezium; None for any other run."""
+    if keyword_value(text, "CallingProgram") not in ("VELMOR", "SORAM") or keyword_value(
+            text, "OptWaterSystemType") != "WaterCourse" or keyword_value(
+            text, "OptFloWat") != "Variable" or width is None or slope is None:
+        return None
+    records = hyd_records(folder)
+    first = records.get(parse_day(keyword_value(text, "TimStart") or ""))
+    if not first:
+        return None
+    return width + 2 * first[2] * (1 + slope * slope) ** 0.5
 
 
 def trapezium(depth, width, slope):

@@ -6,21 +6,8 @@ discharge varies linearly along the reach from the upstream inflow to the crest'
 the depth at its moment, and the discharge's mean over its print interval; a run of the
 hydrology alone keeps every segment at its start-up depth."""
 
-from .judge_out import HALF_INTERVAL, keyword_number, out_values, state_moment
-from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
-
-
-def hyd_records(folder):
-    """The records of the hydrology file: {moment: (upstream inflow, crest discharge, depth
-    at the weir)}, as printed."""
-    found = {}
-    for line in read(folder / (RUN_ID + ".hyd")).split("\n"):
-        words = line.split()
-        if len(words) == 5 and not line.startswith("*"):
-            moment, values = parse_day(words[1]), [printed(w) for w in words[2:]]
-            if moment is not None and None not in values:
-                found[moment] = values
-    return found
+from .judge_out import HALF_INTERVAL, hyd_records, keyword_number, out_values, state_moment
+from .lmx import RUN_ID, half, keyword_value, parse_day, table_rows, to_float
 
 
 def weir_reach(text):

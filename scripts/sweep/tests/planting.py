@@ -127,15 +127,15 @@ CASES = {"soram": lambda: case_files("SORAM", 4), "zentro": lambda: case_files("
          "leaching": leaching_files}
 # The families a case plants in, where not all it prints: the drainage case stands for its
 # loading file's events, lateral entries and applications, the hydrology of its weir reach, the
-# current concentrations its uneven segments weigh into the stretch's average and the .xpo
-# files of a water fed by ramped lateral fluxes. Under a variable flow ConSysWatLay with
-# macrophytes, and the leaching case's sediment terms at the last digit .sum prints, have no
-# judge that sees a planted change.
+# current concentrations its uneven segments weigh into the stretch's average, the system
+# concentration its macrophytes hold at the start-up perimeter and the .xpo files of a water
+# fed by ramped lateral fluxes. The leaching case's sediment terms, a planted change at the
+# last digit .sum prints, are left out.
 PLANTED_ONLY = {"drainage": ("log events", "sum lateral entries", "sum applications",
                              "out VelWatFlw", "out DepWat", "out QBou", "out ConLiqWatLayCur",
-                             "xpo"),
+                             "out ConSysWatLay", "xpo"),
                 "leaching": ("sum lateral entries", "out DepWat", "out QBou",
-                             "out ConLiqWatLayCur")}
+                             "out ConLiqWatLayCur", "out ConSysWatLay")}
 
 
 def planted_families(name, folder):

@@ -72,7 +72,8 @@ class WeirReach(unittest.TestCase):
                "0.242500E+00   0.267500E+00\n"
                "    0.500  01-Jan-2000-12h00 QBou    %s   0.183333E-03   0.225000E-03   "
                "0.266667E-03\n")
-        for first, found in (("0.141667E-03", None), ("0.183333E-03", "run1.out: QBou at 01-Jan-2000")):
+        for first, found in (("0.141667E-03", None),
+                             ("0.183333E-03", "run1.out: QBou at 01-Jan-2000")):
             with self.subTest(first=first):
                 with tempfile.TemporaryDirectory() as tmp:
                     folder = Path(tmp)
@@ -92,6 +93,33 @@ class WeirReach(unittest.TestCase):
                     (folder / "run1.hyd").write_text(HYD)
                     (folder / "run1.out").write_text(out(depths, FLOWS))
                     assert_finding(self, check_weir_reach(folder, text), found)
+
+    def test_macrophytes_of_a_weir_reach_take_the_start_up_perimeter(self):
+        # One segment 1 m wide with sides of slope 1; macrophytes 500 g.m-2 at 50 L.kg-1, 15
+        # g.m-3 of suspended solids with 9 % organic matter at 100 L.kg-1. The perimeter is the
+        # start-up one, the depth at the weir of the file's first record, 0.19 m: 1 + 2 x 0.19
+        # x sqrt(2) = 1.537401. Over the hour the depth goes from 0.1 m (0.11 m2) to 0.12 m
+        # (0.1344 m2): 1 g.m-3 dissolved gives 1 + 1.35e-4 + 0.025 x 1.537401 / area, from
+        # 1.286110 to 1.349544 g.m-3 in all (1.249 to 1.305 with the perimeter of the
+        # segment's own depth at the end, 1.339411).
+        from sweep.judge_out import check_out_sorption
+        text = (LMX.replace("100 4 1.0 1.0 0.05 0.05", "100 1 1.0 1.0 0.05 0.05") +
+                "15 ConSus (g.m-3)\n0.09 CntOmSusSol (kg.kg-1)\n500 AmaMphWatLay (g.m-2)\n"
+                "100 KomSusSol_Sub (L.kg-1)\n1 ExpFreSusSol_Sub (-)\n50 CofSorMph_Sub (L.kg-1)\n"
+                "Hourly OptInp\n")
+        rows = ("    0.000  01-Jan-2000       DepWat    0.100000E+00\n"
+                "    0.021  01-Jan-2000-00h30 DepWat    0.120000E+00\n"
+                "    0.021  01-Jan-2000-00h30 ConLiqWatLay_Sub    0.100000E+01\n"
+                "    0.021  01-Jan-2000-00h30 ConSysWatLay_Sub    %s\n")
+        for total, found in (("0.134000E+01", None), ("0.128000E+01", "run1.out: ConSysWatLay"),
+                             ("0.135500E+01", "run1.out: ConSysWatLay")):
+            with self.subTest(total=total):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(text)
+                    (folder / "run1.hyd").write_text(HYD)
+                    (folder / "run1.out").write_text(rows % total)
+                    assert_finding(self, check_out_sorption(folder, text), found)
 
     def test_other_runs_are_not_judged_so(self):
         # A constant flow, or a representative channel, has no weir reach.
