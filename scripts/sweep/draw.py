@@ -677,7 +677,7 @@ def draw_case(seed, number):
     if not refusal and seed >= RUNS_FROM_SEED:
         refusal = make_runnable(files, d, random.Random("runnable %d:%d" % (seed, number)))
     elif seed >= RUNS_FROM_SEED:
-        besides_drawn_refusal(files, refusal)
+        besides_drawn_refusal(files, refusal, d)
     case = {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
     if seed >= RUNS_FROM_SEED:

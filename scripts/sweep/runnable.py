@@ -231,13 +231,16 @@ def crest_width(text, files, mend):
     return set_keyword(text, "WidCreRepCha", fmt(min(crest, room)))
 
 
-def besides_drawn_refusal(files, refusal):
+def besides_drawn_refusal(files, refusal, d):
     """A case drawn with a refusal of its own (draw_case) keeps no print interval that the
     model refuses first: a month, year or decade off its start prints every day instead
-    (seed 10009 case 13)."""
+    (seed 10009 case 13), a print interval of part of a day a whole number of days (seed
+    10031 case 1)."""
     text = files[RUN_ID + ".lmx"]
     if refusal != PRINT_START and print_start(text, files, None):
-        files[RUN_ID + ".lmx"] = set_keyword(text, "OptDelTimPrn", "Day")
+        text = files[RUN_ID + ".lmx"] = set_keyword(text, "OptDelTimPrn", "Day")
+    if refusal != PRINT_WHOLE_DAYS and print_whole_days(text, files, None):
+        files[RUN_ID + ".lmx"] = print_whole_days(text, files, (d, None))
 
 
 def print_start(text, files, mend):

@@ -468,8 +468,17 @@ class SweepRunnable(unittest.TestCase):
         for start, refusal, expected in cases:
             with self.subTest(start=start, refusal=refusal):
                 files = {"run1.lmx": lmx((("OptDelTimPrn", "Month"), ("TimStart", start)))}
-                runnable.besides_drawn_refusal(files, refusal)
+                runnable.besides_drawn_refusal(files, refusal, Draws(random.Random(1)))
                 self.assertEqual(keyword_value(files["run1.lmx"], "OptDelTimPrn"), expected)
+        # A print interval of 2.6 days is refused at input before the water system: 3 days,
+        # unless that refusal is the one drawn.
+        marela = "OptWaterSystemType WaterCourse with OptFloWat Variable is not possible"
+        for refusal, expected in ((marela, "3"), (runnable.PRINT_WHOLE_DAYS, "2.6")):
+            with self.subTest(refusal=refusal):
+                files = {"run1.lmx": lmx((("OptDelTimPrn", "Other"), ("DelTimPrn", "2.6"),
+                                          ("TimStart", "15-Mar-2000")))}
+                runnable.besides_drawn_refusal(files, refusal, Draws(random.Random(1)))
+                self.assertEqual(keyword_value(files["run1.lmx"], "DelTimPrn"), expected)
 
 
 if __name__ == "__main__":
