@@ -16,33 +16,35 @@ from .twin_ramp import LATERAL_TERMS
 
 # The mass flux of a record of each file kind from its numbers after the date: drainage and
 # run-off files carry it (mg.m-2.h-1) after the water flux; soil leaching files the water
-# fluxes of run-off, matrix and bypass drainage, then their concentrations.
+# fluxes of run-off, matrix and bypass drainage, then their concentrations; the greenhouse's
+# file, after its water, one per substance (g.m-2.h-1), k the substance's place.
 RECORD_FLUX = {
-    ".m2l": lambda v: v[1],
-    ".r2l": lambda v: v[1],
-    ".k2l": lambda v: v[0] * v[3] + v[1] * v[4] + v[2] * v[5],
+    ".m2l": lambda v, k: v[1],
+    ".r2l": lambda v, k: v[1],
+    ".k2l": lambda v, k: v[0] * v[3] + v[1] * v[4] + v[2] * v[5],
+    ".q2l": lambda v, k: v[1 + k],
 }
-# The header line that names the compound a file carries.
+# The header lines that name the compounds a file carries.
 COMPOUND_LINE = re.compile(r"\*\s*(?:Compound\s*:|Chemical:|Drain flux and concentration data "
-                           r"for substance)\s*(\S+)")
+                           r"for substance|Substance name:)\s*(\S+)")
 # The shell step of each kind of input.
 SHELL_STEPS = {"Hourly": datetime.timedelta(hours=1), "Daily": datetime.timedelta(days=1)}
-# The water layer's term of the upstream inflow.
+# The water layer's term of the upstream inflow, which the greenhouse's point source enters by.
 UPSTREAM_TERM = "AmaUpsWatLay"
 STAMP = re.compile(r"\d\d-\w\w\w-\d{4}(?:-\d\dh\d\d)?$")
 
 
 def file_fluxes(path):
-    """(compound, {moment: mass flux}) of a loading file; None where it is not one that
-    carries the mass of a single compound."""
+    """{compound: {moment: mass flux}} of a loading file; None where it is not one that carries
+    the mass of named compounds."""
     flux = RECORD_FLUX.get(path.suffix)
     if flux is None:
         return None
-    compound, found = None, {}
+    compounds, found = [], {}
     for line in read(path).split("\n"):
         m = COMPOUND_LINE.match(line)
-        if m and compound is None:
-            compound = m.group(1)
+        if m and (path.suffix == ".q2l" or not compounds):
+            compounds.append(m.group(1))
         words = line.split()
         if not words or line[0] in "*#":
             continue
@@ -50,10 +52,11 @@ def file_fluxes(path):
         moment = parse_day(words[at]) if at is not None else None
         try:
             numbers = [float(w) for w in words[at + 1:]] if moment else []
-            found[moment] = abs(flux(numbers))
+            for k, compound in enumerate(compounds):
+                found.setdefault(compound, {})[moment] = abs(flux(numbers, k))
         except (IndexError, ValueError):
             return None
-    return (compound, found) if compound else None
+    return found if compounds else None
 
 
 def step_fluxes(folder, compound, start, steps, step):
@@ -64,12 +67,12 @@ def step_fluxes(folder, compound, start, steps, step):
     totals = [0.0] * (steps + 1)
     found = False
     for path in sorted(folder.iterdir()):
-        carried = file_fluxes(path)
-        if carried is None or carried[0] != compound:
+        carried = (file_fluxes(path) or {}).get(compound)
+        if carried is None:
             continue
         found = True
         for k in range(1, steps + 1):
-            value = carried[1].get(start + k * step)
+            value = carried.get(start + k * step)
             if value is None:
                 return None
             totals[k] += value
@@ -106,14 +109,14 @@ def ramp_allowances(folder, text, compound, start, steps):
     + f1 / 6) above the start, c the concentration a flux of one unit over the step gives the
     water: the run's lateral mass of .out over the steps' ramps and the water's volume. With
     OptUpsInp Yes the upstream inflow carries the drainage of the land upstream, and counts
-    with it."""
+    with it; the greenhouse's point source enters by it (seed 10041 case 30)."""
     none = [(0.0, 0.0)] * (steps + 1)
     step = SHELL_STEPS.get(keyword_value(text, "OptInp"))
     if step is None or keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
             text, "CallingProgram") == "Marela":
         return none
-    terms = LATERAL_TERMS + (UPSTREAM_TERM,) if keyword_value(text, "OptUpsInp") == "Yes" \
-        else LATERAL_TERMS
+    upstream = keyword_value(text, "OptUpsInp") == "Yes" or keyword_value(text, "OptLoa") == "SORAM"
+    terms = LATERAL_TERMS + (UPSTREAM_TERM,) if upstream else LATERAL_TERMS
     fluxes = step_fluxes(folder, compound, start, steps, step)
     rows = read_out(folder)
     lateral = [values for (_, name), values in rows.items()

@@ -70,6 +70,26 @@ class LateralRamps(unittest.TestCase):
                         self.assertAlmostEqual(a[0], b[0], places=12)
                         self.assertAlmostEqual(a[1], b[1], places=12)
 
+    def test_the_greenhouse_point_source_ramps_by_the_upstream_inflow(self):
+        # The greenhouse's file carries Met second, 0, 2 and 2 g.m-2.h-1 as the drainage file
+        # above; its point source enters by the upstream inflow, which counts without
+        # OptUpsInp: 0.06 g over the ramps 0, 1 and 2 and 4000 m3, c = 0.005 ug/L.
+        greenhouse = ("* Emission of the greenhouse\n*  Number of substances:   2\n"
+                      "*  Substance name:  Sub\n*  Substance name:  Met\n"
+                      "* Time Date  Water (m3.m-2.h-1)  Sub Met (g.m-2.h-1)\n"
+                      "0.0417 01-Jan-2000-01h00 0.003 5 0\n0.0833 01-Jan-2000-02h00 0.003 5 2\n"
+                      "0.1250 01-Jan-2000-03h00 0.003 5 2\n")
+        text = LMX % ("Hourly", "No") + "SORAM OptLoa\n"
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = Path(tmp)
+            (folder / "run1.out").write_text(OUT)
+            (folder / "run1.q2l").write_text(greenhouse)
+            found = ramp_allowances(folder, text, "Met", datetime.datetime(2000, 1, 1), 3)
+        c = 0.005
+        for a, b in zip(found, [(0, 0), (0, 0), (c * 2 / 3, c * 2 / 6), (0, 0)]):
+            self.assertAlmostEqual(a[0], b[0], places=12)
+            self.assertAlmostEqual(a[1], b[1], places=12)
+
     def test_a_ramped_hour_is_bracketed_beyond_its_ends(self):
         # The water allowed 0.003 ug/L below its end and 0.002 above its start, its ends
         # printed to four digits (half a unit 5e-6): falling from 0.05 to 0.04 its mean lies
