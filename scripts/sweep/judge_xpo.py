@@ -9,7 +9,7 @@ from .judge_out import (EXTREME, daughters, out_concentrations, out_digits, posi
                         steps_per_day_at_most, water_steps)
 from .judge_log import wanted_events
 from .judge_sum import check_twa_maxima
-from .lateral_ramp import ramp_allowances
+from .lateral_ramp import pulse_starts, ramp_allowances
 
 
 def read_xpo(path):
@@ -353,9 +353,12 @@ def check_twa(folder, text):
             beyond = ramp_allowances(folder, text, compound, start, len(series)) if abs(
                 step - shell) < 1e-9 else None
             brackets = hourly_brackets(grid, [initial] + series, loads, first, beyond)
-            if compound in daughters(text):
-                for k in rising_after_loads(grid, [initial] + series, loads):
-                    brackets[k] = None
+            # A daughter of a loaded parent, and the water a loading file's pulse fills, may
+            # pass a peak within any step before it first falls.
+            pulses = pulse_starts(folder, text, compound, start, len(series)) if beyond else []
+            starts = pulses + (loads if compound in daughters(text) else [])
+            for k in rising_after_loads(grid, [initial] + series, starts):
+                brackets[k] = None
             # What the running integral loses to its digits, per TWA.
             lost = [2.3e-16 * pk * per_day for pk in peaks]
             # The brackets hold where the water moves monotonically within a step.

@@ -133,3 +133,18 @@ def ramp_allowances(folder, text, compound, start, steps):
     for f0, f1 in zip(fluxes, fluxes[1:]):
         found.append((c * (f0 / 6 + f1 / 3), c * (f0 / 3 + f1 / 6)) if f0 != f1 else (0.0, 0.0))
     return found
+
+
+def pulse_starts(folder, text, compound, start, steps):
+    """The moments (days since the start) at which a loading file's flux of the compound rises
+    from none, the run's start among them where its first record carries mass (the model
+    takes the flux before it as none): from there the water may overshoot within a step while
+    it fills the stretch, until it first falls (seed 10044 case 22: the greenhouse's second
+    hour 5 % above both its ends)."""
+    step = SHELL_STEPS.get(keyword_value(text, "OptInp"))
+    if step is None or keyword_value(text, "OptFloWat") != "Variable":
+        return []
+    fluxes = step_fluxes(folder, compound, start, steps, step)
+    days = step.total_seconds() / 86400
+    return [(k - 1) * days for k in range(1, steps + 1)
+            if fluxes and fluxes[k - 1] == 0 < fluxes[k]]

@@ -6,7 +6,7 @@ import unittest
 from pathlib import Path
 
 from sweep.judge_xpo import cumulative, hourly_brackets
-from sweep.lateral_ramp import ramp_allowances
+from sweep.lateral_ramp import pulse_starts, ramp_allowances
 from sweep.lmx import printed
 
 # Three hours of a drainage file of Met: none, then 2 mg.m-2.h-1 twice. The model ramps each
@@ -89,6 +89,20 @@ class LateralRamps(unittest.TestCase):
         for a, b in zip(found, [(0, 0), (0, 0), (c * 2 / 3, c * 2 / 6), (0, 0)]):
             self.assertAlmostEqual(a[0], b[0], places=12)
             self.assertAlmostEqual(a[1], b[1], places=12)
+
+    def test_pulses_start_where_a_flux_rises_from_none(self):
+        # Met's drainage 0, 2, 2: its pulse starts at 1h00 (1/24 d); a first record that
+        # carries mass starts one at the start, the flux before it taken as none.
+        for records, expected in ((DRAINAGE, [1 / 24]),
+                                  (DRAINAGE.replace("01h00 0.1 0\n", "01h00 0.1 3\n"), [0.0])):
+            with self.subTest(expected=expected), tempfile.TemporaryDirectory() as tmp:
+                folder = Path(tmp)
+                (folder / "soil.m2l").write_text(records)
+                found = pulse_starts(folder, LMX % ("Hourly", "No"), "Met",
+                                     datetime.datetime(2000, 1, 1), 3)
+                self.assertEqual(len(found), len(expected))
+                for a, b in zip(found, expected):
+                    self.assertAlmostEqual(a, b, places=12)
 
     def test_a_ramped_hour_is_bracketed_beyond_its_ends(self):
         # The water allowed 0.003 ug/L below its end and 0.002 above its start, its ends
