@@ -345,7 +345,7 @@ void METEO::openWeatherFile(std::optional<OptMetInp> quietOpt) {
         if (isDay(r, firstDay)) {
             if (opt == OptMetInp::Monthly) {
                 firstMonthTemAir_ = r.values[1];
-                UPDATETEMAIRREF(r.values[1]);
+                restoreFirstMonth();
             }
             break;
         }

@@ -77,6 +77,14 @@ inline void expectClosing(std::map<std::string, std::vector<double>>& values,
     EXPECT_GT(values[amount].back(), 0.0) << amount;
 }
 
+// The run's warnings file names neither a mass balance error nor an exchange the water layer
+// and the sediment booked apart.
+inline void expectNoBalanceWarning(const RunFolder& folder, const std::string& file) {
+    const std::string warnings = folder.read(file);
+    EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("not consistent"), std::string::npos) << warnings;
+}
+
 // The terms of the water layer's balance that the output file can print.
 inline const std::vector<const char*> waterLayerTerms{
     "AmaTraWatLay",    "AmaVolWatLay", "AmaForWatLay", "AmaDrfWatLay",

@@ -21,9 +21,7 @@ TEST(ExchangeTurns, NetLeftOfLargeTermsIsNoInconsistency) {
     folder.write("turns.lmx", RunFolder::fixture("exchange_turns.lmx"));
     const RunResult result = folder.run({"turns.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("turns.ERR");
-    const std::string warnings = folder.read("turns.WRN");
-    EXPECT_EQ(warnings.find("not consistent"), std::string::npos) << warnings;
-    EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
+    expectNoBalanceWarning(folder, "turns.WRN");
 
     // The run still has the shape it was made for: the exchange turned, and its net is below a
     // billionth of what crossed either way, as both sides booked it.

@@ -101,9 +101,7 @@ TEST_P(PondSeepageBalance, SedimentHoldsWhatTheSeepageBrought) {
     folder.write("pond.lmx", input(GetParam()));
     const RunResult result = folder.run({"pond.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("pond.ERR");
-    const std::string warnings = folder.read("pond.WRN");
-    EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
-    EXPECT_EQ(warnings.find("not consistent"), std::string::npos) << warnings;
+    expectNoBalanceWarning(folder, "pond.WRN");
 
     // The sediment starts clean (the water does not, and its initial mass is no printed term).
     auto values = outValues(folder, "pond.out", "Sub");

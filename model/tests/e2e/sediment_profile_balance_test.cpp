@@ -61,9 +61,7 @@ void runBalanced(const RunFolder& folder, const std::string& text) {
     folder.write("greenhouse.lmx", text);
     const RunResult result = folder.run({"greenhouse.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("greenhouse.ERR");
-    const std::string warnings = folder.read("greenhouse.WRN");
-    EXPECT_EQ(warnings.find("Mass balance error"), std::string::npos) << warnings;
-    EXPECT_EQ(warnings.find("not consistent"), std::string::npos) << warnings;
+    expectNoBalanceWarning(folder, "greenhouse.WRN");
     auto values = outValues(folder, "greenhouse.out", "Sub");
     expectClosing(values, "AmaWatLay", waterLayerTerms);
     expectClosing(values, "AmaSed", {std::begin(sedimentTerms), std::end(sedimentTerms)});
