@@ -14,7 +14,7 @@ TEST(BalanceCheck, CompartmentErrorIsRelativeToMassAndGains) {
     EXPECT_TRUE(balcheck::compartmentWarned(*relative));
     // A compartment holding 1e-15 g or less is not tested.
     EXPECT_FALSE(balcheck::relativeError(1e-15, 1.0, 1.0).has_value());
-    EXPECT_TRUE(balcheck::relativeError(2e-15, 1.0, 1.0).has_value());
+    EXPECT_TRUE(balcheck::relativeError(1.2e-15, 1.0, 1.0).has_value());
 }
 
 TEST(BalanceCheck, ExactlyTheToleranceIsNoError) {
