@@ -207,6 +207,103 @@ TEST_F(ReportTest, SoillessReportHoldsEverySectionInOrder) {
     for (const QString& line : page) EXPECT_FALSE(line.contains("<script")) << line.toStdString();
 }
 
+// The page lines its columns up with blanks: every class of the style sheet takes a font of
+// fixed width, and ends with the browser's own one (a Debian machine has no Courier New, and
+// a proportional font in its place moves the columns).
+TEST_F(ReportTest, EveryFontOfTheStyleSheetHasAFixedWidth) {
+    TOrvantoReport2 report(QStringLiteral("Assessment_1"), QStringLiteral("Soram - report"));
+    const QString fonts =
+        QStringLiteral("font-family: Courier New, Liberation Mono, DejaVu Sans Mono, monospace; ");
+    const QStringList expected{
+        "<STYLE type=\"text/css\">",
+        "<!--",
+        ".FontStandard   {" + fonts + "font-size: 8pt}",
+        ".FontTitle1     {" + fonts + "font-size: 14pt}",
+        ".FontTitle2     {" + fonts + "font-size: 12pt}",
+        ".FontTitle3     {" + fonts + "font-size: 8pt}",
+        ".TableHeaderRow {" + fonts +
+            "font-size: 8pt; font-weight: bold; background-color: #B2B7CA}",
+        ".TableFirstCell {" + fonts + "font-size: 8pt; background-color: #F0F0F0}",
+        ".Table          {" + fonts + "font-size: 8pt}",
+        ".PageBreak      {page-break-after:always}",
+        "-->",
+        "</STYLE>",
+    };
+    EXPECT_EQ(report.Lines().mid(4, expected.size()), expected);
+    // No proportional family anywhere in the sheet.
+    for (const QString& line : report.Lines().mid(4, expected.size())) {
+        EXPECT_FALSE(line.contains(QStringLiteral("Helvetica"))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QStringLiteral("sans-serif"))) << line.toStdString();
+    }
+}
+
+// The colon of every label line stands in its column (counted from 1), as each label is
+// written: the general block at 36; in the versions block "Soram version" and "Solvar
+// version" at 36, the water-flow model at 30, the others at 34.
+TEST_F(ReportTest, TheColonsOfTheLabelLinesStandInTheirColumns) {
+    TdciAssessments* a = MakeAssessment(1, 3, "Cap", "99.1");
+    const QStringList page = Page(a);
+    const struct {
+        const char* Label;
+        qsizetype Column;
+    } cases[] = {
+        {"Report generated on", 36},
+        {"Project ID", 36},
+        {"Assessment ID and Caption", 36},
+        {"Cultivation - assessment type", 36},
+        {"Nutrient emission reference period", 36},
+        {"Substance code", 36},
+        {"Substance name", 36},
+        {"Selected Crop from the DTG list", 36},
+        {"Soram version", 36},
+        {"Build date", 34},
+        {"Database version", 34},
+        {"VOXA version", 34},
+        {"HYDROVANMODEL version", 30},
+        {"SUBSTANCE EMISSION model version", 34},
+        {"LIMNEX version", 34},
+        {"KORVA version", 34},
+        {"Solvar version", 36},
+        {"Copy rights", 34},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        const QString label = Body(QLatin1String(c.Label)).chopped(4);
+        qsizetype found = 0;
+        for (QString line : page) {
+            if (!line.startsWith(label + QStringLiteral("&nbsp;"))) continue;
+            ++found;
+            line.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+            EXPECT_EQ(line.indexOf(QLatin1Char(':')) + 1, c.Column) << line.toStdString();
+            EXPECT_EQ(line.mid(c.Column - 2, 3), QStringLiteral(" : ")) << line.toStdString();
+        }
+        EXPECT_EQ(found, 1);
+    }
+}
+
+// An assessment without a description shows its id and caption alone; one with a
+// description adds it in parentheses.
+TEST_F(ReportTest, AnEmptyDescriptionLeavesNoEmptyParentheses) {
+    const struct {
+        const char* Description;
+        const char* Shown;
+    } cases[] = {
+        {"", "Soil spray"},
+        {"   ", "Soil spray"},
+        {"Roses (2026)", "Soil spray, (Roses (2026))"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Description);
+        TdciAssessments* a = MakeAssessment(2, 1, "Soil spray", "1");
+        a->SetDescription(QLatin1String(c.Description));
+        const QStringList page = Page(a);
+        EXPECT_TRUE(page.contains(Body(QStringLiteral("Assessment ID and Caption          : %1 %2")
+                                           .arg(a->GetASSESSMENTID())
+                                           .arg(QLatin1String(c.Shown)))))
+            << page.join('\n').toStdString();
+    }
+}
+
 // An application date has no year: the table gives the day and month. Each column holds its
 // longest value, a type of 33 characters too, so that every value stands under its heading;
 // the dash lines are 97 long, or as long as a wider table.

@@ -122,6 +122,21 @@ TOrvantoReport2::TOrvantoReport2(const QString& aFileName, const QString& aHTMLT
     Clear();
 }
 
+namespace {
+
+constexpr const char* cReportFonts = "Courier New, Liberation Mono, DejaVu Sans Mono, monospace";
+
+// One class of the style sheet with the page's fonts. The page lines its columns up with
+// blanks, so every class takes a font of fixed width: Courier New where there is one, else
+// the fixed-width fonts of a Linux desktop and at last the browser's own (monospace). A
+// proportional font would move the columns away from their headings.
+QString StyleLine(const QString& aClass, const QString& aRest) {
+    return aClass + QStringLiteral("{font-family: ") + QLatin1String(cReportFonts) +
+           QStringLiteral("; ") + aRest + QLatin1Char('}');
+}
+
+}  // namespace
+
 void TOrvantoReport2::Clear() {
     FHTMLList = {
         QStringLiteral("<HTML>"),
@@ -131,20 +146,15 @@ void TOrvantoReport2::Clear() {
             "<META http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">"),
         QStringLiteral("<STYLE type=\"text/css\">"),
         QStringLiteral("<!--"),
-        QStringLiteral(".FontStandard   {font-family: Courier New, Helvetica, sans-serif; "
-                       "font-size: 8pt}"),
-        QStringLiteral(".FontTitle1     {font-family: Courier New, Helvetica, sans-serif; "
-                       "font-size: 14pt}"),
-        QStringLiteral(".FontTitle2     {font-family: Courier New, Helvetica, sans-serif; "
-                       "font-size: 12pt}"),
-        QStringLiteral(".FontTitle3     {font-family: Courier New, Helvetica, sans-serif; "
-                       "font-size: 8pt}"),
-        QStringLiteral(".TableHeaderRow {font-family: Courier New, Helvetica, sans-serif; "
-                       "font-size: 8pt; font-weight: bold; background-color: #B2B7CA}"),
-        QStringLiteral(".TableFirstCell {font-family: Courier New, Helvetica, sans-serif; "
-                       "font-size: 8pt; background-color: #F0F0F0}"),
-        QStringLiteral(".Table          {font-family: Courier New, Helvetica, sans-serif; "
-                       "font-size: 8pt}"),
+        StyleLine(QStringLiteral(".FontStandard   "), QStringLiteral("font-size: 8pt")),
+        StyleLine(QStringLiteral(".FontTitle1     "), QStringLiteral("font-size: 14pt")),
+        StyleLine(QStringLiteral(".FontTitle2     "), QStringLiteral("font-size: 12pt")),
+        StyleLine(QStringLiteral(".FontTitle3     "), QStringLiteral("font-size: 8pt")),
+        StyleLine(QStringLiteral(".TableHeaderRow "),
+                  QStringLiteral("font-size: 8pt; font-weight: bold; background-color: #B2B7CA")),
+        StyleLine(QStringLiteral(".TableFirstCell "),
+                  QStringLiteral("font-size: 8pt; background-color: #F0F0F0")),
+        StyleLine(QStringLiteral(".Table          "), QStringLiteral("font-size: 8pt")),
         QStringLiteral(".PageBreak      {page-break-after:always}"),
         QStringLiteral("-->"),
         QStringLiteral("</STYLE>"),

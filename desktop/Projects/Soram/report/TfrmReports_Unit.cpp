@@ -107,43 +107,57 @@ QStringList StoredTextLines(const QString& aText) {
 QStringList ApplicationLines(TdciAssessments* aAssessment, bool aTargetDates) {
     // Each column is as wide as its heading or its longest value, so that a long type does
     // not push the columns after it away from their headings; numbers stand right.
-    const QStringList headings{QStringLiteral("Nr"),
-                               QStringLiteral("Application type"),
-                               aTargetDates ? QStringLiteral("Target application date")
-                                            : QStringLiteral("Application date"),
-                               QStringLiteral("Dosage (kg/ha)"),
-                               QStringLiteral("Depth (m)"),
-                               QStringLiteral("Fraction intercepted (-)")};
-    const QList<bool> rightAligned{true, false, false, true, true, true};
+    struct TColumn {
+        QString Heading;
+        bool RightAligned;
+        qsizetype Width = 0;
+    };
+    QList<TColumn> columns{{QStringLiteral("Nr"), true},
+                           {QStringLiteral("Application type"), false},
+                           {aTargetDates ? QStringLiteral("Target application date")
+                                         : QStringLiteral("Application date"),
+                            false},
+                           {QStringLiteral("Dosage (kg/ha)"), true},
+                           {QStringLiteral("Depth (m)"), true},
+                           {QStringLiteral("Fraction intercepted (-)"), true}};
     const QMap<int, QString> captions = ApplicationTypeCaptions();
     const QString na = QStringLiteral("NA");
     const auto number = [](double aValue) { return QORFormat(QStringLiteral("%f"), {aValue}); };
-    QList<QStringList> rows;
+    QList<QStringList> rows{{}};
+    for (const TColumn& column : columns) rows.first().append(column.Heading);
     ForApplicationsByDate(aAssessment, [&](TdciApplications* a) {
         const int type = a->GetApplicationTypeID();
         const QString parameter = number(a->GetApplicationParameter());
         // An application date has no year: it is the day and month the user gave.
-        rows.append(
-            {QString::number(rows.size() + 1), captions.value(type, QStringLiteral("unknown")),
-             DayMonthDateToStr(a->GetApplicationDate()), number(a->GetDosage()),
-             DoNeedDepth(type) ? parameter : na, DoNeedFractionIntercepted(type) ? parameter : na});
+        rows.append({QString::number(rows.size()), captions.value(type, QStringLiteral("unknown")),
+                     DayMonthDateToStr(a->GetApplicationDate()), number(a->GetDosage()),
+                     DoNeedDepth(type) ? parameter : na,
+                     DoNeedFractionIntercepted(type) ? parameter : na});
         return true;
     });
-    QList<qsizetype> widths;
-    for (const QString& heading : headings) widths.append(heading.size());
-    for (const QStringList& row : rows)
-        for (qsizetype i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
-    const auto line = [&](const QStringList& aCells) {
-        QStringList cells;
-        for (qsizetype i = 0; i < aCells.size(); ++i)
-            cells.append(rightAligned[i] ? aCells[i].rightJustified(widths[i])
-                                         : aCells[i].leftJustified(widths[i]));
-        return cells.join(QStringLiteral("  "));
+    // Cells and columns are walked side by side, never by an index of one into the other.
+    const auto forCells = [&](const QStringList& aRow, const auto& aVisit) {
+        auto cell = aRow.cbegin();
+        for (auto column = columns.begin(); column != columns.end() && cell != aRow.cend();
+             ++column, ++cell)
+            aVisit(*column, *cell);
     };
-    const QString header = line(headings);
-    const QString dashes(std::max(cDashes97.size(), header.size()), QLatin1Char('-'));
-    QStringList lines{dashes, header, dashes};
-    for (const QStringList& row : rows) lines.append(line(row));
+    for (const QStringList& row : rows)
+        forCells(row, [](TColumn& aColumn, const QString& aCell) {
+            aColumn.Width = std::max(aColumn.Width, aCell.size());
+        });
+    QStringList lines;
+    for (const QStringList& row : rows) {
+        QStringList cells;
+        forCells(row, [&](const TColumn& aColumn, const QString& aCell) {
+            cells.append(aColumn.RightAligned ? aCell.rightJustified(aColumn.Width)
+                                              : aCell.leftJustified(aColumn.Width));
+        });
+        lines.append(cells.join(QStringLiteral("  ")));
+    }
+    const QString dashes(std::max(cDashes97.size(), lines.first().size()), QLatin1Char('-'));
+    lines.insert(1, dashes);
+    lines.prepend(dashes);
     lines.append(dashes);
     return lines;
 }
@@ -179,10 +193,18 @@ void AddAssessmentReport(TOrvantoReport2& aReport, TdciAssessments* aAssessment,
                    {aSources.Now.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))}));
     body(QORFormat(QStringLiteral("Project ID                         : %d"), {projectID}));
     // The user's texts share their line with others: each has its bidi overrides closed at
-    // its own end, so that an override in the caption cannot turn the description.
-    body(QORFormat(QStringLiteral("Assessment ID and Caption          : %d %s, (%s)"),
-                   {aAssessment->GetASSESSMENTID(), WithBidiClosed(aAssessment->GetCaption()),
-                    WithBidiClosed(aAssessment->GetDescription())}));
+    // its own end, so that an override in the caption cannot turn the description. An
+    // assessment without a description has no empty "()" behind its caption.
+    const QString description = aAssessment->GetDescription();
+    if (description.trimmed().isEmpty()) {
+        body(
+            QORFormat(QStringLiteral("Assessment ID and Caption          : %d %s"),
+                      {aAssessment->GetASSESSMENTID(), WithBidiClosed(aAssessment->GetCaption())}));
+    } else {
+        body(QORFormat(QStringLiteral("Assessment ID and Caption          : %d %s, (%s)"),
+                       {aAssessment->GetASSESSMENTID(), WithBidiClosed(aAssessment->GetCaption()),
+                        WithBidiClosed(description)}));
+    }
     body(QORFormat(QStringLiteral("Cultivation - assessment type      : %s"),
                    {GetCultivationText(cultivationType)}));
     if (cultivationType == ctSubstrate) {
