@@ -18,3 +18,7 @@ QString ApplicationTitle() {
 void SetApplicationTitle(const QString& aTitle) {
     Title() = aTitle;
 }
+
+QString CaptionTitle() {
+    return ApplicationTitle().trimmed();
+}

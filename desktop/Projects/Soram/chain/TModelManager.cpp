@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
 #include <algorithm>
 
 #include "ApplicationSettings.h"
@@ -42,6 +41,7 @@ TModelManager::TModelManager(const QString& aDataPath, const QString& aModelPath
                              TSubstanceLibrary* aLibrary)
     : FVelmorDataPath(WithDelimiter(aDataPath)),
       FVelmorModelPath(WithDelimiter(aModelPath)),
+      FRunFolders(FVelmorDataPath),
       FLibrary(aLibrary) {
     QDir().mkpath(FVelmorDataPath);
     QDir().mkpath(FVelmorModelPath);
@@ -87,7 +87,7 @@ void TModelManager::CreateSingleton(TSubstanceLibrary* aLibrary) {
         aLibrary = owned.get();
     }
     Instance() = new TModelManager(
-        WithDelimiter(dataPath) + QStringLiteral("Projects/"),
+        TRunFolders::ProjectsFolderOf(dataPath),
         TApplicationSettings::ProgramFolder() + QStringLiteral("models/"), aLibrary);
     Instance()->FOwnedLibrary = std::move(owned);
 }
@@ -282,39 +282,16 @@ void TModelManager::createSummary(TdciProjects* aProject, QStringList* aSummary)
 }
 
 bool TModelManager::createProjectDir(int aProjectID) {
-    const QString dir = getProjectDir(aProjectID, false);
-    if (!QFileInfo::exists(dir)) QDir().mkpath(dir);
-    return QFileInfo(dir).isDir();
+    return FRunFolders.CreateProjectDir(aProjectID);
 }
 
 bool TModelManager::createAssessmentDir(const QString& aDir, bool doRemove) {
     // A folder that cannot be emptied fails the run: nothing of an earlier run may pass.
-    if (doRemove && QFileInfo::exists(aDir) && !RemoveDirectory(aDir, FVelmorDataPath))
-        return false;
-    QThread::msleep(2);
-    if (!QFileInfo::exists(aDir)) QDir().mkdir(aDir);
-    QThread::msleep(2);
-    return QFileInfo(aDir).isDir();
-}
-
-bool TModelManager::RemoveDeletedDir(const QString& aDir) {
-    const QFileInfo folder(aDir);
-    // A link in the folder's place is refused, as RemoveDirectory refuses it.
-    if (!folder.exists() && !folder.isSymLink()) return true;
-    return RemoveDirectory(aDir, FVelmorDataPath);
-}
-
-bool TModelManager::removeDeletedAssessmentDir(int aProjectID, int aAssessmentID) {
-    return RemoveDeletedDir(getProjectDir(aProjectID, true) + QString::number(aAssessmentID));
-}
-
-bool TModelManager::removeDeletedProjectDir(int aProjectID) {
-    return RemoveDeletedDir(getProjectDir(aProjectID, false));
+    return FRunFolders.CreateAssessmentDir(aDir, doRemove);
 }
 
 QString TModelManager::getProjectDir(int aProjectID, bool bInclude) const {
-    return FVelmorDataPath + QString::number(aProjectID) +
-           (bInclude ? QStringLiteral("/") : QString());
+    return FRunFolders.ProjectDir(aProjectID, bInclude);
 }
 
 void TModelManager::ReportFailedCheck() {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "TRunFolders.h"
 #include "TVelmorModel.h"
 
 class TdciAssessments;
@@ -48,11 +49,6 @@ class TModelManager {
     bool createProjectDir(int aProjectID);
     bool createAssessmentDir(const QString& aDir, bool doRemove);
     QString getProjectDir(int aProjectID, bool bInclude) const;
-    // Remove the data folder (run folder) of a deleted assessment, or that of a deleted
-    // project with its assessments' folders, never following a link. True when no such
-    // folder is left.
-    bool removeDeletedAssessmentDir(int aProjectID, int aAssessmentID);
-    bool removeDeletedProjectDir(int aProjectID);
     // Whether the singleton exists.
     static bool Created();
     bool checkSubstance(const QString& aSubstanceGUID);
@@ -83,12 +79,12 @@ class TModelManager {
         PlaceApplications;
 
   private:
-    // Removes aDir below the projects folder (RemoveDirectory); true when it is not there.
-    bool RemoveDeletedDir(const QString& aDir);
     void ReportFailedCheck();
 
     QString FVelmorDataPath;
     QString FVelmorModelPath;
+    // The run folders below FVelmorDataPath.
+    TRunFolders FRunFolders;
     std::vector<std::unique_ptr<TVelmorModel>> FModelList;
     bool FContinueOnError = false;
     QString Ferror;

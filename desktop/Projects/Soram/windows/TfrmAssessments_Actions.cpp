@@ -19,6 +19,7 @@
 #include "TCollectionGenerator_Unit.h"
 #include "TDTG_unit.h"
 #include "TModelManager.h"
+#include "TRunFolders.h"
 #include "TSubstanceCheck_Unit.h"
 #include "TVOXAInterface.h"
 #include "TdcApplications_Unit.h"
@@ -438,11 +439,11 @@ void TfrmAssessments::DeleteAssessment() {
     const int projectID = stored ? assessment->GetProjectID() : 0;
     if (!FgcAssessments->DeleteSelectedRow(true) || !stored) return;
     // The run folder holds only what the models left for this assessment.
-    TModelManager* manager = TModelManager::GetSingleton();
-    if (!manager->removeDeletedAssessmentDir(projectID, assessmentID))
+    const TRunFolders folders = TRunFolders::OfUsersDataFolder();
+    if (!folders.RemoveAssessmentDir(projectID, assessmentID))
         Warning(QStringLiteral("The assessment was deleted, but its run folder could not be "
                                "removed:\r%1")
-                    .arg(manager->getProjectDir(projectID, true) + QString::number(assessmentID)));
+                    .arg(folders.AssessmentDir(projectID, assessmentID)));
 }
 
 void TfrmAssessments::CopyAssessment() {

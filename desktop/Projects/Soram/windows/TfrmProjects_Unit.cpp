@@ -24,7 +24,7 @@
 #include "ApplicationTitle.h"
 #include "GeneralConstants.h"
 #include "QORException.h"
-#include "TModelManager.h"
+#include "TRunFolders.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
 #include "TdciProjects_Unit.h"
@@ -388,7 +388,7 @@ void TfrmProjects::showEvent(QShowEvent* aEvent) {
     FFormActivated = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    setWindowTitle(QStringLiteral("%1 - Projects").arg(ApplicationTitle()));
+    setWindowTitle(QStringLiteral("%1 - Projects").arg(CaptionTitle()));
     Run([this] { Start(); });
 }
 
@@ -440,13 +440,13 @@ void TfrmProjects::DeleteProject() {
     if (!goOn) return;
     const bool stored = project->ItemState() != isInserted;
     const int projectID = stored ? project->GetPROJECTID() : 0;
-    if (!FgcProjects->DeleteSelectedRow(count == 0) || !stored || !TModelManager::Created()) return;
+    if (!FgcProjects->DeleteSelectedRow(count == 0) || !stored) return;
     // The project's folder holds only the run folders of its assessments.
-    TModelManager* manager = TModelManager::GetSingleton();
-    if (!manager->removeDeletedProjectDir(projectID))
+    const TRunFolders folders = TRunFolders::OfUsersDataFolder();
+    if (!folders.RemoveProjectDir(projectID))
         Warning(QStringLiteral("The project was deleted, but the run folders of its assessments "
                                "could not be removed:\r%1")
-                    .arg(manager->getProjectDir(projectID, false)));
+                    .arg(folders.ProjectDir(projectID, false)));
 }
 
 void TfrmProjects::CopyProject() {
