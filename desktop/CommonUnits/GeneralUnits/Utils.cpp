@@ -1,5 +1,7 @@
 #include "Utils.h"
 
+#include <unistd.h>
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,10 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QUrl>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "QORDialogs.h"
@@ -170,6 +176,20 @@ bool RemoveDirectory(const QString& aDir, const QString& aRoot) {
     RemoveEntries(walked);
     QDir().rmdir(walked);
     return !QFileInfo::exists(walked);
+}
+
+QString FolderWriteProblem(const QString& aFolder) {
+    const QByteArray folder = QFile::encodeName(aFolder);
+    std::error_code error;
+    std::filesystem::create_directories(folder.toStdString(), error);
+    if (error) return QString::fromLocal8Bit(error.message());
+    if (!QFileInfo(aFolder).isDir()) return QStringLiteral("it is a file, not a folder");
+    QByteArray trial = folder + "/.soram-write-test-XXXXXX";
+    const int fd = ::mkstemp(trial.data());
+    if (fd < 0) return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    ::unlink(trial.constData());
+    return QString();
 }
 
 QString GetTmpDir() {

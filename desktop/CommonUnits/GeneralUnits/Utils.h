@@ -50,6 +50,11 @@ void RunShowingErrors(const std::function<void()>& aAction);
 // path that passes through a link below aRoot; links inside the tree are removed, never
 // followed. True only when the folder is gone afterwards.
 bool RemoveDirectory(const QString& aDir, const QString& aRoot);
+// Why no file can be made in the folder aFolder, which is made first (with its parents)
+// when it is not there: the system's reason ("Permission denied", "Read-only file system"),
+// or empty when a file could be made. The trial file is removed again. Permission bits are
+// not asked: a file is made, so that what holds for the program's user is what counts.
+QString FolderWriteProblem(const QString& aFolder);
 // The temporary folder with a trailing separator: TMP, else TEMP, else the system's.
 QString GetTmpDir();
 // Removes one trailing separator.

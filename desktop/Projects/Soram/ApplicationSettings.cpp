@@ -38,6 +38,18 @@ constexpr QFileDevice::Permissions cOwnerReadWrite =
 
 }  // namespace
 
+QString DataFolderProblem(const QString& aFolder) {
+    const QString folder = QDir::cleanPath(QDir(aFolder).absolutePath());
+    for (const QString& needed : {folder, WithDelimiter(folder) + QLatin1String(cDatabaseDir)}) {
+        const QString problem = FolderWriteProblem(needed);
+        if (!problem.isEmpty()) {
+            return QStringLiteral("Soram cannot write into the folder \"%1\": %2.")
+                .arg(QDir::toNativeSeparators(needed), problem);
+        }
+    }
+    return QString();
+}
+
 QString GetSystemDirectory(int aCSIDL_CONSTANT) {
     QString path;
     if (aCSIDL_CONSTANT == cCSIDL_PERSONAL)
@@ -63,7 +75,18 @@ QString TApplicationSettings::ProgramFolder() {
 }
 
 QString TApplicationSettings::SelectFolder(const QString& aStartFolder) {
-    return ChooseFolder(aStartFolder);
+    // Only a folder that takes the database is answered; the user is asked again, from the
+    // folder refused, until one does or the choice is cancelled.
+    QString start = aStartFolder;
+    for (;;) {
+        const QString chosen = ChooseFolder(start);
+        if (chosen.trimmed().isEmpty()) return QString();
+        const QString problem = DataFolderProblem(chosen);
+        if (problem.isEmpty()) return chosen;
+        ErrorMes(problem + QStringLiteral("\rSoram keeps its projects and database there: please "
+                                          "choose a folder in which you can make files."));
+        start = chosen;
+    }
 }
 
 QString TApplicationSettings::IniFilePath() {
@@ -99,7 +122,7 @@ TApplicationSettings::TApplicationSettings() {
         InfoMes(QStringLiteral(
             "Soram is started for the first time. \n\r\n\rPlease select in the next dialog the "
             "folder where to create the Soram projects directory and database directory."));
-        const QString chosen = ChooseFolder(GetSystemDirectory(cCSIDL_PERSONAL));
+        const QString chosen = SelectFolder(GetSystemDirectory(cCSIDL_PERSONAL));
         if (chosen.trimmed().isEmpty()) throw ENoDataFolderChosen();
         WriteRegistryKeyValue(HKEY_CURRENT_USER, key, value, true,
                               WithDelimiter(QDir(chosen).absolutePath()));

@@ -54,7 +54,9 @@ class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
     static void SetFolderChooser(TFolderChooser aChooser);
     static void SetProgramFolder(const QString& aFolder);
     static QString ProgramFolder();
-    // The folder dialog (or the tests' chooser): the chosen folder, empty when cancelled.
+    // The folder dialog (or the tests' chooser) for the data folder: the chosen folder, empty
+    // when cancelled. A folder that cannot be written is refused in words (DataFolderProblem)
+    // and the dialog is shown again.
     static QString SelectFolder(const QString& aStartFolder);
 
   protected:
@@ -71,6 +73,10 @@ class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
 
 // The user manual: its first page, in the folder manual beside the program.
 QString HelpFileURL();
+
+// Why aFolder cannot be the data folder, in words naming the folder that cannot be written
+// (the folder itself or its Database folder, which are made when missing); empty when it can.
+QString DataFolderProblem(const QString& aFolder);
 
 // The path of a special folder of the user with a trailing separator (5: documents).
 QString GetSystemDirectory(int aCSIDL_CONSTANT);

@@ -1,6 +1,7 @@
 #include "SoramStartup.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
@@ -48,10 +49,18 @@ bool CreateAllSingletonObjects() {
     try {
         TApplicationSettings::CreateSingleton();
         const TApplicationSettings* settings = TApplicationSettings::GetSingleton();
-        if (!QFileInfo::exists(settings->DatabaseName()))
-            FileCopy(settings->AppDir() + QStringLiteral("_Soram.MDB"), settings->DatabaseName());
-        QOR_ASSERT(QFileInfo::exists(settings->DatabaseName()),
-                   QStringLiteral("Database file %1 missing").arg(settings->DatabaseName()));
+        if (!QFileInfo::exists(settings->DatabaseName())) {
+            const QString source = settings->AppDir() + QStringLiteral("_Soram.MDB");
+            if (!FileCopy(source, settings->DatabaseName()) ||
+                !QFileInfo::exists(settings->DatabaseName())) {
+                // A data folder that could be written when it was chosen, and no longer can.
+                const QString problem = DataFolderProblem(settings->DataPath());
+                throw Exception(QStringLiteral("The database %1 could not be made from %2.")
+                                    .arg(QDir::toNativeSeparators(settings->DatabaseName()),
+                                         QDir::toNativeSeparators(source)) +
+                                (problem.isEmpty() ? QString() : QLatin1Char('\r') + problem));
+            }
+        }
         TQORDatabaseConnection::CreateSingleton();
         TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
         db->SetBoolTrue(cDBBoolTrue);

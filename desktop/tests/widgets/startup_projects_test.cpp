@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,7 +62,11 @@ class FreshHome : public ::testing::Test {
         TApplicationSettings::SetProgramFolder(FProgram);
         TApplicationSettings::SetFolderChooser([this](const QString& aStart) {
             chooserStart = aStart;
-            return chosen;
+            chooserStarts << aStart;
+            if (choices.empty()) return chosen;
+            const QString choice = choices.front();
+            choices.pop_front();
+            return choice;
         });
         SetMessageDlgHandler([this](const QString& aText, TMsgDlgType, int) {
             shown.append(aText);
@@ -103,6 +108,10 @@ class FreshHome : public ::testing::Test {
         QTest::keyClicks(aEdit, aText);
     }
     void Click(QButtonGroup* aGroup, int aIndex) { aGroup->button(aIndex)->click(); }
+    // An empty file with the folders above it.
+    static bool MakeFile(const QString& aPath) {
+        return QDir().mkpath(QFileInfo(aPath).path()) && QFile(aPath).open(QIODevice::WriteOnly);
+    }
 
     QTemporaryDir FHome;
     QByteArray FOldHome;
@@ -110,6 +119,9 @@ class FreshHome : public ::testing::Test {
     QString FProgram;
     QString chosen;
     QString chooserStart;
+    QStringList chooserStarts;
+    // The folders the chooser answers first, one a question; then chosen.
+    std::deque<QString> choices;
     QStringList shown;
     std::deque<TModalResult> answers;
     std::unique_ptr<TfrmProjects> projects;
@@ -136,7 +148,7 @@ TEST_F(FreshHome, StartsAsksForTheDataFolderCopiesTheTemplateAndShowsTheProjects
 
     projects = std::make_unique<TfrmProjects>();
     projects->show();
-    EXPECT_EQ(projects->windowTitle(), QStringLiteral("Soram 3.3.2  - Projects"));
+    EXPECT_EQ(projects->windowTitle(), QStringLiteral("Soram 3.3.2 - Projects"));
     TSoramGrid* grid = projects->grdProjects();
     EXPECT_EQ(grid->Cell(2, 1), QStringLiteral("<not available>"));
     EXPECT_FALSE(projects->actCopyProjects()->isEnabled());
@@ -335,8 +347,7 @@ TEST_F(FreshHome, AProjectFolderThatCannotBeRemovedIsNamedAfterTheDeletion) {
     const QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QString keptFile = elsewhere.filePath(QStringLiteral("1/LIMNEX/1.sum"));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(keptFile).path()));
-    ASSERT_TRUE(QFile(keptFile).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(MakeFile(keptFile));
     const struct {
         const char* Name;
         QString LinkTarget;  // empty: no folder at all
@@ -390,6 +401,51 @@ TEST_F(FreshHome, AProjectFolderThatCannotBeRemovedIsNamedAfterTheDeletion) {
     }
 }
 
+// A project without assessments is deleted after the binding's own question; Cancel there
+// keeps the project and whatever stands at Projects/<id>: its folder with the files in it, or
+// a link in its place with the folder it points to.
+TEST_F(FreshHome, ACancelledDeletionOfAProjectWithoutAssessmentsKeepsItsFolder) {
+    ASSERT_TRUE(StartMainWindow());
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString keptFile = elsewhere.filePath(QStringLiteral("1/LIMNEX/1.sum"));
+    ASSERT_TRUE(MakeFile(keptFile));
+    {
+        TdcProjects list;
+        list.Open();
+        list.Insert();
+        list.Item()->SetCaption(QStringLiteral("Empty"));
+        list.Item()->SetCultivationType(ctSurfaceWater);
+        list.Item()->SetNutrientEmissionID(1);
+        ASSERT_TRUE(list.Item()->Save());
+    }
+    const QString id = Sql(QStringLiteral("SELECT PROJECTID FROM PROJECTS"));
+    const QString folder = chosen + QStringLiteral("/Projects/") + id;
+    const QString runFile = folder + QStringLiteral("/7/LIMNEX/7.sum");
+    projects = std::make_unique<TfrmProjects>();
+    projects->show();
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link in place of the folder" : "the project's folder");
+        // A link goes as a link, never emptied through.
+        if (!QFile::remove(folder)) QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(chosen + QStringLiteral("/Projects")));
+        if (link) {
+            ASSERT_TRUE(QFile::link(elsewhere.path(), folder));
+        } else {
+            ASSERT_TRUE(MakeFile(runFile));
+        }
+        shown.clear();
+        answers = {mrCancel};
+        projects->actDeleteProjects()->trigger();
+        EXPECT_EQ(
+            shown,
+            QStringList({QStringLiteral("Do you really want to delete this item of Projects ?")}));
+        EXPECT_EQ(Sql(QStringLiteral("SELECT COUNT(*) FROM PROJECTS")), QStringLiteral("1"));
+        EXPECT_EQ(QFileInfo(folder).isSymLink(), link);
+        EXPECT_TRUE(QFileInfo::exists(link ? keptFile : runFile));
+    }
+}
+
 TEST_F(FreshHome, ASecondStartFindsItsDataFolderAgain) {
     ASSERT_TRUE(StartMainWindow());
     // The crop classification is read at the start and freed at the end.
@@ -420,6 +476,105 @@ TEST_F(FreshHome, ACancelledFolderChoiceEndsTheStartWithOneBox) {
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Soram is started for the first time.")));
     EXPECT_EQ(shown[1], cNoFolderChosen);
     EXPECT_TRUE(DataPath().isEmpty());  // nothing written
+}
+
+// A folder that cannot be written is refused in words that name it, nothing is stored, and
+// the question comes again from that folder: the next folder is taken, or a cancel ends the
+// start as it does at once. The folders are ones that even root cannot write into (a file in
+// place of the Database folder, the kernel's own folder /sys), and a read-only folder for
+// other users.
+TEST_F(FreshHome, AFolderThatCannotBeWrittenIsRefusedAndAskedForAgain) {
+    const QString blocked = FHome.path() + QStringLiteral("/blocked");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    ASSERT_TRUE(QFile(blocked + QStringLiteral("/Database")).open(QIODevice::WriteOnly));
+    const QString readOnly = FHome.path() + QStringLiteral("/read-only");
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    ASSERT_TRUE(QFileInfo(QStringLiteral("/sys")).isDir());
+    const QString advice = QStringLiteral(
+        "\rSoram keeps its projects and database there: please choose a folder in which you can "
+        "make files.");
+    const struct {
+        const char* Name;
+        QString Folder;
+        QString Refused;  // the folder the box names
+        bool RootToo;     // not written by root either
+    } cases[] = {
+        {"a file in place of its Database folder", blocked, blocked + QStringLiteral("/Database"),
+         true},
+        {"the kernel's folder", QStringLiteral("/sys"), QStringLiteral("/sys"), true},
+        {"a read-only folder", readOnly, readOnly, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.RootToo && geteuid() == 0) {
+            // Permission bits do not stop root; the two cases above fail for root as well.
+            continue;
+        }
+        for (const bool cancelNext : {false, true}) {
+            SCOPED_TRACE(cancelNext ? "then cancelled" : "then a good folder");
+            DestroyAllSingletonObjects();
+            DeleteRegistryKeyValue(HKEY_CURRENT_USER, QLatin1String(cRegSoftwareKey),
+                                   QLatin1String(cRegDataPath));
+            QDir(chosen).removeRecursively();
+            shown.clear();
+            chooserStarts.clear();
+            choices = {c.Folder, cancelNext ? QString() : chosen};
+            EXPECT_EQ(StartMainWindow(), !cancelNext);
+            ApplicationCanStart() = true;
+            ASSERT_GE(shown.size(), 2) << shown.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_TRUE(
+                shown[0].startsWith(QStringLiteral("Soram is started for the first time.")));
+            ASSERT_TRUE(shown[1].startsWith(
+                QStringLiteral("Soram cannot write into the folder \"%1\": ").arg(c.Refused)))
+                << shown[1].toStdString();
+            EXPECT_TRUE(shown[1].endsWith(QStringLiteral(".") + advice)) << shown[1].toStdString();
+            // The reason in words, not an assertion of the program.
+            EXPECT_FALSE(shown[1].contains(QStringLiteral(".cpp"))) << shown[1].toStdString();
+            // Asked again, from the folder refused.
+            EXPECT_EQ(chooserStarts,
+                      QStringList({FHome.path() + QStringLiteral("/Documents/"), c.Folder}));
+            if (cancelNext) {
+                EXPECT_EQ(shown.mid(2), QStringList({cNoFolderChosen}));
+                EXPECT_TRUE(DataPath().isEmpty());  // nothing stored
+            } else {
+                for (const QString& box : shown.mid(2)) {
+                    EXPECT_FALSE(box.startsWith(QStringLiteral("Soram cannot write")) ||
+                                 box.startsWith(QStringLiteral("Unable to start")))
+                        << box.toStdString();
+                }
+                EXPECT_EQ(DataPath(), chosen + QStringLiteral("/"));
+                EXPECT_TRUE(QFileInfo::exists(Database()));
+            }
+        }
+    }
+    EXPECT_TRUE(QFileInfo(blocked + QStringLiteral("/Database")).isFile());
+}
+
+// A data folder chosen before, in which the database can no longer be made: the start says
+// so in words, naming the database, the template and the folder that cannot be written.
+TEST_F(FreshHome, ADatabaseThatCannotBeMadeIsSaidInWords) {
+    ASSERT_TRUE(StartMainWindow());
+    DestroyAllSingletonObjects();
+    const QString folder = chosen + QStringLiteral("/Database");
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+    shown.clear();
+    EXPECT_FALSE(CreateAllSingletonObjects());
+    ASSERT_EQ(shown.size(), 2) << shown.join(QStringLiteral(" | ")).toStdString();
+    const QString start =
+        QStringLiteral(
+            "The database %1 could not be made from %2.\rSoram cannot write into the "
+            "folder \"%3\": ")
+            .arg(Database(), FProgram + QStringLiteral("_Soram.MDB"), folder);
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("Unable to start [create singleton objects]") + start))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(start)) << shown[1].toStdString();
+    EXPECT_EQ(DataPath(), chosen + QStringLiteral("/"));  // kept: it was a good choice
 }
 
 TEST_F(FreshHome, MissingIniFileOrKeyIsReported) {
@@ -575,8 +730,8 @@ TEST_F(ProgramRun, AStartedProgramShowsItsWindowsAndEndsWhenTheMainWindowCloses)
         if (++ticks > 100) QApplication::exit(7);  // the program did not end by itself
     };
     EXPECT_EQ(RunSoramDesk(*qApp), 0);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Soram 3.3.2  - Projects"),
-                                 QStringLiteral("Soram 3.3.2  - Assessments")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Soram 3.3.2 - Projects"),
+                                 QStringLiteral("Soram 3.3.2 - Assessments")}));
     EXPECT_TRUE(ApplicationCanStart());
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Soram is started for the first time.")));
