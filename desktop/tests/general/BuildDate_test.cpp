@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QDate>
-#include <QLocale>
-#include <QRegularExpression>
+#include "support/CompilerDate.h"
 
 namespace {
 
@@ -27,20 +25,31 @@ TEST(BuildDate, TheCompilersDateIsShownAsDayMonthYear) {
         EXPECT_EQ(BuildDateText(c.CompilerDate), QLatin1String(c.Shown)) << c.CompilerDate;
 }
 
-// The date is the program's own: a real day, in English, not after today.
-TEST(BuildDate, TheProgramsBuildDateIsADayOfItsBuild) {
-    const QString shown = ProgramBuildDate();
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^\\d\\d-(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|"
-                                          "Dec)-\\d{4}$"))
-            .match(shown)
-            .hasMatch())
-        << shown.toStdString();
-    const QDate date = QLocale::c().toDate(shown, QStringLiteral("dd-MMM-yyyy"));
-    ASSERT_TRUE(date.isValid()) << shown.toStdString();
-    EXPECT_LE(date, QDate::currentDate());
-    // Built from sources written in 2026 or later: no date of an older program.
-    EXPECT_GE(date, QDate(2026, 1, 1));
+// The date is the program's own: the day the build's compiler gives a unit of the tests that
+// is compiled with the program's build date, read here without the program's routine.
+TEST(BuildDate, TheProgramsBuildDateIsTheDayOfItsBuild) {
+    const QStringList days = ProgramBuildDays();
+    ASSERT_FALSE(days.first().isEmpty());
+    EXPECT_TRUE(days.contains(ProgramBuildDate()))
+        << ProgramBuildDate().toStdString() << " not in " << days.join(' ').toStdString();
+}
+
+// The tests' own reading of a compiler date, against dates written out by hand.
+TEST(BuildDate, TheTestsReadACompilerDateOfTheirOwn) {
+    const struct {
+        const char* CompilerDate;
+        const char* Shown;
+    } cases[] = {
+        {"Mar  5 2026", "05-Mar-2026"},
+        {"Dec 31 2027", "31-Dec-2027"},
+        {"Jan 10 2030", "10-Jan-2030"},
+        {"Feb 30 2026", ""},
+        {"Xyz 10 2026", ""},
+        {"Mar 5 2026", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ShownDate(CompilerDateOf(c.CompilerDate)), QLatin1String(c.Shown))
+            << c.CompilerDate;
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 // about box.
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
-#include "BuildDate.h"
 #include "ModelErrorText.h"
 #include "SubstanceComboBox.h"
 #include "TfrmAbout.h"
@@ -18,6 +18,7 @@
 #include "TfrmReports_Unit.h"
 #include "TfrmResults.h"
 #include "support/ChildPrograms.h"
+#include "support/CompilerDate.h"
 #include "windows/AssessmentsWindowFixture.h"
 
 namespace {
@@ -568,9 +569,26 @@ TEST_F(AssessmentsRun, TheAboutBoxShowsTheVersions) {
     about.show();
     EXPECT_EQ(about.windowTitle(), QStringLiteral("Soram 3.3.2 - About"));
     EXPECT_EQ(about.VersionText(), QStringLiteral("Soram 3.3.2 "));
-    // The program's own build date, as the report gives it too.
-    EXPECT_EQ(about.BuildDateText(), ProgramBuildDate() + QLatin1Char('.'));
-    EXPECT_EQ(ProgramReportSources().BuildDate, ProgramBuildDate());
+    // The day of the program's build, as the report gives it too, labelled: "Build date:"
+    // stands on the date's line, before it.
+    ASSERT_FALSE(about.BuildDateText().isEmpty());
+    EXPECT_TRUE(ProgramBuildDays().contains(about.BuildDateText().chopped(1)))
+        << about.BuildDateText().toStdString();
+    EXPECT_TRUE(about.BuildDateText().endsWith(QLatin1Char('.')));
+    EXPECT_EQ(ProgramReportSources().BuildDate, about.BuildDateText().chopped(1));
+    QLabel* label = nullptr;
+    QLabel* date = nullptr;
+    for (QLabel* l : about.findChildren<QLabel*>()) {
+        if (l->text() == QStringLiteral("Build date:")) label = l;
+        if (l->text() == about.BuildDateText()) date = l;
+    }
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(date, nullptr);
+    EXPECT_TRUE(label->isVisible());
+    const QRect labelBox(label->mapTo(&about, QPoint()), label->size());
+    const QRect dateBox(date->mapTo(&about, QPoint()), date->size());
+    EXPECT_LT(labelBox.right(), dateBox.left());
+    EXPECT_LE(std::abs(labelBox.center().y() - dateBox.center().y()), 2);
     EXPECT_EQ(about.VersionOf(QStringLiteral("Database version:")), QStringLiteral("3"));
     EXPECT_EQ(about.VersionOf(QStringLiteral("VOXA substance database:")),
               QStringLiteral("1.0 stand-in"));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -44,11 +45,16 @@ TfrmAbout::TfrmAbout(QWidget* aParent) : QDialog(aParent) {
     name->setFont(big);
     FlblVersion = new QLabel(this);
     FlblBuildDate = new QLabel(this);
+    // The date under the version says what it is, as the report's "Build date" line does.
+    auto* buildDate = new QHBoxLayout();
+    buildDate->addWidget(new QLabel(QStringLiteral("Build date:"), this));
+    buildDate->addWidget(FlblBuildDate);
+    buildDate->addStretch(1);
     auto* heading = new QGridLayout();
     heading->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
     heading->addWidget(name, 0, 1);
     heading->addWidget(FlblVersion, 1, 1);
-    heading->addWidget(FlblBuildDate, 2, 1);
+    heading->addLayout(buildDate, 2, 1);
     heading->setColumnStretch(1, 1);
 
     auto* versions = new QGridLayout();

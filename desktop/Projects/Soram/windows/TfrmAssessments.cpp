@@ -606,7 +606,7 @@ void TfrmAssessments::SetGUI(int aCultivationType) {
 }
 
 void TfrmAssessments::SetTitle() {
-    const QString title = ApplicationTitle();
+    const QString title = CaptionTitle();
     if (!FProject) {
         setWindowTitle(QStringLiteral("%1 - Assessments").arg(title));
         return;

@@ -187,7 +187,7 @@ void TfrmEditorBase::Activate() {
     if (FFormActivated) return;
     FFormActivated = true;
     repaint();
-    setWindowTitle(FTexts.CaptionFormat.arg(ApplicationTitle()));
+    setWindowTitle(FTexts.CaptionFormat.arg(CaptionTitle()));
     Run([this] {
         BeforeFirstStart();
         Start();
