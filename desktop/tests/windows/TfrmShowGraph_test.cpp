@@ -190,6 +190,39 @@ TEST_F(ChartExportTest, CsvHoldsEveryPointOfEverySeries) {
                                         "\"twa\",2,1\r\n"));
 }
 
+// The x values are day numbers, differences of the times the model files give to a
+// thousandth of a day: written to a millionth of a day, as the shortest text of that number,
+// without what the subtraction left behind.
+TEST(CsvDayNumberTest, DayNumbersAreWrittenWithoutTheNoiseOfTheirSubtraction) {
+    const struct {
+        double Days;
+        const char* Text;
+    } cases[] = {
+        {1461.083 - 1461.041, "0.042"},
+        {2556.958 - 0.042, "2556.916"},
+        {36526.5 - 36526.25, "0.25"},
+        {1.0 / 24.0, "0.041667"},
+        {0.0000004, "0"},
+        {-0.0000004, "0"},
+        {-0.0, "0"},
+        {0.0000016, "0.000002"},
+        {-1.5, "-1.5"},
+        {365.0, "365"},
+        {40000.123456789, "40000.123457"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvDayNumber(c.Days), QLatin1String(c.Text)) << c.Text;
+}
+
+TEST(CsvDayNumberTest, ThePointsOfASeriesAreWrittenWithTheirDayNumbers) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TfrmShowGraph form;
+    form.AddSeries(Line(QStringLiteral("c"), {{1461.083 - 1461.041, 0.5}, {0.125, 2.0}}));
+    const QString path = dir.filePath(QStringLiteral("chart.csv"));
+    ASSERT_TRUE(form.ExportChart(path));
+    EXPECT_EQ(ReadAll(path), QByteArray("Series,X,Y\r\n\"c\",0.042,0.5\r\n\"c\",0.125,2\r\n"));
+}
+
 TEST_F(ChartExportTest, UnknownSuffixOrUnwritableFolderFails) {
     EXPECT_FALSE(FForm.ExportChart(FDir.filePath(QStringLiteral("chart.bmp"))));
     EXPECT_FALSE(FForm.ExportChart(FDir.filePath(QStringLiteral("missing/chart.csv"))));

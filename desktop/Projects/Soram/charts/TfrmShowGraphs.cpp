@@ -23,6 +23,7 @@
 #include <QSvgGenerator>
 #include <QVBoxLayout>
 #include <QXYSeries>
+#include <charconv>
 #include <cmath>
 
 #include "QORExtTypes.h"
@@ -219,6 +220,19 @@ bool TfrmShowGraph::WriteSvg(const QString& aFileName) {
     return painter.end() && QFileInfo(aFileName).size() > 0;
 }
 
+QString CsvDayNumber(double aDays) {
+    if (!std::isfinite(aDays)) return FormatFloatGeneral(aDays);
+    // Rounded to a millionth of a day, less than a tenth of a second: far below the times
+    // the model files give (to a thousandth of a day), far above what subtracting a start
+    // time leaves behind (0.04200000000003 for 0.042). Then the shortest text that reads
+    // back as that number.
+    const double rounded = std::round(aDays * 1e6) / 1e6;
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, rounded == 0.0 ? 0.0 : rounded,
+                                   std::chars_format::fixed);
+    return QString::fromLatin1(text, end.ptr - text);
+}
+
 // One line per point: the series' name, x and y, numbers with "." as decimal separator.
 bool TfrmShowGraph::WriteCsv(const QString& aFileName) const {
     QSaveFile file(aFileName);
@@ -227,7 +241,7 @@ bool TfrmShowGraph::WriteCsv(const QString& aFileName) const {
     for (QAbstractSeries* series : FChart->series()) {
         const QByteArray name = CsvText(series->name()).toUtf8();
         for (const QPointF& point : SeriesPoints(series)) {
-            text += name + ',' + FormatFloatGeneral(point.x()).toLatin1() + ',' +
+            text += name + ',' + CsvDayNumber(point.x()).toLatin1() + ',' +
                     FormatFloatGeneral(point.y()).toLatin1() + "\r\n";
         }
     }

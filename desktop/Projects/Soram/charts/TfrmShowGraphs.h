@@ -20,6 +20,11 @@ class QPrinter;
 // number stays as it is.
 QString YearAxisLabel(const QString& aLabelText);
 
+// A day number (the charts' x values) as the CSV export writes it: rounded to a millionth of
+// a day and written as the shortest text that reads back as that number, so that the noise
+// of subtracting a start time does not show (0.042, not 0.04200000000003).
+QString CsvDayNumber(double aDays);
+
 class TfrmShowGraph : public QDialog {
     Q_OBJECT
   public:
