@@ -18,7 +18,3 @@ QString ApplicationTitle() {
 void SetApplicationTitle(const QString& aTitle) {
     Title() = aTitle;
 }
-
-QString CaptionTitle() {
-    return ApplicationTitle().trimmed();
-}

@@ -8,7 +8,3 @@
 // The title set last; the application's name until one is set.
 QString ApplicationTitle();
 void SetApplicationTitle(const QString& aTitle);
-// The title as a window caption begins with it, "%1 - Assessments" giving "Soram 3.3.2 -
-// Assessments": without the blank that ends the application's title, so that one blank
-// stands before the dash.
-QString CaptionTitle();

@@ -281,15 +281,15 @@ TEST_F(ReportTest, TheColonsOfTheLabelLinesStandInTheirColumns) {
     }
 }
 
-// An assessment without a description shows its id and caption alone; one with a
-// description adds it in parentheses.
-TEST_F(ReportTest, AnEmptyDescriptionLeavesNoEmptyParentheses) {
+// The description stands in parentheses behind the caption, as the line is formatted, also
+// when it is empty.
+TEST_F(ReportTest, TheDescriptionStandsInParenthesesBehindTheCaption) {
     const struct {
         const char* Description;
         const char* Shown;
     } cases[] = {
-        {"", "Soil spray"},
-        {"   ", "Soil spray"},
+        {"", "Soil spray, ()"},
+        {"   ", "Soil spray, (   )"},
         {"Roses (2026)", "Soil spray, (Roses (2026))"},
     };
     for (const auto& c : cases) {

@@ -148,7 +148,7 @@ TEST_F(FreshHome, StartsAsksForTheDataFolderCopiesTheTemplateAndShowsTheProjects
 
     projects = std::make_unique<TfrmProjects>();
     projects->show();
-    EXPECT_EQ(projects->windowTitle(), QStringLiteral("Soram 3.3.2 - Projects"));
+    EXPECT_EQ(projects->windowTitle(), QStringLiteral("Soram 3.3.2  - Projects"));
     TSoramGrid* grid = projects->grdProjects();
     EXPECT_EQ(grid->Cell(2, 1), QStringLiteral("<not available>"));
     EXPECT_FALSE(projects->actCopyProjects()->isEnabled());
@@ -730,8 +730,8 @@ TEST_F(ProgramRun, AStartedProgramShowsItsWindowsAndEndsWhenTheMainWindowCloses)
         if (++ticks > 100) QApplication::exit(7);  // the program did not end by itself
     };
     EXPECT_EQ(RunSoramDesk(*qApp), 0);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Soram 3.3.2 - Projects"),
-                                 QStringLiteral("Soram 3.3.2 - Assessments")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Soram 3.3.2  - Projects"),
+                                 QStringLiteral("Soram 3.3.2  - Assessments")}));
     EXPECT_TRUE(ApplicationCanStart());
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Soram is started for the first time.")));

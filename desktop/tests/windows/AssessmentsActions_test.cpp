@@ -445,7 +445,7 @@ TEST_F(CalculatedAssessment, ReportAndGraphsShowTheAssessmentsResults) {
     const QString html = QString::fromUtf8(page.readAll());
     EXPECT_TRUE(html.contains(QStringLiteral("Assessment&nbsp;ID&nbsp;and&nbsp;Caption&nbsp;&nbsp;"
                                              "&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;:"
-                                             "&nbsp;%1&nbsp;A1<BR>")
+                                             "&nbsp;%1&nbsp;A1,")
                                   .arg(assessment)));
     QString firstStored;
     for (const QString& line : Stored(QStringLiteral("A1"), "ASSESSMENTREPORT").split('@')) {

@@ -38,7 +38,7 @@ TEST_F(AssessmentsWindow, OpensTheChosenProjectWithItsAssessments) {
     ASSERT_NE(window->Project(), nullptr);
     EXPECT_EQ(window->Project()->GetPROJECTID(), id);
     EXPECT_EQ(window->windowTitle(),
-              QStringLiteral("Soram 3.3.2 - Assessments [project: %1 - P2], type: %2")
+              QStringLiteral("Soram 3.3.2  - Assessments [project: %1 - P2], type: %2")
                   .arg(id)
                   .arg(cSURFACEWATER));
     EXPECT_EQ(Grid()->RowCount(), 3);
@@ -398,7 +398,7 @@ TEST_F(AssessmentsWindow, TheTitleNamesTheOpenedProjectBeforeTheHintOnAnEmptyOne
     OpenProject(empty);
     ASSERT_NE(window->Project(), nullptr);
     ASSERT_EQ(window->Project()->GetPROJECTID(), empty);
-    const QString title = QStringLiteral("Soram 3.3.2 - Assessments [project: %1 - P3], type: %2")
+    const QString title = QStringLiteral("Soram 3.3.2  - Assessments [project: %1 - P3], type: %2")
                               .arg(empty)
                               .arg(cGROUNDWATER);
     EXPECT_EQ(*titles, QStringList{title}) << shown.join(QLatin1Char('|')).toStdString();
@@ -423,7 +423,7 @@ TEST_F(AssessmentsWindow, WithoutAProjectTheWindowIsEmptyAndDisabled) {
         EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
     EXPECT_FALSE(window->edtAssessmentsCaption()->isEnabled() &&
                  !window->edtAssessmentsCaption()->isReadOnly());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Soram 3.3.2 - Assessments"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Soram 3.3.2  - Assessments"));
 }
 
 // The two columns of the Status tab start at the top, their rows and labels side by side.

@@ -193,18 +193,10 @@ void AddAssessmentReport(TOrvantoReport2& aReport, TdciAssessments* aAssessment,
                    {aSources.Now.toString(QStringLiteral("dd-MM-yyyy hh:mm:ss"))}));
     body(QORFormat(QStringLiteral("Project ID                         : %d"), {projectID}));
     // The user's texts share their line with others: each has its bidi overrides closed at
-    // its own end, so that an override in the caption cannot turn the description. An
-    // assessment without a description has no empty "()" behind its caption.
-    const QString description = aAssessment->GetDescription();
-    if (description.trimmed().isEmpty()) {
-        body(
-            QORFormat(QStringLiteral("Assessment ID and Caption          : %d %s"),
-                      {aAssessment->GetASSESSMENTID(), WithBidiClosed(aAssessment->GetCaption())}));
-    } else {
-        body(QORFormat(QStringLiteral("Assessment ID and Caption          : %d %s, (%s)"),
-                       {aAssessment->GetASSESSMENTID(), WithBidiClosed(aAssessment->GetCaption()),
-                        WithBidiClosed(description)}));
-    }
+    // its own end, so that an override in the caption cannot turn the description.
+    body(QORFormat(QStringLiteral("Assessment ID and Caption          : %d %s, (%s)"),
+                   {aAssessment->GetASSESSMENTID(), WithBidiClosed(aAssessment->GetCaption()),
+                    WithBidiClosed(aAssessment->GetDescription())}));
     body(QORFormat(QStringLiteral("Cultivation - assessment type      : %s"),
                    {GetCultivationText(cultivationType)}));
     if (cultivationType == ctSubstrate) {

@@ -606,7 +606,7 @@ void TfrmAssessments::SetGUI(int aCultivationType) {
 }
 
 void TfrmAssessments::SetTitle() {
-    const QString title = CaptionTitle();
+    const QString title = ApplicationTitle();
     if (!FProject) {
         setWindowTitle(QStringLiteral("%1 - Assessments").arg(title));
         return;

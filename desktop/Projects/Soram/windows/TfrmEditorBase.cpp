@@ -187,7 +187,7 @@ void TfrmEditorBase::Activate() {
     if (FFormActivated) return;
     FFormActivated = true;
     repaint();
-    setWindowTitle(FTexts.CaptionFormat.arg(CaptionTitle()));
+    setWindowTitle(FTexts.CaptionFormat.arg(ApplicationTitle()));
     Run([this] {
         BeforeFirstStart();
         Start();

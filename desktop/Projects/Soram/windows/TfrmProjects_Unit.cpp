@@ -388,7 +388,7 @@ void TfrmProjects::showEvent(QShowEvent* aEvent) {
     FFormActivated = true;
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
-    setWindowTitle(QStringLiteral("%1 - Projects").arg(CaptionTitle()));
+    setWindowTitle(QStringLiteral("%1 - Projects").arg(ApplicationTitle()));
     Run([this] { Start(); });
 }
 
