@@ -71,6 +71,8 @@ class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
 
 // The user manual: its first page, in the folder manual beside the program.
 QString HelpFileURL();
+// The page aPage ("results.html") of the user manual beside the program.
+QString ManualPage(const QString& aPage);
 
 // The path of a special folder of the user with a trailing separator (5: documents).
 QString GetSystemDirectory(int aCSIDL_CONSTANT);
