@@ -21,6 +21,17 @@ QString CellText(const QTableWidget* aTable, int aRow, int aColumn) {
     return item ? item->text().trimmed() : QString();
 }
 
+// A value as the user typed it. Numbers are written with a point: a comma where the point
+// belongs ("12,5", or "1,000" meant as one thousand) is refused with the reason, never read
+// as a decimal separator.
+QString TypedValue(const QString& aWhat, const QString& aValue) {
+    if (NormaliseNumber(aValue, QStringLiteral(",")) != aValue)
+        throw Error(QStringLiteral("%1: \"%2\" is not a number (the decimal separator is a "
+                                   "point, as in 1.5).")
+                        .arg(aWhat, aValue));
+    return aValue;
+}
+
 void SetRow(QTableWidget* aTable, int aRow, const QStringList& aTexts) {
     for (int column = 0; column < aTexts.size(); ++column)
         aTable->setItem(aRow, column, new QTableWidgetItem(aTexts[column]));
@@ -203,8 +214,11 @@ bool Editor::Save() {
             if (name.isEmpty()) continue;
             if (name.contains(QLatin1Char('=')))
                 throw Error(QStringLiteral("An attribute name may not hold \"=\": %1").arg(name));
-            attributes.insert(name,
-                              NormaliseNumber(CellText(FAttributes, row, 1), QStringLiteral(",")));
+            // A name is a text of its own, commas and all.
+            const QString value = CellText(FAttributes, row, 1);
+            attributes.insert(name, name.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0
+                                        ? value
+                                        : TypedValue(name, value));
         }
         const QString guid = FCurrent.isEmpty()
                                  ? QUuid::createUuid().toString(QUuid::WithBraces).toUpper()
@@ -221,7 +235,8 @@ bool Editor::Save() {
                 throw Error(QStringLiteral("Compartment of %1 must be 1 to 4").arg(metaboliteCode));
             relations.push_back(
                 Relation{guid, metabolite, compartment,
-                         NormaliseNumber(CellText(FMetabolites, row, 2), QStringLiteral(","))});
+                         TypedValue(QStringLiteral("FraPrtDau of %1").arg(metaboliteCode),
+                                    CellText(FMetabolites, row, 2))});
         }
         store.Begin();
         try {
@@ -243,7 +258,11 @@ bool Editor::Save() {
         Show(guid);
         return true;
     } catch (const std::exception& e) {
-        QMessageBox::warning(this, windowTitle(), QString::fromUtf8(e.what()));
+        // Shown as typed: the message holds the user's own texts.
+        QMessageBox box(QMessageBox::Warning, windowTitle(), QString::fromUtf8(e.what()),
+                        QMessageBox::Ok, this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
         return false;
     }
 }

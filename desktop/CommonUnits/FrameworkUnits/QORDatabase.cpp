@@ -199,10 +199,26 @@ QString TQORDatabase::PrepareSQL(const QString& aSQL) const {
     return FDBType == dtOpenODBCMSAccess ? TQORSqliteAdapter::Rewrite(aSQL) : aSQL;
 }
 
+EDatabaseError TQORDatabase::StatementError(const QSqlError& aError) const {
+    // SQLite refuses a change to a file it opened read-only (SQLITE_READONLY and its extended
+    // codes), and one in a folder where it cannot make its journal (SQLITE_CANTOPEN, or a
+    // read-only code): nothing was written, and the user learns which file to make writable
+    // instead of the engine's words.
+    constexpr int cSqliteReadOnly = 8, cSqliteCantOpen = 14;
+    const int primary = aError.nativeErrorCode().toInt() & 0xFF;
+    if (FDBType == dtOpenODBCMSAccess &&
+        (primary == cSqliteReadOnly || (primary == cSqliteCantOpen && ReadOnly()))) {
+        return EDatabaseError(
+            QStringLiteral("The database %1 cannot be written: the change was not saved.")
+                .arg(QDir::toNativeSeparators(FDBPath)));
+    }
+    return EDatabaseError(aError.text());
+}
+
 QSqlQuery TQORDatabase::RunQuery(const QString& aSQL) {
     QSqlQuery query(FDatabase);
     query.setForwardOnly(true);
-    if (!query.exec(PrepareSQL(aSQL))) throw EDatabaseError(query.lastError().text());
+    if (!query.exec(PrepareSQL(aSQL))) throw StatementError(query.lastError());
     return query;
 }
 
@@ -227,10 +243,10 @@ void TQORDatabase::OpenQuery(const QString& aSQLString, std::unique_ptr<QSqlQuer
         *aSQLQuery = QSqlQuery(FDatabase);
     }
     aSQLQuery->setForwardOnly(true);
-    if (!aSQLQuery->exec(sql)) throw EDatabaseError(aSQLQuery->lastError().text());
+    if (!aSQLQuery->exec(sql)) throw StatementError(aSQLQuery->lastError());
     // No first row is either an empty result or a failed fetch.
     if (!aSQLQuery->next() && aSQLQuery->lastError().isValid())
-        throw EDatabaseError(aSQLQuery->lastError().text());
+        throw StatementError(aSQLQuery->lastError());
 }
 
 QVariant TQORDatabase::SingleValueFetch(const QString& aFetchField, const QString& aTable,

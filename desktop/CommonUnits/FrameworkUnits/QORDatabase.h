@@ -9,6 +9,7 @@
 // driver here: its Connect says so.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,7 @@
 #include <memory>
 
 #include "QORDialect.h"
+#include "QORException.h"
 #include "QORExtTypes.h"
 
 inline constexpr const char* cTblSysTables = "SYSTABLES";
@@ -103,6 +105,8 @@ class TQORDatabase {
     QString Msg(const char* aMethod, const QString& aText) const;
     QString PrepareSQL(const QString& aSQL) const;
     QSqlQuery RunQuery(const QString& aSQL);
+    // The failure of a statement, told in words when the file database cannot be written.
+    EDatabaseError StatementError(const QSqlError& aError) const;
     void OpenDriver();
     void Reconnect();
 

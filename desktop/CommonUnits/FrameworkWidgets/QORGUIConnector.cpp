@@ -10,7 +10,9 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <cmath>
 
 #include "QORClassName.h"
@@ -40,6 +42,9 @@ QColor cControlErrorColor() {
 }
 
 namespace {
+
+// The property of an edit whose tool tip holds the reason of a decoding error.
+constexpr const char* cDecodingReason = "soramDecodingReason";
 
 bool IsPending(const TQORDatabaseClassItem* aItem) {
     return aItem && (aItem->ItemState() == isEdited || aItem->ItemState() == isInserted);
@@ -455,53 +460,86 @@ void TQORGUIConnector::ControlChangeEventHandler() {
 
 namespace {
 
+// A text that reads as a number of the kind, whatever its size.
+bool LooksLikeNumber(const QString& aText, bool aWhole) {
+    static const QRegularExpression whole(QStringLiteral("^[+-]?\\d+$"));
+    static const QRegularExpression real(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return (aWhole ? whole : real).match(aText).hasMatch();
+}
+
 // The text of an edit as a number: empty, or a lone sign (or point, when aPointAlone) is
-// the empty value; anything else that is no number is an error.
+// the empty value; anything else that is no number is an error, and aReason tells the user
+// why in words.
 template <class T>
-T DecodeEdit(const QString& aText, T aEmpty, bool aPointAlone, bool& aError,
+T DecodeEdit(const QString& aText, T aEmpty, bool aPointAlone, QString& aReason,
              const std::function<T(const QString&, bool*)>& aConvert) {
-    aError = false;
+    aReason.clear();
     const QString trimmed = aText.trimmed();
     if (trimmed.isEmpty()) return aEmpty;
     const QString alone = aPointAlone ? QStringLiteral("-+.") : QStringLiteral("-+");
     if (trimmed.size() == 1 && !aText.isEmpty() && alone.contains(aText.at(0))) return aEmpty;
     bool ok = false;
     const T value = aConvert(trimmed, &ok);
-    if (!ok) {
-        aError = true;
-        return aEmpty;
-    }
-    return value;
+    if (ok) return value;
+    const bool whole = !aPointAlone;
+    if (LooksLikeNumber(trimmed, whole))
+        aReason = QString::fromLatin1(cNumberOutOfRange).arg(trimmed);
+    else
+        aReason = QString::fromLatin1(whole ? cNotAWholeNumber : cNotANumber).arg(trimmed);
+    return aEmpty;
 }
 
 }  // namespace
 
+void TQORGUIConnector::ShowDecoding(QLineEdit* aEdit, const QString& aReason,
+                                    const QColor& aNoErrorColor) {
+    SetColors(aEdit, aReason.isEmpty() ? aNoErrorColor : cControlErrorColor(), nullptr);
+    if (aReason.isEmpty()) {
+        if (aEdit->property(cDecodingReason).toBool()) {
+            aEdit->setToolTip(QString());
+            aEdit->setProperty(cDecodingReason, false);
+            QToolTip::hideText();
+        }
+        return;
+    }
+    // The red field says why at once, beside the field, and keeps saying it on hovering.
+    FControlDecodingError = true;
+    FControlDecodingErrorText = aReason;
+    aEdit->setToolTip(aReason);
+    aEdit->setProperty(cDecodingReason, true);
+    if (aEdit->isVisible())
+        QToolTip::showText(aEdit->mapToGlobal(QPoint(0, aEdit->height())), aReason, aEdit);
+}
+
 double TQORGUIConnector::TEditToDouble(QLineEdit* aEdit, const QColor& aNoErrorColor) {
-    bool error = false;
-    const double value = DecodeEdit<double>(aEdit->text(), cDefaultEmptyValueForDouble, true, error,
-                                            [](const QString& s, bool* ok) {
+    QString reason;
+    const double value = DecodeEdit<double>(aEdit->text(), cDefaultEmptyValueForDouble, true,
+                                            reason, [](const QString& s, bool* ok) {
                                                 const double v = QLocale::c().toDouble(s, ok);
                                                 if (*ok && !std::isfinite(v))
                                                     *ok = false;  // "inf" and "nan" are no input
                                                 return v;
                                             });
-    SetColors(aEdit, error ? cControlErrorColor() : aNoErrorColor, nullptr);
-    if (error) FControlDecodingError = true;
+    ShowDecoding(aEdit, reason, aNoErrorColor);
     return value;
 }
 
 std::int32_t TQORGUIConnector::TEditToInteger(QLineEdit* aEdit, const QColor& aNoErrorColor) {
-    bool error = false;
+    QString reason;
     const std::int32_t value = DecodeEdit<std::int32_t>(
-        aEdit->text(), cDefaultEmptyValueForInteger, false, error,
+        aEdit->text(), cDefaultEmptyValueForInteger, false, reason,
         [](const QString& s, bool* ok) { return QLocale::c().toInt(s, ok); });
-    SetColors(aEdit, error ? cControlErrorColor() : aNoErrorColor, nullptr);
-    if (error) FControlDecodingError = true;
+    ShowDecoding(aEdit, reason, aNoErrorColor);
     return value;
 }
 
 void TQORGUIConnector::SetTEdit(QLineEdit* aTEdit, const QString& aText, bool aEnabled) {
     const QSignalBlocker blocker(aTEdit);
+    if (aTEdit->property(cDecodingReason).toBool()) {
+        aTEdit->setToolTip(QString());
+        aTEdit->setProperty(cDecodingReason, false);
+    }
     aTEdit->setText(aText);
     aTEdit->setReadOnly(!aEnabled);
     const QColor text = aEnabled ? cControlTextEnabledColor() : cControlTextDisabledColor();
@@ -538,6 +576,13 @@ void TQORGUIConnector::SetTComboBox(QComboBox* aTComboBox, bool aEnabled) {
 
 // ---- flows ----
 
+QString TQORGUIConnector::DecodingErrorQuestion() const {
+    const QString question = QLatin1String(cCancelWhileDecodingErrorQuery);
+    return FControlDecodingErrorText.isEmpty()
+               ? question
+               : FControlDecodingErrorText + QLatin1Char('\r') + question;
+}
+
 void TQORGUIConnector::FocusGrid() {
     if (FGrid) FGrid->setFocus();
 }
@@ -562,6 +607,18 @@ TModalResult TQORGUIConnector::SaveSelectedRowWith(bool aConfirmation, const QSt
     TModalResult result = mrNo;
     TQORDatabaseClassItem* item = SelectedObject();
     if (!item) return result;
+    if (FControlDecodingError) {
+        // The row holds an empty value where the user typed a text that is no number: it
+        // is not saved as if it were meant, the user learns why and may drop the change.
+        if (aConfirmation) {
+            result = CancelChangesSelectedRow(true, DecodingErrorQuestion()) ? mrNo : mrCancel;
+        } else {
+            MessageDlg(FControlDecodingErrorText, mtError, mbOK);
+            result = mrCancel;
+        }
+        SetActionStatus(SelectedObject());
+        return result;
+    }
     if (IsPending(item)) {
         result = aConfirmation ? MessageDlg(aQuery, mtConfirmation, aButtons) : mrYes;
         switch (result) {
@@ -717,7 +774,7 @@ void TQORGUIConnector::CopyRowToClipBoard() {
 void TQORGUIConnector::BeforeRowChange(int aOldRow, int aNewRow, bool& aAllow) {
     AssertInterchange("BeforeRowChange");
     if (FControlDecodingError) {
-        aAllow = CancelChangesSelectedRow(true, QLatin1String(cCancelWhileDecodingErrorQuery));
+        aAllow = CancelChangesSelectedRow(true, DecodingErrorQuestion());
     } else {
         TQORDatabaseClassItem* old = aOldRow >= 1 && aOldRow <= FGrid->RowCount() - 1
                                          ? ObjectFromRowIndex(aOldRow)
@@ -736,7 +793,7 @@ void TQORGUIConnector::BeforeSort(int aColumn, bool& aDoSort) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FCursorOverridden = true;
     if (FControlDecodingError) {
-        aDoSort = CancelChangesSelectedRow(true, QLatin1String(cCancelWhileDecodingErrorQuery));
+        aDoSort = CancelChangesSelectedRow(true, DecodingErrorQuestion());
     } else {
         TQORDatabaseClassItem* item = SelectedObject();
         aDoSort = IsPending(item) ? Settled(SaveSelectedRow(true)) : true;
@@ -838,12 +895,15 @@ void TQORGUIConnector::FindRow(bool aWithFindDialog) {
         firstCol = lastCol = found;
     }
     const QString needle = caseSensitive ? text : text.toUpper();
-    const int selected = SelectedRowIndex();
+    // From the row after the selected one in the search direction on to the end, then on
+    // from the other end: every row is visited once, the selected row last.
+    const int rows = FGrid->RowCount() - 1;
     const bool forward = find->SearchForward();
     const int step = forward ? 1 : -1;
-    const int first = selected + step;
-    const int last = forward ? FGrid->RowCount() - 1 : 1;
-    for (int row = first; forward ? row <= last : row >= last; row += step) {
+    const int selected = SelectedRowIndex();
+    const int from = selected >= 1 && selected <= rows ? selected : (forward ? 0 : rows + 1);
+    for (int k = 1; k <= rows; ++k) {
+        const int row = ((from - 1 + step * k) % rows + rows) % rows + 1;
         for (int col = firstCol; col <= lastCol; ++col) {
             const QString cell =
                 caseSensitive ? FGrid->Cell(col, row) : FGrid->Cell(col, row).toUpper();
@@ -854,7 +914,5 @@ void TQORGUIConnector::FindRow(bool aWithFindDialog) {
             return;
         }
     }
-    QString quoted = text;
-    quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
-    MessageDlg(QStringLiteral("Search string '%1' not found").arg(quoted), mtInformation, mbOK);
+    MessageDlg(QStringLiteral("Search string '%1' not found").arg(text), mtInformation, mbOK);
 }

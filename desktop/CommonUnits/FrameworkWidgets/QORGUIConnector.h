@@ -36,8 +36,18 @@ inline constexpr const char* cDeleteQuery2 = "Do you really want to delete this 
 inline constexpr const char* cCancelChangesQuery1 =
     "Do you want to cancel the changes to this item?";
 inline constexpr const char* cCancelChangesQuery2 = "Do you want to cancel the changes to this %1?";
+// Asked, with Yes and Cancel, before an action that needs the selected row saved.
+inline constexpr const char* cSaveBeforeContinuingQuery =
+    "You have to save the changes before you can continue.\rDo you want to continue and save "
+    "changes?";
 inline constexpr const char* cCancelWhileDecodingErrorQuery =
     "Invalid input provided, do you want to lose these changes?";
+// Why an edit's text is no number, shown beside the red edit and in the questions that
+// follow it.
+inline constexpr const char* cNotANumber =
+    "\"%1\" is not a number (the decimal separator is a point, as in 1.5).";
+inline constexpr const char* cNotAWholeNumber = "\"%1\" is not a whole number.";
+inline constexpr const char* cNumberOutOfRange = "\"%1\" is out of the range of numbers.";
 inline constexpr int cSortSaveColumnIDInitial = -1;
 inline constexpr int cGridDefaultRowHeight = 18;
 inline constexpr int cGridFixedRowHeight = 21;
@@ -97,6 +107,9 @@ class TQORGUIConnector {
     const TQORActionStatus& ActionStatus() const { return FActionStatus; }
     int GridColumnItemID() const { return FGridColumnItemID; }
     bool ControlDecodingError() const { return FControlDecodingError; }
+    // Why the last edit text could not be decoded, in words; valid while
+    // ControlDecodingError() holds.
+    const QString& ControlDecodingErrorText() const { return FControlDecodingErrorText; }
     const QString& SaveQuery() const { return FSaveQuery; }
     const QString& DeleteQuery() const { return FDeleteQuery; }
     const QString& CancelChangesQuery() const { return FCancelChangesQuery; }
@@ -171,6 +184,12 @@ class TQORGUIConnector {
     bool CancelChangesSelectedRow(bool aConfirmation, const QString& aQuery);
     TModalResult SaveSelectedRowWith(bool aConfirmation, const QString& aQuery, int aButtons);
     void FocusGrid();
+    // Colours aEdit by the outcome of its decoding and, for an error (aReason not empty),
+    // says why beside it and keeps the reason for the questions that follow.
+    void ShowDecoding(QLineEdit* aEdit, const QString& aReason, const QColor& aNoErrorColor);
+    // The question asked when the row with an undecodable text is left: why, then whether
+    // to lose the changes.
+    QString DecodingErrorQuestion() const;
 
     QString FSaveQuery;
     QString FDeleteQuery;
@@ -178,6 +197,7 @@ class TQORGUIConnector {
     _TGUIConnectorState FState = gsStopped;
     TQORActionStatus FActionStatus;
     bool FControlDecodingError = false;
+    QString FControlDecodingErrorText;
     int FGridColumnItemID = 0;
     TSoramGrid* FGrid = nullptr;
     std::vector<TSortStyle> FColumnSortStyles;

@@ -49,6 +49,9 @@ QMessageBox::Icon IconOf(TMsgDlgType aType) {
 
 TModalResult ShowMessageBox(const QString& aMessage, TMsgDlgType aType, int aButtons) {
     QMessageBox box(IconOf(aType), ApplicationTitle(), ScreenText(aMessage));
+    // Messages hold names as the user typed them ("<b>", "&"): shown as text, never as
+    // markup that a box would guess from the first line.
+    box.setTextFormat(Qt::PlainText);
     QMessageBox::StandardButtons buttons;
     if (aButtons & mbYes) buttons |= QMessageBox::Yes;
     if (aButtons & mbNo) buttons |= QMessageBox::No;

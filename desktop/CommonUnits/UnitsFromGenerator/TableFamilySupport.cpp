@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "QORSaver.h"
+
 TDateTime Now() {
     return QDateTimeToDateTime(QDateTime::currentDateTime());
 }
@@ -50,4 +52,12 @@ int CompareDate(TDateTime a, TDateTime b) {
 
 int CompareBoolean(bool a, bool b) {
     return Sign(int(a), int(b));
+}
+
+void AddCaptionForUniqueness(TQORSaver* aSaver, const QString& aColumn, const QString& aOld,
+                             const QString& aNew) {
+    // The stored captions are trimmed in the query too: one stored with a blank at its end
+    // collides as well.
+    aSaver->AddValueAsString(QStringLiteral("TRIM(%1)").arg(aColumn), aOld.trimmed(),
+                             aNew.trimmed());
 }

@@ -24,6 +24,14 @@ int CompareDate(TDateTime a, TDateTime b);
 // False before True.
 int CompareBoolean(bool a, bool b);
 
+class TQORSaver;
+
+// Adds the caption column aColumn to the saver's values of a uniqueness test: captions are
+// compared without the blanks at either end, as the test that a caption is not empty reads
+// them, so "A " and "A" are one caption.
+void AddCaptionForUniqueness(TQORSaver* aSaver, const QString& aColumn, const QString& aOld,
+                             const QString& aNew);
+
 // Deep copy of one detail list into the (saved) target row's empty detail list: every
 // source row is copied, fixed up by aFixup(source, copy), saved and copied down the tree.
 // A failure deletes the copy in progress and is raised again; the copies saved before it

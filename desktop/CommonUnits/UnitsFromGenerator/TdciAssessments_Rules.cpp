@@ -1,6 +1,7 @@
 // What the assessments table adds to its generated family: rules, uniqueness within
 // the project, the modification stamp, the data folder and the clearing of results.
 #include "QORSaver.h"
+#include "TableFamilySupport.h"
 #include "TdcAssessments_Unit.h"
 #include "TrsdAssessments_Unit.h"
 
@@ -28,7 +29,7 @@ void TdciAssessments::_Validate() {
 void TdciAssessments::UniqueCheck1() {
     Saver()->Clear();
     Saver()->AddValueAsInteger(TrsdAssessments::cNameProjectID, FProjectIDOld, FProjectIDNew);
-    Saver()->AddValueAsString(TrsdAssessments::cNameCaption, FCaptionOld, FCaptionNew);
+    AddCaptionForUniqueness(Saver(), TrsdAssessments::cNameCaption, FCaptionOld, FCaptionNew);
     if (!Saver()->PrimaryKeyOK(TrsdAssessments::cBrowseFrom, FItemState)) {
         throw EQORStateValueError(
             QStringLiteral("This project already contains an assessment with this caption"));

@@ -1,6 +1,7 @@
 // What the projects table adds to its generated family: rules, uniqueness and the
 // project methods.
 #include "QORSaver.h"
+#include "TableFamilySupport.h"
 #include "TdcAssessments_Unit.h"
 #include "TdcProjects_Unit.h"
 #include "TrsdProjects_Unit.h"
@@ -20,7 +21,7 @@ void TdciProjects::_Validate() {
 
 void TdciProjects::UniqueCheck1() {
     Saver()->Clear();
-    Saver()->AddValueAsString(TrsdProjects::cNameCaption, FCaptionOld, FCaptionNew);
+    AddCaptionForUniqueness(Saver(), TrsdProjects::cNameCaption, FCaptionOld, FCaptionNew);
     if (!Saver()->PrimaryKeyOK(TrsdProjects::cBrowseFrom, FItemState)) {
         throw EQORStateValueError(QStringLiteral("This Caption already exists in the database."));
     }

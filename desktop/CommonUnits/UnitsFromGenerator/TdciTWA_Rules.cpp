@@ -1,6 +1,7 @@
 // The exposure period of an assessment: its name, its length and one name per assessment.
 #include "QORSaver.h"
 #include "TdcTWA_Unit.h"
+#include "TrsdDefaultTWA_Unit.h"
 #include "TrsdTWA_Unit.h"
 
 bool TdciTWA::AllowKey(QChar aChar) {
@@ -29,14 +30,30 @@ void TdciTWA::_Validate() {
     UniqueCheck1();
 }
 
+namespace {
+
+// Refuses aName when the saver's values (filled by the caller) find it taken in aTable; the
+// message names the TWA and then says by what.
+void RefuseTakenName(TQORSaver* aSaver, const QString& aTable, TQORItemStates aState,
+                     const QString& aName, const char* aTakenBy) {
+    if (aSaver->PrimaryKeyOK(aTable, aState)) return;
+    throw EQORStateValueError(
+        QStringLiteral("The TWA with name \"%1\" cannot be saved because\r").arg(aName) +
+        QLatin1String(aTakenBy));
+}
+
+}  // namespace
+
 void TdciTWA::UniqueCheck1() {
     Saver()->Clear();
     Saver()->AddValueAsString(TrsdTWA::cNameCaption, FCaptionOld, FCaptionNew);
     Saver()->AddValueAsInteger(TrsdTWA::cNameAssessmentID, FAssessmentIDOld, FAssessmentIDNew);
-    if (!Saver()->PrimaryKeyOK(TrsdTWA::cBrowseFrom, FItemState)) {
-        throw EQORStateValueError(
-            QStringLiteral("The TWA with name \"%1\" cannot be saved because\ra "
-                           "TWA with this name is already in the database.")
-                .arg(FCaptionNew));
-    }
+    RefuseTakenName(Saver(), TrsdTWA::cBrowseFrom, FItemState, FCaptionNew,
+                    "a TWA with this name is already in the database.");
+    // The model gets the default periods and the assessment's own in one table of targets,
+    // where a name must appear once.
+    Saver()->Clear();
+    Saver()->AddValueAsString(TrsdDefaultTWA::cNameCaption, FCaptionOld, FCaptionNew);
+    RefuseTakenName(Saver(), TrsdDefaultTWA::cBrowseFrom, FItemState, FCaptionNew,
+                    "a default TWA has this name.");
 }

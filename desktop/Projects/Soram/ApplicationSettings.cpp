@@ -58,7 +58,11 @@ QString GetSystemDirectory(int aCSIDL_CONSTANT) {
 }
 
 QString HelpFileURL() {
-    return TApplicationSettings::ProgramFolder() + QStringLiteral("manual/index.html");
+    return ManualPage(QStringLiteral("index.html"));
+}
+
+QString ManualPage(const QString& aPage) {
+    return TApplicationSettings::ProgramFolder() + QStringLiteral("manual/") + aPage;
 }
 
 void TApplicationSettings::SetFolderChooser(TFolderChooser aChooser) {

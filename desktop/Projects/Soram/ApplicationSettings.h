@@ -73,6 +73,8 @@ class TApplicationSettings : public TQORSingleton<TApplicationSettings> {
 
 // The user manual: its first page, in the folder manual beside the program.
 QString HelpFileURL();
+// The page aPage ("results.html") of the user manual beside the program.
+QString ManualPage(const QString& aPage);
 
 // Why aFolder cannot be the data folder, in words naming the folder that cannot be written
 // (the folder itself or its Database folder, which are made when missing); empty when it can.

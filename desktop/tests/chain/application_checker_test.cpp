@@ -40,6 +40,13 @@ class ApplicationCheckerTest : public ChainTest {
                 .arg(FID));
     }
 
+    // The checker of the project's water-flow scenario and period, on the assessment.
+    void Prepare(TfrmApplicationChecker& aChecker) {
+        aChecker.SetHydrovanID(1);
+        aChecker.SetNutrientEmissionID(3);
+        aChecker.SetCurrentAssessment(Assessment());
+    }
+
     TdciAssessments* Assessment() {
         TdcAssessments* list = FProject->Assessments();
         list->Open();
@@ -68,15 +75,13 @@ class ApplicationCheckerTest : public ChainTest {
 
 TEST_F(ApplicationCheckerTest, MovesOrRefusesEachYearsDate) {
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
 
     EXPECT_FALSE(checker.CheckAndSaveDischargeGrid());
 
     // 9 March 2000 is blocked by the discharge of the 10th and nothing is free within a day;
-    // 27 February 2004 is blocked (discharge on the 29th, shown on the 28th) and moves two days
-    // back to the 25th.
+    // 27 February 2004 is blocked by the discharge on the 29th (so is the 28th) and moves a day
+    // back to the 26th.
     EXPECT_EQ(
         Sql(QStringLiteral(
             "select APPLICATIONID || ' ' || substr(APPLICATIONDATE, 1, 10) || ' ' || VALID "
@@ -85,7 +90,7 @@ TEST_F(ApplicationCheckerTest, MovesOrRefusesEachYearsDate) {
             "50 2000-03-09 False\n50 2001-03-09 True\n50 2002-03-09 True\n50 2003-03-09 True\n"
             "50 2004-03-09 True\n50 2005-03-09 True\n50 2006-03-09 True\n"
             "51 2000-02-27 True\n51 2001-02-27 True\n51 2002-02-27 True\n51 2003-02-27 True\n"
-            "51 2004-02-25 True\n51 2005-02-27 True\n51 2006-02-27 True"));
+            "51 2004-02-26 True\n51 2005-02-27 True\n51 2006-02-27 True"));
     EXPECT_EQ(Sql(QStringLiteral(
                   "select APPLICATIONID || ' ' || VALIDAPPLICATION from APPLICATIONS order by 1")),
               QStringLiteral("50 False\n51 True"));
@@ -107,9 +112,7 @@ TEST_F(ApplicationCheckerTest, MovesToTheLaterDayWhenOnlyThatOneIsFree) {
             "insert into APPLICATIONS values (54, %1, 1, '2001-12-31 00:00:00', 1, 0, 'True', 1)")
             .arg(FID));
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
 
     EXPECT_FALSE(checker.CheckAndSaveDischargeGrid());
     EXPECT_EQ(Sql(QStringLiteral("select group_concat(substr(APPLICATIONDATE, 1, 10) || ' ' || "
@@ -127,7 +130,7 @@ TEST_F(ApplicationCheckerTest, MovesToTheLaterDayWhenOnlyThatOneIsFree) {
 
     TDayTable table;
     checker.FillDischargeGrid(table, true);
-    const int jan1 = 1, mar10 = 69, dec31 = 365;
+    const int jan1 = 1, mar10 = 70, dec31 = 366;
     EXPECT_EQ(table.Cell(1, jan1), QStringLiteral("2"));
     EXPECT_EQ(table.Cell(1, jan1 + 1), QStringLiteral("A (1)"));
     EXPECT_EQ(table.Cell(1, mar10 - 1), QStringLiteral("X"));
@@ -136,23 +139,75 @@ TEST_F(ApplicationCheckerTest, MovesToTheLaterDayWhenOnlyThatOneIsFree) {
     EXPECT_EQ(table.Cell(1, dec31), QStringLiteral("1"));
 }
 
+// The calendar of each year is its own: in 2000 and 2004 29 February is a day between the
+// 28th and 1 March, in the other years there is none. A target that must leave 28 February
+// moves to the 29th in a leap year and to 1 March in another, and is stored as that day,
+// never as the 28th it left; the days blocked before a discharge on 1 March are counted the
+// same way.
+TEST_F(ApplicationCheckerTest, TwentyNinthFebruaryIsADayOfTheLeapYearsOnly) {
+    Sql(QStringLiteral(
+            "delete from WATERMODELDISCHARGE; delete from APPLICATIONS;"
+            "insert into WATERMODELDISCHARGE values (11, 2, '2004-02-27 00:00:00');"
+            "insert into WATERMODELDISCHARGE values (12, 2, '2004-02-28 00:00:00');"
+            "insert into WATERMODELDISCHARGE values (13, 2, '2001-02-27 00:00:00');"
+            "insert into WATERMODELDISCHARGE values (14, 2, '2001-02-28 00:00:00');"
+            "update ASSESSMENTS set INTERVAL=1;"
+            "insert into APPLICATIONS values (60, %1, 1, '2001-02-28 00:00:00', 1, 0, 'True', 1)")
+            .arg(FID));
+    TfrmApplicationChecker checker;
+    Prepare(checker);
+    EXPECT_TRUE(checker.CheckAndSaveDischargeGrid());
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(substr(APPLICATIONDATE, 1, 10) || ' ' || "
+                                 "VALID, ',') from (select * from TARGETAPPLICATIONS order by "
+                                 "APPLICATIONDATE)")),
+              QStringLiteral("2000-02-28 True,2001-03-01 True,2002-02-28 True,2003-02-28 True,"
+                             "2004-02-29 True,2005-02-28 True,2006-02-28 True"));
+    const int feb27 = 58, feb28 = 59, feb29 = 60, mar1 = 61;
+    TDayTable shown;
+    checker.FillDischargeGrid(shown, true);
+    EXPECT_EQ(shown.Cell(5, feb28), QStringLiteral("2"));      // 2004: moved ...
+    EXPECT_EQ(shown.Cell(5, feb29), QStringLiteral("A (1)"));  // ... to the 29th
+    EXPECT_EQ(shown.Cell(2, feb28), QStringLiteral("2"));      // 2001: moved ...
+    EXPECT_EQ(shown.Cell(2, feb29), QStringLiteral("-"));      // ... over no day ...
+    EXPECT_EQ(shown.Cell(2, mar1), QStringLiteral("A (1)"));   // ... to 1 March
+
+    // A discharge on 1 March with an interval of 3 blocks the two days before it.
+    Sql(
+        QStringLiteral("delete from WATERMODELDISCHARGE;"
+                       "insert into WATERMODELDISCHARGE values (15, 2, '2004-03-01 00:00:00');"
+                       "insert into WATERMODELDISCHARGE values (16, 2, '2001-03-01 00:00:00');"
+                       "update ASSESSMENTS set INTERVAL=3"));
+    TfrmApplicationChecker blocking;
+    Prepare(blocking);
+    TDayTable table;
+    blocking.FillDischargeGrid(table, false);
+    EXPECT_EQ(QStringList({table.Cell(5, feb27), table.Cell(5, feb28), table.Cell(5, feb29),
+                           table.Cell(5, mar1)}),
+              QStringList({"", "X", "X", "Discharge"}));
+    EXPECT_EQ(QStringList({table.Cell(2, feb27), table.Cell(2, feb28), table.Cell(2, feb29),
+                           table.Cell(2, mar1)}),
+              QStringList({"X", "X", "-", "Discharge"}));
+}
+
 TEST_F(ApplicationCheckerTest, TheDisplayMarksKeptMovedAndUnsolvedDays) {
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
     TDayTable table;
     checker.FillDischargeGrid(table, true);
-    const int feb27 = 58, feb28 = 59, mar9 = 68;
+    const int feb27 = 58, feb28 = 59, feb29 = 60, mar9 = 69;
     EXPECT_EQ(table.Cell(0, feb27), QStringLiteral("27-02  (1)"));
+    EXPECT_EQ(table.Cell(0, feb29), QStringLiteral("29-02 "));
     EXPECT_EQ(table.Cell(0, mar9), QStringLiteral("09-03  (2)"));
-    EXPECT_EQ(table.Cell(5, feb28), QStringLiteral("Discharge"));  // 2004
+    EXPECT_EQ(table.Cell(5, feb29), QStringLiteral("Discharge"));  // 2004
+    EXPECT_EQ(table.Cell(5, feb28), QStringLiteral("X"));
     EXPECT_EQ(table.Cell(5, feb27), QStringLiteral("2"));          // moved ...
-    EXPECT_EQ(table.Cell(5, feb27 - 2), QStringLiteral("A (1)"));  // ... to the 25th
-    EXPECT_EQ(table.Cell(5, feb27 - 1), QStringLiteral("X"));
+    EXPECT_EQ(table.Cell(5, feb27 - 1), QStringLiteral("A (1)"));  // ... to the 26th
+    // 29 February is no day of 2001, 2002, 2003, 2005 and 2006.
+    for (int c : {2, 3, 4, 6, 7}) EXPECT_EQ(table.Cell(c, feb29), QStringLiteral("-")) << c;
+    EXPECT_EQ(table.Cell(1, feb29), QString());           // 2000 has one
     EXPECT_EQ(table.Cell(1, mar9), QStringLiteral("1"));  // 2000: no solution
     EXPECT_EQ(table.Cell(2, mar9), QStringLiteral("0"));  // 2001: kept
-    TDayTable wrong(7, 366);
+    TDayTable wrong(7, 367);
     EXPECT_TRUE(MessageOf([&] { checker.FillDischargeGrid(wrong, false); })
                     .startsWith(QStringLiteral(
                         "FillDischargeGrid: nr of expected grid columns = 8, recieved 7 ")));
@@ -160,12 +215,10 @@ TEST_F(ApplicationCheckerTest, TheDisplayMarksKeptMovedAndUnsolvedDays) {
 
 TEST_F(ApplicationCheckerTest, TheGridColoursAnApplicationDayByWhetherItWasPlaced) {
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
     checker.Refresh();
     TSoramGrid* grid = checker.grdDischarges();
-    const int feb25 = 56, feb27 = 58, feb28 = 59, mar8 = 67, mar9 = 68;
+    const int feb26 = 57, feb27 = 58, feb29 = 60, mar8 = 68, mar9 = 69;
     auto cell = [grid](int aColumn, int aRow) { return grid->item(aRow - 1, aColumn); };
     // 9 March has no solution in 2000: red; 27 February is placed in every year: green.
     ASSERT_NE(cell(0, mar9), nullptr);
@@ -176,12 +229,16 @@ TEST_F(ApplicationCheckerTest, TheGridColoursAnApplicationDayByWhetherItWasPlace
     // Discharge and unusable days grey with a white font, blocked days silver on silver, a
     // new application day in a green font.
     const QColor grey(0x80, 0x80, 0x80), silver(0xC0, 0xC0, 0xC0);
-    EXPECT_EQ(cell(5, feb28)->background().color(), grey);
-    EXPECT_EQ(cell(5, feb28)->foreground().color(), QColor(Qt::white));
+    EXPECT_EQ(cell(5, feb29)->background().color(), grey);
+    EXPECT_EQ(cell(5, feb29)->foreground().color(), QColor(Qt::white));
     EXPECT_EQ(cell(1, mar9)->background().color(), grey);
     EXPECT_EQ(cell(1, mar8)->background().color(), silver);
     EXPECT_EQ(cell(1, mar8)->foreground().color(), silver);
-    EXPECT_EQ(cell(5, feb25)->foreground().color(), QColor(Qt::darkGreen));
+    EXPECT_EQ(cell(5, feb26)->foreground().color(), QColor(Qt::darkGreen));
+    // 29 February of a year without one is no day: light grey, and its tip says why.
+    EXPECT_EQ(grid->Cell(2, feb29), QStringLiteral("-"));
+    EXPECT_EQ(cell(2, feb29)->background().color(), QColor(0xE8, 0xE8, 0xE8));
+    EXPECT_EQ(cell(2, feb29)->toolTip(), QStringLiteral("2001 has no 29 February"));
     // Only the year without a solution has a red header, and the no-solution box shows.
     EXPECT_TRUE(checker.ColumnHasError(1));
     EXPECT_FALSE(checker.ColumnHasError(5));
@@ -194,21 +251,19 @@ TEST_F(ApplicationCheckerTest, TheGridColoursAnApplicationDayByWhetherItWasPlace
 // numbers of the calendar are images, the legend explains them, and the calendar fits.
 TEST_F(ApplicationCheckerTest, TheWindowShowsTheCalendarWithImagesAndALegend) {
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
     checker.SetSelectedDate(QDateTimeToDateTime(QDateTime(QDate(2001, 3, 9), QTime(0, 0))));
     checker.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&checker));
     TSoramGrid* grid = checker.grdDischarges();
-    const int feb25 = 56, feb27 = 58, mar9 = 68;
+    const int feb26 = 57, feb27 = 58, mar9 = 69;
 
-    // A fixed header row with the years; the data rows are the 365 days.
+    // A fixed header row with the years; the data rows are the 366 days of a leap year.
     QStringList header;
     for (int c = 0; c < 8; ++c) header << grid->horizontalHeaderItem(c)->text();
     EXPECT_EQ(header, QStringList({"date (Applic. Nr)", "2000", "2001", "2002", "2003", "2004",
                                    "2005", "2006"}));
-    EXPECT_EQ(grid->rowCount(), 365);
+    EXPECT_EQ(grid->rowCount(), 366);
     EXPECT_EQ(grid->Cell(0, 1), QStringLiteral("01-01 "));
     EXPECT_EQ(grid->Row(), mar9);
     EXPECT_EQ(grid->rowHeight(0), 18);
@@ -220,7 +275,7 @@ TEST_F(ApplicationCheckerTest, TheWindowShowsTheCalendarWithImagesAndALegend) {
     EXPECT_EQ(TDischargeCellDelegate::ImageOfText(grid->Cell(5, feb27)), diMoved);
     EXPECT_EQ(TDischargeCellDelegate::ImageOfText(QStringLiteral("A (1)")), -1);
     EXPECT_NE(dynamic_cast<TDischargeCellDelegate*>(grid->itemDelegate()), nullptr);
-    EXPECT_FALSE(grid->item(feb25 - 1, 5)->icon().isNull());
+    EXPECT_FALSE(grid->item(feb26 - 1, 5)->icon().isNull());
     EXPECT_TRUE(grid->item(mar9 - 1, 1)->icon().isNull());
     // The image replaces the number: nothing of the text is drawn.
     QImage withImage(64, 18, QImage::Format_ARGB32), blank(64, 18, QImage::Format_ARGB32);
@@ -268,14 +323,44 @@ TEST_F(ApplicationCheckerTest, TheManagerRefusesAnAssessmentWithAnUnplacedApplic
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS")), QStringLiteral("14"));
 }
 
+// The input files are written only after the checks of a calculation: an application that
+// cannot be placed is named in an error box, whatever the option to go on after errors, and
+// no model's input is written.
+TEST_F(ApplicationCheckerTest, InputFilesRunTheChecksOfACalculation) {
+    FManager->SetContinueOnError(false);
+    FManager->SetCultivationType(1);
+    QStringList errors;
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&errors](const QString& aText, TMsgDlgType aType, int) {
+            if (aType == mtError) errors << aText;
+            return mrOk;
+        });
+    TdciAssessments* a = Assessment();
+    EXPECT_FALSE(FManager->createAssessmentInput(a));
+    SetMessageDlgHandler(previous);
+    EXPECT_EQ(errors, QStringList{QStringLiteral("Assessment %1 has a target application "
+                                                 "with the following date 09-Mar that is not "
+                                                 "valid")
+                                      .arg(FID)});
+    for (const char* model : {"WATERMODEL", "SUBSTANCE", "LIMNEX"})
+        EXPECT_FALSE(QFileInfo::exists(a->DataDir() + QLatin1Char('/') + QLatin1String(model)))
+            << model;
+    // Once the application can be placed (a day later, free in every year) the files come.
+    Sql(
+        QStringLiteral("update APPLICATIONS set APPLICATIONDATE='2001-03-11 00:00:00' where "
+                       "APPLICATIONID=50"));
+    errors.clear();
+    EXPECT_TRUE(FManager->createAssessmentInput(Assessment()));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(QFileInfo::exists(a->DataDir() + QStringLiteral("/LIMNEX/%1.lmx").arg(FID)));
+}
+
 // The targets are replaced in one transaction: when an insert fails the old targets and the
 // valid flags that belong to them stay, the checker raises, and the run of that assessment
 // stops with the error in its Status.
 TEST_F(ApplicationCheckerTest, ATargetThatCannotBeStoredKeepsTheOldTargetsAndFailsTheRun) {
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
     checker.CheckAndSaveDischargeGrid();
     auto targets = [this] { return Targets(); };
     auto flags = [this] { return Flags(); };
@@ -316,9 +401,7 @@ TEST_F(ApplicationCheckerTest, ACalendarThatCannotBeReadIsShownAsAnErrorBox) {
             return mrOk;
         });
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
     Sql(QStringLiteral("alter table WATERMODELFILES rename to WATERMODELFILES_GONE"));
     checker.show();
     checker.activateWindow();
@@ -334,9 +417,7 @@ TEST_F(ApplicationCheckerTest, ACalendarThatCannotBeReadIsShownAsAnErrorBox) {
 // go with it and the old targets keep their old flags.
 TEST_F(ApplicationCheckerTest, AFlagThatCannotBeStoredKeepsTheOldTargetsAndFlags) {
     TfrmApplicationChecker checker;
-    checker.SetHydrovanID(1);
-    checker.SetNutrientEmissionID(3);
-    checker.SetCurrentAssessment(Assessment());
+    Prepare(checker);
     checker.CheckAndSaveDischargeGrid();
     const QString stored = Targets();
     ASSERT_EQ(Flags(), QStringLiteral("50 False,51 True"));
@@ -484,9 +565,9 @@ TEST_F(ApplicationCheckerTest, AnIntervalBelowTwoBlocksNoDay) {
         checker.FillDischargeGrid(table, false);
         int blocked = 0;
         for (int c = 1; c < 8; ++c)
-            for (int r = 1; r < 366; ++r) blocked += table.Cell(c, r) == QStringLiteral("X");
+            for (int r = 1; r < 367; ++r) blocked += table.Cell(c, r) == QStringLiteral("X");
         EXPECT_EQ(blocked, 0);
-        EXPECT_EQ(table.Cell(1, 69), QStringLiteral("Discharge"));  // 10 March 2000
+        EXPECT_EQ(table.Cell(1, 70), QStringLiteral("Discharge"));  // 10 March 2000
         a->CancelChanges();
     }
 }

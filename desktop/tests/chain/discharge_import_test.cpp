@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <deque>
 
 #include "ChainFixture.h"
 #include "DischargeImport.h"
@@ -564,6 +566,54 @@ TEST_F(DischargeResultsTest, TheWindowNamesTheAssessmentsThatLostTheirResults) {
                                           "changed: R: Managed, Project S: Managed, too")}));
     EXPECT_EQ(Results("Managed"), QStringLiteral("False||"));
     EXPECT_EQ(Results("Managed, too"), QStringLiteral("False||"));
+}
+
+// An edit of the selected row that is not saved is saved before the import, which reads the
+// stored rows, or the import does not start.
+TEST_F(DischargeImportTest, AnEditNotSavedIsSavedBeforeTheImportOrNothingRuns) {
+    InstallFourDayModel();
+    Sql(QStringLiteral("delete from WATERMODELFILES where WATERMODELFILESID <> 2"));
+    QStringList shown;
+    std::deque<TModalResult> answers;
+    const TMessageDlgHandler previous =
+        SetMessageDlgHandler([&](const QString& aText, TMsgDlgType, int aButtons) {
+            shown << aText + QStringLiteral(" [%1]").arg(aButtons);
+            if (answers.empty()) return mrOk;
+            const TModalResult answer = answers.front();
+            answers.pop_front();
+            return answer;
+        });
+    const QString question =
+        QStringLiteral(
+            "You have to save the changes before you can continue.\rDo you want to continue and "
+            "save changes? [%1]")
+            .arg(mbYes | mbCancel);
+    {
+        TfrmWaterModelFiles form;
+        form.SetModelManager(FManager.get());
+        form.show();
+        form.edtModelFileName()->setText(QStringLiteral("Renamed"));
+        answers = {mrCancel};
+        form.btnImportWatFiles()->click();
+        EXPECT_EQ(shown, QStringList{question});
+        EXPECT_EQ(Days(2), QStringLiteral("2001-04-01 00:00:00\n2001-05-01 00:00:00"));
+        EXPECT_TRUE(form.actSave()->isEnabled());  // the edit is still there, unsaved
+        EXPECT_EQ(form.edtModelFileName()->text(), QStringLiteral("Renamed"));
+        shown.clear();
+        answers = {mrYes};
+        form.btnImportWatFiles()->click();
+        EXPECT_FALSE(form.actSave()->isEnabled());
+    }
+    SetMessageDlgHandler(previous);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(), question);
+    EXPECT_TRUE(shown.contains(QStringLiteral("Imported the following xml files:\r\n"
+                                              "- FruitVegetables_2015-2017_reused.xml\r\n [%1]")
+                                   .arg(mbOK)))
+        << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select MODELFILENAME from WATERMODELFILES")),
+              QStringLiteral("Renamed"));
+    EXPECT_EQ(Days(2), QStringLiteral("2003-03-05 01:00:00\n2003-03-08 01:00:00"));
 }
 
 // The window handles its events while the water-flow model runs. Nothing in it may start a

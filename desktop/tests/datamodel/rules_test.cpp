@@ -166,6 +166,8 @@ TEST_F(RulesTest, AssessmentRules) {
         {"Z", "1.1.1.1", "{G}", false, 0, ""},
         {"a", "1.1.1.1", "{G}", false, 0,
          "This project already contains an assessment with this caption"},
+        {" a ", "1.1.1.1", "{G}", false, 0,
+         "This project already contains an assessment with this caption"},
     };
     for (const Case& c : cases) {
         FAssessments->Insert();
@@ -207,6 +209,10 @@ TEST_F(RulesTest, ProjectRules) {
         {"B1", 2, 1, ""},
         {"G1", 3, 1, ""},
         {"p", 2, 1, "This Caption already exists in the database."},
+        // Captions are compared without the blanks at either end.
+        {"p ", 2, 1, "This Caption already exists in the database."},
+        {" S2", 1, 2, "This Caption already exists in the database."},
+        {"S2 x", 1, 2, ""},
     };
     for (const Case& c : cases) {
         FProjectList->Insert();
@@ -223,6 +229,15 @@ TEST_F(RulesTest, ProjectRules) {
     EXPECT_EQ(RefusalOf([&] { FProjectList->Item()->Save(); }),
               QStringLiteral("This Caption already exists in the database."));
     FProjectList->Item()->CancelChanges();
+    // A blank added to a stored caption meets nothing; a caption stored with a blank at its
+    // end is met by the same caption without it.
+    FProjectList->Item()->SetCaption(QStringLiteral("P "));
+    EXPECT_TRUE(FProjectList->Item()->Save());
+    FProjectList->Insert();
+    FProjectList->Item()->SetCaption(QStringLiteral("P"));
+    EXPECT_EQ(RefusalOf([&] { FProjectList->Item()->Save(); }),
+              QStringLiteral("This Caption already exists in the database."));
+    FProjectList->Delete();
 }
 
 TEST_F(RulesTest, MitigationRules) {
@@ -274,7 +289,12 @@ TEST_F(RulesTest, ExposurePeriodRules) {
          "The TWA with name \"fish_7D\" cannot be saved because\ra TWA with this name is already "
          "in "
          "the database."},
-        {QStringLiteral("TWA_7d"), 7, ""},  // a standard period's name is no collision
+        // A default period's name, in any case, would name two targets of the model.
+        {QStringLiteral("TWA_7d"), 5,
+         "The TWA with name \"TWA_7d\" cannot be saved because\ra default TWA has this name."},
+        {QStringLiteral("twa_28D"), 28,
+         "The TWA with name \"twa_28D\" cannot be saved because\ra default TWA has this name."},
+        {QStringLiteral("TWA_7d_own"), 7, ""},
     };
     TdcTWA* rows = Assessment()->TWA();
     rows->Open();
@@ -286,6 +306,13 @@ TEST_F(RulesTest, ExposurePeriodRules) {
             << c.name.toStdString();
         if (rows->Item()->ItemState() == isInserted) rows->Delete();
     }
+    // A stored period renamed to a default name is refused as well.
+    rows->First();
+    rows->Item()->SetCaption(QStringLiteral("TWA_21d"));
+    EXPECT_EQ(RefusalOf([&] { rows->Item()->Save(); }),
+              QStringLiteral("The TWA with name \"TWA_21d\" cannot be saved because\ra default "
+                             "TWA has this name."));
+    rows->Item()->CancelChanges();
     // CopyItem alone keeps the name and collides; the window's "_copy" saves.
     rows->First();
     TdciTWA* copy = rows->Item()->CopyItem(rows);

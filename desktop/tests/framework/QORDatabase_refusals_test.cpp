@@ -164,3 +164,86 @@ TEST(RefusedDatabase, AReadOnlyDatabaseOpensWithAWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs aStatement on the database aPath in a child process as an unprivileged user (root may
+// write any file) and answers what the statement raised: its message, "ran" when it raised
+// nothing, or "failed" when the child could not run.
+QString StatementAsUserInChild(const QString& aPath, const QString& aStatement) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return QStringLiteral("failed");
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        QByteArray answer = "failed";
+        if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+            SetMessageDlgHandler([](const QString&, TMsgDlgType, int) { return mrOk; });
+            try {
+                TQORDatabase db;
+                db.Connect(dtOpenODBCMSAccess, QString(), aPath, QString(), QString(), false);
+                answer = "ran";
+                db.ExecuteDirect(aStatement);
+            } catch (const Exception& e) {
+                answer = e.Message().toUtf8();
+            } catch (...) {
+                answer = "failed";
+            }
+        }
+        const ssize_t written = write(pipeEnds[1], answer.constData(), size_t(answer.size()));
+        close(pipeEnds[1]);
+        _exit(written == answer.size() ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    QByteArray answer;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) answer.append(buffer, int(n));
+    close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child) return QStringLiteral("failed");
+    return QString::fromUtf8(answer);
+}
+
+// A change to a database that cannot be written names the file in words; the file keeps
+// what it held. The file itself read-only, or writable in a folder that is not (where the
+// engine cannot make its journal).
+TEST(RefusedDatabase, AChangeThatCannotBeWrittenNamesTheFile) {
+    const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    const auto writable = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    const auto enterable = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    for (const bool fileWritable : {false, true}) {
+        SCOPED_TRACE(fileWritable ? "read-only folder" : "read-only file");
+        TempSqliteFile file;
+        {
+            TQORDatabase setup;
+            setup.Connect(dtOpenODBCMSAccess, QString(), file.Path(), QString(), QString(), false);
+            setup.ExecuteDirect(QStringLiteral("CREATE TABLE PROJECTS (CAPTION TEXT)"));
+            setup.ExecuteDirect(QStringLiteral("INSERT INTO PROJECTS VALUES ('kept')"));
+        }
+        ASSERT_TRUE(
+            QFile::setPermissions(file.Path(), readable | (fileWritable ? writable : readable)));
+        ASSERT_TRUE(QFile::setPermissions(file.Folder(), readable | enterable));
+        const QString answer = StatementAsUserInChild(
+            file.Path(), QStringLiteral("UPDATE PROJECTS SET CAPTION = 'changed'"));
+        QFile::setPermissions(file.Folder(), readable | enterable | QFile::WriteOwner);
+        QFile::setPermissions(file.Path(), readable | QFile::WriteOwner);
+        EXPECT_EQ(answer, QStringLiteral("The database %1 cannot be written: the change was not "
+                                         "saved.")
+                              .arg(file.Path()));
+        TQORDatabase db;
+        db.Connect(dtOpenODBCMSAccess, QString(), file.Path(), QString(), QString(), false);
+        EXPECT_EQ(
+            db.SingleValueFetch(QStringLiteral("CAPTION"), QStringLiteral("PROJECTS"), QString())
+                .toString(),
+            QStringLiteral("kept"));
+    }
+    // Another failure keeps the engine's own words.
+    TempSqliteFile file;
+    ASSERT_TRUE(QFile::setPermissions(file.Path(), readable | writable));
+    ASSERT_TRUE(QFile::setPermissions(file.Folder(), readable | writable | enterable));
+    EXPECT_TRUE(StatementAsUserInChild(file.Path(), QStringLiteral("UPDATE NOWHERE SET A = 1"))
+                    .contains(QStringLiteral("no such table")));
+}
+
+}  // namespace

@@ -85,6 +85,7 @@ TEST_F(ManualQuotes, TheAssessmentsWindowAsksWhatTheManualSays) {
         {"Input files ...", [this] { window->actInputFiles()->trigger(); }},
         {"Select all", [this] { window->btnSelectAll()->click(); }},
         {"Deselect all", [this] { window->btnDeselectAll()->click(); }},
+        {"Find...", [this] { window->actFind()->trigger(); }},
         {"Assessment Report", [this] { window->actReport()->trigger(); }},
         {"Show Graphs", [this] { window->actGraphs()->trigger(); }},
         {"Substances...", [this] { window->actEditSubstances()->trigger(); }},
@@ -122,6 +123,7 @@ TEST_F(ManualQuotes, TheProjectsWindowAsksWhatTheManualSays) {
     const std::vector<TAction> actions = {
         {"Open", [this] { projects->actOpen()->trigger(); }},
         {"Cancel", [this] { projects->actCancel()->trigger(); }},
+        {"Find...", [this] { projects->actFind()->trigger(); }},
     };
     ExpectQuoted(actions, projects->edtProjectsCaption(), projects.get(),
                  Blocks(Page("getting-started.html")));

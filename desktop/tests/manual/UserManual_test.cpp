@@ -6,12 +6,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include "ApplicationSettings.h"
 #include "QORDialogs.h"
+#include "TfrmResults.h"
 #include "Utils.h"
 
 namespace {
@@ -134,4 +136,39 @@ TEST(UserManual, AMissingManualIsNamed) {
     EXPECT_EQ(shown, QStringList{QLatin1Char('"') + address +
                                  QStringLiteral("\" could not be opened: no program to open it "
                                                 "was found.")});
+}
+
+// The Help button of the input files window opens the manual's page on that window.
+TEST(UserManual, TheInputFilesWindowsHelpOpensItsPage) {
+    QTemporaryDir handlerFolder;
+    ASSERT_TRUE(handlerFolder.isValid());
+    const QString argument = handlerFolder.filePath(QStringLiteral("argument"));
+    QFile handler(handlerFolder.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(handler.open(QIODevice::WriteOnly));
+    handler.write(
+        QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit 0\n").arg(argument).toUtf8());
+    handler.close();
+    handler.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", handlerFolder.path().toUtf8() + ':' + path);
+    QStringList shown;
+    SetMessageDlgHandler([&shown](const QString& aText, TMsgDlgType, int) {
+        shown << aText;
+        return mrOk;
+    });
+    TApplicationSettings::SetProgramFolder(QStringLiteral(SORAMDESK_PROGRAM_DIR));
+    TfrmResults window;
+    window.btnHelp()->click();
+    TApplicationSettings::SetProgramFolder(QString());
+    SetMessageDlgHandler(nullptr);
+    qputenv("PATH", path);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char('|')).toStdString();
+    QFile opened(argument);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    const QString page = QUrl(QString::fromUtf8(opened.readAll())).toLocalFile();
+    EXPECT_EQ(page, QStringLiteral(SORAMDESK_PROGRAM_DIR "/manual/results.html"));
+    // The page describes the window.
+    EXPECT_TRUE(
+        QString::fromUtf8(Bytes(page))
+            .contains(QStringLiteral("<h2 id=\"input-files\">The input files window</h2>")));
 }

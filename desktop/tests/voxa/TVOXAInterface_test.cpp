@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLibrary>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSet>
@@ -350,6 +351,7 @@ TEST_F(VoxaBinding, TheLibrarysWindowAddsASubstanceWithAnAttributeAndAMetabolite
     CreateWithDefaults();
     bool defaultReadOnly = false;
     QString problem;
+    QStringList refusals;
     QTimer::singleShot(0, [&] {
         QWidget* editor = QApplication::activeModalWidget();
         if (!editor) {
@@ -374,12 +376,32 @@ TEST_F(VoxaBinding, TheLibrarysWindowAddsASubstanceWithAnAttributeAndAMetabolite
         Button(editor, "Add metabolite")->click();
         SetCell(metabolites, 0, 0, "PestoxM2");
         SetCell(metabolites, 0, 1, "4");
-        SetCell(metabolites, 0, 2, "0.5");
+        SetCell(metabolites, 0, 2, "0,5");
+        // A decimal comma is refused in words, the molar mass's first, then the fraction's;
+        // nothing is saved meanwhile.
+        for (const char* fix : {"250.5", "0.5"}) {
+            QTimer::singleShot(0, [&refusals] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box) return;
+                refusals << box->text() + (box->textFormat() == Qt::PlainText ? "" : " (markup)");
+                box->accept();
+            });
+            Button(editor, "Save")->click();
+            if (QLatin1String(fix) == QLatin1String("250.5"))
+                SetCell(attributes, 1, 1, QLatin1String(fix));
+            else
+                SetCell(metabolites, 0, 2, QLatin1String(fix));
+        }
         Button(editor, "Save")->click();
         editor->close();
     });
     Voxa()->OpenUI(cPestox, false);
     ASSERT_EQ(problem, QString());
+    EXPECT_EQ(refusals,
+              (QStringList{"MolMass: \"250,5\" is not a number (the decimal separator is a "
+                           "point, as in 1.5).",
+                           "FraPrtDau of PestoxM2: \"0,5\" is not a number (the decimal "
+                           "separator is a point, as in 1.5)."}));
     EXPECT_TRUE(defaultReadOnly);
     TVOXAList substances;
     Voxa()->GetSubstancesGUIDList(true, false, substances);

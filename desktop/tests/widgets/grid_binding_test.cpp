@@ -398,8 +398,13 @@ TEST_F(GridBinding, UndecodableNumbersTurnRedAndAskBeforeLeaving) {
     answers = {mrCancel};
     ClickRow(2);
     EXPECT_EQ(grid.Row(), 1);
+    // The red edit says why beside it, and the question says it again.
+    const QString why =
+        QStringLiteral("\"abc\" is not a number (the decimal separator is a point, as in 1.5).");
+    EXPECT_EQ(connector->ControlDecodingErrorText(), why);
+    EXPECT_EQ(edtAmount.toolTip(), why);
     EXPECT_EQ(shown.back().text,
-              QStringLiteral("Invalid input provided, do you want to lose these changes?"));
+              why + QStringLiteral("\rInvalid input provided, do you want to lose these changes?"));
     EXPECT_EQ(shown.back().buttons, mbOK | mbCancel);
     // Sorting is refused the same way.
     answers = {mrCancel};
@@ -411,6 +416,84 @@ TEST_F(GridBinding, UndecodableNumbersTurnRedAndAskBeforeLeaving) {
     EXPECT_FALSE(connector->ControlDecodingError());
     EXPECT_EQ(static_cast<TdciThings*>(list->ItemAt(0))->GetAmount(), 1.5);
     EXPECT_EQ(edtCaption.text(), QStringLiteral("b"));
+    EXPECT_EQ(edtAmount.toolTip(), QString());
+}
+
+// Closing a window, or any action that settles the row first, meets a text that is no number
+// with the reason and the choice to drop it: the empty value the row holds meanwhile is
+// never saved as if the user meant it, nor refused with a rule about that empty value.
+TEST_F(GridBinding, SettlingARowWithATextThatIsNoNumberSaysWhyAndSavesNothing) {
+    Store(1, QStringLiteral("a"), 1.5);
+    Bind(QStringLiteral("1"));
+    Edit(edtCaption, QStringLiteral("a2"));
+    Edit(edtAmount, QStringLiteral("1,5"));
+    const QString question = QStringLiteral(
+        "\"1,5\" is not a number (the decimal separator is a point, as in 1.5)."
+        "\rInvalid input provided, do you want to lose these changes?");
+    answers = {mrCancel};
+    EXPECT_EQ(connector->SaveSelectedRow(true), mrCancel);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.back().text, question);
+    EXPECT_EQ(edtAmount.text(), QStringLiteral("1,5"));  // the user's text stays
+    EXPECT_TRUE(connector->ControlDecodingError());
+    // The assessments window's own question meets the same answer.
+    answers = {mrCancel};
+    EXPECT_EQ(connector->SaveSelectedRow(QStringLiteral("Save first?"), mbYes | mbCancel),
+              mrCancel);
+    EXPECT_EQ(shown.back().text, question);
+    // Without a question the reason alone is shown as an error, and nothing is saved.
+    EXPECT_EQ(connector->SaveSelectedRow(false), mrCancel);
+    EXPECT_EQ(shown.back().text, QStringLiteral("\"1,5\" is not a number (the decimal "
+                                                "separator is a point, as in 1.5)."));
+    EXPECT_EQ(shown.back().type, mtError);
+    EXPECT_EQ(Sql(QStringLiteral("select CAPTION || ' ' || AMOUNT from THINGS")),
+              QStringLiteral("a 1.5"));
+    // OK drops the changes: the row is settled and shows what is stored.
+    answers = {mrOk};
+    EXPECT_EQ(connector->SaveSelectedRow(true), mrNo);
+    EXPECT_FALSE(connector->ControlDecodingError());
+    EXPECT_EQ(edtAmount.text(), QStringLiteral("1.5"));
+    EXPECT_EQ(edtCaption.text(), QStringLiteral("a"));
+    EXPECT_EQ(Sql(QStringLiteral("select CAPTION || ' ' || AMOUNT from THINGS")),
+              QStringLiteral("a 1.5"));
+}
+
+// Why a text is no number, in words, for a number and for a whole number.
+TEST_F(GridBinding, TheReasonOfATextThatIsNoNumber) {
+    const struct {
+        const char* Text;
+        bool Whole;
+        const char* Reason;
+    } cases[] = {
+        {"1,5", false, "\"1,5\" is not a number (the decimal separator is a point, as in 1.5)."},
+        {"abc", false, "\"abc\" is not a number (the decimal separator is a point, as in 1.5)."},
+        {"nan", false, "\"nan\" is not a number (the decimal separator is a point, as in 1.5)."},
+        {"-inf", false, "\"-inf\" is not a number (the decimal separator is a point, as in 1.5)."},
+        {"1e400", false, "\"1e400\" is out of the range of numbers."},
+        {" 0,4 ", false, "\"0,4\" is not a number (the decimal separator is a point, as in 1.5)."},
+        {"1.5", true, "\"1.5\" is not a whole number."},
+        {"2,5", true, "\"2,5\" is not a whole number."},
+        {"99999999999", true, "\"99999999999\" is out of the range of numbers."},
+        {"2.5", false, ""},
+        {"7", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TQORGUIConnector decoder;
+        QLineEdit edit;
+        edit.setText(QString::fromLatin1(c.Text));
+        if (c.Whole)
+            decoder.TEditToInteger(&edit, QColor(Qt::white));
+        else
+            decoder.TEditToDouble(&edit, QColor(Qt::white));
+        EXPECT_EQ(decoder.ControlDecodingError(), *c.Reason != 0);
+        EXPECT_EQ(edit.toolTip(), QString::fromLatin1(c.Reason));
+        if (*c.Reason) EXPECT_EQ(decoder.ControlDecodingErrorText(), QString::fromLatin1(c.Reason));
+        // A text that decodes again takes the reason away.
+        edit.setText(QStringLiteral("3"));
+        decoder.TEditToDouble(&edit, QColor(Qt::white));
+        EXPECT_EQ(edit.toolTip(), QString());
+    }
 }
 
 TEST_F(GridBinding, DecodingLoneSignsAndPoints) {
@@ -611,19 +694,34 @@ TEST_F(GridBinding, TheFindWindowSearchesAndKeepsItsHistory) {
     connector->FindRow(true);
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(find->SearchHistory(), (QStringList{"ban", "30", "ban"}));
+    // The search goes on from the other end: backward from the only match it comes round to
+    // that row again, and says nothing.
+    const std::size_t messages = shown.size();
     AnswerFind(QStringLiteral("ban"), false);  // the same text on top is not added again
     connector->FindRow(true);
     EXPECT_EQ(find->SearchHistory(), (QStringList{"ban", "30", "ban"}));
-    EXPECT_EQ(shown.back().text, QStringLiteral("Search string 'ban' not found"));
-    EXPECT_EQ(shown.back().type, mtInformation);
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(shown.size(), messages);
 
-    // Without the dialog the last search is repeated; backward from row 1 finds nothing.
+    // Without the dialog the last search is repeated: backward from row 1 it goes on from the
+    // last row up.
     grid.SetRow(1);
     connector->FindRow(false);
-    EXPECT_EQ(shown.back().text, QStringLiteral("Search string 'ban' not found"));
+    EXPECT_EQ(grid.Row(), 2);
+    EXPECT_EQ(edtCaption.text(), QStringLiteral("Banana"));
+    // Forward from the last row it goes on from the first, and finds the nearest match there.
+    grid.SetRow(3);
+    AnswerFind(QStringLiteral("a"), true);
+    connector->FindRow(true);
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(edtCaption.text(), QStringLiteral("apple"));
+    EXPECT_EQ(shown.size(), messages);
+    // A text found nowhere is named as typed.
     AnswerFind(QStringLiteral("x'y"), true);
     connector->FindRow(true);
-    EXPECT_EQ(shown.back().text, QStringLiteral("Search string 'x''y' not found"));
+    EXPECT_EQ(shown.back().text, QStringLiteral("Search string 'x'y' not found"));
+    EXPECT_EQ(shown.back().type, mtInformation);
+    EXPECT_EQ(grid.Row(), 1);
     // The column choice holds "<all columns>" and every header.
     EXPECT_EQ(find->cbxLookInColumn()->count(), 4);
     EXPECT_EQ(find->cbxLookInColumn()->itemText(0), QStringLiteral("<all columns>"));

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QStyle>
@@ -62,6 +63,32 @@ TEST(MessageBoxes, AShortMessageLeavesItsTitleRoomBesideTheTitleBarsButtons) {
     EXPECT_GT(QFontMetrics(bold).horizontalAdvance(longTitle),
               QFontMetrics(regular).horizontalAdvance(longTitle));
     SetApplicationTitle(oldTitle);
+}
+
+// A name holds whatever the user typed: the box shows it as typed, markup and all, in every
+// line, with the program's line breaks.
+TEST(MessageBoxes, NamesAreShownAsTyped) {
+    const QString name = QStringLiteral("Reuse \"q\" <b>bold</b> & <script>x</script>");
+    const QString message =
+        QStringLiteral("Results of next assessments are invalid:\r") + name + QStringLiteral("\r");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        format = box->textFormat();
+        // The label the box draws its text with.
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            if (label->text().contains(QStringLiteral("Reuse"))) {
+                shown = label->text();
+                if (label->textFormat() != Qt::PlainText) format = label->textFormat();
+            }
+        box->buttons().first()->click();
+    });
+    ShowMessageBox(message, mtWarning, mbOK);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(shown, QStringLiteral("Results of next assessments are invalid:\n") + name +
+                         QStringLiteral("\n"));
 }
 
 }  // namespace

@@ -232,6 +232,32 @@ TEST_F(AssessmentsRun, InputFilesAreWrittenAndShownWithoutARun) {
     EXPECT_EQ(Sql(QStringLiteral("select VALIDRESULTS from ASSESSMENTS")), QStringLiteral("True"));
 }
 
+// Input files makes the checks of Calculate first: an assessment without applications is
+// named in an error box and neither written nor shown, whatever the option to go on after
+// errors.
+TEST_F(AssessmentsRun, InputFilesShowAFailedCheckAndWriteNothing) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 2, 1);
+    const int id = MakeAssessment(project, QStringLiteral("A"), cPestox, {}, 5);
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1'").arg(cTomato));
+    StoreChecksums();
+    ShowWindow(project->GetPROJECTID());
+    ASSERT_NE(Selected(), nullptr);
+    bool resultsShown = false;
+    QTimer::singleShot(0, [&resultsShown] {
+        if (auto* results = qobject_cast<TfrmResults*>(QApplication::activeModalWidget())) {
+            resultsShown = true;
+            results->accept();
+        }
+    });
+    shown.clear();
+    window->actInputFiles()->trigger();
+    EXPECT_FALSE(resultsShown);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("Assessment %1 has no applications.").arg(id)});
+    EXPECT_FALSE(
+        QFileInfo::exists(DataFolder(project->GetPROJECTID(), id) + QStringLiteral("/KORVA")));
+    EXPECT_TRUE(TModelManager::GetSingleton()->ContinueOnError());
+}
+
 TEST_F(AssessmentsRun, ClosingDuringARunAsksStopsTheModelAndLeavesTheOthersAlone) {
     // The soil leaching model waits before its work, so that the close reaches it running
     // whatever the machine's load: a model that ends in the same wait as the close keeps its
@@ -549,6 +575,29 @@ TEST_F(AssessmentsRun, AChangedCropNeedsAPositiveIntervalForTheCheck) {
                                                 "the applications.\rDo you want to continue?")});
     EXPECT_EQ(Selected()->GetCropCode(), QStringLiteral("1.1.1.2"));
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from TARGETAPPLICATIONS")), QStringLiteral("14"));
+}
+
+// A minimal interval written as 2,5 is named as no whole number at once, and Calculate asks
+// about that text before anything runs, instead of a refusal of the interval it did not get.
+TEST_F(AssessmentsRun, AnIntervalThatIsNoWholeNumberIsNamedBeforeTheRun) {
+    TdciProjects* project = MakeProject(QStringLiteral("P"), 1, 3);
+    const int id = MakeAssessment(project, QStringLiteral("A"), cPestox, {1, 15}, 2);
+    Sql(QStringLiteral("update ASSESSMENTS set CROPCODE='%1', ENABLEINTERVAL='True', INTERVAL=3, "
+                       "VALIDRESULTS='True'")
+            .arg(cTomato));
+    StoreChecksums();
+    ShowWindow(project->GetPROJECTID());
+    SelectRow(1);
+    Type(window->edtAssessmentsInterval(), QStringLiteral("2,5"));
+    const QString why = QStringLiteral("\"2,5\" is not a whole number.");
+    EXPECT_EQ(window->edtAssessmentsInterval()->toolTip(), why);
+    shown.clear();
+    answers = {mrCancel};
+    window->actRun()->trigger();
+    EXPECT_EQ(shown, QStringList{why + QStringLiteral("\rInvalid input provided, do you want to "
+                                                      "lose these changes?")});
+    EXPECT_EQ(window->edtAssessmentsInterval()->text(), QStringLiteral("2,5"));
+    EXPECT_EQ(Column(id, "INTERVAL") + Column(id, "VALIDRESULTS"), QStringLiteral("3True"));
 }
 
 TEST_F(AssessmentsRun, AGroundwaterChainHasOneResultsPage) {

@@ -201,6 +201,45 @@ TEST_F(ApplicationsWindowTest, TextThatIsNoNumberTurnsTheEditRedUntilCancelled) 
     EXPECT_EQ(ActionsEnabled(*form), (QStringList{"Delete", "Insert", "First", "Last", "Copy"}));
 }
 
+// A dosage that is no number says why at once; closing asks about that text, never saves the
+// empty dosage the row holds meanwhile nor refuses it with the dosage's rule.
+TEST_F(ApplicationsWindowTest, ADosageThatIsNoNumberSaysWhyAndIsNeverSavedEmpty) {
+    const QString separator = QStringLiteral(
+        " is not a number (the decimal separator is a "
+        "point, as in 1.5).");
+    const struct {
+        const char* Text;
+        QString Reason;
+    } cases[] = {
+        {"1,5", QStringLiteral("\"1,5\"") + separator},
+        {"abc", QStringLiteral("\"abc\"") + separator},
+        {"nan", QStringLiteral("\"nan\"") + separator},
+        {"1e400", QStringLiteral("\"1e400\" is out of the range of numbers.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        auto form = Open(SoillessWithTwoApplications(), ctSubstrate);
+        form->edtApplicationsDosage()->setText(QLatin1String(c.Text));
+        EXPECT_EQ(form->edtApplicationsDosage()->toolTip(), c.Reason);
+        FAsked.clear();
+        FAnswers = {mrCancel};
+        form->actClose()->trigger();
+        ASSERT_EQ(FAsked.size(), 1u);
+        EXPECT_EQ(FAsked[0].Text, c.Reason + QStringLiteral("\rInvalid input provided, do you "
+                                                            "want to lose these changes?"));
+        EXPECT_TRUE(form->isVisible());
+        FAnswers = {mrOk};
+        form->actClose()->trigger();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(Sql(QStringLiteral("select DOSAGE from APPLICATIONS where APPLICATIONID=50")),
+                  QStringLiteral("1.5"));
+        EXPECT_FALSE(form->ApplicationsChanged());
+        Sql(
+            QStringLiteral("delete from APPLICATIONS; delete from TARGETAPPLICATIONS; "
+                           "delete from ASSESSMENTS; delete from PROJECTS"));
+    }
+}
+
 TEST_F(ApplicationsWindowTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindowOpen) {
     auto form = Open(SoillessWithTwoApplications(), ctSubstrate);
     form->edtApplicationsDosage()->setText(QStringLiteral("3"));

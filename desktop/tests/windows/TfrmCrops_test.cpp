@@ -52,6 +52,13 @@ class CropsWindowTest : public DataModelTest {
     static int Image(const QTreeWidgetItem* aNode) {
         return aNode->data(0, TfrmCrops::cImageRole).toInt();
     }
+    // The window of a soilless project whose assessment grows cherry tomatoes, shown.
+    static void ShowWithCherryTomato(TfrmCrops& aForm) {
+        aForm.setCultivationType(1);
+        aForm.setSelectedCropCode(QStringLiteral("1.1.1.2"));
+        aForm.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&aForm));
+    }
     // What a click on the node does: the tree's current node changes, or is refused.
     static void Click(TfrmCrops& aForm, QTreeWidgetItem* aNode) {
         aForm.TreeViewCrop()->setCurrentItem(aNode);
@@ -161,10 +168,7 @@ TEST_F(CropsWindowTest, AGroupOfPlaceholdersIsShownAsACrop) {
 // A refused click leaves the crop that was chosen highlighted, not the clicked node.
 TEST_F(CropsWindowTest, ARefusedClickKeepsTheChosenCropHighlighted) {
     TfrmCrops form;
-    form.setCultivationType(1);
-    form.setSelectedCropCode(QStringLiteral("1.1.1.2"));
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ShowWithCherryTomato(form);
     QTreeWidget* tree = form.TreeViewCrop();
     QTreeWidgetItem* cherry = Node(form, QStringLiteral("1.1.1.2"));
     ASSERT_NE(cherry, nullptr);
@@ -198,6 +202,51 @@ TEST_F(CropsWindowTest, ARefusedClickKeepsTheChosenCropHighlighted) {
                       tree->visualItemRect(round).center());
     EXPECT_EQ(tree->currentItem(), round);
     EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{round});
+}
+
+// The arrow keys walk through every node: a group, or a crop that does not fit, is passed
+// without a word and the chosen crop stays; a crop that fits is chosen when it is reached.
+TEST_F(CropsWindowTest, TheArrowKeysWalkPastGroupsAndChooseTheCropsThatFit) {
+    TfrmCrops form;
+    ShowWithCherryTomato(form);
+    QTreeWidget* tree = form.TreeViewCrop();
+    tree->expandAll();
+    tree->setFocus();
+    QTreeWidgetItem* cherry = Node(form, QStringLiteral("1.1.1.2"));
+    ASSERT_EQ(tree->currentItem(), cherry);
+    // The nodes below the chosen crop, in the order the keys reach them.
+    QList<QTreeWidgetItem*> below;
+    for (QTreeWidgetItem* n = tree->itemBelow(cherry); n; n = tree->itemBelow(n)) below << n;
+    QString chosen = QStringLiteral("1.1.1.2");
+    int groups = 0, refused = 0;
+    for (QTreeWidgetItem* expected : below) {
+        QTest::keyClick(tree, Qt::Key_Down);
+        ASSERT_EQ(tree->currentItem(), expected) << expected->text(0).toStdString();
+        EXPECT_EQ(tree->selectedItems(), QList<QTreeWidgetItem*>{expected});
+        const int image = Image(expected);
+        if (image == TfrmCrops::niSelectable) chosen = TfrmCrops::NodeObject(expected)->CropCode();
+        groups += image == TfrmCrops::niGroup;
+        refused += image == TfrmCrops::niNotSelectable;
+        EXPECT_EQ(form.selectedCropCode(), chosen) << expected->text(0).toStdString();
+        EXPECT_EQ(form.edtSelectedCrop()->text().section(QLatin1Char(':'), 0, 0), chosen);
+    }
+    EXPECT_GT(groups, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_TRUE(FMessages.isEmpty()) << FMessages.join(QLatin1Char('|')).toStdString();
+    // Up to the first node, the root, over every group: the chosen crop stays the last one
+    // that fitted on the way.
+    QTest::keyClick(tree, Qt::Key_Home);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Down);
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0));
+    EXPECT_EQ(form.selectedCropCode(), chosen);
+    // A click on a group is refused as before: the current node goes back to where it was.
+    QTreeWidgetItem* group = Node(form, QStringLiteral("1.1"));
+    tree->scrollToItem(group);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(group).center());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(0));
+    EXPECT_TRUE(FMessages.isEmpty());
 }
 
 TEST_F(CropsWindowTest, RefusesCropsOfAnotherCultivationType) {

@@ -91,6 +91,49 @@ TEST_F(MitigationWindowTest, ClosingWithAnUnsavedFractionAsksAndNoRestoresIt) {
     EXPECT_FALSE(form->MitigationsChanged());
 }
 
+// A stored fraction takes the assessment's results away at once: the database never holds
+// the new fraction beside results computed with the old one, also while the window is still
+// open. A refused fraction leaves them.
+TEST_F(MitigationWindowTest, SavingAFractionClearsTheResultsAtOnce) {
+    WithThreeSubstances();
+    Sql(QStringLiteral("update ASSESSMENTS set VALIDRESULTS='True', ASSESSMENTREPORT='report'"));
+    const QString results = QStringLiteral(
+        "select VALIDRESULTS || '|' || ifnull(ASSESSMENTREPORT, '') from ASSESSMENTS");
+    auto form = Open(ReadAssessment());
+    form->edtMitigationMitigation()->setText(QStringLiteral("1.5"));
+    form->actSave()->trigger();
+    EXPECT_EQ(FAsked.size(), 1u);  // refused
+    EXPECT_EQ(Sql(results), QStringLiteral("True|report"));
+    form->edtMitigationMitigation()->setText(QStringLiteral("0.4"));
+    EXPECT_EQ(Sql(results), QStringLiteral("True|report"));
+    form->actSave()->trigger();
+    EXPECT_EQ(FAsked.size(), 1u);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Sql(QStringLiteral("select MITIGATION from MITIGATION where MITIGATIONID=82")),
+              QStringLiteral("0.4"));
+    EXPECT_EQ(Sql(results), QStringLiteral("False|"));
+    EXPECT_FALSE(form->CurrentAssessment()->GetValidResults());
+}
+
+// A fraction written with a decimal comma is named as no number at once; closing asks about
+// that text, never refuses an empty fraction the user did not leave.
+TEST_F(MitigationWindowTest, AFractionWithADecimalCommaIsNamedAsNoNumber) {
+    auto form = Open(WithThreeSubstances());
+    form->edtMitigationMitigation()->setText(QStringLiteral("0,4"));
+    const QString why =
+        QStringLiteral("\"0,4\" is not a number (the decimal separator is a point, as in 1.5).");
+    EXPECT_EQ(form->edtMitigationMitigation()->toolTip(), why);
+    FAnswers = {mrCancel};
+    form->actClose()->trigger();
+    ASSERT_EQ(FAsked.size(), 1u);
+    EXPECT_EQ(FAsked[0].Text,
+              why + QStringLiteral("\rInvalid input provided, do you want to lose these changes?"));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->edtMitigationMitigation()->text(), QStringLiteral("0,4"));
+    EXPECT_EQ(Sql(QStringLiteral("select MITIGATION from MITIGATION where MITIGATIONID=82")),
+              QStringLiteral("0.0"));
+}
+
 TEST_F(MitigationWindowTest, ALockedAssessmentKeepsTheFractionsReadOnly) {
     WithThreeSubstances();
     Sql(QStringLiteral("update ASSESSMENTS set LOCKED='True'"));

@@ -147,4 +147,27 @@ TEST_F(TWAWindowTest, AnInvalidNameIsRefusedOnSaving) {
     EXPECT_FALSE(form->TWAChanged());
 }
 
+// A period named like a default one is refused: the model would get two targets of that
+// name. A duration that is no whole number says so at once.
+TEST_F(TWAWindowTest, ADefaultNameOrADurationThatIsNoWholeNumberIsRefusedInWords) {
+    auto form = Open(WithPeriods(0));
+    form->actInsert()->trigger();
+    form->edtTWAName()->setText(QStringLiteral("TWA_7d"));
+    form->edtTWATWA()->setText(QStringLiteral("5"));
+    form->actSave()->trigger();
+    ASSERT_EQ(FAsked.size(), 1u);
+    EXPECT_EQ(FAsked[0].Text, QStringLiteral("The TWA with name \"TWA_7d\" cannot be saved "
+                                             "because\ra default TWA has this name."));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from TWA")), QStringLiteral("0"));
+    form->edtTWAName()->setText(QStringLiteral("TWA_5d"));
+    form->edtTWATWA()->setText(QStringLiteral("1.5"));
+    EXPECT_EQ(form->edtTWATWA()->toolTip(), QStringLiteral("\"1.5\" is not a whole number."));
+    EXPECT_FALSE(form->actSave()->isEnabled());
+    form->edtTWATWA()->setText(QStringLiteral("5"));
+    form->actSave()->trigger();
+    EXPECT_EQ(FAsked.size(), 1u);
+    EXPECT_EQ(Sql(QStringLiteral("select CAPTION || ' ' || TWA from TWA")),
+              QStringLiteral("TWA_5d 5"));
+}
+
 }  // namespace

@@ -90,12 +90,73 @@ TEST_F(WaterModelFilesWindowTest, ACopyTakesTheDischargeDaysAlong) {
 
 TEST_F(WaterModelFilesWindowTest, AnIdThatIsNoWholeNumberIsAnInputError) {
     auto form = Open();
-    form->edtHydrovanID()->setText(QStringLiteral("1.5"));
+    form->edtHydrovanID()->setText(QStringLiteral("1,5"));
     EXPECT_TRUE(form->Connector()->ControlDecodingError());
     EXPECT_FALSE(form->actSave()->isEnabled());
+    EXPECT_EQ(form->edtHydrovanID()->toolTip(), QStringLiteral("\"1,5\" is not a whole number."));
     form->edtHydrovanID()->setText(QString());
     EXPECT_FALSE(form->Connector()->ControlDecodingError());
     EXPECT_EQ(form->Grid()->Cell(1, 1), QString());
+}
+
+// A row that no assessment and no import could ever find is refused with the reason, and
+// stays in the window to be corrected or cancelled: one without any value, one whose
+// NutrientEmissionID names no nutrient emission period.
+TEST_F(WaterModelFilesWindowTest, RowsThatCanNeverBeUsedAreRefused) {
+    auto form = Open();
+    const QString periods = QStringLiteral(
+        "The NutrientEmissionID must be the id of a nutrient emission period: 1, 2, 3, 4, 5.");
+    const struct {
+        const char* HydrovanID;
+        const char* NutrientEmissionID;
+        const char* ModelFileName;
+        const char* XMLFileName;
+        QString Refusal;
+    } cases[] = {
+        {"", "", "", "",
+         QStringLiteral("An empty row cannot be used: fill in its fields, or "
+                        "cancel it.")},
+        {"", "", " ", "  ",
+         QStringLiteral("An empty row cannot be used: fill in its fields, or "
+                        "cancel it.")},
+        {"1", "9", "Any", "Any.xml", periods},
+        {"1", "0", "Any", "Any.xml", periods},
+        {"1", "", "Any", "Any.xml", periods},
+        {"", "6", "", "", periods},
+        {"7", "3", "Kept", "Kept.xml", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.NutrientEmissionID);
+        form->actInsert()->trigger();
+        form->edtHydrovanID()->setText(QLatin1String(c.HydrovanID));
+        form->edtNutrientEmissionID()->setText(QLatin1String(c.NutrientEmissionID));
+        form->edtModelFileName()->setText(QLatin1String(c.ModelFileName));
+        form->edtXMLFileName()->setText(QLatin1String(c.XMLFileName));
+        FAsked.clear();
+        form->actSave()->trigger();
+        if (c.Refusal.isEmpty()) {
+            EXPECT_TRUE(FAsked.empty()) << AskedTexts().join('|').toStdString();
+            EXPECT_FALSE(form->actSave()->isEnabled());
+            continue;
+        }
+        EXPECT_EQ(AskedTexts(), QStringList{c.Refusal});
+        EXPECT_TRUE(form->actSave()->isEnabled());  // the row waits to be corrected
+        FAnswers = {mrOk};
+        form->actCancel()->trigger();
+    }
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from WATERMODELFILES")), QStringLiteral("13"));
+    EXPECT_EQ(Sql(QStringLiteral("select HYDROVANID || ' ' || NUTRIENTEMISSIONID from "
+                                 "WATERMODELFILES where MODELFILENAME='Kept'")),
+              QStringLiteral("7 3"));
+    // A stored row edited into one that cannot be used is refused as well.
+    form->actFirst()->trigger();
+    form->edtNutrientEmissionID()->setText(QStringLiteral("12"));
+    FAsked.clear();
+    form->actSave()->trigger();
+    EXPECT_EQ(AskedTexts(), QStringList{periods});
+    EXPECT_EQ(Sql(QStringLiteral("select NUTRIENTEMISSIONID from WATERMODELFILES where "
+                                 "WATERMODELFILESID=1")),
+              QStringLiteral("2"));
 }
 
 // Refresh reads the rows again: a row another program added shows, one it removed goes.

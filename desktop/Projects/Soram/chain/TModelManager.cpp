@@ -202,16 +202,8 @@ bool TModelManager::doAssessment(int aProjectID, TdciAssessments* aAssessment) {
     if (OnAssessmentUpdate) OnAssessmentUpdate(aAssessment->GetASSESSMENTID());
     if (FModelList.empty()) return true;
     SetRunErrorMessage(aAssessment, QString());
-    bool good = checkSubstance(aAssessment->GetSubstanceGUID());
+    bool good = CheckAssessment(aAssessment);
     if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
-    if (good) {
-        good = CheckTimeWindow(aAssessment);
-        if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
-    }
-    if (good) {
-        good = CheckApplications(aAssessment);
-        if (!good) SetRunErrorMessage(aAssessment, QStringLiteral("[ERROR]") + Ferror);
-    }
     if (good) {
         good = createAssessmentDir(aAssessment->DataDir(), true);
         if (!good)
@@ -257,7 +249,8 @@ bool TModelManager::createAssessmentInput(TdciAssessments* aAssessment) {
         aAssessment->SetDataDir(projectID);
         good = createAssessmentDir(aAssessment->DataDir(), false);
     }
-    if (good) good = checkSubstance(aAssessment->GetSubstanceGUID());
+    // The files are those a calculation would run with: written only when its checks pass.
+    if (good) good = CheckAssessment(aAssessment);
     InitModelList();
     if (!good) return false;
     for (const auto& model : FModelList)
@@ -295,7 +288,8 @@ QString TModelManager::getProjectDir(int aProjectID, bool bInclude) const {
 }
 
 void TModelManager::ReportFailedCheck() {
-    if (!FContinueOnError) ErrorMes(Ferror);
+    // The stored text starts each check's line with a line break; the box starts with the text.
+    if (!FContinueOnError) ErrorMes(Ferror.trimmed());
 }
 
 bool TModelManager::checkSubstance(const QString& aSubstanceGUID) {
@@ -315,6 +309,11 @@ bool TModelManager::checkSubstance(const QString& aSubstanceGUID) {
         return false;
     }
     return true;
+}
+
+bool TModelManager::CheckAssessment(TdciAssessments* aAssessment) {
+    return checkSubstance(aAssessment->GetSubstanceGUID()) && CheckTimeWindow(aAssessment) &&
+           CheckApplications(aAssessment);
 }
 
 bool TModelManager::CheckTimeWindow(TdciAssessments* aAssessment) {

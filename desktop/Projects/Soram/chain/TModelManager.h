@@ -44,6 +44,8 @@ class TModelManager {
     // OnAssessmentUpdate, then checks and runs the chain. A run during which the stop was
     // asked for (ProgramStopRequested) keeps no results and no report.
     bool doAssessment(int aProjectID, TdciAssessments* aAssessment);
+    // Writes the input files of the assessment's chain without running it, after the checks
+    // of a calculation (CheckAssessment); a failed check writes nothing.
     bool createAssessmentInput(TdciAssessments* aAssessment);
     void createSummary(TdciProjects* aProject, QStringList* aSummary);
     bool createProjectDir(int aProjectID);
@@ -52,6 +54,9 @@ class TModelManager {
     // Whether the singleton exists.
     static bool Created();
     bool checkSubstance(const QString& aSubstanceGUID);
+    // The checks before the models of an assessment: its substance, its time window and its
+    // applications, in that order; the first that fails leaves its text in LastError().
+    bool CheckAssessment(TdciAssessments* aAssessment);
     // Refuses a time window for the maximum concentration whose start is its end.
     bool CheckTimeWindow(TdciAssessments* aAssessment);
     bool CheckApplications(TdciAssessments* aAssessment);

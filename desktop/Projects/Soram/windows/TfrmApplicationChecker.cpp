@@ -28,7 +28,10 @@
 namespace {
 
 constexpr int cColumns = 8;
-constexpr int cRows = 366;
+// The header and the 366 days of a leap year: 29 February has a row of its own, which is no
+// day in the columns of the years without one.
+constexpr int cRows = 367;
+const QString cNoDay = QStringLiteral("-");
 constexpr int cRowHeight = 18;
 constexpr int cYearColumnWidth = 78;
 // The window shows the whole width of the calendar and about a month of days.
@@ -36,6 +39,7 @@ constexpr int cWindowWidth = 1080;
 constexpr int cWindowHeight = 720;
 const QColor cDischargeBackground(0x80, 0x80, 0x80);  // grey
 const QColor cBlockedColour(0xC0, 0xC0, 0xC0);        // silver
+const QColor cNoDayBackground(0xE8, 0xE8, 0xE8);      // light grey
 // The interval can only be checked against discharge days; the days come from the import of
 // the water-model output (Help > Update).
 const QString cNoDischargeDays = QStringLiteral(
@@ -53,19 +57,33 @@ QDate DateOf(TDateTime aDate) {
     return DateTimeToQDateTime(aDate).date();
 }
 
-// Day (row) aRow of the year 2001.
+// Day (row) aRow of the leap year 2000: its day and month.
 QDate RowDate(int aRow) {
-    return QDate(2001, 1, 1).addDays(aRow - 1);
+    return QDate(2000, 1, 1).addDays(aRow - 1);
 }
 
-// The nearest free row within aInterval days, the earlier at equal distance; 0 for none.
+// The row of a day and month.
+int RowOf(const QDate& aDate) {
+    return QDate(2000, aDate.month(), aDate.day()).dayOfYear();
+}
+
+// The day aDate in the year aYear; 28 February for a 29 February that year has not.
+QDate InYear(const QDate& aDate, int aYear) {
+    const QDate date(aYear, aDate.month(), aDate.day());
+    return date.isValid() ? date : QDate(aYear, 2, 28);
+}
+
+// The nearest day of the same year within aInterval days of aDate whose row aFree accepts,
+// the earlier at equal distance; an invalid date for none. The days are those of the
+// calendar: in a leap year 29 February lies between the 28th and 1 March.
 template <class TFree>
-int FindDate(int aRow, int aInterval, TFree aFree) {
+QDate FindDate(const QDate& aDate, int aInterval, TFree aFree) {
     for (int i = 1; i <= aInterval; ++i) {
-        if (aRow - i > 0 && aFree(aRow - i)) return aRow - i;
-        if (aRow + i < cRows && aFree(aRow + i)) return aRow + i;
+        for (const QDate& day : {aDate.addDays(-i), aDate.addDays(i)}) {
+            if (day.year() == aDate.year() && aFree(RowOf(day))) return day;
+        }
     }
-    return 0;
+    return QDate();
 }
 
 }  // namespace
@@ -209,9 +227,7 @@ void TfrmApplicationChecker::CreateLegend() {
 }
 
 int TfrmApplicationChecker::DayRow(TDateTime aDate) {
-    const QDate d = DateOf(aDate);
-    const int day = d.month() == 2 && d.day() == 29 ? 28 : d.day();
-    return QDate(2001, d.month(), day).dayOfYear();
+    return RowOf(DateOf(aDate));
 }
 
 bool TfrmApplicationChecker::InSimulatedYears(TDateTime aDate) {
@@ -241,6 +257,9 @@ void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithA
                          {QStringLiteral("FillDischargeGrid"), cRows, aGrid.RowCount()}));
     for (int r = 1; r < cRows; ++r)
         aGrid.Cell(0, r) = RowDate(r).toString(QStringLiteral("dd-MM "));
+    const int leapDay = RowOf(QDate(2000, 2, 29));
+    for (int c = 1; c < cColumns; ++c)
+        if (!QDate::isLeapYear(1999 + c)) aGrid.Cell(c, leapDay) = cNoDay;
 
     TdcWaterModelFiles files;
     files.SetFilter(TrsdWaterModelFiles::NameHydrovanID() + QStringLiteral("=%d"), {FHydrovanID});
@@ -278,14 +297,18 @@ void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithA
     }
     files.Close();
 
-    // The N - 1 days before a discharge are blocked.
+    // The N - 1 days before a discharge are blocked, within its year.
     const int interval = FCurrentAssessment->GetInterval();
     for (int c = 1; c < cColumns; ++c) {
+        const int year = 1999 + c;
         for (int r = 1; r < cRows; ++r) {
             if (!aGrid.Cell(c, r).contains(QLatin1Char('D'))) continue;
-            for (int k = 1; k < interval && r - k > 0; ++k) {
-                if (!aGrid.Cell(c, r - k).contains(QLatin1Char('D')))
-                    aGrid.Cell(c, r - k) = QStringLiteral("X");
+            const QDate discharge(year, RowDate(r).month(), RowDate(r).day());
+            for (int k = 1; k < interval; ++k) {
+                const QDate day = discharge.addDays(-k);
+                if (day.year() != year) break;
+                QString& cell = aGrid.Cell(c, RowOf(day));
+                if (!cell.contains(QLatin1Char('D'))) cell = QStringLiteral("X");
             }
         }
     }
@@ -296,24 +319,26 @@ void TfrmApplicationChecker::FillDischargeGrid(TDayTable& aGrid, bool aFillWithA
     applications->SortOnApplicationDate(true);
     for (int n = 1; n <= applications->Count(); ++n) {
         const TdciApplications* a = applications->ItemAt(n - 1);
-        const int row = DayRow(a->GetApplicationDate());
+        const QDate wished = DateOf(a->GetApplicationDate());
+        const int row = RowOf(wished);
         aGrid.Cell(0, row) = QORFormat(QStringLiteral("%s (%d)"), {aGrid.Cell(0, row), n});
         for (int c = 1; c < cColumns; ++c) {
-            QString& cell = aGrid.Cell(c, row);
+            const QDate own = InYear(wished, 1999 + c);
+            QString& cell = aGrid.Cell(c, RowOf(own));
             if (!cell.contains(QLatin1Char('D')) && cell != QStringLiteral("X") &&
                 !cell.contains(QLatin1Char('0'))) {
                 cell = QStringLiteral("0");
                 continue;
             }
             cell = QStringLiteral("1");
-            const int found = FindDate(row, a->GetSearchInterval(), [&](int r) {
+            const QDate found = FindDate(own, a->GetSearchInterval(), [&](int r) {
                 const QString& t = aGrid.Cell(c, r);
                 for (const char* s : {"D", "A", "0", "1", "2", "3"})
                     if (t.contains(QLatin1String(s))) return false;
-                return t != QStringLiteral("X");
+                return t != QStringLiteral("X") && t != cNoDay;
             });
-            if (found > 0) {
-                aGrid.Cell(c, found) = QORFormat(QStringLiteral("A (%d)"), {n});
+            if (found.isValid()) {
+                aGrid.Cell(c, RowOf(found)) = QORFormat(QStringLiteral("A (%d)"), {n});
                 cell = QStringLiteral("2");
             }
         }
@@ -373,34 +398,32 @@ bool TfrmApplicationChecker::CheckAndSaveDischargeGrid() {
 void TfrmApplicationChecker::InsertTargets(TDayTable& aGrid, const TdciApplications* aApplication,
                                            TdcTargetApplications& aTargets) {
     TQORDatabase* db = TQORDatabaseConnection::GetSingleton()->QORDatabase();
-    const QDate own = DateOf(aApplication->GetApplicationDate());
-    const int d = DayRow(aApplication->GetApplicationDate());
+    const QDate wished = DateOf(aApplication->GetApplicationDate());
     for (int y = 1; y <= 7; ++y) {
         const int id = aTargets.GetNewID(QStringLiteral("TARGETAPPLICATIONS"));
-        const int year = 1999 + y;
-        QDate date(year, own.month(), own.day());
-        if (!date.isValid()) date = QDate(year, own.month(), 28);
+        // The target is a day of the calendar of its year: a move over the end of February
+        // counts 29 February in a leap year, and a target may fall on it.
+        QDate date = InYear(wished, 1999 + y);
         bool valid = true;
-        QString& cell = aGrid.Cell(y, d);
+        QString& cell = aGrid.Cell(y, RowOf(date));
         if (!cell.contains(QLatin1Char('D')) && cell != QStringLiteral("X") &&
             !cell.contains(QLatin1Char('A'))) {
             cell = QStringLiteral("A");
         } else {
             cell = QStringLiteral("A_E");
-            const int f = FindDate(d, aApplication->GetSearchInterval(), [&](int r) {
+            const QDate found = FindDate(date, aApplication->GetSearchInterval(), [&](int r) {
                 const QString& t = aGrid.Cell(y, r);
                 return !t.contains(QLatin1Char('D')) && !t.contains(QLatin1Char('A')) &&
-                       t != QStringLiteral("X");
+                       t != QStringLiteral("X") && t != cNoDay;
             });
-            if (f > 0) {
-                date = date.addDays(f - d);
-                aGrid.Cell(y, f) = QStringLiteral("A_S");
+            if (found.isValid()) {
+                date = found;
+                aGrid.Cell(y, RowOf(found)) = QStringLiteral("A_S");
                 cell = QStringLiteral("A_ES");
             } else {
                 valid = false;
             }
         }
-        if (date.month() == 2 && date.day() == 29) date = QDate(year, 2, 28);
         db->ExecuteDirect(
             QStringLiteral("INSERT INTO TARGETAPPLICATIONS (TargetApplicationID, ApplicationID, "
                            "ApplicationDate,  Valid) VALUES ") +
@@ -497,6 +520,11 @@ void TfrmApplicationChecker::ColourCells() {
                 FGrid->SetCellColors(c, r, cDischargeBackground, Qt::white);
             } else if (text == QStringLiteral("X")) {
                 FGrid->SetCellColors(c, r, cBlockedColour, cBlockedColour);
+            } else if (text == cNoDay) {
+                FGrid->SetCellColors(c, r, cNoDayBackground, Qt::darkGray);
+                FGrid->SetCellAlignment(c, r, Qt::AlignCenter);
+                if (QTableWidgetItem* cell = FGrid->item(r - 1, c))
+                    cell->setToolTip(QStringLiteral("%1 has no 29 February").arg(1999 + c));
             } else if (text.contains(QLatin1Char('('))) {
                 SetFontColour(c, r, Qt::darkGreen);
             }

@@ -20,11 +20,11 @@ class TdcTargetApplications;
 class TdciApplications;
 class TdciAssessments;
 
-// The work table of a computation: 8 columns (day label, years 2000 to 2006) and 366 rows
-// (header, the days of the year 2001).
+// The work table of a computation: 8 columns (day label, years 2000 to 2006) and 367 rows
+// (header, the 366 days of a leap year; 29 February is "-", no day, in the other years).
 class TDayTable {
   public:
-    TDayTable(int aColumns = 8, int aRows = 366)
+    TDayTable(int aColumns = 8, int aRows = 367)
         : FColumns(aColumns), FRows(aRows), FCells(std::size_t(aColumns * aRows)) {}
     int ColCount() const { return FColumns; }
     int RowCount() const { return FRows; }
@@ -70,7 +70,7 @@ class TfrmApplicationChecker : public QDialog {
     // A year's header is red when an application has no solution in that year.
     bool ColumnHasError(int aColumn) const { return ColumHeaderError.at(std::size_t(aColumn)); }
 
-    // The row of a date's month and day in 2001 (29 February is the row of 28 February).
+    // The row of a date's month and day (in the calendar of the leap year 2000).
     static int DayRow(TDateTime aDate);
     // A date in the years 2000 to 2006, the columns of the calendar.
     static bool InSimulatedYears(TDateTime aDate);

@@ -158,7 +158,7 @@ void TfrmApplicationsBase::cbxApplicationTypeChange(int aIndex) {
 }
 
 void TfrmApplicationsBase::DeleteExecute() {
-    Connector()->DeleteSelectedRow(true);
+    if (Connector()->DeleteSelectedRow(true)) InvalidateAssessmentResults();
     // Reported as changed whatever the answer: the caller then distrusts the results.
     SetChanged(true);
     RowsStored();

@@ -38,6 +38,7 @@ class TfrmApplicationsBase : public TfrmEditorBase {
     QLineEdit* edtApplicationsDosage() const { return FedtApplicationsDosage; }
 
   protected:
+    TdciAssessments* EditedAssessment() const override { return FCurrentAssessment; }
     QFormLayout* EditFields() const { return FEditFields; }
     // The caption of an application type, through the second list of types.
     QString TypeCaption(int aApplicationTypeID);

@@ -18,9 +18,7 @@
 #include "TfrmInformation_Unit.h"
 
 namespace {
-const QString cSaveBeforeCheck = QStringLiteral(
-    "You have to save the changes before you can continue.\rDo you want to continue and save "
-    "changes?");
+const QString cSaveBeforeCheck = QLatin1String(cSaveBeforeContinuingQuery);
 }  // namespace
 
 TfrmApplicationsReusedFilterWater::TfrmApplicationsReusedFilterWater(QWidget* aParent)

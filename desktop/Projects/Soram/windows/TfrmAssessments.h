@@ -122,6 +122,7 @@ class TfrmAssessments : public QMainWindow {
     QAction* actOpenWebsite() const { return FactOpenWebsite; }
     QAction* actClose() const { return FactClose; }
     QAction* actEditSubstances() const { return FactEditSubstances; }
+    QAction* actFind() const { return FactFind; }
     QAction* actInputFiles() const { return FactInputFiles; }
     QAction* actErrorFiles() const { return FactErrorFiles; }
     QAction* actContinuemultiplerunsonerror() const { return FactContinue; }
@@ -284,6 +285,7 @@ class TfrmAssessments : public QMainWindow {
     QAction* FactOpenWebsite;
     QAction* FactClose;
     QAction* FactEditSubstances;
+    QAction* FactFind;
     QAction* FactInputFiles;
     QAction* FactErrorFiles;
     QAction* FactContinue;

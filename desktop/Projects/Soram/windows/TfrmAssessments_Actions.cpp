@@ -37,9 +37,7 @@
 
 namespace {
 
-const QString cSaveBeforeAction = QStringLiteral(
-    "You have to save the changes before you can continue.\rDo you want to continue and save "
-    "changes?");
+const QString cSaveBeforeAction = QLatin1String(cSaveBeforeContinuingQuery);
 constexpr int cStatusTab = 2;
 const QString cNoValidResults = QStringLiteral("This assessment has no or invalid results!");
 const QString cStopRunQuestion = QStringLiteral(
@@ -96,6 +94,11 @@ void TfrmAssessments::ConnectActions() {
             [this] { Guarded([this] { FgcAssessments->InsertRow(); }); });
     connect(FactCancel, &QAction::triggered, this,
             [this] { Guarded([this] { FgcAssessments->CancelChangesSelectedRow(true); }); });
+    connect(FactFind, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            if (FgcAssessments->State() == gsInteractive) FgcAssessments->FindRow(true);
+        });
+    });
     connect(FactFirst, &QAction::triggered, this,
             [this] { Guarded([this] { FgcAssessments->GotoFirstRow(); }); });
     connect(FactLast, &QAction::triggered, this,
@@ -119,6 +122,7 @@ void TfrmAssessments::UpdateActions() {
     FactReport->setEnabled(idle && project);
     FactGraphs->setEnabled(idle && project);
     FactInputFiles->setEnabled(idle && project);
+    FactFind->setEnabled(idle && project);
     FactEditMitigation->setEnabled(idle && ProjectCultivationType() == ctSubstrate);
     FactEditApplications->setEnabled(idle && project);
     FactEditTWA->setEnabled(idle && project);

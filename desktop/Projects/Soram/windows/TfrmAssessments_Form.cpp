@@ -338,7 +338,11 @@ void TfrmAssessments::BuildMenu() {
     connect(exit, &QAction::triggered, FactClose, &QAction::trigger);
     connect(FactClose, &QAction::changed, exit,
             [this, exit] { exit->setEnabled(FactClose->isEnabled()); });
-    menuBar()->addMenu(QStringLiteral("&Edit"))->addAction(FactEditSubstances);
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    edit->addAction(FactEditSubstances);
+    // The list's Ctrl+F, named here: the menu shows the key without taking it from the list.
+    FactFind = NewAction(this, QStringLiteral("&Find...\tCtrl+F"));
+    edit->addAction(FactFind);
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(FactInputFiles);
     view->addSeparator();

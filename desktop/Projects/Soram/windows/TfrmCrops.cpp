@@ -1,6 +1,7 @@
 #include "TfrmCrops.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -86,6 +87,9 @@ TfrmCrops::TfrmCrops(QWidget* aParent)
     layout->addLayout(selectedLine);
     layout->addWidget(buttons);
     connect(FTreeViewCrop, &QTreeWidget::currentItemChanged, this, &TfrmCrops::CurrentChanged);
+    // Whether the current node moves by the keys or by the mouse.
+    FTreeViewCrop->installEventFilter(this);
+    FTreeViewCrop->viewport()->installEventFilter(this);
     connect(FTreeViewCrop->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TfrmCrops::KeepSelectionOnCurrent);
 }
@@ -140,13 +144,29 @@ void TfrmCrops::AddGroup(QTreeWidgetItem* aParent,
     }
 }
 
+bool TfrmCrops::eventFilter(QObject* aWatched, QEvent* aEvent) {
+    if (aWatched == FTreeViewCrop && aEvent->type() == QEvent::KeyPress)
+        FMovingByKeys = true;
+    else if (aWatched == FTreeViewCrop && aEvent->type() == QEvent::KeyRelease)
+        FMovingByKeys = false;
+    else if (aWatched == FTreeViewCrop->viewport() && aEvent->type() == QEvent::MouseButtonPress)
+        FMovingByKeys = false;
+    return QDialog::eventFilter(aWatched, aEvent);
+}
+
+bool TfrmCrops::Choosable(const QTreeWidgetItem* aNode) const {
+    const TDTGObject* object = NodeObject(aNode);
+    return object != nullptr && aNode->childCount() == 0 && object->Available() &&
+           CultivationTypeOK(object, FCultivationType);
+}
+
 bool TfrmCrops::TreeViewCropChanging(QTreeWidgetItem* aNode) {
     const TDTGObject* object = NodeObject(aNode);
     if (object == nullptr) return false;
     // A group is never chosen itself, whether or not it fits the project: only its crops
     // can be refused with a reason.
     if (aNode->childCount() > 0) return false;
-    if (!object->Available() || !CultivationTypeOK(object, FCultivationType)) {
+    if (!Choosable(aNode)) {
         if (FCultivationType > 1) {
             ErrorMes(QStringLiteral(
                 "This crop cannot be selected because: \r\n\r\nThis crop is not relevant for the "
@@ -175,6 +195,13 @@ void TfrmCrops::TreeViewCropChange(QTreeWidgetItem* aNode) {
 }
 
 void TfrmCrops::CurrentChanged(QTreeWidgetItem* aCurrent, QTreeWidgetItem* aPrevious) {
+    // The arrow keys walk through every node: a crop that can be chosen is chosen as it is
+    // reached; a group, or a crop that cannot be chosen (its image says so), is passed and
+    // the chosen crop stays, as the selected-crop line shows.
+    if (!FFilling && FMovingByKeys) {
+        if (Choosable(aCurrent)) TreeViewCropChange(aCurrent);
+        return;
+    }
     // The assessment's own crop is shown as it is while the tree is filled.
     if (!FFilling && !TreeViewCropChanging(aCurrent)) {
         const QSignalBlocker blocker(FTreeViewCrop);

@@ -33,10 +33,13 @@ class TfrmCrops : public QDialog {
 
   protected:
     void showEvent(QShowEvent* aEvent) override;
+    bool eventFilter(QObject* aWatched, QEvent* aEvent) override;
 
   private:
     void FillCropTree();
     void AddGroup(QTreeWidgetItem* aParent, const std::vector<std::unique_ptr<TDTGObject>>& aList);
+    // A crop (no child nodes) that is available and fits the project.
+    bool Choosable(const QTreeWidgetItem* aNode) const;
     // Whether the selection may move to aNode; shows why not where the user must know.
     bool TreeViewCropChanging(QTreeWidgetItem* aNode);
     void TreeViewCropChange(QTreeWidgetItem* aNode);
@@ -48,6 +51,7 @@ class TfrmCrops : public QDialog {
     int FCultivationType = 1;
     bool FTreeBuilt = false;
     bool FFilling = false;
+    bool FMovingByKeys = false;
     QTreeWidget* FTreeViewCrop;
     QLineEdit* FedtSelectedCrop;
 };

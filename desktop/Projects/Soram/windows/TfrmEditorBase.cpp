@@ -281,10 +281,17 @@ void TfrmEditorBase::reject() {
 
 void TfrmEditorBase::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
     FChanged = true;
+    InvalidateAssessmentResults();
+}
+
+void TfrmEditorBase::InvalidateAssessmentResults() {
+    if (TdciAssessments* assessment = EditedAssessment()) assessment->InvalidateResults();
 }
 
 void TfrmEditorBase::DeleteExecute() {
-    if (FConnector->DeleteSelectedRow(true)) FChanged = true;
+    if (!FConnector->DeleteSelectedRow(true)) return;
+    FChanged = true;
+    InvalidateAssessmentResults();
 }
 
 void TfrmEditorBase::SaveExecute() {
@@ -317,6 +324,7 @@ void TfrmEditorBase::CopySelectedRow(const TCopySteps& aSteps) {
         const TWaitCursor wait;
         copy->Save();
         if (aSteps.Details) aSteps.Details(source, copy);
+        InvalidateAssessmentResults();
         FItemID = copyID;
         FConnector->Stop();
         if (aSteps.AfterStop) aSteps.AfterStop();

@@ -103,6 +103,11 @@ class TfrmEditorBase : public QDialog {
     virtual void BeforeSave(TQORDatabaseClassItem* /*aItem*/) {}
     // The connector's after-save callback: the rows changed.
     virtual void AfterSave(TQORDatabaseClassItem* aItem);
+    // The assessment whose rows the window edits; none for a window of other rows.
+    virtual TdciAssessments* EditedAssessment() const { return nullptr; }
+    // A change of the rows is stored: the edited assessment's results no longer belong to
+    // its inputs, from this moment on (not only once the window closes).
+    void InvalidateAssessmentResults();
     // At the first activation, before the binding starts: the window's choice lists.
     virtual void BeforeFirstStart() {}
     // At the first activation, after the group boxes became visible.

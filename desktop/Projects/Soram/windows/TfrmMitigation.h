@@ -26,6 +26,7 @@ class TfrmMitigation : public TfrmEditorBase {
     QToolButton* btnInfoRemovalFraction() const { return FbtnInfoRemovalFraction; }
 
   protected:
+    TdciAssessments* EditedAssessment() const override { return FCurrentAssessment; }
     void InitGrid() override;
     void PopulateGridRow(int aRowIndex, TQORDatabaseClassItem* aItem) override;
     void ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) override;

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -222,6 +223,20 @@ void TfrmProjects::BuildForm() {
     connect(FactCancel, &QAction::triggered, this, &TfrmProjects::reject);
     connect(FactHelp, &QAction::triggered, this, [] { DoShellExecute(HelpFileURL()); });
     FgrdProjects->OnDblClick = [this] { FactOpen->trigger(); };
+    // The list's Ctrl+F, named in the list's pop-up menu (the key stays the list's own).
+    FactFind = new QAction(QStringLiteral("Find...\tCtrl+F"), this);
+    connect(FactFind, &QAction::triggered, this, [this] {
+        Run([this] {
+            if (FgcProjects->State() == gsInteractive) FgcProjects->FindRow(true);
+        });
+    });
+    auto* gridMenu = new QMenu(FgrdProjects);
+    gridMenu->addAction(FactFind);
+    FgrdProjects->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FgrdProjects, &QWidget::customContextMenuRequested, this,
+            [this, gridMenu](const QPoint& aPos) {
+                gridMenu->popup(FgrdProjects->viewport()->mapToGlobal(aPos));
+            });
     connect(FgrdProjects, &QTableWidget::currentCellChanged, this,
             [this] { FbtnOpenAssessments->setEnabled(FgrdProjects->Row() >= 1); });
 }

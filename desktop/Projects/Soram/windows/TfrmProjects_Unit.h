@@ -50,6 +50,7 @@ class TfrmProjects : public QDialog {
     QAction* actCopyProjects() const { return FactCopy; }
     QAction* actOpen() const { return FactOpen; }
     QAction* actCancel() const { return FactCancel; }
+    QAction* actFind() const { return FactFind; }
 
     // The radio groups' item index: -1 when nothing is selected.
     static int ItemIndex(const QButtonGroup* aGroup);
@@ -108,4 +109,5 @@ class TfrmProjects : public QDialog {
     QAction* FactOpen;
     QAction* FactCancel;
     QAction* FactHelp;
+    QAction* FactFind;
 };

@@ -7,15 +7,20 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ApplicationSettings.h"
 #include "TModelManager.h"
 #include "TVelmorModel.h"
+#include "Utils.h"
 
 TfrmResults::TfrmResults(QWidget* aParent) : QDialog(aParent) {
     FpcModels = new QTabWidget(this);
     FpcModels->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 100px; }"));
     auto* close = new QPushButton(QStringLiteral("Close"), this);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    auto* help = FbtnHelp = new QPushButton(QStringLiteral("Help"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    // The manual's page that describes this window.
+    connect(help, &QPushButton::clicked, this,
+            [] { DoShellExecute(ManualPage(QStringLiteral("results.html"))); });
     auto* buttons = new QHBoxLayout();
     buttons->addStretch(1);
     buttons->addWidget(close);

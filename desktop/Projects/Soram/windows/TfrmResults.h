@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class QTabWidget;
 class TdciAssessments;
 
@@ -20,6 +21,8 @@ class TfrmResults : public QDialog {
     void setFileType(int aFileType) { FFileType = aFileType; }
     int fileType() const { return FFileType; }
     QTabWidget* pcModels() const { return FpcModels; }
+    // Opens the manual's page on this window.
+    QPushButton* btnHelp() const { return FbtnHelp; }
 
   protected:
     void showEvent(QShowEvent* aEvent) override;
@@ -31,6 +34,7 @@ class TfrmResults : public QDialog {
     int FFileType = ftInput;
     bool FFormActivated = false;
     QTabWidget* FpcModels;
+    QPushButton* FbtnHelp;
 };
 
 // Shows the results window of aAssessment modally (aFileType: 0 input files, 1 summary).

@@ -33,6 +33,7 @@ class TfrmTWA : public TfrmEditorBase {
     QToolButton* SpeedButton1() const { return FSpeedButton1; }
 
   protected:
+    TdciAssessments* EditedAssessment() const override { return FCurrentAssessment; }
     void InitGrid() override;
     void PopulateGridRow(int aRowIndex, TQORDatabaseClassItem* aItem) override;
     void ObjectControlsInterchange(bool aToObject, TQORDatabaseClassItem* aItem) override;

@@ -16,6 +16,7 @@
 #include "QORDatabaseConnection.h"
 #include "TModelManager.h"
 #include "TVelmorModelHydrovan.h"
+#include "TdcNutrientEmission_Unit.h"
 #include "TdcWaterModelDischarge_Unit.h"
 #include "TdcWaterModelFiles_Unit.h"
 #include "Utils.h"
@@ -112,8 +113,31 @@ void TfrmWaterModelFiles::InitDataset() {
     FdcWaterModelFiles->Open();
 }
 
-void TfrmWaterModelFiles::BeforeSave(TQORDatabaseClassItem* /*aItem*/) {
+void TfrmWaterModelFiles::BeforeSave(TQORDatabaseClassItem* aItem) {
+    RefuseUnusableRow(static_cast<TdciWaterModelFiles*>(aItem));
     FReadBeforeSave = std::make_unique<TWaterModelFilesInUse>();
+}
+
+void TfrmWaterModelFiles::RefuseUnusableRow(TdciWaterModelFiles* aFile) {
+    // A row is found by its HydrovanID and NutrientEmissionID: one without any value, or with
+    // a period that does not exist, is found by no assessment and no import.
+    if (IsEmptyInteger(aFile->GetHydrovanID()) && IsEmptyInteger(aFile->GetNutrientEmissionID()) &&
+        aFile->GetModelFileName().trimmed().isEmpty() &&
+        aFile->GetXMLFileName().trimmed().isEmpty())
+        throw EQORStateValueError(QLatin1String(cEmptyWaterModelFile));
+    TdcNutrientEmission periods;
+    periods.Open();
+    QStringList ids;
+    bool known = false;
+    for (int i = 0; i < periods.Count(); ++i) {
+        const int id = periods.ItemAt(i)->GetNUTRIENTEMISSIONID();
+        ids << QString::number(id);
+        known = known || id == aFile->GetNutrientEmissionID();
+    }
+    periods.Close();
+    if (!known)
+        throw EQORStateValueError(
+            QString::fromLatin1(cUnknownNutrientEmission).arg(ids.join(QStringLiteral(", "))));
 }
 
 void TfrmWaterModelFiles::AfterSave(TQORDatabaseClassItem* /*aItem*/) {
@@ -185,6 +209,12 @@ void TfrmWaterModelFiles::btnImportWatFilesClick() {
     QOR_ASSERT(FModelManager, QStringLiteral("TfrmWaterModelFiles.btnImportWatFilesClick : no "
                                              "model manager"));
     if (FImporting) return;
+    // The import reads the stored rows: an edit of the selected row is saved first, or the
+    // import does not start.
+    if (Connector()->State() == gsInteractive &&
+        !Settled(Connector()->SaveSelectedRow(QLatin1String(cSaveBeforeContinuingQuery),
+                                              mbYes | mbCancel)))
+        return;
     QString report;
     QStringList invalidated;
     // The window handles its events while the water-flow model runs: nothing may start a

@@ -13,6 +13,13 @@ struct TInvalidatedResults;
 class TModelManager;
 class TWaterModelFilesInUse;
 class TdcWaterModelFiles;
+class TdciWaterModelFiles;
+
+// Refusals of rows that no assessment and no import could ever find.
+inline constexpr const char* cEmptyWaterModelFile =
+    "An empty row cannot be used: fill in its fields, or cancel it.";
+inline constexpr const char* cUnknownNutrientEmission =
+    "The NutrientEmissionID must be the id of a nutrient emission period: %1.";
 
 class TfrmWaterModelFiles : public TfrmEditorBase {
     Q_OBJECT
@@ -45,6 +52,8 @@ class TfrmWaterModelFiles : public TfrmEditorBase {
     void InitDataset() override;
     void BeforeSave(TQORDatabaseClassItem* aItem) override;
     void AfterSave(TQORDatabaseClassItem* aItem) override;
+    // Refuses (EQORStateValueError) a row that is empty or names no nutrient emission period.
+    static void RefuseUnusableRow(TdciWaterModelFiles* aFile);
     void DeleteExecute() override;
     void CopyExecute() override;
     void changeEvent(QEvent* aEvent) override;
