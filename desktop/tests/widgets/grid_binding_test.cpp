@@ -488,7 +488,9 @@ TEST_F(GridBinding, TheReasonOfATextThatIsNoNumber) {
             decoder.TEditToDouble(&edit, QColor(Qt::white));
         EXPECT_EQ(decoder.ControlDecodingError(), *c.Reason != 0);
         EXPECT_EQ(edit.toolTip(), QString::fromLatin1(c.Reason));
-        if (*c.Reason) EXPECT_EQ(decoder.ControlDecodingErrorText(), QString::fromLatin1(c.Reason));
+        if (*c.Reason) {
+            EXPECT_EQ(decoder.ControlDecodingErrorText(), QString::fromLatin1(c.Reason));
+        }
         // A text that decodes again takes the reason away.
         edit.setText(QStringLiteral("3"));
         decoder.TEditToDouble(&edit, QColor(Qt::white));
