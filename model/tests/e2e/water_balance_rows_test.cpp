@@ -204,6 +204,27 @@ TEST(WaterBalanceRows, ConstantFlowBooksTheRainOutsideItsBalance) {
     EXPECT_NEAR(row.delSto, 0.0, 5e-5);
 }
 
+// A volume that does not fit the f10.4 of a monthly row is written whole, after a blank, and
+// moves the values after it to the right. 10000 m.d-1 through 0.39 m2 for the 31 days of
+// January is 120900 m3 in and out; the example's weather rains 2, 3 and 1 mm a day in turn,
+// 62 mm over the 160 m2 of the surface: 9.92 m3.
+TEST(WaterBalanceRows, MonthlyVolumesTooWideForTheirFieldsAreWrittenWhole) {
+    std::string input = RunFolder::example("example.lmx");
+    for (const auto& [keyword, record] : Records{{"TimEnd", "31-Jan-2000 TimEnd"},
+                                                 {"VelWatFlwBas", "10000 VelWatFlwBas (m.d-1)"},
+                                                 {"TimStpWat", "6 TimStpWat (s)"},
+                                                 {"MaxTimStpWat", "6 MaxTimStpWat (s)"}})
+        input = withRecord(input, keyword, record);
+    RunFolder folder;
+    runIn(folder, input, "", "");
+    const std::string row =
+        "  2000 Jan   BalWatLay           0.0000     9.9200     0.0000     0.0000  120900.0000"
+        "  120900.0000";
+    bool found = false;
+    for (const std::string& line : folder.lines("run1.sum")) found = found || line == row;
+    EXPECT_TRUE(found) << folder.read("run1.sum");
+}
+
 // Drainage alternating 0.5 and 0.7 mm.h-1 hour by hour for three days, 0.6 mm.h-1 x 1000 m2 x
 // 72 h = 43.2 m3. The channel's depth follows each hour's drainage, and the hourly records
 // carry the water stored in each hour's last sub-step: the row leaves a remainder, whose hourly
