@@ -114,21 +114,13 @@ void HYDROLOGY::UPDATECUMWATBAL() {
 
 double HYDROLOGY::runoffInflow() {
     if (callingProgram(m_) != Zentro || OPTFLOWAT() != OptFloWat::Variable) return 0.0;
+    if (OPTWATERSYSTEMTYPE() == Pond) return AREASURPND() * VVRLIQRNF(1);
+    // The water course: WidFldRnf is read for it alone (0 otherwise).
     auto& w = wlm();
-    const int N = w.GETNUMSEG();
-    if (N < 1) return 0.0;
-    switch (OPTWATERSYSTEMTYPE()) {
-        case Pond:
-            return AREASURPND() * VVRLIQRNF(1);
-        case WaterCourse: {
-            const double width = WIDFLDRNF();
-            double sum = 0.0;
-            for (int i = 1; i <= N; ++i) sum += width * VVRLIQRNF(i) * w.LENSEG(i);
-            return sum;
-        }
-        default:
-            return 0.0;
-    }
+    const double width = WIDFLDRNF();
+    double sum = 0.0;
+    for (int i = 1; i <= w.GETNUMSEG(); ++i) sum += width * VVRLIQRNF(i) * w.LENSEG(i);
+    return sum;
 }
 
 }  // namespace limnex

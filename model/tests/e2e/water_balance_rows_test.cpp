@@ -191,6 +191,26 @@ INSTANTIATE_TEST_SUITE_P(
                 RunoffFile, lateralFile("r2l", {0.5}, 48), 0.0, 0.0, 0.05}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The monthly row books the run-off of its month: January's 744 hours of (0.5 + 0.25) mm.h-1
+// along 100 m of the 10 m strip, 0.75e-3 x 1000 x 744 = 558.0 m3.
+TEST(WaterBalanceRows, MonthlyRowBooksTheRunoffOfItsMonth) {
+    RunFolder folder;
+    runIn(folder, runoffInput({{"TimEnd", "31-Jan-2000 TimEnd"}}), RunoffFile,
+          lateralFile("r2l", {0.5}, 31 * 24 + 24));
+    bool found = false;
+    for (const std::string& line : folder.lines("run1.sum")) {
+        std::istringstream words(line);
+        std::string year, month, identifier;
+        double delSto = 0.0, prc = 0.0, dra = 0.0, run = 0.0;
+        if (words >> year >> month >> identifier && month == "Jan" && identifier == "BalWatLay" &&
+            words >> delSto >> prc >> dra >> run) {
+            found = true;
+            EXPECT_NEAR(run, 558.0, 5e-5) << line;
+        }
+    }
+    EXPECT_TRUE(found) << folder.read("run1.sum");
+}
+
 // The example's constant flow, 100 m.d-1 through 0.39 m2 for the day of 01-Jan-2000, takes in
 // no rain: 39 m3 enter and leave at a depth of 0.3 m, while 2 mm fall on its surface of
 // (1 + 2 x 0.3) m x 100 m: VolPrc 0.32 m3, outside the row's balance.
