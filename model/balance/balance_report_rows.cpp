@@ -68,6 +68,12 @@ void BALANCE::sumWaterVolumes() {
     volDraMon_ += dra;
     volDraAnn_ += dra;
 
+    // Run-off, where the flow takes it in; the volume check counts it with the drainage.
+    const double run = dt * h.runoffInflow();
+    h.VolRun += run;
+    volRunMon_ += run;
+    volRunAnn_ += run;
+
     // The inflow of a constant flow enters the step sum too, so that the volume check of a
     // steady water course closes.
     double ups = 0.0;

@@ -767,7 +767,9 @@ void BALANCE::updateVolumeError() {
         volume += (d * wl.WIDWATSYS() + d * d * wl.SLOSIDWATSYS()) * wl.LENSEG(seg);
     }
     volWatLay_ = volume;
-    const double error = (h.VolUps - h.VolDwn + h.VolDra) - (volume - h.VolPrv);
+    // The lateral inflow: drainage and run-off. Rain is left out, as the flow of every water
+    // body but Marela's pond leaves it out.
+    const double error = (h.VolUps - h.VolDwn + h.VolDra + h.VolRun) - (volume - h.VolPrv);
     // Volumes beyond the range of numbers leave the error NaN: stop rather than print it.
     if (!std::isfinite(error))
         modules_.shell->CHECKFINITESTATE("UpdateCumulative", "Volume balance error VolErrWatLay",

@@ -188,6 +188,10 @@ class HYDROLOGY {
     void addToHydCum(int count);
     void RESETHYDCUM();
     void UPDATECUMWATBAL();
+    // The run-off water that enters the flow at the current run-off fluxes (m3.s-1): what the
+    // ZENTRO pond takes over its area and the ZENTRO water course over the strip of field
+    // along each segment. The weir courses of VELMOR and SORAM take no run-off.
+    double runoffInflow();
 
     // ---- Output variables.
     void PRINTDEPWAT();

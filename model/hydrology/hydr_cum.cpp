@@ -112,4 +112,15 @@ void HYDROLOGY::UPDATECUMWATBAL() {
     VolPrc += dt * FLVWATLAYPRC(1);
 }
 
+double HYDROLOGY::runoffInflow() {
+    if (callingProgram(m_) != Zentro || OPTFLOWAT() != OptFloWat::Variable) return 0.0;
+    if (OPTWATERSYSTEMTYPE() == Pond) return AREASURPND() * VVRLIQRNF(1);
+    // The water course: WidFldRnf is read for it alone (0 otherwise).
+    auto& w = wlm();
+    const double width = WIDFLDRNF();
+    double sum = 0.0;
+    for (int i = 1; i <= w.GETNUMSEG(); ++i) sum += width * VVRLIQRNF(i) * w.LENSEG(i);
+    return sum;
+}
+
 }  // namespace limnex
