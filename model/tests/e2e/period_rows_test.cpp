@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/exposure_inputs.h"
 #include "e2e_run.h"
 
 namespace limnex::e2e {
@@ -226,21 +227,13 @@ TEST(MonthAndYearRows, DailyInputRanksTheYearlyPeaks) {
 TEST(MonthAndYearRows, ZentroDailyInputWritesTheMaximumOfEachYear) {
     RunFolder folder;
     folder.write("Westland.met", dailyWeather(1999, 12, 28, 10));
-    std::string input = withRecord(RunFolder::example("example.lmx"), "CallingProgram", "ZENTRO");
+    std::string input = asZentroDitch(RunFolder::example("example.lmx"));
     input = withRecord(input, "OptInp", "Daily");
     input = withRecord(input, "TimStart", "30-Dec-1999");
     input = withRecord(input, "TimEnd", "02-Jan-2000");
     input = withRecord(input, "ExposureReport", "Yes");
-    // ZENTRO's water body has no bottom depth column.
-    const std::string sixColumns =
-        "Len   NumSeg  WidWatSys  SloSidWatSys  DepWatDefPer  DepWatSysBot\n"
-        "(m)   (-)     (m)        (-)           (m)           (m)\n"
-        "100   4       1.0        1.0           0.3           0.1\n";
-    input.replace(input.find(sixColumns), sixColumns.size(),
-                  "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n"
-                  "100 4 1.0 1.0 0.3\n");
     input = withLoadings(input, "31-Dec-1999 Drift 5.0 0.0 100.0\n");
-    folder.write("zentro.lmx", input + "Demo ApplicationScheme\n");
+    folder.write("zentro.lmx", input);
     const auto result = folder.run({"zentro.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("zentro.ERR");
     const std::string summary = folder.read("zentro.sum");
