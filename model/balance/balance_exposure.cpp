@@ -38,10 +38,6 @@ double snapped(double t) {
     return std::abs(t - hours / 24.0) < 1.0 / 1440.0 ? hours / 24.0 : t;
 }
 
-double dayNumber(double t) {
-    return SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETTEXTDATE(t));
-}
-
 struct WindowRow {
     const char* label;  // value-row label, padded to the row's label width
     int dashBlanks;     // blanks between the label and the first "-" of the dash row
@@ -254,12 +250,11 @@ void BALANCE::writePeakTable(bool water) {
     SISHELLLMX& shell = *m.shell;
     const PeakRecorder& peak = water ? exposure_.waterPeak : exposure_.sedimentPeak;
     const double factor = water ? 1000.0 : 1e9;
-    const double startDay = dayNumber(shell.TIMSTART());
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         ScratchTable& t = (water ? pecSw_ : pecSed_)[static_cast<std::size_t>(i - 1)];
         const double when = peak.timeOfMax(i);
         const std::string date = SISHELLLMX::DAYTOSTR(when);
-        const int dayNr = static_cast<int>(dayNumber(when) + 1.0 - startDay);
+        const int dayNr = static_cast<int>(SISHELLLMX::DAYORDINAL(when, shell.TIMSTART()));
         const double cmax = peak.globalMax(i);
         if (water) {
             add(t, "(\"Global max\",13x,a12,4x,a17,7x,i6)",

@@ -365,13 +365,11 @@ void BALANCE::collectYearPeaks() {
         }
     } else if (cp == Zentro) {
         foldStepIntoAnnualMaximum();
-        const double startDay = SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(shell.TIMSTART()));
         const int year = rowYear();
         for (int i = 1; i <= numCmp; ++i) {
             const double tmax = c.GETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i);
             const double peak = shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i));
-            const int dayNumber = static_cast<int>(
-                SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETTEXTDATE(tmax)) + 1.0 - startDay);
+            const int dayNumber = static_cast<int>(SISHELLLMX::DAYORDINAL(tmax, shell.TIMSTART()));
             addRows(pecSwAnn_[static_cast<std::size_t>(i - 1)], "(2x,i4,6x,a20,7x,a17,7x,i6)",
                     {year, valueText(peak), SISHELLLMX::DAYTOSTR(tmax), dayNumber});
             c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, 0.0);
