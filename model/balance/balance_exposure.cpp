@@ -180,24 +180,30 @@ void BALANCE::initialisePeakTables(bool water) {
     }
 }
 
-// The year's rows are written within the shell step that ends the year, before the shell loop
-// samples that step for the annual maximum: the state at the year's end is taken in here, or the
-// year's last step (a daily run's only day) would be counted in the next year alone.
-void BALANCE::foldStepIntoAnnualMaximum() {
+// The annual maximum of every compound takes in the dissolved concentration in the exposure
+// segment now, when it is strictly larger.
+void BALANCE::takeIntoAnnualMaximum(double now) {
     Modules& m = modules_;
     auto& c = *m.compounds;
-    if (!PECSWANNMAX.created || !TIMPECSWANNMAX.created) return;
-    const double now = snapped(m.timer->GETTIMLMX());
-    const bool sampled = exposure_.waterPeak.initialised();
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         const double conc = m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i);
-        if (!sampled || conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
-            c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, std::max(conc, 0.0));
+        if (conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
+            c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, conc);
             c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
         }
     }
 }
 
+// The year's rows are written within the shell step that ends the year, before the shell loop
+// samples that step for the annual maximum: the state at the year's end is taken in here, or the
+// year's last step (a daily run's only day) would be counted in the next year alone.
+void BALANCE::foldStepIntoAnnualMaximum() {
+    if (!PECSWANNMAX.created || !TIMPECSWANNMAX.created) return;
+    takeIntoAnnualMaximum(snapped(modules_.timer->GETTIMLMX()));
+}
+
+// The recorders take in the state at the start of the substance phase (after the loadings
+// dated then) and at the end of every shell step.
 void BALANCE::UPDATEMAXEXPOSURECONC(ExposureStep step) {
     Modules& m = modules_;
     auto& c = *m.compounds;
@@ -206,18 +212,16 @@ void BALANCE::UPDATEMAXEXPOSURECONC(ExposureStep step) {
     if (!peak.initialised()) {
         initialisePeakTables(true);
         peak.initialise(c.GETNUMCMP(), now);
-        if (TIMPECSWANNMAX.created) {
-            for (int i = 1; i <= c.GETNUMCMP(); ++i) c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
-        }
+        // The annual maximum runs from here to the first year end, which the summary report
+        // reads and resets.
+        if (!PECSWANNMAX.created) c.CREATECOMPOUNDPROPERTY(PECSWANNMAX);
+        if (!TIMPECSWANNMAX.created) c.CREATECOMPOUNDPROPERTY(TIMPECSWANNMAX);
+        for (int i = 1; i <= c.GETNUMCMP(); ++i) c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
     }
     if (step == ExposureStep::ShellStep) {
+        takeIntoAnnualMaximum(now);
         for (int i = 1; i <= c.GETNUMCMP(); ++i) {
-            const double conc = m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i);
-            if (PECSWANNMAX.created && conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
-                c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, conc);
-                c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
-            }
-            peak.update(i, now, conc);
+            peak.update(i, now, m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i));
         }
     } else if (step == ExposureStep::Finish) {
         writePeakTable(true);

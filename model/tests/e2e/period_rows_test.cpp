@@ -270,6 +270,23 @@ std::string summaryOfDriftAtStart(const char* optInp, const char* start, const c
     return folder.read("example.sum");
 }
 
+// SORAM from 31 December 1999, the window the whole year: 1999's peak is the target-stretch
+// concentration the drift gives at once, 5 x 1.6 / 0.39 = 20.51 ug/L on 31 December, under daily
+// input as under hourly (up to this version daily input booked 1999 as 01-Jan-1900 without a
+// peak, ranked as the year 1900; hourly input 19.46 an hour later).
+TEST_P(YearlyPeaks, StartOfTheRunCountsInItsYear) {
+    const std::string summary =
+        summaryOfDriftAtStart(GetParam().optInp, "31-Dec-1999", "10-Jan-2000", "31-Dec");
+    const auto rows = periodRows(summary);
+    ASSERT_EQ(rows.size(), 2u) << summary;
+    EXPECT_EQ(rows[0], "   1     31-Dec-1999                     20.51") << summary;
+    // The ranking: 1999 the higher peak.
+    EXPECT_TRUE(
+        contains(summary, "     2          ConWatLay_Sub    75.00           20.51      1999\n"))
+        << summary;
+    EXPECT_FALSE(contains(summary, "1900")) << summary;
+}
+
 // The example's window of April to September, which a run of 30 December 1999 to 2 January 2000
 // does not reach: each year's row names no date, in the columns of a dated row, and its ranking
 // row carries the year it sums.
