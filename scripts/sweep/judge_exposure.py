@@ -560,8 +560,8 @@ def check_lateral_values(folder, text):
 
 def check_lateral_rows(folder, text):
     """The yearly maxima of lateral entries in .sum: a row of the water per year of the run
-    (and none with drift only to carry more than nothing), dated in its year or at the reset
-    before it (the year end before, or the first year's start value 01-Jan-1900)."""
+    (and none with drift only to carry more than nothing), dated in its year, or a dash for a
+    maximum that stayed 0."""
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
     table = lateral_table(folder)
@@ -577,6 +577,8 @@ def check_lateral_rows(folder, text):
             water.append(int(year))
         if drift_only and value_of(value) != 0:
             return "%s: %s with drift only" % (where, value)
+        if date == "-" and value_of(value) == 0:
+            continue
         moment = parse_day(date)
         resets = (datetime.datetime(1900, 1, 1) if int(year) == start.year else
                   datetime.datetime(int(year), 1, 1))
