@@ -161,9 +161,10 @@ def sediment_moves(means, initial, samples):
 
 
 def check_dated_row(where, date, day, start, run_end):
-    """A row's date lies in the run and its day ordinal is that date's."""
+    """A row's date lies in the run (a peak may be its start) and its day ordinal is that
+    date's."""
     moment = parse_day(date or "")
-    if moment is None or not start < moment <= run_end:
+    if moment is None or not start <= moment <= run_end:
         return "%s is dated %s, not within the run" % (where, date)
     if to_float(day or "") != ordinal(moment, start):
         return "%s: day ordinal %s for %s" % (where, day, date)
