@@ -455,6 +455,24 @@ TEST(SummaryReport, VelmorRecordsNoPeakInItsFiveYearsOfWarmUp) {
         << sum;
 }
 
+// Marela's yearly peak of segment 1 takes in the start: an initial concentration of 1 g.m-3
+// (without sorption, all of it dissolved) is 1000 ug/L at 0:00 on 1 January 2000, in the first
+// year although half an hour before it lies in 1999; the flow carries it away within days, so
+// up to this version the first look, a day later, found much less.
+TEST(SummaryReport, MarelaYearlyPeakTakesInTheInitialConcentration) {
+    BalanceRun run("01-Jan-2001",
+                   {{"CallingProgram", "Marela"},
+                    {"OptInp", "Daily"},
+                    {"PercentileReport", "Yes"},
+                    {"ConSysWatIni", "1.0 ConSysWatIni (g.m-3) !"},
+                    {"KomSusSol_Sub", "0 KomSusSol_Sub (L.kg-1) !"}},
+                   "50 TargetPercentile (%)\n", {}, weatherUpTo2007());
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const auto rows = periodRows(run.sum());
+    ASSERT_EQ(rows.size(), 2u) << run.sum();
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "01-Jan-2000", "1000.000 1000.0000000"}));
+}
+
 // Marela keeps the monthly water balance title without its column header, and writes no
 // annual water balance; the other calling programs write both.
 TEST(SummaryReport, WaterBalanceHeadersFollowTheCallingProgram) {
