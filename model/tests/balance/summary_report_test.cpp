@@ -455,6 +455,26 @@ TEST(SummaryReport, VelmorRecordsNoPeakInItsFiveYearsOfWarmUp) {
         << sum;
 }
 
+// A drift of 5 mg.m-2 on the whole ditch in the window of 2004, the last year of the warm-up,
+// gives 20.51 ug/L then; what stays of it in 2005 and 2006 is far below that, and neither
+// period may hold the drift of 2004.
+TEST(SummaryReport, VelmorLeavesADriftOfItsWarmUpOutOfThePeaks) {
+    BalanceRun run("31-Dec-2006", {{"CallingProgram", "VELMOR"}, {"PercentileReport", "Yes"}},
+                   "50 TargetPercentile (%)\n0.3 FraAtmDepCum24h (-)\n",
+                   {{"table Loadings\nend_table\n",
+                     "table Loadings\n15-Jun-2004 Drift 5.0 0.0 100.0\nend_table\n"}},
+                   weatherUpTo2007());
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const auto rows = periodRows(run.sum());
+    ASSERT_EQ(rows.size(), 2u) << run.sum();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        const double peak = row[2] == "< 1e-6" ? 0.0 : std::stod(row[2]);
+        EXPECT_LT(peak, 0.01);
+        EXPECT_EQ(row[1].find("2004"), std::string::npos);
+    }
+}
+
 // Marela's yearly peak of segment 1 takes in the start: an initial concentration of 1 g.m-3
 // (without sorption, all of it dissolved) is 1000 ug/L at 0:00 on 1 January 2000, in the first
 // year although half an hour before it lies in 1999; the flow carries it away within days, so
