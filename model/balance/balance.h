@@ -348,6 +348,7 @@ class BALANCE {
     void writeLateralRows(int year);
     void collectYearPeaks();
     void foldStepIntoAnnualMaximum();
+    void takeIntoAnnualMaximum(double now);
     void writeEndTables();
     void writePercentileBlock();
     void writeExposureBlocks();

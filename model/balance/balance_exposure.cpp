@@ -38,10 +38,6 @@ double snapped(double t) {
     return std::abs(t - hours / 24.0) < 1.0 / 1440.0 ? hours / 24.0 : t;
 }
 
-double dayNumber(double t) {
-    return SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETTEXTDATE(t));
-}
-
 struct WindowRow {
     const char* label;  // value-row label, padded to the row's label width
     int dashBlanks;     // blanks between the label and the first "-" of the dash row
@@ -184,24 +180,30 @@ void BALANCE::initialisePeakTables(bool water) {
     }
 }
 
-// The year's rows are written within the shell step that ends the year, before the shell loop
-// samples that step for the annual maximum: the state at the year's end is taken in here, or the
-// year's last step (a daily run's only day) would be counted in the next year alone.
-void BALANCE::foldStepIntoAnnualMaximum() {
+// The annual maximum of every compound takes in the dissolved concentration in the exposure
+// segment now, when it is strictly larger.
+void BALANCE::takeIntoAnnualMaximum(double now) {
     Modules& m = modules_;
     auto& c = *m.compounds;
-    if (!PECSWANNMAX.created || !TIMPECSWANNMAX.created) return;
-    const double now = snapped(m.timer->GETTIMLMX());
-    const bool sampled = exposure_.waterPeak.initialised();
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         const double conc = m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i);
-        if (!sampled || conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
-            c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, std::max(conc, 0.0));
+        if (conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
+            c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, conc);
             c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
         }
     }
 }
 
+// The year's rows are written within the shell step that ends the year, before the shell loop
+// samples that step for the annual maximum: the state at the year's end is taken in here, or the
+// year's last step (a daily run's only day) would be counted in the next year alone.
+void BALANCE::foldStepIntoAnnualMaximum() {
+    if (!PECSWANNMAX.created || !TIMPECSWANNMAX.created) return;
+    takeIntoAnnualMaximum(snapped(modules_.timer->GETTIMLMX()));
+}
+
+// The recorders take in the state at the start of the substance phase (after the loadings
+// dated then) and at the end of every shell step.
 void BALANCE::UPDATEMAXEXPOSURECONC(ExposureStep step) {
     Modules& m = modules_;
     auto& c = *m.compounds;
@@ -210,18 +212,16 @@ void BALANCE::UPDATEMAXEXPOSURECONC(ExposureStep step) {
     if (!peak.initialised()) {
         initialisePeakTables(true);
         peak.initialise(c.GETNUMCMP(), now);
-        if (TIMPECSWANNMAX.created) {
-            for (int i = 1; i <= c.GETNUMCMP(); ++i) c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
-        }
+        // The annual maximum runs from here to the first year end, which the summary report
+        // reads and resets.
+        if (!PECSWANNMAX.created) c.CREATECOMPOUNDPROPERTY(PECSWANNMAX);
+        if (!TIMPECSWANNMAX.created) c.CREATECOMPOUNDPROPERTY(TIMPECSWANNMAX);
+        for (int i = 1; i <= c.GETNUMCMP(); ++i) c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
     }
     if (step == ExposureStep::ShellStep) {
+        takeIntoAnnualMaximum(now);
         for (int i = 1; i <= c.GETNUMCMP(); ++i) {
-            const double conc = m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i);
-            if (PECSWANNMAX.created && conc > c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i)) {
-                c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, conc);
-                c.SETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i, now);
-            }
-            peak.update(i, now, conc);
+            peak.update(i, now, m.systemConcentration->CONLIQWATLAY(exposure_.segExp, i));
         }
     } else if (step == ExposureStep::Finish) {
         writePeakTable(true);
@@ -254,12 +254,11 @@ void BALANCE::writePeakTable(bool water) {
     SISHELLLMX& shell = *m.shell;
     const PeakRecorder& peak = water ? exposure_.waterPeak : exposure_.sedimentPeak;
     const double factor = water ? 1000.0 : 1e9;
-    const double startDay = dayNumber(shell.TIMSTART());
     for (int i = 1; i <= c.GETNUMCMP(); ++i) {
         ScratchTable& t = (water ? pecSw_ : pecSed_)[static_cast<std::size_t>(i - 1)];
         const double when = peak.timeOfMax(i);
         const std::string date = SISHELLLMX::DAYTOSTR(when);
-        const int dayNr = static_cast<int>(dayNumber(when) + 1.0 - startDay);
+        const int dayNr = static_cast<int>(SISHELLLMX::DAYORDINAL(when, shell.TIMSTART()));
         const double cmax = peak.globalMax(i);
         if (water) {
             add(t, "(\"Global max\",13x,a12,4x,a17,7x,i6)",

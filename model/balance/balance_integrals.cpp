@@ -273,8 +273,13 @@ void BALANCE::UPDATEMAXCON() {
         }
     }
     const double t = m.timer->GETTIMLMX();
-    const int yearIndex = static_cast<int>(
-        std::trunc(SISHELLLMX::GETYEAR(t - HalfHour) - SISHELLLMX::GETYEAR(shell.TIMSTART() + 1)));
+    // The start of the substance phase (after the loadings dated then) belongs to the first
+    // year: half an hour before it lies in the year before when the run starts on 1 January.
+    const int yearIndex =
+        SISHELLLMX::EQUAL(t, shell.TIMSTART())
+            ? 0
+            : static_cast<int>(std::trunc(SISHELLLMX::GETYEAR(t - HalfHour) -
+                                          SISHELLLMX::GETYEAR(shell.TIMSTART() + 1)));
     if (yearIndex < NUMYEARWARMUP) return;
     auto& conc = *m.systemConcentration;
     if (cp == Marela) {

@@ -326,8 +326,9 @@ void BALANCE::createScratchTables() {
 
     pecSwAnn_.clear();
     if (cp == Zentro) {
-        c.CREATECOMPOUNDPROPERTY(PECSWANNMAX);
-        c.CREATECOMPOUNDPROPERTY(TIMPECSWANNMAX);
+        // The water peak recorder has taken in the start of the substance phase already.
+        if (!PECSWANNMAX.created) c.CREATECOMPOUNDPROPERTY(PECSWANNMAX);
+        if (!TIMPECSWANNMAX.created) c.CREATECOMPOUNDPROPERTY(TIMPECSWANNMAX);
         auto& wl = *m.waterLayer;
         const int numSeg = wl.GETNUMSEG();
         for (int i = 1; i <= numCmp; ++i) {

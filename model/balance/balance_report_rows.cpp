@@ -302,7 +302,7 @@ void BALANCE::writeLateralRows(int year) {
     const char* waterRow = "(2x,i4,3x,8x,2x,a5,12x,a12,2x,a11,6x,a17)";
     const char* compoundRow = "(2x,i4,3x,a8,2x,a15,2x,a12,2x,a11,6x,a17)";
     sumFormat(waterRow, {year, "Water", valueField12(PerHour * maxVvrLiqLat_), "mm.m-2.hr-1",
-                         SISHELLLMX::DAYTOSTR(maxVvrLiqLatTim_)});
+                         peakDate(maxVvrLiqLat_, maxVvrLiqLatTim_, 17)});
     maxVvrLiqLat_ = 0.0;
     maxVvrLiqLatTim_ = now;
 
@@ -313,21 +313,21 @@ void BALANCE::writeLateralRows(int year) {
         const std::string name = TrimRight(c.CMPNAME(i));
         for (int entry : listed) {
             if (entry != i) continue;
+            auto row = [&](const char* type, double factor, COMPOUNDPROPERTY& maximum,
+                           const char* unit, double time) {
+                const double value = element(maximum, i);
+                sumFormat(compoundRow, {year, type, name, valueField12(factor * value), unit,
+                                        peakDate(value, time, 17)});
+            };
             auto rows = [&](const char* type) {
-                sumFormat(compoundRow,
-                          {year, type, name, valueField12(PerHour * element(maxFlmLat_, i)),
-                           "mg.m-2.hr-1", SISHELLLMX::DAYTOSTR(flmLatAnnMaxTim_[k])});
-                sumFormat(compoundRow,
-                          {year, type, name, valueField12(1000.0 * element(maxConLiqLat_, i)),
-                           "ug.L-1", SISHELLLMX::DAYTOSTR(conLiqLatAnnMaxTim_[k])});
+                row(type, PerHour, maxFlmLat_, "mg.m-2.hr-1", flmLatAnnMaxTim_[k]);
+                row(type, 1000.0, maxConLiqLat_, "ug.L-1", conLiqLatAnnMaxTim_[k]);
             };
             if (optLoa == OptLoa::Korva || optLoa == OptLoa::Macro) {
                 rows("Drainage");
             } else if (optLoa == OptLoa::Przm) {
                 rows("Runoff  ");
-                sumFormat(compoundRow,
-                          {year, "Erosion ", name, valueField12(PerHour * element(maxFlmErs_, i)),
-                           "mg.m-2.hr-1", SISHELLLMX::DAYTOSTR(maxFlmErsAnnTim_[k])});
+                row("Erosion ", PerHour, maxFlmErs_, "mg.m-2.hr-1", maxFlmErsAnnTim_[k]);
                 element(maxFlmErs_, i) = 0.0;
                 maxFlmErsAnnTim_[k] = now;
             }
@@ -353,17 +353,23 @@ void BALANCE::collectYearPeaks() {
             const auto k = static_cast<std::size_t>(i - 1);
             auto& peakStore = cp == Marela ? MAXCONLIQWATLAY : MAXCONLIQWATNLAVG;
             auto& timeStore = cp == Marela ? TIMMAXCONLIQWATLAY : TIMMAXCONLIQWATNLAVG;
-            const std::string date = date11(c.GETCOMPOUNDPROPERTY(timeStore, i));
-            const double peak = shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(peakStore, i));
-            target_[k].push_back({peak, date});
+            const double time = c.GETCOMPOUNDPROPERTY(timeStore, i);
+            const double maximum = c.GETCOMPOUNDPROPERTY(peakStore, i);
+            const double peak = shell.NOTZERO(1000.0 * maximum);
+            // A year without a peak is ranked by the year it sums, that of its last day (the
+            // period ends now, at midnight): its maximum keeps the time of the last reset,
+            // which VELMOR's warm-up leaves years back.
+            target_[k].push_back({peak, date11(maximum > 0.0 ? time : now - 0.5)});
             if (percentileReport_) {
                 if (cp == Marela) {
                     const double total =
                         shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(CONSYSWATLAYATMAX, i));
                     addRows(perSum_[k], "(2x,i2,5x,a11,9x,f30.3,1x,f30.7,1x,f30.3,1x,f30.3)",
-                            {numPrd_, date, peak, total});
+                            {numPrd_, date11(time), peak, total});
                 } else {
-                    addRows(perSum_[k], "(2x,i2,5x,a11,14x,a12)", {numPrd_, date, valueText(peak)});
+                    // A year whose window held no peak above zero names no date.
+                    addRows(perSum_[k], "(2x,i2,5x,a11,14x,a12)",
+                            {numPrd_, peakDate(maximum, time, 11), valueText(peak)});
                 }
             }
             c.SETCOMPOUNDPROPERTY(peakStore, i, 0.0);
@@ -371,13 +377,11 @@ void BALANCE::collectYearPeaks() {
         }
     } else if (cp == Zentro) {
         foldStepIntoAnnualMaximum();
-        const double startDay = SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(shell.TIMSTART()));
         const int year = rowYear();
         for (int i = 1; i <= numCmp; ++i) {
             const double tmax = c.GETCOMPOUNDPROPERTY(TIMPECSWANNMAX, i);
             const double peak = shell.NOTZERO(1000.0 * c.GETCOMPOUNDPROPERTY(PECSWANNMAX, i));
-            const int dayNumber = static_cast<int>(
-                SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETTEXTDATE(tmax)) + 1.0 - startDay);
+            const int dayNumber = static_cast<int>(SISHELLLMX::DAYORDINAL(tmax, shell.TIMSTART()));
             addRows(pecSwAnn_[static_cast<std::size_t>(i - 1)], "(2x,i4,6x,a20,7x,a17,7x,i6)",
                     {year, valueText(peak), SISHELLLMX::DAYTOSTR(tmax), dayNumber});
             c.SETCOMPOUNDPROPERTY(PECSWANNMAX, i, 0.0);

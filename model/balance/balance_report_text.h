@@ -74,6 +74,13 @@ inline std::string date11(double time) {
     return SISHELLLMX::DAYTOSTR(time).substr(0, 11);
 }
 
+// The date column of a maximum: the date text of its time, cut or padded to the column's
+// width, or a dash at the column's start where no value above zero was found (the time is then
+// only the start of the period, which the row would seem to name as the moment of a peak).
+inline std::string peakDate(double maximum, double time, std::size_t width) {
+    return padded(maximum > 0.0 ? SISHELLLMX::DAYTOSTR(time) : "-", width);
+}
+
 // Scratch-table names: scheme A puts the compound number after an underscore up to 9 and
 // before it from 10 on (balsum_3.tmp, balsum12_.tmp); scheme B has no underscore.
 inline std::string schemeA(std::string_view stem, int cmp) {

@@ -56,8 +56,7 @@ void MovingWindowTwa::closeHour(double now, double timStart, int stepHours) {
     const auto filled = static_cast<std::size_t>(std::clamp(stepHours, 1, MaxHours));
     head_ = (head_ + hours - filled) % hours;
     // The day ordinal counts the calendar day that holds the end of the window.
-    const double dayNr = SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETTEXTDATE(now)) + 1.0 -
-                         SISHELLLMX::GETDAYNUMBER(SISHELLLMX::GETDATE(timStart));
+    const double dayNr = SISHELLLMX::DAYORDINAL(now, timStart);
     for (int cmp = 1; cmp <= numCmp_; ++cmp) {
         const auto k = static_cast<std::size_t>(cmp - 1);
         double* ring = cumHr_.data() + k * hours;

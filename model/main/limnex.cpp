@@ -270,12 +270,7 @@ void LIMNEX::phaseSubstance() {
                        &HYDROLOGY::GETHYDROLOGICALSTATUS, Status::ReadNext);
         }
         statusCall("LIMNEX.GETCOMPOUNDSTATUS", *this, &LIMNEX::GETCOMPOUNDSTATUS, Status::Advance);
-        if (callingProgram() == CallingProgram::Zentro) {
-            statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC,
-                       ExposureStep::ShellStep);
-            statusCall("BALANCE.UPDATEMAXEXPOSURECNTSED", balance,
-                       &BALANCE::UPDATEMAXEXPOSURECNTSED, ExposureStep::ShellStep);
-        }
+        if (callingProgram() == CallingProgram::Zentro) recordZentroPeaks();
         call("HYDROLOGY.UPDATEHYDCUM", [&] { hydrology.UPDATEHYDCUM(); });
         call("WATERLAYERFLUXES.UPDATEFLMLATCUM",
              [&] { modules_.waterLayerFluxes->UPDATEFLMLATCUM(); });

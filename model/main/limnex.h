@@ -119,6 +119,8 @@ class LIMNEX {
     void setShellStepFromInput();
 
     void initialiseCompounds();
+    void recordStartPeaks();
+    void recordZentroPeaks();
     void advanceShellStep();
     template <bool MayRecord>
     void advanceShellStepCalls();

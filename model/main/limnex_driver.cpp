@@ -144,6 +144,27 @@ void LIMNEX::initialiseCompounds() {
         mixDriftLoad<true>();
     }
     call("LIMNEX.PRINTLIMNEXSTATUS", [&] { PRINTLIMNEXSTATUS(); });
+    recordStartPeaks();
+}
+
+// The peaks and yearly maxima take in the state at the start, after the loadings dated then:
+// a loading at the start, or an initial concentration, would otherwise first be seen at the
+// end of the first shell step (a day later under daily input), after it has flowed on.
+void LIMNEX::recordStartPeaks() {
+    auto& balance = *modules_.balance;
+    // The target-stretch average of the start; a drift at the start has set it already.
+    call("EXPOSURE.UPDATETGTEXPCON", [&] { modules_.exposure->UPDATETGTEXPCON(); });
+    call("BALANCE.UPDATEMAXCON", [&] { balance.UPDATEMAXCON(); });
+    if (callingProgram() == CallingProgram::Zentro) recordZentroPeaks();
+}
+
+// The peak recorders of the exposure segment (ZENTRO), water first.
+void LIMNEX::recordZentroPeaks() {
+    auto& balance = *modules_.balance;
+    statusCall("BALANCE.UPDATEMAXEXPOSURECONC", balance, &BALANCE::UPDATEMAXEXPOSURECONC,
+               ExposureStep::ShellStep);
+    statusCall("BALANCE.UPDATEMAXEXPOSURECNTSED", balance, &BALANCE::UPDATEMAXEXPOSURECNTSED,
+               ExposureStep::ShellStep);
 }
 
 // The event step: the drift load mixes instantly into the water layer; the substance clock

@@ -335,9 +335,15 @@ class SISHELLLMX {
     // The 17-character date text of a time: "01-Jan-2000      " or "01-Jan-2000-10h30".
     static void DAYTOSTR(std::string& text, double time);
     static std::string DAYTOSTR(double time);
+    // The date texts name a time to the whole minute: a time a rounding before or past an hour
+    // (a sum of water steps) reads as that hour, midnight as the day alone.
+    static double TEXTMINUTE(double time);
     // The date record of the day DAYTOSTR names for a time: a time just below midnight is the
     // next day, so that a row's day ordinal and its date text agree.
     static DATERECORD GETTEXTDATE(double time);
+    // The day ordinal of a time in a run that starts at timStart: 1 on the first simulated day,
+    // counting the day that the time's date text names.
+    static double DAYORDINAL(double time, double timStart);
     static void GETOUTPUTDECADE(double time, int& index, int& length);
     static void GETOUTPUTMONTH(double time, int& index, int& length);
     static void GETOUTPUTYEAR(double time, int& length);

@@ -152,17 +152,27 @@ DATERECORD SISHELLLMX::GETDATE(double time) {
     return date;
 }
 
+double SISHELLLMX::TEXTMINUTE(double time) {
+    return std::round(time * 1440.0) / 1440.0;
+}
+
 DATERECORD SISHELLLMX::GETTEXTDATE(double time) {
-    const double fraction = time - std::trunc(time);
+    const double minute = TEXTMINUTE(time);
+    const double fraction = minute - std::trunc(minute);
     // A time just below midnight is the next day, written without an hour (not as 00h30).
     const bool nextDay = fraction > 0.999;
-    DATERECORD date = GETDATE(nextDay ? time + 0.01 : time);
+    DATERECORD date = GETDATE(nextDay ? minute + 0.01 : minute);
     if (nextDay) date.hour = 0.0;
     return date;
 }
 
+double SISHELLLMX::DAYORDINAL(double time, double timStart) {
+    return GETDAYNUMBER(GETTEXTDATE(time)) + 1.0 - GETDAYNUMBER(GETDATE(timStart));
+}
+
 void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
     const DATERECORD date = GETTEXTDATE(time);
+    const double minute = TEXTMINUTE(time);
     const std::size_t month = monthIndex(date.month);
     // Built in place: the date texts are written every hour.
     text.clear();
@@ -175,7 +185,7 @@ void SISHELLLMX::DAYTOSTR(std::string& text, double time) {
         text.append(6, ' ');
         return;
     }
-    const double hours = (time - std::trunc(time) + 0.00001) / (1.0 / 24.0);
+    const double hours = (minute - std::trunc(minute) + 0.00001) / (1.0 / 24.0);
     // The threshold is the single-precision value of 0.1, as the hour texts were always made.
     const bool halfPast = hours - std::trunc(hours) > 0.10000000149011612;
     text += '-';

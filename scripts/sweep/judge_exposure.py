@@ -161,9 +161,10 @@ def sediment_moves(means, initial, samples):
 
 
 def check_dated_row(where, date, day, start, run_end):
-    """A row's date lies in the run and its day ordinal is that date's."""
+    """A row's date lies in the run (a peak may be its start) and its day ordinal is that
+    date's."""
     moment = parse_day(date or "")
-    if moment is None or not start < moment <= run_end:
+    if moment is None or not start <= moment <= run_end:
         return "%s is dated %s, not within the run" % (where, date)
     if to_float(day or "") != ordinal(moment, start):
         return "%s: day ordinal %s for %s" % (where, day, date)
@@ -560,8 +561,8 @@ def check_lateral_values(folder, text):
 
 def check_lateral_rows(folder, text):
     """The yearly maxima of lateral entries in .sum: a row of the water per year of the run
-    (and none with drift only to carry more than nothing), dated in its year or at the reset
-    before it (the year end before, or the first year's start value 01-Jan-1900)."""
+    (and none with drift only to carry more than nothing), dated in its year, or a dash for a
+    maximum that stayed 0."""
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
     table = lateral_table(folder)
@@ -577,6 +578,8 @@ def check_lateral_rows(folder, text):
             water.append(int(year))
         if drift_only and value_of(value) != 0:
             return "%s: %s with drift only" % (where, value)
+        if date == "-" and value_of(value) == 0:
+            continue
         moment = parse_day(date)
         resets = (datetime.datetime(1900, 1, 1) if int(year) == start.year else
                   datetime.datetime(int(year), 1, 1))

@@ -409,6 +409,8 @@ def check_percentiles(folder, text):
             return "%s: periods %s for the years %s" % (
                 name, " ".join(str(p[0]) for p in periods), " ".join(map(str, years)))
         for (number, date, value), year in zip(periods, years):
+            if date == "-" and number_of(value) == 0:
+                continue  # no peak in the year's window
             moment = parse_day(date)
             if moment is None or moment.year != year or not start <= moment <= end + \
                     datetime.timedelta(days=1):
@@ -423,7 +425,7 @@ def check_percentiles(folder, text):
         if None in values or values != sorted(values):
             return "%s: the ranked peaks %s are not in ascending order" % (
                 name, " ".join(r[2] for r in ranks))
-        pool = sorted((number_of(v), str(parse_day(d).year)) for _, d, v in periods)
+        pool = sorted((number_of(v), str(y)) for (_, d, v), y in zip(periods, years))
         # Ranked as the periods' peaks, each to the digits of both prints; equal peaks may
         # carry each other's year.
         if None in (v for v, _ in pool) or not all(same_printed(v, p) and (

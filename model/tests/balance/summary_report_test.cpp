@@ -298,7 +298,8 @@ TEST(SummaryReport, PercentileBlockAndProjectSummaryOfTwoYears) {
           "     2          ConWatLay_Sub    75.00            0.00      2001\n",
           "* Start date simulation :   01-Jan-2000\n", "* End date simulation   :   31-Dec-2001\n",
           "  01-Apr    30-Sep\n", "* Percentile summary for substance Sub\n",
-          "   1     01-Jan-2000                    < 1e-6\n",
+          // No peak above zero in the window of 2000: no date.
+          "   1     -                              < 1e-6\n",
           "* The 50 percentile peak concentration of Sub is       < 1e-6 ug/L \n",
           "* LIMNEX REPORT: Project_Summary\n", "* Report_type         Percentile\n",
           "* Run_Id              run1\n", "* Location            Westland\n",
@@ -379,6 +380,8 @@ TEST_P(EvaluationPeriod, PeakOfEachYearComesFromItsPeriod) {
     for (std::size_t k = 0; k < 2; ++k) {
         EXPECT_EQ(rows[k][0], std::to_string(k + 1));
         if (*dates[k] == '\0') {
+            // No peak in the year's window: no date.
+            EXPECT_EQ(rows[k][1], "-") << "period " << k + 1;
             EXPECT_EQ(rows[k][2], "< 1e-6") << "period " << k + 1;
         } else {
             EXPECT_EQ(rows[k][1], dates[k]) << "period " << k + 1;
@@ -436,14 +439,58 @@ TEST(SummaryReport, RunStartingOnTheLastDayOfAYearRecordsThatYear) {
 
 // VELMOR leaves the first five calendar years of a run out of the peaks (year index 0 to 4):
 // a run over 2000 to 2006 records two periods, 2005 and 2006. The substance never reaches the
-// ditch, so both peaks are 0; the second keeps the time of the reset at the end of 2005.
+// ditch, so both peaks are 0: their rows name no date, and their ranking rows the years.
 TEST(SummaryReport, VelmorRecordsNoPeakInItsFiveYearsOfWarmUp) {
     BalanceRun run("31-Dec-2006", {{"CallingProgram", "VELMOR"}, {"PercentileReport", "Yes"}},
                    "50 TargetPercentile (%)\n", {}, weatherUpTo2007());
     ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const std::string sum = run.sum();
+    const auto rows = periodRows(sum);
+    ASSERT_EQ(rows.size(), 2u) << sum;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "-", "< 1e-6"}));
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "-", "< 1e-6"}));
+    EXPECT_TRUE(contains(sum,
+                         "     1          ConWatLay_Sub    25.00            0.00      2005\n"
+                         "     2          ConWatLay_Sub    75.00            0.00      2006\n"))
+        << sum;
+}
+
+// A drift of 5 mg.m-2 on the whole ditch in the window of 2004, the last year of the warm-up,
+// gives 20.51 ug/L then; what stays of it in 2005 and 2006 is far below that, and neither
+// period may hold the drift of 2004.
+TEST(SummaryReport, VelmorLeavesADriftOfItsWarmUpOutOfThePeaks) {
+    BalanceRun run("31-Dec-2006", {{"CallingProgram", "VELMOR"}, {"PercentileReport", "Yes"}},
+                   "50 TargetPercentile (%)\n0.3 FraAtmDepCum24h (-)\n",
+                   {{"table Loadings\nend_table\n",
+                     "table Loadings\n15-Jun-2004 Drift 5.0 0.0 100.0\nend_table\n"}},
+                   weatherUpTo2007());
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
     const auto rows = periodRows(run.sum());
     ASSERT_EQ(rows.size(), 2u) << run.sum();
-    EXPECT_EQ(rows[1], (std::vector<std::string>{"2", "01-Jan-2006", "< 1e-6"}));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row[0]);
+        const double peak = row[2] == "< 1e-6" ? 0.0 : std::stod(row[2]);
+        EXPECT_LT(peak, 0.01);
+        EXPECT_EQ(row[1].find("2004"), std::string::npos);
+    }
+}
+
+// Marela's yearly peak of segment 1 takes in the start: an initial concentration of 1 g.m-3
+// (without sorption, all of it dissolved) is 1000 ug/L at 0:00 on 1 January 2000, in the first
+// year although half an hour before it lies in 1999; the flow carries it away within days, so
+// up to this version the first look, a day later, found much less.
+TEST(SummaryReport, MarelaYearlyPeakTakesInTheInitialConcentration) {
+    BalanceRun run("01-Jan-2001",
+                   {{"CallingProgram", "Marela"},
+                    {"OptInp", "Daily"},
+                    {"PercentileReport", "Yes"},
+                    {"ConSysWatIni", "1.0 ConSysWatIni (g.m-3) !"},
+                    {"KomSusSol_Sub", "0 KomSusSol_Sub (L.kg-1) !"}},
+                   "50 TargetPercentile (%)\n", {}, weatherUpTo2007());
+    ASSERT_TRUE(run.folder.exists("limnex.ok")) << run.result.output << run.folder.read("run1.ERR");
+    const auto rows = periodRows(run.sum());
+    ASSERT_EQ(rows.size(), 2u) << run.sum();
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"1", "01-Jan-2000", "1000.000 1000.0000000"}));
 }
 
 // Marela keeps the monthly water balance title without its column header, and writes no
@@ -591,8 +638,8 @@ TEST(SummaryReport, VelmorEchoesTheLoadingsAndTheLateralEntriesOfEachYear) {
         "\n"
         "* Maximum hourly fluxes from lateral entries\n"
         "* Year   Type      Water/Substance      Flux                       Date\n"
-        // No drain or runoff water in the year: the time keeps its start value.
-        "  2000             Water            < 1e-6        mm.m-2.hr-1      01-Jan-1900      \n"
+        // No drain or runoff water in the year: no date.
+        "  2000             Water            < 1e-6        mm.m-2.hr-1      -                \n"
         "\n"
         "\n"
         "* End of LIMNEX REPORT: Substance properties and substance loadings\n";

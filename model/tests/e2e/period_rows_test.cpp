@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/exposure_inputs.h"
 #include "e2e_run.h"
 
 namespace limnex::e2e {
@@ -112,6 +113,8 @@ std::string withLoadings(std::string input, const std::string& rows) {
     return input.replace(input.find(empty), empty.size(),
                          "table Loadings\n" + rows + "end_table\n");
 }
+
+std::vector<std::string> periodRows(const std::string& summary);
 
 std::vector<std::string> labels(const std::vector<Row>& rows) {
     std::vector<std::string> result;
@@ -219,28 +222,106 @@ TEST(MonthAndYearRows, DailyInputRanksTheYearlyPeaks) {
         << summary;
     EXPECT_TRUE(contains(folder.lines("example_1.xpo").at(0), "in the target year 2007"));
     EXPECT_FALSE(folder.exists("example.WRN")) << folder.read("example.WRN");
+    // The periods: the drifts, and in 2009 what stays of them, falling, on the first day its
+    // window counts (2 April: the window's days of a year of 365 follow 01-Apr).
+    const auto periods = periodRows(summary);
+    ASSERT_EQ(periods.size(), 3u) << summary;
+    EXPECT_EQ(periods[0], "   1     15-Jun-2007                     20.51");
+    EXPECT_EQ(periods[1], "   2     15-Jun-2008                     4.102");
+    EXPECT_EQ(periods[2].substr(0, 20), "   3     02-Apr-2009");
 }
+
+// The rows of the percentile summary: period, date of the maximum and the maximum.
+std::vector<std::string> periodRows(const std::string& summary) {
+    std::vector<std::string> rows;
+    std::istringstream lines(summary);
+    bool inside = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (contains(line, "* Percentile summary for substance")) inside = true;
+        if (!inside || line.size() < 4 || line[0] == '*') continue;
+        if (line.compare(0, 2, "  ") != 0 || !std::isdigit(static_cast<unsigned char>(line[3])))
+            break;
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+class YearlyPeaks : public ::testing::TestWithParam<InputCase> {};
+
+// The summary of example.lmx run with a drift of 5 mg.m-2 on the whole ditch at the start, its
+// percentile block asked for; the window of the yearly peaks is the example's, or 01-Jan to
+// windowEnd.
+std::string summaryOfDriftAtStart(const char* optInp, const char* start, const char* end,
+                                  const char* windowEnd = nullptr) {
+    RunFolder folder;
+    folder.write("Westland.met", dailyWeather(1999, 12, 29, 14));
+    std::string input = withRecord(RunFolder::example("example.lmx"), "OptInp", optInp);
+    input = withRecord(input, "TimStart", start);
+    input = withRecord(input, "TimEnd", end);
+    if (windowEnd != nullptr) {
+        input = withRecord(input, "StaTimPrdTgt", "01-Jan");
+        input = withRecord(input, "EndTimPrdTgt", windowEnd);
+    }
+    input = withRecord(input, "PercentileReport", "Yes");
+    input = withLoadings(input, std::string(start) + " Drift 5.0 0.0 100.0\n");
+    folder.write("example.lmx", input + "90 TargetPercentile (%)\n");
+    const auto result = folder.run({"example.lmx"});
+    EXPECT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("example.ERR");
+    return folder.read("example.sum");
+}
+
+// SORAM from 31 December 1999, the window the whole year: 1999's peak is the target-stretch
+// concentration the drift gives at once, 5 x 1.6 / 0.39 = 20.51 ug/L on 31 December, under daily
+// input as under hourly (up to this version daily input booked 1999 as 01-Jan-1900 without a
+// peak, ranked as the year 1900; hourly input 19.46 an hour later).
+TEST_P(YearlyPeaks, StartOfTheRunCountsInItsYear) {
+    const std::string summary =
+        summaryOfDriftAtStart(GetParam().optInp, "31-Dec-1999", "10-Jan-2000", "31-Dec");
+    const auto rows = periodRows(summary);
+    ASSERT_EQ(rows.size(), 2u) << summary;
+    EXPECT_EQ(rows[0], "   1     31-Dec-1999                     20.51") << summary;
+    // The ranking: 1999 the higher peak.
+    EXPECT_TRUE(
+        contains(summary, "     2          ConWatLay_Sub    75.00           20.51      1999\n"))
+        << summary;
+    EXPECT_FALSE(contains(summary, "1900")) << summary;
+}
+
+// The example's window of April to September, which a run of 30 December 1999 to 2 January 2000
+// does not reach: each year's row names no date, in the columns of a dated row, and its ranking
+// row carries the year it sums.
+TEST_P(YearlyPeaks, YearWithoutAPeakInItsWindowNamesNoDate) {
+    const std::string summary =
+        summaryOfDriftAtStart(GetParam().optInp, "30-Dec-1999", "02-Jan-2000");
+    EXPECT_EQ(periodRows(summary),
+              (std::vector<std::string>{"   1     -                              < 1e-6",
+                                        "   2     -                              < 1e-6"}))
+        << summary;
+    EXPECT_TRUE(
+        contains(summary, "     1          ConWatLay_Sub    25.00            0.00      1999\n"))
+        << summary;
+    EXPECT_TRUE(
+        contains(summary, "     2          ConWatLay_Sub    75.00            0.00      2000\n"))
+        << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(Input, YearlyPeaks,
+                         ::testing::Values(InputCase{"Hourly", "Hourly"},
+                                           InputCase{"Daily", "Daily"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ZENTRO under daily input across a year end: the yearly maxima of the exposure segment get a
 // row per year. The drift of 5 mg.m-2 on 31 December gives 20.51 ug/L (as above) in 1999.
 TEST(MonthAndYearRows, ZentroDailyInputWritesTheMaximumOfEachYear) {
     RunFolder folder;
     folder.write("Westland.met", dailyWeather(1999, 12, 28, 10));
-    std::string input = withRecord(RunFolder::example("example.lmx"), "CallingProgram", "ZENTRO");
+    std::string input = asZentroDitch(RunFolder::example("example.lmx"));
     input = withRecord(input, "OptInp", "Daily");
     input = withRecord(input, "TimStart", "30-Dec-1999");
     input = withRecord(input, "TimEnd", "02-Jan-2000");
     input = withRecord(input, "ExposureReport", "Yes");
-    // ZENTRO's water body has no bottom depth column.
-    const std::string sixColumns =
-        "Len   NumSeg  WidWatSys  SloSidWatSys  DepWatDefPer  DepWatSysBot\n"
-        "(m)   (-)     (m)        (-)           (m)           (m)\n"
-        "100   4       1.0        1.0           0.3           0.1\n";
-    input.replace(input.find(sixColumns), sixColumns.size(),
-                  "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n"
-                  "100 4 1.0 1.0 0.3\n");
     input = withLoadings(input, "31-Dec-1999 Drift 5.0 0.0 100.0\n");
-    folder.write("zentro.lmx", input + "Demo ApplicationScheme\n");
+    folder.write("zentro.lmx", input);
     const auto result = folder.run({"zentro.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("zentro.ERR");
     const std::string summary = folder.read("zentro.sum");

@@ -17,6 +17,7 @@
 
 #include "../e2e/e2e_run.h"
 #include "../main/in_process_run.h"
+#include "../support/exposure_inputs.h"
 
 namespace limnex::e2e {
 namespace {
@@ -91,14 +92,7 @@ class DecayRun {
 
     // The words of a target's row in the summary report's TWA block.
     std::vector<std::string> reported(const std::string& target) const {
-        const auto sum = folder_.lines("decay.sum");
-        const auto at = std::find(sum.begin(), sum.end(), "* Results for substance: Sub");
-        for (auto line = at; line != sum.end(); ++line) {
-            const auto w = words(*line);
-            if (!w.empty() && w[0] == target) return w;
-        }
-        ADD_FAILURE() << "no row of " << target;
-        return {};
+        return maximumTwaRow(folder_.lines("decay.sum"), target);
     }
 
   private:

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../e2e/e2e_run.h"
+#include "../support/exposure_inputs.h"
 
 namespace limnex::e2e {
 namespace {
@@ -113,16 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StillWaterTwa, ZentroWindowsUnderDailyInputSpanTheirDays) {
     RunFolder folder;
     folder.write("Westland.met", RunFolder::example("Westland.met"));
-    std::string input = stillDitch("ZENTRO", "Daily", "");
-    // ZENTRO's water body has no bottom depth column.
-    const std::string sixColumns =
-        "Len   NumSeg  WidWatSys  SloSidWatSys  DepWatDefPer  DepWatSysBot\n"
-        "(m)   (-)     (m)        (-)           (m)           (m)\n"
-        "100   4       1.0        1.0           0.3           0.1\n";
-    input.replace(input.find(sixColumns), sixColumns.size(),
-                  "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n"
-                  "100 4 1.0 1.0 0.3\n");
-    folder.write("still.lmx", input + "Demo ApplicationScheme\n");
+    folder.write("still.lmx", asZentroDitch(stillDitch("ZENTRO", "Daily", "")));
     const RunResult result = folder.run({"still.lmx"});
     ASSERT_TRUE(folder.exists("limnex.ok")) << result.output << folder.read("still.ERR");
     const struct {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../e2e/e2e_run.h"
+#include "../support/exposure_inputs.h"
 
 namespace limnex::e2e {
 namespace {
@@ -68,14 +69,7 @@ class WindowBounds : public ::testing::Test {
     }
     // The words of a target's row in the summary report's TWA block.
     static std::vector<std::string> reported(const std::string& target) {
-        const auto sum = folder_->lines("ditch.sum");
-        const auto at = std::find(sum.begin(), sum.end(), "* Results for substance: Sub");
-        for (auto line = at; line != sum.end(); ++line) {
-            const auto w = words(*line);
-            if (!w.empty() && w[0] == target) return w;
-        }
-        ADD_FAILURE() << "no row of " << target;
-        return {};
+        return maximumTwaRow(folder_->lines("ditch.sum"), target);
     }
     // The start of the day before a time after the start (1 January 2000) as a date word.
     static std::string periodStart(double time) {

@@ -97,6 +97,69 @@ TEST_F(ShellCalendarTest, DateTexts) {
     }
 }
 
+// The substance clock adds up its water steps: 144 steps of 600 s from midnight land a rounding
+// past the next midnight, 7200 steps of 0.5 s a rounding short of the hour. A date text names
+// the time to the whole minute, so one instant has one text whatever the steps that led there.
+double sumOfSteps(double from, int steps, double seconds) {
+    double time = from;
+    for (int i = 0; i < steps; ++i) time += seconds / 86400.0;
+    return time;
+}
+
+TEST_F(ShellCalendarTest, DateTextsNameTheTimeToTheMinute) {
+    constexpr double jan2nd = jan1st2000 + 1.0;
+    constexpr double second = 1.0 / 86400.0;
+    struct Case {
+        const char* name;
+        double time;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"a day of 600 s steps", sumOfSteps(jan1st2000, 144, 600.0), "02-Jan-2000      "},
+        {"a rounding past midnight", jan2nd + 1e-10, "02-Jan-2000      "},
+        {"a rounding short of midnight", jan2nd - 1e-10, "02-Jan-2000      "},
+        {"29 s past midnight", jan2nd + 29 * second, "02-Jan-2000      "},
+        {"31 s past midnight", jan2nd + 31 * second, "02-Jan-2000-00h00"},
+        {"31 s short of midnight", jan2nd - 31 * second, "02-Jan-2000      "},
+        {"two minutes short of midnight", jan2nd - 120 * second, "01-Jan-2000-23h30"},
+        {"an hour of 0.5 s steps", sumOfSteps(jan1st2000, 7200, 0.5), "01-Jan-2000-01h00"},
+        {"a rounding short of 10h00", jan1st2000 + 10.0 / 24.0 - 1e-10, "01-Jan-2000-10h00"},
+        {"a rounding past 10h00", jan1st2000 + 10.0 / 24.0 + 1e-10, "01-Jan-2000-10h00"},
+        {"20 s short of 10h00", jan1st2000 + 10.0 / 24.0 - 20 * second, "01-Jan-2000-10h00"},
+        {"5 minutes past 10h00", jan1st2000 + 10.0 / 24.0 + 300 * second, "01-Jan-2000-10h00"},
+        {"6 minutes past 10h00", jan1st2000 + 10.0 / 24.0 + 360 * second, "01-Jan-2000-10h30"},
+        {"a rounding short of 23h00", jan1st2000 + 23.0 / 24.0 - 1e-10, "01-Jan-2000-23h00"},
+        {"a rounding past the year's end", jan1st2000 + 366.0 + 1e-10, "01-Jan-2001      "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(S::DAYTOSTR(c.time), c.text);
+    }
+}
+
+// The day ordinal counts the day that a time's date text names: 1 on the first simulated day.
+TEST_F(ShellCalendarTest, DayOrdinalCountsTheDayTheDateTextNames) {
+    constexpr double start = jan1st2000 - 1.0;  // 31 December 1999
+    struct Case {
+        const char* name;
+        double time;
+        double ordinal;
+    };
+    const std::vector<Case> cases = {
+        {"the start", start, 1.0},
+        {"noon of the first day", start + 0.5, 1.0},
+        {"two minutes short of midnight", jan1st2000 - 120.0 / 86400.0, 1.0},
+        {"a rounding short of midnight", jan1st2000 - 1e-9, 2.0},
+        {"a rounding past midnight", jan1st2000 + 1e-9, 2.0},
+        {"a day of 0.5 s steps", sumOfSteps(start, 172800, 0.5), 2.0},
+        {"a rounding short of the next midnight", jan1st2000 + 1.0 - 1e-9, 3.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(S::DAYORDINAL(c.time, start), c.ordinal);
+    }
+}
+
 TEST_F(ShellCalendarTest, DateTextIsTheInverseOfTheInputDateAtWholeDays) {
     SISHELLLMX& shell = start({"x"});
     for (double time = 0.0; time < 45000.0; time += 97.0) {
