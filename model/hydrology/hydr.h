@@ -106,6 +106,13 @@ class HYDROLOGY {
     void SETDELTIMHYD(double& step);
     // Stops a weir course of VELMOR or SORAM whose hydrology would step a day at a time.
     void refuseDailyWeirCourse();
+    // Whether this run would refuse a weir course for its daily steps (VELMOR or SORAM, OptInp
+    // Daily, the hydrology phase runs), whatever its OptWaterSystemType.
+    bool dailyStepsRefuseWeirCourse();
+    // The advice of a stop for a water system that a variable flow of this calling program
+    // cannot take: the other systems it accepts under a variable flow and, where the loading
+    // source runs under it, the constant flow, in this order or (constantFirst) the other.
+    std::string variableFlowAdvice(bool constantFirst);
     double GETDELTIMHYD() const { return DELTIMHYD; }
     double QBASWATCRSINP();
     double AREAUPSWATCRS();

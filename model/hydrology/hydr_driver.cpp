@@ -85,16 +85,23 @@ void HYDROLOGY::refuseFlowWithoutDepth() {
               "OptWaterSystemType Constant needs OptFloWat Constant; OptFloWat is Variable",
               "A system without pond or weir hydraulics has no variable flow: its water depth "
               "and discharge would stay 0",
-              "Choose OptFloWat Constant (with VelWatFlwBas and DepWat), or OptWaterSystemType "
-              "Pond or WaterCourse");
+              variableFlowAdvice(true));
+    // The hydrology file holds a pond's inflow, outflow and depth: one segment's water.
+    if (kind == Pond && wlm().GETNUMSEG() != 1)
+        fatal(m_, "UpdateWaterFlow",
+              "OptWaterSystemType Pond with OptFloWat Variable needs NumSeg 1 in table "
+              "WaterBody; it is " +
+                  std::to_string(wlm().GETNUMSEG()),
+              "The hydrology of a pond is that of one segment: its file holds the inflow, the "
+              "outflow and the depth of one, which the later phases cannot give to more",
+              "Set NumSeg 1 in table WaterBody");
     if (kind == WaterCourse && callingProgram(m_) == Marela)
         fatal(m_, "UpdateWaterFlow",
               "OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
               "CallingProgram Marela",
               "No water depth of such a water course is computed for this calling program: it "
               "would stay 0",
-              "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and "
-              "DepWat)");
+              variableFlowAdvice(false));
 }
 
 // The hydrology phase: one shell step in hydrology sub-steps.
