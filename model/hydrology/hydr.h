@@ -316,15 +316,24 @@ class HYDROLOGY {
     // Lines of the header of <run id>.hyd: one for Marela, two for the other programs.
     int hydHeaderLines();
     // The stored <run id>.hyd against this run's clock, read from unit 26 after its header:
-    // the state at the start and then one record per step, each dated with its time. Nothing
-    // when it holds the period; else why not (the unit then stands anywhere in the file).
+    // the state at the start and then one record per step, each dated with its time, each of
+    // the number of values this run writes. Nothing when it holds the period; else why not
+    // (the unit then stands anywhere in the file).
     std::optional<stored::Mismatch> storedHydMismatch();
+    // A first record of another number of values than this run writes: the file was written
+    // for another water body. Read from the unit's position (after the header).
+    std::optional<stored::Mismatch> storedHydWaterBodyMismatch();
     // What keeps a record of <run id>.hyd from being replayed: its time, date and values, each
     // a number inside its range, as many as the calling program's layout holds.
     std::optional<std::string> hydRecordFault(std::string_view record);
-    // Values of a record after its date, and the place of the depth among them.
+    // Values of a record after its date that the reader takes, and the place of the depth
+    // among them.
     std::size_t hydRecordValues();
     std::size_t hydDepthAt();
+    // Values after its date of a record that this run writes (a pond of Marela adds the
+    // weather's fluxes to those read), and what that number depends on, for the messages.
+    std::size_t hydWrittenValues();
+    std::string hydWrittenValuesText();
     void checkHydPeriodCovered();
     // Stops the run for a thickness of whole layers (ThiLayTgt, ThiLayErs: keyword, what it
     // is) that is no layer boundary, naming where it lies.
