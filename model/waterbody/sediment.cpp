@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "shell/shell_io.h"
+#include "shell/sishell.h"
 
 namespace limnex {
 
@@ -103,6 +104,17 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
         N += static_cast<int>(row->NumLay);
         rows.push_back(*row);
     }
+    // The sediment scheme of the substance phase exchanges each layer with the one below it:
+    // a column of one layer has no scheme. Runs without that phase take it.
+    auto& shell = *m_.shell;
+    if (N < MinNumLaySubstance && shell.OPTHYD() != OptHyd::Only && shell.OPTTEM() != OptTem::Only)
+        fatal(m_, routine,
+              "Number of layers in table SedimentProfile must be >= " +
+                  std::to_string(MinNumLaySubstance) + " in all; NumLay adds up to " +
+                  std::to_string(N),
+              "The sediment of the substance phase exchanges each layer with the layer below "
+              "it: a profile of one layer has none",
+              "Divide a horizon into two layers or more (NumLay), or add a horizon");
 
     CREATESEDIMENTPROFILE(N);
     NUMOUTPUTSEDIMENTNODES = N;
