@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "shell/shell_io.h"
-#include "shell/sishell.h"
 
 namespace limnex {
 
@@ -104,17 +103,6 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
         N += static_cast<int>(row->NumLay);
         rows.push_back(*row);
     }
-    // The sediment scheme of the substance phase exchanges each layer with the one below it:
-    // a column of one layer has no scheme. Runs without that phase take it.
-    auto& shell = *m_.shell;
-    if (N < MinNumLaySubstance && shell.OPTHYD() != OptHyd::Only && shell.OPTTEM() != OptTem::Only)
-        fatal(m_, routine,
-              "Number of layers in table SedimentProfile must be >= " +
-                  std::to_string(MinNumLaySubstance) + " in all; NumLay adds up to " +
-                  std::to_string(N),
-              "The sediment of the substance phase exchanges each layer with the layer below "
-              "it: a profile of one layer has none",
-              "Divide a horizon into two layers or more (NumLay), or add a horizon");
 
     CREATESEDIMENTPROFILE(N);
     NUMOUTPUTSEDIMENTNODES = N;
@@ -156,6 +144,19 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
     for (lay = 1; lay <= N - 1; ++lay) DELZ_[lay] = Z_[lay + 1] - Z_[lay];
 
     GETOUTROWS();
+}
+
+// The sediment scheme of the substance phase exchanges each layer with the one below it: a
+// column of one layer has no scheme.
+void SEDIMENT::checkSubstanceProfile() {
+    if (NUMLAY >= MinNumLaySubstance) return;
+    fatal(m_, "GetSedimentProfile",
+          "Number of layers in table SedimentProfile must be >= " +
+              std::to_string(MinNumLaySubstance) + " in all; NumLay adds up to " +
+              std::to_string(NUMLAY),
+          "The sediment of the substance phase exchanges each layer with the layer below it: a "
+          "profile of one layer has none",
+          "Divide a horizon into two layers or more (NumLay), or add a horizon");
 }
 
 void SEDIMENT::GETOUTROWS() {

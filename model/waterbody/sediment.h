@@ -36,6 +36,9 @@ class SEDIMENT {
 
     // Profile.
     void GETSEDIMENTPROFILE();
+    // Stops a run that simulates substances over a profile of fewer than MinNumLaySubstance
+    // layers.
+    void checkSubstanceProfile();
     int GETNUMLAY() const { return NUMLAY; }
     double ZBOU(int i) const { return ZBOU_.at(i); }
     double Z(int lay) const { return Z_.at(lay); }
