@@ -106,6 +106,13 @@ class HYDROLOGY {
     void SETDELTIMHYD(double& step);
     // Stops a weir course of VELMOR or SORAM whose hydrology would step a day at a time.
     void refuseDailyWeirCourse();
+    // Whether this run would refuse a weir course for its daily steps (VELMOR or SORAM, OptInp
+    // Daily, the hydrology phase runs), whatever its OptWaterSystemType.
+    bool dailyStepsRefuseWeirCourse();
+    // The advice of a stop for a water system that a variable flow of this calling program
+    // cannot take: the other systems it accepts under a variable flow and, where the loading
+    // source runs under it, the constant flow, in this order or (constantFirst) the other.
+    std::string variableFlowAdvice(bool constantFirst);
     double GETDELTIMHYD() const { return DELTIMHYD; }
     double QBASWATCRSINP();
     double AREAUPSWATCRS();
@@ -313,15 +320,24 @@ class HYDROLOGY {
     // Lines of the header of <run id>.hyd: one for Marela, two for the other programs.
     int hydHeaderLines();
     // The stored <run id>.hyd against this run's clock, read from unit 26 after its header:
-    // the state at the start and then one record per step, each dated with its time. Nothing
-    // when it holds the period; else why not (the unit then stands anywhere in the file).
+    // the state at the start and then one record per step, each dated with its time, each of
+    // the number of values this run writes. Nothing when it holds the period; else why not
+    // (the unit then stands anywhere in the file).
     std::optional<stored::Mismatch> storedHydMismatch();
+    // A first record of another number of values than this run writes: the file was written
+    // for another water body. Read from the unit's position (after the header).
+    std::optional<stored::Mismatch> storedHydWaterBodyMismatch();
     // What keeps a record of <run id>.hyd from being replayed: its time, date and values, each
     // a number inside its range, as many as the calling program's layout holds.
     std::optional<std::string> hydRecordFault(std::string_view record);
-    // Values of a record after its date, and the place of the depth among them.
+    // Values of a record after its date that the reader takes, and the place of the depth
+    // among them.
     std::size_t hydRecordValues();
     std::size_t hydDepthAt();
+    // Values after its date of a record that this run writes (a pond of Marela adds the
+    // weather's fluxes to those read), and what that number depends on, for the messages.
+    std::size_t hydWrittenValues();
+    std::string hydWrittenValuesText();
     void checkHydPeriodCovered();
     // Stops the run for a thickness of whole layers (ThiLayTgt, ThiLayErs: keyword, what it
     // is) that is no layer boundary, naming where it lies.

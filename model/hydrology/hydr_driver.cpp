@@ -85,16 +85,23 @@ void HYDROLOGY::refuseFlowWithoutDepth() {
               "OptWaterSystemType Constant needs OptFloWat Constant; OptFloWat is Variable",
               "A system without pond or weir hydraulics has no variable flow: its water depth "
               "and discharge would stay 0",
-              "Choose OptFloWat Constant (with VelWatFlwBas and DepWat), or OptWaterSystemType "
-              "Pond or WaterCourse");
+              variableFlowAdvice(true));
+    // The hydrology file holds a pond's inflow, outflow and depth: one segment's water.
+    if (kind == Pond && wlm().GETNUMSEG() != 1)
+        fatal(m_, "UpdateWaterFlow",
+              "OptWaterSystemType Pond with OptFloWat Variable needs NumSeg 1 in table "
+              "WaterBody; it is " +
+                  std::to_string(wlm().GETNUMSEG()),
+              "The hydrology of a pond is that of one segment: its file holds the inflow, the "
+              "outflow and the depth of one, which the later phases cannot give to more",
+              "Set NumSeg 1 in table WaterBody");
     if (kind == WaterCourse && callingProgram(m_) == Marela)
         fatal(m_, "UpdateWaterFlow",
               "OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
               "CallingProgram Marela",
               "No water depth of such a water course is computed for this calling program: it "
               "would stay 0",
-              "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and "
-              "DepWat)");
+              variableFlowAdvice(false));
 }
 
 // The hydrology phase: one shell step in hydrology sub-steps.
@@ -206,10 +213,46 @@ int HYDROLOGY::hydHeaderLines() {
     return callingProgram(m_) == CallingProgram::Marela ? 1 : 2;
 }
 
+std::optional<stored::Mismatch> HYDROLOGY::storedHydWaterBodyMismatch() {
+    const int unit = files::UnitHydrology;
+    const auto first = nextLine(m_, unit);
+    if (!first) return std::nullopt;
+    const int line = lineNumber(m_, unit);
+    // A record begins with its time and date; what is not such a line is left to the review
+    // of the records.
+    const auto begin = stored::words(*first);
+    double value = 0.0;
+    if (begin.size() < 2 || !stored::wholeNumber(begin[0], value) ||
+        stored::wholeNumber(begin[1], value))
+        return std::nullopt;
+    // Its values go on over the lines that hold numbers only.
+    std::size_t held = begin.size() - 2;
+    std::string text = *first;
+    while (const auto more = nextLine(m_, unit)) {
+        const auto words = stored::words(*more);
+        bool numbers = !words.empty();
+        for (const auto word : words) numbers = numbers && stored::wholeNumber(word, value);
+        if (!numbers) break;
+        held += words.size();
+        text += ' ' + *more;
+    }
+    if (held == hydWrittenValues()) return std::nullopt;
+    const std::string file = hydrologyFile(m_);
+    return stored::Mismatch{
+        "Error while reading file " + file + ", record of " + std::string(begin[1]) +
+            ": it holds " + std::to_string(held) + " values; a record of this run holds " +
+            hydWrittenValuesText(),
+        lineOfFile(file, line, text),
+        "The file was written for another water body: run the hydrology again (OptHyd OnLine "
+        "or Automatic)",
+        StoredFault::OtherWaterBody};
+}
+
 std::optional<stored::Mismatch> HYDROLOGY::storedHydMismatch() {
-    const CallingProgram cp = callingProgram(m_);
-    const bool weir = cp == CallingProgram::Velmor || cp == CallingProgram::Soram;
-    const long long values = weir ? 3 : wlm().GETNUMSEG() + (cp == CallingProgram::Marela ? 3 : 2);
+    if (auto mismatch = storedHydWaterBodyMismatch()) return mismatch;
+    rewind(m_, files::UnitHydrology);
+    for (int k = 0; k < hydHeaderLines(); ++k) nextLine(m_, files::UnitHydrology);
+    const auto values = static_cast<long long>(hydWrittenValues());
     const long long linesPerRecord = (values + 98) / 99;
     const double step = m_.shell->DELTIMSHELLINP();
     if (!(step > 0.0)) return std::nullopt;
@@ -238,7 +281,7 @@ void HYDROLOGY::settleAutomaticHydrology(bool variableFlow) {
     if (variableFlow)
         verdict = stored::automaticReview(m_, files::UnitHydrology, hydrologyFile(m_),
                                           hydHeaderLines(), [&] { return storedHydMismatch(); });
-    shell.settleAutomatic(StoredResult::Hydrology, verdict.why, verdict.damaged);
+    shell.settleAutomatic(StoredResult::Hydrology, verdict.why, verdict.fault);
 }
 
 void HYDROLOGY::checkHydrologicalState(double time) {

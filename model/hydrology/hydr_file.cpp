@@ -44,6 +44,19 @@ std::size_t HYDROLOGY::hydRecordValues() {
                                          : static_cast<std::size_t>(cp == Marela ? N + 3 : N + 2);
 }
 
+std::size_t HYDROLOGY::hydWrittenValues() {
+    const bool marelaPond = callingProgram(m_) == Marela && OPTWATERSYSTEMTYPE() == Pond;
+    return hydRecordValues() + (marelaPond ? 2 : 0);
+}
+
+std::string HYDROLOGY::hydWrittenValuesText() {
+    const CallingProgram cp = callingProgram(m_);
+    const bool course = cp != Velmor && cp != Soram && OPTWATERSYSTEMTYPE() == WaterCourse;
+    const std::string count = std::to_string(hydWrittenValues());
+    if (!course) return count;
+    return count + " (NumSeg " + std::to_string(wlm().GETNUMSEG()) + ")";
+}
+
 std::size_t HYDROLOGY::hydDepthAt() {
     const CallingProgram cp = callingProgram(m_);
     return (cp == Velmor || cp == Soram) ? 2 : static_cast<std::size_t>(wlm().GETNUMSEG()) + 1;
@@ -70,7 +83,12 @@ std::optional<std::string> HYDROLOGY::hydRecordFault(std::string_view record) {
         const ValueRange& range = hydRange(k, depthAt);
         if (!inRange(range, value)) return outOfRangeText(range.name, range, value);
     }
-    // Values after these are not read (a pond record of Marela holds the weather's fluxes).
+    // Values after these are not read (a pond record of Marela holds the weather's fluxes after
+    // its seepage), but a record holds as many as this run writes: with more it belongs to
+    // another water body as much as with fewer.
+    if (const std::size_t held = found.size() - 2; held != hydWrittenValues())
+        return "it holds " + std::to_string(held) + " values; a record of this run holds " +
+               hydWrittenValuesText();
     return std::nullopt;
 }
 

@@ -67,9 +67,10 @@ void HYDROLOGY::initialiseWaterFlow() {
     // A pond of these calling programs has no crest width: its weir would divide by 0.
     if (!constantFlow && kind == Pond && (cp == Velmor || cp == Soram))
         fatal(m_, "UpdateWaterFlow",
-              "OptWaterSystemType Pond is not possible for CallingProgram VELMOR or SORAM",
+              "OptWaterSystemType Pond with OptFloWat Variable is not possible for "
+              "CallingProgram VELMOR or SORAM",
               "No crest width of the pond weir is read for these calling programs",
-              "Choose OptWaterSystemType WaterCourse or Constant");
+              variableFlowAdvice(false));
 
     if (cp == Velmor) setSys(ws.QBOUUPSWATCRS, QBASWATCRSINP());
 

@@ -47,6 +47,13 @@ void HYDROLOGY::SETDELTIMHYD(double& step) {
     DELTIMHYD = step;
 }
 
+bool HYDROLOGY::dailyStepsRefuseWeirCourse() {
+    const OptHyd oh = optHyd(m_);
+    return optHydInp(m_) == OptInp::Daily &&
+           isAnyOf(callingProgram(m_), CallingProgram::Velmor, CallingProgram::Soram) &&
+           (oh == OptHyd::OnLine || oh == OptHyd::Only);
+}
+
 // The depth at the weir of a VELMOR or SORAM water course follows its storage equation in
 // explicit hydrology steps, and daily input makes that step a day: the outflow over the
 // crest of a day empties the reach far below the crest (any inflow worth the name), whatever
@@ -54,12 +61,9 @@ void HYDROLOGY::SETDELTIMHYD(double& step) {
 // its first step with advice no input can follow.
 void HYDROLOGY::refuseDailyWeirCourse() {
     const CallingProgram cp = callingProgram(m_);
-    if (optHydInp(m_) != OptInp::Daily) return;
-    if (!isAnyOf(cp, CallingProgram::Velmor, CallingProgram::Soram)) return;
+    if (!dailyStepsRefuseWeirCourse()) return;
     if (OPTFLOWAT() != OptFloWat::Variable || OPTWATERSYSTEMTYPE() != SystemKind::WaterCourse)
         return;
-    const OptHyd oh = optHyd(m_);
-    if (oh != OptHyd::OnLine && oh != OptHyd::Only) return;
     fatal(m_, "UpdateWaterFlow",
           std::string("A weir course (CallingProgram ") +
               (cp == CallingProgram::Velmor ? "VELMOR" : "SORAM") +
@@ -68,6 +72,32 @@ void HYDROLOGY::refuseDailyWeirCourse() {
           "Daily input fixes the hydrology step at a day (TimStpHyd applies to hourly input "
           "only): in such a step the outflow over the crest empties the reach below the crest",
           "Use OptInp Hourly with hourly discharge and loading files");
+}
+
+std::string HYDROLOGY::variableFlowAdvice(bool constantFirst) {
+    using enum CallingProgram;
+    const CallingProgram cp = callingProgram(m_);
+    const SystemKind kind = OPTWATERSYSTEMTYPE();
+    // The systems whose flow this calling program computes: a weir course for VELMOR and
+    // SORAM, a pond for Marela, either for ZENTRO.
+    std::string systems;
+    if (cp != Velmor && cp != Soram && kind != SystemKind::Pond)
+        systems = wlm().GETNUMSEG() == 1 ? "Pond" : "Pond (with NumSeg 1)";
+    if (cp != Marela && kind != SystemKind::WaterCourse)
+        systems += (systems.empty() ? "" : " or ") + std::string("WaterCourse");
+    if (!systems.empty()) {
+        systems = "OptWaterSystemType " + systems;
+        if (dailyStepsRefuseWeirCourse())
+            systems += " with OptInp Hourly (and hourly discharge and loading files)";
+    }
+    // The drainage and run-off files are read with a variable flow only.
+    const std::string constant = isAnyOf(OPTLOA(), OptLoa::Macro, OptLoa::Przm)
+                                     ? std::string()
+                                     : "OptFloWat Constant (with VelWatFlwBas and DepWat)";
+    const std::string& first = constantFirst ? constant : systems;
+    const std::string& second = constantFirst ? systems : constant;
+    if (first.empty() || second.empty()) return "Choose " + first + second;
+    return "Choose " + first + ", or " + second;
 }
 
 double HYDROLOGY::readParameter(WATERSYSTEMPROPERTY& p, bool& first, const char* keyword,

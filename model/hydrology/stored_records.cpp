@@ -84,7 +84,8 @@ std::optional<Mismatch> periodMismatch(Modules& m, int unit, const StoredFile& f
         return Mismatch{"Error while reading file " + file.name + ", record of " + fault->expected +
                             ": " + fault->damage,
                         io::lineOfFile(file.name, fault->line, fault->text),
-                        "The file is damaged: run the " + std::string(file.phase) + again, true};
+                        "The file is damaged: run the " + std::string(file.phase) + again,
+                        StoredFault::Damaged};
     if (const auto& fault = review.fault)
         return Mismatch{
             dateExpectedLine(file.name, fault->expected, fault->found),
@@ -112,7 +113,7 @@ Verdict automaticReview(Modules& m, int unit, const std::string& file, int heade
     } else if (const auto mismatch = review()) {
         verdict.why.push_back(" " + mismatch->line1);
         verdict.why.push_back(" " + mismatch->line2);
-        verdict.damaged = mismatch->damaged;
+        verdict.fault = mismatch->fault;
     }
     io::close(m, unit);
     return verdict;

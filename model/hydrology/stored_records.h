@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/codes.h"
 #include "shell/modules.h"
 
 namespace limnex::stored {
@@ -16,7 +17,7 @@ namespace limnex::stored {
 // period, and the advice that ends a run that has to replay it.
 struct Mismatch {
     std::string line1, line2, advice;
-    bool damaged = false;  // a record is blank, cut short or holds a bad value
+    StoredFault fault = StoredFault::OtherPeriod;
 };
 
 // What keeps a record of a stored file (its lines joined by a blank) from being replayed, as
@@ -44,11 +45,11 @@ std::optional<Mismatch> periodMismatch(Modules& m, int unit, const StoredFile& f
 
 // What the log says of a stored file that an Automatic choice found: nothing when the file
 // holds the run's period, else why not (it cannot be read, it is empty, or the two lines of
-// its mismatch), and whether it is damaged. The file is opened on the unit and passed over its
-// header lines for review, which compares its records; the unit is closed again.
+// its mismatch), and what kind of mismatch it is. The file is opened on the unit and passed over
+// its header lines for review, which compares its records; the unit is closed again.
 struct Verdict {
     std::vector<std::string> why;
-    bool damaged = false;
+    StoredFault fault = StoredFault::OtherPeriod;
 };
 Verdict automaticReview(Modules& m, int unit, const std::string& file, int headerLines,
                         const std::function<std::optional<Mismatch>()>& review);

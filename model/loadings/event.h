@@ -7,6 +7,7 @@
 // drift load to the cumulative load from which the water layer takes it.
 
 #include <string>
+#include <vector>
 
 #include "shell/codes.h"
 #include "shell/modules.h"
@@ -76,7 +77,10 @@ class EVENTHANDLER {
     void readStretch(int i, EventOption option);
     void checkPeriod(int i, EventOption option);
     void checkSequence(int i, const char* fileType);
-    void checkCanFire(int i);
+    // When loading event i is applied: at its own time when that ends a shell step (or is the
+    // start time), else an application of a loading file at the end of the step that holds
+    // it; a drift of table Loadings that cannot be applied is warned of.
+    void settleApplicationTime(int i);
     // Where loading event i comes from, for the messages: its row of table Loadings, or the
     // application of the loading file that dates it (and that row).
     std::string eventSource(int i) const;
@@ -88,6 +92,7 @@ class EVENTHANDLER {
 
     Modules& modules_;
     INTERPOLATIONTABLE table_;
+    std::vector<double> timApplied_;  // per row from 1: the time at which the event is found
     bool first_ = true;
     bool firstEvtAtmDep_ = true;
     bool filePositioned_ = false;  // drainage or run-off file at its first application line

@@ -39,7 +39,7 @@ void EVENTHANDLER::GETEVT() {
     for (int i = 1; i <= t.numrow; ++i) {
         const EventOption option = OPTEVT(i);
         const double now = option == EventOption::Profile ? shell.TIMNXTPRN() : timer.GETTIMLMX();
-        if (std::fabs(now - t.X(i)) >= kEventTolerance) continue;
+        if (std::fabs(now - timApplied_[static_cast<std::size_t>(i)]) >= kEventTolerance) continue;
         if (option != EventOption::Profile) {
             evtLoa_ = true;
             FLGEVTDRF = true;

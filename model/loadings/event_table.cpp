@@ -76,6 +76,7 @@ void EVENTHANDLER::GETEVTTABLE() {
     shell.GETRECORD("HorizontalProfiles", 2);
     shell.COUNTRECORD("HorizontalProfiles", numProfiles);
     shell.CREATETABLE(table_, 6, numLoadings + numProfiles);
+    timApplied_.assign(static_cast<std::size_t>(numLoadings + numProfiles) + 1, 0.0);
     shell.GETRECORD("Loadings", 2);
 
     int rowsRead = 0;
@@ -201,7 +202,7 @@ void EVENTHANDLER::readLoadingRow(int i, OptLoa optLoa, int& rowsRead) {
     units.WriteLine(files::UnitLog,
                     TrimRight("* Loading on the waterbody at " + dateText.substr(0, 11) +
                               "; loading = " + FormatReal("f10.4", t.Y(1, i)) + " mg.m-2"));
-    checkCanFire(i);
+    settleApplicationTime(i);
     units.Write(files::UnitLog, "(a11,6(1x,g15.4))",
                 {SISHELLLMX::DAYTOSTR(t.X(i)).substr(0, 11), t.Y(1, i), t.Y(2, i), t.Y(3, i),
                  t.Y(4, i), t.Y(5, i), t.Y(6, i)});
@@ -285,8 +286,8 @@ void EVENTHANDLER::readStretch(int i, EventOption option) {
 
 // A loading is taken from a day before the start time to a day before the end of the
 // simulated period (TimEnd at 0:00, as the end time runs to the end of that day); one before
-// the start is never applied, which its warning tells (checkCanFire). The stop names the row
-// or application, its date and the range of loadings that are applied.
+// the start is never applied, which its warning tells (settleApplicationTime). The stop names the
+// row or application, its date and the range of loadings that are applied.
 void EVENTHANDLER::checkPeriod(int i, EventOption option) {
     auto& shell = *modules_.shell;
     const double x = table_.X(i);
@@ -319,9 +320,13 @@ void EVENTHANDLER::checkSequence(int i, const char* fileType) {
                                    lastRow(i, "i3") + " (in header of *." + fileType + " file)");
 }
 
-// A loading event is found only at the start time or at the end of a shell step. One that
-// lies elsewhere would never fire: that is told now rather than lost without a word.
-void EVENTHANDLER::checkCanFire(int i) {
+// A loading event is found only at the start time or at the end of a shell step. An
+// application of a loading file that falls within a step is applied at the end of that step:
+// a daily step holds the 09:00 of the drainage and soil leaching models' applications, which
+// would otherwise never reach the water body. A drift of table Loadings that lies within a
+// step, or any loading before the start, would never fire: that is told now rather than lost
+// without a word.
+void EVENTHANDLER::settleApplicationTime(int i) {
     auto& shell = *modules_.shell;
     const double x = table_.X(i);
     const double steps = (x - shell.TIMSTART()) / shell.DELTIMSHELL();
@@ -329,7 +334,15 @@ void EVENTHANDLER::checkCanFire(int i) {
     const bool offStep =
         std::fabs(x - (shell.TIMSTART() + std::round(steps) * shell.DELTIMSHELL())) >=
         kEventTolerance;
+    timApplied_[static_cast<std::size_t>(i)] = x;
     if (!beforeStart && !offStep) return;
+    if (!beforeStart && OPTEVT(i) != EventOption::Drift) {
+        const double stepEnd = shell.TIMSTART() + std::ceil(steps) * shell.DELTIMSHELL();
+        timApplied_[static_cast<std::size_t>(i)] = stepEnd;
+        shell.units().WriteLine(files::UnitLog, "* Applied at " + eventDate(stepEnd) +
+                                                    ", the end of the time step that holds it");
+        return;
+    }
     shell.ERRORRECORD.set(-2, "GetEvtTable",
                           "Loading event " + FormatIntegerFit("i3", i) + " at " +
                               TrimRight(SISHELLLMX::DAYTOSTR(x)) + " is never applied",
@@ -358,6 +371,7 @@ void EVENTHANDLER::readProfileRows(int numLoadings, int numProfiles) {
                              lastRow(k, "i3"));
         t.Y(4, i) = static_cast<int>(EventOption::Profile);
         t.X(i) = shell.RDDATE(shell.WORD(1), "HorizontalProfiles");
+        timApplied_[static_cast<std::size_t>(i)] = t.X(i);
         units.Write(files::UnitLog, "(a11,6(1x,g15.4))",
                     {SISHELLLMX::DAYTOSTR(t.X(i)).substr(0, 11), t.Y(1, i), t.Y(2, i), t.Y(3, i),
                      t.Y(4, i), t.Y(5, i), t.Y(6, i)});

@@ -111,6 +111,10 @@ void LIMNEX::RUNTOEND() {
 
 void LIMNEX::startWaterBody() {
     call("SEDIMENT.GETSEDIMENTPROFILE", [&] { modules_.sediment->GETSEDIMENTPROFILE(); });
+    // Refused when the input is read rather than after the hydrology and the temperature.
+    auto& shell = *modules_.shell;
+    if (shell.OPTHYD() != OptHyd::Only && shell.OPTTEM() != OptTem::Only)
+        modules_.sediment->checkSubstanceProfile();
     statusCall("HYDROLOGY.GETHYDROLOGICALSTATUS", *modules_.hydrology,
                &HYDROLOGY::GETHYDROLOGICALSTATUS, Status::Initialise);
 }

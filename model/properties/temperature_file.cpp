@@ -205,7 +205,7 @@ void TEMPERATURE::settleAutomaticTemperature() {
     temFileName_ = files::runFile(io::runId(m_), files::ExtTemperature);
     const stored::Verdict verdict = stored::automaticReview(
         m_, files::UnitTemperature, temFileName_, 4, [&] { return storedTemMismatch(); });
-    shell.settleAutomatic(StoredResult::Temperature, verdict.why, verdict.damaged);
+    shell.settleAutomatic(StoredResult::Temperature, verdict.why, verdict.fault);
 }
 
 // The water temperature (word 3) of the next record. The file was reviewed when it was

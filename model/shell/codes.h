@@ -58,6 +58,14 @@ enum class StoredResult : int {
     Temperature,
 };
 
+// Why such a result is not reused: it holds another period, a record of it is damaged, or it
+// was written for another water body (its records hold another number of values).
+enum class StoredFault : int {
+    OtherPeriod,
+    Damaged,
+    OtherWaterBody,
+};
+
 // Step of the hydrological input and of the shell (record OptInp).
 enum class OptInp : int {
     Hourly = 1,

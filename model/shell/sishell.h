@@ -370,10 +370,10 @@ class SISHELLLMX {
     bool automaticPending(StoredResult result) const;
     // Settles that choice. Without mismatch lines the file is reused, and the log says so;
     // otherwise the log gets the lines and that the phase runs again (because the file holds
-    // another period, or is damaged), the answer becomes
+    // another period, is damaged, or was written for another water body), the answer becomes
     // OnLine, and the file is emptied as start-up empties a file that the run computes.
     void settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch,
-                         bool damaged = false);
+                         StoredFault fault = StoredFault::OtherPeriod);
     bool OPTDELOUTPUT();
     bool EXPOSUREREPORT();
     bool PERCENTILEREPORT();

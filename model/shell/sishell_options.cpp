@@ -93,7 +93,7 @@ bool SISHELLLMX::automaticPending(StoredResult result) const {
 }
 
 void SISHELLLMX::settleAutomatic(StoredResult result, const std::vector<std::string>& mismatch,
-                                 bool damaged) {
+                                 StoredFault fault) {
     const bool hydrology = result == StoredResult::Hydrology;
     bool& pending = hydrology ? hydPending_ : temPending_;
     if (!pending) return;
@@ -105,8 +105,11 @@ void SISHELLLMX::settleAutomatic(StoredResult result, const std::vector<std::str
         return;
     }
     for (const std::string& line : mismatch) writeLog(line);
-    writeLog(damaged ? " File is damaged - run " + phase + " again..."
-                     : " File does not hold this run's period - run " + phase + " again...");
+    const char* why = fault == StoredFault::Damaged ? " File is damaged"
+                      : fault == StoredFault::OtherWaterBody
+                          ? " File was written for another water body"
+                          : " File does not hold this run's period";
+    writeLog(why + std::string(" - run ") + phase + " again...");
     if (hydrology) {
         optHyd_ = OptHyd::OnLine;
         OPENREUSABLEOUTPUT(files::UnitHydrology, RUNFILE(files::ExtHydrology));

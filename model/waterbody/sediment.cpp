@@ -146,6 +146,19 @@ void SEDIMENT::GETSEDIMENTPROFILE() {
     GETOUTROWS();
 }
 
+// The sediment scheme of the substance phase exchanges each layer with the one below it: a
+// column of one layer has no scheme.
+void SEDIMENT::checkSubstanceProfile() {
+    if (NUMLAY >= MinNumLaySubstance) return;
+    fatal(m_, "GetSedimentProfile",
+          "Number of layers in table SedimentProfile must be >= " +
+              std::to_string(MinNumLaySubstance) + " in all; NumLay adds up to " +
+              std::to_string(NUMLAY),
+          "The sediment of the substance phase exchanges each layer with the layer below it: a "
+          "profile of one layer has none",
+          "Divide a horizon into two layers or more (NumLay), or add a horizon");
+}
+
 void SEDIMENT::GETOUTROWS() {
     const int N = NUMLAY;
     std::vector<bool> OUTROW(N + 1, false);

@@ -26,6 +26,9 @@ class SEDIMENT {
     // Upper limit of the number of layers of the whole profile (and so of each horizon):
     // every per-layer store, under every segment, is sized by it.
     static constexpr int MaxNumLay = 500;
+    // Lower limit of the number of layers of the whole profile in a run that simulates
+    // substances (OptHyd and OptTem not Only).
+    static constexpr int MinNumLaySubstance = 2;
     // Depth of the bottom of the sediment profile at most (m).
     static constexpr double MaxProfileDepth = 100.0;
 
@@ -33,6 +36,9 @@ class SEDIMENT {
 
     // Profile.
     void GETSEDIMENTPROFILE();
+    // Stops a run that simulates substances over a profile of fewer than MinNumLaySubstance
+    // layers.
+    void checkSubstanceProfile();
     int GETNUMLAY() const { return NUMLAY; }
     double ZBOU(int i) const { return ZBOU_.at(i); }
     double Z(int lay) const { return Z_.at(lay); }

@@ -343,6 +343,18 @@ def monthly_weather(body):
     return "\n".join(rows) + "\n"
 
 
+def two_layers(text, files, d, rng):
+    """A run that simulates substances refuses a sediment profile of one layer when it reads
+    its input (docs/limnex.md): the one horizon is divided into two layers."""
+    rows = table_rows(text, "SedimentProfile", 2)
+    if "Only" in (keyword_value(text, "OptHyd"), keyword_value(text, "OptTem")) or \
+            sum(int(to_float(row.split()[1])) for row in rows) >= 2:
+        return text
+    d.values.setdefault("SedimentProfile.NumLay", []).append(2.0)
+    return set_table(text, "SedimentProfile", ["ThiHor NumLay", "(m)"] + [
+        "%s 2" % rows[0].split()[0]])
+
+
 def thick_daily_layers(text, files, d, rng):
     """Sediment layers of daily input, whose sediment step is fixed at 600 s too, thick
     enough to be stable in it: fewer of them in a horizon of thinner ones (thin layers run
@@ -574,8 +586,9 @@ def fewer_layers(text, d):
     same depth where it still is one, else the nearest one above it)."""
     rows = table_rows(text, "SedimentProfile", 2)
     counts = [int(to_float(row.split()[1])) for row in rows]
-    # The profile needs two layers.
-    fit = [k for k in range(len(rows)) if counts[k] > 1 and sum(counts) - counts[k] // 2 >= 2
+    # The profile keeps two layers: the horizon's count becomes its half.
+    fit = [k for k in range(len(rows)) if counts[k] > 1 and
+           sum(counts) - counts[k] + counts[k] // 2 >= 2
            and (k > 0 or to_float(rows[0].split()[0]) / (counts[0] // 2) <= 1)]
     if not fit:
         return text
@@ -798,4 +811,4 @@ def channel_carries_flows(text, files, d, rng):
 
 
 MENDS = (velmor_events_a_day_apart, channel_carries_flows, weir_course_wet, deep_enough, pond_holds_water, stable_daily_steps,
-         thick_daily_layers, within_time)
+         two_layers, thick_daily_layers, within_time)

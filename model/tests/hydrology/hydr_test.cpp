@@ -544,9 +544,11 @@ TEST(Hydrology, FaultsOfTheFlow) {
     const Case cases[] = {
         {velmorPond,
          CallingProgram::Velmor,
-         {"OptWaterSystemType Pond is not possible for CallingProgram VELMOR or SORAM",
+         {"OptWaterSystemType Pond with OptFloWat Variable is not possible for CallingProgram "
+          "VELMOR or SORAM",
           "No crest width of the pond weir is read for these calling programs",
-          "Choose OptWaterSystemType WaterCourse or Constant"}},
+          "Choose OptWaterSystemType WaterCourse, or OptFloWat Constant (with VelWatFlwBas and "
+          "DepWat)"}},
         {tooMuchErosion,
          CallingProgram::Zentro,
          {" Area contributing erosion fluxes,  1.5 ha (AreaErsSurPndInp 1.5)",
@@ -565,7 +567,8 @@ TEST(Hydrology, FaultsOfTheFlow) {
           "CallingProgram Marela",
           "No water depth of such a water course is computed for this calling program: it would "
           "stay 0",
-          "Choose OptWaterSystemType Pond, or OptFloWat Constant (with VelWatFlwBas and DepWat)"}},
+          "Choose OptWaterSystemType Pond (with NumSeg 1), or OptFloWat Constant (with "
+          "VelWatFlwBas and DepWat)"}},
     };
     for (const auto& c : cases) {
         TempFolder dir;

@@ -452,18 +452,40 @@ TEST(EventTable, UnreadableApplicationLineNamesTheFileAndLine) {
                                         "File drain_a.m2l, line 5"}));
 }
 
-TEST(EventTable, EventsThatCanNeverFireAreWarnedWhenTheTableIsBuilt) {
+// Daily steps end at midnight: the 09:00 applications of the soil leaching model fall within a
+// step and are applied at its end, the next midnight; the table keeps their own times.
+TEST(EventTable, ApplicationsWithinADailyStepAreAppliedAtItsEnd) {
     TempFolder folder;
-    // Daily steps: the 09:00 applications of the soil leaching model fall between two steps.
     EventRun run(eventInput("KORVA", kJanuary2000, "Daily",
                             "01-Jan-2000 L 5.0 0 30\n01-Jan-2000 L 2.5 0 10\n"));
     copyFixture("korva/run_1.k2l", "run_1.k2l");
     copyFixture("korva/run_2.k2l", "run_2.k2l");
+    // 05-Jan-2000 09:00 lies in step 5, which ends at 06-Jan-2000 00:00.
+    EXPECT_EQ(run.stepsToFirstLoading(9), 5);
+    EXPECT_EQ(run.timer.GETTIMLMX(), 36529.0);
+    EXPECT_EQ(run.events.DAYEVT(1), 36528.375);
+    EXPECT_NEAR(run.events.AMALOADRFWATLAYCUM(), 0.005 * 2.0, 1e-15);
+    run.steps(1);
+    EXPECT_NEAR(run.events.AMALOADRFWATLAYCUM(), 0.005 * 2.0 + 0.0025 * 1.0, 1e-15);
+    EXPECT_TRUE(run.warnings().empty());
+    const auto log = run.log();
+    EXPECT_TRUE(
+        contains(log, "* Applied at 06-Jan-2000-00h00, the end of the time step that holds it"));
+    EXPECT_TRUE(
+        contains(log, "* Applied at 07-Jan-2000-00h00, the end of the time step that holds it"));
+    EXPECT_TRUE(contains(log, " Loading on the waterbody at 06-Jan-2000"));
+    EXPECT_EQ(run.report()[1], "    1   05-Jan-2000-09h00           1200.0000              5.0000");
+}
+
+// A drift of table Loadings is dated by the user: one within a step is never applied, and the
+// table warns of it.
+TEST(EventTable, DriftWithinAStepIsWarnedWhenTheTableIsBuilt) {
+    TempFolder folder;
+    EventRun run(eventInput("DriftOnly", kJanuary2001, "Daily", "05-Jan-2001-12h00 D 5 0 1\n"));
     EXPECT_EQ(run.stepsToFirstLoading(9), -1);
     const auto wrn = run.warnings();
-    EXPECT_TRUE(contains(wrn, "Loading event   1 at 05-Jan-2000-09h00 is never applied"));
+    EXPECT_TRUE(contains(wrn, "Loading event   1 at 05-Jan-2001-12h00 is never applied"));
     EXPECT_TRUE(contains(wrn, "It does not fall at the end of a time step of the model"));
-    EXPECT_TRUE(contains(wrn, "Loading event   2 at 06-Jan-2000-09h00 is never applied"));
 }
 
 TEST(EventTable, DriftBeforeTheStartIsWarned) {

@@ -289,6 +289,25 @@ class SweepRunnable(unittest.TestCase):
                                                      d, d.rng), set_keyword(text, "OptInp",
                                                                             "Hourly"))
 
+    def test_a_substance_run_has_two_sediment_layers(self):
+        # One horizon of one layer is divided into two where the substance is simulated; a
+        # run of the hydrology or the temperature alone, and two horizons of a layer each, keep
+        # their profile.
+        profile = "table SedimentProfile\nThiHor NumLay\n(m)\n%s\nend_table\n"
+        text = lmx((("OptHyd", "OnLine"), ("OptTem", "OnLine")), profile % "0.05 1")
+        d = Draws(random.Random(1))
+        self.assertEqual(table_rows(runnable.two_layers(text, {}, d, d.rng), "SedimentProfile",
+                                    2), ["0.05 2"])
+        for kept in (set_keyword(text, "OptHyd", "Only"), set_keyword(text, "OptTem", "Only"),
+                     lmx((("OptHyd", "OnLine"),), profile % "0.01 1\n0.04 1")):
+            self.assertEqual(runnable.two_layers(kept, {}, d, d.rng), kept)
+        for case in self.cases:
+            text = case["files"]["run1.lmx"]
+            if "Only" not in (keyword_value(text, "OptHyd"), keyword_value(text, "OptTem")):
+                rows = table_rows(text, "SedimentProfile", 2)
+                self.assertGreaterEqual(sum(int(float(r.split()[1])) for r in rows), 2,
+                                        case["number"])
+
     def test_velmor_loadings_lie_a_day_apart(self):
         # The drainage application of 02-Jan falls at 09:00: the drift of 02-Jan 20:00 and
         # that of 03-Jan 08:00 lie within a day of it, that of 01-Jan 00:00 does not; the
