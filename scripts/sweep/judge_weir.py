@@ -6,8 +6,8 @@ discharge varies linearly along the reach from the upstream inflow to the crest'
 the depth at its moment, and the discharge's mean over its print interval; a run of the
 hydrology alone keeps every segment at its start-up depth."""
 
-from .judge_out import HALF_INTERVAL, hyd_records, keyword_number, out_values, state_moment
-from .lmx import RUN_ID, half, keyword_value, parse_day, table_rows, to_float
+from .lmx import RUN_ID, half, keyword_number, keyword_value, parse_day, table_rows, to_float
+from .outputs import HALF_INTERVAL, hyd_records, out_values, state_moment
 
 
 def weir_reach(text):
@@ -36,6 +36,18 @@ def interval_records(records, moment, start, half_interval):
     return [values for at, values in sorted(records.items()) if begin < at <= moment]
 
 
+def passed_volumes(records, start):
+    """The most volume (m3) that has passed a boundary of the reach since the start, at each
+    record's moment: each shell step's upstream inflow or crest discharge, the larger, over
+    its length."""
+    found, total, before = {}, 0.0, start
+    for moment, (up, crest, _) in sorted(records.items()):
+        if before is not None and moment > before:
+            total += max(abs(up), abs(crest)) * (moment - before).total_seconds()
+        found[moment], before = total, moment
+    return found
+
+
 def check_weir_reach(folder, text):
     """Each printed depth of a segment is the depth at the weir of the hydrology file's record
     at the row's moment less the bottom's rise over the distance to the weir; each discharge
@@ -54,6 +66,7 @@ def check_weir_reach(folder, text):
     # into the file, while the segments keep their start-up depth, the depth at the weir at
     # the start, until a later phase reads the file.
     alone = keyword_value(text, "OptHyd") == "Only"
+    passed = passed_volumes(records, start)
     for (date, name, _, _), values in out_values(folder).items():
         if name not in ("DepWat", "QBou") or len(values) != segments or None in values:
             continue
@@ -77,6 +90,12 @@ def check_weir_reach(folder, text):
                     covered)
                 rounding = sum((1 - share) * half(up) + share * half(crest)
                                for up, crest, _ in covered) / len(covered)
+                # The mean is the difference of two running totals of the volume passed since
+                # the start, each held to a double's digits: a tiny discharge after a large
+                # one keeps their rounding (seed 4242 case 46: 7.87875e-12 m3.s-1 for the
+                # file's 7.8785e-12 after 11000 m3 had passed).
+                rounding += 4.5e-16 * passed.get(moment, 0.0) / (
+                    2 * half_interval.total_seconds())
             if abs(value - expected) > 1.01 * (half(value) + rounding) + 1e-12 * abs(expected):
                 return ("%s.out: %s at %s, value %d: %s; the hydrology file's records give "
                         "%.6g" % (RUN_ID, name, date, i, value, expected))
