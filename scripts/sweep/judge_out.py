@@ -386,34 +386,71 @@ def trapezium(depth, width, slope):
     return depth * width + depth * depth * slope, width + 2 * depth * slope
 
 
-def check_first_velocity(rows, text):
-    """Under a variable flow the velocity of a segment is its discharge over its wet
-    cross-section (VelWatFlw, m.d-1): judged at the first print time, where QBou prints the
-    current discharge (later rows print its mean over the interval) beside the current depth,
-    for a water course with every segment printed."""
-    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
-    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
-            text, "OptWaterSystemType") != "WaterCourse" or not body or len(body[0]) < 4:
-        return None
-    width, slope = to_float(body[0][2]), to_float(body[0][3])
-    segments = sum(int(to_float(r[1]) or 0) for r in body if len(r) > 1)
+def segment_shapes(text):
+    """The bottom width and side slope of every segment of the water course, in order, from
+    table WaterBody (a row per stretch: its length, segments, width and slope); None where a
+    row lacks them."""
+    shapes = []
+    for row in table_rows(text, "WaterBody", 2):
+        words = [to_float(w) for w in row.split()[:4]]
+        if len(words) < 4 or None in words:
+            return None
+        shapes += [(words[2], words[3])] * int(words[1])
+    return shapes or None
+
+
+def velocity_rows(rows, text):
+    """The dates of .out's rows at which QBou holds the current discharge beside the current
+    depth and velocity: the first print, where the routine prints the current one, and every
+    row whose print interval is one shell step (an hour under hourly input, a day under daily
+    input), whose mean is the rate of its one step, that of its end."""
     dates = {date for (date, name, _, _) in rows if name == "VelWatFlw"}
     first = min(dates, key=lambda d: parse_day(d) or datetime.datetime.max, default=None)
-    flow, depth, velocity = (rows.get((first, name, "", None)) for name in (
-        "QBou", "DepWat", "VelWatFlw"))
-    if None in (flow, depth, velocity, width, slope) or not \
-            len(flow) == len(depth) == len(velocity) == segments:
+    shell = "Day" if keyword_value(text, "OptInp") == "Daily" else "Hour"
+    return dates if keyword_value(text, "OptDelTimPrn") == shell else {first} - {None}
+
+
+def check_velocity(rows, text):
+    """Under a variable flow the velocity of a segment is its discharge over its wet
+    cross-section (VelWatFlw, m.d-1): judged where QBou prints the current discharge beside
+    the current depth (velocity_rows), at every segment .out prints: at any selection of
+    distances where every segment has the same shape, else where every segment is printed."""
+    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
+            text, "OptWaterSystemType") != "WaterCourse":
         return None
-    for k, (q, h, v) in enumerate(zip(flow, depth, velocity)):
-        if None in (q, h, v):
+    shapes = segment_shapes(text)
+    if not shapes:
+        return None
+    # A mean of QBou is the difference of two running totals of the volume passed since the
+    # start, each held to a double's digits: a tiny discharge after a large one keeps their
+    # rounding (seed 4242 case 46). The volume passed, from the means printed before.
+    seconds = 86400.0 if keyword_value(text, "OptDelTimPrn") == "Day" else 3600.0
+    passed, volume = {}, 0.0
+    for (date, name, _, _), values in sorted(rows.items(), key=lambda r: parse_day(
+            r[0][0]) or datetime.datetime.max):
+        if name == "QBou" and values and None not in values:
+            volume += max(abs(v) for v in values) * seconds
+            passed[date] = volume
+    for date in sorted(velocity_rows(rows, text), key=lambda d: parse_day(d) or
+                       datetime.datetime.max):
+        flow, depth, velocity = (rows.get((date, name, "", None)) for name in (
+            "QBou", "DepWat", "VelWatFlw"))
+        if None in (flow, depth, velocity) or not len(flow) == len(depth) == len(velocity):
             continue
-        area, growth = trapezium(h, width, slope)
-        expected = v / 86400 * area
-        rounding = half(q) + area / 86400 * half(v) + abs(v) / 86400 * growth * half(h)
-        if abs(q - expected) > 1.01 * rounding + 1e-9 * abs(q):
-            return ("%s.out: VelWatFlw at %s, value %d: %s m.d-1 over the cross-section of "
-                    "DepWat %s gives %.6g m3.s-1; QBou prints %s" % (
-                        RUN_ID, first, k + 1, v, h, expected, q))
+        if len(flow) != len(shapes) and len(set(shapes)) > 1:
+            continue  # which segments are printed is not known: shapes differ
+        for k, (q, h, v) in enumerate(zip(flow, depth, velocity)):
+            if None in (q, h, v):
+                continue
+            width, slope = shapes[k] if len(flow) == len(shapes) else shapes[0]
+            area, growth = trapezium(h, width, slope)
+            expected = v / 86400 * area
+            rounding = half(q) + area / 86400 * half(v) + abs(v) / 86400 * growth * half(
+                h) + 4.5e-16 * passed.get(date, 0.0) / seconds
+            if abs(q - expected) > 1.01 * rounding + 1e-9 * abs(q):
+                return ("%s.out: VelWatFlw at %s, value %d: %s m.d-1 over the cross-section of "
+                        "DepWat %s gives %.6g m3.s-1; QBou prints %s" % (
+                            RUN_ID, date, k + 1, v, h, expected, q))
     return None
 
 
@@ -423,7 +460,7 @@ def check_out_hydrology(folder, text):
     flow the velocity the discharge over the cross-section; the water's temperature over a
     print interval between those the temperature file holds at its ends."""
     rows = out_values(folder)
-    found = check_first_velocity(rows, text)
+    found = check_velocity(rows, text)
     if found:
         return found
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]

@@ -7,15 +7,15 @@ the depth at its moment, and the discharge's mean over its print interval; a run
 hydrology alone keeps every segment at its start-up depth."""
 
 from .lmx import RUN_ID, half, keyword_number, keyword_value, parse_day, table_rows, to_float
-from .outputs import HALF_INTERVAL, hyd_records, out_values, state_moment
+from .outputs import HALF_INTERVAL, hyd_records, out_positions, out_values, state_moment
 
 
 def weir_reach(text):
     """(length, segments, distance of the weir from the upstream end, bottom slope) of a weir
-    reach under a variable flow whose every segment .out prints; None for any other run."""
+    reach under a variable flow; None for any other run."""
     if keyword_value(text, "CallingProgram") not in ("VELMOR", "SORAM") or keyword_value(
             text, "OptWaterSystemType") != "WaterCourse" or keyword_value(
-            text, "OptFloWat") != "Variable" or keyword_value(text, "OptOutputDistances") != "All":
+            text, "OptFloWat") != "Variable":
         return None
     rows = table_rows(text, "WaterBody", 2)
     words = rows[0].split() if len(rows) == 1 else []
@@ -24,6 +24,22 @@ def weir_reach(text):
         return None
     length, segments = to_float(words[0]), int(to_float(words[1]))
     return length, segments, length + weir, slope
+
+
+def printed_segments(folder, text, length, segments):
+    """The numbers (from 1) of the segments whose values .out's rows print, in their order:
+    every segment under OptOutputDistances All, else those whose centres the line "X" lists;
+    None where a centre is none of theirs."""
+    if keyword_value(text, "OptOutputDistances") == "All":
+        return list(range(1, segments + 1))
+    step = length / segments
+    found = []
+    for x in out_positions(folder):
+        i = int(round(x / step + 0.5))
+        if not 1 <= i <= segments or abs(x - (i - 0.5) * step) > 1.01 * half(x) + 1e-9 * length:
+            return None
+        found.append(i)
+    return found
 
 
 def interval_records(records, moment, start, half_interval):
@@ -62,13 +78,16 @@ def check_weir_reach(folder, text):
     length, segments, weir, slope = reach
     records = hyd_records(folder)
     step = length / segments
+    printed = printed_segments(folder, text, length, segments)
+    if not printed:
+        return None
     # A run of the hydrology alone prints what its phase holds: the depth at the weir goes
     # into the file, while the segments keep their start-up depth, the depth at the weir at
     # the start, until a later phase reads the file.
     alone = keyword_value(text, "OptHyd") == "Only"
     passed = passed_volumes(records, start)
     for (date, name, _, _), values in out_values(folder).items():
-        if name not in ("DepWat", "QBou") or len(values) != segments or None in values:
+        if name not in ("DepWat", "QBou") or len(values) != len(printed) or None in values:
             continue
         if alone and (name == "QBou" or start not in records):
             continue
@@ -76,7 +95,7 @@ def check_weir_reach(folder, text):
         covered = interval_records(records, moment, start, half_interval)
         if moment not in records or not covered:
             continue
-        for i, value in enumerate(values, 1):
+        for i, value in zip(printed, values):
             if name == "DepWat" and alone:
                 expected = records[start][2]
                 rounding = half(expected)

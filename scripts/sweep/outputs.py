@@ -227,20 +227,23 @@ def exposure_tables(folder):
     return found
 
 
+def out_positions(folder):
+    """The centres (m) of the segments whose values .out's rows print, in their order (the
+    line "X" that opens the rows); [] where it prints none."""
+    for line in out_lines(folder):
+        words = line.split()
+        if len(words) >= 2 and words[1] == "X":
+            return [printed(w) for w in words[2:]]
+    return []
+
+
 def exposure_column(folder):
     """Which of .out's printed segments is the exposure segment (the one the block names,
     "In segment from A to B m"), as an index into a row's values, or None where .out prints
     no distance within it (OptOutputDistances may leave it out)."""
     bounds = re.search(r"In segment from\s+(\S+)\s+to\s+(\S+)\s+m",
                        read(folder / (RUN_ID + ".sum")))
-    lines = out_lines(folder)
-    for line in lines:
-        words = line.split()
-        if len(words) >= 3 and words[1] == "X":
-            distances = [to_float(w) for w in words[2:]]
-            break
-    else:
-        distances = []
+    distances = out_positions(folder)
     if bounds is None or not distances or None in distances:
         return None
     low, high = float(bounds.group(1)), float(bounds.group(2))

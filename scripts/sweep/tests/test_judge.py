@@ -406,6 +406,34 @@ class VelocityAndRadiation(unittest.TestCase):
                 found = check_out_hydrology(self.folder, text)
                 assert_finding(self, found, expected)
 
+    def test_velocity_at_every_row_of_a_shell_step(self):
+        # Printed each hour under hourly input, a later row's QBou is the rate of its one shell
+        # step, the current one beside the depth and velocity: judged at every row and at the
+        # one segment a table of distances prints (the segments share their shape). At 02h00
+        # the ditch is 0.4 m deep: 0.4 + 0.16 = 0.56 m2; 172.8 m.d-1 = 0.002 m.s-1 carries
+        # 0.00112 m3.s-1. Printed a day at a time under hourly input the row holds the day's
+        # mean discharge: not judged after the first.
+        text = ("table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n"
+                "(m) (-) (m) (-) (m) (m)\n100 2 1.0 1.0 0.1 0.1\nend_table\nWaterCourse "
+                "OptWaterSystemType\ne14.6 RealFormat\nVariable OptFloWat\nHourly OptInp\n"
+                "%s OptDelTimPrn\ntable OptOutputDistances\n60\nend_table\n")
+        t = "    0.000  %s       %s    %s\n"
+        rows = "".join(t % (date, name, value) for date, name, value in (
+            ("01-Jan-2000-00h30", "DepWat", "0.300000E+00"),
+            ("01-Jan-2000-00h30", "QBou", "0.390000E-03"),
+            ("01-Jan-2000-00h30", "VelWatFlw", "0.864000E+02"),
+            ("01-Jan-2000-01h30", "DepWat", "0.400000E+00"),
+            ("01-Jan-2000-01h30", "QBou", "0.112000E-02"),
+            ("01-Jan-2000-01h30", "VelWatFlw", "%s")))
+        for every, later, expected in (
+                ("Hour", "0.172800E+03", None),
+                ("Hour", "0.181440E+03", "run1.out: VelWatFlw at 01-Jan-2000-01h30, value 1"),
+                ("Day", "0.181440E+03", None)):
+            with self.subTest(every=every, later=later):
+                lmx = text % every
+                write(self.folder, {"run1.lmx": lmx, "run1.out": rows % later})
+                assert_finding(self, check_out_hydrology(self.folder, lmx), expected)
+
     def tem(self, records):
         head = "*\n*    Time Date TemWat ...\n*    (d) ...\n*\n"
         return head + "".join("    0.042 %s 280.0000 %s %s %s %s 300.0 310.0 1.0 2.0 0.0 0.0\n"

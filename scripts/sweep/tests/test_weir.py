@@ -60,6 +60,23 @@ class WeirReach(unittest.TestCase):
                     (folder / "run1.out").write_text(out(depths, flows))
                     assert_finding(self, check_weir_reach(folder, LMX), found)
 
+    def test_segments_a_table_of_distances_prints(self):
+        # Distances 40 and 100 m print segments 2 and 4 (centres 37.5 and 87.5 m, the line
+        # "X" of .out): their depths and discharges as the reach gives them; segment 4's depth
+        # 5 % deeper (0.175875 m) is a finding.
+        text = LMX.replace("All OptOutputDistances", "table OptOutputDistances")
+        head = "    0.000                              X   0.375000E+02   0.875000E+02\n"
+        for last, found in ((DEPTHS[3], None),
+                            ("0.175875E+00", "run1.out: DepWat at 01-Jan-2000-00h30, value 4")):
+            with self.subTest(last=last):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(text)
+                    (folder / "run1.hyd").write_text(HYD)
+                    (folder / "run1.out").write_text(head + out([DEPTHS[1], last],
+                                                                [FLOWS[1], FLOWS[3]]))
+                    assert_finding(self, check_weir_reach(folder, text), found)
+
     def test_a_tiny_discharge_after_a_large_one(self):
         # Five hours of 0.6 m3.s-1 pass 10800 m3; then the crest lets through 6e-11 m3.s-1
         # alone. The hour's mean is the difference of two running totals of about 10800 m3,
