@@ -318,9 +318,17 @@ def check_peaks(folder, text, tables, start, run_end):
         if kind == "PECsw":
             total = labelled.get("(incl. suspend.solids")
             expected = suspended_total(text, compound, peak)
+            shown = value_of(total[0] or "") if total else None
+            if top[0].startswith("<") and shown is not None:
+                # A maximum below 1e-6 ug.L-1: the total grows with it, up to that of 1e-6
+                # (under Freundlich sorption far above it: seed 32001 case 15, 1.578 ug.L-1).
+                most = suspended_total(text, compound, 1e-6)
+                if most is not None and shown > most * (1 + 2 * PRINTED) + 1e-6:
+                    return "%s: the total with suspended solids is %s; a global maximum " \
+                           "below 1e-6 gives %.4g at most" % (where, total[0], most)
             # Both printed to four digits: the total's and the maximum's it follows from.
-            if total and expected is not None and beyond(total[0] or "", expected,
-                                                         2 * PRINTED * expected + 1e-6):
+            elif total and expected is not None and beyond(total[0] or "", expected,
+                                                           2 * PRINTED * expected + 1e-6):
                 return "%s: the total with suspended solids is %s; the global maximum %.4g " \
                        "gives %.4g" % (where, total[0], peak, expected)
             annual = [(label, value_of(value or ""), parse_day(date or ""))

@@ -1192,6 +1192,12 @@ class ExposurePeaks(unittest.TestCase):
             ({"total": "5.264"}, "0.9", "the total with suspended solids is 5.264"),
             ({"total": "5.258"}, "1", "the total with suspended solids is 5.258"),
             ({"1 day": "5.300"}, "1", "PECsw_1_day is 5.3, above the global maximum 5"),
+            # A maximum below 1e-6 ug.L-1 (1e-9 g.m-3): its total at most 1e-6 (1 + 1.5e-3 x
+            # (1e-9) ^ -0.1 = 1 + 1.5e-3 x 7.943), printed "< 1e-6" too; 0.002 is a finding.
+            ({"max": "< 1e-6", "total": "< 1e-6", "1 day": "< 1e-6"}, "0.9",
+             "the global maximum 0; the annual maxima reach 5"),
+            ({"max": "< 1e-6", "total": "0.002", "1 day": "< 1e-6"}, "0.9",
+             "the total with suspended solids is 0.002; a global maximum below 1e-6 gives"),
             ({"1999": "5.250"}, "1", "the global maximum 5; the annual maxima reach 5.25"),
             ({"2000": "3.150"}, "1", "annual 2000 is 3.15; .out prints 3"),
             ({"at": "31-Dec-1999-07h00", "1 day at": "01-Jan-2000-07h00"}, "1",
