@@ -21,9 +21,26 @@ def out_number(folder):
     return lambda word: printed(word, fixed)
 
 
+_OUT_LINES = {}
+
+
 def out_lines(folder):
     """The lines of .out with every row whole: a row of more than 400 values (segments) goes
-    on in records of numbers only, which are joined to the row they continue."""
+    on in records of numbers only, which are joined to the row they continue. Read once per
+    file as it stands (the judges ask for them one after the other)."""
+    path = folder / (RUN_ID + ".out")
+    stat = path.stat() if path.exists() else None
+    key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
+    lines = _OUT_LINES.get(key)
+    if lines is None:
+        lines = read_out_lines(folder)
+        if len(_OUT_LINES) > 4:  # the runs of the sweep's jobs, each judged in turn
+            _OUT_LINES.clear()
+        _OUT_LINES[key] = lines
+    return lines
+
+
+def read_out_lines(folder):
     lines = []
     for line in read(folder / (RUN_ID + ".out")).split("\n"):
         words = line.split()
@@ -89,10 +106,13 @@ def out_values(folder):
     path = folder / (RUN_ID + ".out")
     stat = path.stat() if path.exists() else None
     key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
-    if key not in _OUT_VALUES:
-        _OUT_VALUES.clear()
-        _OUT_VALUES[key] = read_out_values(folder)
-    return _OUT_VALUES[key]
+    values = _OUT_VALUES.get(key)
+    if values is None:
+        values = read_out_values(folder)
+        if len(_OUT_VALUES) > 4:  # the runs of the sweep's jobs, each judged in turn
+            _OUT_VALUES.clear()
+        _OUT_VALUES[key] = values
+    return values
 
 
 def read_out_values(folder):
