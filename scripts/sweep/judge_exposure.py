@@ -5,13 +5,15 @@ period and the concentrations .out prints of the exposure segment."""
 import datetime
 import re
 
-from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
-from .judge_out import out_lines, out_number
-from .judge_sum import month_start
+from .lmx import (RUN_ID, half, keyword_value, month_start, parse_day, printed, read, scaled,
+                  table_rows, to_float)
+from .outputs import exposure_tables, lateral_table, out_series
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
 # Four significant digits (the value texts of the block, e12.4 of .out).
 PRINTED = 1e-3
+
+MINUTE = datetime.timedelta(minutes=1)
 
 
 def value_of(text):
@@ -26,86 +28,9 @@ def beyond(text, expected, allowed):
     return value is not None and abs(value - expected) > allowed
 
 
-def exposure_tables(folder):
-    """The tables of the exposure block: {(kind, compound): [(label, value text, date text,
-    day ordinal text)]}, kind "annual", "PECsw", "TWAECsw", "PECsed" or "TWAECsed"; a dash row
-    holds None for value, date and ordinal."""
-    found, key, block = {}, None, False
-    titles = ((r"Annual maximum exposure concentrations in water layer of substance: (\S+)",
-               "annual"), (r"PEC in water layer of substance: (\S+)", "PECsw"),
-              (r"Maximum Time Weighted Averaged Exposure Concentrations substance: (\S+)",
-               "TWAECsw"), (r"PEC in sediment of substance: (\S+)", "PECsed"),
-              (r"Maximum Time Weighted Averaged Exposure Content substance: (\S+)", "TWAECsed"))
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        if "LIMNEX REPORT: Exposure in Waterbody" in line:
-            block = not line.startswith("* End")
-            continue
-        if not block:
-            continue
-        if line.startswith("* Table:"):
-            key = next(((kind, m.group(1)) for pattern, kind in titles
-                        for m in [re.search(pattern, line)] if m), ("unknown", line))
-            found.setdefault(key, [])
-            continue
-        if not key or line.startswith("*") or not line.strip():
-            continue
-        m = re.match(r"(\d{4}|Global max|\(incl\. suspend\.solids|PECsw_2 days|\w+)\s+(.*)$",
-                     line.strip())
-        if not m:
-            continue
-        label, rest = m.groups()
-        words = rest.rstrip(")").split()
-        if words and words[0] == "-":
-            found[key].append((label, None, None, None))
-        elif len(words) >= 3:
-            value = " ".join(words[:-2])
-            found[key].append((label, value, words[-2], words[-1]))
-        elif label.startswith("PECsw") and words == ["-", "-"]:
-            found[key].append((label, None, None, None))
-    return found
-
-
 def ordinal(moment, start):
     """The day ordinal of a moment: 1 on the first simulated day."""
     return (moment.date() - start.date()).days + 1
-
-
-def exposure_column(folder):
-    """Which of .out's printed segments is the exposure segment (the one the block names,
-    "In segment from A to B m"), as an index into a row's values, or None where .out prints
-    no distance within it (OptOutputDistances may leave it out)."""
-    bounds = re.search(r"In segment from\s+(\S+)\s+to\s+(\S+)\s+m",
-                       read(folder / (RUN_ID + ".sum")))
-    lines = out_lines(folder)
-    for line in lines:
-        words = line.split()
-        if len(words) >= 3 and words[1] == "X":
-            distances = [to_float(w) for w in words[2:]]
-            break
-    else:
-        distances = []
-    if bounds is None or not distances or None in distances:
-        return None
-    low, high = float(bounds.group(1)), float(bounds.group(2))
-    inside = [k for k, x in enumerate(distances) if low - 5e-3 <= x <= high + 5e-3]
-    return inside[-1] if inside else None
-
-
-def out_series(folder, label):
-    """The exposure segment's values of a per-segment variable of .out: [(date text, moment,
-    value)] in file order; none where .out does not print that segment."""
-    found = []
-    column = exposure_column(folder)
-    if column is None:
-        return found
-    number = out_number(folder)
-    for line in out_lines(folder):
-        words = line.split()
-        if len(words) >= 4 and words[2] == label and len(words) > 3 + column:
-            moment, value = parse_day(words[1]), number(words[3 + column])
-            if moment is not None and value is not None:
-                found.append((words[1], moment, value))
-    return found
 
 
 def hourly(series, start, run_end, stamp):
@@ -161,9 +86,10 @@ def sediment_moves(means, initial, samples):
 
 
 def check_dated_row(where, date, day, start, run_end):
-    """A row's date lies in the run and its day ordinal is that date's."""
+    """A row's date lies in the run (its start included: a peak is the largest of every state
+    the run held) and its day ordinal is that date's."""
     moment = parse_day(date or "")
-    if moment is None or not start < moment <= run_end:
+    if moment is None or not start <= moment <= run_end:
         return "%s is dated %s, not within the run" % (where, date)
     if to_float(day or "") != ordinal(moment, start):
         return "%s: day ordinal %s for %s" % (where, day, date)
@@ -184,6 +110,13 @@ def check_exposure_block(folder, text):
     if start is None or end is None:
         return None
     run_end = end + datetime.timedelta(days=1)
+    found = check_exposure_rows(folder, text, tables, start, run_end) or check_peaks(
+        folder, text, tables, start, run_end)
+    return found
+
+
+def check_exposure_rows(folder, text, tables, start, run_end):
+    """The rows of the exposure block, table by table (check_exposure_block)."""
     hours = int(round((run_end - start).total_seconds() / 3600))
     name = RUN_ID + ".sum"
     for (kind, compound), rows in sorted(tables.items()):
@@ -313,23 +246,145 @@ def check_exposure_block(folder, text):
     return None
 
 
-def lateral_table(folder):
-    """The rows of the table of maximum hourly lateral entries of .sum: [(year, type or None,
-    "Water" or the compound, value text, unit, date text)]."""
-    lines = read(folder / (RUN_ID + ".sum")).split("\n")
-    first = next((k for k, line in enumerate(lines)
-                  if "Maximum hourly fluxes from lateral entries" in line), None)
-    if first is None:
+def suspended_total(text, compound, peak):
+    """The total concentration at the water's peak (ug.L-1), the substance sorbed on suspended
+    solids included: peak (1 + ConSus CntOmSusSol KomSusSol (max(peak, 1e-15 g.m-3) /
+    ConLiqRefSusSol) ^ (ExpFreSusSol - 1)), ConSus from g.m-3 and KomSusSol from L.kg-1 to kg
+    and m3; None where an input lacks."""
+    values = [to_float(keyword_value(text, k) or "") for k in (
+        "ConSus", "CntOmSusSol", "KomSusSol_" + compound, "ConLiqRefSusSol_" + compound,
+        "ExpFreSusSol_" + compound)]
+    if None in values or values[3] <= 0:
         return None
-    found = []
-    for line in lines[first + 1:]:
-        if not line.strip():
-            break
-        m = re.match(r"\s+(\d{4})\s+(?:(Drainage|Runoff|Erosion)\s+)?(\S+)\s+(< 1e-6|\S+)\s+"
-                     r"(\S+)\s+(\S+)\s*$", line)
-        if m:
-            found.append(m.groups())
-    return found
+    con_sus, om, kom, reference, exponent = values
+    concentration = max(peak / 1000, 1e-15)  # g.m-3
+    return peak * (1 + con_sus * 1e-3 * om * kom * 1e-3 * (concentration / reference) ** (
+        exponent - 1))
+
+
+def state_bounds(means, k, rounding):
+    """(least, most) the state at the end of hour k of a quantity whose hourly means are means
+    (k from 0, the first hour's end) can hold: between the means of the hours on either side
+    where it moves monotonically over them; the larger change from the hour before them and
+    to the hour after them widens it for a turn (a peak at the end of hour k lies above both
+    means by less: a third of the fall a parabola makes over an hour, against twice that
+    beside; a pulse rising over hour k and falling over the next, to half its peak)."""
+    pair = means[k:k + 2]
+    beside = [abs(means[j + 1] - means[j]) for j in (k - 1, k + 1) if 0 <= j < len(means) - 1]
+    slack = max(beside + [0.0]) + rounding
+    return min(pair) - slack, max(pair) + slack
+
+
+def sediment_states(folder, text, compound, start, run_end):
+    """The target layer's content under the exposure segment (ug.kg-1) as .out's hourly means
+    CntSedTgt bound it at the end of every hour of the run: [(least, most)], or None where .out
+    does not print them every hour."""
+    means = hourly(out_series(folder, "CntSedTgt_" + compound), start, run_end,
+                   datetime.timedelta(minutes=30))
+    if means is None or keyword_value(text, "OptInp") == "Daily":
+        return None
+    rounding = 1.01 * max([half(m) for m in means] + [0.0])
+    return [tuple(1e6 * b for b in state_bounds(means, k, rounding)) for k in range(len(means))]
+
+
+def check_peaks(folder, text, tables, start, run_end):
+    """The peaks of the exposure block against each other and against every state .out prints
+    of the exposure segment, at any print interval. A peak is the largest state the run held
+    (its start included): the global maximum of the water is the largest of the annual maxima
+    and dated as the year's that holds it, no PEC after it and no state .out prints (the
+    current concentration ConLiqWatLayCur, at any print time) lies above it, nor any of a
+    year above that year's maximum; where .out prints the state at the moment a row is dated,
+    the row holds it. The total with the suspended solids follows from the global maximum.
+    The sediment's peaks hold the content of the target layer, which .out's hourly means of
+    CntSedTgt bound at the end of every hour (state_bounds)."""
+    name = RUN_ID + ".sum"
+    for (kind, compound), rows in sorted(tables.items()):
+        if kind not in ("PECsw", "PECsed"):
+            continue
+        where = "%s: %s of %s" % (name, kind, compound)
+        labelled = {label: (value, date) for label, value, date, _ in rows}
+        top = labelled.get("Global max")
+        peak = value_of(top[0] or "") if top else None
+        if peak is None:
+            continue
+        peak_at = parse_day(top[1] or "")
+        near = PRINTED * peak + 1e-6
+        dated = [(label, value_of(value or ""), parse_day(date or ""))
+                 for label, value, date, _ in rows if label != "(incl. suspend.solids"]
+        for label, value, moment in dated:
+            if value is not None and value > peak + PRINTED * value + 1e-6:
+                return "%s: %s is %.4g, above the global maximum %.4g" % (where, label, value,
+                                                                         peak)
+        if kind == "PECsw":
+            total = labelled.get("(incl. suspend.solids")
+            expected = suspended_total(text, compound, peak)
+            shown = value_of(total[0] or "") if total else None
+            if top[0].startswith("<") and shown is not None:
+                # A maximum below 1e-6 ug.L-1: the total grows with it, up to that of 1e-6
+                # (under Freundlich sorption far above it: seed 32001 case 15, 1.578 ug.L-1).
+                most = suspended_total(text, compound, 1e-6)
+                if most is not None and shown > most * (1 + 2 * PRINTED) + 1e-6:
+                    return "%s: the total with suspended solids is %s; a global maximum " \
+                           "below 1e-6 gives %.4g at most" % (where, total[0], most)
+            # Both printed to four digits: the total's and the maximum's it follows from.
+            elif total and expected is not None and beyond(total[0] or "", expected,
+                                                           2 * PRINTED * expected + 1e-6):
+                return "%s: the total with suspended solids is %s; the global maximum %.4g " \
+                       "gives %.4g" % (where, total[0], peak, expected)
+            annual = [(label, value_of(value or ""), parse_day(date or ""))
+                      for label, value, date, _ in tables.get(("annual", compound), [])]
+            if annual and None not in (a[1] for a in annual):
+                highest = max(a[1] for a in annual)
+                if abs(highest - peak) > PRINTED * max(highest, peak) + 1e-6:
+                    return "%s: the global maximum %.4g; the annual maxima reach %.4g" % (
+                        where, peak, highest)
+                if peak > 1e-6 and not any(abs(v - peak) <= near and m == peak_at
+                                           for _, v, m in annual):
+                    return "%s: the global maximum %.4g is dated %s, no annual maximum so" % (
+                        where, peak, top[1])
+            states = {m: scaled(v, 1000) for _, m, v in out_series(
+                folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
+            years = {int(label): v for label, v, _ in annual if v is not None}
+            for moment, state in sorted(states.items()):
+                slack = 1.01 * half(state) + PRINTED * state + 1e-6
+                if state > peak + slack:
+                    return "%s: Global max %.4g; .out prints %.4g at %s" % (
+                        where, peak, state, moment.strftime("%d-%b-%Y-%Hh%M"))
+                # The step that ends at midnight on 1 January counts for the new year.
+                if moment.year in years and state > years[moment.year] + slack:
+                    return "%s: the annual maximum of %d is %.4g; .out prints %.4g at %s" % (
+                        where, moment.year, years[moment.year], state,
+                        moment.strftime("%d-%b-%Y-%Hh%M"))
+            for label, value, moment in dated + [("annual " + label, v, m)
+                                                  for label, v, m in annual]:
+                state = states.get(moment)
+                if state is not None and value is not None and abs(value - state) > (
+                        1.01 * half(state) + PRINTED * max(state, value) + 1e-6):
+                    return "%s: %s is %.4g; .out prints %.4g at %s" % (
+                        where, label, value, state, moment.strftime("%d-%b-%Y-%Hh%M"))
+            continue
+        bounds = sediment_states(folder, text, compound, start, run_end)
+        if bounds is None:
+            continue
+        least, most = initial_contents(text)
+        highest = max([b[1] for b in bounds] + [1e6 * most])
+        if peak > highest + near:
+            return "%s: Global max %.4g; .out's hourly means of CntSedTgt allow %.4g at most" % (
+                where, peak, highest)
+        lowest = max(b[0] for b in bounds)
+        if peak < lowest - near:
+            return "%s: Global max %.4g; .out's hourly means of CntSedTgt reach %.4g" % (
+                where, peak, lowest)
+        for label, value, moment in dated:
+            k = int(round((moment - start).total_seconds() / 3600)) - 1 if moment else -1
+            if value is None or not 0 <= k < len(bounds) or moment != start + \
+                    datetime.timedelta(hours=k + 1):
+                continue
+            low, high = bounds[k]
+            if not low - PRINTED * value - 1e-6 <= value <= high + PRINTED * value + 1e-6:
+                return "%s: %s is %.4g; .out's hourly means of CntSedTgt give %.4g to %.4g at " \
+                       "%s" % (where, label, value, low, high, moment.strftime("%d-%b-%Y-%Hh%M"))
+    return None
 
 
 def loading_records(folder, text):
@@ -549,9 +604,10 @@ def check_lateral_values(folder, text):
         if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
             return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
         moment = parse_day(date)
-        # Dated at the end of the water step that gave it, within its shell step.
+        # Dated at the end of the water step that gave it, within its shell step (to the
+        # minute its date text holds).
         if shown is not None and shown > 0 and moment is not None and not any(
-                number <= high + rounding and r0 - datetime.timedelta(hours=1) < moment <= r1
+                number <= high + rounding and r0 - MINUTE < moment <= r1
                 for r0, r1, _, high in touching):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
                 where, value, date)

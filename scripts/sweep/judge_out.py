@@ -2,44 +2,19 @@
 sediment per print interval, and the files the run must have read."""
 
 import datetime
-import functools
 import math
 import re
 
-from .ranges import RANGES
-from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
-                  to_float)
+from .lmx import (RUN_ID, daughters, half, keyword_number, keyword_value, out_digits, parse_day,
+                  read, straddling_sediment_steps, table_rows, to_float)
+from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
+                      WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
+                      out_values, positive_scheme, read_out, state_moment, tem_records)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
 # depths (fluxes and balance terms carry a sign).
 NON_NEGATIVE_OUT = re.compile(r"^(Con|Cnt|DepWat$|AmaWatLay_|AmaSed_|AmaLiq|AmaSor)")
-
-
-def fixed_form(text):
-    """Whether RealFormat is an f-form: .out then prints absolute decimals."""
-    return re.match(r"\s*[fF]", keyword_value(text, "RealFormat") or "") is not None
-
-
-def out_number(folder):
-    """The reader of .out's numbers with the half unit of their last digit, for the
-    RealFormat of the run in folder."""
-    fixed = fixed_form(read(folder / (RUN_ID + ".lmx")))
-    return lambda word: printed(word, fixed)
-
-
-def out_lines(folder):
-    """The lines of .out with every row whole: a row of more than 400 values (segments) goes
-    on in records of numbers only, which are joined to the row they continue."""
-    lines = []
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if lines and words and not line.startswith("*") and \
-                all(to_float(w) is not None for w in words):
-            lines[-1] += " " + line.strip()
-        else:
-            lines.append(line)
-    return lines
 
 
 def negative_in_results(folder):
@@ -73,46 +48,6 @@ def negative_in_results(folder):
     return None
 
 
-def water_steps(folder):
-    """The number of water steps of a finished run, from the steps printed (print_DelTimWat)
-    at its print times; None where none were printed."""
-    steps = []
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if "DelTimWat" in words:
-            value = to_float(words[words.index("DelTimWat") + 1])
-            if value:
-                steps.append(value)
-    if not steps:
-        return None
-    return sum(1 / s for s in steps) / len(steps)  # steps per day, on average
-
-
-def steps_per_day_at_most(text):
-    """The most water steps a day the run can take: those of the input, or under Calc the
-    shortest step documented."""
-    if keyword_value(text, "OptInp") == "Daily":
-        return 144.0
-    if keyword_value(text, "OptTimStp") == "Input":
-        step = to_float(keyword_value(text, "TimStpWat") or "0")
-        if step and step > 0:
-            return 86400.0 / step
-    return 86400.0 / RANGES["TimStpWat"].low
-
-
-# The masses and the terms of their balances in .out, per print interval.
-WATER_MASS, SEDIMENT_MASS = "AmaWatLay", "AmaSed"
-
-
-WATER_OUT_TERMS = ("AmaTraWatLay", "AmaVolWatLay", "AmaForWatLay", "AmaSedInWatLay",
-                   "AmaSedOutWatLay", "AmaDwnWatLay", "AmaUpsWatLay", "AmaDrfWatLay",
-                   "AmaAtmDepWatLay", "AmaDraWatLay", "AmaRnoWatLay")
-
-
-SEDIMENT_OUT_TERMS = ("AmaTraSed", "AmaForSed", "AmaWatLayInSed", "AmaWatLayOutSed",
-                      "AmaDwnSed", "AmaErsSed")
-
-
 EXCHANGE = (("AmaSedInWatLay", "AmaSedOutWatLay"), ("AmaWatLayInSed", "AmaWatLayOutSed"))
 
 
@@ -140,31 +75,19 @@ def check_files_read(folder):
     if not rows:
         return None  # no segment printed (OptOutputDistances None), or no print time in the run
     booked = sum(abs(v[0]) for v in rows if v and v[0] is not None)
+    if booked == 0 and any(half(v[0]) > 0 for v in rows if v and v[0] is not None):
+        # An f-form's zeros hold what lies below half their last decimal (seed 31007 case 6:
+        # f6.3 prints an hour's run-off of 0.0053 g as 0.000): .sum's annual balance of the
+        # water says whether any was booked.
+        column = {"AmaDraWatLay": "AmaDra", "AmaRnoWatLay": "AmaRnO"}[term]
+        booked = sum(abs(terms.get(column) or 0.0) for (kind, _), years in
+                     annual_balances(folder).items() if kind == "water" for _, terms in years)
     warned = read(folder / (RUN_ID + ".WRN"))
     if booked == 0 and not re.search(r"\b(%s|%s)\b" % (loa, "|".join(
             re.escape(n.strip()) for n in table_rows(text, "Soil"))), warned):
         return "%s: the %s file carries substance, %s books none and no warning names it" % (
             RUN_ID + ".out", loa, term)
     return None
-
-
-def straddling_sediment_steps(text):
-    """(water steps an hour, water steps a sediment step) where sediment steps of the input
-    run across the ends of hours (the sediment step does not divide the hour), else None:
-    daily input and calculated steps end a sediment step with every hour."""
-    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
-        return None
-    wat = to_float(keyword_value(text, "TimStpWat") or "")
-    sed = to_float(keyword_value(text, "TimStpSed") or "")
-    if not wat or not sed or wat <= 0 or sed <= 0:
-        return None
-    # The water steps cover the hour exactly (a step that does not divide it is shortened);
-    # the sediment step keeps its number of water steps.
-    q = 3600.0 / wat
-    nearest = round(q)
-    per_hour = max(1, int(nearest if abs(q - nearest) <= 1e-9 * nearest else math.ceil(q)))
-    per_sediment = max(1, int(round(sed / wat)))
-    return None if per_hour % per_sediment == 0 else (per_hour, per_sediment)
 
 
 def sediment_steps_end_at_prints(text):
@@ -254,60 +177,10 @@ def check_out_balances(folder):
     return None
 
 
-def read_out(folder):
-    """The rows of .out: {(time, name): [values]}; a sediment variable's values of every
-    segment printed, in order, without the segment that leads each of its rows."""
-    found = {}
-    number = out_number(folder)
-    for line in out_lines(folder):
-        words = line.split()
-        if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
-            values = [number(w) for w in words[3:]]
-            if words[2].partition("_")[0] in SEDIMENT_LAYERS and re.fullmatch(r"\d+", words[3]):
-                found.setdefault((words[1], words[2]), []).extend(values[1:])
-            else:
-                found[(words[1], words[2])] = values
-    return found
-
-
-_OUT_VALUES = {}
-
-
-def out_values(folder):
-    """The data rows of .out: {(date text, name, compound or "", segment or None): values};
-    the sediment's rows carry the segment before their values. Read once per file as it
-    stands (the judges ask for it one after the other)."""
-    path = folder / (RUN_ID + ".out")
-    stat = path.stat() if path.exists() else None
-    key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
-    if key not in _OUT_VALUES:
-        _OUT_VALUES.clear()
-        _OUT_VALUES[key] = read_out_values(folder)
-    return _OUT_VALUES[key]
-
-
-def read_out_values(folder):
-    found = {}
-    number = out_number(folder)
-    for line in out_lines(folder):
-        words = line.split()
-        if len(words) < 4 or line.startswith("*") or not re.match(r"[A-Za-z]", words[2]):
-            continue
-        name, _, compound = words[2].partition("_")
-        rest = words[3:]
-        segment = None
-        if name in SEDIMENT_LAYERS and re.fullmatch(r"\d+", rest[0]):
-            segment, rest = int(rest[0]), rest[1:]
-        found[(words[1], name, compound, segment)] = [number(w) for w in rest]
-    return found
-
-
 # A mean over a print interval is the difference of two running integrals over the time
 # between them; at concentrations far below their peak the sorbed contents keep a few 1e-4
 # of it from the dissolved one's (9205 case 44: 1.5e-4 at 2.8e-11 g.m-3).
 MEANS = 1e-3
-# Variables printed per sediment layer, after their segment.
-SEDIMENT_LAYERS = ("ConSysSed", "ConLiqSed", "CntSorSed")
 # Amounts that are the sums of others at every print time.
 AMOUNT_SUMS = (("AmaWatLay", ("AmaLiqWatLay", "AmaSorSusSol", "AmaSorMph")),
                ("AmaSed", ("AmaLiqSed", "AmaSorSed")))
@@ -322,21 +195,6 @@ LINEAR_PAIRS = (("CntSorSed", "ConLiqSed", "ExpFreSed"), ("ConSysSed", "ConLiqSe
 # every layer the same properties (one row of table SedimentProperties).
 SAME_DEPTH = ("AmaSorMph",)
 SAME_LAYERS = ("CntSorSedTgt", "CntSedTgt", "AmaSorSed")
-
-
-def out_digits(text):
-    """Half a unit of the last digit RealFormat prints, relative: of an e- or g-form (its
-    digits are significant ones); an f-form prints absolute decimals, 0."""
-    m = re.search(r"^\s*([eEgGfF])\d*\.(\d+)", keyword_value(text, "RealFormat") or "")
-    if m and m.group(1) in "fF":
-        return 0.0
-    return 0.5 * 10.0 ** (1 - int(m.group(2))) if m else 5e-4
-
-
-@functools.lru_cache(maxsize=4096)
-def keyword_number(text, keyword, default=None):
-    value = to_float(keyword_value(text, keyword) or "")
-    return default if value is None else value
 
 
 def check_out_amounts(folder, text):
@@ -494,39 +352,6 @@ def check_out_sorption(folder, text):
     return None
 
 
-# How far beyond its ends the water may pass within a step, as a part of their difference: a
-# small extreme (a metabolite formed while its parent washes out; seed 10017 case 34, a
-# daughter under daily input whose day, by .out's day means of its segments, lies 10 % below
-# both its ends as the temperature moves within it).
-EXTREME = 0.25
-# The tables of the fractions of a parent that its daughters are formed of.
-DAUGHTER_TABLES = ("FraPrtDauWat", "FraPrtDauSed")
-
-
-def daughter_pairs(text):
-    """The (parent, daughter) pairs of the input's formation tables."""
-    return [m.group(2, 3) for table in DAUGHTER_TABLES for row in table_rows(text, table)
-            for m in [re.match(r"\s*(\S+)\s+(\S+)\s*->\s*(\S+)", row)] if m]
-
-
-def daughters(text):
-    """The compounds the input forms from another."""
-    return {daughter for _, daughter in daughter_pairs(text)}
-
-
-# Half the print interval: a row of .out is dated in its middle and holds the state at its end.
-HALF_INTERVAL = {"Hour": datetime.timedelta(minutes=30), "Day": datetime.timedelta(hours=12)}
-
-
-def state_moment(date, start, half_interval):
-    """The moment whose state a row of .out dated date holds: the start for the row of the
-    start, else the end of the print interval it is dated in the middle of."""
-    moment = parse_day(date)
-    if moment is None:
-        return None
-    return moment if moment == start else moment + half_interval
-
-
 def depths_at(rows, text):
     """The depths of the segments that .out prints, per moment of the state they hold:
     {moment: [depths]} (none of a print interval other than an hour or a day)."""
@@ -537,19 +362,6 @@ def depths_at(rows, text):
         if name == "DepWat" and half_interval and start and values and None not in values and \
                 min(values) > 0:
             found[state_moment(date, start, half_interval)] = values
-    return found
-
-
-def hyd_records(folder):
-    """The records of a weir reach's hydrology file: {moment: (upstream inflow, crest
-    discharge, depth at the weir)}, as printed."""
-    found = {}
-    for line in read(folder / (RUN_ID + ".hyd")).split("\n"):
-        words = line.split()
-        if len(words) == 5 and not line.startswith("*"):
-            moment, values = parse_day(words[1]), [printed(w) for w in words[2:]]
-            if moment is not None and None not in values:
-                found[moment] = values
     return found
 
 
@@ -574,34 +386,71 @@ def trapezium(depth, width, slope):
     return depth * width + depth * depth * slope, width + 2 * depth * slope
 
 
-def check_first_velocity(rows, text):
-    """Under a variable flow the velocity of a segment is its discharge over its wet
-    cross-section (VelWatFlw, m.d-1): judged at the first print time, where QBou prints the
-    current discharge (later rows print its mean over the interval) beside the current depth,
-    for a water course with every segment printed."""
-    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
-    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
-            text, "OptWaterSystemType") != "WaterCourse" or not body or len(body[0]) < 4:
-        return None
-    width, slope = to_float(body[0][2]), to_float(body[0][3])
-    segments = sum(int(to_float(r[1]) or 0) for r in body if len(r) > 1)
+def segment_shapes(text):
+    """The bottom width and side slope of every segment of the water course, in order, from
+    table WaterBody (a row per stretch: its length, segments, width and slope); None where a
+    row lacks them."""
+    shapes = []
+    for row in table_rows(text, "WaterBody", 2):
+        words = [to_float(w) for w in row.split()[:4]]
+        if len(words) < 4 or None in words:
+            return None
+        shapes += [(words[2], words[3])] * int(words[1])
+    return shapes or None
+
+
+def velocity_rows(rows, text):
+    """The dates of .out's rows at which QBou holds the current discharge beside the current
+    depth and velocity: the first print, where the routine prints the current one, and every
+    row whose print interval is one shell step (an hour under hourly input, a day under daily
+    input), whose mean is the rate of its one step, that of its end."""
     dates = {date for (date, name, _, _) in rows if name == "VelWatFlw"}
     first = min(dates, key=lambda d: parse_day(d) or datetime.datetime.max, default=None)
-    flow, depth, velocity = (rows.get((first, name, "", None)) for name in (
-        "QBou", "DepWat", "VelWatFlw"))
-    if None in (flow, depth, velocity, width, slope) or not \
-            len(flow) == len(depth) == len(velocity) == segments:
+    shell = "Day" if keyword_value(text, "OptInp") == "Daily" else "Hour"
+    return dates if keyword_value(text, "OptDelTimPrn") == shell else {first} - {None}
+
+
+def check_velocity(rows, text):
+    """Under a variable flow the velocity of a segment is its discharge over its wet
+    cross-section (VelWatFlw, m.d-1): judged where QBou prints the current discharge beside
+    the current depth (velocity_rows), at every segment .out prints: at any selection of
+    distances where every segment has the same shape, else where every segment is printed."""
+    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
+            text, "OptWaterSystemType") != "WaterCourse":
         return None
-    for k, (q, h, v) in enumerate(zip(flow, depth, velocity)):
-        if None in (q, h, v):
+    shapes = segment_shapes(text)
+    if not shapes:
+        return None
+    # A mean of QBou is the difference of two running totals of the volume passed since the
+    # start, each held to a double's digits: a tiny discharge after a large one keeps their
+    # rounding (seed 4242 case 46). The volume passed, from the means printed before.
+    seconds = 86400.0 if keyword_value(text, "OptDelTimPrn") == "Day" else 3600.0
+    passed, volume = {}, 0.0
+    for (date, name, _, _), values in sorted(rows.items(), key=lambda r: parse_day(
+            r[0][0]) or datetime.datetime.max):
+        if name == "QBou" and values and None not in values:
+            volume += max(abs(v) for v in values) * seconds
+            passed[date] = volume
+    for date in sorted(velocity_rows(rows, text), key=lambda d: parse_day(d) or
+                       datetime.datetime.max):
+        flow, depth, velocity = (rows.get((date, name, "", None)) for name in (
+            "QBou", "DepWat", "VelWatFlw"))
+        if None in (flow, depth, velocity) or not len(flow) == len(depth) == len(velocity):
             continue
-        area, growth = trapezium(h, width, slope)
-        expected = v / 86400 * area
-        rounding = half(q) + area / 86400 * half(v) + abs(v) / 86400 * growth * half(h)
-        if abs(q - expected) > 1.01 * rounding + 1e-9 * abs(q):
-            return ("%s.out: VelWatFlw at %s, value %d: %s m.d-1 over the cross-section of "
-                    "DepWat %s gives %.6g m3.s-1; QBou prints %s" % (
-                        RUN_ID, first, k + 1, v, h, expected, q))
+        if len(flow) != len(shapes) and len(set(shapes)) > 1:
+            continue  # which segments are printed is not known: shapes differ
+        for k, (q, h, v) in enumerate(zip(flow, depth, velocity)):
+            if None in (q, h, v):
+                continue
+            width, slope = shapes[k] if len(flow) == len(shapes) else shapes[0]
+            area, growth = trapezium(h, width, slope)
+            expected = v / 86400 * area
+            rounding = half(q) + area / 86400 * half(v) + abs(v) / 86400 * growth * half(
+                h) + 4.5e-16 * passed.get(date, 0.0) / seconds
+            if abs(q - expected) > 1.01 * rounding + 1e-9 * abs(q):
+                return ("%s.out: VelWatFlw at %s, value %d: %s m.d-1 over the cross-section of "
+                        "DepWat %s gives %.6g m3.s-1; QBou prints %s" % (
+                            RUN_ID, date, k + 1, v, h, expected, q))
     return None
 
 
@@ -611,7 +460,7 @@ def check_out_hydrology(folder, text):
     flow the velocity the discharge over the cross-section; the water's temperature over a
     print interval between those the temperature file holds at its ends."""
     rows = out_values(folder)
-    found = check_first_velocity(rows, text)
+    found = check_velocity(rows, text)
     if found:
         return found
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
@@ -652,25 +501,6 @@ def check_out_hydrology(folder, text):
             return "%s.out: TemWat at %s is %.6g; %s.tem holds %.6g and %.6g at its ends" % (
                 RUN_ID, date, values[0], RUN_ID, ends[0], ends[1])
     return None
-
-
-# The columns of a record of the temperature file after its time and date.
-TEM_COLUMNS = ("TemWat AvgDepWat FleRadShoDow FleRadShoDowSed FleRadShoUpw FleRadLonDow "
-               "FleRadLonUpw SensHeaFlxAirWat VapHeaFlxAirWat SensHeaFlxWatSed "
-               "HeaFlxPrc").split()
-
-
-def tem_records(folder):
-    """The records of the temperature file: [(moment, [values as printed])], TemWat first."""
-    found = []
-    for line in read(folder / (RUN_ID + ".tem")).split("\n"):
-        words = line.split()
-        if len(words) > 2 and not line.startswith("*"):
-            moment = parse_day(words[1])
-            values = [printed(w) for w in words[2:]]
-            if moment is not None and None not in values:
-                found.append((moment, values))
-    return found
 
 
 def radiation_up(short, depth, sediment):
@@ -758,7 +588,6 @@ def check_out_against_sum(folder, text):
     """The terms .out books per print interval summed over each year of the run against the
     annual balance rows of .sum, where the intervals cover the run (hourly or daily prints,
     none missing), to the digits of both."""
-    from .judge_sum import annual_balances
     if keyword_value(text, "OptDelTimPrn") not in ("Hour", "Day"):
         return None
     rows = out_values(folder)
@@ -794,14 +623,6 @@ def sediment_steps_as_water(text):
     water, sediment = (to_float(keyword_value(text, k) or "") for k in ("TimStpWat",
                                                                           "TimStpSed"))
     return water is None or sediment is None or sediment <= water
-
-
-def positive_scheme(folder):
-    """Whether the water's scheme stayed positive: where the model warns it is not ("Positivity
-    condition ... not fulfilled", segments too long for the flow), a segment's concentration
-    may swing between its neighbours' within a print hour (seed 9707 case 32: an hour's mean
-    above both its ends by a quarter; seed 11 case 14: alternate segments at zero)."""
-    return "Positivity condition" not in read(folder / (RUN_ID + ".WRN"))
 
 
 def hour_stamp_of(moment):
@@ -906,17 +727,4 @@ def check_out_current(folder, text):
                             RUN_ID, compound, stamps[1], k + 1, mean, a, b))
     return None
 
-
-def out_concentrations(folder, compound):
-    """ConLiqWatNLAvg of the compound in .out (ug/L, as the .xpo prints it): {moment: value}."""
-    found = {}
-    label = "ConLiqWatNLAvg_" + compound
-    number = out_number(folder)
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), number(words[3])
-            if moment is not None and value is not None:
-                found[moment] = scaled(value, 1000)
-    return found
 

@@ -2,91 +2,13 @@
 
 import calendar
 import datetime
-import math
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
-from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
-                  to_float)
-from .judge_out import out_concentrations, read_out, straddling_sediment_steps
-
-
-def sum_twa_rows(folder):
-    """The rows of the block of maximum TWAs in .sum: per compound its (name, period, date,
-    value text) rows."""
-    block, compound, found = False, 0, {}
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        if "LIMNEX REPORT: Time weighted average exposure" in line:
-            block = not line.startswith("* End")
-            continue
-        if not block:
-            continue
-        if line.startswith("* Results for substance"):
-            compound += 1
-            continue
-        words = line.split()
-        if compound and len(words) >= 4 and to_float(words[1]) is not None and not \
-                line.startswith("*"):
-            found.setdefault(compound, []).append((words[0], words[1], words[2],
-                                                   " ".join(words[3:])))
-    return found
-
-
-def check_twa_maxima(folder, maxima, start, run_end):
-    """The maximum TWA of every target in .sum: its period, its value against the largest TWA
-    of the .xpo within the target's window, and its date, the start of the period of a row of
-    the .xpo that holds it (of those equal to the printed digits), whose end lies in the run.
-    maxima: {(compound number, target): (largest TWA, its (time, date), period, the rows of the
-    window as (moment, TWA))}."""
-    rows = sum_twa_rows(folder)
-    if not rows:
-        return None  # no exposure report
-    half_hour = datetime.timedelta(minutes=31)  # a start within the half hour of a row's
-    minute = datetime.timedelta(minutes=1)  # the start is printed to the minute
-    for (n, name), (best, best_row, p, window) in sorted(maxima.items()):
-        found = [r for r in rows.get(n, []) if r[0] == name[:11]]
-        if not found:
-            return "%s.sum: no maximum TWA of target %s of compound %d" % (RUN_ID, name, n)
-        _, period, date, value = found[0]
-        if abs((to_float(period) or 0.0) - p) > 0.0051:
-            return "%s.sum: target %s has the period %s, its input %.4g" % (RUN_ID, name,
-                                                                              period, p)
-        if date == "no" and value.startswith("TWA above zero"):
-            # "no TWA above zero in its time window": only where every row of it is zero.
-            if best is None or best > 0.0:
-                return ("%s.sum: target %s prints no TWA above zero in its window; the .xpo "
-                        "holds %s" % (RUN_ID, name, "no row of it" if best is None else
-                                      "%.4g (at %s)" % (best, best_row[1])))
-            continue
-        if date == "no":
-            # "no TWA of the run in its time window": only where none of its rows is there.
-            if best is not None:
-                return ("%s.sum: target %s prints no TWA in its window; the .xpo holds %.4g at "
-                        "%s" % (RUN_ID, name, best, best_row[1]))
-            continue
-        printed_start = parse_day(date)
-        number = to_float(value) if not value.startswith("<") else 0.0
-        if printed_start is None or not (start < printed_start + datetime.timedelta(days=p)
-                                         <= run_end + minute):
-            return ("%s.sum: maximum TWA of %s is dated %s: its period does not end within "
-                    "the run" % (RUN_ID, name, date))
-        if best is None:
-            if number is None or value.startswith("<"):
-                return ("%s.sum: target %s has no TWA of the run in its window, yet prints "
-                        "%s %s" % (RUN_ID, name, date, value))
-            continue
-        if number is None:
-            return "%s.sum: target %s prints %s" % (RUN_ID, name, value)
-        if abs(number - best) > 2e-3 * max(abs(best), abs(number)) + 1.1e-6:
-            return ("%s.sum: maximum TWA of %s in its window is %s; the .xpo holds %.4g "
-                    "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
-        if best > 1e-6:
-            ends = [m for m, twa in window if twa >= best - 2e-3 * best - 1e-6]
-            if not any(abs(printed_start + datetime.timedelta(days=p) - m) <= half_hour
-                       for m in ends):
-                return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "
-                        "of %s" % (RUN_ID, name, date, best_row[1]))
-    return None
+from .lmx import (RUN_ID, half, keyword_value, month_start, parse_day, printed, read, scaled,
+                  straddling_sediment_steps, table_rows, to_float)
+from .outputs import (MONTHS, balance_tables, out_concentrations, percentile_rows, read_out,
+                      volume_tables)
 
 
 def balance_row_asterisks(folder, verdict):
@@ -110,68 +32,11 @@ def balance_row_asterisks(folder, verdict):
     return True
 
 
-WATER_TERMS = ("DelAma", "AmaIni", "AmaDrf", "AmaAtmDep", "AmaDra", "AmaRnO", "AmaSedIn",
-               "AmaSedOut", "AmaDwn", "AmaUps", "AmaTra", "AmaFor", "AmaVol")
-
-
-SEDIMENT_TERMS = ("DelAmaSed", "AmaIniSed", "AmaErs", "AmaWatIn", "AmaWatOut", "AmaDwnSed",
-                  "AmaTraSed", "AmaForSed")
-
-
-MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
-# The columns of the sediment tables, named as the annual head names them (the monthly head
-# says AmaTra and AmaFor).
-SEDIMENT_COLUMNS = SEDIMENT_TERMS
 # Half a unit of the last digit of f10.4.
 DIGIT = 5e-5
 # The model's own closure of a balance, against its largest term; under Freundlich sorption.
 CLOSURE = 1e-6
 FREUNDLICH = 5e-4
-
-
-def balance_tables(folder):
-    """The mass balance tables of .sum: {(period, kind, compound): [(label, {term: value})]},
-    period "Monthly" or "Annual", kind "water" or "sediment", the label (year, month) or
-    (year, None); a value printed as asterisks is None."""
-    found, key, heads = {}, None, None
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        m = re.match(r"\* (Monthly|Annual) mass balance terms \(g\) in (water|sediment) .*"
-                     r"for compound:\s+(\S+)", line)
-        if m:
-            key, heads = m.groups(), None
-            found.setdefault(key, [])
-            continue
-        if "LIMNEX REPORT" in line or line.startswith("* Table"):
-            key = None
-        if key and heads is None and line.startswith("* Year"):
-            heads = line.split()[3 if key[0] == "Monthly" else 2:]
-            if key[1] == "sediment":
-                heads = list(SEDIMENT_COLUMNS[:len(heads)])
-            continue
-        words = line.split()
-        monthly = key and key[0] == "Monthly"
-        if key and heads and words and re.fullmatch(r"\d{4}", words[0]) and (
-                not monthly or len(words) > 1 and words[1] in MONTHS) and \
-                len(words) - (2 if monthly else 1) == len(heads):
-            values = [to_float(w) for w in words[2 if monthly else 1:]]
-            label = (int(words[0]), MONTHS.index(words[1]) + 1 if monthly else None)
-            found[key].append((label, dict(zip(heads, values))))
-        elif key and heads and line.strip() and not line.startswith("*") and words and \
-                not words[0].startswith("-"):
-            key = None
-    return found
-
-
-def annual_balances(folder):
-    """The rows of the annual mass balance tables of .sum: per (kind, compound) the rows of
-    (year, {term: value}), kind "water" or "sediment"."""
-    return {(kind, compound): [(str(label[0]), terms) for label, terms in rows]
-            for (period, kind, compound), rows in balance_tables(folder).items()
-            if period == "Annual"}
-
-
-def month_start(year, month):
-    return datetime.datetime(year + month // 12, month % 12 + 1, 1)
 
 
 def expected_labels(text):
@@ -334,47 +199,6 @@ def check_exchange(tables, text=""):
                     return ("%s.sum: exchange of %s up to the end of %s: the water books %.4f g "
                             "more than the sediment" % (RUN_ID, compound, where, gap))
     return None
-
-
-def percentile_rows(folder):
-    """The ranking and the percentile summary of .sum: (ranking rows (rank, percent text,
-    value text, year), summary rows (period, date, value text), the result line's value text,
-    the project summary's value text), per compound in order."""
-    found, part, current = [], None, None
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        words = line.split()
-        if line.startswith("* Rank"):
-            current = {"ranks": [], "periods": [], "result": None, "summary": None}
-            found.append(current)
-            part = "ranks"
-            continue
-        if line.startswith("* Percentile summary for substance"):
-            index = sum(1 for f in found if f["periods"] or f.get("seen"))
-            current = found[index] if index < len(found) else None
-            if current is not None:
-                current["seen"] = True
-            part = "periods"
-            continue
-        m = re.match(r"\* The .*(?:percentile peak concentration of \S+ is|percentile is)\s+"
-                     r"(< 1e-6|\S+) ug/L", line)
-        if m and current is not None:
-            current["result"] = m.group(1)
-            continue
-        m = re.match(r"\* Result_(\S+)\s+(< 1e-6|\S+)\s+ug/L", line)
-        if m:
-            for f in found:
-                if f["summary"] is None:
-                    f["summary"] = m.group(2)
-                    break
-            continue
-        if line.startswith("*") or not words or current is None:
-            continue
-        if part == "ranks" and len(words) >= 5 and words[0].isdigit():
-            current["ranks"].append((int(words[0]), words[2], " ".join(words[3:-1]), words[-1]))
-        elif part == "periods" and len(words) >= 3 and words[0].isdigit():
-            # A pond's row (Marela) prints the peak and, after it, the system's total at it.
-            current["periods"].append((int(words[0]), words[1], words[2]))
-    return found
 
 
 def number_of(text):
@@ -549,25 +373,6 @@ def check_pond_peaks(folder, text, periods, years, compounds, index):
             return "%s.sum: percentiles: the peak of %d is %s; .out's hourly means reach %.6g" % (
                 RUN_ID, year, value, top)
     return None
-
-
-def volume_tables(folder):
-    """The water balance tables of .sum (m3): {period: [(label, [values])]}."""
-    found, period = {}, None
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        m = re.match(r"\* (Monthly|Annual) water balance terms \(m3\)", line)
-        if m:
-            period = m.group(1)
-            found[period] = []
-            continue
-        words = line.split()
-        if period and words and re.fullmatch(r"\d{4}", words[0]) and "BalWatLay" in words:
-            at = words.index("BalWatLay")
-            month = MONTHS.index(words[1]) + 1 if at == 2 and words[1] in MONTHS else None
-            found[period].append(((int(words[0]), month), [to_float(w) for w in words[at + 1:]]))
-        elif period and line.strip() and not line.startswith("*"):
-            period = None
-    return found
 
 
 def check_volumes(folder, text):

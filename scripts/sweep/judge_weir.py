@@ -6,16 +6,16 @@ discharge varies linearly along the reach from the upstream inflow to the crest'
 the depth at its moment, and the discharge's mean over its print interval; a run of the
 hydrology alone keeps every segment at its start-up depth."""
 
-from .judge_out import HALF_INTERVAL, hyd_records, keyword_number, out_values, state_moment
-from .lmx import RUN_ID, half, keyword_value, parse_day, table_rows, to_float
+from .lmx import RUN_ID, half, keyword_number, keyword_value, parse_day, table_rows, to_float
+from .outputs import HALF_INTERVAL, hyd_records, out_positions, out_values, state_moment
 
 
 def weir_reach(text):
     """(length, segments, distance of the weir from the upstream end, bottom slope) of a weir
-    reach under a variable flow whose every segment .out prints; None for any other run."""
+    reach under a variable flow; None for any other run."""
     if keyword_value(text, "CallingProgram") not in ("VELMOR", "SORAM") or keyword_value(
             text, "OptWaterSystemType") != "WaterCourse" or keyword_value(
-            text, "OptFloWat") != "Variable" or keyword_value(text, "OptOutputDistances") != "All":
+            text, "OptFloWat") != "Variable":
         return None
     rows = table_rows(text, "WaterBody", 2)
     words = rows[0].split() if len(rows) == 1 else []
@@ -26,6 +26,22 @@ def weir_reach(text):
     return length, segments, length + weir, slope
 
 
+def printed_segments(folder, text, length, segments):
+    """The numbers (from 1) of the segments whose values .out's rows print, in their order:
+    every segment under OptOutputDistances All, else those whose centres the line "X" lists;
+    None where a centre is none of theirs."""
+    if keyword_value(text, "OptOutputDistances") == "All":
+        return list(range(1, segments + 1))
+    step = length / segments
+    found = []
+    for x in out_positions(folder):
+        i = int(round(x / step + 0.5))
+        if not 1 <= i <= segments or abs(x - (i - 0.5) * step) > 1.01 * half(x) + 1e-9 * length:
+            return None
+        found.append(i)
+    return found
+
+
 def interval_records(records, moment, start, half_interval):
     """The records of the shell steps whose state a row holding the state at moment covers:
     the start's alone for the start's row, else those after the interval's start up to its
@@ -34,6 +50,18 @@ def interval_records(records, moment, start, half_interval):
         return [records[moment]] if moment in records else []
     begin = moment - 2 * half_interval
     return [values for at, values in sorted(records.items()) if begin < at <= moment]
+
+
+def passed_volumes(records, start):
+    """The most volume (m3) that has passed a boundary of the reach since the start, at each
+    record's moment: each shell step's upstream inflow or crest discharge, the larger, over
+    its length."""
+    found, total, before = {}, 0.0, start
+    for moment, (up, crest, _) in sorted(records.items()):
+        if before is not None and moment > before:
+            total += max(abs(up), abs(crest)) * (moment - before).total_seconds()
+        found[moment], before = total, moment
+    return found
 
 
 def check_weir_reach(folder, text):
@@ -50,12 +78,16 @@ def check_weir_reach(folder, text):
     length, segments, weir, slope = reach
     records = hyd_records(folder)
     step = length / segments
+    printed = printed_segments(folder, text, length, segments)
+    if not printed:
+        return None
     # A run of the hydrology alone prints what its phase holds: the depth at the weir goes
     # into the file, while the segments keep their start-up depth, the depth at the weir at
     # the start, until a later phase reads the file.
     alone = keyword_value(text, "OptHyd") == "Only"
+    passed = passed_volumes(records, start)
     for (date, name, _, _), values in out_values(folder).items():
-        if name not in ("DepWat", "QBou") or len(values) != segments or None in values:
+        if name not in ("DepWat", "QBou") or len(values) != len(printed) or None in values:
             continue
         if alone and (name == "QBou" or start not in records):
             continue
@@ -63,7 +95,7 @@ def check_weir_reach(folder, text):
         covered = interval_records(records, moment, start, half_interval)
         if moment not in records or not covered:
             continue
-        for i, value in enumerate(values, 1):
+        for i, value in zip(printed, values):
             if name == "DepWat" and alone:
                 expected = records[start][2]
                 rounding = half(expected)
@@ -77,6 +109,12 @@ def check_weir_reach(folder, text):
                     covered)
                 rounding = sum((1 - share) * half(up) + share * half(crest)
                                for up, crest, _ in covered) / len(covered)
+                # The mean is the difference of two running totals of the volume passed since
+                # the start, each held to a double's digits: a tiny discharge after a large
+                # one keeps their rounding (seed 4242 case 46: 7.87875e-12 m3.s-1 for the
+                # file's 7.8785e-12 after 11000 m3 had passed).
+                rounding += 4.5e-16 * passed.get(moment, 0.0) / (
+                    2 * half_interval.total_seconds())
             if abs(value - expected) > 1.01 * (half(value) + rounding) + 1e-12 * abs(expected):
                 return ("%s.out: %s at %s, value %d: %s; the hydrology file's records give "
                         "%.6g" % (RUN_ID, name, date, i, value, expected))

@@ -16,14 +16,14 @@ from .messages import (HYD_ADVICE, HYD_FOLLOWS, STEP_ADVICE, STEP_FOLLOWS, blank
                        wrong_range)
 from .judge_out import (check_files_read, check_out_amounts, check_out_balances,
                         check_out_against_sum, check_out_current, check_out_hydrology,
-                        check_out_radiation, check_out_sorption, negative_in_results,
-                        water_steps)
+                        check_out_radiation, check_out_sorption, negative_in_results)
 from .judge_exposure import check_exposure_block, check_lateral_rows, check_lateral_values
 from .judge_log import check_events
 from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_balances,
                         check_percentiles,
                         check_report_echo, check_volumes)
 from .judge_weir import check_weir_reach
+from .outputs import water_steps
 from .judge_xpo import check_stagnant, check_twa, check_xpo_concentrations, check_xpo_rows
 from .twins import (twin_not_judged, twin_notes, twin_verdict, twins_of,
                     unresolved_top_layer)
@@ -271,7 +271,7 @@ def judge_case(exe, case, timeout, findings, folder, tmp):
             completed, follows = run_twin(exe, twin, timeout)
             if follows:
                 note += "; twin %s after %s" % (kind, follows)
-            reason = "time-out" if completed is None else twin_not_judged(kind, twin)
+            reason = "time-out" if completed is None else twin_not_judged(kind, twin, folder)
             base = folder
             if not reason and follows:
                 base, reason = case_at_twin_steps(exe, folder, twin,

@@ -60,6 +60,45 @@ class WeirReach(unittest.TestCase):
                     (folder / "run1.out").write_text(out(depths, flows))
                     assert_finding(self, check_weir_reach(folder, LMX), found)
 
+    def test_segments_a_table_of_distances_prints(self):
+        # Distances 40 and 100 m print segments 2 and 4 (centres 37.5 and 87.5 m, the line
+        # "X" of .out): their depths and discharges as the reach gives them; segment 4's depth
+        # 5 % deeper (0.175875 m) is a finding.
+        text = LMX.replace("All OptOutputDistances", "table OptOutputDistances")
+        head = "    0.000                              X   0.375000E+02   0.875000E+02\n"
+        for last, found in ((DEPTHS[3], None),
+                            ("0.175875E+00", "run1.out: DepWat at 01-Jan-2000-00h30, value 4")):
+            with self.subTest(last=last):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(text)
+                    (folder / "run1.hyd").write_text(HYD)
+                    (folder / "run1.out").write_text(head + out([DEPTHS[1], last],
+                                                                [FLOWS[1], FLOWS[3]]))
+                    assert_finding(self, check_weir_reach(folder, text), found)
+
+    def test_a_tiny_discharge_after_a_large_one(self):
+        # Five hours of 0.6 m3.s-1 pass 10800 m3; then the crest lets through 6e-11 m3.s-1
+        # alone. The hour's mean is the difference of two running totals of about 10800 m3,
+        # each to a double's 16 digits: 4.5e-16 x 10800 / 3600 s = 1.35e-15 m3.s-1 beside the
+        # digits (seed 4242 case 46). At boundary 1, 25/120 of 6e-11 = 1.25e-11: 1.2501e-11
+        # (1e-15 off) holds, 1.251e-11 (1e-14 off) not.
+        hyd = "".join("    0.%03d 01-Jan-2000-%02dh00   0.60000E+00  0.60000E+00  0.30000E+00\n"
+                      % (h * 42, h) for h in range(1, 6)) + (
+            "    0.250 01-Jan-2000-06h00   0.00000E+00  0.60000E-10  0.20000E+00\n")
+        hyd = "    0.000 01-Jan-2000         0.00000E+00  0.00000E+00  0.20000E+00\n" + hyd
+        row = ("    0.229  01-Jan-2000-05h30 QBou    %s   0.250000E-10   0.375000E-10   "
+               "0.500000E-10\n")
+        for first, found in (("0.125010E-10", None),
+                             ("0.125100E-10", "run1.out: QBou at 01-Jan-2000-05h30, value 1")):
+            with self.subTest(first=first):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(LMX)
+                    (folder / "run1.hyd").write_text(hyd)
+                    (folder / "run1.out").write_text("* out\n" + row % first)
+                    assert_finding(self, check_weir_reach(folder, LMX), found)
+
     def test_a_day_holds_its_depth_at_the_end_and_its_discharges_mean(self):
         # Printed a day at a time over two shell steps whose crest discharges are 2e-4 and
         # 4e-4 (upstream 1e-4): the row holds the depth at the day's end, 0.3 m at the weir,
