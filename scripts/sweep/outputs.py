@@ -6,7 +6,8 @@ digit), .sum (its balance, TWA, percentile, exposure and lateral tables), the .x
 import datetime
 import re
 
-from .lmx import RUN_ID, keyword_value, parse_day, printed, read, scaled, to_float
+from .lmx import (RUN_ID, keyword_value, parse_day, printed, read, scaled, table_rows,
+                  to_float)
 
 
 def fixed_form(text):
@@ -502,3 +503,129 @@ def application_rows(folder):
                 break
             found.append((words[0], words[1], " ".join(words[2:-1]), to_float(words[-1])))
     return found
+
+
+
+class SedimentProfile:
+    """The sediment's layers as a run built them: per layer from the top its thickness (m,
+    each horizon of table SedimentProfile divided into equal layers, summed as the model sums
+    them) and its porosity, dry bulk density (kg.m-3), organic matter (kg.kg-1) and initial
+    content (mg.kg-1) from the input's tables (SedimentProperties, CntSysSedIni: at the
+    layer's node, linear in depth between the rows about it, or by its horizon), the porosity
+    computed from the others under OptSedProperties Calculate; the layers .out prints (the
+    log listing's "Yes", in order) and the number of top layers that form the target layer
+    (ThiLayTgt on a boundary within 1e-9 m)."""
+
+    def __init__(self, thickness, properties, printed, target):
+        self.thickness, self.printed, self.target = thickness, printed, target
+        self.theta = properties.get("ThetaSat")
+        self.rho = properties.get("Rho")
+        self.om = properties.get("CntOm")
+        self.initial = properties.get("CntSysSedIni")
+
+
+# Densities (g.m-3) of organic and of mineral matter, from which a calculated porosity follows.
+RHO_OM, RHO_MINERAL = 1.4e6, 2.65e6
+
+
+def layer_table(text, name):
+    """(mode, column names, rows of numbers) of a sediment table of the input: a property
+    table has a line of column names and one of units before its rows, a single-column table
+    (CntSysSedIni) its unit in its head line."""
+    m = re.search(r"^table\s+(interpolate|horizon)\s+%s\b([^\n]*)\n(.*?)^end_table" % name,
+                  text, re.MULTILINE | re.DOTALL)
+    if not m:
+        return None
+    lines = [line for line in m.group(3).split("\n") if line.strip()]
+    names = None
+    if not m.group(2).strip():
+        names, lines = lines[0].split(), lines[2:]
+    rows = [[to_float(w) for w in line.replace(",", " ").split()] for line in lines]
+    return m.group(1), names, rows
+
+
+def layer_values(table, column, nodes, horizons):
+    """The values of a column of a sediment table per layer: at each layer's node (depth m,
+    below the surface) linear between the rows about it, the first or the last row's beyond
+    them; by mode horizon the first row of the layer's horizon."""
+    mode, _, rows = table
+    found = []
+    for node, horizon in zip(nodes, horizons):
+        if mode == "horizon":
+            row = next((r for r in rows if r[0] is not None and int(r[0]) == horizon), None)
+            if row is None or len(row) <= column or row[column] is None:
+                return None
+            found.append(row[column])
+            continue
+        points = [(r[0], r[column]) for r in rows if len(r) > column]
+        if not points or None in [v for p in points for v in p]:
+            return None
+        if node <= points[0][0]:
+            found.append(points[0][1])
+        elif node >= points[-1][0]:
+            found.append(points[-1][1])
+        else:
+            k = next(j for j in range(1, len(points)) if node <= points[j][0])
+            (x0, y0), (x1, y1) = points[k - 1], points[k]
+            found.append(y0 + (y1 - y0) * (node - x0) / (x1 - x0) if x1 != x0 else y1)
+    return found
+
+
+def sediment_profile(folder):
+    """The run's SedimentProfile, or None where its input lacks a part of it."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    thickness, horizons = [], []
+    for number, row in enumerate(table_rows(text, "SedimentProfile", 2), 1):
+        words = row.replace(",", " ").split()
+        hor, layers = (to_float(words[0]), to_float(words[1])) if len(words) >= 2 else (
+            None, None)
+        if hor is None or layers is None:
+            return None
+        if int(layers) > 0:
+            thickness += [hor / int(layers)] * int(layers)
+            horizons += [number] * int(layers)
+    if not thickness:
+        return None
+    nodes, bottom = [], 0.0
+    for h in thickness:
+        nodes.append(bottom + 0.5 * h)
+        bottom += h
+    properties = {}
+    table = layer_table(text, "SedimentProperties")
+    if table is not None and table[1]:
+        for name in ("Rho", "CntOm", "ThetaSat"):
+            if name in table[1][1:]:
+                properties[name] = layer_values(table, table[1].index(name), nodes, horizons)
+    if keyword_value(text, "OptSedProperties") == "Calculate" and properties.get("Rho") and \
+            properties.get("CntOm"):
+        properties["ThetaSat"] = [1 - r * 1000 / RHO_OM * om - (1 - om) * r * 1000 / RHO_MINERAL
+                                  for r, om in zip(properties["Rho"], properties["CntOm"])]
+    initial = layer_table(text, "CntSysSedIni")
+    if initial is not None:
+        properties["CntSysSedIni"] = layer_values(initial, 1, nodes, horizons) if \
+            initial[2] else [0.0] * len(thickness)
+        if initial[0] == "horizon" and initial[2]:
+            # The last row of a horizon gives its value in the single-column table.
+            properties["CntSysSedIni"] = [next((r[1] for r in reversed(initial[2]) if r[0]
+                                                is not None and int(r[0]) == h), None)
+                                          for h in horizons]
+    if any(v is None or None in v for v in properties.values()):
+        return None
+    shown, listing = [], False
+    for line in read(folder / (RUN_ID + ".log")).split("\n"):
+        if line.startswith("Sediment Profile:"):
+            listing = True
+            continue
+        words = line.split()
+        if listing and words and words[0].isdigit() and words[-1] in ("Yes", "No"):
+            if words[-1] == "Yes":
+                shown.append(int(words[0]) - 1)
+        elif listing and words and words[0].startswith("Waterbody"):
+            break
+    target_depth = to_float(keyword_value(text, "ThiLayTgt") or "")
+    target, bottom = None, 0.0
+    for k, h in enumerate(thickness):
+        bottom += h
+        if target is None and target_depth is not None and abs(bottom - target_depth) < 1e-9:
+            target = k + 1
+    return SedimentProfile(thickness, properties, shown, target)
