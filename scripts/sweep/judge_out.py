@@ -5,11 +5,12 @@ import datetime
 import math
 import re
 
-from .lmx import (RUN_ID, daughters, half, keyword_number, keyword_value, out_digits, parse_day,
+from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword_value, out_digits, parse_day,
                   read, straddling_sediment_steps, table_rows, to_float)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
-                      out_values, positive_scheme, read_out, state_moment, tem_records)
+                      out_values, positive_scheme, read_out, sediment_profile, state_moment,
+                      tem_records)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
@@ -728,3 +729,307 @@ def check_out_current(folder, text):
     return None
 
 
+
+
+# A value of .out below 1e-50 is printed as 0: a printed zero holds up to this much.
+BELOW_PRINTED = 1e-50
+
+
+def zero_half(value):
+    """Half a unit of the last digit of a printed value, a zero holding what .out does not
+    print (BELOW_PRINTED)."""
+    return max(half(value), BELOW_PRINTED if value == 0 else 0.0)
+
+
+def relative_half(value):
+    """The relative rounding of a number as printed (of the log's echo of a property)."""
+    return half(value) / abs(value) if value else 0.0
+
+
+def print_seconds(text):
+    """The print interval (s) where it is one length throughout: an hour, a day, or a whole
+    number of days (Other, Automatic); None for calendar intervals."""
+    option = keyword_value(text, "OptDelTimPrn")
+    if option in ("Hour", "Day"):
+        return {"Hour": 3600.0, "Day": 86400.0}[option]
+    if option == "Other":
+        days = to_float(keyword_value(text, "DelTimPrn") or "")
+    elif option == "Automatic":
+        start, end = (parse_day(keyword_value(text, k) or "") for k in ("TimStart", "TimEnd"))
+        days = None if start is None or end is None else max(1, int((end - start).days / 1000))
+    else:
+        return None
+    return days * 86400.0 if days and abs(days - round(days)) < 1e-9 else None
+
+
+def sediment_steps_per_print(text):
+    """The number of sediment steps in every print interval, where the steps are known, of
+    one length, and end at every print time: daily input steps 600 s, hourly input of
+    OptTimStp Input TimStpSed (a whole number of water steps, which divide the hour); None
+    under calculated steps, whose number may change from hour to hour, and where the hour's
+    last water step is shortened."""
+    seconds = print_seconds(text)
+    if seconds is None:
+        return None
+    if keyword_value(text, "OptInp") == "Daily":
+        steps = seconds / 600.0
+        return int(round(steps)) if abs(steps - round(steps)) < 1e-9 else None
+    if keyword_value(text, "OptTimStp") != "Input" or not sediment_steps_end_at_prints(text):
+        return None
+    water, sediment = (to_float(keyword_value(text, k) or "") for k in ("TimStpWat",
+                                                                          "TimStpSed"))
+    if not water or not sediment or water <= 0 or sediment <= 0:
+        return None
+    q = 3600.0 / water
+    if abs(q - round(q)) > 1e-9 * q:
+        return None  # the hour's last water step is shortened: its sediment steps differ
+    per_sediment = max(1, int(round(sediment / water)))
+    steps = seconds / 3600.0 * round(q) / per_sediment
+    return int(round(steps)) if abs(steps - round(steps)) < 1e-9 else None
+
+
+def freundlich_content(c, om, kom, exponent, reference):
+    """The sorbed content (g.kg-1) of sediment of organic matter om (kg.kg-1) in pore water of
+    c g.m-3: 1000 x om x KomSed / 1e6 x c x (max(c, 1e-15) / ConLiqRefSed)^(N - 1), and its
+    growth with c."""
+    k0 = 1e3 * om * kom / 1e6
+    if abs(exponent - 1.0) < 1e-9:
+        return k0 * c, k0
+    x = max(c, 1e-15)
+    factor = (x / reference) ** (exponent - 1.0)
+    return k0 * factor * c, k0 * factor * (exponent if c > 1e-15 else 1.0)
+
+
+def check_sediment_layers(folder, text):
+    """Every sediment layer's means of .out by its partitioning: ConSysSed the porosity times
+    ConLiqSed plus the dry bulk density times CntSorSed (the layer's properties as the log
+    echoes them), at every row, segment and layer printed, under any sorption; CntSorSed
+    against ConLiqSed by the isotherm (KomSed times the layer's organic matter, Freundlich's
+    exponent and reference): equal where the isotherm is linear or the print interval holds
+    one sediment step (its mean is the state at its end), else on the side the isotherm
+    bends to (a mean of a concave isotherm lies below the isotherm of the mean)."""
+    profile = sediment_profile(folder)
+    if profile is None or profile.theta is None or profile.rho is None:
+        return None
+    rows = out_values(folder)
+    single = sediment_steps_per_print(text) == 1
+    for (date, name, compound, segment), totals in rows.items():
+        if name != "ConLiqSed" or segment is None:
+            continue
+        liquid = totals
+        system = rows.get((date, "ConSysSed", compound, segment))
+        sorbed = rows.get((date, "CntSorSed", compound, segment))
+        kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+            "KomSed", "ExpFreSed", "ConLiqRefSed"))
+        for k, c in enumerate(liquid):
+            if k >= len(profile.printed) or c is None:
+                continue
+            layer = profile.printed[k]
+            theta, rho = profile.theta[layer], profile.rho[layer]
+            s = sorbed[k] if sorbed and k < len(sorbed) else None
+            total = system[k] if system and k < len(system) else None
+            if s is not None and total is not None:
+                expected = theta * c + rho * s
+                rounding = 1.01 * (zero_half(total) + theta * zero_half(c) + rho * zero_half(
+                    s)) + theta * abs(c) * relative_half(theta) + rho * abs(s) * relative_half(
+                    rho)
+                if abs(total - expected) > rounding + 1e-12 * abs(expected):
+                    return ("%s.out: ConSysSed_%s at %s, segment %d, layer %d: %.6g; its "
+                            "porosity %.5g times ConLiqSed %.6g and bulk density %.5g times "
+                            "CntSorSed %.6g give %.6g" % (RUN_ID, compound, date, segment,
+                                                          layer + 1, total, theta, c, rho, s,
+                                                          expected))
+            if s is None or None in (kom, exponent, reference) or profile.om is None:
+                continue
+            om = profile.om[layer]
+            expected, growth = freundlich_content(c, om, kom, exponent, reference)
+            rounding = 1.01 * (zero_half(s) + growth * zero_half(c)) + abs(
+                expected) * relative_half(om) + 1e-12 * abs(expected)
+            linear = abs(exponent - 1.0) < 1e-9
+            above, below = s - expected > rounding, expected - s > rounding
+            if (linear or single) and (above or below) or exponent < 1 and above or \
+                    exponent > 1 and below:
+                return ("%s.out: CntSorSed_%s at %s, segment %d, layer %d: %.6g; ConLiqSed "
+                        "%.6g gives %.6g by the isotherm%s" % (
+                            RUN_ID, compound, date, segment, layer + 1, s, c, expected,
+                            "" if linear or single else " (a mean %s it)" % (
+                                "below" if exponent < 1 else "above")))
+    return None
+
+
+def target_weights(profile, depth):
+    """The weights of the target layer's top layers (ThiLayTgt of depth m): per layer its
+    share of CntSedTgt per unit of its ConSysSed over its bulk density (thickness over
+    ThiLayTgt), of ConLiqSedTgt (thickness times porosity, normalised) and of CntSorSedTgt
+    (thickness times bulk density, normalised)."""
+    layers = range(profile.target)
+    h = profile.thickness
+    liquid = sum(h[k] * profile.theta[k] for k in layers)
+    sorbed = sum(h[k] * profile.rho[k] for k in layers)
+    return ([h[k] / depth for k in layers], [h[k] * profile.theta[k] / liquid for k in layers],
+            [h[k] * profile.rho[k] / sorbed for k in layers])
+
+
+def check_target_layer(folder, text):
+    """The target layer's means of .out against each other, at every row and segment: its
+    content CntSedTgt is, layer by layer, the porosity over the bulk density times the pore
+    water plus the sorbed content (each weighted by thickness over ThiLayTgt), while
+    ConLiqSedTgt weights the pore water by thickness times porosity and CntSorSedTgt the
+    sorbed content by thickness times bulk density: so CntSedTgt lies between the least and
+    the most of (sum of thickness x porosity) / (ThiLayTgt x bulk density) times
+    ConLiqSedTgt plus (sum of thickness x bulk density) / (ThiLayTgt x bulk density) times
+    CntSorSedTgt over the target's layers (one value where they share one bulk density). The
+    three are refreshed and integrated alike, a sediment step late (their integrals take the
+    values of the step before)."""
+    profile = sediment_profile(folder)
+    depth = keyword_number(text, "ThiLayTgt")
+    if profile is None or profile.target is None or not depth or None in (profile.theta,
+                                                                          profile.rho):
+        return None
+    rows = out_values(folder)
+    layers = range(profile.target)
+    h = profile.thickness
+    liquid = sum(h[k] * profile.theta[k] for k in layers)
+    sorbed = sum(h[k] * profile.rho[k] for k in layers)
+    per_liquid = [liquid / (depth * profile.rho[k]) for k in layers]
+    per_sorbed = [sorbed / (depth * profile.rho[k]) for k in layers]
+    digits = 2 * max(relative_half(profile.rho[k]) + relative_half(profile.theta[k])
+                     for k in layers)
+    for (date, name, compound, segment), contents in rows.items():
+        if name != "CntSedTgt":
+            continue
+        pore = rows.get((date, "ConLiqSedTgt", compound, None))
+        sorption = rows.get((date, "CntSorSedTgt", compound, None))
+        if not pore or not sorption:
+            continue
+        for k, (content, c, s) in enumerate(zip(contents, pore, sorption)):
+            if None in (content, c, s):
+                continue
+            low = min(per_liquid) * c + min(per_sorbed) * s
+            high = max(per_liquid) * c + max(per_sorbed) * s
+            rounding = 1.01 * (zero_half(content) + max(per_liquid) * zero_half(c) + max(
+                per_sorbed) * zero_half(s)) + digits * high + 1e-12 * abs(high)
+            if not low - rounding <= content <= high + rounding:
+                return ("%s.out: CntSedTgt_%s at %s, value %d: %.6g; ConLiqSedTgt %.6g and "
+                        "CntSorSedTgt %.6g give %.6g to %.6g" % (
+                            RUN_ID, compound, date, k + 1, content, c, s, low, high))
+    return None
+
+
+def initial_pore_water(total, theta, rho, om, kom, exponent, reference):
+    """The pore water (g.m-3) of a layer holding total g.m-3 in all, by the isotherm:
+    total = porosity x c + bulk density x content(c) (bisection)."""
+    if total <= 0:
+        return 0.0
+    low, high = 0.0, total / theta
+    for _ in range(200):
+        middle = 0.5 * (low + high)
+        if theta * middle + rho * freundlich_content(middle, om, kom, exponent,
+                                                     reference)[0] > total:
+            high = middle
+        else:
+            low = middle
+    return 0.5 * (low + high)
+
+
+# The target layer's means and the layer variables they average, with each layer's weight
+# (target_weights: 0 CntSedTgt of ConSysSed over the bulk density, 1 ConLiqSedTgt, 2
+# CntSorSedTgt).
+TARGET_OF_LAYERS = (("CntSedTgt", "ConSysSed", 0), ("ConLiqSedTgt", "ConLiqSed", 1),
+                    ("CntSorSedTgt", "CntSorSed", 2))
+# The relative digits of the isotherm's initial inversion (its fixed-point iteration).
+INVERSION = 1e-4
+
+
+def target_initial(profile, text, compound, parent):
+    """The start's state of the target's layers as .out prints their variables (ConSysSed,
+    ConLiqSed, CntSorSed), per layer: the parent's content CntSysSedIni (mg.kg-1) times the
+    bulk density, partitioned by the isotherm; every other compound none."""
+    found = ([], [], [])
+    kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+        "KomSed", "ExpFreSed", "ConLiqRefSed"))
+    for layer in range(profile.target):
+        content = profile.initial[layer] * 1e-3 if parent and profile.initial else 0.0
+        pore = initial_pore_water(content * profile.rho[layer], profile.theta[layer],
+                                  profile.rho[layer], profile.om[layer], kom, exponent,
+                                  reference) if content else 0.0
+        sorbed = freundlich_content(pore, profile.om[layer], kom, exponent, reference)[0]
+        found[0].append(content * profile.rho[layer])
+        found[1].append(pore)
+        found[2].append(sorbed)
+    return found
+
+
+def check_target_against_layers(folder, text):
+    """The target layer's means of .out against the means of its layers where .out prints
+    them all (ConSysSed, ConLiqSed, CntSorSed of every layer within ThiLayTgt) and the
+    sediment steps are known: the target's integrals take each sediment step the values of
+    the step before (the start's in the first), its layers' those of the step's end, so over
+    a print interval of n steps the target's mean less the layers' mean is the change of the
+    layers' state from the interval's end to its start over n. With one step an interval the
+    target's mean is the layers' mean of the interval before (the start's state in the
+    first); with more, the states at the print times follow from the start's one interval
+    after the other, and within an interval the state moves from one to the other: both
+    means lie between them."""
+    profile = sediment_profile(folder)
+    depth = keyword_number(text, "ThiLayTgt")
+    steps = sediment_steps_per_print(text)
+    if profile is None or profile.target is None or not depth or steps is None or None in (
+            profile.theta, profile.rho, profile.om) or \
+            profile.printed[:profile.target] != list(range(profile.target)):
+        return None
+    weights = target_weights(profile, depth)
+    weights = ([w / profile.rho[k] for k, w in enumerate(weights[0])],) + weights[1:]
+    digits = 2 * max(relative_half(profile.rho[k]) + relative_half(profile.theta[k])
+                     for k in range(profile.target))
+    rows = out_values(folder)
+    compounds = compounds_of(text)
+    order = {}
+    for (date, name, compound, segment) in rows:
+        if name in ("ConSysSed", "ConLiqSed", "CntSorSed") and segment is not None:
+            order.setdefault((name, compound), {}).setdefault(date, []).append(segment)
+    dates = sorted({d for (d, n, _, _) in rows if n in ("CntSedTgt", "ConLiqSedTgt",
+                                                          "CntSorSedTgt")},
+                   key=lambda d: parse_day(d) or datetime.datetime.max)
+    for target, layer_name, which in TARGET_OF_LAYERS:
+        for compound in compounds:
+            segments = next(iter(order.get((layer_name, compound), {}).values()), [])
+            start = target_initial(profile, text, compound, compound == compounds[0])[which]
+            for k, segment in enumerate(segments):
+                state = sum(w * v for w, v in zip(weights[which], start))
+                error = INVERSION * abs(state)
+                before = None  # the layers' mean of the row before, and its rounding
+                for date in dates:
+                    values = rows.get((date, target, compound, None))
+                    layers = rows.get((date, layer_name, compound, segment))
+                    if not values or len(values) <= k or values[k] is None or not layers or \
+                            len(layers) < profile.target or None in layers[:profile.target]:
+                        break  # a row missing: the states that follow are not known
+                    mean = sum(w * v for w, v in zip(weights[which], layers))
+                    rounding = 1.01 * sum(w * zero_half(v) for w, v in zip(
+                        weights[which], layers)) + digits * abs(mean)
+                    value = values[k]
+                    if steps == 1:
+                        expected, allowed = (state, error) if before is None else before
+                        allowed += 1.01 * zero_half(value) + 1e-12 * abs(expected)
+                        if abs(value - expected) > allowed:
+                            return ("%s.out: %s_%s at %s, value %d: %.6g; its layers held "
+                                    "%.6g over the sediment step before" % (
+                                        RUN_ID, target, compound, date, k + 1, value,
+                                        expected))
+                        before = (mean, rounding)
+                        continue
+                    end = state - steps * (value - mean)
+                    error_end = error + steps * (1.01 * zero_half(value) + rounding)
+                    low = min(state, end) - error - error_end
+                    high = max(state, end) + error + error_end
+                    slack = 1e-12 * max(abs(low), abs(high))
+                    for name, shown in ((target, value), (layer_name, mean)):
+                        if not low - slack <= shown <= high + slack:
+                            return ("%s.out: %s_%s at %s, value %d: %.6g; from the start the "
+                                    "target's states at the print times are %.6g and %.6g "
+                                    "about this interval, whose %s means %.6g lie outside" % (
+                                        RUN_ID, target, compound, date, k + 1, value, state,
+                                        end, name, shown))
+                    state, error = end, error_end
+    return None

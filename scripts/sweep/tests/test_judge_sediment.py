@@ -1,0 +1,184 @@
+"""The sediment's families of .out judged by their definitions: the layers' means by their
+partitioning and isotherm, the target layer's three means against each other and against
+the layers they average (numbers worked out by hand)."""
+
+import tempfile
+import unittest
+from pathlib import Path
+
+from sweep.judge_out import (check_sediment_layers, check_target_against_layers,
+                             check_target_layer, sediment_steps_per_print)
+from sweep.outputs import sediment_profile
+
+
+def lmx(exponent=1.0, steps=3600, rho_rows=("0 800 0.1 0.5",), initial="0 0", target=0.01,
+        option="Input"):
+    """Two layers of 5 mm (0.01 m in two), their properties by depth; compound Sub with
+    KomSed 100 L.kg-1 (times organic matter 0.1: 1e-5 m3.g-1)."""
+    return "\n".join([
+        "Hourly OptInp", "Input OptTimStp", "%s TimStpWat (s)" % steps,
+        "%s TimStpSed (s)" % steps, "Hour OptDelTimPrn", "e14.6 RealFormat",
+        "01-Jan-2000 TimStart", "01-Jan-2000 TimEnd", "%s OptSedProperties" % option,
+        "%s ThiLayTgt (m)" % target, "table compounds", "Sub", "end_table",
+        "100 KomSed_Sub (L.kg-1)", "%s ExpFreSed_Sub (-)" % exponent,
+        "1 ConLiqRefSed_Sub (mg.L-1)", "table SedimentProfile", "ThiHor NumLay", "(m)",
+        "0.01 2", "end_table", "table interpolate SedimentProperties",
+        "z Rho CntOm ThetaSat", "(kg.m-3) (kg.kg-1) (m3.m-3)"] + list(rho_rows) + [
+        "end_table", "table interpolate CntSysSedIni (mg.kg-1)", initial, "end_table"]) + "\n"
+
+
+LOG = ("Sediment Profile:\nNode       ZBou          Z       DelZ     ThiLay  horiZon  output\n"
+       "   1    -0.0050    -0.0025    -0.0050     0.0050      1       Yes\n"
+       "   2    -0.0100    -0.0075                0.0050      1       Yes\n"
+       "Waterbody: Ditch\n")
+
+
+def row(hour, name, values, segment=None):
+    return "    0.021  01-Jan-2000-%02dh30 %s_Sub   %s%s\n" % (
+        hour, name, "" if segment is None else "%4d " % segment,
+        " ".join("%.6E" % v for v in values))
+
+
+class SedimentCase(unittest.TestCase):
+    def assert_found(self, found, expected):
+        """No finding where expected is None, else one that holds expected."""
+        if expected is None:
+            self.assertIsNone(found)
+        else:
+            self.assertIn(expected, found or "")
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = Path(self.tmp.name)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, text, out):
+        (self.folder / "run1.lmx").write_text(text)
+        (self.folder / "run1.log").write_text(LOG)
+        (self.folder / "run1.out").write_text(out)
+        return text
+
+
+class Profile(SedimentCase):
+    def test_layers_and_properties_as_the_model_builds_them(self):
+        # Rows at 0 and 0.01 m: the nodes at 2.5 and 7.5 mm take a quarter and three
+        # quarters of the way from 800 to 1600 kg.m-3. Calculated porosity of 800 kg.m-3 and
+        # organic matter 0.09: 1 - 800000 / 1400000 x 0.09 - 0.91 x 800000 / 2650000 =
+        # 0.67385 (to 5 digits).
+        text = lmx(rho_rows=("0 800 0.09 0.5", "0.01 1600 0.09 0.5"), option="Calculate",
+                   initial="0.005 4")
+        self.write(text, "")
+        profile = sediment_profile(self.folder)
+        self.assertEqual(profile.thickness, [0.005, 0.005])
+        self.assertEqual(profile.rho, [1000.0, 1400.0])
+        self.assertAlmostEqual(1 - 800000 / 1400000 * 0.09 - 0.91 * 800000 / 2650000, 0.67385,
+                               places=5)
+        expected = [1 - r * 1000 / 1.4e6 * 0.09 - 0.91 * r * 1000 / 2.65e6 for r in (1000, 1400)]
+        self.assertEqual([round(t, 12) for t in profile.theta], [round(t, 12) for t in expected])
+        self.assertEqual(profile.initial, [4.0, 4.0])
+        self.assertEqual((profile.printed, profile.target), ([0, 1], 2))
+
+    def test_sediment_steps_in_a_print_interval(self):
+        cases = [(3600, 1), (600, 6), (97.387, None)]
+        for steps, expected in cases:
+            with self.subTest(steps=steps):
+                self.assertEqual(sediment_steps_per_print(lmx(steps=steps)), expected)
+        daily = lmx().replace("Hourly OptInp", "Daily OptInp").replace("Hour OptDelTimPrn",
+                                                                        "Day OptDelTimPrn")
+        self.assertEqual(sediment_steps_per_print(daily), 144)
+
+
+class Layers(SedimentCase):
+    def test_total_of_pore_water_and_sorbed(self):
+        # Porosity 0.5 and 800 kg.m-3: ConSysSed = 0.5 x 2 + 800 x 0.02 = 17 g.m-3.
+        for total, expected in ((17.0, None), (17.85, "run1.out: ConSysSed_Sub at 01-Jan-2000"
+                                                        "-00h30, segment 1, layer 2")):
+            with self.subTest(total=total):
+                text = self.write(lmx(), row(0, "ConSysSed", [17.0, total], 1) +
+                                  row(0, "ConLiqSed", [2.0, 2.0], 1) +
+                                  row(0, "CntSorSed", [0.02, 0.02], 1))
+                found = check_sediment_layers(self.folder, text)
+                self.assert_found(found, expected)
+
+    def test_sorbed_content_by_the_isotherm(self):
+        # KomSed 100 L.kg-1 times organic matter 0.1 is 1e-5 m3.g-1: 0.01 g.kg-1 per g.m-3.
+        # Linear: 4 g.m-3 holds 0.04 g.kg-1 in every mean. Freundlich 0.5 (reference 1
+        # mg.L-1): 0.01 x 4^0.5 = 0.02; a mean over steps of a concave isotherm lies below the
+        # isotherm of the mean: 0.019 passes over six steps, not over one.
+        cases = [(1.0, 600, 0.04, None), (1.0, 600, 0.042, "CntSorSed"),
+                 (0.5, 600, 0.019, None), (0.5, 600, 0.021, "CntSorSed"),
+                 (0.5, 3600, 0.019, "CntSorSed"), (0.5, 3600, 0.02, None)]
+        for exponent, steps, sorbed, expected in cases:
+            with self.subTest(exponent=exponent, steps=steps, sorbed=sorbed):
+                text = self.write(lmx(exponent=exponent, steps=steps),
+                                  row(0, "ConLiqSed", [4.0, 4.0], 1) +
+                                  row(0, "CntSorSed", [sorbed, sorbed], 1))
+                found = check_sediment_layers(self.folder, text)
+                self.assert_found(found, expected)
+
+
+class TargetLayer(SedimentCase):
+    def test_the_three_means_of_one_bulk_density(self):
+        # Both layers (the target, 0.01 m): sum of thickness x porosity 0.005 m, of thickness
+        # x bulk density 8 kg.m-2: CntSedTgt = 0.005 / (0.01 x 800) x ConLiqSedTgt +
+        # 8 / (0.01 x 800) x CntSorSedTgt = 6.25e-4 x 2 + 0.02 = 0.02125 g.kg-1.
+        for content, expected in ((0.02125, None), (0.0223, "run1.out: CntSedTgt_Sub")):
+            with self.subTest(content=content):
+                text = self.write(lmx(), row(0, "CntSedTgt", [content]) +
+                                  row(0, "ConLiqSedTgt", [2.0]) + row(0, "CntSorSedTgt", [0.02]))
+                found = check_target_layer(self.folder, text)
+                self.assert_found(found, expected)
+
+    def test_the_three_means_of_layers_that_differ(self):
+        # Bulk densities 1000 and 1400 kg.m-3 (nodes between rows 800 at 0 m and 1600 at
+        # 0.01 m), porosity 0.5: sum of thickness x porosity 0.005 m, of thickness x density
+        # 12 kg.m-2. Per layer the factors 0.005 / (0.01 x rho) are 5e-4 and 3.571e-4, and
+        # 12 / (0.01 x rho) 1.2 and 0.857: CntSedTgt lies between 3.571e-4 x 2 + 0.857 x 0.02
+        # = 0.01786 and 5e-4 x 2 + 1.2 x 0.02 = 0.025.
+        rows = ("0 800 0.1 0.5", "0.01 1600 0.1 0.5")
+        for content, expected in ((0.0179, None), (0.0249, None), (0.0178, "CntSedTgt"),
+                                  (0.0252, "CntSedTgt")):
+            with self.subTest(content=content):
+                text = self.write(lmx(rho_rows=rows), row(0, "CntSedTgt", [content]) +
+                                  row(0, "ConLiqSedTgt", [2.0]) + row(0, "CntSorSedTgt", [0.02]))
+                found = check_target_layer(self.folder, text)
+                self.assert_found(found, expected)
+
+    def test_a_step_late_against_the_layers_of_one_step_an_interval(self):
+        # One sediment step an hour: the first hour's CntSedTgt is the start's (4 mg.kg-1 of
+        # the parent: 0.004 g.kg-1); each later one the layers' mean of the hour before,
+        # thickness over ThiLayTgt times ConSysSed over 800 kg.m-3: 0.5 x (8 + 12) / 800 =
+        # 0.0125 g.kg-1.
+        text = lmx(initial="0.005 4")
+        out = row(0, "CntSedTgt", [0.004]) + row(0, "ConSysSed", [8.0, 12.0], 1)
+        for later, expected in ((0.0125, None), (0.0131, "run1.out: CntSedTgt_Sub at "
+                                                           "01-Jan-2000-01h30")):
+            with self.subTest(later=later):
+                self.write(text, out + row(1, "CntSedTgt", [later]) +
+                           row(1, "ConSysSed", [9.0, 13.0], 1))
+                found = check_target_against_layers(self.folder, text)
+                self.assert_found(found, expected)
+        self.write(text, row(0, "CntSedTgt", [0.0042]) + row(0, "ConSysSed", [8.0, 12.0], 1))
+        self.assertIn("CntSedTgt_Sub at 01-Jan-2000-00h30", check_target_against_layers(
+            self.folder, text) or "")
+
+    def test_states_at_the_print_times_from_the_start(self):
+        # Six steps an hour, from none: the first hour's target mean 0.01 less the layers'
+        # 0.0125 (ConSysSed 10 in both layers) is the state at 01h00 over 6, minus: 0.015;
+        # the second, 0.016 less 0.0165 (13.2), takes it on to 0.018. A target raised by 5 %
+        # in the second hour takes the state down to 0.0132, below its own mean.
+        text = lmx(steps=600)
+        first = row(0, "CntSedTgt", [0.01]) + row(0, "ConSysSed", [10.0, 10.0], 1)
+        for second, expected in ((0.016, None), (0.0168, "run1.out: CntSedTgt_Sub at "
+                                                           "01-Jan-2000-01h30")):
+            with self.subTest(second=second):
+                self.write(text, first + row(1, "CntSedTgt", [second]) +
+                           row(1, "ConSysSed", [13.2, 13.2], 1))
+                found = check_target_against_layers(self.folder, text)
+                self.assert_found(found, expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
