@@ -343,7 +343,8 @@ SEDIMENT_COLUMNS = SEDIMENT_TERMS
 def balance_tables(folder):
     """The mass balance tables of .sum: {(period, kind, compound): [(label, {term: value})]},
     period "Monthly" or "Annual", kind "water" or "sediment", the label (year, month) or
-    (year, None); a value printed as asterisks is None."""
+    (year, None); each value with the half unit of its last digit, one printed as asterisks
+    None."""
     found, key, heads = {}, None, None
     for line in read(folder / (RUN_ID + ".sum")).split("\n"):
         m = re.match(r"\* (Monthly|Annual) mass balance terms \(g\) in (water|sediment) .*"
@@ -364,12 +365,26 @@ def balance_tables(folder):
         if key and heads and words and re.fullmatch(r"\d{4}", words[0]) and (
                 not monthly or len(words) > 1 and words[1] in MONTHS) and \
                 len(words) - (2 if monthly else 1) == len(heads):
-            values = [to_float(w) for w in words[2 if monthly else 1:]]
+            values = [printed(w) for w in words[2 if monthly else 1:]]
             label = (int(words[0]), MONTHS.index(words[1]) + 1 if monthly else None)
             found[key].append((label, dict(zip(heads, values))))
         elif key and heads and line.strip() and not line.startswith("*") and words and \
                 not words[0].startswith("-"):
             key = None
+    return found
+
+
+def start_masses(folder):
+    """The masses at the run's start as .sum's balances book them: {(kind, compound): the
+    first row's AmaIni (water) or AmaIniSed (sediment)}, from the monthly table where .sum
+    prints one, else the annual."""
+    found = {}
+    for (period, kind, compound), rows in sorted(balance_tables(folder).items(),
+                                                 key=lambda item: item[0][0] != "Monthly"):
+        if rows and (kind, compound) not in found:
+            value = rows[0][1].get("AmaIni" if kind == "water" else "AmaIniSed")
+            if value is not None:
+                found[(kind, compound)] = value
     return found
 
 
