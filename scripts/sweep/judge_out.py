@@ -9,8 +9,8 @@ from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword
                   read, straddling_sediment_steps, table_rows, to_float)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
-                      out_values, positive_scheme, read_out, sediment_profile, state_moment,
-                      tem_records)
+                      out_values, positive_scheme, read_out, sediment_profile, start_masses,
+                      state_moment, tem_records)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
@@ -112,16 +112,22 @@ def sediment_steps_end_at_prints(text):
 
 def check_out_balances(folder):
     """Per print interval of .out: the change of the mass in the water layer and in the
-    sediment against the terms booked over the interval, and the exchange between them booked
-    alike on both sides, to the digits printed (RealFormat)."""
+    sediment against the terms booked over the interval (the first interval's from the start
+    masses of .sum's balances), and the exchange between them booked alike on both sides, to
+    the digits printed (RealFormat)."""
     text = read(folder / (RUN_ID + ".lmx"))
     # Each number may lose half a unit of its last digit printed; the model's own arithmetic
     # keeps what passed through a mass to far less. Freundlich sorption keeps the mass to the
-    # tolerance of its iteration (docs/limnex.md): 1e-4 of the largest mass or term, or the
-    # relative digits of an e- or g-form where they are coarser.
-    freundlich = any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text,
-                                                             re.MULTILINE))
-    iteration = max(1e-4, 2 * out_digits(text)) if freundlich else 0.0
+    # tolerance of its iteration (docs/limnex.md): in the water about 1e-9 of what entered in
+    # a day (1e-7 of what an interval held is allowed), in the sediment a few 1e-4 of its
+    # mass in a year (1e-4 of the largest mass or term), each where its isotherm is one.
+    exponents = dict((k, to_float(v)) for v, k in re.findall(r"^(\S+)\s+(ExpFre\w+)", text,
+                                                              re.MULTILINE))
+    iterations = {WATER_MASS: 1e-7 if any(v != 1.0 for k, v in exponents.items()
+                                          if k.startswith("ExpFreSusSol")) else 0.0,
+                  SEDIMENT_MASS: 1e-4 if any(v != 1.0 for k, v in exponents.items()
+                                             if k.startswith("ExpFreSed")) else 0.0}
+    iteration = max(iterations.values())
     # Row by row the exchange is judged where both sides have booked the same steps (the
     # model's own check compares them at the end of each sediment step).
     judge_exchange = sediment_steps_end_at_prints(text)
@@ -144,7 +150,11 @@ def check_out_balances(folder):
                     if values.get(k) is not None:
                         largest[(compound, mass)] = max(largest.get((compound, mass), 0.0),
                                                         abs(values[k]))
-    previous = None
+    # The first interval runs from the start, whose masses .sum's balances book.
+    previous = {}
+    for (kind, compound), mass in start_masses(folder).items():
+        previous.setdefault(compound, {})[WATER_MASS if kind == "water" else
+                                          SEDIMENT_MASS] = mass
     for moment, compounds in times.items():
         for compound, values in compounds.items():
             before = previous.get(compound) if previous else None
@@ -160,7 +170,11 @@ def check_out_balances(folder):
                 scale = largest[(compound, mass)]
                 rounding = half(values[mass]) + half(before[mass]) + sum(half(values[k])
                                                                          for k in terms)
-                allowed = iteration * scale + 1.01 * rounding + 1e-9 * scale
+                # The iteration holds each step's mass to its tolerance: in the water, of
+                # what the interval held (its start's mass and what entered and left).
+                held = scale if mass == SEDIMENT_MASS else abs(before[mass]) + sum(
+                    abs(values[k]) for k in terms)
+                allowed = iterations[mass] * held + 1.01 * rounding + 1e-9 * scale
                 if abs(change - booked) > allowed + 1e-30:
                     return ("%s.out: %s of %s changes by %.6g g up to %s; its terms book %.6g "
                             "g" % (RUN_ID, mass, compound, change, moment, booked))

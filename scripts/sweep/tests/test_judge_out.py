@@ -1,13 +1,14 @@
-"""The sediment's families of .out judged by their definitions: the layers' means by their
-partitioning and isotherm, the target layer's three means against each other and against
-the layers they average (numbers worked out by hand)."""
+"""The judges of .out by the definitions of its variables: the sediment layers' means by their
+partitioning and isotherm, the target layer's three means against each other and against the
+layers they average, the balances of each print interval (numbers worked out by hand)."""
 
 import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_out import (check_sediment_layers, check_target_against_layers,
-                             check_target_layer, sediment_steps_per_print)
+from sweep.judge_out import (check_out_balances, check_sediment_layers,
+                             check_target_against_layers, check_target_layer,
+                             sediment_steps_per_print)
 from sweep.outputs import sediment_profile
 
 
@@ -178,6 +179,50 @@ class TargetLayer(SedimentCase):
                            row(1, "ConSysSed", [13.2, 13.2], 1))
                 found = check_target_against_layers(self.folder, text)
                 self.assert_found(found, expected)
+
+
+WATER_TERMS = ("AmaTraWatLay AmaVolWatLay AmaForWatLay AmaSedInWatLay AmaSedOutWatLay "
+               "AmaDwnWatLay AmaUpsWatLay AmaDrfWatLay AmaAtmDepWatLay AmaDraWatLay "
+               "AmaRnoWatLay").split()
+
+
+def water_rows(hour, mass, terms):
+    """A print interval's rows of the water's mass and its terms (the others 0)."""
+    return row(hour, "AmaWatLay", [mass]) + "".join(
+        row(hour, name, [terms.get(name, 0.0)]) for name in WATER_TERMS)
+
+
+SUM = ("* Monthly mass balance terms (g) in water system of    100.00 m for compound:   Sub\n"
+       "* Year   Month    DelAma      AmaIni      AmaDrf   AmaAtmDep      AmaDra      AmaRnO"
+       "   AmaSedIn    AmaSedOut      AmaDwn      AmaUps      AmaTra      AmaFor      AmaVol\n"
+       "* ------\n"
+       "  2000   Jan  %s  1000.0000  0.0000  0.0000  0.0000  0.0000  0.0000  0.0000  0.0000"
+       "  0.0000  0.0000  0.0000  0.0000\n")
+
+
+class Balances(SedimentCase):
+    def test_the_first_interval_from_the_start_masses_of_the_summary(self):
+        # .sum books 1000 g at the start: a first hour that drifts 50 g in and carries 20 g
+        # out ends at 1030 g; 1031.5 g is 1.5 g that nothing booked.
+        text = lmx().replace("Input OptTimStp", "Input OptTimStp\n1 ExpFreSusSol_Sub (-)")
+        for mass, expected in ((1030.0, None), (1031.5, "AmaWatLay of Sub changes by 31.5")):
+            with self.subTest(mass=mass):
+                self.write(text, water_rows(0, mass, {"AmaDrfWatLay": 50.0,
+                                                      "AmaDwnWatLay": -20.0}))
+                (self.folder / "run1.sum").write_text(SUM % "30.0000")
+                self.assert_found(check_out_balances(self.folder), expected)
+
+    def test_freundlich_water_within_its_iteration_of_what_the_interval_held(self):
+        # A drift of 3e6 g an hour earlier washed out; the second hour holds 10 g at its start
+        # and books 5 g out: under Freundlich sorption (ExpFreSusSol 0.9) the iteration keeps
+        # the mass to 1e-7 of what the hour held (10 + 5 g), not of the run's largest term.
+        text = lmx().replace("Input OptTimStp", "Input OptTimStp\n0.9 ExpFreSusSol_Sub (-)")
+        first = water_rows(0, 10.0, {"AmaDrfWatLay": 3e6, "AmaDwnWatLay": -3e6 + 10.0 - 1000.0})
+        for mass, expected in ((5.0, None), (5.3, "AmaWatLay of Sub changes by -4.7")):
+            with self.subTest(mass=mass):
+                self.write(text, first + water_rows(1, mass, {"AmaDwnWatLay": -5.0}))
+                (self.folder / "run1.sum").write_text(SUM % "-990.0000")
+                self.assert_found(check_out_balances(self.folder), expected)
 
 
 if __name__ == "__main__":
