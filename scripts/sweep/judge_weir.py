@@ -7,7 +7,7 @@ the depth at its moment, and the discharge's mean over its print interval; a run
 hydrology alone keeps every segment at its start-up depth."""
 
 from .lmx import RUN_ID, half, keyword_number, keyword_value, parse_day, table_rows, to_float
-from .outputs import HALF_INTERVAL, hyd_records, out_positions, out_values, state_moment
+from .outputs import HALF_INTERVAL, hyd_records, out_values, printed_segments, state_moment
 
 
 def weir_reach(text):
@@ -24,22 +24,6 @@ def weir_reach(text):
         return None
     length, segments = to_float(words[0]), int(to_float(words[1]))
     return length, segments, length + weir, slope
-
-
-def printed_segments(folder, text, length, segments):
-    """The numbers (from 1) of the segments whose values .out's rows print, in their order:
-    every segment under OptOutputDistances All, else those whose centres the line "X" lists;
-    None where a centre is none of theirs."""
-    if keyword_value(text, "OptOutputDistances") == "All":
-        return list(range(1, segments + 1))
-    step = length / segments
-    found = []
-    for x in out_positions(folder):
-        i = int(round(x / step + 0.5))
-        if not 1 <= i <= segments or abs(x - (i - 0.5) * step) > 1.01 * half(x) + 1e-9 * length:
-            return None
-        found.append(i)
-    return found
 
 
 def interval_records(records, moment, start, half_interval):

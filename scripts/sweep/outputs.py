@@ -6,7 +6,7 @@ digit), .sum (its balance, TWA, percentile, exposure and lateral tables), the .x
 import datetime
 import re
 
-from .lmx import (RUN_ID, keyword_value, parse_day, printed, read, scaled, table_rows,
+from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
                   to_float)
 
 
@@ -256,6 +256,22 @@ def out_positions(folder):
         if len(words) >= 2 and words[1] == "X":
             return [printed(w) for w in words[2:]]
     return []
+
+
+def printed_segments(folder, text, length, segments):
+    """The numbers (from 1) of the segments whose values .out's rows print, in their order:
+    every segment under OptOutputDistances All, else those whose centres the line "X" lists;
+    None where a centre is none of theirs."""
+    if keyword_value(text, "OptOutputDistances") == "All":
+        return list(range(1, segments + 1))
+    step = length / segments
+    found = []
+    for x in out_positions(folder):
+        i = int(round(x / step + 0.5))
+        if not 1 <= i <= segments or abs(x - (i - 0.5) * step) > 1.01 * half(x) + 1e-9 * length:
+            return None
+        found.append(i)
+    return found
 
 
 def exposure_column(folder):
