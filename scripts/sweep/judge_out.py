@@ -5,12 +5,13 @@ import datetime
 import math
 import re
 
-from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword_value, out_digits, parse_day,
-                  read, straddling_sediment_steps, table_rows, to_float)
+from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword_value,
+                  loadings, parse_day, read, straddling_sediment_steps, table_rows, to_float,
+                  wanted_events)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
-                      out_values, positive_scheme, read_out, sediment_profile, start_masses,
-                      state_moment, tem_records)
+                      out_values, positive_scheme, printed_segments, read_out, sediment_profile,
+                      start_masses, state_moment, tem_records)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
@@ -265,18 +266,35 @@ def check_out_sorption(folder, text):
     # the weir of the hydrology file's first record); each segment's area moves with its depth
     # between the ends of the print interval (an hour: a day's depth may pass an extreme).
     # Printed every hour of hourly input: the depth moves monotonically within the interval.
+    # At any print interval the hydrology file's records of the interval's shell steps bound
+    # the depths (seed 10100 case 36, a day's row).
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
         text, "OptInp") == "Hourly"
-    reach = weir_perimeter(folder, text, width, slope) if mph and hourly and not constant \
-        else None
-    ends = depths_at(rows, text) if reach else {}
+    reach = weir_perimeter(folder, text, width, slope) if mph and not constant else None
+    ends = depths_at(rows, text) if reach and hourly else {}
     start = parse_day(keyword_value(text, "TimStart") or "")
-    half_interval = HALF_INTERVAL.get(keyword_value(text, "OptDelTimPrn"))
+    seconds = print_seconds(text)
+    half_interval = datetime.timedelta(seconds=seconds / 2) if seconds else None
+    spans = weir_depth_spans(folder, text, rows, start, half_interval) if reach else {}
     ratios, peaks, tops = {}, {}, {}
     for (date, name, compound, segment), values in sorted(rows.items()):
-        linear = keyword_number(text, "ExpFreSusSol_" + compound) == 1.0
+        exponent = keyword_number(text, "ExpFreSusSol_" + compound)
+        linear = exponent == 1.0
         liquid = rows.get((date, "ConLiqWatLay", compound, None))
-        if name in ("CntSorSusSol", "CntSorMph", "ConSysWatLay") and linear and liquid:
+        # Under Freundlich sorption the suspended solids' part of the total is their printed
+        # content; the macrophytes sorb linearly under any.
+        sorbed = None if linear else rows.get((date, "CntSorSusSol", compound, None))
+        if name == "CntSorSusSol" and liquid and not linear:
+            if compound not in peaks:
+                peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
+                                       if n == "ConLiqWatLay" and cc == compound
+                                       for x in v if x is not None] + [0.0])
+            found = freundlich_mean_side(values, liquid, text, compound, om_sus,
+                                         1e-6 * peaks[compound])
+            if found:
+                return "%s.out: CntSorSusSol_%s at %s, %s" % (RUN_ID, compound, date, found)
+        if name in ("CntSorSusSol", "CntSorMph", "ConSysWatLay") and liquid and (
+                linear or name == "CntSorMph" or name == "ConSysWatLay" and sorbed):
             kom = keyword_number(text, "KomSusSol_" + compound)
             cof = keyword_number(text, "CofSorMph_" + compound)
             depth = rows.get((date, "DepWat", "", None))
@@ -289,6 +307,14 @@ def check_out_sorption(folder, text):
                     continue
                 if abs(c) < 1e-6 * peaks[compound]:
                     continue  # far below its peak: the means keep the peak's rounding
+                # The suspended solids' part per unit of c, and its rounding.
+                if linear or name != "ConSysWatLay":
+                    suspended, suspended_half = con_sus * kom * om_sus * 1e-6, 0.0
+                elif len(sorbed) > k and sorbed[k] is not None and c:
+                    suspended = con_sus * sorbed[k] * 1e-3 / c
+                    suspended_half = con_sus * zero_half(sorbed[k]) * 1e-3
+                else:
+                    continue
                 if name == "CntSorSusSol":
                     factor = kom * om_sus * 1e-3
                 elif name == "CntSorMph":
@@ -302,13 +328,16 @@ def check_out_sorption(folder, text):
                     at = [ends.get(moment - half_interval) or (
                         ends.get(start) if moment - half_interval <= start else None),
                         ends.get(moment + half_interval)]
+                    if (None in at or any(len(d) <= k for d in at)) and date in spans and \
+                            len(spans[date]) > k:
+                        at = [[h] * (k + 1) for h in spans[date][k]]
                     if None in at or any(len(d) <= k for d in at):
                         continue
-                    parts = [1 + con_sus * kom * om_sus * 1e-6 + mph * cof * 1e-6 * reach / max(
+                    parts = [1 + suspended + mph * cof * 1e-6 * reach / max(
                         trapezium(d[k], width, slope)[0], 1e-300) for d in at]
                     low, high = min(parts) * c, max(parts) * c
                     rounding = half(value) + max(parts) * half(c) + abs(high) * max(
-                        half(d[k]) / d[k] for d in at)
+                        half(d[k]) / d[k] for d in at) + suspended_half
                     if not low - MEANS * abs(low) - 1.01 * rounding - 1e-40 <= value <= \
                             high + MEANS * abs(high) + 1.01 * rounding + 1e-40:
                         return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
@@ -322,13 +351,13 @@ def check_out_sorption(folder, text):
                     h = depth[k] if mph else 1.0
                     area = h * width + h * h * slope if mph else 1.0
                     perimeter = (width + 2 * h * (1 + slope * slope) ** 0.5) if mph else 0.0
-                    factor = (1 + con_sus * kom * om_sus * 1e-6 +
-                              mph * cof * 1e-6 * perimeter / max(area, 1e-300))
+                    factor = (1 + suspended + mph * cof * 1e-6 * perimeter / max(area, 1e-300))
                 expected = factor * c
                 # The rounding of the value, of the concentration it follows from and of the
                 # depth (to which the macrophytes' part is at most proportional).
                 rounding = half(value) + abs(factor) * half(c) + abs(expected) * (
-                    half(depth[k]) / depth[k] if mph and name == "ConSysWatLay" else 0.0)
+                    half(depth[k]) / depth[k] if mph and name == "ConSysWatLay" else 0.0) + (
+                    suspended_half if name == "ConSysWatLay" else 0.0)
                 if abs(value - expected) > MEANS * abs(expected) + 1.01 * rounding + 1e-40:
                     return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
                             "%.6g" % (RUN_ID, name, compound, date, k + 1, value, c, expected))
@@ -365,6 +394,61 @@ def check_out_sorption(folder, text):
                 if key not in ratios or spread < ratios[key][2]:
                     ratios[key] = (a / b, date, spread)
     return None
+
+
+def freundlich_mean_side(means, liquid, text, compound, om, least):
+    """The contents sorbed on suspended solids over print intervals (means) against the
+    isotherm of the dissolved means (liquid) under Freundlich sorption: a mean of a concave
+    isotherm (exponent below 1) lies at or below the isotherm of the mean, of a convex one at or
+    above it (judged where the dissolved mean is at least least: far below its peak a mean
+    keeps the peak's rounding). The first value that lies on the other side, as a text, or
+    None."""
+    kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+        "KomSusSol", "ExpFreSusSol", "ConLiqRefSusSol"))
+    if None in (kom, exponent, reference, om):
+        return None
+    for k, (value, c) in enumerate(zip(means, liquid)):
+        if value is None or c is None or c < least or c <= 0:
+            continue
+        expected, growth = freundlich_content(c, om, kom, exponent, reference)
+        rounding = 1.01 * (zero_half(value) + growth * zero_half(c)) + MEANS * abs(expected)
+        if exponent < 1 and value > expected + rounding or \
+                exponent > 1 and value < expected - rounding:
+            return ("value %d: %.6g; the isotherm of ConLiqWatLay %.6g gives %.6g, which a "
+                    "mean lies %s" % (k + 1, value, c, expected, "below" if exponent < 1
+                                      else "above"))
+    return None
+
+
+def weir_depth_spans(folder, text, rows, start, half_interval):
+    """A weir reach's least and most depth (m) of each printed segment over each row's print
+    interval, from the depths at the weir of the hydrology file's records within it (its
+    start's and its shell steps'): {date: [(least, most)]}. The water surface is level up to
+    the weir, so a segment lies the bottom's rise over its distance to the weir below it."""
+    if half_interval is None or start is None:
+        return {}
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    weir, rise = keyword_number(text, "DstWeiWatCrs"), keyword_number(text, "SloBotWatCrs")
+    if len(body) != 1 or len(body[0]) < 2 or None in (weir, rise):
+        return {}
+    length, segments = to_float(body[0][0]), int(to_float(body[0][1]) or 0)
+    printed = printed_segments(folder, text, length, segments) if length and segments else None
+    records = hyd_records(folder)
+    if not printed or not records:
+        return {}
+    found = {}
+    for (date, name, _, _) in rows:
+        moment = parse_day(date)
+        if name != "ConSysWatLay" or moment is None or date in found:
+            continue
+        begin, end = max(start, moment - half_interval), moment + half_interval
+        held = [values[2] for at, values in records.items() if begin <= at <= end]
+        if begin not in records or end not in records or not held:
+            continue
+        found[date] = [(min(held) - rise * (length + weir - (i - 0.5) * length / segments),
+                        max(held) - rise * (length + weir - (i - 0.5) * length / segments))
+                       for i in printed]
+    return found
 
 
 def depths_at(rows, text):
@@ -1046,4 +1130,136 @@ def check_target_against_layers(folder, text):
                                         RUN_ID, target, compound, date, k + 1, value, state,
                                         end, name, shown))
                     state, error = end, error_end
+    return None
+
+
+def water_course(text):
+    """(length, segments, bottom width, side slope) of a water course of one stretch, or
+    None (a pond, or a table WaterBody that lacks them)."""
+    if keyword_value(text, "OptWaterSystemType") != "WaterCourse":
+        return None
+    rows = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    words = [to_float(w) for w in rows[0][:4]] if len(rows) == 1 and len(rows[0]) >= 4 else []
+    if len(words) < 4 or None in words or words[1] < 1:
+        return None
+    return words[0], int(words[1]), words[2], words[3]
+
+
+def target_segments(text, length, segments):
+    """The first and the last segment (from 1) of the target stretch (docs/limnex.md): the
+    segments that hold StaDstTgtCon to EndDstTgtCon, a start on an inner boundary (within
+    1e-9 m) beginning with the segment downstream of it, an end on one ending with the segment
+    upstream of it."""
+    start, end = (keyword_number(text, k) for k in ("StaDstTgtCon", "EndDstTgtCon"))
+    if start is None or end is None:
+        return None
+    bounds = [length * i / segments for i in range(segments + 1)]
+    first = next((i for i in range(1, segments) if bounds[i] > start + 1e-9), segments)
+    last = next((i for i in range(1, segments) if bounds[i] + 1e-9 >= end), segments)
+    return first, last
+
+
+def current_areas(rows, text, course):
+    """The wet cross-sections (m2) of every segment at the moments whose current state .out
+    prints: under a constant flow those of DepWat throughout, under a variable flow those of
+    the depths .out prints at every segment ({moment: [areas]}, or a function of none)."""
+    _, segments, width, slope = course
+    if keyword_value(text, "OptFloWat") == "Constant":
+        depth = keyword_number(text, "DepWat")
+        if depth is None:
+            return None
+        area = trapezium(depth, width, slope)[0]
+        return lambda moment: [(area, 0.0)] * segments
+    depths = depths_at(rows, text)
+    return lambda moment: [(trapezium(h, width, slope)[0], trapezium(h, width, slope)[1] *
+                            half(h)) for h in depths[moment]] if moment in depths and len(
+        depths[moment]) == segments else None
+
+
+def check_water_current(folder, text):
+    """The current concentrations of .out (ConLiqWatLayCur, at the print times) against the
+    amounts printed beside them: the dissolved amount AmaLiqWatLay is their sum over the
+    segments times each one's water (its cross-section times its length) where every segment
+    is printed; the target stretch's average ConLiqWatNLAvg their mean over its segments,
+    weighted alike, where those are printed; at the start ConSysWatIni of the first compound
+    (none of the others), where no loading falls then."""
+    course = water_course(text)
+    seconds = print_seconds(text)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    if course is None or seconds is None or start is None:
+        return None
+    length, segments, _, _ = course
+    printed = printed_segments(folder, text, length, segments)
+    if not printed:
+        return None
+    rows = out_values(folder)
+    areas = current_areas(rows, text, course)
+    if areas is None:
+        return None
+    stretch = target_segments(text, length, segments)
+    half_interval = datetime.timedelta(seconds=seconds / 2)
+    # A loading at a print time is in the current concentrations printed at it, not yet in
+    # the amounts, which the water step after it books (seed 10100 case 46: a MACRO
+    # application at 09:00). Where the events' moments are not known, none of their days.
+    events = wanted_events(folder, text)
+    loaded = {e[0] for e in events or []}
+    loaded_days = set() if events is not None else {
+        m.date() for m, _, _, _ in loadings(text) if m is not None}
+    amounts = {}
+    for (date, name, compound, _), values in rows.items():
+        if name in ("AmaLiqWatLay", "ConLiqWatNLAvg") and values and values[0] is not None:
+            moment = parse_day(date)
+            if moment is not None:
+                at = moment if name == "ConLiqWatNLAvg" else state_moment(date, start,
+                                                                          half_interval)
+                amounts[(name, compound, at)] = values[0]
+    segment_length = length / segments
+    for (date, name, compound, _), current in rows.items():
+        moment = parse_day(date)
+        if name != "ConLiqWatLayCur" or moment is None or len(current) != len(printed) or \
+                None in current:
+            continue
+        if moment == start and moment not in loaded and moment.date() not in loaded_days:
+            # The start's row: the first compound's ConSysWatIni in every segment (the
+            # dissolved level takes it), every other compound none.
+            initial = keyword_number(text, "ConSysWatIni") if compound == compounds_of(
+                text)[0] else 0.0
+            for k, c in enumerate(current):
+                if initial is not None and abs(c - initial) > 1.01 * zero_half(
+                        c) + 1e-12 * abs(initial):
+                    return ("%s.out: ConLiqWatLayCur_%s at the start, value %d: %.6g; the "
+                            "start's concentration is %.6g" % (RUN_ID, compound, k + 1, c,
+                                                               initial))
+        water = areas(moment)
+        if water is None:
+            continue
+        by_segment = dict(zip(printed, current))
+        total = amounts.get(("AmaLiqWatLay", compound, moment))
+        if total is not None and len(by_segment) == segments and moment not in loaded and \
+                moment.date() not in loaded_days:
+            expected = sum(by_segment[i] * water[i - 1][0] * segment_length
+                           for i in range(1, segments + 1))
+            rounding = 1.01 * (zero_half(total) + sum(
+                (zero_half(by_segment[i]) * water[i - 1][0] + abs(by_segment[i]) *
+                 water[i - 1][1]) * segment_length for i in range(1, segments + 1)))
+            if abs(total - expected) > rounding + 1e-12 * abs(expected):
+                return ("%s.out: AmaLiqWatLay_%s at %s is %.6g; ConLiqWatLayCur over the "
+                        "segments' water holds %.6g" % (RUN_ID, compound, moment.strftime(
+                            "%d-%b-%Y-%Hh%M"), total, expected))
+        average = amounts.get(("ConLiqWatNLAvg", compound, moment))
+        if average is None or stretch is None or stretch[1] < stretch[0] or any(
+                i not in by_segment for i in range(stretch[0], stretch[1] + 1)):
+            continue
+        inner = range(stretch[0], stretch[1] + 1)
+        weight = sum(water[i - 1][0] for i in inner)
+        if weight <= 0:
+            continue
+        expected = sum(by_segment[i] * water[i - 1][0] for i in inner) / weight
+        rounding = 1.01 * (zero_half(average) + sum(
+            zero_half(by_segment[i]) * water[i - 1][0] + 2 * abs(by_segment[i]) * water[
+                i - 1][1] for i in inner) / weight)
+        if abs(average - expected) > rounding + 1e-12 * abs(expected):
+            return ("%s.out: ConLiqWatNLAvg_%s at %s is %.6g; ConLiqWatLayCur of segments %d "
+                    "to %d, weighted by their water, gives %.6g" % (
+                        RUN_ID, compound, date, average, stretch[0], stretch[1], expected))
     return None

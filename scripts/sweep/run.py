@@ -18,7 +18,7 @@ from .judge_out import (check_files_read, check_out_amounts, check_out_balances,
                         check_out_against_sum, check_out_current, check_out_hydrology,
                         check_out_radiation, check_out_sorption, check_sediment_layers,
                         check_target_against_layers, check_target_layer,
-                        negative_in_results)
+                        check_water_current, negative_in_results)
 from .judge_exposure import check_exposure_block, check_lateral_rows, check_lateral_values
 from .judge_log import check_events
 from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_balances,
@@ -156,7 +156,7 @@ def lmx_check(check):
 OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_files_read,
                  lmx_check(check_out_amounts), lmx_check(check_out_sorption),
                  lmx_check(check_sediment_layers), lmx_check(check_target_layer),
-                 lmx_check(check_target_against_layers),
+                 lmx_check(check_target_against_layers), lmx_check(check_water_current),
                  lmx_check(check_out_hydrology), lmx_check(check_weir_reach),
                  lmx_check(check_out_radiation),
                  lmx_check(check_out_against_sum),

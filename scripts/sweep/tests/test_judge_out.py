@@ -6,9 +6,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_out import (check_out_balances, check_sediment_layers,
+from sweep.judge_out import (check_out_balances, check_out_sorption, check_sediment_layers,
                              check_target_against_layers, check_target_layer,
-                             sediment_steps_per_print)
+                             check_water_current, sediment_steps_per_print, target_segments)
 from sweep.outputs import sediment_profile
 
 
@@ -223,6 +223,89 @@ class Balances(SedimentCase):
                 self.write(text, first + water_rows(1, mass, {"AmaDwnWatLay": -5.0}))
                 (self.folder / "run1.sum").write_text(SUM % "-990.0000")
                 self.assert_found(check_out_balances(self.folder), expected)
+
+
+# A ditch of 100 m in 4 segments, 1 m wide with sides of slope 1, 0.5 m deep under a constant
+# flow: each segment's cross-section 0.5 + 0.25 = 0.75 m2, 18.75 m3 of water.
+DITCH = "\n".join([
+    "Hourly OptInp", "Hour OptDelTimPrn", "e14.6 RealFormat", "01-Jan-2000 TimStart",
+    "01-Jan-2000 TimEnd", "WaterCourse OptWaterSystemType", "Constant OptFloWat",
+    "0.5 DepWat (m)", "All OptOutputDistances", "2 ConSysWatIni (g.m-3)", "30 StaDstTgtCon (m)",
+    "100 EndDstTgtCon (m)", "table compounds", "Sub", "end_table", "table WaterBody",
+    "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer", "(m) (-) (m) (-) (m)", "100 4 1 1 0.1",
+    "end_table", "DriftOnly OptLoa", "table Loadings", "%s", "end_table"]) + "\n"
+
+
+def current(stamp, name, values):
+    return "    0.042  %s %s_Sub   %s\n" % (stamp, name, " ".join("%.6E" % v for v in values))
+
+
+class TargetStretch(unittest.TestCase):
+    def test_the_segments_that_hold_the_stretch(self):
+        # docs/limnex.md: on 100 m in 4 segments 0-100 m is the whole ditch, 30-100 m and
+        # 25-100 m segments 2 to 4, 50-100 m 3 and 4, 30-45 m segment 2, 100-100 m segment 4.
+        cases = [(0, 100, (1, 4)), (30, 100, (2, 4)), (25, 100, (2, 4)), (50, 100, (3, 4)),
+                 (30, 45, (2, 2)), (100, 100, (4, 4)), (0, 25, (1, 1)), (0, 0, (1, 1))]
+        for start, end, expected in cases:
+            with self.subTest(start=start, end=end):
+                text = "%s StaDstTgtCon\n%s EndDstTgtCon\n" % (start, end)
+                self.assertEqual(target_segments(text, 100.0, 4), expected)
+
+
+class WaterCurrent(SedimentCase):
+    def test_dissolved_amount_and_stretch_average_of_the_current_concentrations(self):
+        # Concentrations 1, 2, 3, 4 g.m-3 in segments of 18.75 m3: AmaLiqWatLay 187.5 g; the
+        # stretch 30-100 m (segments 2 to 4, equal water) averages 3 g.m-3. At the start every
+        # segment holds ConSysWatIni, 2 g.m-3.
+        start = current("01-Jan-2000", "ConLiqWatLayCur", [2.0] * 4)
+        cases = [(187.5, 3.0, 2.0, None), (196.9, 3.0, 2.0, "AmaLiqWatLay_Sub at 01-Jan-2000-01h00"),
+                 (187.5, 3.15, 2.0, "ConLiqWatNLAvg_Sub at 01-Jan-2000-01h00"),
+                 (187.5, 3.0, 2.1, "ConLiqWatLayCur_Sub at the start")]
+        for amount, average, initial, expected in cases:
+            with self.subTest(amount=amount, average=average, initial=initial):
+                text = self.write(DITCH % "02-Jan-2000 1 100 0 100", current(
+                    "01-Jan-2000", "ConLiqWatLayCur", [initial] * 4) + current(
+                    "01-Jan-2000-01h00", "ConLiqWatLayCur", [1.0, 2.0, 3.0, 4.0]) + current(
+                    "01-Jan-2000-01h00", "ConLiqWatNLAvg", [average]) + current(
+                    "01-Jan-2000-00h30", "AmaLiqWatLay", [amount]))
+                self.assert_found(check_water_current(self.folder, text), expected)
+        # A drift at the print time is in the concentrations printed then, not yet in the
+        # amount, which the step after it books.
+        text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100", start + current(
+            "01-Jan-2000-01h00", "ConLiqWatLayCur", [1.0, 2.0, 3.0, 4.0]) + current(
+            "01-Jan-2000-00h30", "AmaLiqWatLay", [150.0]))
+        self.assertIsNone(check_water_current(self.folder, text))
+
+
+class WaterSorption(SedimentCase):
+    def text(self, exponent):
+        # Suspended solids 100 g.m-3 of organic matter 0.5, KomSusSol 1000 L.kg-1: under linear
+        # sorption 0.5 g.kg-1 per g.m-3 dissolved; macrophytes CofSorMph 200 L.kg-1, 0.2
+        # g.kg-1 per g.m-3, 10 g.m-2 on the wetted perimeter 1 + 2 x 0.5 x 2^0.5 = 2.41421 m
+        # over the cross-section 0.75 m2.
+        return DITCH % "02-Jan-2000 1 100 0 100" + "\n".join([
+            "100 ConSus (g.m-3)", "0.5 CntOmSusSol (kg.kg-1)", "10 AmaMphWatLay (g.m-2)",
+            "1000 KomSusSol_Sub (L.kg-1)", "%s ExpFreSusSol_Sub (-)" % exponent,
+            "1 ConLiqRefSusSol_Sub (mg.L-1)", "200 CofSorMph_Sub (L.kg-1)"]) + "\n"
+
+    def test_macrophytes_and_the_total_under_freundlich_sorption(self):
+        # Dissolved 4 g.m-3: macrophytes 0.8 g.kg-1 under any isotherm. Freundlich 0.5: the
+        # isotherm gives 0.5 x 4^0.5 = 1 g.kg-1, a mean of it at most that. The total:
+        # 4 + 100 x 0.95 / 1000 + 10 x 2.41421 x 0.8 / 1000 / 0.75 = 4.12075 g.m-3 where the
+        # suspended solids' mean is 0.95 g.kg-1.
+        perimeter = 1 + 2 * 0.5 * 2 ** 0.5
+        total = 4 + 100 * 0.95 / 1000 + 10 * perimeter * 0.8 / 1000 / 0.75
+        self.assertAlmostEqual(total, 4.12075, places=5)
+        cases = [(0.8, 0.95, total, None), (0.84, 0.95, total, "CntSorMph_Sub"),
+                 (0.8, 1.05, total, "CntSorSusSol_Sub"), (0.8, 0.95, 1.05 * total,
+                                                          "ConSysWatLay_Sub")]
+        for mph, suspended, system, expected in cases:
+            with self.subTest(mph=mph, suspended=suspended, system=system):
+                out = "".join(current("01-Jan-2000-00h30", name, [v] * 4) for name, v in (
+                    ("DepWat", 0.5), ("ConLiqWatLay", 4.0), ("CntSorMph", mph),
+                    ("CntSorSusSol", suspended), ("ConSysWatLay", system)))
+                text = self.write(self.text(0.5), out.replace("DepWat_Sub", "DepWat"))
+                self.assert_found(check_out_sorption(self.folder, text), expected)
 
 
 if __name__ == "__main__":
