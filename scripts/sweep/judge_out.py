@@ -10,8 +10,8 @@ from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword
                   wanted_events)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
-                      out_values, positive_scheme, printed_segments, read_out, sediment_profile,
-                      start_masses, state_moment, tem_records)
+                      out_values, positive_scheme, print_seconds, printed_segments, read_out,
+                      sediment_profile, start_masses, state_moment, tem_records)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
@@ -842,22 +842,6 @@ def zero_half(value):
 def relative_half(value):
     """The relative rounding of a number as printed (of the log's echo of a property)."""
     return half(value) / abs(value) if value else 0.0
-
-
-def print_seconds(text):
-    """The print interval (s) where it is one length throughout: an hour, a day, or a whole
-    number of days (Other, Automatic); None for calendar intervals."""
-    option = keyword_value(text, "OptDelTimPrn")
-    if option in ("Hour", "Day"):
-        return {"Hour": 3600.0, "Day": 86400.0}[option]
-    if option == "Other":
-        days = to_float(keyword_value(text, "DelTimPrn") or "")
-    elif option == "Automatic":
-        start, end = (parse_day(keyword_value(text, k) or "") for k in ("TimStart", "TimEnd"))
-        days = None if start is None or end is None else max(1, int((end - start).days / 1000))
-    else:
-        return None
-    return days * 86400.0 if days and abs(days - round(days)) < 1e-9 else None
 
 
 def sediment_steps_per_print(text):

@@ -140,6 +140,22 @@ SEDIMENT_LAYERS = ("ConSysSed", "ConLiqSed", "CntSorSed")
 HALF_INTERVAL = {"Hour": datetime.timedelta(minutes=30), "Day": datetime.timedelta(hours=12)}
 
 
+def print_seconds(text):
+    """The print interval (s) where it is one length throughout: an hour, a day, or a whole
+    number of days (Other, Automatic); None for calendar intervals."""
+    option = keyword_value(text, "OptDelTimPrn")
+    if option in ("Hour", "Day"):
+        return {"Hour": 3600.0, "Day": 86400.0}[option]
+    if option == "Other":
+        days = to_float(keyword_value(text, "DelTimPrn") or "")
+    elif option == "Automatic":
+        start, end = (parse_day(keyword_value(text, k) or "") for k in ("TimStart", "TimEnd"))
+        days = None if start is None or end is None else max(1, int((end - start).days / 1000))
+    else:
+        return None
+    return days * 86400.0 if days and abs(days - round(days)) < 1e-9 else None
+
+
 def state_moment(date, start, half_interval):
     """The moment whose state a row of .out dated date holds: the start for the row of the
     start, else the end of the print interval it is dated in the middle of."""
