@@ -70,6 +70,25 @@ def table_rows(text, name, header_lines=0):
     return [line for line in m.group(1).split("\n")[header_lines:] if line.strip()]
 
 
+def trapezium(depth, width, slope):
+    """The wet cross-section (m2) of a water course of the depth, its bottom width and the
+    slope of its sides, and its growth with the depth (m)."""
+    return depth * width + depth * depth * slope, width + 2 * depth * slope
+
+
+def segment_shapes(text):
+    """The bottom width and side slope of every segment of the water course, in order, from
+    table WaterBody (a row per stretch: its length, segments, width and slope); None where a
+    row lacks them."""
+    shapes = []
+    for row in table_rows(text, "WaterBody", 2):
+        words = [to_float(w) for w in row.split()[:4]]
+        if len(words) < 4 or None in words:
+            return None
+        shapes += [(words[2], words[3])] * int(words[1])
+    return shapes or None
+
+
 def hour_stamp(t):
     return t.strftime("%d-%b-%Y-%Hh00")
 

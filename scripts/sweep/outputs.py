@@ -178,6 +178,26 @@ def hyd_records(folder):
     return found
 
 
+def hyd_course_records(folder, count):
+    """The records of a hydrology file that holds count values a record after its time and
+    date (a course of ZENTRO: the discharges across its NumSeg + 1 boundaries and the depth),
+    a record of more than 99 values going on in lines of numbers only: {moment: values}."""
+    found, moment, values = {}, None, []
+    for line in read(folder / (RUN_ID + ".hyd")).split("\n"):
+        words = line.split()
+        if not words or line.startswith("*"):
+            continue
+        if len(words) > 1 and parse_day(words[1]) is not None:
+            moment, values = parse_day(words[1]), [printed(w) for w in words[2:]]
+        elif moment is not None:
+            values += [printed(w) for w in words]
+        if moment is not None and len(values) >= count:
+            if None not in values[:count]:
+                found[moment] = values[:count]
+            moment, values = None, []
+    return found
+
+
 # The columns of a record of the temperature file after its time and date.
 TEM_COLUMNS = ("TemWat AvgDepWat FleRadShoDow FleRadShoDowSed FleRadShoUpw FleRadLonDow "
                "FleRadLonUpw SensHeaFlxAirWat VapHeaFlxAirWat SensHeaFlxWatSed "
