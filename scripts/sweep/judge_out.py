@@ -6,8 +6,8 @@ import math
 import re
 
 from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword_value,
-                  loadings, parse_day, read, straddling_sediment_steps, table_rows, to_float,
-                  wanted_events)
+                  loadings, parse_day, read, segment_shapes, straddling_sediment_steps,
+                  table_rows, to_float, trapezium, wanted_events)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
                       out_values, positive_scheme, print_seconds, printed_segments, read_out,
@@ -479,25 +479,6 @@ def weir_perimeter(folder, text, width, slope):
     return width + 2 * first[2] * (1 + slope * slope) ** 0.5
 
 
-def trapezium(depth, width, slope):
-    """The wet cross-section (m2) of a water course of the depth, its bottom width and the
-    slope of its sides, and its growth with the depth (m)."""
-    return depth * width + depth * depth * slope, width + 2 * depth * slope
-
-
-def segment_shapes(text):
-    """The bottom width and side slope of every segment of the water course, in order, from
-    table WaterBody (a row per stretch: its length, segments, width and slope); None where a
-    row lacks them."""
-    shapes = []
-    for row in table_rows(text, "WaterBody", 2):
-        words = [to_float(w) for w in row.split()[:4]]
-        if len(words) < 4 or None in words:
-            return None
-        shapes += [(words[2], words[3])] * int(words[1])
-    return shapes or None
-
-
 def velocity_rows(rows, text):
     """The dates of .out's rows at which QBou holds the current discharge beside the current
     depth and velocity: the first print, where the routine prints the current one, and every
@@ -563,8 +544,10 @@ def check_out_hydrology(folder, text):
     if found:
         return found
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    # A constant flow holds DepWat in a water course and in a system of kind Constant alike
+    # (seed 10100 case 13).
     constant = keyword_value(text, "OptFloWat") == "Constant" and keyword_value(
-        text, "OptWaterSystemType") == "WaterCourse"
+        text, "OptWaterSystemType") in ("WaterCourse", "Constant")
     depth = keyword_number(text, "DepWat")
     velocity = keyword_number(text, "VelWatFlwBas")
     for (date, name, compound, segment), values in rows.items():
@@ -573,6 +556,8 @@ def check_out_hydrology(folder, text):
         width, slope = to_float(body[0][2]), to_float(body[0][3])
         expected = {"DepWat": depth, "VelWatFlw": velocity, "QBou": velocity / 86400 *
                     trapezium(depth, width, slope)[0]}.get(name)
+        if name != "DepWat" and keyword_value(text, "OptWaterSystemType") != "WaterCourse":
+            continue  # a system of kind Constant: its depth alone is the input's
         if expected is None:
             continue
         for k, value in enumerate(values):

@@ -1,13 +1,18 @@
-"""Judging a weir reach under a variable flow: the depths and discharges that .out prints
-against the records of the hydrology file (.hyd) that the model writes and reads back. The
-water surface upstream of the weir is level, so the depth of segment i is the depth at the
-weir less the bottom's rise over the distance from the centre of the segment to the weir; the
-discharge varies linearly along the reach from the upstream inflow to the crest's. A row holds
-the depth at its moment, and the discharge's mean over its print interval; a run of the
-hydrology alone keeps every segment at its start-up depth."""
+"""Judging a water course under a variable flow (a weir reach, a course of ZENTRO): the depths,
+velocities and discharges that .out prints against the records of the hydrology file (.hyd)
+that the model writes and reads back. The water surface upstream of a weir is level, so the
+depth of segment i is the depth at the weir less the bottom's rise over the distance from the
+centre of the segment to the weir; the discharge varies linearly along the reach from the
+upstream inflow to the crest's; a course of ZENTRO records each boundary's discharge and one
+depth. A row holds the depth and velocity at its moment, and the discharge's mean over its
+print interval; a run of the hydrology alone keeps every segment at its start-up depth."""
 
-from .lmx import RUN_ID, half, keyword_number, keyword_value, parse_day, table_rows, to_float
-from .outputs import HALF_INTERVAL, hyd_records, out_values, printed_segments, state_moment
+import datetime
+
+from .lmx import (RUN_ID, half, keyword_number, keyword_value, parse_day, segment_shapes,
+                  table_rows, to_float, trapezium)
+from .outputs import (hyd_course_records, hyd_records, out_values, print_seconds,
+                      printed_segments, state_moment)
 
 
 def weir_reach(text):
@@ -48,58 +53,111 @@ def passed_volumes(records, start):
     return found
 
 
-def check_weir_reach(folder, text):
-    """Each printed depth of a segment is the depth at the weir of the hydrology file's record
-    at the row's moment less the bottom's rise over the distance to the weir; each discharge
-    across the downstream boundary of a segment the mean over the interval's shell steps of
-    the upstream inflow and that part of the difference to the crest's discharge its distance
-    along the reach gives (seed 10020 case 12: a day's row holds the mean of its 24 hours)."""
+def course_records(folder, text):
+    """The state of a water course under a variable flow as its hydrology file's records give
+    it, per record's moment: (discharges across boundaries 0 to NumSeg, depth of each segment),
+    each value with its rounding as (value, half unit). A weir reach (VELMOR, SORAM) records
+    the upstream inflow, the crest discharge and the depth at the weir: the discharge varies
+    linearly along the reach, the water surface is level (a segment lies the bottom's rise
+    over its distance to the weir below it). A course of ZENTRO records every boundary's
+    discharge and one depth, every segment's, and so does a pond (its inflow and outflow; a
+    pond of Marela its seepage and weather after them). (length, segments, {moment: state}) or
+    None."""
     reach = weir_reach(text)
-    half_interval = HALF_INTERVAL.get(keyword_value(text, "OptDelTimPrn"))
+    if reach is not None:
+        length, segments, weir, slope = reach
+        step = length / segments
+        found = {}
+        for moment, (up, crest, depth) in hyd_records(folder).items():
+            flows = [(up + i * step / weir * (crest - up), (1 - i * step / weir) * half(up) +
+                      i * step / weir * half(crest)) for i in range(segments + 1)]
+            depths = [(depth - slope * (weir - (i - 0.5) * step), half(depth))
+                      for i in range(1, segments + 1)]
+            found[moment] = (flows, depths)
+        return length, segments, found
+    kind = keyword_value(text, "OptWaterSystemType")
+    if keyword_value(text, "OptFloWat") != "Variable" or not (
+            kind == "Pond" or kind == "WaterCourse" and keyword_value(
+                text, "CallingProgram") == "ZENTRO"):
+        return None
+    rows = table_rows(text, "WaterBody", 2)
+    words = rows[0].split() if len(rows) == 1 else []
+    if len(words) < 2 or None in (to_float(words[0]), to_float(words[1])):
+        return None
+    length, segments = to_float(words[0]), int(to_float(words[1]))
+    found = {}
+    for moment, values in hyd_course_records(folder, segments + 2).items():
+        found[moment] = ([(q, half(q)) for q in values[:-1]],
+                         [(values[-1], half(values[-1]))] * segments)
+    return length, segments, found
+
+
+def check_weir_reach(folder, text):
+    """Each printed depth of a segment of a course under a variable flow (a weir reach, a
+    course of ZENTRO) is its depth by the hydrology file's record at the row's moment, each
+    velocity the discharge across its downstream boundary by that record over its
+    cross-section, at every row; each discharge the mean over the interval's shell steps of
+    the records' discharges across the segment's downstream boundary (seed 10020 case 12: a
+    day's row holds the mean of its 24 hours), at any print interval of one length (seed 10100
+    case 36: a day's row of OptDelTimPrn Automatic)."""
+    course = course_records(folder, text)
+    seconds = print_seconds(text)
     start = parse_day(keyword_value(text, "TimStart") or "")
-    if reach is None or half_interval is None or start is None:
+    if course is None or seconds is None or start is None:
         return None
-    length, segments, weir, slope = reach
-    records = hyd_records(folder)
-    step = length / segments
+    half_interval = datetime.timedelta(seconds=seconds / 2)
+    length, segments, records = course
     printed = printed_segments(folder, text, length, segments)
-    if not printed:
+    shapes = segment_shapes(text)
+    if not printed or not records:
         return None
-    # A run of the hydrology alone prints what its phase holds: the depth at the weir goes
-    # into the file, while the segments keep their start-up depth, the depth at the weir at
-    # the start, until a later phase reads the file.
+    # A run of the hydrology alone prints what its phase holds: a weir reach's depth at the
+    # weir goes into the file, while the segments keep their start-up depth, the depth at the
+    # weir at the start, until a later phase reads the file; a course of ZENTRO records the
+    # depth before its step's last update. Its velocities and discharges are not the file's.
     alone = keyword_value(text, "OptHyd") == "Only"
-    passed = passed_volumes(records, start)
+    weir = weir_reach(text) is not None
+    if alone and not weir:
+        return None
+    passed = passed_volumes({m: (f[0][0], f[-1][0], None) for m, (f, _) in records.items()},
+                            start)
     for (date, name, _, _), values in out_values(folder).items():
-        if name not in ("DepWat", "QBou") or len(values) != len(printed) or None in values:
+        if name not in ("DepWat", "QBou", "VelWatFlw") or len(values) != len(printed) or \
+                None in values:
             continue
-        if alone and (name == "QBou" or start not in records):
+        if alone and (name != "DepWat" or start not in records):
             continue
         moment = state_moment(date, start, half_interval)
         covered = interval_records(records, moment, start, half_interval)
         if moment not in records or not covered:
             continue
+        flows, depths = records[moment]
         for i, value in zip(printed, values):
             if name == "DepWat" and alone:
-                expected = records[start][2]
+                expected = hyd_records(folder)[start][2]  # the depth at the weir
                 rounding = half(expected)
             elif name == "DepWat":
-                depth = records[moment][2]
-                expected = depth - slope * (weir - (i - 0.5) * step)
-                rounding = half(depth)
+                expected, rounding = depths[i - 1]
+            elif name == "VelWatFlw":
+                if not shapes or keyword_value(text, "OptWaterSystemType") != "WaterCourse":
+                    continue
+                width, slope = shapes[i - 1]
+                depth, depth_half = depths[i - 1]
+                area, growth = trapezium(depth, width, slope)
+                # The velocity over the cross-section carries the boundary's discharge.
+                value, expected = value * area / 86400, flows[i][0]
+                rounding = flows[i][1] + half(values[printed.index(i)]) * area / 86400 + abs(
+                    values[printed.index(i)]) / 86400 * growth * depth_half
             else:
-                share = i * step / weir
-                expected = sum(up + share * (crest - up) for up, crest, _ in covered) / len(
-                    covered)
-                rounding = sum((1 - share) * half(up) + share * half(crest)
-                               for up, crest, _ in covered) / len(covered)
+                expected = sum(f[i][0] for f, _ in covered) / len(covered)
+                rounding = sum(f[i][1] for f, _ in covered) / len(covered)
                 # The mean is the difference of two running totals of the volume passed since
                 # the start, each held to a double's digits: a tiny discharge after a large
                 # one keeps their rounding (seed 4242 case 46: 7.87875e-12 m3.s-1 for the
                 # file's 7.8785e-12 after 11000 m3 had passed).
-                rounding += 4.5e-16 * passed.get(moment, 0.0) / (
-                    2 * half_interval.total_seconds())
+                rounding += 4.5e-16 * passed.get(moment, 0.0) / seconds
             if abs(value - expected) > 1.01 * (half(value) + rounding) + 1e-12 * abs(expected):
                 return ("%s.out: %s at %s, value %d: %s; the hydrology file's records give "
-                        "%.6g" % (RUN_ID, name, date, i, value, expected))
+                        "%.6g" % (RUN_ID, name, date, i, values[printed.index(i)],
+                                  expected * (86400 / area if name == "VelWatFlw" else 1)))
     return None

@@ -176,3 +176,59 @@ class WeirReach(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class VelocitiesAndZentroCourses(unittest.TestCase):
+    def judge(self, text, hyd, out_text):
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = Path(tmp)
+            (folder / "run1.lmx").write_text(text)
+            (folder / "run1.hyd").write_text(hyd)
+            (folder / "run1.out").write_text(out_text)
+            return check_weir_reach(folder, text)
+
+    def test_a_weir_reach_velocity_at_a_row_of_a_day(self):
+        # Printed a day at a time (OptDelTimPrn Automatic over a run of two days): the row of
+        # 01-Jan-2000-12h00 holds the state at 02-Jan-2000. Segment 1 (centre 12.5 m) then lies
+        # 0.2 - 0.001 x 107.5 = 0.0925 m deep, 0.0925 + 0.0925^2 = 0.10106 m2; the discharge at
+        # its boundary (25 m) is 1e-4 + 25/120 x 1e-4 = 1.208333e-4 m3.s-1: 103.309 m.d-1.
+        text = LMX.replace("Hour OptDelTimPrn", "Automatic OptDelTimPrn") + \
+            "02-Jan-2000 TimEnd\n"
+        hyd = HYD.replace("0.042 01-Jan-2000-01h00", "1.000 02-Jan-2000      ")
+        area = 0.0925 + 0.0925 ** 2
+        self.assertAlmostEqual(1e-4 * 145 / 120 / area * 86400, 103.309, places=3)
+        for velocity, found in (("0.103309E+03", None), ("0.108474E+03",
+                                                          "run1.out: VelWatFlw at 01-Jan-2000-12h00, value 1")):
+            with self.subTest(velocity=velocity):
+                rows = "    0.500  01-Jan-2000-12h00 VelWatFlw    %s\n" % velocity + \
+                    "    0.500  01-Jan-2000-12h00 DepWat    0.925000E-01\n"
+                assert_finding(self, self.judge(text.replace("All OptOutputDistances",
+                                                             "table OptOutputDistances"), hyd,
+                                                "    0.000      X   0.125000E+02\n" + rows),
+                               found)
+
+    def test_a_course_of_zentro_by_its_records(self):
+        # Two segments of 50 m, 1 m wide with sides of slope 1; the records give the discharge
+        # across boundaries 0, 1 and 2 and one depth. Over the hour to 02h00 the mean across
+        # boundary 1 is that of the 02h00 record, 0.3 m3.s-1; each segment's depth 0.5 m
+        # (0.75 m2): segment 2's velocity 0.4 / 0.75 x 86400 = 46080 m.d-1.
+        text = ("ZENTRO CallingProgram\nWaterCourse OptWaterSystemType\nVariable OptFloWat\n"
+                "All OptOutputDistances\nHour OptDelTimPrn\n01-Jan-2000 TimStart\n"
+                "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer\n"
+                "(m) (-) (m) (-) (m)\n100 2 1.0 1.0 0.05\nend_table\n")
+        hyd = ("*  Time   Date                   Qbou(0)    QBou(1)      DepWat\n*\n"
+               "    0.000 01-Jan-2000          0.1000       0.1000       0.1000       0.4000\n"
+               "    0.042 01-Jan-2000-01h00   0.20000      0.25000      0.30000      0.45000\n"
+               "    0.083 01-Jan-2000-02h00   0.20000      0.30000      0.40000      0.50000\n")
+        row = "    0.062  01-Jan-2000-01h30 %s    %s   %s\n"
+        good = {"QBou": ("0.300000E+00", "0.400000E+00"),
+                "DepWat": ("0.500000E+00", "0.500000E+00"),
+                "VelWatFlw": ("0.345600E+05", "0.460800E+05")}
+        cases = [(None, None), ("QBou", "0.315000E+00"), ("DepWat", "0.525000E+00"),
+                 ("VelWatFlw", "0.362880E+05")]
+        for name, first in cases:
+            with self.subTest(name=name):
+                rows = "".join(row % (n, first if n == name else a, b)
+                               for n, (a, b) in good.items())
+                assert_finding(self, self.judge(text, hyd, rows), name and (
+                    "run1.out: %s at 01-Jan-2000-01h30, value 1" % name))
