@@ -9,26 +9,9 @@ print interval; a run of the hydrology alone keeps every segment at its start-up
 
 import datetime
 
-from .lmx import (RUN_ID, half, keyword_number, keyword_value, parse_day, segment_shapes,
-                  table_rows, to_float, trapezium)
-from .outputs import (hyd_course_records, hyd_records, out_values, print_seconds,
-                      printed_segments, state_moment)
-
-
-def weir_reach(text):
-    """(length, segments, distance of the weir from the upstream end, bottom slope) of a weir
-    reach under a variable flow; None for any other run."""
-    if keyword_value(text, "CallingProgram") not in ("VELMOR", "SORAM") or keyword_value(
-            text, "OptWaterSystemType") != "WaterCourse" or keyword_value(
-            text, "OptFloWat") != "Variable":
-        return None
-    rows = table_rows(text, "WaterBody", 2)
-    words = rows[0].split() if len(rows) == 1 else []
-    weir, slope = keyword_number(text, "DstWeiWatCrs"), keyword_number(text, "SloBotWatCrs")
-    if len(words) < 2 or None in (weir, slope, to_float(words[0]), to_float(words[1])):
-        return None
-    length, segments = to_float(words[0]), int(to_float(words[1]))
-    return length, segments, length + weir, slope
+from .lmx import RUN_ID, half, keyword_value, parse_day, segment_shapes, trapezium
+from .outputs import (course_records, hyd_records, out_values, print_seconds,
+                      printed_segments, state_moment, weir_reach)
 
 
 def interval_records(records, moment, start, half_interval):
@@ -51,45 +34,6 @@ def passed_volumes(records, start):
             total += max(abs(up), abs(crest)) * (moment - before).total_seconds()
         found[moment], before = total, moment
     return found
-
-
-def course_records(folder, text):
-    """The state of a water course under a variable flow as its hydrology file's records give
-    it, per record's moment: (discharges across boundaries 0 to NumSeg, depth of each segment),
-    each value with its rounding as (value, half unit). A weir reach (VELMOR, SORAM) records
-    the upstream inflow, the crest discharge and the depth at the weir: the discharge varies
-    linearly along the reach, the water surface is level (a segment lies the bottom's rise
-    over its distance to the weir below it). A course of ZENTRO records every boundary's
-    discharge and one depth, every segment's, and so does a pond (its inflow and outflow; a
-    pond of Marela its seepage and weather after them). (length, segments, {moment: state}) or
-    None."""
-    reach = weir_reach(text)
-    if reach is not None:
-        length, segments, weir, slope = reach
-        step = length / segments
-        found = {}
-        for moment, (up, crest, depth) in hyd_records(folder).items():
-            flows = [(up + i * step / weir * (crest - up), (1 - i * step / weir) * half(up) +
-                      i * step / weir * half(crest)) for i in range(segments + 1)]
-            depths = [(depth - slope * (weir - (i - 0.5) * step), half(depth))
-                      for i in range(1, segments + 1)]
-            found[moment] = (flows, depths)
-        return length, segments, found
-    kind = keyword_value(text, "OptWaterSystemType")
-    if keyword_value(text, "OptFloWat") != "Variable" or not (
-            kind == "Pond" or kind == "WaterCourse" and keyword_value(
-                text, "CallingProgram") == "ZENTRO"):
-        return None
-    rows = table_rows(text, "WaterBody", 2)
-    words = rows[0].split() if len(rows) == 1 else []
-    if len(words) < 2 or None in (to_float(words[0]), to_float(words[1])):
-        return None
-    length, segments = to_float(words[0]), int(to_float(words[1]))
-    found = {}
-    for moment, values in hyd_course_records(folder, segments + 2).items():
-        found[moment] = ([(q, half(q)) for q in values[:-1]],
-                         [(values[-1], half(values[-1]))] * segments)
-    return length, segments, found
 
 
 def check_weir_reach(folder, text):
