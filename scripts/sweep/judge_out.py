@@ -10,8 +10,8 @@ from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword
                   table_rows, to_float, trapezium, wanted_events)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
-                      out_values, positive_scheme, print_seconds, printed_segments, read_out,
-                      sediment_profile, start_masses, state_moment, tem_records)
+                      course_records, out_values, positive_scheme, print_seconds, printed_segments,
+                      read_out, sediment_profile, start_masses, state_moment, tem_records)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
@@ -1232,3 +1232,153 @@ def check_water_current(folder, text):
                     "to %d, weighted by their water, gives %.6g" % (
                         RUN_ID, compound, date, average, stretch[0], stretch[1], expected))
     return None
+
+
+def profile_rows(folder):
+    """The rows of the profiles of table HorizontalProfiles in .out: [(kind "X" or "Z",
+    compound, date text, segment or None, [values])] in file order."""
+    found = []
+    number = out_number(folder)
+    for line in out_lines(folder):
+        words = line.split()
+        if len(words) < 4 or line.startswith("*"):
+            continue
+        m = re.fullmatch(r"([XZ])Profile_(\S+)", words[2])
+        if not m:
+            continue
+        rest = words[3:]
+        segment = None
+        if m.group(1) == "Z" and rest and re.fullmatch(r"-?\d+", rest[0]):
+            segment, rest = int(rest[0]), rest[1:]
+        found.append((m.group(1), m.group(2), words[1], segment, [number(w) for w in rest]))
+    return found
+
+
+def check_profiles(folder, text):
+    """The profiles of table HorizontalProfiles (.out's XProfile and ZProfile rows), dated half
+    a print interval before the moment they show: along the course, per segment in order its
+    centre, depth (DepWat at that moment, or a constant flow's), the water's temperature in
+    degC (the temperature file's, 0 below 0) and ConLiqWatLayCur; down the sediment, per
+    printed segment (in order) and layer its node's depth (below 0), porosity and the current
+    total and pore-water concentrations, which the isotherm ties (total = porosity x pore
+    water + bulk density x sorbed content of it)."""
+    rows = profile_rows(folder)
+    seconds = print_seconds(text)
+    if not rows or seconds is None:
+        return None
+    half_interval = datetime.timedelta(seconds=seconds / 2)
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    course = (to_float(body[0][0]), int(to_float(body[0][1]) or 0)) if len(body) == 1 and len(
+        body[0]) >= 2 and None not in (to_float(body[0][0]), to_float(body[0][1])) else None
+    profile = sediment_profile(folder)
+    values = out_values(folder)
+    temperatures = {moment: v[0] for moment, v in tem_records(folder)}
+    printed = printed_segments(folder, text, course[0], course[1]) if course else None
+    depths = depths_at(values, text)
+    constant = keyword_value(text, "OptFloWat") == "Constant"
+    recorded = course_records(folder, text)
+    shapes = segment_shapes(text) if keyword_value(text, "OptWaterSystemType") == \
+        "WaterCourse" else None
+    amounts = {(compound, parse_day(date) + half_interval): v[0] for (date, name, compound, _), v
+               in values.items() if name == "AmaLiqWatLay" and v and v[0] is not None and
+               parse_day(date) is not None}
+    groups = {}
+    for kind, compound, date, segment, numbers in rows:
+        groups.setdefault((kind, compound, date), []).append((segment, numbers))
+    for (kind, compound, date), members in groups.items():
+        shown = parse_day(date)
+        if shown is None:
+            continue
+        moment = shown + half_interval
+        where = "%sProfile_%s at %s" % (kind, compound, date)
+        if kind == "X":
+            if course is None or len(members) != course[1]:
+                continue
+            length, segments = course
+            current = values.get((hour_stamp_of(moment) if moment.minute == 0 else date,
+                                  "ConLiqWatLayCur", compound, None))
+            printed_depths = depths.get(moment)
+            state = recorded[2].get(moment) if recorded else None
+            # The dissolved amount at that moment: the profile's concentrations over the
+            # water of its own depths.
+            amount = amounts.get((compound, moment))
+            if amount is not None and shapes and len(shapes) == segments and all(
+                    len(n) == 4 and None not in n for _, n in members):
+                held, rounding = 0.0, zero_half(amount)
+                for (_, (_, depth, _, c)), (width, slope) in zip(members, shapes):
+                    area, growth = trapezium(depth, width, slope)
+                    held += c * area * length / segments
+                    rounding += (zero_half(c) * area + abs(c) * growth * half(
+                        depth)) * length / segments
+                if abs(held - amount) > 1.01 * rounding + 1e-9 * abs(amount):
+                    return ("%s.out: %s: its concentrations over the water of its depths hold "
+                            "%.6g g; AmaLiqWatLay_%s %.6g" % (RUN_ID, where, held, compound,
+                                                               amount))
+            for s, (_, numbers) in enumerate(members, 1):
+                if len(numbers) != 4 or None in numbers:
+                    return "%s.out: %s, segment %d holds %d numbers" % (RUN_ID, where, s,
+                                                                         len(numbers))
+                x, depth, temperature, c = numbers
+                expected = [(0, (s - 0.5) * length / segments, 0.0)]
+                if constant and keyword_number(text, "DepWat") is not None:
+                    expected.append((1, keyword_number(text, "DepWat"), 0.0))
+                elif state is not None:
+                    expected.append((1, state[1][s - 1][0], state[1][s - 1][1]))
+                elif printed and printed_depths and s in printed and len(
+                        printed_depths) == len(printed):
+                    h = printed_depths[printed.index(s)]
+                    expected.append((1, h, half(h)))
+                if moment in temperatures:
+                    t = temperatures[moment] - 273.15
+                    expected.append((2, t if t > BELOW_PRINTED else 0.0,
+                                     half(temperatures[moment])))
+                if current and printed and s in printed and len(current) == len(printed):
+                    expected.append((3, current[printed.index(s)], zero_half(
+                        current[printed.index(s)])))
+                for column, value, rounding in expected:
+                    if abs(numbers[column] - value) > 1.01 * (zero_half(
+                            numbers[column]) + rounding) + 1e-9 * abs(value):
+                        return ("%s.out: %s, segment %d, value %d: %s; its %s gives %.6g" % (
+                            RUN_ID, where, s, column + 1, numbers[column], (
+                                "centre", "depth", "temperature", "ConLiqWatLayCur")[column],
+                            value))
+            continue
+        if profile is None:
+            continue
+        layers = len(profile.thickness)
+        order = [m[0] for m in members[::layers]] if len(members) % layers == 0 else None
+        if order is None or any(members[k][0] != order[k // layers]
+                                for k in range(len(members))) or (
+                printed is not None and order != printed):
+            return "%s.out: %s: its segments %s are not the printed ones, %d layers each" % (
+                RUN_ID, where, sorted({m[0] for m in members}), layers)
+        kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+            "KomSed", "ExpFreSed", "ConLiqRefSed"))
+        for k, (segment, numbers) in enumerate(members):
+            layer = k % layers
+            if len(numbers) != 4 or None in numbers:
+                return "%s.out: %s, segment %d holds %d numbers" % (RUN_ID, where, segment,
+                                                                     len(numbers))
+            z, theta, total, c = numbers
+            node = sum(profile.thickness[:layer]) + 0.5 * profile.thickness[layer]
+            checks = [("depth", z, -node if node >= BELOW_PRINTED else 0.0, 0.0),
+                      ("porosity", theta, profile.theta[layer], 0.0)]
+            if None not in (kom, exponent, reference) and profile.om and profile.rho:
+                sorbed, growth = freundlich_content(c, profile.om[layer], kom, exponent,
+                                                    reference)
+                rho = profile.rho[layer]
+                checks.append(("pore water by the isotherm", total, profile.theta[layer] * c +
+                               rho * sorbed, (profile.theta[layer] + rho * growth) * zero_half(
+                                   c)))
+            for name, value, expected, rounding in checks:
+                if abs(value - expected) > 1.01 * (zero_half(value) + rounding) + \
+                        1e-9 * abs(expected) + rho_zero(profile, layer):
+                    return ("%s.out: %s, segment %d, layer %d: %s %s; the profile gives "
+                            "%.6g" % (RUN_ID, where, segment, layer + 1, name, value,
+                                      expected))
+    return None
+
+
+def rho_zero(profile, layer):
+    """What a printed zero of a layer's sorbed content may hide in its total (g.m-3)."""
+    return BELOW_PRINTED * (1 + (profile.rho[layer] if profile.rho else 0.0))

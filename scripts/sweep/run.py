@@ -14,7 +14,7 @@ from .lmx import RUN_ID, keyword_value, parse_day, read, set_keyword, table_rows
 from .messages import (HYD_ADVICE, HYD_FOLLOWS, STEP_ADVICE, STEP_FOLLOWS, blank_numbers,
                        classify, documented_stop, follow_advice, flat, names_an_input,
                        wrong_range)
-from .judge_out import (check_files_read, check_out_amounts, check_out_balances,
+from .judge_out import (check_files_read, check_out_amounts, check_out_balances, check_profiles,
                         check_out_against_sum, check_out_current, check_out_hydrology,
                         check_out_radiation, check_out_sorption, check_sediment_layers,
                         check_target_against_layers, check_target_layer,
@@ -157,6 +157,7 @@ OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_
                  lmx_check(check_out_amounts), lmx_check(check_out_sorption),
                  lmx_check(check_sediment_layers), lmx_check(check_target_layer),
                  lmx_check(check_target_against_layers), lmx_check(check_water_current),
+                 lmx_check(check_profiles),
                  lmx_check(check_out_hydrology), lmx_check(check_weir_reach),
                  lmx_check(check_out_radiation),
                  lmx_check(check_out_against_sum),

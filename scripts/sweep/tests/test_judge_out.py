@@ -6,7 +6,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_out import (check_out_balances, check_out_sorption, check_sediment_layers,
+from sweep.judge_out import (check_out_balances, check_out_sorption, check_profiles,
+                             check_sediment_layers,
                              check_target_against_layers, check_target_layer,
                              check_water_current, sediment_steps_per_print, target_segments)
 from sweep.outputs import sediment_profile
@@ -306,6 +307,49 @@ class WaterSorption(SedimentCase):
                     ("CntSorSusSol", suspended), ("ConSysWatLay", system)))
                 text = self.write(self.text(0.5), out.replace("DepWat_Sub", "DepWat"))
                 self.assert_found(check_out_sorption(self.folder, text), expected)
+
+
+class Profiles(SedimentCase):
+    def test_along_the_course(self):
+        # The profile taken at 01h00 is dated half an hour before. Segment centres 12.5 to
+        # 87.5 m, the constant flow's depth 0.5 m, the temperature file's 290.15 K (17 degC),
+        # ConLiqWatLayCur 1 to 4 g.m-3 (in 18.75 m3 each: AmaLiqWatLay 187.5 g).
+        rows = [[12.5, 0.5, 17.0, 1.0], [37.5, 0.5, 17.0, 2.0], [62.5, 0.5, 17.0, 3.0],
+                [87.5, 0.5, 17.0, 4.0]]
+        cases = [(None, None, None), ((0, 0), 13.125, "segment 1, value 1"),
+                 ((1, 1), 0.525, "segment 2, value 2"), ((2, 2), 17.85, "segment 3, value 3"),
+                 ((3, 3), 4.2, "segment 4, value 4")]
+        for where, value, expected in cases:
+            with self.subTest(where=where):
+                changed = [list(r) for r in rows]
+                if where:
+                    changed[where[0]][where[1]] = value
+                out = current("01-Jan-2000-01h00", "ConLiqWatLayCur", [1.0, 2.0, 3.0, 4.0]) + \
+                    "".join(current("01-Jan-2000-00h30", "XProfile", r) for r in changed)
+                text = self.write(DITCH % "02-Jan-2000 1 100 0 100", out)
+                (self.folder / "run1.tem").write_text("    0.042 01-Jan-2000-01h00   290.150\n")
+                self.assert_found(check_profiles(self.folder, text), expected)
+        # Without ConLiqWatLayCur the dissolved amount ties the profile's concentrations.
+        text = self.write(DITCH % "02-Jan-2000 1 100 0 100", current(
+            "01-Jan-2000-00h30", "AmaLiqWatLay", [196.9]) + "".join(
+            current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
+        self.assertIn("AmaLiqWatLay_Sub 196.9", check_profiles(self.folder, text) or "")
+
+    def test_down_the_sediment(self):
+        # Layers of 5 mm: nodes at 2.5 and 7.5 mm, porosity 0.5, 800 kg.m-3; linear sorption
+        # of 0.01 g.kg-1 per g.m-3: a total of 0.5 c + 8 c = 8.5 c.
+        def rows(segments, total):
+            return "".join("    0.021  01-Jan-2000-00h30       ZProfile_Sub %3d  %s\n" % (
+                seg, "  ".join("%.6E" % v for v in (-z, 0.5, total * c / 2.0, c)))
+                for seg in segments for z, c in ((0.0025, 2.0), (0.0075, 1.0)))
+        text = lmx() + "All OptOutputDistances\n" + "table WaterBody\nLen NumSeg\n(m) (-)\n" \
+            "100 2\nend_table\n"
+        cases = [([1, 2], 17.0, None), ([1, 2], 17.85, "pore water by the isotherm"),
+                 ([1, 1], 17.0, "are not the printed ones")]
+        for segments, total, expected in cases:
+            with self.subTest(segments=segments, total=total):
+                self.write(text, rows(segments, total))
+                self.assert_found(check_profiles(self.folder, text), expected)
 
 
 if __name__ == "__main__":
