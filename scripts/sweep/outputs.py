@@ -564,14 +564,15 @@ def volume_tables(folder):
 
 
 def read_xpo(path):
-    """(periods of the targets from the head line, rows of (time, date, values))."""
+    """(periods of the targets from the head line, rows of (time, date, values)), each value
+    with the half unit of its last digit."""
     heads, rows = [], []
     for line in read(path).split("\n"):
         words = line.split()
         if line.startswith("*Time"):
             heads = words[3:]
         elif words and not line.startswith("*") and to_float(words[0]) is not None:
-            rows.append((to_float(words[0]), words[1], [to_float(w) for w in words[2:]]))
+            rows.append((to_float(words[0]), words[1], [printed(w) for w in words[2:]]))
     return heads, rows
 
 
