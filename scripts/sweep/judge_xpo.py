@@ -358,7 +358,12 @@ def check_twa(folder, text):
         steps = int(round(times[-1] / step))
         every = [start + step_delta * k for k in range(1, steps + 1)]
         if every and all(m in printed for m in every):
-            series = [printed[m] for m in every]
+            # Each step's concentration as the more precise of the two files prints it (the
+            # .xpo's agrees with .out's to .out's digits): an f-form of .out may print a
+            # whole stretch as 0 (seed 10100 case 35: f14.8 beside 2.4e-6 ug/L).
+            own = {m: r[2][0] for m, r in zip(moments, rows)}
+            series = [own[m] if m in own and half(own[m]) < half(printed[m]) else printed[m]
+                      for m in every]
         elif abs(times[0] - step) < 1e-9:
             series = [r[2][0] for r in rows]
         else:
@@ -379,6 +384,21 @@ def check_twa(folder, text):
         for _, _, values in rows:
             peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
             peaks.append(peak)
+        if abs(times[0] - step) < 1e-9:
+            # The file's own concentrations against the step means its TWAs give, away from
+            # what makes the water jump within a step (a scheme that is not positive, whose
+            # stretch may swing within a step, moves the means about it alike).
+            shell = 1.0 if keyword_value(text, "OptInp") == "Daily" else 1 / 24
+            beyond = ramp_allowances(folder, text, compound, start, len(rows)) if abs(
+                step - shell) < 1e-9 else None
+            jumps = loads + (pulse_starts(folder, text, compound, start, len(rows))
+                             if beyond else [])
+            skipped = {k for k in range(1, len(rows) + 1) if any(
+                times[k - 1] - step - 1e-9 <= e <= times[k - 1] + 1e-9 for e in jumps)}
+            found = check_concentrations_by_twas(path, times, rows, targets, step, skipped, [
+                2.3e-16 * pk * per_day for pk in peaks], beyond, positive_scheme(folder))
+            if found:
+                return found
         if series is not None:
             grid = [k * step for k in range(len(series) + 1)]
             # A lateral flux that ramps within a shell step may carry the water past its ends.
@@ -524,4 +544,93 @@ def check_twa_maxima(folder, maxima, start, run_end):
                        for m in ends):
                 return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "
                         "of %s" % (RUN_ID, name, date, best_row[1]))
+    return None
+
+
+def twa_step_means(rows, targets, step, lost):
+    """Per step j (1 to the file's rows, the file starting with the run): the least and the
+    most the water's mean over it can be by the TWAs alone. A TWA of n steps changes from row
+    to row by the step just ended less the step that left its period, over its period (none
+    before the start): so each step's integral is the sum of the changes times the period at
+    it, n steps before it and so on back to the start, each to the digits of its two TWAs and
+    what the running integral lost (lost[j]). The targets' ranges are intersected; two that do
+    not meet give (None, None) at that step."""
+    means = {}
+    for t, (_, p, _, _) in enumerate(targets):
+        n = target_steps(p, step)
+        integral, error = {}, {}
+        for j in range(1, len(rows) + 1):
+            if n is None and j * step > p + 1e-9:
+                break  # a period of no whole number of steps: known while it reaches the start
+            now = rows[j - 1][2]
+            before = rows[j - 2][2] if j > 1 else None
+            if len(now) <= t + 1 or before is not None and len(before) <= t + 1:
+                break
+            old = before[t + 1] if before is not None else 0.0
+            change = p * (now[t + 1] - old)
+            rounding = p * (half(now[t + 1]) + (half(old) if before is not None else 0.0)) + \
+                2 * lost[j - 1] * p
+            integral[j] = change + integral.get(j - (n or j), 0.0)
+            error[j] = rounding + error.get(j - (n or j), 0.0)
+            low, high = (integral[j] - error[j]) / step, (integral[j] + error[j]) / step
+            if j in means:
+                low, high = max(low, means[j][0] or low), min(high, means[j][1] or high)
+                if low > high:
+                    means[j] = (None, None)
+                    continue
+            if means.get(j) != (None, None):
+                means[j] = (low, high)
+    return means
+
+
+def check_concentrations_by_twas(path, times, rows, targets, step, skipped, lost, beyond,
+                                 positive=True):
+    """The concentrations of an .xpo file that starts with the run against the means of the
+    steps about them that its TWAs give (twa_step_means): the water at the end of a step lies
+    between the means of the step it ends and of the step it begins, widened by how far those
+    means and the one before move (a smooth peak at the step's end lies within that); not
+    where a loading, a jump of the flow or a lateral flux that rises from none falls within
+    the two steps (skipped: their indices), where the water may pass far beyond any mean. Two
+    targets whose TWAs give a step's mean apart disagree by themselves."""
+    if not rows or abs(times[0] - step) > 1e-9:
+        return None
+    means = twa_step_means(rows, targets, step, lost)
+    for j, (low, high) in sorted(means.items()):
+        if low is None:
+            return "%s: the TWAs of its targets give the step to %s apart" % (
+                path.name, rows[j - 1][1])
+    for j in range(2, len(rows) + 1):
+        # The step's mean by the TWAs against its ends: the water lies between them, passing
+        # a small extreme as check_twa_steps allows it (a quarter of their difference and 2 %
+        # of the larger), a scheme that is not positive swinging the stretch by a quarter of
+        # them within a step (seed 9707 case 32), and a ramped lateral flux as far as its
+        # allowances. A TWA changed by 5 % moves the means of the steps about it by 5 % of the
+        # TWA times the steps of its period.
+        if j not in means or j in skipped:
+            continue
+        ends = [rows[j - 2][2][0], rows[j - 1][2][0]]
+        larger = max(abs(e) for e in ends)
+        allowed = EXTREME * abs(ends[1] - ends[0]) + (0.02 if positive else 0.25) * larger + \
+            1.01 * max(half(e) for e in ends) + sum(beyond[j] if beyond else (0.0, 0.0)) + \
+            1e-12
+        if means[j][1] < min(ends) - allowed or means[j][0] > max(ends) + allowed:
+            return ("%s: its TWAs give the step to %s a mean of %.4g to %.4g; its "
+                    "concentrations at the step's ends are %.4g and %.4g" % (
+                        path.name, rows[j - 1][1], means[j][0], means[j][1], ends[0],
+                        ends[1]))
+    for j in range(2, len(rows)):
+        if j not in means or j + 1 not in means or j - 1 not in means or \
+                {j, j + 1} & skipped or beyond and (beyond[j] != (0.0, 0.0) or
+                                                    beyond[j + 1] != (0.0, 0.0)):
+            continue
+        c = rows[j - 1][2][0]
+        (a0, a1), (b0, b1), (p0, p1) = means[j], means[j + 1], means[j - 1]
+        mid = [0.5 * (x + y) for x, y in (means[j - 1], means[j], means[j + 1])]
+        moved = abs(mid[2] - mid[1]) + abs(mid[1] - mid[0])
+        low, high = min(a0, b0) - moved, max(a1, b1) + moved
+        slack = 1.01 * half(c) + 1e-12
+        if not low - slack <= c <= high + slack:
+            return ("%s: ConWatTgt at %s is %.4g; its TWAs give the steps about it means of "
+                    "%.4g to %.4g and %.4g to %.4g" % (path.name, rows[j - 1][1], c, a0, a1,
+                                                       b0, b1))
     return None
