@@ -917,6 +917,13 @@ JUDGEABLE_FROM_SEED = 32000
 # where they are printed every hour at the segments they depend on.
 JUDGED_EVERY_HOUR = ("ConLiqWatLayCur ConLiqWatLay ConLiqWatNLAvg ConSysSed CntSedTgt "
                      "ConLiqSedTgt CntSorSedTgt DepWat VelWatFlw QBou").split()
+# Printed beside them, from seed JUDGED_TOGETHER_FROM_SEED on: the parts that tie each
+# printed variable to the others (a layer's total to its pore water and sorbed content, the
+# water's total to its dissolved and sorbed parts, the current concentrations to the dissolved
+# amount), every layer of the sediment (the target's layers against its means) and every
+# segment (the current concentrations against the dissolved amount and the stretch's mean).
+JUDGED_TOGETHER = "ConLiqSed CntSorSed ConSysWatLay CntSorMph CntSorSusSol AmaLiqWatLay".split()
+JUDGED_TOGETHER_FROM_SEED = 33000
 
 
 def judgeable_prints(files, d, seed, number):
@@ -930,20 +937,25 @@ def judgeable_prints(files, d, seed, number):
     text = files[RUN_ID + ".lmx"]
     if keyword_value(text, "OptInp") != "Daily":
         text = set_keyword(text, "OptDelTimPrn", d.note("OptDelTimPrn", "Hour"))
-    for name in JUDGED_EVERY_HOUR:
+    together = JUDGED_TOGETHER if seed >= JUDGED_TOGETHER_FROM_SEED else []
+    for name in JUDGED_EVERY_HOUR + together:
         text = set_keyword(text, "print_" + name, "Yes")
     selection = keyword_value(text, "OptOutputDistances")
     rows = [r.split()[0] for r in table_rows(text, "OutputDistances") if r.split()]
     length = sum(to_float(r.split()[0]) or 0.0 for r in table_rows(text, "WaterBody", 2)
                  if r.split())
-    if selection == "table" and rows and length > 0:
+    if selection == "table" and rows and length > 0 and not together:
         text = set_table(text, "OutputDistances", sorted(set(rows + [fmt(length)]),
                                                          key=float), head=" (m)")
     elif selection != "All":
         text = set_keyword(text, "OptOutputDistances", d.note("OptOutputDistances", "All"))
     text = set_keyword(text, "ExposureReport", d.note("ExposureReport", "Yes"))
+    if together and keyword_value(text, "OutputDepths") != "All":
+        text = re.sub(r"(?ms)^table[ \t]+OutputDepths\b.*?^end_table[ \t]*\n", "", text)
+        text = set_keyword(text, "OutputDepths", d.note("OutputDepths", "All"))
     files[RUN_ID + ".lmx"] = text
     d.options.setdefault("print_", set()).add("judgeable")
+
 
 
 # A case asks for sediment profiles at a few dates this often (drawn from a stream of its own).
