@@ -1145,6 +1145,18 @@ def current_areas(rows, text, course):
         depths[moment]) == segments else None
 
 
+def loaded_moment(folder, text):
+    """Whether a loading event falls at a moment: a loading then is in the current
+    concentrations printed at it, not yet in the amounts, which the water step after it books
+    (seed 10100 case 46: a MACRO application at 09:00; seed 33002 case 19: a drift at midnight
+    beside a profile). Where the events' moments are not known, any moment of their days."""
+    events = wanted_events(folder, text)
+    moments = {e[0] for e in events or []}
+    days = set() if events is not None else {m.date() for m, _, _, _ in loadings(text)
+                                             if m is not None}
+    return lambda moment: moment in moments or moment.date() in days
+
+
 def check_water_current(folder, text):
     """The current concentrations of .out (ConLiqWatLayCur, at the print times) against the
     amounts printed beside them: the dissolved amount AmaLiqWatLay is their sum over the
@@ -1167,13 +1179,7 @@ def check_water_current(folder, text):
         return None
     stretch = target_segments(text, length, segments)
     half_interval = datetime.timedelta(seconds=seconds / 2)
-    # A loading at a print time is in the current concentrations printed at it, not yet in
-    # the amounts, which the water step after it books (seed 10100 case 46: a MACRO
-    # application at 09:00). Where the events' moments are not known, none of their days.
-    events = wanted_events(folder, text)
-    loaded = {e[0] for e in events or []}
-    loaded_days = set() if events is not None else {
-        m.date() for m, _, _, _ in loadings(text) if m is not None}
+    loaded = loaded_moment(folder, text)
     amounts = {}
     for (date, name, compound, _), values in rows.items():
         if name in ("AmaLiqWatLay", "ConLiqWatNLAvg") and values and values[0] is not None:
@@ -1188,7 +1194,7 @@ def check_water_current(folder, text):
         if name != "ConLiqWatLayCur" or moment is None or len(current) != len(printed) or \
                 None in current:
             continue
-        if moment == start and moment not in loaded and moment.date() not in loaded_days:
+        if moment == start and not loaded(moment):
             # The start's row: the first compound's ConSysWatIni in every segment (the
             # dissolved level takes it), every other compound none.
             initial = keyword_number(text, "ConSysWatIni") if compound == compounds_of(
@@ -1204,8 +1210,7 @@ def check_water_current(folder, text):
             continue
         by_segment = dict(zip(printed, current))
         total = amounts.get(("AmaLiqWatLay", compound, moment))
-        if total is not None and len(by_segment) == segments and moment not in loaded and \
-                moment.date() not in loaded_days:
+        if total is not None and len(by_segment) == segments and not loaded(moment):
             expected = sum(by_segment[i] * water[i - 1][0] * segment_length
                            for i in range(1, segments + 1))
             rounding = 1.01 * (zero_half(total) + sum(
@@ -1282,6 +1287,7 @@ def check_profiles(folder, text):
     amounts = {(compound, parse_day(date) + half_interval): v[0] for (date, name, compound, _), v
                in values.items() if name == "AmaLiqWatLay" and v and v[0] is not None and
                parse_day(date) is not None}
+    loaded = loaded_moment(folder, text)
     groups = {}
     for kind, compound, date, segment, numbers in rows:
         groups.setdefault((kind, compound, date), []).append((segment, numbers))
@@ -1301,7 +1307,7 @@ def check_profiles(folder, text):
             state = recorded[2].get(moment) if recorded else None
             # The dissolved amount at that moment: the profile's concentrations over the
             # water of its own depths.
-            amount = amounts.get((compound, moment))
+            amount = amounts.get((compound, moment)) if not loaded(moment) else None
             if amount is not None and shapes and len(shapes) == segments and all(
                     len(n) == 4 and None not in n for _, n in members):
                 held, rounding = 0.0, zero_half(amount)

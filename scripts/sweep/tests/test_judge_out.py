@@ -334,6 +334,11 @@ class Profiles(SedimentCase):
             "01-Jan-2000-00h30", "AmaLiqWatLay", [196.9]) + "".join(
             current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
         self.assertIn("AmaLiqWatLay_Sub 196.9", check_profiles(self.folder, text) or "")
+        # A drift at the profile's moment is in its concentrations, not yet in the amount.
+        text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100", current(
+            "01-Jan-2000-00h30", "AmaLiqWatLay", [196.9]) + "".join(
+            current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
+        self.assertIsNone(check_profiles(self.folder, text))
 
     def test_down_the_sediment(self):
         # Layers of 5 mm: nodes at 2.5 and 7.5 mm, porosity 0.5, 800 kg.m-3; linear sorption
