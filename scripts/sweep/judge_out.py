@@ -63,13 +63,21 @@ def check_files_read(folder):
     if not term or not (to_float(keyword_value(text, width) or "0") or 0) > 0:
         return None
     start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    # The mass (g) the files carry into the water over the run: their mass fluxes
+    # (mg.m-2.h-1) over the field's width along the water body, each record for its step.
+    hours = 24.0 if keyword_value(text, "OptInp") == "Daily" else 1.0
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    length = to_float(body[0][0]) if body and body[0] else None
+    field = 1e-3 * (to_float(keyword_value(text, width)) or 0.0) * (length or 0.0) * hours
     carried = 0.0
     for name in table_rows(text, "Soil"):
         for line in read(folder / name.strip()).split("\n"):
             w = line.split()
             if len(w) >= 3 and not line.startswith(("*", "#")):
                 moment = parse_day(w[0])
-                if moment and start and moment > start:
+                if moment and start and moment > start and (
+                        end is None or moment <= end + datetime.timedelta(days=1)):
                     carried += abs(to_float(w[2]) or 0.0)
     if carried == 0:
         return None
@@ -82,8 +90,16 @@ def check_files_read(folder):
         # f6.3 prints an hour's run-off of 0.0053 g as 0.000): .sum's annual balance of the
         # water says whether any was booked.
         column = {"AmaDraWatLay": "AmaDra", "AmaRnoWatLay": "AmaRnO"}[term]
-        booked = sum(abs(terms.get(column) or 0.0) for (kind, _), years in
-                     annual_balances(folder).items() if kind == "water" for _, terms in years)
+        years = [terms.get(column) for (kind, _), rows in annual_balances(folder).items()
+                 if kind == "water" for _, terms in rows]
+        booked = sum(abs(v or 0.0) for v in years)
+        # Zeros of both files hold what lies below their last decimals: a mass the files
+        # carry that even half of it lies below them is not to be told (seed 33002 case 31:
+        # 1e-5 g over two days beside .sum's 4 decimals).
+        shown = sum(half(v) for v in years if v is not None) if years else sum(
+            half(v[0]) for v in rows if v and v[0] is not None)
+        if booked == 0 and length and 0.5 * carried * field <= shown:
+            return None
     warned = read(folder / (RUN_ID + ".WRN"))
     if booked == 0 and not re.search(r"\b(%s|%s)\b" % (loa, "|".join(
             re.escape(n.strip()) for n in table_rows(text, "Soil"))), warned):

@@ -384,21 +384,6 @@ def check_twa(folder, text):
         for _, _, values in rows:
             peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
             peaks.append(peak)
-        if abs(times[0] - step) < 1e-9:
-            # The file's own concentrations against the step means its TWAs give, away from
-            # what makes the water jump within a step (a scheme that is not positive, whose
-            # stretch may swing within a step, moves the means about it alike).
-            shell = 1.0 if keyword_value(text, "OptInp") == "Daily" else 1 / 24
-            beyond = ramp_allowances(folder, text, compound, start, len(rows)) if abs(
-                step - shell) < 1e-9 else None
-            jumps = loads + (pulse_starts(folder, text, compound, start, len(rows))
-                             if beyond else [])
-            skipped = {k for k in range(1, len(rows) + 1) if any(
-                times[k - 1] - step - 1e-9 <= e <= times[k - 1] + 1e-9 for e in jumps)}
-            found = check_concentrations_by_twas(path, times, rows, targets, step, skipped, [
-                2.3e-16 * pk * per_day for pk in peaks], beyond, positive_scheme(folder))
-            if found:
-                return found
         if series is not None:
             grid = [k * step for k in range(len(series) + 1)]
             # A lateral flux that ramps within a shell step may carry the water past its ends.
@@ -427,6 +412,21 @@ def check_twa(folder, text):
             # within the file.
             found = check_later_twa_steps(folder, text, compound, path, times, rows, targets,
                                           step, loads)
+            if found:
+                return found
+        if abs(times[0] - step) < 1e-9:
+            # The file's own concentrations against the step means its TWAs give, away from
+            # what makes the water jump within a step (a scheme that is not positive, whose
+            # stretch may swing within a step, moves the means about it alike).
+            shell = 1.0 if keyword_value(text, "OptInp") == "Daily" else 1 / 24
+            beyond = ramp_allowances(folder, text, compound, start, len(rows)) if abs(
+                step - shell) < 1e-9 else None
+            jumps = loads + (pulse_starts(folder, text, compound, start, len(rows))
+                             if beyond else [])
+            skipped = {k for k in range(1, len(rows) + 1) if any(
+                times[k - 1] - step - 1e-9 <= e <= times[k - 1] + 1e-9 for e in jumps)}
+            found = check_concentrations_by_twas(path, times, rows, targets, step, skipped, [
+                2.3e-16 * pk * per_day for pk in peaks], beyond, positive_scheme(folder))
             if found:
                 return found
         for t, (name, p, first_day, last_day) in enumerate(targets):

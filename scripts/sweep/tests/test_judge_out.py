@@ -6,7 +6,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_out import (check_out_balances, check_out_sorption, check_profiles,
+from sweep.judge_out import (check_files_read, check_out_balances, check_out_sorption,
+                             check_profiles,
                              check_sediment_layers,
                              check_target_against_layers, check_target_layer,
                              check_water_current, sediment_steps_per_print, target_segments)
@@ -355,6 +356,31 @@ class Profiles(SedimentCase):
             with self.subTest(segments=segments, total=total):
                 self.write(text, rows(segments, total))
                 self.assert_found(check_profiles(self.folder, text), expected)
+
+
+class FilesRead(SedimentCase):
+    def test_a_drainage_below_the_digits_of_both_files(self):
+        # A MACRO file of 1e-3 mg.m-2.h-1 for 48 hours into a field 0.002355 m wide along
+        # 100 m: 48 x 1e-6 x 0.002355 x 100 = 1.13e-5 g, below half the last decimal of
+        # .out's f10.4 and of .sum's 4 decimals (5e-5 g): their zeros hold it. A thousand
+        # times as much (0.0113 g) booked as none is a finding.
+        text = ("f10.4 RealFormat\nMACRO OptLoa\n0.002355 WidFldDra (m)\nHourly OptInp\n"
+                "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ntable Soil\nsoil_a.m2l\nend_table\n"
+                "table WaterBody\nLen NumSeg\n(m) (-)\n100 1\nend_table\n")
+        zero_sum = ("* Annual mass balance terms (g) in water system of 100.00 m for compound:"
+                    "   Sub\n* Year      DelAma      AmaIni      AmaDrf   AmaAtmDep      AmaDra"
+                    "      AmaRnO    AmaSedIn   AmaSedOut      AmaDwn      AmaUps      AmaTra"
+                    "      AmaFor      AmaVol\n* ----\n  2000" + "      0.0000" * 13 + "\n")
+        for flux, expected in ((0.001, None), (1.0, "the MACRO file carries substance")):
+            with self.subTest(flux=flux):
+                self.write(text, "    0.021  01-Jan-2000-00h30 AmaDraWatLay_Sub     0.0000\n")
+                (self.folder / "soil_a.m2l").write_text("".join(
+                    "01-Jan-2000-%02dh00 0.5 %s\n" % (h, flux) for h in range(1, 24)) + "".join(
+                    "02-Jan-2000-%02dh00 0.5 %s\n" % (h, flux) for h in range(0, 24)) +
+                    "03-Jan-2000-00h00 0.5 %s\n" % flux)
+                (self.folder / "run1.sum").write_text(zero_sum)
+                (self.folder / "run1.WRN").write_text("")
+                self.assert_found(check_files_read(self.folder), expected)
 
 
 if __name__ == "__main__":
