@@ -7,7 +7,7 @@ import re
 
 from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword_value,
                   loadings, parse_day, read, segment_shapes, straddling_sediment_steps,
-                  table_rows, to_float, trapezium, wanted_events)
+                  table_rows, target_segments, to_float, trapezium, wanted_events)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
                       course_records, out_values, positive_scheme, print_seconds, printed_segments,
@@ -1128,20 +1128,6 @@ def water_course(text):
     if len(words) < 4 or None in words or words[1] < 1:
         return None
     return words[0], int(words[1]), words[2], words[3]
-
-
-def target_segments(text, length, segments):
-    """The first and the last segment (from 1) of the target stretch (docs/limnex.md): the
-    segments that hold StaDstTgtCon to EndDstTgtCon, a start on an inner boundary (within
-    1e-9 m) beginning with the segment downstream of it, an end on one ending with the segment
-    upstream of it."""
-    start, end = (keyword_number(text, k) for k in ("StaDstTgtCon", "EndDstTgtCon"))
-    if start is None or end is None:
-        return None
-    bounds = [length * i / segments for i in range(segments + 1)]
-    first = next((i for i in range(1, segments) if bounds[i] > start + 1e-9), segments)
-    last = next((i for i in range(1, segments) if bounds[i] + 1e-9 >= end), segments)
-    return first, last
 
 
 def current_areas(rows, text, course):

@@ -89,6 +89,20 @@ def segment_shapes(text):
     return shapes or None
 
 
+def target_segments(text, length, segments):
+    """The first and the last segment (from 1) of the target stretch (docs/limnex.md): the
+    segments that hold StaDstTgtCon to EndDstTgtCon, a start on an inner boundary (within
+    1e-9 m) beginning with the segment downstream of it, an end on one ending with the segment
+    upstream of it."""
+    start, end = (keyword_number(text, k) for k in ("StaDstTgtCon", "EndDstTgtCon"))
+    if start is None or end is None:
+        return None
+    bounds = [length * i / segments for i in range(segments + 1)]
+    first = next((i for i in range(1, segments) if bounds[i] > start + 1e-9), segments)
+    last = next((i for i in range(1, segments) if bounds[i] + 1e-9 >= end), segments)
+    return first, last
+
+
 def hour_stamp(t):
     return t.strftime("%d-%b-%Y-%Hh00")
 

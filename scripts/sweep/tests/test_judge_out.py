@@ -10,7 +10,8 @@ from sweep.judge_out import (check_files_read, check_out_balances, check_out_sor
                              check_profiles,
                              check_sediment_layers,
                              check_target_against_layers, check_target_layer,
-                             check_water_current, sediment_steps_per_print, target_segments)
+                             check_water_current, sediment_steps_per_print)
+from sweep.lmx import target_segments
 from sweep.outputs import sediment_profile
 
 
