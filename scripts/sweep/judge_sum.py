@@ -5,8 +5,8 @@ import datetime
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
-from .lmx import (RUN_ID, half, keyword_value, month_start, parse_day, printed, read, scaled,
-                  straddling_sediment_steps, table_rows, to_float)
+from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
+                  read, scaled, straddling_sediment_steps, table_rows, to_float)
 from .outputs import (MONTHS, balance_tables, out_concentrations, percentile_rows, read_out,
                       volume_tables)
 
@@ -407,16 +407,65 @@ def check_volumes(folder, text):
     return None
 
 
-# The echo of the input in .sum: (its text, the keyword, the factor from the input's unit).
-ECHOES = (("Molar mass (g.mol-1)", "MolMas", 1.0), ("Half-life in water (d)", "DT50WatRef", 1.0),
-          ("Half-life in sediment (d)", "DT50SedRef", 1.0),
-          ("Kom susp.solids", "KomSusSol", 1.0), ("Kom sediment", "KomSed", 1.0),
-          ("Kmp (coef. for sorption on macrophytes", "CofSorMph", 1.0))
+# The echo of the input in .sum, line by line: (the line's label, the keywords of its numbers
+# in order, each taken as the input gives it; Part of the model's own conversions, the
+# temperatures held in K and written in C, the sorption coefficients in L.kg-1, cancel out).
+ECHOES = (("Molar mass (g.mol-1)", ("MolMas",)),
+          ("Saturated vapour pressure (Pa)", ("PreVapRef", "TemRefVap")),
+          ("Water solubility (mg.L-1)", ("SlbWatRef", "TemRefSlb")),
+          ("Half-life in water (d)", ("DT50WatRef", "TemRefTraWat")),
+          ("Half-life in sediment (d)", ("DT50SedRef", "TemRefTraSed")),
+          ("Kom susp.solids", ("KomSusSol",)),
+          ("Freundlich exponent (-)", ("ExpFreSusSol",)),
+          ("Kom sediment", ("KomSed",)),
+          ("Freundlich exponent (-)", ("ExpFreSed",)),
+          ("Kmp (coef. for sorption on macrophytes", ("CofSorMph",)))
+
+
+def echo_differs(shown, given):
+    """Whether a number of the echo (its text) is not the input's value as its format writes
+    it: beyond half a unit of its last digit (and a trace of the input's own rounding), or
+    asterisks where the value fits the field."""
+    if set(shown) == {"*"}:
+        # A field of w columns with d decimals holds below 10^(w - d - 2) (a sign takes one).
+        return abs(given) < 10.0 ** (len(shown) - 3) * 0.95
+    value = printed(shown)
+    return value is None or abs(value - given) > 1.01 * half(value) + 1e-9 * abs(given)
+
+
+def echo_numbers(line):
+    """The numbers of an echo line: each word after a colon that reads as a number, asterisks
+    included."""
+    found = []
+    for part in line.split(":")[1:]:
+        for word in part.split():
+            if to_float(word) is not None or set(word) == {"*"}:
+                found.append(word)
+    return found
+
+
+def formation_fraction(text, table, parent, daughter):
+    """The mass fraction of a transformed parent that forms the daughter (mol.mol-1 of table
+    FraPrtDauWat or FraPrtDauSed, times the daughter's molar mass over the parent's), or
+    None where the input lacks it."""
+    for row in table_rows(text, table):
+        words = row.split()
+        if len(words) == 4 and words[1:] == [parent, "->", daughter]:
+            fraction = to_float(words[0])
+            masses = [to_float(keyword_value(text, "MolMas_" + c) or "") for c in (daughter,
+                                                                                   parent)]
+            if fraction is None or None in masses or not masses[1]:
+                return None
+            return fraction * masses[0] / masses[1]
+    return 0.0
 
 
 def check_report_echo(folder, text):
     """The header's simulation period and the substances' properties of .sum as the input
-    holds them."""
+    holds them: each number of each property line (molar mass, vapour pressure, solubility,
+    half-lives with their reference temperatures, Kom and Freundlich exponents of suspended
+    solids and sediment, Kmp), the mass fractions of the metabolites formed in water and in
+    sediment and the upstream correction factor, to the digits each is written with."""
     lines = read(folder / (RUN_ID + ".sum")).split("\n")
     for line in lines:
         m = re.match(r"\* Simulation Period\s+: (\S+) to (\S+)", line)
@@ -424,20 +473,48 @@ def check_report_echo(folder, text):
             return "%s.sum: the simulation period %s to %s, the input's %s to %s" % (
                 RUN_ID, m.group(1), m.group(2), keyword_value(text, "TimStart"),
                 keyword_value(text, "TimEnd"))
-    compound = None
+    compound, seen = None, 0
     for line in lines:
         m = re.match(r"\* Substance\s+\d+:\s+(\S+)", line)
         if m:
-            compound = m.group(1)
+            compound, seen = m.group(1), 0
             continue
-        for label, keyword, factor in ECHOES:
-            if compound and line.startswith("* " + label):
-                shown = to_float(line.split(":")[1].split()[0]) if ":" in line else None
+        if compound is None:
+            continue
+        if line.startswith("* Summary for the substance loadings") or \
+                line.startswith("* End of LIMNEX REPORT"):
+            compound = None
+            continue
+        where = "%s.sum: %s of %s" % (RUN_ID, line[2:].split(":")[0].strip(), compound)
+        m = re.match(r"\* Metabolite formed in (water|sediment): (\S+) -> (.*)$", line)
+        if m:
+            # The fraction (f6.2) follows the daughter's name directly: wide, it touches it.
+            daughter = max((c for c in compounds_of(text) if m.group(3).startswith(c)),
+                           key=len, default=None)
+            if daughter is None:
+                return "%s: no compound of the input in %r" % (where, line)
+            shown = m.group(3)[len(daughter):].strip()
+            expected = formation_fraction(text, "FraPrtDau" + ("Wat" if m.group(1) == "water"
+                                                               else "Sed"), m.group(2),
+                                          daughter)
+            if expected is not None and echo_differs(shown, expected):
+                return "%s: %s, the input gives %.6g" % (where, shown, expected)
+            continue
+        m = re.match(r"\* Correction Factor formation of water metabolite (\S+) :\s*(\S+)",
+                     line)
+        if m:
+            given = to_float(keyword_value(text, "FraMetForUps_" + m.group(1)) or "")
+            if given is not None and echo_differs(m.group(2), given):
+                return "%s: %s, the input's %s" % (where, m.group(2), given)
+            continue
+        for k, (label, keywords) in enumerate(ECHOES):
+            if not line.startswith("* " + label) or k < seen:
+                continue
+            # The two Freundlich exponents share their label: suspended solids, then sediment.
+            seen = k + 1
+            for word, keyword in zip(echo_numbers(line), keywords):
                 given = to_float(keyword_value(text, keyword + "_" + compound) or "")
-                if shown is None or given is None:
-                    continue
-                # f8.1 and f10.2: half a unit of the last digit printed.
-                if abs(shown - factor * given) > 0.051 + 1e-6 * abs(given):
-                    return "%s.sum: %s of %s is %s, the input's %s" % (RUN_ID, label, compound,
-                                                                      shown, given)
+                if given is not None and echo_differs(word, given):
+                    return "%s is %s, the input's %s %s" % (where, word, keyword, given)
+            break
     return None

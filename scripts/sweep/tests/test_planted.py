@@ -69,7 +69,6 @@ KNOWN_GAPS = {
     "sum monthly water volumes": "the volumes are judged by their own row only; VolUps/VolDwn "
                                  "against nothing (case 5)",
     "sum annual water volumes": "as the monthly volumes (cases 15, 23, 32)",
-    "sum substance properties": "the Freundlich exponents' echo is not judged (cases 10, 13)",
     "sum exposure annual maxima": ITEM_1 + " (issue 80 table: 6 of 36)",
     "sum exposure annual maxima dates": ITEM_1 + "; an hour later (case 27)",
     "sum exposure PECsw": ITEM_1 + " (issue 80 table: 3 of 18); Global max and the row with "

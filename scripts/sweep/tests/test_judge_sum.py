@@ -1,0 +1,105 @@
+"""The judge of .sum (sweep/judge_sum.py): its tables and echoes against the input, their
+definitions and .out, with hand-worked numbers."""
+
+import tempfile
+import unittest
+from pathlib import Path
+
+from sweep.judge_sum import check_report_echo
+
+
+def write(folder, files):
+    for name, text in files.items():
+        (folder / name).write_text(text)
+
+
+class SubstanceEcho(unittest.TestCase):
+    """The substances' properties of .sum as the input holds them, each number to the digits
+    its format writes."""
+
+    TEXT = "\n".join([
+        "01-Jan-2000 TimStart", "02-Jan-2000 TimEnd",
+        "table compounds", "Sub", "Met", "end_table",
+        "300 MolMas_Sub", "2.667 PreVapRef_Sub", "0.0006375 TemRefVap_Sub",
+        "1.0 SlbWatRef_Sub", "20.04 TemRefSlb_Sub", "1e+06 DT50WatRef_Sub",
+        "23.9 TemRefTraWat_Sub", "11000 DT50SedRef_Sub", "22.61 TemRefTraSed_Sub",
+        "2.602e+06 KomSusSol_Sub", "0.9 ExpFreSusSol_Sub", "7.086e+06 KomSed_Sub",
+        "0.83 ExpFreSed_Sub", "9.244e+06 CofSorMph_Sub",
+        "100 MolMas_Met", "0.25 FraMetForUps_Met",
+        "table FraPrtDauWat (mol.mol-1)", "0.6 Sub -> Met", "end_table",
+        "table FraPrtDauSed (mol.mol-1)", "0.1639 Sub -> Met", "end_table"]) + "\n"
+
+    # As the model writes them: 2.667 Pa as e10.3 0.267E+01, its 0.0006375 C as f4.1 0.0; the
+    # mass fractions of Met formed, 0.6 mol.mol-1 x 100 / 300 = 0.2000 and 0.1639 x 100 / 300
+    # = 0.05463 (f6.2: 0.20 and 0.05).
+    SUM = "\n".join([
+        "* Simulation Period       : 01-Jan-2000 to 02-Jan-2000",
+        "* Substance  1:  Sub",
+        "* Molar mass (g.mol-1)           :    300.0",
+        "* Saturated vapour pressure (Pa) :  0.267E+01  measured at (C) :  0.0",
+        "* Water solubility (mg.L-1)      :  0.100E+01  measured at (C) : 20.0",
+        "* Half-life in water (d)         : 1000000.00  measured at (C) : 23.9",
+        "* Half-life in sediment (d)      :   11000.00  measured at (C) : 22.6",
+        "* Kom susp.solids (coef. for sorption on organic matter) (L.kg-1) : 2602000.00",
+        "* Freundlich exponent (-)                                         :       0.90",
+        "* Kom sediment (coef. for sorption on organic matter)    (L.kg-1) : 7086000.00",
+        "* Freundlich exponent (-)                                         :       0.83",
+        "* Kmp (coef. for sorption on macrophytes-dry weight)     (L.kg-1) : 9244000.00",
+        "* Metabolite formed in water: Sub -> Met  0.20",
+        "* Correction Factor formation of water metabolite Met :  0.2500",
+        "* Metabolite formed in sediment: Sub -> Met  0.05",
+        "*",
+        "* Substance  2:  Met",
+        "* Molar mass (g.mol-1)           :    100.0",
+        "*",
+        "* Summary for the substance loadings"]) + "\n"
+
+    def test_every_number_of_the_echo(self):
+        cases = [
+            ({}, None),
+            # The sediment's Freundlich exponent, the second line of that label.
+            ({"       0.83": "       0.87"}, "run1.sum: Freundlich exponent (-) of Sub is 0.87"),
+            ({"       0.90": "       0.94"}, "run1.sum: Freundlich exponent (-) of Sub is 0.94"),
+            ({"0.267E+01": "0.280E+01"}, "run1.sum: Saturated vapour pressure (Pa) of Sub is"),
+            ({"(C) : 20.0": "(C) : 21.0"}, "run1.sum: Water solubility (mg.L-1) of Sub is 21.0"),
+            ({"(C) : 22.6": "(C) : 23.7"}, "run1.sum: Half-life in sediment (d) of Sub is 23.7"),
+            ({"9244000.00": "9706200.00"}, "run1.sum: Kmp (coef. for sorption on macrophytes"),
+            ({"Met  0.20": "Met  0.21"}, "run1.sum: Metabolite formed in water of Sub: 0.21"),
+            ({"Met  0.05": "Met  0.06"}, "run1.sum: Metabolite formed in sediment of Sub: 0.06"),
+            ({"Met :  0.2500": "Met :  0.2625"}, "run1.sum: Correction Factor formation"),
+            # The second compound's own properties.
+            ({"   100.0": "   105.0"}, "run1.sum: Molar mass (g.mol-1) of Met is 105.0"),
+            # Asterisks where the value fits its field are no echo of it.
+            ({"1000000.00": "**********"}, "run1.sum: Half-life in water (d) of Sub is ****"),
+        ]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for change, expected in cases:
+                with self.subTest(change=change):
+                    summary = self.SUM
+                    for old, new in change.items():
+                        self.assertIn(old, summary)
+                        summary = summary.replace(old, new, 1)
+                    write(folder, {"run1.sum": summary})
+                    found = check_report_echo(folder, self.TEXT)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertTrue((found or "").startswith(expected), found)
+
+    def test_a_fraction_that_fills_its_field_touches_the_name(self):
+        # 0.348 mol.mol-1 of a daughter of 7027 g.mol-1 from a parent of 14.79: 165.34 of mass.
+        text = self.TEXT.replace("300 MolMas_Sub", "14.79 MolMas_Sub").replace(
+            "100 MolMas_Met", "7027 MolMas_Met").replace("0.6 Sub -> Met", "0.348 Sub -> Met")
+        summary = self.SUM.replace("Met  0.20", "Met165.34").replace("    300.0", "     14.8") \
+            .replace("    100.0", "   7027.0").replace("Met  0.05", "Met 77.87")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"run1.sum": summary})
+            self.assertIsNone(check_report_echo(folder, text))
+            write(folder, {"run1.sum": summary.replace("Met165.34", "Met173.61")})
+            self.assertIn("173.61, the input gives 165.3", check_report_echo(folder, text))
+
+
+if __name__ == "__main__":
+    unittest.main()
