@@ -95,8 +95,6 @@ KNOWN_GAPS = {
     "xpo hourly concentration": ITEM_1 + "; a later compound's file (case 35, run1_2.xpo) and a "
                                 "concentration halved where .out does not print it hourly "
                                 "(case 4)",
-    "log events": "a number of an event row past the deposition and its stretch (case 6, the "
-                  "eighth word of the row)",
 }
 
 
