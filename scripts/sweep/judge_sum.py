@@ -7,7 +7,8 @@ import re
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
 from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
                   read, scaled, straddling_sediment_steps, table_rows, to_float)
-from .outputs import (MONTHS, balance_tables, out_concentrations, percentile_rows, read_out,
+from .outputs import (MONTHS, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS,
+                      balance_tables, out_concentrations, out_values, percentile_rows, read_out,
                       volume_tables)
 
 
@@ -116,6 +117,79 @@ def check_balances(folder):
             if found:
                 return found
     return check_exchange(tables, text)
+
+
+def freundlich_closure(text):
+    """The model's closure of a balance against its largest term: rounding with linear
+    sorption, a few 1e-4 of the mass under Freundlich sorption (docs/limnex.md)."""
+    return FREUNDLICH if any(to_float(v) != 1.0 for v in re.findall(
+        r"^(\S+)\s+ExpFre\w+", text, re.MULTILINE)) else CLOSURE
+
+
+def first_out_interval(folder, compound, mass, terms):
+    """The mass and the terms .out prints of a compound at its first print after the start:
+    (mass, [terms]) as printed, or None where a number lacks. Over the first print interval
+    the terms hold what the run booked from its start (cumulative or not)."""
+    rows = out_values(folder)
+    for (date, name, printed_compound, _), values in rows.items():
+        if name == mass and printed_compound == compound:
+            held = [rows.get((date, k, compound, None)) for k in (mass,) + terms]
+            if any(not h or h[0] is None for h in held):
+                return None
+            return held[0][0], [h[0] for h in held[1:]]
+    return None
+
+
+def initially_empty(text, kind, compound):
+    """Whether the input starts the compound's water (kind "water") or sediment without
+    substance: every compound but the first (table compounds) always; the first where
+    ConSysWatIni, or every row of table CntSysSedIni, is 0. None where the input lacks it."""
+    names = compounds_of(text)
+    if not names:
+        return None
+    if compound != names[0]:
+        return True
+    if kind == "water":
+        value = to_float(keyword_value(text, "ConSysWatIni") or "")
+        return None if value is None else value == 0
+    values = [to_float(row.split()[1]) for row in table_rows(text, "CntSysSedIni")
+              if len(row.split()) > 1]
+    return None if not values or None in values else all(v == 0 for v in values)
+
+
+def check_start_masses(folder, text):
+    """The first row of every balance table of .sum starts with the mass the run started
+    with: 0 where the input starts the compound without substance (a metabolite, or a
+    parent of ConSysWatIni 0 or CntSysSedIni 0 throughout), and in every case the mass .out
+    prints at the end of its first print interval less the terms it books over it (the
+    interval from the start), each to its printed digits and the model's closure."""
+    closure = freundlich_closure(text)
+    for (period, kind, compound), rows in sorted(balance_tables(folder).items()):
+        if not rows:
+            continue
+        label, terms = rows[0]
+        initial = "AmaIni" if kind == "water" else "AmaIniSed"
+        start = terms.get(initial)
+        if start is None:
+            continue
+        where = "%s.sum: the %s %s balance of %s starts %s with %.4f g" % (
+            RUN_ID, period.lower(), kind, compound, "%d-%s" % (
+                label[0], MONTHS[label[1] - 1]) if label[1] else label[0], start)
+        if initially_empty(text, kind, compound) and abs(start) > DIGIT:
+            return "%s; the input starts it without substance" % where
+        mass, booked = (WATER_MASS, WATER_OUT_TERMS) if kind == "water" else (
+            SEDIMENT_MASS, SEDIMENT_OUT_TERMS)
+        first = first_out_interval(folder, compound, mass, booked)
+        if first is None:
+            continue
+        held, printed_terms = first
+        expected = held - sum(printed_terms)
+        scale = max([abs(held), abs(start)] + [abs(t) for t in printed_terms])
+        rounding = half(held) + sum(half(t) for t in printed_terms) + DIGIT
+        if abs(start - expected) > 1.01 * rounding + closure * scale + 1e-9 * scale:
+            return "%s; .out's first print gives %.6g (%s %.6g less its terms %.6g)" % (
+                where, expected, mass, held, sum(printed_terms))
+    return None
 
 
 def check_balance_asterisks(folder):

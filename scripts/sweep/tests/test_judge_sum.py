@@ -103,3 +103,85 @@ class SubstanceEcho(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+WATER_HEAD = ("* Monthly mass balance terms (g) in water system of    100.00 m for compound:   %s\n"
+              "* Year   Month    DelAma      AmaIni      AmaDrf   AmaAtmDep      AmaDra      "
+              "AmaRnO   AmaSedIn    AmaSedOut      AmaDwn      AmaUps      AmaTra      AmaFor"
+              "      AmaVol \n")
+
+
+def water_row(year, month, values):
+    return "  %d   %s" % (year, month) + "".join("%12.4f" % v for v in values) + "\n"
+
+
+class StartMasses(unittest.TestCase):
+    """The first balance row's start mass: 0 where the input starts without substance, and
+    .out's mass at its first print less the terms it books over the interval from the start."""
+
+    TEXT = ("01-Jan-2000 TimStart\n31-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+            "table compounds\nSub\nMet\nend_table\n%s ConSysWatIni\n1 ExpFreSusSol_Sub\n")
+    # .out at the end of the first day: 950 g in the water after a drift of 100 g, 140 g
+    # downstream and 10 g transformed: the run started with 950 - (100 - 140 - 10) = 1000 g.
+    # Met: 9 g formed, 1 g downstream, 8 g held.
+    OUT_TERMS = {"AmaTraWatLay": (-10.0, 0.0), "AmaVolWatLay": (0.0, 0.0),
+                 "AmaForWatLay": (0.0, 9.0), "AmaSedInWatLay": (0.0, 0.0),
+                 "AmaSedOutWatLay": (0.0, 0.0), "AmaDwnWatLay": (-140.0, -1.0),
+                 "AmaUpsWatLay": (0.0, 0.0), "AmaDrfWatLay": (100.0, 0.0),
+                 "AmaAtmDepWatLay": (0.0, 0.0), "AmaDraWatLay": (0.0, 0.0),
+                 "AmaRnoWatLay": (0.0, 0.0)}
+
+    def out(self, held):
+        lines = []
+        for k, (date, stamp) in enumerate((("01-Jan-2000-12h00", 0.5),
+                                           ("02-Jan-2000-12h00", 1.5))):
+            for compound, mass in zip(("Sub", "Met"), held[k]):
+                lines.append("    %.3f  %s AmaWatLay_%s   %.6E" % (stamp, date, compound, mass))
+                for name, values in self.OUT_TERMS.items():
+                    value = values[0 if compound == "Sub" else 1] if k == 0 else 0.0
+                    lines.append("    %.3f  %s %s_%s   %.6E" % (stamp, date, name, compound,
+                                                                value))
+        return "\n".join(lines) + "\n"
+
+    def summary(self, initial, initial_met=0.0):
+        # Jan: the month's terms (the later days book nothing), from the start mass.
+        sub = [-50.0, initial, 100.0, 0, 0, 0, 0, 0, -140.0, 0, -10.0, 0, 0]
+        met = [8.0, initial_met, 0, 0, 0, 0, 0, 0, -1.0, 0, 0, 9.0, 0]
+        return (WATER_HEAD % "Sub" + water_row(2000, "Jan", sub) + "\n" + WATER_HEAD % "Met" +
+                water_row(2000, "Jan", met))
+
+    def test_start_mass_against_the_first_print_and_the_input(self):
+        from sweep.judge_sum import check_start_masses
+        cases = [
+            ("1.5", self.summary(1000.0), [(950.0, 8.0), (950.0, 8.0)], None),
+            # AmaIni 5 % high: .out's first print gives 1000 g.
+            ("1.5", self.summary(1050.0), [(950.0, 8.0), (950.0, 8.0)],
+             "run1.sum: the monthly water balance of Sub starts 2000-Jan with 1050.0000 g; "
+             ".out's first print gives 1000"),
+            # The water's mass at the first print 5 % low: the interval from the start closes
+            # only on 952.5 g less its terms.
+            ("1.5", self.summary(1000.0), [(902.5, 8.0), (950.0, 8.0)],
+             "run1.sum: the monthly water balance of Sub starts 2000-Jan with 1000.0000 g; "
+             ".out's first print gives 952.5"),
+            # A metabolite starts with nothing, whatever .out says.
+            ("1.5", self.summary(1000.0, 0.5), [(950.0, 8.5), (950.0, 8.5)],
+             "run1.sum: the monthly water balance of Met starts 2000-Jan with 0.5000 g; the "
+             "input starts it without substance"),
+            # A parent of ConSysWatIni 0 too.
+            ("0", self.summary(1000.0), [(950.0, 8.0), (950.0, 8.0)],
+             "run1.sum: the monthly water balance of Sub starts 2000-Jan with 1000.0000 g; the "
+             "input starts it without substance"),
+        ]
+        with tempfile.TemporaryDirectory() as name:
+            for k, (initial, summary, held, expected) in enumerate(cases):
+                with self.subTest(initial=initial, expected=expected):
+                    # A folder each: .out is read once per file as it stands.
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
+                    write(folder, {"run1.sum": summary, "run1.out": self.out(held),
+                                   "run1.lmx": self.TEXT % initial})
+                    found = check_start_masses(folder, self.TEXT % initial)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertTrue((found or "").startswith(expected), found)

@@ -64,8 +64,6 @@ KNOWN_GAPS = {
     "out ZProfile": "as XProfile",
     "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
                "run1_2.xpo), a TWA whose change stays within the steps' bracket (case 12)",
-    "sum monthly water balance": "the first row's start mass (AmaIni) is compared with nothing "
-                                 "where no year row covers it (case 20, 1997 Aug)",
     "sum monthly water volumes": "the volumes are judged by their own row only; VolUps/VolDwn "
                                  "against nothing (case 5)",
     "sum annual water volumes": "as the monthly volumes (cases 15, 23, 32)",
@@ -89,9 +87,6 @@ KNOWN_GAPS = {
     "out AmaDwnWatLay": "as AmaDrfWatLay (case 10, a day's row)",
     "out AmaTraWatLay": "a term of an hourly print missed (case 46, 30-Dec-2030-11h30)",
     "out AmaVolWatLay": "a term of an hourly print missed (case 0, 09-Dec-2020-21h30)",
-    "sum annual water balance": "the first row's start mass (AmaIni) is compared with nothing "
-                                "where no monthly row covers the year (case 6, 2022)",
-    "sum annual sediment balance": "as the annual water balance (case 8, AmaIniSed of 2016)",
     "xpo hourly concentration": ITEM_1 + "; a later compound's file (case 35, run1_2.xpo) and a "
                                 "concentration halved where .out does not print it hourly "
                                 "(case 4)",
