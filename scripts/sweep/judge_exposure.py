@@ -5,8 +5,8 @@ period and the concentrations .out prints of the exposure segment."""
 import datetime
 import re
 
-from .lmx import (RUN_ID, half, keyword_value, month_start, parse_day, printed, read, scaled,
-                  table_rows, to_float)
+from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
+                  read, scaled, table_rows, to_float)
 from .outputs import exposure_tables, lateral_table, out_series
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
@@ -64,25 +64,77 @@ def initial_contents(text):
     return min(values), max(values)
 
 
-def sediment_moves(means, initial, samples):
-    """How far the model's hourly means of the target layer's content may lie from .out's
-    (means): the model takes the plain mean of the content after the latest sediment step at
-    the ends of the hour's water steps, .out the mean over the hour; for a content that moves
-    monotonically within the hour they differ by at most its change over the distinct
-    samples. The change within hour k is bounded by the means around it, |m(k+1) - m(k)| +
-    |m(k) - m(k-1)| (where the content moves monotonically over the three hours, the first
-    hour's mean before lies below the hour's start and the next after its end); the first
-    hour's from its initial content (initial, least and most), the last hour's as twice its
-    step from the hour before (a change that does not grow from one hour to the next)."""
-    moves = []
-    for k, m in enumerate(means):
-        if k == 0:
-            before = max(abs(m - c) for c in initial)
+def is_parent(text, compound):
+    """Whether the compound is the run's first (the parent: the only one the input gives an
+    initial content)."""
+    names = compounds_of(text)
+    return not names or compound == names[0]
+
+
+def one_sediment_step_an_hour(text):
+    """Whether every hour of the run is one sediment step (hourly input, OptTimStp Input,
+    TimStpSed 3600 s of water steps that divide it): .out's hourly mean of the target layer is
+    then its content at the hour's start."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return False
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    sed = to_float(keyword_value(text, "TimStpSed") or "")
+    return bool(wat and sed == 3600 and wat > 0 and abs(3600 / wat - round(3600 / wat)) < 1e-9)
+
+
+def water_steps_an_hour(text):
+    """The water steps of an hour where the input fixes them (OptTimStp Input, the whole steps
+    an hour holds), else None (calculated steps: at least one)."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return None
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    return max(1, int(3600 / wat + 1e-9)) if wat and wat > 0 else None
+
+
+class TargetLayer:
+    """The content of the target layer under the exposure segment (g.kg-1) as .out's hourly
+    means of CntSedTgt tell it. The target layer's time integral books each sediment step
+    with the content the step starts from (the refresh that follows the step comes after
+    it), so an hour's mean m(k) is the mean of the contents at the starts of its sediment
+    steps; the model's exposure statistics read the content after the latest sediment step:
+    the peaks X(k) at the end of every hour, and each hour's mean of samples at the ends of
+    its n water steps, which telescopes to m(k) + (X(k) - X(k-1)) / n.
+
+    states[k] = (least, most) of X(k), k = 0 (the start: between the smallest and largest
+    of table CntSysSedIni) to H. Where every hour is one sediment step, X(k) = m(k + 1) to
+    its printed digits and the last hour's end lies within twice the larger change of the
+    two hours before it (a content that does not turn sharply in its last hour); else
+    X(k) lies between the means beside it (state_bounds)."""
+
+    def __init__(self, means, text, parent=True):
+        self.means = means
+        self.rounding = [1.01 * half(m) for m in means]
+        states = [initial_contents(text) if parent else (0.0, 0.0)]
+        hours = len(means)
+        if one_sediment_step_an_hour(text):
+            for k in range(1, hours):
+                states.append((means[k] - self.rounding[k], means[k] + self.rounding[k]))
+            before = [abs(means[j] - means[j - 1]) for j in (hours - 1, hours - 2) if j >= 1]
+            turn = 2 * max(before + [0.0]) + max(self.rounding[-3:])
+            states.append((means[-1] - turn, means[-1] + turn))
         else:
-            before = abs(m - means[k - 1])
-        after = abs(means[k + 1] - m) if k + 1 < len(means) else before
-        moves.append((before + after) / samples)
-    return moves
+            for k in range(hours):
+                states.append(state_bounds(means, k, max(self.rounding[max(0, k - 1):k + 3])))
+        self.states = states
+        self.steps = water_steps_an_hour(text)
+
+    def window(self, last, width):
+        """(least, most) of the model's mean of the hours last - width + 1 to last (from 0)."""
+        mean = sum(self.means[last - width + 1:last + 1]) / width
+        rounding = sum(self.rounding[last - width + 1:last + 1]) / width
+        end, begin = self.states[last + 1], self.states[last - width + 1]
+        low, high = end[0] - begin[1], end[1] - begin[0]
+        if self.steps:
+            low, high = low / self.steps, high / self.steps
+        else:
+            # At least one water step an hour: the change over n steps, n not known.
+            low, high = min(low, 0.0), max(high, 0.0)
+        return mean + low / width - rounding, mean + high / width + rounding
 
 
 def check_dated_row(where, date, day, start, run_end):
@@ -213,11 +265,8 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                 peak = [value_of(r[1] or "0") or 0.0 for r in tables.get(("PECsw", compound), [])
                         if r[0] == "Global max"]
                 moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
-        elif kind == "TWAECsed" and means is not None:
-            # The distinct samples of an hour: the sediment steps that end at its water steps.
-            distinct = min(n for n in (samples, samples_per_hour(text, "Sed"), 3600)
-                           if n is not None)
-            moves = sediment_moves(means, initial_contents(text), distinct)
+        layer = TargetLayer(means, text, is_parent(text, compound)) \
+            if kind == "TWAECsed" and means is not None else None
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -230,19 +279,32 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             found = check_dated_row("%s %s" % (where, label), date, day, start, run_end)
             if found:
                 return found
-            if means is not None:
-                width = 24 * n
-                windows = [(sum(means[k - width + 1:k + 1]) / width, k)
-                           for k in range(width - 1, len(means))]
-                # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
-                # window's oldest mean is above zero as printed, any window may be the one.
-                best = max([w for w in windows if means[w[1] - width + 1] > 0] or windows)
-                expected = scale * best[0]
-                apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
-                                    for k in range(width - 1, len(moves))) if moves else 0.0
-                if beyond(value, expected, PRINTED * expected + coarse + apart + 1e-6):
-                    return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
-                                                                           value, expected)
+            if means is None:
+                continue
+            width = 24 * n
+            if layer is not None:
+                bounds = {k: layer.window(k, width) for k in range(width - 1, len(means))}
+            else:
+                bounds = {}
+                for k in range(width - 1, len(means)):
+                    mean = sum(means[k - width + 1:k + 1]) / width
+                    apart = sum(moves[k - width + 1:k + 1]) / width if moves else 0.0
+                    bounds[k] = (mean - apart, mean + apart)
+            # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
+            # window's oldest mean is above zero as printed, any window may be the one.
+            valid = [k for k in bounds if means[k - width + 1] > 0] or list(bounds)
+            least = scale * max(bounds[k][0] for k in valid)
+            most = scale * max(bounds[k][1] for k in valid)
+            shown = value_of(value)
+            allowed = PRINTED * max(shown or 0.0, least) + coarse + 1e-6
+            if shown is not None and not least - allowed <= shown <= most + allowed:
+                return "%s: %s is %s; .out's hourly means give %.4g to %.4g" % (
+                    where, label, value, least, most)
+            # The window the row is dated at (its end) reaches the value.
+            k = int(round((parse_day(date) - start).total_seconds() / 3600)) - 1
+            if shown is not None and k in bounds and scale * bounds[k][1] + allowed < shown:
+                return "%s: %s is %s dated %s; .out's hourly means give that window %.4g at " \
+                       "most" % (where, label, value, date, scale * bounds[k][1])
     return None
 
 
@@ -275,16 +337,14 @@ def state_bounds(means, k, rounding):
     return min(pair) - slack, max(pair) + slack
 
 
-def sediment_states(folder, text, compound, start, run_end):
-    """The target layer's content under the exposure segment (ug.kg-1) as .out's hourly means
-    CntSedTgt bound it at the end of every hour of the run: [(least, most)], or None where .out
-    does not print them every hour."""
+def target_layer(folder, text, compound, start, run_end):
+    """The target layer under the exposure segment as .out's hourly means of CntSedTgt tell it
+    (TargetLayer), or None where .out does not print them every hour."""
     means = hourly(out_series(folder, "CntSedTgt_" + compound), start, run_end,
                    datetime.timedelta(minutes=30))
     if means is None or keyword_value(text, "OptInp") == "Daily":
         return None
-    rounding = 1.01 * max([half(m) for m in means] + [0.0])
-    return [tuple(1e6 * b for b in state_bounds(means, k, rounding)) for k in range(len(means))]
+    return TargetLayer(means, text, is_parent(text, compound))
 
 
 def check_peaks(folder, text, tables, start, run_end):
@@ -342,6 +402,12 @@ def check_peaks(folder, text, tables, start, run_end):
                                            for _, v, m in annual):
                     return "%s: the global maximum %.4g is dated %s, no annual maximum so" % (
                         where, peak, top[1])
+            # The total with suspended solids is the global maximum's: its date and day.
+            rows_of = {r[0]: r for r in rows}
+            if total and rows_of["(incl. suspend.solids"][2:] != rows_of["Global max"][2:]:
+                return "%s: the total with suspended solids is dated %s (day %s), the global " \
+                       "maximum %s (day %s)" % ((where,) + rows_of["(incl. suspend.solids"][2:] +
+                                                rows_of["Global max"][2:])
             states = {m: scaled(v, 1000) for _, m, v in out_series(
                 folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
             years = {int(label): v for label, v, _ in annual if v is not None}
@@ -363,22 +429,24 @@ def check_peaks(folder, text, tables, start, run_end):
                     return "%s: %s is %.4g; .out prints %.4g at %s" % (
                         where, label, value, state, moment.strftime("%d-%b-%Y-%Hh%M"))
             continue
-        bounds = sediment_states(folder, text, compound, start, run_end)
-        if bounds is None:
+        layer = target_layer(folder, text, compound, start, run_end)
+        if layer is None:
             continue
-        least, most = initial_contents(text)
-        highest = max([b[1] for b in bounds] + [1e6 * most])
+        # The contents at the end of every hour (the start's only as an upper bound: the
+        # model may count it as a peak).
+        bounds = [tuple(1e6 * b for b in state) for state in layer.states]
+        highest = max(b[1] for b in bounds)
         if peak > highest + near:
             return "%s: Global max %.4g; .out's hourly means of CntSedTgt allow %.4g at most" % (
                 where, peak, highest)
-        lowest = max(b[0] for b in bounds)
+        lowest = max(b[0] for b in bounds[1:])
         if peak < lowest - near:
             return "%s: Global max %.4g; .out's hourly means of CntSedTgt reach %.4g" % (
                 where, peak, lowest)
         for label, value, moment in dated:
-            k = int(round((moment - start).total_seconds() / 3600)) - 1 if moment else -1
+            k = int(round((moment - start).total_seconds() / 3600)) if moment else -1
             if value is None or not 0 <= k < len(bounds) or moment != start + \
-                    datetime.timedelta(hours=k + 1):
+                    datetime.timedelta(hours=k):
                 continue
             low, high = bounds[k]
             if not low - PRINTED * value - 1e-6 <= value <= high + PRINTED * value + 1e-6:

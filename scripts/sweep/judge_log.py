@@ -58,10 +58,6 @@ def check_events(folder, text):
                 return "%s holds %s, its loading %s" % (
                     where, " ".join(str(v) for v in values),
                     " ".join(str(w) for w in (amount, first, last, option, mass, cover)))
-    found = check_drift_notes(folder, wanted, parse_day(keyword_value(text, "TimStart") or "")) \
-        if "substance" in phases(text) else None
-    if found:
-        return found
     applied = application_rows(folder)
     if applied:
         if len(applied) != len(wanted):
@@ -79,7 +75,9 @@ def check_events(folder, text):
                 return ("%s.sum: application %s at %s of %s on the field, %s mg.m-2; its "
                         "loading %s of %s mg.m-2" % (RUN_ID, number, date, field, deposition,
                                                      moment, amount))
-    return None
+    if "substance" not in phases(text):
+        return None
+    return check_drift_notes(folder, wanted, parse_day(keyword_value(text, "TimStart") or ""))
 
 
 def drift_notes(folder):
@@ -117,6 +115,8 @@ def check_drift_notes(folder, wanted, start):
     them (by time, rows of one time in their order): its date, and the input of every
     loading so far (the depositions of table Loadings summed, mg.m-2). A loading dated before
     the start is never applied (docs/limnex.md)."""
+    if not (folder / (RUN_ID + ".log")).exists():
+        return None  # OptDelOutFiles took it
     notes = drift_notes(folder)
     if start is None or any(e[0] is None for e in wanted):
         return None

@@ -306,6 +306,51 @@ def sum_positions(folder):
             found.append(Position(name, path, k, span, text, "%s: %s, word %d" % (
                 family, label, j + 1), kind=kind))
     found += balance_specials(rows, folder, closure)
+    return exposure_prints(found, folder, lines)
+
+
+# The prints of .out that judge the values of each table of the exposure block: the states of
+# the exposure segment (ConLiqWatLayCur) at the moment a row of the water's peaks is dated, or
+# the means of every shell step of the water (ConLiqWatLay) or of the target layer under it
+# (CntSedTgt). A value whose prints .out lacks goes to the family's "(unprinted)" share:
+# nothing printed tells its change, and the family stands or falls by the rest.
+EXPOSURE_MEANS = {"TWAECsw": "ConLiqWatLay", "PECsed": "CntSedTgt", "TWAECsed": "CntSedTgt"}
+UNPRINTED = " (unprinted)"
+
+
+def exposure_prints(found, folder, lines):
+    """The positions with each value of the exposure block whose judging prints .out lacks
+    moved to its family's unprinted share (EXPOSURE_MEANS)."""
+    from sweep.judge_exposure import hourly
+    from sweep.lmx import keyword_value, parse_day
+    from sweep.outputs import out_series
+    text = read(folder / (RUN_ID + ".lmx"))
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    states, means = {}, {}
+    for p in found:
+        family = p.family
+        if not family.startswith("sum exposure") or family.endswith(("dates", "numbers")):
+            continue
+        title = next(lines[k] for k in range(p.line, -1, -1) if lines[k].startswith("* Table:"))
+        compound, kind = title.split()[-1], family[len("sum exposure "):]
+        if "(incl." in lines[p.line]:
+            continue  # the global maximum's total, by the formula
+        if kind in EXPOSURE_MEANS:
+            name = EXPOSURE_MEANS[kind] + "_" + compound
+            if name not in means:
+                means[name] = None not in (start, end) and hourly(
+                    out_series(folder, name), start, end + datetime.timedelta(days=1),
+                    datetime.timedelta(minutes=30)) is not None
+            judged = means[name]
+        else:
+            name = "ConLiqWatLayCur_" + compound
+            if name not in states:
+                states[name] = {m for _, m, _ in out_series(folder, name)}
+            dates = [parse_day(w) for w in lines[p.line].split() if DATE.match(w)]
+            judged = bool(dates) and dates[0] in states[name]
+        if not judged:
+            p.family += UNPRINTED
     return found
 
 

@@ -93,6 +93,27 @@ KNOWN_GAPS = {
 }
 
 
+# The values of the exposure block whose judging prints .out lacks (planting.UNPRINTED): no
+# state of the exposure segment printed at the moment a peak's row is dated, or no mean of it
+# (or of the target layer under it) at every shell step for the moving windows and the
+# sediment's peaks.
+UNPRINTED_REASON = (".out prints no %s of the exposure segment %s: nothing printed tells a "
+                    "5 %% change of the value (only a printed state above a peak, the block's "
+                    "own order of its rows and the total with suspended solids tie it)")
+KNOWN_GAPS.update({
+    "sum exposure annual maxima (unprinted)": UNPRINTED_REASON % (
+        "state (ConLiqWatLayCur)", "at the moment the year's maximum is dated"),
+    "sum exposure PECsw (unprinted)": UNPRINTED_REASON % (
+        "state (ConLiqWatLayCur)", "at the moment the row is dated"),
+    "sum exposure TWAECsw (unprinted)": UNPRINTED_REASON % (
+        "hourly mean (ConLiqWatLay)", "at every shell step"),
+    "sum exposure PECsed (unprinted)": UNPRINTED_REASON % (
+        "target layer's hourly mean (CntSedTgt)", "at every shell step"),
+    "sum exposure TWAECsed (unprinted)": UNPRINTED_REASON % (
+        "target layer's hourly mean (CntSedTgt)", "at every shell step"),
+})
+
+
 def case_numbers(text):
     numbers = []
     for part in text.split(","):
