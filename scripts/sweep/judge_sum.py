@@ -337,8 +337,11 @@ def check_percentiles(folder, text):
             # digits in the periods' rows than in the ranking.
             expected = percentile_value([v for v, _ in pool], target, program)
             printed_result = number_of(block["summary"] or "")
+            # The peaks as the periods' rows print them (three decimals: 0.170 for the
+            # summary's 0.1704, seed 32008 case 4) and the result, each to its digits.
+            spread = max(half(v) for v, _ in pool)
             if printed_result is None or abs(printed_result - expected) > 1e-3 * abs(
-                    expected) + 1.01 * half(printed_result) + 1e-6:
+                    expected) + 1.01 * (half(printed_result) + spread) + 1e-6:
                 return "%s: the project summary prints %s; the ranked peaks give %.6g" % (
                     name, block["summary"], expected)
             continue

@@ -185,3 +185,34 @@ class StartMasses(unittest.TestCase):
                         self.assertIsNone(found)
                     else:
                         self.assertTrue((found or "").startswith(expected), found)
+
+
+class PondResult(unittest.TestCase):
+    def test_result_against_peaks_of_three_decimals(self):
+        # A pond over two years (seed 32008 case 4): its periods' rows print the peaks 0.170
+        # and 0.000 (three decimals), the ranking 0.1704, the project summary 0.1704. At
+        # 63.98 % of two ranks (25 %, 75 %) the closest is rank 2, the highest: its peak,
+        # 0.170 to the periods' digits (0.1695 to 0.1705), which 0.1704 is; 0.1712 is not.
+        from sweep.judge_sum import check_percentiles
+        block = ("* Rank             Identifier  Percent ConLiqWatLayTgt      Year\n"
+                 "*  (-)                             (%%)          (ug/L)\n*\n"
+                 "     1          ConWatLay_Sub    25.00            0.00      2029\n"
+                 "     2          ConWatLay_Sub    75.00          0.1704      2028\n\n"
+                 "* Percentile summary for substance Sub\n"
+                 "   1     30-Dec-2028                                  0.170       93074.3\n"
+                 "   2     01-Jan-2029                                  0.000       93074.3\n"
+                 "* End of LIMNEX REPORT: Target percentiles water layer\n"
+                 "* LIMNEX REPORT: Project_Summary\n* Result_Sub            %s  ug/L\n")
+        text = ("Marela CallingProgram\n30-Dec-2028 TimStart\n03-Feb-2029 TimEnd\n"
+                "63.98 TargetPercentile\nDay OptDelTimPrn\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for result, expected in (("0.1704", None), ("0.1712", "the project summary prints "
+                                                                  "0.1712")):
+                with self.subTest(result=result):
+                    write(folder, {"run1.sum": block % result})
+                    found = check_percentiles(folder, text)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertIn(expected, found or "")
