@@ -148,6 +148,53 @@ def check_dated_row(where, date, day, start, run_end):
     return None
 
 
+def print_intervals(series, start, run_end):
+    """The print intervals of a mean .out prints (a row dated in the middle of its interval,
+    which starts where the one before ends): [(start, end, mean)] from the start to the run's
+    end, each a whole number of hours, or None where the rows do not cover the run so."""
+    found, begin = [], start
+    for _, middle, value in series:
+        if middle <= begin:
+            continue
+        end = begin + 2 * (middle - begin)
+        hours = (end - begin).total_seconds() / 3600
+        if abs(hours - round(hours)) > 1e-6 or end > run_end:
+            return None
+        found.append((begin, end, value))
+        begin = end
+    return found if found and begin == run_end else None
+
+
+def interval_window_bounds(intervals, start, run_end, width):
+    """(least, most) the largest mean over a window of width hours can take from the interval
+    means of a quantity that is never below zero (its oldest hour above zero): at least the
+    mean of consecutive whole intervals of the window's length (the window it is, or one a
+    few hours on, which leaves only hours before the first above zero: that of the first
+    interval, where the run holds it), at most what the intervals any window meets hold over
+    its width; None where no window fits."""
+    hours = [(int(round((a - start).total_seconds() / 3600)),
+              int(round((b - start).total_seconds() / 3600)), m) for a, b, m in intervals]
+    total = hours[-1][1]
+    if total < width:
+        return None
+    least = 0.0
+    for i in range(len(hours)):
+        held, length = 0.0, 0
+        for j in range(i, len(hours)):
+            held += hours[j][2] * (hours[j][1] - hours[j][0])
+            length = hours[j][1] - hours[i][0]
+            if length >= width:
+                break
+        shift = hours[i][1] - hours[i][0] - 1
+        if length == width and hours[i][2] > 0 and hours[i][0] + width + shift <= total:
+            least = max(least, held / width)
+    most = 0.0
+    for last in range(width, total + 1):
+        held = sum(m * (b - a) for a, b, m in hours if a < last and b > last - width)
+        most = max(most, held / width)
+    return least, most
+
+
 def check_exposure_block(folder, text):
     """The exposure block of a ZENTRO run: its annual maxima, one per year of the run, each
     dated in its year; the global maximum and the PECs N days after it, dated N days later,
@@ -280,6 +327,10 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             if found:
                 return found
             if means is None:
+                found = check_window_of_intervals(folder, kind, compound, start, run_end, n,
+                                                  value, where, label)
+                if found:
+                    return found
                 continue
             width = 24 * n
             if layer is not None:
@@ -305,6 +356,27 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             if shown is not None and k in bounds and scale * bounds[k][1] + allowed < shown:
                 return "%s: %s is %s dated %s; .out's hourly means give that window %.4g at " \
                        "most" % (where, label, value, date, scale * bounds[k][1])
+    return None
+
+
+def check_window_of_intervals(folder, kind, compound, start, run_end, n, value, where, label):
+    """A moving window's TWA of the water against .out's means of the exposure segment over
+    print intervals longer than the shell step (interval_window_bounds)."""
+    if kind != "TWAECsw":
+        return None
+    intervals = print_intervals(out_series(folder, "ConLiqWatLay_" + compound), start, run_end)
+    if not intervals:
+        return None
+    bounds = interval_window_bounds(intervals, start, run_end, 24 * n)
+    shown = value_of(value)
+    if bounds is None or shown is None:
+        return None
+    rounding = max(half(m) for _, _, m in intervals)
+    least, most = (1000 * (b + sign * 1.01 * rounding) for b, sign in zip(bounds, (-1, 1)))
+    allowed = PRINTED * max(shown, least) + 1e-6
+    if not least - allowed <= shown <= most + allowed:
+        return "%s: %s is %s; .out's means over its print intervals give %.4g to %.4g" % (
+            where, label, value, least, most)
     return None
 
 

@@ -17,11 +17,18 @@ from sweep.run import judge_outputs, run_case
 from sweep.tests.planting import draw_plants, judge_plant, plant, positions
 
 EXE = os.environ.get("LIMNEX_M")
-# The cases and how many plants a family takes: a fixed seed of the sweep's own draws whose
-# cases print every family (cases 46 and 64 the percentile block, which a run prints over two
-# years or more and none of 0-39 does), within a few minutes on two cores.
-SEED = int(os.environ.get("PLANTED_SEED", "10100"))
-CASES = os.environ.get("PLANTED_CASES", "0-39,46,64")
+# The hosts (cases the sweep draws, "seed:cases" groups), the seed of the plants and how many
+# plants a family takes, within a few minutes on two cores. From seed 32000 on a share of the
+# cases prints what judges every family (sweep/draw.py, judgeable_prints); besides a range of
+# one seed the hosts hold the cases of a few more that print what a range seldom does: ZENTRO
+# exposure blocks with .out printing the exposure segment every hour (today's model counts no
+# peak at the start, issue 79, so hosts whose water starts above its later peak are flagged and
+# no hosts), a pond's percentile block over two years with its result above 1e-6 ug/L.
+HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4"
+SEED = int(os.environ.get("PLANTED_SEED", "32001"))
+CASES = os.environ.get("PLANTED_CASES")
+if CASES:
+    HOSTS = CASES if ":" in CASES else "%d:%s" % (SEED, CASES)
 PER_FAMILY = int(os.environ.get("PLANTED_PER_FAMILY", "4"))
 JOBS = int(os.environ.get("PLANTED_JOBS", "2"))
 # Processor seconds a case's run may take, and the size of .out past which a case takes too
@@ -122,6 +129,15 @@ def case_numbers(text):
     return numbers
 
 
+def host_cases(spec):
+    """The cases of a host spec ("32001:0-29 32005:30,52"): [(seed, case)]."""
+    found = []
+    for group in spec.split():
+        seed, _, cases = group.partition(":")
+        found += [(int(seed), n) for n in case_numbers(cases)]
+    return found
+
+
 def run_host(exe, seed, number, where):
     """Run case number of seed as the sweep does (no twins): its folder where it completes
     with outputs judged sound, else None."""
@@ -143,12 +159,12 @@ class PlantedFaults(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory(prefix="limnex_planted_")
         root = Path(cls.tmp.name)
         exe = Path(EXE).resolve()
-        numbers = case_numbers(CASES)
+        cases = host_cases(HOSTS)
         began = time.monotonic()
         with concurrent.futures.ThreadPoolExecutor(max_workers=JOBS) as pool:
-            folders = list(pool.map(lambda n: run_host(exe, SEED, n, root / ("case%d" % n)),
-                                    numbers))
-        cls.hosts = {"case %d" % n: f for n, f in zip(numbers, folders) if f is not None}
+            folders = list(pool.map(lambda c: run_host(exe, c[0], c[1], root / (
+                "seed%d_case%d" % c)), cases))
+        cls.hosts = {"seed %d case %d" % c: f for c, f in zip(cases, folders) if f is not None}
         ran = time.monotonic()
         cls.offered, plants = draw_plants(cls.hosts, SEED, PER_FAMILY)
         jobs = [(str(cls.hosts[name]), str(root / ("plant%d" % k)), position, draw)
@@ -163,8 +179,8 @@ class PlantedFaults(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         if os.environ.get("PLANTED_TABLE"):
-            print("\nseed %d, cases %s: %d hosts, run in %.0f s; %d plants drawn and judged in "
-                  "%.0f s" % (SEED, CASES, len(cls.hosts), cls.seconds[0], len(cls.results),
+            print("\nhosts %s: %d hosts, run in %.0f s; %d plants drawn (seed %d) and judged in "
+                  "%.0f s" % (HOSTS, len(cls.hosts), cls.seconds[0], len(cls.results), SEED,
                               cls.seconds[1]))
             print("| family | planted | caught |\n|---|---|---|")
             for family in sorted({r[0] for r in cls.results}):
@@ -175,7 +191,7 @@ class PlantedFaults(unittest.TestCase):
                                         else "")) if family in KNOWN_GAPS else ""))
             for family, name, position, caught, verdict, planted in cls.results:
                 if not caught:
-                    print("MISSED seed %d %s: %r -> %s" % (SEED, name, position, planted))
+                    print("MISSED %s: %r -> %s" % (name, position, planted))
         cls.tmp.cleanup()
 
     def test_hosts_are_drawn_cases_judged_sound(self):
