@@ -11,21 +11,30 @@ from .outputs import exposure_tables, lateral_table, out_series
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
 # Four significant digits (the value texts of the block, e12.4 of .out).
-PRINTED = 1e-3
-
 MINUTE = datetime.timedelta(minutes=1)
 
 
 def value_of(text):
-    """The number of a value text ("< 1e-6" is below it: 0), or None."""
-    return 0.0 if text.startswith("<") else to_float(text)
+    """The number of a value text with half a unit of its last digit ("< 1e-6" is below it:
+    0, within 1e-6), or None."""
+    if text.startswith("<"):
+        value = printed("0")
+        value.half = 1e-6
+        return value
+    return printed(text)
+
+
+def digit(value):
+    """What a value of the block may differ by from the number it prints: half a unit of its
+    last digit, and the floating point of the model's own arithmetic."""
+    return 1.01 * half(value) + 1e-9 * abs(value)
 
 
 def beyond(text, expected, allowed):
-    """Whether the value text lies further than allowed from expected. Asterisks are no
-    number: the check of asterisks names them."""
+    """Whether the value text lies further than allowed from expected, its own digits
+    included. Asterisks are no number: the check of asterisks names them."""
     value = value_of(text)
-    return value is not None and abs(value - expected) > allowed
+    return value is not None and abs(value - expected) > allowed + digit(value)
 
 
 def ordinal(moment, start):
@@ -247,7 +256,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
-                    if beyond(value, top, PRINTED * top + coarse + 1e-6):
+                    if beyond(value, top, coarse):
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
                                                                           top)
             continue
@@ -262,7 +271,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
                 highest = max(current)
-                if beyond(top[0], 1000 * highest, PRINTED * 1000 * highest + coarse + 1e-6):
+                if beyond(top[0], 1000 * highest, coarse):
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)
             pecs = [r for r in rows if r[0] not in ("Global max", "(incl. suspend.solids")]
@@ -286,7 +295,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                 if kind == "PECsw" and current is not None:
                     k = int(round((moment - start).total_seconds() / 3600)) - 1
                     held = 1000 * current[k]
-                    if beyond(value, held, PRINTED * held + coarse + 1e-6):
+                    if beyond(value, held, coarse):
                         return "%s: %s is %s; .out prints %.4g at %s" % (where, label, value,
                                                                         held, date)
             continue
@@ -347,7 +356,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             least = scale * max(bounds[k][0] for k in valid)
             most = scale * max(bounds[k][1] for k in valid)
             shown = value_of(value)
-            allowed = PRINTED * max(shown or 0.0, least) + coarse + 1e-6
+            allowed = digit(shown) + coarse if shown is not None else 0.0
             if shown is not None and not least - allowed <= shown <= most + allowed:
                 return "%s: %s is %s; .out's hourly means give %.4g to %.4g" % (
                     where, label, value, least, most)
@@ -373,7 +382,7 @@ def check_window_of_intervals(folder, kind, compound, start, run_end, n, value, 
         return None
     rounding = max(half(m) for _, _, m in intervals)
     least, most = (1000 * (b + sign * 1.01 * rounding) for b, sign in zip(bounds, (-1, 1)))
-    allowed = PRINTED * max(shown, least) + 1e-6
+    allowed = digit(shown)
     if not least - allowed <= shown <= most + allowed:
         return "%s: %s is %s; .out's means over its print intervals give %.4g to %.4g" % (
             where, label, value, least, most)
@@ -419,6 +428,23 @@ def target_layer(folder, text, compound, start, run_end):
     return TargetLayer(means, text, is_parent(text, compound))
 
 
+HOUR = datetime.timedelta(hours=1)
+
+
+def check_zero_peak(where, top, printed_values, start, run_end, moments):
+    """A peak of nothing (below 1e-6, where every value .out prints of the quantity over every
+    hour of the run is 0) keeps the date of its recorder's first call, the end of the first
+    shell step (moments: the dates it may bear)."""
+    hours = int(round((run_end - start).total_seconds() / 3600))
+    if not top[0].startswith("<") or len(printed_values) < hours or any(
+            v != 0 for v in printed_values.values()):
+        return None
+    if parse_day(top[1] or "") not in moments:
+        return "%s: Global max %s dated %s; .out prints nothing above 0, the first step ends " \
+               "%s" % (where, top[0], top[1], moments[0].strftime("%d-%b-%Y-%Hh%M"))
+    return None
+
+
 def check_peaks(folder, text, tables, start, run_end):
     """The peaks of the exposure block against each other and against every state .out prints
     of the exposure segment, at any print interval. A peak is the largest state the run held
@@ -440,11 +466,11 @@ def check_peaks(folder, text, tables, start, run_end):
         if peak is None:
             continue
         peak_at = parse_day(top[1] or "")
-        near = PRINTED * peak + 1e-6
+        near = digit(peak)
         dated = [(label, value_of(value or ""), parse_day(date or ""))
                  for label, value, date, _ in rows if label != "(incl. suspend.solids"]
         for label, value, moment in dated:
-            if value is not None and value > peak + PRINTED * value + 1e-6:
+            if value is not None and value > peak + digit(value) + near:
                 return "%s: %s is %.4g, above the global maximum %.4g" % (where, label, value,
                                                                          peak)
         if kind == "PECsw":
@@ -455,22 +481,24 @@ def check_peaks(folder, text, tables, start, run_end):
                 # A maximum below 1e-6 ug.L-1: the total grows with it, up to that of 1e-6
                 # (under Freundlich sorption far above it: seed 32001 case 15, 1.578 ug.L-1).
                 most = suspended_total(text, compound, 1e-6)
-                if most is not None and shown > most * (1 + 2 * PRINTED) + 1e-6:
+                if most is not None and shown > most + digit(shown):
                     return "%s: the total with suspended solids is %s; a global maximum " \
                            "below 1e-6 gives %.4g at most" % (where, total[0], most)
-            # Both printed to four digits: the total's and the maximum's it follows from.
-            elif total and expected is not None and beyond(total[0] or "", expected,
-                                                           2 * PRINTED * expected + 1e-6):
+            # Both to their digits: the total's and the maximum's it follows from (the total
+            # rises with the maximum).
+            elif total and expected is not None and beyond(total[0] or "", expected, max(
+                    abs(suspended_total(text, compound, peak + sign * half(peak)) - expected)
+                    for sign in (-1, 1))):
                 return "%s: the total with suspended solids is %s; the global maximum %.4g " \
                        "gives %.4g" % (where, total[0], peak, expected)
             annual = [(label, value_of(value or ""), parse_day(date or ""))
                       for label, value, date, _ in tables.get(("annual", compound), [])]
             if annual and None not in (a[1] for a in annual):
                 highest = max(a[1] for a in annual)
-                if abs(highest - peak) > PRINTED * max(highest, peak) + 1e-6:
+                if abs(highest - peak) > max(digit(a[1]) for a in annual) + near:
                     return "%s: the global maximum %.4g; the annual maxima reach %.4g" % (
                         where, peak, highest)
-                if peak > 1e-6 and not any(abs(v - peak) <= near and m == peak_at
+                if peak > 1e-6 and not any(abs(v - peak) <= near + digit(v) and m == peak_at
                                            for _, v, m in annual):
                     return "%s: the global maximum %.4g is dated %s, no annual maximum so" % (
                         where, peak, top[1])
@@ -482,14 +510,20 @@ def check_peaks(folder, text, tables, start, run_end):
                                                 rows_of["Global max"][2:])
             states = {m: scaled(v, 1000) for _, m, v in out_series(
                 folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
+            step = datetime.timedelta(days=1) if keyword_value(text, "OptInp") == "Daily" \
+                else HOUR
+            found = check_zero_peak(where, top, states, start, run_end, (start + step,))
+            if found:
+                return found
             years = {int(label): v for label, v, _ in annual if v is not None}
             for moment, state in sorted(states.items()):
-                slack = 1.01 * half(state) + PRINTED * state + 1e-6
+                slack = 1.01 * half(state) + near
                 if state > peak + slack:
                     return "%s: Global max %.4g; .out prints %.4g at %s" % (
                         where, peak, state, moment.strftime("%d-%b-%Y-%Hh%M"))
                 # The step that ends at midnight on 1 January counts for the new year.
-                if moment.year in years and state > years[moment.year] + slack:
+                if moment.year in years and state > years[moment.year] + 1.01 * half(state) + \
+                        digit(years[moment.year]):
                     return "%s: the annual maximum of %d is %.4g; .out prints %.4g at %s" % (
                         where, moment.year, years[moment.year], state,
                         moment.strftime("%d-%b-%Y-%Hh%M"))
@@ -497,7 +531,7 @@ def check_peaks(folder, text, tables, start, run_end):
                                                   for label, v, m in annual]:
                 state = states.get(moment)
                 if state is not None and value is not None and abs(value - state) > (
-                        1.01 * half(state) + PRINTED * max(state, value) + 1e-6):
+                        1.01 * half(state) + digit(value)):
                     return "%s: %s is %.4g; .out prints %.4g at %s" % (
                         where, label, value, state, moment.strftime("%d-%b-%Y-%Hh%M"))
             continue
@@ -507,6 +541,14 @@ def check_peaks(folder, text, tables, start, run_end):
         # The contents at the end of every hour (the start's only as an upper bound: the
         # model may count it as a peak).
         bounds = [tuple(1e6 * b for b in state) for state in layer.states]
+        if layer.states[0] == (0.0, 0.0):
+            # Means all 0 leave the last hour's end open: a content that rises there is the
+            # peak, dated at the run's end.
+            means = {start + datetime.timedelta(hours=k) + 0.5 * HOUR: m
+                     for k, m in enumerate(layer.means)}
+            found = check_zero_peak(where, top, means, start, run_end, (start + HOUR, run_end))
+            if found:
+                return found
         highest = max(b[1] for b in bounds)
         if peak > highest + near:
             return "%s: Global max %.4g; .out's hourly means of CntSedTgt allow %.4g at most" % (
@@ -521,7 +563,7 @@ def check_peaks(folder, text, tables, start, run_end):
                     datetime.timedelta(hours=k):
                 continue
             low, high = bounds[k]
-            if not low - PRINTED * value - 1e-6 <= value <= high + PRINTED * value + 1e-6:
+            if not low - digit(value) <= value <= high + digit(value):
                 return "%s: %s is %.4g; .out's hourly means of CntSedTgt give %.4g to %.4g at " \
                        "%s" % (where, label, value, low, high, moment.strftime("%d-%b-%Y-%Hh%M"))
     return None
