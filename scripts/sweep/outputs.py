@@ -383,7 +383,8 @@ def annual_balances(folder):
 def percentile_rows(folder):
     """The ranking and the percentile summary of .sum: (ranking rows (rank, percent text,
     value text, year), summary rows (period, date, value text), the result line's value text,
-    the project summary's value text), per compound in order."""
+    the project summary's value text, and a pond's totals at its peaks (the text after each
+    summary row's value, or None)), per compound in order."""
     found, part, current = [], None, None
     for line in read(folder / (RUN_ID + ".sum")).split("\n"):
         words = line.split()
@@ -418,6 +419,7 @@ def percentile_rows(folder):
         elif part == "periods" and len(words) >= 3 and words[0].isdigit():
             # A pond's row (Marela) prints the peak and, after it, the system's total at it.
             current["periods"].append((int(words[0]), words[1], words[2]))
+            current.setdefault("totals", []).append(words[3] if len(words) > 3 else None)
     return found
 
 
