@@ -8,8 +8,8 @@ import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
 from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
                   read, scaled, straddling_sediment_steps, table_rows, to_float)
 from .outputs import (MONTHS, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS,
-                      balance_tables, out_concentrations, out_values, percentile_rows, read_out,
-                      volume_tables)
+                      balance_tables, out_concentrations, out_positions, out_values,
+                      percentile_rows, read_out, volume_tables)
 
 
 def balance_row_asterisks(folder, verdict):
@@ -311,7 +311,9 @@ def check_percentiles(folder, text):
             if moment is None or moment.year != year or not start <= moment <= end + \
                     datetime.timedelta(days=1):
                 return "%s: the peak of period %d (%d) is dated %s" % (name, number, year, date)
-        found = check_yearly_peaks(folder, text, periods, years, blocks.index(block))
+        found = check_yearly_peaks(folder, text, periods, years, blocks.index(block)) or (
+            check_pond_totals(folder, text, periods, block.get("totals") or [], years)
+            if program == "Marela" and blocks.index(block) == 0 else None)
         if found:
             return found
         n = len(periods)
@@ -449,6 +451,61 @@ def check_pond_peaks(folder, text, periods, years, compounds, index):
         if top is not None and shown < top - 1.01 * (half(shown) + half(top)) - 1e-9:
             return "%s.sum: percentiles: the peak of %d is %s; .out's hourly means reach %.6g" % (
                 RUN_ID, year, value, top)
+    return None
+
+
+def first_segment_ratio(folder, text, compound):
+    """The ratio of the total to the dissolved concentration in segment 1 where .out's means of
+    both (ConSysWatLay, ConLiqWatLay) give one ratio at every print, to their digits: (ratio,
+    its relative uncertainty), or None (sorption that changes it: Freundlich, a depth that
+    moves the macrophytes' share; or segment 1 not printed)."""
+    rows = [r.split() for r in table_rows(text, "WaterBody", 2) if r.split()]
+    distances = out_positions(folder)
+    if not rows or not distances or distances[0] is None:
+        return None
+    length, segments = to_float(rows[0][0]), to_float(rows[0][1])
+    if not length or not segments or distances[0] > length / segments:
+        return None
+    values = out_values(folder)
+    ratios = []
+    for (date, name, printed_compound, _), held in values.items():
+        if name != "ConSysWatLay" or printed_compound != compound or not held:
+            continue
+        liquid = values.get((date, "ConLiqWatLay", compound, None))
+        if not liquid or None in (held[0], liquid[0]) or liquid[0] <= 0 or held[0] <= 0:
+            continue
+        spread = half(held[0]) / held[0] + half(liquid[0]) / liquid[0]
+        ratios.append((held[0] / liquid[0], spread))
+    if not ratios:
+        return None
+    low = max(ratios, key=lambda r: -r[0] * (1 + r[1]))  # the one whose top is lowest
+    high = max(ratios, key=lambda r: r[0] * (1 - r[1]))  # the one whose bottom is highest
+    least, most = low[0] * (1 + low[1]), high[0] * (1 - high[1])
+    if most > least * (1 + 1e-9):
+        return None  # no one ratio holds every print
+    ratio = (least + most) / 2
+    return ratio, (least - most) / 2 / ratio + 1e-9
+
+
+def check_pond_totals(folder, text, periods, totals, years):
+    """A pond's total at each yearly peak of the first compound: the peak times the ratio of
+    total to dissolved concentration in segment 1, where .out shows one ratio at every print
+    (first_segment_ratio), for peaks of three digits or more."""
+    compounds = compounds_of(text)
+    found = first_segment_ratio(folder, text, compounds[0]) if compounds else None
+    if found is None:
+        return None
+    ratio, spread = found
+    for (number, date, value), total, year in zip(periods, totals, years):
+        peak, shown = number_of(value), printed(total or "")
+        if peak is None or shown is None or peak < 200 * half(peak):
+            continue
+        expected = peak * ratio
+        allowed = 1.01 * (half(shown) + half(peak) * ratio) + spread * expected
+        if abs(shown - expected) > allowed + 1e-9 * expected:
+            return "%s.sum: percentiles: the total at the peak of %d is %s; the peak %s and " \
+                   ".out's ratio of total to dissolved, %.6g, give %.6g" % (
+                       RUN_ID, year, total, value, ratio, expected)
     return None
 
 

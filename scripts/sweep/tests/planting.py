@@ -303,17 +303,54 @@ def sum_positions(folder):
                 kind = "day"
             name = family + (" dates" if kind == "date" else " day numbers" if kind == "day"
                              else "")
+            if family == "sum percentile peaks" and j == 3:
+                name = "sum percentile pond totals"  # a pond's total at its peak
             found.append(Position(name, path, k, span, text, "%s: %s, word %d" % (
                 family, label, j + 1), kind=kind))
     found += balance_specials(rows, folder, closure)
+    first_masses(found, rows, folder)
     return exposure_prints(found, folder, lines)
 
 
-# The prints of .out that judge the values of each table of the exposure block: the states of
-# the exposure segment (ConLiqWatLayCur) at the moment a row of the water's peaks is dated, or
-# the means of every shell step of the water (ConLiqWatLay) or of the target layer under it
-# (CntSedTgt). A value whose prints .out lacks goes to the family's "(unprinted)" share:
-# nothing printed tells its change, and the family stands or falls by the rest.
+def first_masses(found, rows, folder):
+    """The start mass of a balance table's first row of the first compound (the one the input
+    starts with substance) goes to its family's unprinted share where nothing ties it: .out
+    prints no mass and terms at its first print (OptDelOutFiles took it) and no other table
+    starts its year alike (a year whose months cover it)."""
+    from sweep.judge_sum import first_out_interval, initially_empty
+    from sweep.outputs import (SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS,
+                               WATER_OUT_TERMS)
+    text = read(folder / (RUN_ID + ".lmx"))
+    tables = {}
+    for balance, family, k, year, month, terms in rows:
+        tables.setdefault(balance, []).append((k, int(year), month, terms))
+    for (period, kind, compound), table in tables.items():
+        other = tables.get(("Annual" if period == "Monthly" else "Monthly", kind, compound))
+        k, year, _, terms = table[0]
+        initial = "AmaIni" if kind == "water" else "AmaIniSed"
+        mass, booked = (WATER_MASS, WATER_OUT_TERMS) if kind == "water" else (
+            SEDIMENT_MASS, SEDIMENT_OUT_TERMS)
+        if initially_empty(text, kind, compound) is not False or initial not in terms or \
+                first_out_interval(folder, compound, mass, booked) is not None:
+            continue
+        # The annual row of the first year and the months of that year, where both the year's
+        # end and its first month's row lie in the run.
+        if other and other[0][1] == year and any(
+                p.family == "sum year against its months" and p.line in (k, other[0][0])
+                for p in found):
+            continue
+        span = terms[initial][1]
+        for p in found:
+            if p.line == k and p.span == span and not p.family.endswith(UNPRINTED):
+                p.family += UNPRINTED
+
+
+# The prints of .out that judge the values and dates of each table of the exposure block: the
+# states of the exposure segment (ConLiqWatLayCur) at the moment a row of the water's peaks is
+# dated, or the means of every shell step of the water (ConLiqWatLay) or of the target layer
+# under it (CntSedTgt). A value or date whose prints .out lacks goes to the family's
+# "(unprinted)" share: nothing printed tells its change, and the family stands or falls by the
+# rest.
 EXPOSURE_MEANS = {"TWAECsw": "ConLiqWatLay", "PECsed": "CntSedTgt", "TWAECsed": "CntSedTgt"}
 UNPRINTED = " (unprinted)"
 
@@ -330,10 +367,11 @@ def exposure_prints(found, folder, lines):
     states, means = {}, {}
     for p in found:
         family = p.family
-        if not family.startswith("sum exposure") or family.endswith(("dates", "numbers")):
+        if not family.startswith("sum exposure") or family.endswith("numbers"):
             continue
         title = next(lines[k] for k in range(p.line, -1, -1) if lines[k].startswith("* Table:"))
-        compound, kind = title.split()[-1], family[len("sum exposure "):]
+        compound = title.split()[-1]
+        kind = family[len("sum exposure "):].replace(" dates", "")
         if "(incl." in lines[p.line]:
             continue  # the global maximum's total, by the formula
         if kind in EXPOSURE_MEANS:
@@ -349,9 +387,37 @@ def exposure_prints(found, folder, lines):
                 states[name] = {m for _, m, _ in out_series(folder, name)}
             dates = [parse_day(w) for w in lines[p.line].split() if DATE.match(w)]
             judged = bool(dates) and dates[0] in states[name]
+        if not judged and family.endswith("dates"):
+            judged = exposure_date_tied(lines, p.line, title, kind)
         if not judged:
             p.family += UNPRINTED
     return found
+
+
+def exposure_date_tied(lines, k, title, kind):
+    """Whether a date of the exposure block is tied to another date of it: the peaks' dates
+    where their table holds a value N days after the global maximum (each dated N days after
+    it), a year's maximum that is the global one (dated alike)."""
+    head = next(j for j in range(k, -1, -1) if lines[j] == title)
+    rows = []
+    for line in lines[head + 1:]:
+        if line.startswith("* Legend") or line.startswith("* Table") or \
+                line.startswith("* End"):
+            break
+        if line.strip() and not line.startswith("*"):
+            rows.append(line.split())
+    if kind in ("PECsw", "PECsed"):
+        return any(DATE.match(w) for row in rows if row[0] not in ("Global", "(incl.")
+                   for w in row[1:])
+    if kind == "annual maxima":
+        compound = title.split()[-1]
+        value = lines[k].split()[1]
+        pec = next((j for j, line in enumerate(lines) if line.startswith(
+            "* Table: PEC in water layer of substance: " + compound)), None)
+        top = next((line.split() for line in lines[pec:] if line.startswith("Global max")),
+                   None) if pec is not None else None
+        return bool(top) and top[2] == value
+    return False
 
 
 def balance_specials(rows, folder, closure):

@@ -216,3 +216,40 @@ class PondResult(unittest.TestCase):
                         self.assertIsNone(found)
                     else:
                         self.assertIn(expected, found or "")
+
+
+class PondTotals(unittest.TestCase):
+    def test_total_at_the_peak_by_the_printed_ratio(self):
+        # A pond whose total is 4 times its dissolved concentration at every print (linear
+        # sorption, one depth): the total at a peak of 0.250 ug/L is 1.0000000 (0.2495 to
+        # 0.2505 of the peak's digits give 0.998 to 1.002); 1.0500000 is a finding. Where the
+        # ratio moves (3.9 at one print) nothing ties the total.
+        from sweep.judge_sum import check_pond_totals
+        text = ("Marela CallingProgram\ntable compounds\nSub\nend_table\ntable WaterBody\n"
+                "Len NumSeg\n(m) (-)\n100 1\nend_table\n")
+
+        def out(ratios):
+            rows = ["    0.000                              X    0.500000E+02"]
+            for h, r in enumerate(ratios):
+                rows.append("    0.021  01-Jan-2000-%02dh30 ConLiqWatLay_Sub    %.6E" % (
+                    h, 1e-4 * (h + 1)))
+                rows.append("    0.021  01-Jan-2000-%02dh30 ConSysWatLay_Sub    %.6E" % (
+                    h, r * 1e-4 * (h + 1)))
+            return "\n".join(rows) + "\n"
+        periods = [(1, "31-Dec-1999", "0.250"), (2, "01-Jan-2000", "0.000")]
+        cases = [([4.0] * 5, "1.0000000", None), ([4.0] * 5, "1.0010000", None),
+                 ([4.0] * 5, "1.0500000", "run1.sum: percentiles: the total at the peak of "
+                                          "1999 is 1.0500000"),
+                 ([4.0, 3.9, 4.0, 4.0, 4.0], "1.0500000", None)]
+        with tempfile.TemporaryDirectory() as name:
+            for k, (ratios, total, expected) in enumerate(cases):
+                with self.subTest(ratios=ratios, total=total):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
+                    write(folder, {"run1.lmx": text, "run1.out": out(ratios)})
+                    found = check_pond_totals(folder, text, periods, [total, "1.0000000"],
+                                              [1999, 2000])
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertTrue((found or "").startswith(expected), found)

@@ -119,6 +119,21 @@ KNOWN_GAPS.update({
     "sum exposure TWAECsed (unprinted)": UNPRINTED_REASON % (
         "target layer's hourly mean (CntSedTgt)", "at every shell step"),
 })
+FIRST_MASS = ("the first row's start mass of the first compound where .out is not written "
+              "(OptDelOutFiles Yes) and no row of the other table starts the year: the mass the "
+              "input starts with needs the start-up volume of every segment (the hydrology's "
+              "depths) and the sorption in it, which no file of the run prints")
+KNOWN_GAPS.update({"sum %s %s balance (unprinted)" % (period, kind): FIRST_MASS
+                   for period in ("monthly", "annual") for kind in ("water", "sediment")})
+KNOWN_GAPS["sum percentile pond totals"] = (
+    "a pond's total concentration at its yearly peak (Marela, the periods' last column) is "
+    "judged only where .out prints segment 1's total and dissolved means at one ratio (linear "
+    "sorption, one depth; none of the Marela runs over two years of seeds 32000-32010 does); "
+    "else no print holds the total at that moment (ConSysWatLay is a mean over the print "
+    "interval, the peak's date has no hour), 32008 case 4 prints no segment")
+KNOWN_GAPS.update({family.replace(" (", " dates ("): reason
+                   for family, reason in list(KNOWN_GAPS.items())
+                   if family.startswith("sum exposure") and family.endswith("(unprinted)")})
 
 
 def case_numbers(text):
