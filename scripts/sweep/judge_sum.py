@@ -311,6 +311,14 @@ def check_percentiles(folder, text):
             if moment is None or moment.year != year or not start <= moment <= end + \
                     datetime.timedelta(days=1):
                 return "%s: the peak of period %d (%d) is dated %s" % (name, number, year, date)
+            # A peak below 1e-6 ug/L was never recorded (a peak replaces the one before when
+            # above it by more than 1e-9 g.m-3): it keeps the time of its period's start, the
+            # run's start or the year end that began it.
+            reset = start if number == 1 else datetime.datetime(year, 1, 1)
+            if program in ("SORAM", "VELMOR") and value.startswith("<") and \
+                    moment.date() != reset.date():
+                return "%s: the peak of period %d (%d) is < 1e-6 dated %s, not at its start " \
+                       "%s" % (name, number, year, date, reset.strftime("%d-%b-%Y"))
         found = check_yearly_peaks(folder, text, periods, years, blocks.index(block)) or (
             check_pond_totals(folder, text, periods, block.get("totals") or [], years)
             if program == "Marela" and blocks.index(block) == 0 else None)
@@ -406,7 +414,8 @@ def check_yearly_peaks(folder, text, periods, years, index):
     # lies after the first and not after the last, a day later in a leap year.
     low, high = first.timetuple().tm_yday, last.timetuple().tm_yday
     for (number, date, value), year in zip(periods, years):
-        tops = []
+        tops, reaching = [], set()
+        shown = number_of(value)
         for shift in (datetime.timedelta(0), datetime.timedelta(seconds=1)):
             held = []
             for m, c in printed:
@@ -414,13 +423,24 @@ def check_yearly_peaks(folder, text, periods, years, index):
                 leap = 1 if calendar.isleap(day.year) else 0
                 if day.year == year and low + leap < day.timetuple().tm_yday <= high + leap:
                     held.append(c)
+                    if shown is not None and abs(shown - c) <= near(shown, c):
+                        reaching.add(m.date())
             tops.append(max(held, default=0.0))
-        shown = number_of(value)
-        if shown is None or not any(abs(shown - top) <= 1e-3 * top + 1.01 * half(top) + 1e-6
-                                    for top in tops):
+        if shown is None or not any(abs(shown - top) <= near(shown, top) for top in tops):
             return "%s.sum: percentiles: the peak of %d is %s; .out's largest is %.4g" % (
                 RUN_ID, year, value, max(tops))
+        # Dated on a day .out prints that value, where it is above the zero no peak exceeds.
+        if not value.startswith("<") and reaching and parse_day(date).date() not in reaching:
+            return "%s.sum: percentiles: the peak of %d is %s dated %s; .out prints it on %s" % (
+                RUN_ID, year, value, date, ", ".join(d.strftime("%d-%b-%Y")
+                                                     for d in sorted(reaching)))
     return None
+
+
+def near(shown, top):
+    """How far a yearly peak may lie from the printed state it is: the digits of both (and the
+    1e-6 ug/L below which a peak prints "< 1e-6")."""
+    return 1.01 * (half(shown) + half(top)) + 1e-6
 
 
 def check_pond_peaks(folder, text, periods, years, compounds, index):

@@ -253,3 +253,58 @@ class PondTotals(unittest.TestCase):
                         self.assertIsNone(found)
                     else:
                         self.assertTrue((found or "").startswith(expected), found)
+
+
+class PeakDates(unittest.TestCase):
+    def test_a_peak_on_the_day_out_prints_it(self):
+        # Window 04-May to 22-Aug: the peak 1.930 is the state at 00h00 of 05-May (the step
+        # that ends at midnight into 05-May), dated 05-May; 06-May is no day .out prints it.
+        from sweep.judge_sum import check_yearly_peaks
+        text = ("SORAM CallingProgram\nHour OptDelTimPrn\nHourly OptInp\n04-May StaTimPrdTgt\n"
+                "22-Aug EndTimPrdTgt\ne14.6 RealFormat\ntable compounds\nSub\nend_table\n")
+        rows = ("    0.000  04-May-2018-23h00 ConLiqWatNLAvg_Sub    0.195000E-02\n"
+                "    0.000  05-May-2018       ConLiqWatNLAvg_Sub    0.193035E-02\n"
+                "    0.000  05-May-2018-01h00 ConLiqWatNLAvg_Sub    0.190000E-02\n"
+                "    0.000  06-May-2018-01h00 ConLiqWatNLAvg_Sub    0.180000E-02\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"run1.lmx": text, "run1.out": rows})
+            for date, expected in (("05-May-2018", None), ("06-May-2018", "run1.sum: "
+                                   "percentiles: the peak of 2018 is 1.930 dated 06-May-2018; "
+                                   ".out prints it on 05-May-2018")):
+                with self.subTest(date=date):
+                    found = check_yearly_peaks(folder, text, [(1, date, "1.930")], [2018], 0)
+                    self.assertEqual(found, expected)
+
+    def test_a_peak_below_1e6_keeps_its_periods_start(self):
+        # A peak replaces the one before only above it by 1e-9 g.m-3 (1e-6 ug/L): "< 1e-6"
+        # was never recorded and keeps the run's start (period 1) or 1 January (period 2).
+        from sweep.judge_sum import check_percentiles
+        block = ("* Rank             Identifier  Percent ConLiqWatLayTgt      Year\n"
+                 "*  (-)                             (%%)          (ug/L)\n*\n"
+                 "     1          ConWatLay_Sub    25.00            0.00      2009\n"
+                 "     2          ConWatLay_Sub    75.00            0.00      2010\n\n"
+                 "* Percentile summary for substance Sub\n"
+                 "   1     %s                    < 1e-6\n"
+                 "   2     %s                    < 1e-6\n"
+                 "* The  0 percentile peak concentration of Sub is       < 1e-6 ug/L.\n"
+                 "* End of LIMNEX REPORT: Target percentiles water layer\n"
+                 "* LIMNEX REPORT: Project_Summary\n* Result_Sub            < 1e-6  ug/L\n")
+        text = ("SORAM CallingProgram\n30-Dec-2009 TimStart\n02-Jan-2010 TimEnd\n"
+                "0 TargetPercentile\nDay OptDelTimPrn\n")
+        cases = [("30-Dec-2009", "01-Jan-2010", None),
+                 ("31-Dec-2009", "01-Jan-2010", "run1.sum: percentiles: the peak of period 1 "
+                                                "(2009) is < 1e-6 dated 31-Dec-2009, not at "
+                                                "its start 30-Dec-2009"),
+                 ("30-Dec-2009", "02-Jan-2010", "run1.sum: percentiles: the peak of period 2 "
+                                                "(2010) is < 1e-6 dated 02-Jan-2010")]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for first, second, expected in cases:
+                with self.subTest(first=first, second=second):
+                    write(folder, {"run1.sum": block % (first, second)})
+                    found = check_percentiles(folder, text)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertTrue((found or "").startswith(expected), found)
