@@ -305,6 +305,8 @@ def sum_positions(folder):
                              else "")
             if family == "sum percentile peaks" and j == 3:
                 name = "sum percentile pond totals"  # a pond's total at its peak
+            if family == "sum percentile peaks" and kind == "date" and len(words) == 4:
+                name = "sum percentile pond dates"  # a pond's rows hold its total too
             found.append(Position(name, path, k, span, text, "%s: %s, word %d" % (
                 family, label, j + 1), kind=kind))
     found += balance_specials(rows, folder, closure)

@@ -131,6 +131,12 @@ KNOWN_GAPS["sum percentile pond totals"] = (
     "sorption, one depth; none of the Marela runs over two years of seeds 32000-32010 does); "
     "else no print holds the total at that moment (ConSysWatLay is a mean over the print "
     "interval, the peak's date has no hour), 32008 case 4 prints no segment")
+KNOWN_GAPS["sum percentile pond dates"] = (
+    "a pond's yearly peak (Marela) is its largest state at a step's end, dated by its day; "
+    ".out prints no state of segment 1 but means over the print interval (ConLiqWatLay), "
+    "whose largest may lie the day before or after the peak's, and a peak printed 0.000 may "
+    "have been recorded at any moment (above 1e-6 ug/L): its date is judged within its year "
+    "only")
 KNOWN_GAPS.update({family.replace(" (", " dates ("): reason
                    for family, reason in list(KNOWN_GAPS.items())
                    if family.startswith("sum exposure") and family.endswith("(unprinted)")})
