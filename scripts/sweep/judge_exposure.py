@@ -53,17 +53,6 @@ def hourly(series, start, run_end, stamp):
     return [by[m] for m in moments]
 
 
-def samples_per_hour(text, medium="Wat"):
-    """The fewest water steps (or sediment steps, medium "Sed") an hour can hold: 6 under
-    daily input (600 s), those of the input, or under Calc those of its longest step; None
-    where not known."""
-    if keyword_value(text, "OptInp") == "Daily":
-        return 6
-    step = to_float(keyword_value(text, ("TimStp" if keyword_value(
-        text, "OptTimStp") == "Input" else "MaxTimStp") + medium) or "")
-    return max(1, int(3600 // step)) if step and step > 0 else None
-
-
 def initial_contents(text):
     """(least, most) the target layer's content (g.kg-1) can start from: between the smallest
     and largest of table CntSysSedIni (mg.kg-1)."""
@@ -307,20 +296,9 @@ def check_exposure_rows(folder, text, tables, start, run_end):
         scale = 1000.0 if kind == "TWAECsw" else 1e6
         coarse = scale * max([half(c) for c in means or []] + [0.0])
         # The model's hourly value of the water is the plain mean of its samples at the ends
-        # of the hour's water steps, .out's the mean over time: where the water moves
-        # monotonically within an hour they differ by at most its change over the hour (the
-        # currents at its ends; the first hour's start is not printed: 0), or without the
-        # currents by the global maximum, over the samples it takes. 9608 case 11: two steps
-        # an hour after a drift, 2.6 % apart.
-        samples = samples_per_hour(text)
-        moves = None
-        if kind == "TWAECsw" and samples and means is not None:
-            if current is not None:
-                moves = [0.0] + [abs(b - a) / samples for a, b in zip(current, current[1:])]
-            else:
-                peak = [value_of(r[1] or "0") or 0.0 for r in tables.get(("PECsw", compound), [])
-                        if r[0] == "Global max"]
-                moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
+        # of the hour's water steps, .out's hourly mean the integral of the same ends over
+        # the hour's equal steps: the same number, to the digits of both (seeds 32001 to
+        # 32008: within 1e-4 where .out prints e14.6).
         layer = TargetLayer(means, text, is_parent(text, compound)) \
             if kind == "TWAECsed" and means is not None else None
         if len(rows) != len(WINDOWS):
@@ -348,8 +326,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                 bounds = {}
                 for k in range(width - 1, len(means)):
                     mean = sum(means[k - width + 1:k + 1]) / width
-                    apart = sum(moves[k - width + 1:k + 1]) / width if moves else 0.0
-                    bounds[k] = (mean - apart, mean + apart)
+                    bounds[k] = (mean, mean)
             # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
             # window's oldest mean is above zero as printed, any window may be the one.
             valid = [k for k in bounds if means[k - width + 1] > 0] or list(bounds)

@@ -981,12 +981,10 @@ class LoadingAtAStepEnd(unittest.TestCase):
 
 class WaterWindows(unittest.TestCase):
     def test_sample_means_against_time_means(self):
-        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0;
-        # the model writes 0.975, its hourly values the means of its samples at the ends of
-        # the water steps. With the currents not printed, each hour's samples lie within
-        # the global maximum (10 ug.L-1) over their number of the time mean: 2 samples an
-        # hour (1800 s) allow 5, 3600 (1 s) 0.0028 beyond the 0.001 of four digits: the
-        # 0.025 between them is then a finding.
+        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0.
+        # The model's hourly values are the means of its samples at the ends of the water
+        # steps, .out's hourly means the integral of the same ends over the hour's equal
+        # steps: the same, whatever the step; 0.9750 (2.5 % off) is a finding, 1.000 not.
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
                 "%s TimStpWat\n")
         dashes = "%s              -                -                     -"
@@ -1006,11 +1004,13 @@ class WaterWindows(unittest.TestCase):
                       for h in range(24))
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
-            for step, expected in (("1800", None), ("1", "run1.sum: TWAECsw of Sub: "
-                                                         "TWAECsw_1_day is 0.9750")):
-                with self.subTest(step=step):
-                    write(folder, {"run1.lmx": text % step, "run1.sum": summary,
-                                   "run1.out": out})
+            for step, value, expected in (
+                    ("1800", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
+                    ("1", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
+                    ("1800", "1.000", None)):
+                with self.subTest(step=step, value=value):
+                    write(folder, {"run1.lmx": text % step, "run1.sum": summary.replace(
+                        "0.9750", value), "run1.out": out})
                     assert_finding(self, check_exposure_block(folder, text % step), expected)
 
 
