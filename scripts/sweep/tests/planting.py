@@ -391,9 +391,57 @@ def exposure_prints(found, folder, lines):
             judged = bool(dates) and dates[0] in states[name]
         if not judged and family.endswith("dates"):
             judged = exposure_date_tied(lines, p.line, title, kind)
+        elif judged and family.endswith("dates") and not exposure_date_tied(
+                lines, p.line, title, kind):
+            p.extra["ties"] = exposure_ties(folder, text, lines[p.line], kind, compound,
+                                            start, end)
         if not judged:
             p.family += UNPRINTED
     return found
+
+
+def exposure_ties(folder, text, line, kind, compound, start, end):
+    """The moments a row of the exposure block may be dated at as well: those whose value, as
+    .out's prints give it (a state of the water, a window's mean, the target layer's content
+    at an hour's end), lies within the printed digits of the row's value. A date moved to one
+    of them is no plant: nothing printed tells it."""
+    from sweep.judge_exposure import WINDOWS, digit, hourly, target_layer, value_of
+    from sweep.outputs import out_series
+    m = re.search(r"(< 1e-6|\S+)\s+(\d\d-[A-Z][a-z]{2}-\d{4}\S*)\s+\d+\)?\s*$", line)
+    value = value_of(m.group(1)) if m else None
+    if value is None or None in (start, end):
+        return set()
+    run_end = end + datetime.timedelta(days=1)
+    tied, hour = set(), datetime.timedelta(hours=1)
+    if kind in ("PECsw", "annual maxima"):
+        for _, moment, state in out_series(folder, "ConLiqWatLayCur_" + compound):
+            if abs(1000 * state - value) <= 1000 * 1.01 * half_unit_of(state) + digit(value):
+                tied.add(moment)
+        return tied
+    if kind == "PECsed":
+        layer = target_layer(folder, text, compound, start, run_end)
+        for k, (low, high) in enumerate(layer.states if layer else []):
+            if 1e6 * low - digit(value) <= value <= 1e6 * high + digit(value):
+                tied.add(start + k * hour)
+        return tied
+    label = line.split()[0]
+    n = next((w for w in WINDOWS if label.split("_")[1] == str(w)), None)
+    name = ("ConLiqWatLay_" if kind == "TWAECsw" else "CntSedTgt_") + compound
+    means = hourly(out_series(folder, name), start, run_end, datetime.timedelta(minutes=30))
+    if n is None or means is None:
+        return tied
+    width, scale = 24 * n, 1000.0 if kind == "TWAECsw" else 1e6
+    layer = target_layer(folder, text, compound, start, run_end) if kind == "TWAECsed" else None
+    for k in range(width - 1, len(means)):
+        low, high = layer.window(k, width) if layer else (sum(means[k - width + 1:k + 1]) /
+                                                           width,) * 2
+        if scale * low - digit(value) <= value <= scale * high + digit(value):
+            tied.add(start + (k + 1) * hour)
+    return tied
+
+
+def half_unit_of(value):
+    return getattr(value, "half", 0.0)
 
 
 def exposure_date_tied(lines, k, title, kind):
@@ -512,6 +560,8 @@ def changed_text(position, rng):
             moment += datetime.timedelta(hours=int(m.group(3)), minutes=int(m.group(4)))
         moment += rng.choice((-1, 1)) * datetime.timedelta(hours=1 if hours else 24)
         new = moment.strftime("%d-%b-%Y") + (moment.strftime("-%Hh%M") if hours else "")
+        if moment in position.extra.get("ties", ()):
+            return None  # a moment whose value the printed digits cannot tell from the row's
         return new, 1.0
     value = number(text)
     if position.kind == "day":
