@@ -763,6 +763,15 @@ def check_lateral_values(folder, text):
         if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
             return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
         moment = parse_day(date)
+        # Nothing above 0 in the year: the maximum was never replaced (the comparisons are
+        # strict) and keeps the time of its reset, the previous year end, or in the first
+        # year its start value (the run's start; the water's 0, 01-Jan-1900).
+        if most == 0 and moment is not None:
+            reset = begin if int(year) > start.year else start if kind else \
+                datetime.datetime(1900, 1, 1)
+            if moment != reset:
+                return "%s: %s dated %s; no step of the loading files gives more than 0, " \
+                       "its reset is %s" % (where, value, date, reset.strftime("%d-%b-%Y-%Hh%M"))
         # Dated at the end of the water step that gave it, within its shell step (to the
         # minute its date text holds).
         if shown is not None and shown > 0 and moment is not None and not any(

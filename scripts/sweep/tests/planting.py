@@ -389,6 +389,10 @@ def exposure_prints(found, folder, lines):
                 states[name] = {m for _, m, _ in out_series(folder, name)}
             dates = [parse_day(w) for w in lines[p.line].split() if DATE.match(w)]
             judged = bool(dates) and dates[0] in states[name]
+        if judged and kind in ("PECsed", "TWAECsed", "TWAECsw") and not family.endswith("dates"):
+            # What the value must agree with: the bounds .out's means give it.
+            p.resolution = max(p.resolution, exposure_bounds_width(
+                folder, text, lines[p.line], kind, compound, start, end) / 2)
         if not judged and family.endswith("dates"):
             judged = exposure_date_tied(lines, p.line, title, kind)
         elif judged and family.endswith("dates") and not exposure_date_tied(
@@ -438,6 +442,37 @@ def exposure_ties(folder, text, line, kind, compound, start, end):
         if scale * low - digit(value) <= value <= scale * high + digit(value):
             tied.add(start + (k + 1) * hour)
     return tied
+
+
+def exposure_bounds_width(folder, text, line, kind, compound, start, end):
+    """How wide the range is that .out's means give a value of the exposure block (in the
+    block's unit): the target layer's content at the row's moment (its largest over the run
+    for the global maximum), or a moving window's largest mean."""
+    from sweep.judge_exposure import WINDOWS, hourly, target_layer
+    from sweep.outputs import out_series
+    run_end = end + datetime.timedelta(days=1)
+    if kind == "PECsed":
+        layer = target_layer(folder, text, compound, start, run_end)
+        m = re.search(r"(\d\d-[A-Z][a-z]{2}-\d{4}\S*)\s+\d+\s*$", line)
+        if layer is None or not m:
+            return 0.0
+        bounds = layer.states
+        if line.startswith("Global max"):
+            return 1e6 * (max(b[1] for b in bounds) - max(b[0] for b in bounds[1:]))
+        from sweep.lmx import parse_day
+        k = int(round((parse_day(m.group(1)) - start).total_seconds() / 3600))
+        return 1e6 * (bounds[k][1] - bounds[k][0]) if 0 <= k < len(bounds) else 0.0
+    label = line.split()[0]
+    n = next((w for w in WINDOWS if label.split("_")[1] == str(w)), None)
+    name = ("ConLiqWatLay_" if kind == "TWAECsw" else "CntSedTgt_") + compound
+    means = hourly(out_series(folder, name), start, run_end, datetime.timedelta(minutes=30))
+    if n is None or means is None or len(means) < 24 * n:
+        return 0.0
+    if kind == "TWAECsw":
+        return 0.0  # the windows' means themselves
+    layer = target_layer(folder, text, compound, start, run_end)
+    windows = [layer.window(k, 24 * n) for k in range(24 * n - 1, len(means))]
+    return 1e6 * (max(w[1] for w in windows) - max(w[0] for w in windows))
 
 
 def half_unit_of(value):

@@ -163,3 +163,35 @@ class PeaksOfNothing(unittest.TestCase):
                         self.assertIsNone(found)
                     else:
                         self.assertTrue((found or "").startswith(expected), found)
+
+
+class LateralMaximaOfNothing(unittest.TestCase):
+    def test_a_maximum_never_replaced_keeps_its_reset(self):
+        # A drainage file of water and no substance in any hour: the substance's maxima stay
+        # at 0 ("< 1e-6") from the run's start, their start value, which their rows bear
+        # (the water's maximum 0.1 in hour 1).
+        from sweep.judge_exposure import check_lateral_values
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+                "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
+                 "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0\n01-Jan-2000-03h00 0.1 0\n")
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 0.1000   mm.m-2.hr-1      "
+                 "01-Jan-2000-01h00\n"
+                 "  2000   Drainage              Sub  < 1e-6        mg.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub  < 1e-6             ug.L-1      %s\n\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for dates, expected in ((("01-Jan-2000", "01-Jan-2000"), None),
+                                    (("02-Jan-2000", "01-Jan-2000"), "run1.sum: lateral entries "
+                                     "of Sub in 2000 (mg.m-2.hr-1): < 1e-6 dated 02-Jan-2000; no "
+                                     "step of the loading files gives more than 0, its reset is "
+                                     "01-Jan-2000-00h00")):
+                with self.subTest(dates=dates):
+                    write(folder, {"drain.m2l": drain, "run1.sum": table % dates})
+                    found = check_lateral_values(folder, text)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertEqual(found, expected)
