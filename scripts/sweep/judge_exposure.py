@@ -7,7 +7,7 @@ import re
 
 from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
                   read, scaled, table_rows, to_float)
-from .outputs import exposure_tables, lateral_table, out_series
+from .outputs import exposure_tables, lateral_table, out_series, print_intervals
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
 # Four significant digits (the value texts of the block, e12.4 of .out).
@@ -144,23 +144,6 @@ def check_dated_row(where, date, day, start, run_end):
     if to_float(day or "") != ordinal(moment, start):
         return "%s: day ordinal %s for %s" % (where, day, date)
     return None
-
-
-def print_intervals(series, start, run_end):
-    """The print intervals of a mean .out prints (a row dated in the middle of its interval,
-    which starts where the one before ends): [(start, end, mean)] from the start to the run's
-    end, each a whole number of hours, or None where the rows do not cover the run so."""
-    found, begin = [], start
-    for _, middle, value in series:
-        if middle <= begin:
-            continue
-        end = begin + 2 * (middle - begin)
-        hours = (end - begin).total_seconds() / 3600
-        if abs(hours - round(hours)) > 1e-6 or end > run_end:
-            return None
-        found.append((begin, end, value))
-        begin = end
-    return found if found and begin == run_end else None
 
 
 def interval_window_bounds(intervals, start, run_end, width):

@@ -288,6 +288,23 @@ def out_series(folder, label):
     return found
 
 
+def print_intervals(series, start, run_end):
+    """The print intervals of a mean .out prints (a row dated in the middle of its interval,
+    which starts where the one before ends): [(start, end, mean)] from the start to the run's
+    end, each a whole number of hours, or None where the rows do not cover the run so."""
+    found, begin = [], start
+    for _, middle, value in series:
+        if middle <= begin:
+            continue
+        end = begin + 2 * (middle - begin)
+        hours = (end - begin).total_seconds() / 3600
+        if abs(hours - round(hours)) > 1e-6 or end > run_end:
+            return None
+        found.append((begin, end, value))
+        begin = end
+    return found if found and begin == run_end else None
+
+
 def lateral_table(folder):
     """The rows of the table of maximum hourly lateral entries of .sum: [(year, type or None,
     "Water" or the compound, value text, unit, date text)]."""

@@ -6,9 +6,9 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_exposure import (TargetLayer, check_exposure_block, interval_window_bounds,
-                                  print_intervals)
+from sweep.judge_exposure import TargetLayer, check_exposure_block, interval_window_bounds
 from sweep.lmx import printed
+from sweep.outputs import print_intervals
 
 START = datetime.datetime(2000, 1, 1)
 
