@@ -2,6 +2,7 @@
 
 import calendar
 import datetime
+import math
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
@@ -9,7 +10,7 @@ from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_
                   read, scaled, straddling_sediment_steps, table_rows, to_float)
 from .outputs import (MONTHS, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS,
                       balance_tables, out_concentrations, out_positions, out_values,
-                      percentile_rows, read_out, volume_tables)
+                      percentile_rows, print_intervals, read_out, volume_tables)
 
 
 def balance_row_asterisks(folder, verdict):
@@ -558,6 +559,178 @@ def check_volumes(folder, text):
             if abs(sum(parts) - value) > DIGIT * (len(parts) + 1) + CLOSURE * abs(value):
                 return "%s.sum: the annual water balance of %d, column %d: %.4f, its months " \
                        "%.4f" % (RUN_ID, year, k + 1, value, sum(parts))
+    return None
+
+
+# The columns of a row of the water balance tables (m3).
+VOLUME_COLUMNS = ("DelSto", "VolPrc", "VolDra", "VolRun", "VolUps", "VolDwn")
+
+
+def water_body(text):
+    """(Len, NumSeg, WidWatSys, SloSidWatSys) of table WaterBody, or None."""
+    rows = [row.split() for row in table_rows(text, "WaterBody", 2) if row.split()]
+    values = [to_float(w) for w in rows[0][:4]] if rows else []
+    return tuple(values) if len(values) == 4 and None not in values and values[1] > 0 else None
+
+
+def segment_columns(folder, body):
+    """The segment (1 .. NumSeg) of each column .out prints per segment, or None."""
+    length, segments = body[0], int(round(body[1]))
+    distances = out_positions(folder)
+    if not distances or None in distances:
+        return None
+    return [min(segments, max(1, int(math.ceil(x / (length / segments) - 1e-9))))
+            for x in distances]
+
+
+def segment_rows(folder, name):
+    """A per-segment variable's rows of .out (no compound): [(date text, moment, values)]."""
+    found = []
+    for (date, printed_name, compound, _), values in out_values(folder).items():
+        moment = parse_day(date)
+        if printed_name == name and not compound and moment is not None and values and \
+                None not in values:
+            found.append((date, moment, values))
+    return found
+
+
+def states_at_print_ends(rows, start, run_end):
+    """{moment: values} of a variable .out prints as its value at the print time: the row of
+    the start, and each later row at the end of the print interval it is dated in the middle
+    of; None where the rows do not tile the run."""
+    if not rows or rows[0][1] != start:
+        return None
+    intervals = print_intervals([(d, m, 0.0) for d, m, _ in rows[1:]], start, run_end)
+    if intervals is None:
+        return None
+    found = {start: rows[0][2]}
+    for (_, end, _), (_, _, values) in zip(intervals, rows[1:]):
+        found[end] = values
+    return found
+
+
+def volume_of(depths, body):
+    """The water the segments hold at their depths (m3), and what the depths' digits allow."""
+    length, segments, width, slope = body
+    piece = length / segments
+    volume = sum((h * width + h * h * slope) * piece for h in depths)
+    rounding = sum((width + 2 * slope * h) * piece * 1.01 * half(h) for h in depths)
+    return volume, rounding
+
+
+def precipitation_mm(folder, text, begin, end):
+    """The precipitation of the weather file over [begin, end) (mm; -99.9 counts 0): an hourly
+    record of hour h serves the hour after it (the first, hour 24 of the day before), a daily
+    record its day; None for monthly weather or a file the reader does not know."""
+    option = keyword_value(text, "OptMetInp")
+    station = keyword_value(text, "MeteoStation")
+    if option not in ("Hourly", "Daily") or not station:
+        return None
+    total, seen = 0.0, False
+    for line in read(folder / (station + ".met")).split("\n"):
+        words = line.replace(",", " ").split()
+        if len(words) < 11 or words[0] != station:
+            continue
+        try:
+            day = datetime.datetime(int(words[1]), int(words[2]), int(words[3]))
+            if option == "Hourly":
+                moment, value = day + datetime.timedelta(hours=int(words[4])), float(words[11])
+            else:
+                moment, value = day, float(words[10])
+        except (ValueError, IndexError):
+            return None
+        if begin <= moment < end:
+            total += max(value, 0.0)
+            seen = True
+    return total if seen else None
+
+
+def check_volume_terms(folder, text):
+    """The water balance rows of .sum against their definitions and .out: the water that left
+    across the downstream boundary (VolDwn), the sum over the water steps of the discharge of
+    the last segment's boundary, which .out's QBou prints there as its mean over each print
+    interval of the values at the shell steps' ends (the water steps move the discharge from
+    one shell step's end to the next: their sum differs from that of the ends by less than
+    half the change of the discharge over a shell step); under a constant flow the inflow
+    (VolUps) likewise and a stored volume that does not change (DelSto 0); where .out prints
+    the depth of every segment at the row's ends, the change of the water they hold (DelSto);
+    the precipitation on the water surface (VolPrc), the weather file's over a constant
+    flow's surface, Len (WidWatSys + 2 SloSidWatSys DepWat)."""
+    tables = volume_tables(folder)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    body = water_body(text)
+    if not tables or start is None or end is None or body is None or keyword_value(
+            text, "CallingProgram") == "Marela":
+        return None
+    run_end = end + datetime.timedelta(days=1)
+    constant = keyword_value(text, "OptFloWat") == "Constant"
+    pond = keyword_value(text, "OptWaterSystemType") == "Pond"
+    step = 86400.0 if keyword_value(text, "OptInp") == "Daily" else 3600.0
+    columns = segment_columns(folder, body)
+    flows = segment_rows(folder, "QBou")
+    depths = states_at_print_ends(segment_rows(folder, "DepWat"), start, run_end)
+    intervals = None
+    if columns and flows and flows[0][1] == start:
+        intervals = print_intervals([(d, m, v) for d, m, v in flows[1:]], start, run_end)
+    last = [k for k, s in enumerate(columns or []) if s == int(round(body[1]))]
+    for period, rows in sorted(tables.items()):
+        for label, values in rows:
+            if len(values) < 6 or None in values:
+                continue
+            terms = dict(zip(VOLUME_COLUMNS, values))
+            year, month = label
+            begin = max(start, datetime.datetime(year, month or 1, 1))
+            finish = min(run_end, row_end(label, run_end))
+            where = "%s.sum: the %s water balance of %d%s" % (
+                RUN_ID, period.lower(), year, "-" + MONTHS[month - 1] if month else "")
+            digits = 1.01 * DIGIT
+            if constant and not pond and abs(terms["DelSto"]) > digits:
+                return "%s: DelSto %.4f under a constant flow" % (where, terms["DelSto"])
+            for name, column in (("VolDwn", last[-1] if last else None),
+                                 ("VolUps", 0 if constant and not pond else None)):
+                found = check_volume_flow(where, name, terms[name], intervals, column, begin,
+                                          finish, flows, step)
+                if found:
+                    return found
+            if depths and begin in depths and finish in depths and not pond and \
+                    columns == list(range(1, int(round(body[1])) + 1)):
+                (before, r0), (after, r1) = (volume_of(depths[m], body) for m in (begin,
+                                                                                   finish))
+                if abs(terms["DelSto"] - (after - before)) > r0 + r1 + digits + 1e-9 * after:
+                    return "%s: DelSto %.4f; .out's depths of every segment give %.4f" % (
+                        where, terms["DelSto"], after - before)
+            if constant and not pond:
+                rain = precipitation_mm(folder, text, begin, finish)
+                depth = to_float(keyword_value(text, "DepWat") or "")
+                if rain is not None and depth is not None:
+                    surface = body[0] * (body[2] + 2 * body[3] * depth)
+                    expected = surface * rain / 1000
+                    if abs(terms["VolPrc"] - expected) > digits + 1e-6 * expected:
+                        return "%s: VolPrc %.4f; the weather file's %.4g mm on %.6g m2 give " \
+                               "%.4f" % (where, terms["VolPrc"], rain, surface, expected)
+    return None
+
+
+def check_volume_flow(where, name, value, intervals, column, begin, finish, flows, step):
+    """A volume that crossed a boundary (VolDwn, VolUps) against .out's means of its discharge
+    over the print intervals that tile the row's period (check_volume_terms)."""
+    if intervals is None or column is None:
+        return None
+    inside = [(a, b, v) for (a, b, _), (_, _, v) in zip(intervals, flows[1:])
+              if begin <= a and b <= finish]
+    if not inside or inside[0][0] != begin or inside[-1][1] != finish or any(
+            b != c for (_, b, _), (c, _, _) in zip(inside, inside[1:])):
+        return None
+    if name == "VolUps" and any(len(set(v)) > 1 for _, _, v in inside):
+        return None  # the flow is not one along the water course
+    held = [v[column] for _, _, v in inside] + [flows[0][2][column]]
+    total = sum(v[column] * (b - a).total_seconds() for a, b, v in inside)
+    rounding = sum(1.01 * half(v[column]) * (b - a).total_seconds() for a, b, v in inside)
+    moving = step * (max(held) - min(held)) / 2
+    if abs(value - total) > rounding + moving + 1.01 * DIGIT + 1e-9 * abs(total):
+        return "%s: %s %.4f; .out's discharges of the boundary give %.4f" % (
+            where, name, value, total)
     return None
 
 

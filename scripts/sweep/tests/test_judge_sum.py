@@ -308,3 +308,81 @@ class PeakDates(unittest.TestCase):
                         self.assertIsNone(found)
                     else:
                         self.assertTrue((found or "").startswith(expected), found)
+
+
+class WaterVolumes(unittest.TestCase):
+    """The water balance rows of .sum against their definitions and .out's discharges and
+    depths."""
+
+    HEAD = ("* Annual water balance terms (m3) in water system of   100.00 m\n"
+            "* Year   Identifier            DelSto       VolPrc       VolDra       VolRun       "
+            "VolUps       VolDwn\n")
+
+    def out(self, flows, depths):
+        # Two segments of 50 m; the start's row, then a row an hour dated in its middle
+        # (QBou the hour's mean, DepWat the depth at its end).
+        rows = ["    0.000                              X    0.250000E+02   0.750000E+02"]
+        for h in range(25):
+            date = "01-Jan-2000      " if h == 0 else "01-Jan-2000-%02dh30" % (h - 1)
+            rows.append("    0.000  %s QBou    %.6E   %.6E" % ((date,) + flows[h]))
+            rows.append("    0.000  %s DepWat    %.6E   %.6E" % ((date,) + depths[h]))
+        return "\n".join(rows) + "\n"
+
+    def judge(self, row, flow, flows, depths, rain="4.00"):
+        from sweep.judge_sum import check_volume_terms
+        text = ("ZENTRO CallingProgram\n01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\n"
+                "Hourly OptInp\n%s OptFloWat\nWaterCourse OptWaterSystemType\n0.5 DepWat\n"
+                "Daily OptMetInp\nWest MeteoStation\ntable WaterBody\nLen NumSeg WidWatSys "
+                "SloSidWatSys\n(m) (-) (m) (-)\n100 2 2 1\nend_table\n" % flow)
+        met = ("West 1999 12 31 0 10 0.8 0.5 2 101 0.0 0.1\n"
+               "West 2000 1 1 0 10 0.8 0.5 2 101 %s 0.1\n"
+               "West 2000 1 2 0 10 0.8 0.5 2 101 9.0 0.1\n" % rain)
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"run1.lmx": text, "run1.out": self.out(flows, depths),
+                           "West.met": met, "run1.sum": self.HEAD + "  2000   BalWatLay   " +
+                           "".join("%13.4f" % v for v in row) + "\n"})
+            return check_volume_terms(folder, text)
+
+    def test_a_constant_flow(self):
+        # 0.5 m3.s-1 all day: 43200 m3 in and out; no change of the volume; 4 mm of rain on
+        # 100 m x (2 + 2 x 1 x 0.5 m) = 300 m2 of water: 1.2 m3.
+        flows, depths = [(0.5, 0.5)] * 25, [(0.5, 0.5)] * 25
+        good = [0.0, 1.2, 0.0, 0.0, 43200.0, 43200.0]
+        cases = [(good, None),
+                 ([0.0, 1.2, 0.0, 0.0, 43200.0, 45360.0], "run1.sum: the annual water balance "
+                  "of 2000: VolDwn 45360.0000; .out's discharges of the boundary give 43200"),
+                 ([0.0, 1.2, 0.0, 0.0, 41040.0, 43200.0], "run1.sum: the annual water balance "
+                  "of 2000: VolUps 41040.0000"),
+                 ([0.5, 1.2, 0.0, 0.0, 43200.0, 43200.0], "run1.sum: the annual water balance "
+                  "of 2000: DelSto 0.5000 under a constant flow"),
+                 ([0.0, 1.26, 0.0, 0.0, 43200.0, 43200.0], "run1.sum: the annual water balance "
+                  "of 2000: VolPrc 1.2600; the weather file's 4 mm on 300 m2 give 1.2000")]
+        for row, expected in cases:
+            with self.subTest(row=row):
+                found = self.judge(row, "Constant", flows, depths)
+                if expected is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertTrue((found or "").startswith(expected), found)
+
+    def test_a_variable_flow(self):
+        # The last boundary's discharge at the hours' ends rises from 0.4 to 0.6 m3.s-1 in the
+        # first hour and stays: .out's hourly means 0.6 give 24 x 3600 x 0.6 = 51840 m3, the
+        # water steps' sum lies within half the first hour's change, 360 m3, below it.
+        # The segments go from 0.5 and 0.5 m to 0.6 and 0.4 m: 125 m3 to (0.6 x 2 + 0.36) x
+        # 50 + (0.4 x 2 + 0.16) x 50 = 126 m3, DelSto 1.
+        flows = [(0.4, 0.4)] + [(0.6, 0.6)] * 24
+        depths = [(0.5, 0.5)] + [(0.55, 0.45)] * 23 + [(0.6, 0.4)]
+        cases = [([1.0, 9.9, 0.0, 0.0, 50000.0, 51700.0], None),
+                 ([1.0, 9.9, 0.0, 0.0, 50000.0, 51400.0], "run1.sum: the annual water balance "
+                  "of 2000: VolDwn 51400.0000"),
+                 ([1.05, 9.9, 0.0, 0.0, 50000.0, 51700.0], "run1.sum: the annual water balance "
+                  "of 2000: DelSto 1.0500; .out's depths of every segment give 1.0000")]
+        for row, expected in cases:
+            with self.subTest(row=row):
+                found = self.judge(row, "Variable", flows, depths)
+                if expected is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertTrue((found or "").startswith(expected), found)
