@@ -700,6 +700,11 @@ def check_volume_terms(folder, text):
                 if abs(terms["DelSto"] - (after - before)) > r0 + r1 + digits + 1e-9 * after:
                     return "%s: DelSto %.4f; .out's depths of every segment give %.4f" % (
                         where, terms["DelSto"], after - before)
+            found = check_rain_of_depths(where, terms["VolPrc"], folder, text, depths, body,
+                                         begin, finish) if not constant and not pond and \
+                columns == list(range(1, int(round(body[1])) + 1)) else None
+            if found:
+                return found
             if constant and not pond:
                 rain = precipitation_mm(folder, text, begin, finish)
                 depth = to_float(keyword_value(text, "DepWat") or "")
@@ -709,6 +714,41 @@ def check_volume_terms(folder, text):
                     if abs(terms["VolPrc"] - expected) > digits + 1e-6 * expected:
                         return "%s: VolPrc %.4f; the weather file's %.4g mm on %.6g m2 give " \
                                "%.4f" % (where, terms["VolPrc"], rain, surface, expected)
+    return None
+
+
+def check_rain_of_depths(where, value, folder, text, depths, body, begin, finish):
+    """The precipitation on the water surface over a row's period under a variable flow, where
+    .out prints the depth of every segment at every hour's end: each hour's rain (an hourly
+    record's, a twenty-fourth of a daily one's) on a surface between those of the hour's ends,
+    Len / NumSeg (WidWatSys + 2 SloSidWatSys h) summed over the segments."""
+    hour = datetime.timedelta(hours=1)
+    if not depths or keyword_value(text, "OptInp") == "Daily":
+        return None
+    length, segments, width, slope = body
+    daily = keyword_value(text, "OptMetInp") == "Daily"
+    least = most = 0.0
+    moment = begin
+    while moment < finish:
+        ends = [depths.get(moment), depths.get(moment + hour)]
+        if None in ends:
+            return None
+        day = datetime.datetime(moment.year, moment.month, moment.day)
+        rain = precipitation_mm(folder, text, day, day + datetime.timedelta(days=1)) / 24 \
+            if daily else precipitation_mm(folder, text, moment, moment + hour)
+        if rain is None:
+            return None
+        surfaces = [sum((width + 2 * slope * h) * length / segments for h in d) for d in ends]
+        # The depths' digits: 2 SloSidWatSys Len / NumSeg of surface per metre of depth.
+        rounding = max(sum(2 * slope * length / segments * 1.01 * half(h) for h in d)
+                       for d in ends)
+        least += rain / 1000 * (min(surfaces) - rounding)
+        most += rain / 1000 * (max(surfaces) + rounding)
+        moment += hour
+    allowed = 1.01 * DIGIT + 1e-6 * most
+    if not least - allowed <= value <= most + allowed:
+        return "%s: VolPrc %.4f; the weather file's rain on the surfaces .out's depths give " \
+               "%.4f to %.4f" % (where, value, least, most)
     return None
 
 

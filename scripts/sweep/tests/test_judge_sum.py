@@ -371,14 +371,19 @@ class WaterVolumes(unittest.TestCase):
         # first hour and stays: .out's hourly means 0.6 give 24 x 3600 x 0.6 = 51840 m3, the
         # water steps' sum lies within half the first hour's change, 360 m3, below it.
         # The segments go from 0.5 and 0.5 m to 0.6 and 0.4 m: 125 m3 to (0.6 x 2 + 0.36) x
-        # 50 + (0.4 x 2 + 0.16) x 50 = 126 m3, DelSto 1.
+        # 50 + (0.4 x 2 + 0.16) x 50 = 126 m3, DelSto 1. Their surface stays 50 (2 + 2 x 0.55)
+        # + 50 (2 + 2 x 0.45) = 300 m2: the day's 4 mm of rain, a sixth of a mm an hour, give
+        # 1.2 m3.
         flows = [(0.4, 0.4)] + [(0.6, 0.6)] * 24
         depths = [(0.5, 0.5)] + [(0.55, 0.45)] * 23 + [(0.6, 0.4)]
-        cases = [([1.0, 9.9, 0.0, 0.0, 50000.0, 51700.0], None),
-                 ([1.0, 9.9, 0.0, 0.0, 50000.0, 51400.0], "run1.sum: the annual water balance "
+        cases = [([1.0, 1.2, 0.0, 0.0, 50000.0, 51700.0], None),
+                 ([1.0, 1.2, 0.0, 0.0, 50000.0, 51400.0], "run1.sum: the annual water balance "
                   "of 2000: VolDwn 51400.0000"),
-                 ([1.05, 9.9, 0.0, 0.0, 50000.0, 51700.0], "run1.sum: the annual water balance "
-                  "of 2000: DelSto 1.0500; .out's depths of every segment give 1.0000")]
+                 ([1.05, 1.2, 0.0, 0.0, 50000.0, 51700.0], "run1.sum: the annual water balance "
+                  "of 2000: DelSto 1.0500; .out's depths of every segment give 1.0000"),
+                 ([1.0, 1.26, 0.0, 0.0, 50000.0, 51700.0], "run1.sum: the annual water balance "
+                  "of 2000: VolPrc 1.2600; the weather file's rain on the surfaces .out's "
+                  "depths give 1.2000 to 1.2000")]
         for row, expected in cases:
             with self.subTest(row=row):
                 found = self.judge(row, "Variable", flows, depths)
