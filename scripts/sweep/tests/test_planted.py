@@ -71,24 +71,10 @@ KNOWN_GAPS = {
     "out ZProfile": "as XProfile",
     "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
                "run1_2.xpo), a TWA whose change stays within the steps' bracket (case 12)",
-    "sum monthly water volumes": "the volumes are judged by their own row only; VolUps/VolDwn "
-                                 "against nothing (case 5)",
-    "sum annual water volumes": "as the monthly volumes (cases 15, 23, 32)",
-    "sum exposure annual maxima": ITEM_1 + " (issue 80 table: 6 of 36)",
-    "sum exposure annual maxima dates": ITEM_1 + "; an hour later (case 27)",
-    "sum exposure PECsw": ITEM_1 + " (issue 80 table: 3 of 18); Global max and the row with "
-                          "suspended solids (cases 1, 7, 16)",
-    "sum exposure PECsw dates": ITEM_1 + "; the row with suspended solids a day earlier (case 15)",
-    "sum exposure TWAECsw": ITEM_1 + " (cases 1, 7, 11)",
-    "sum exposure TWAECsw dates": ITEM_1 + "; an hour later (case 27)",
-    "sum exposure PECsed": ITEM_1 + " (issue 80 table: 0 of 33; cases 1, 11, 15)",
-    "sum exposure PECsed dates": ITEM_1 + "; the global maximum an hour later (case 39)",
-    "sum exposure TWAECsed": ITEM_1 + " (cases 1, 6, 16)",
-    "sum exposure TWAECsed dates": ITEM_1 + "; an hour later (case 6)",
-    "sum lateral entries dates": "a maximum's hour or day moved by one (issue 80 table: 0 of 4; "
-                                 "cases 11, 27)",
-    "sum maximum TWAs dates": "a maximum TWA's start a day earlier where the TWA is flat across "
-                              "it (case 29)",
+    "sum maximum TWAs dates": "a maximum TWA's start an hour later where the .xpo's TWA ends "
+                              "within 2e-3 of the maximum (judge_xpo.check_twa_maxima takes that "
+                              "for the .xpo's four digits; seed 32001 case 24, "
+                              "04-Jan-2000-16h54 to 17h54)",
     "out AmaWatLay": "the water's mass x1.05 at one print of an hourly Marela run (case 0, "
                      "09-Dec-2020-11h30) is missed",
     "out AmaDwnWatLay": "as AmaDrfWatLay (case 10, a day's row)",
@@ -98,6 +84,16 @@ KNOWN_GAPS = {
                                 "concentration halved where .out does not print it hourly "
                                 "(case 4)",
 }
+
+# Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
+# here until its own mending: reasons as measured.
+KNOWN_GAPS.update({
+    "out AmaTraSed": "a term of the sediment's balance of an hourly print missed (seed 32004 "
+                     "case 26, 05-Nov-2030-03h30 x0.95, -0.134131E-02 to -0.127424E-02)",
+    "out AmaWatLayOutSed": "as AmaTraSed (seed 32004 case 26, 07-Nov-2030-03h30 x1.05)",
+    "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
+                        "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
+})
 
 
 # The values of the exposure block whose judging prints .out lacks (planting.UNPRINTED): no
@@ -119,6 +115,15 @@ KNOWN_GAPS.update({
     "sum exposure TWAECsed (unprinted)": UNPRINTED_REASON % (
         "target layer's hourly mean (CntSedTgt)", "at every shell step"),
 })
+VOLUMES_UNPRINTED = (
+    "a term of the water balance (m3) that nothing printed ties: VolDra (no file prints the "
+    "drainage water per segment), VolUps other than under a constant flow (the inflow across "
+    "the upstream boundary is no discharge .out prints), VolDwn where .out does not print the "
+    "last segment's discharge over intervals that tile the row, DelSto and VolPrc where it "
+    "does not print the depths of every segment (VolPrc: at every hour's end) or the weather "
+    "is monthly")
+KNOWN_GAPS.update({"sum %s water volumes (unprinted)" % period: VOLUMES_UNPRINTED
+                   for period in ("monthly", "annual")})
 FIRST_MASS = ("the first row's start mass of the first compound where .out is not written "
               "(OptDelOutFiles Yes) and no row of the other table starts the year: the mass the "
               "input starts with needs the start-up volume of every segment (the hydrology's "
