@@ -646,30 +646,49 @@ def precipitation_mm(folder, text, begin, end):
 
 
 def check_volume_terms(folder, text):
-    """The water balance rows of .sum against their definitions and .out: the water that left
-    across the downstream boundary (VolDwn), the sum over the water steps of the discharge of
-    the last segment's boundary, which .out's QBou prints there as its mean over each print
-    interval of the values at the shell steps' ends (the water steps move the discharge from
-    one shell step's end to the next: their sum differs from that of the ends by less than
-    half the change of the discharge over a shell step); under a constant flow the inflow
-    (VolUps) likewise and a stored volume that does not change (DelSto 0); where .out prints
-    the depth of every segment at the row's ends, the change of the water they hold (DelSto);
-    the precipitation on the water surface (VolPrc), the weather file's over a constant
-    flow's surface, Len (WidWatSys + 2 SloSidWatSys DepWat)."""
+    """The water balance rows of .sum against their definitions and .out (volume_bounds): each
+    term within the range its definition gives it from what the run prints."""
+    for (period, label, name), (least, most, why) in sorted(volume_bounds(folder,
+                                                                          text).items()):
+        value = dict(volume_tables(folder).get(period, []))[label][VOLUME_COLUMNS.index(name)]
+        allowed = 1.01 * DIGIT + 1e-9 * abs(value)
+        if not least - allowed <= value <= most + allowed:
+            year, month = label
+            return "%s.sum: the %s water balance of %d%s: %s %.4f; %s give %.4f to %.4f" % (
+                RUN_ID, period.lower(), year, "-" + MONTHS[month - 1] if month else "", name,
+                value, why, least, most)
+    return None
+
+
+def volume_bounds(folder, text):
+    """What the water balance rows of .sum can hold, from their definitions and .out:
+    {(period, label, term): (least, most, what gives it)} for the terms the run's prints tie.
+    The water that left across the downstream boundary (VolDwn) is the sum over the water
+    steps of the discharge of the last segment's boundary, which .out's QBou prints there as
+    its mean over each print interval of the values at the shell steps' ends (the water steps
+    move the discharge from one shell step's end to the next: their sum differs from that of
+    the ends by less than half the change of the discharge over a shell step); under a
+    constant flow the inflow (VolUps) likewise and a stored volume that does not change
+    (DelSto 0). Where .out prints the depth of every segment at a row's ends, the change of
+    the water they hold (DelSto); the precipitation on the water surface (VolPrc): the
+    weather file's over a constant flow's surface, Len (WidWatSys + 2 SloSidWatSys DepWat),
+    and under a variable one over the surfaces the depths at every hour's end give."""
     tables = volume_tables(folder)
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
     body = water_body(text)
+    found = {}
     if not tables or start is None or end is None or body is None or keyword_value(
             text, "CallingProgram") == "Marela":
-        return None
+        return found
     run_end = end + datetime.timedelta(days=1)
-    constant = keyword_value(text, "OptFloWat") == "Constant"
     pond = keyword_value(text, "OptWaterSystemType") == "Pond"
+    constant = keyword_value(text, "OptFloWat") == "Constant" and not pond
     step = 86400.0 if keyword_value(text, "OptInp") == "Daily" else 3600.0
     columns = segment_columns(folder, body)
+    every = not pond and columns == list(range(1, int(round(body[1])) + 1))
     flows = segment_rows(folder, "QBou")
-    depths = states_at_print_ends(segment_rows(folder, "DepWat"), start, run_end)
+    depths = states_at_print_ends(segment_rows(folder, "DepWat"), start, run_end) or {}
     intervals = None
     if columns and flows and flows[0][1] == start:
         intervals = print_intervals([(d, m, v) for d, m, v in flows[1:]], start, run_end)
@@ -678,50 +697,45 @@ def check_volume_terms(folder, text):
         for label, values in rows:
             if len(values) < 6 or None in values:
                 continue
-            terms = dict(zip(VOLUME_COLUMNS, values))
-            year, month = label
-            begin = max(start, datetime.datetime(year, month or 1, 1))
+            begin = max(start, datetime.datetime(label[0], label[1] or 1, 1))
             finish = min(run_end, row_end(label, run_end))
-            where = "%s.sum: the %s water balance of %d%s" % (
-                RUN_ID, period.lower(), year, "-" + MONTHS[month - 1] if month else "")
-            digits = 1.01 * DIGIT
-            if constant and not pond and abs(terms["DelSto"]) > digits:
-                return "%s: DelSto %.4f under a constant flow" % (where, terms["DelSto"])
-            for name, column in (("VolDwn", last[-1] if last else None),
-                                 ("VolUps", 0 if constant and not pond else None)):
-                found = check_volume_flow(where, name, terms[name], intervals, column, begin,
-                                          finish, flows, step)
-                if found:
-                    return found
-            if depths and begin in depths and finish in depths and not pond and \
-                    columns == list(range(1, int(round(body[1])) + 1)):
+            held = {}
+            if constant:
+                held["DelSto"] = (0.0, 0.0, "a constant flow's unchanging volume")
+            elif every and begin in depths and finish in depths:
                 (before, r0), (after, r1) = (volume_of(depths[m], body) for m in (begin,
                                                                                    finish))
-                if abs(terms["DelSto"] - (after - before)) > r0 + r1 + digits + 1e-9 * after:
-                    return "%s: DelSto %.4f; .out's depths of every segment give %.4f" % (
-                        where, terms["DelSto"], after - before)
-            found = check_rain_of_depths(where, terms["VolPrc"], folder, text, depths, body,
-                                         begin, finish) if not constant and not pond and \
-                columns == list(range(1, int(round(body[1])) + 1)) else None
-            if found:
-                return found
-            if constant and not pond:
+                held["DelSto"] = (after - before - r0 - r1, after - before + r0 + r1,
+                                  ".out's depths of every segment")
+            for name, column in (("VolDwn", last[-1] if last else None),
+                                 ("VolUps", 0 if constant else None)):
+                bounds = flow_volume(intervals, column, begin, finish, flows, step,
+                                     name == "VolUps")
+                if bounds:
+                    held[name] = bounds + (".out's discharges of the boundary",)
+            if constant:
                 rain = precipitation_mm(folder, text, begin, finish)
                 depth = to_float(keyword_value(text, "DepWat") or "")
                 if rain is not None and depth is not None:
-                    surface = body[0] * (body[2] + 2 * body[3] * depth)
-                    expected = surface * rain / 1000
-                    if abs(terms["VolPrc"] - expected) > digits + 1e-6 * expected:
-                        return "%s: VolPrc %.4f; the weather file's %.4g mm on %.6g m2 give " \
-                               "%.4f" % (where, terms["VolPrc"], rain, surface, expected)
-    return None
+                    expected = body[0] * (body[2] + 2 * body[3] * depth) * rain / 1000
+                    held["VolPrc"] = (expected * (1 - 1e-6), expected * (1 + 1e-6),
+                                      "the weather file's rain on the water surface")
+            elif every:
+                bounds = rain_of_depths(folder, text, depths, body, begin, finish)
+                if bounds:
+                    held["VolPrc"] = bounds + ("the weather file's rain on the surfaces "
+                                               ".out's depths",)
+            for name, bounds in held.items():
+                found[(period, label, name)] = bounds
+    return found
 
 
-def check_rain_of_depths(where, value, folder, text, depths, body, begin, finish):
-    """The precipitation on the water surface over a row's period under a variable flow, where
-    .out prints the depth of every segment at every hour's end: each hour's rain (an hourly
-    record's, a twenty-fourth of a daily one's) on a surface between those of the hour's ends,
-    Len / NumSeg (WidWatSys + 2 SloSidWatSys h) summed over the segments."""
+def rain_of_depths(folder, text, depths, body, begin, finish):
+    """(least, most) of the precipitation on the water surface over [begin, finish) under a
+    variable flow, where .out prints the depth of every segment at every hour's end: each
+    hour's rain (an hourly record's, a twenty-fourth of a daily one's) on a surface between
+    those of the hour's ends, Len / NumSeg (WidWatSys + 2 SloSidWatSys h) summed over the
+    segments; None where a depth or the weather lacks."""
     hour = datetime.timedelta(hours=1)
     if not depths or keyword_value(text, "OptInp") == "Daily":
         return None
@@ -734,10 +748,11 @@ def check_rain_of_depths(where, value, folder, text, depths, body, begin, finish
         if None in ends:
             return None
         day = datetime.datetime(moment.year, moment.month, moment.day)
-        rain = precipitation_mm(folder, text, day, day + datetime.timedelta(days=1)) / 24 \
+        rain = precipitation_mm(folder, text, day, day + datetime.timedelta(days=1)) \
             if daily else precipitation_mm(folder, text, moment, moment + hour)
         if rain is None:
             return None
+        rain = rain / 24 if daily else rain
         surfaces = [sum((width + 2 * slope * h) * length / segments for h in d) for d in ends]
         # The depths' digits: 2 SloSidWatSys Len / NumSeg of surface per metre of depth.
         rounding = max(sum(2 * slope * length / segments * 1.01 * half(h) for h in d)
@@ -745,16 +760,13 @@ def check_rain_of_depths(where, value, folder, text, depths, body, begin, finish
         least += rain / 1000 * (min(surfaces) - rounding)
         most += rain / 1000 * (max(surfaces) + rounding)
         moment += hour
-    allowed = 1.01 * DIGIT + 1e-6 * most
-    if not least - allowed <= value <= most + allowed:
-        return "%s: VolPrc %.4f; the weather file's rain on the surfaces .out's depths give " \
-               "%.4f to %.4f" % (where, value, least, most)
-    return None
+    return least * (1 - 1e-6), most * (1 + 1e-6)
 
 
-def check_volume_flow(where, name, value, intervals, column, begin, finish, flows, step):
-    """A volume that crossed a boundary (VolDwn, VolUps) against .out's means of its discharge
-    over the print intervals that tile the row's period (check_volume_terms)."""
+def flow_volume(intervals, column, begin, finish, flows, step, uniform=False):
+    """(least, most) of the volume that crossed a boundary over [begin, finish) from .out's
+    means of its discharge over the print intervals that tile it (volume_bounds); None where
+    they do not (or, uniform, where the discharges differ along the water course)."""
     if intervals is None or column is None:
         return None
     inside = [(a, b, v) for (a, b, _), (_, _, v) in zip(intervals, flows[1:])
@@ -762,16 +774,13 @@ def check_volume_flow(where, name, value, intervals, column, begin, finish, flow
     if not inside or inside[0][0] != begin or inside[-1][1] != finish or any(
             b != c for (_, b, _), (c, _, _) in zip(inside, inside[1:])):
         return None
-    if name == "VolUps" and any(len(set(v)) > 1 for _, _, v in inside):
-        return None  # the flow is not one along the water course
+    if uniform and any(len(set(v)) > 1 for _, _, v in inside):
+        return None
     held = [v[column] for _, _, v in inside] + [flows[0][2][column]]
     total = sum(v[column] * (b - a).total_seconds() for a, b, v in inside)
     rounding = sum(1.01 * half(v[column]) * (b - a).total_seconds() for a, b, v in inside)
     moving = step * (max(held) - min(held)) / 2
-    if abs(value - total) > rounding + moving + 1.01 * DIGIT + 1e-9 * abs(total):
-        return "%s: %s %.4f; .out's discharges of the boundary give %.4f" % (
-            where, name, value, total)
-    return None
+    return total - rounding - moving, total + rounding + moving
 
 
 # The echo of the input in .sum, line by line: (the line's label, the keywords of its numbers

@@ -317,35 +317,10 @@ def sum_positions(folder):
 
 def volume_prints(found, folder, lines):
     """The positions of the water balance rows (m3) whose terms nothing printed ties moved to
-    their family's unprinted share: VolDwn where .out prints no discharge of the last
-    segment's boundary over print intervals that tile the row's period, VolUps and DelSto
-    other than under a constant flow (or, DelSto, the depths of every segment at the row's
-    ends), VolPrc other than under a constant flow (or, under a variable one, the depths of
-    every segment at every hour's end) with hourly or daily weather, VolDra always (the
-    drainage water's fluxes per segment are printed by no file)."""
-    from sweep.judge_sum import (check_volume_terms, segment_columns, segment_rows,
-                                 states_at_print_ends, water_body)
-    from sweep.lmx import keyword_value, parse_day
-    from sweep.outputs import print_intervals
-    text = read(folder / (RUN_ID + ".lmx"))
-    body = water_body(text)
-    start = parse_day(keyword_value(text, "TimStart") or "")
-    end = parse_day(keyword_value(text, "TimEnd") or "")
-    if body is None or start is None or end is None:
-        return
-    run_end = end + datetime.timedelta(days=1)
-    constant = keyword_value(text, "OptFloWat") == "Constant" and keyword_value(
-        text, "OptWaterSystemType") != "Pond"
-    columns = segment_columns(folder, body)
-    every = columns == list(range(1, int(round(body[1])) + 1))
-    flows = segment_rows(folder, "QBou")
-    ends = set()
-    if flows and columns and columns[-1] == int(round(body[1])) and flows[0][1] == start:
-        ends = {b for _, b, _ in print_intervals(flows[1:], start, run_end) or []} | {start}
-    depths = states_at_print_ends(segment_rows(folder, "DepWat"), start, run_end) or {}
-    weather = keyword_value(text, "OptMetInp") in ("Hourly", "Daily")
-    hourly_depths = every and all(start + datetime.timedelta(hours=k) in depths for k in range(
-        int(round((run_end - start).total_seconds() / 3600)) + 1))
+    their family's unprinted share (what ties them: judge_sum.volume_bounds), and the
+    resolution of the others the range their ties give them."""
+    from sweep.judge_sum import VOLUME_COLUMNS, volume_bounds
+    bounds = volume_bounds(folder, read(folder / (RUN_ID + ".lmx")))
     for p in found:
         if not p.family.endswith("water volumes"):
             continue
@@ -353,18 +328,13 @@ def volume_prints(found, folder, lines):
         at = words.index("BalWatLay")
         column = next(k for k, (_, span) in enumerate(words_with_spans(lines[p.line])[at + 1:])
                       if span == p.span)
-        year = int(words[0])
-        month = MONTHS.index(words[1]) + 1 if at == 2 else None
-        begin = max(start, datetime.datetime(year, month or 1, 1))
-        finish = min(run_end, datetime.datetime(year + (month == 12), (month or 12) % 12 + 1, 1)
-                     if month else datetime.datetime(year + 1, 1, 1))
-        name = ("DelSto", "VolPrc", "VolDra", "VolRun", "VolUps", "VolDwn")[column]
-        judged = {"DelSto": constant or (every and begin in depths and finish in depths),
-                  "VolPrc": weather and (constant or hourly_depths),
-                  "VolUps": constant and begin in ends and finish in ends,
-                  "VolDwn": begin in ends and finish in ends}.get(name, False)
-        if not judged:
+        label = (int(words[0]), MONTHS.index(words[1]) + 1 if at == 2 else None)
+        period = "Monthly" if at == 2 else "Annual"
+        held = bounds.get((period, label, VOLUME_COLUMNS[column]))
+        if held is None:
             p.family += UNPRINTED
+        else:
+            p.resolution = max(p.resolution, (held[1] - held[0]) / 2)
 
 
 MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")

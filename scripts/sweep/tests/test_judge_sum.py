@@ -351,13 +351,15 @@ class WaterVolumes(unittest.TestCase):
         good = [0.0, 1.2, 0.0, 0.0, 43200.0, 43200.0]
         cases = [(good, None),
                  ([0.0, 1.2, 0.0, 0.0, 43200.0, 45360.0], "run1.sum: the annual water balance "
-                  "of 2000: VolDwn 45360.0000; .out's discharges of the boundary give 43200"),
+                  "of 2000: VolDwn 45360.0000; .out's discharges of the boundary give 43199.9956 "
+                  "to 43200.0044"),
                  ([0.0, 1.2, 0.0, 0.0, 41040.0, 43200.0], "run1.sum: the annual water balance "
                   "of 2000: VolUps 41040.0000"),
                  ([0.5, 1.2, 0.0, 0.0, 43200.0, 43200.0], "run1.sum: the annual water balance "
-                  "of 2000: DelSto 0.5000 under a constant flow"),
+                  "of 2000: DelSto 0.5000; a constant flow's unchanging volume give 0.0000"),
                  ([0.0, 1.26, 0.0, 0.0, 43200.0, 43200.0], "run1.sum: the annual water balance "
-                  "of 2000: VolPrc 1.2600; the weather file's 4 mm on 300 m2 give 1.2000")]
+                  "of 2000: VolPrc 1.2600; the weather file's rain on the water surface give "
+                  "1.2000")]
         for row, expected in cases:
             with self.subTest(row=row):
                 found = self.judge(row, "Constant", flows, depths)
