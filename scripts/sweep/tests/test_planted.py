@@ -37,8 +37,8 @@ TIMEOUT = 5
 LARGEST_OUT = 4e6
 
 # The families the judge does not judge (or judges in part) today, each with the reason: a
-# plant there that is missed is listed, not failed (the examples name plants of seed 10100 that
-# were missed, cases 0-39 and 0-39,46,64; --table marks a gap caught at every plant of a draw).
+# plant there that is missed is listed, not failed (the examples name plants that were missed,
+# of seed 10100 where no seed is named; --table marks a gap caught at every plant of a draw).
 ITEM_1 = "not judged at every row, distance, layer, print interval and sorption (issue 80 item 1)"
 KNOWN_GAPS = {
     "out ConLiqWatLay": ITEM_1 + "; missed at seed 10100 case 13, 09-Sep-2019-00h30 x0.95",
