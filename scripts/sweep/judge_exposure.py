@@ -437,7 +437,13 @@ def check_peaks(folder, text, tables, start, run_end):
             total = labelled.get("(incl. suspend.solids")
             expected = suspended_total(text, compound, peak)
             shown = value_of(total[0] or "") if total else None
-            if top[0].startswith("<") and shown is not None:
+            if total and set(total[0] or "") == {"*"}:
+                # Asterisks from 1e9 on, as the layout prescribes (docs/limnex.md).
+                if expected is not None and suspended_total(
+                        text, compound, peak + half(peak)) < FIELD_LIMIT:
+                    return "%s: the total with suspended solids is %s; the global maximum " \
+                           "%.4g gives %.4g" % (where, total[0], peak, expected)
+            elif top[0].startswith("<") and shown is not None:
                 # A maximum below 1e-6 ug.L-1: the total grows with it, up to that of 1e-6
                 # (under Freundlich sorption far above it: seed 32001 case 15, 1.578 ug.L-1).
                 most = suspended_total(text, compound, 1e-6)

@@ -13,11 +13,18 @@ from .outputs import (MONTHS, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WAT
                       percentile_rows, print_intervals, read_out, volume_tables)
 
 
+# The value rows of the exposure block, whose fields show asterisks from 1e9 on.
+EXPOSURE_ROW = re.compile(r"(Global max|\(incl\. suspend\.solids|PECs(w|ed)_?\d*[_ ]day|"
+                          r"TWAECs(w|ed)_\d+_day)")
+
+
 def balance_row_asterisks(folder, verdict):
-    """Whether the asterisks of the verdict fill a field of a yearly or monthly balance row of
-    .sum: its layout prints masses and volumes in f10.4 (docs/limnex.md), so a loss of 10000 g
-    or more shows asterisks there too. So must every other asterisk of the run's reports: the
-    verdict names the first only."""
+    """Whether the asterisks of the verdict fill a field whose layout shows them
+    (docs/limnex.md): a yearly or monthly balance row of .sum, whose masses and volumes are
+    f10.4, so that a loss of 10000 g or more shows asterisks there too; a value row of the
+    exposure block, from 1e9 on (the judge of the block asks whether its value reaches
+    that). So must every other asterisk of the run's reports: the verdict names the first
+    only."""
     m = re.match(r"limnex.ok beside asterisks in %s\.sum, line (\d+)" % RUN_ID, verdict)
     if not m:
         return False
@@ -29,7 +36,7 @@ def balance_row_asterisks(folder, verdict):
             if fuzz_inputs.undocumented_asterisks(path.name, text) is not None:
                 return False
         elif any(fuzz_inputs.ASTERISKS.search(line) and not re.match(r"\s+\d{4}\s", line)
-                 for line in text.split("\n")):
+                 and not EXPOSURE_ROW.match(line) for line in text.split("\n")):
             return False
     return True
 

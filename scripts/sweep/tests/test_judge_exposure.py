@@ -195,3 +195,34 @@ class LateralMaximaOfNothing(unittest.TestCase):
                         self.assertIsNone(found)
                     else:
                         self.assertEqual(found, expected)
+
+
+class TotalInAsterisks(unittest.TestCase):
+    def test_a_total_of_1e9_or_more_shows_asterisks(self):
+        # Seed 33001 case 33: a maximum of 2027.1 ug.L-1 with 90140 g.m-3 of suspended solids
+        # of organic matter 1 and KomSusSol 1e7 L.kg-1 holds 2027.1 (1 + 90.14 x 1 x 1e4)
+        # = 1.827e9 ug.L-1 in all, beyond the eleven columns of the field: asterisks, as the
+        # layout prescribes; with 9.014 g.m-3, 2027.1 (1 + 90.14) = 1.847e5, which the field
+        # holds.
+        from sweep.judge_sum import balance_row_asterisks
+        text = ("ZENTRO CallingProgram\n31-Oct-1991 TimStart\n31-Oct-1991 TimEnd\n%s ConSus\n"
+                "1 CntOmSusSol\n1e+07 KomSusSol_Sub\n1 ConLiqRefSusSol_Sub\n1 ExpFreSusSol_Sub\n")
+        summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
+                   "1.00 m in water body\n* Table: PEC in water layer of substance: Sub\n"
+                   "Global max                   2027.1    31-Oct-1991-01h00            1\n"
+                   "(incl. suspend.solids   ***********    31-Oct-1991-01h00            1)\n" +
+                   "\n".join("PECsw_%d_days              -                  -" % n
+                             for n in (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)) +
+                   "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"run1.sum": summary, "run1.lmx": text % "90140"})
+            self.assertTrue(balance_row_asterisks(folder, "limnex.ok beside asterisks in "
+                                                          "run1.sum, line 5"))
+            self.assertIsNone(check_exposure_block(folder, text % "90140"))
+            self.assertIn("the total with suspended solids is ***********; the global maximum "
+                          "2027 gives 1.847e+05", check_exposure_block(folder, text % "9.014"))
+            # Asterisks elsewhere in .sum are no layout's.
+            write(folder, {"run1.sum": summary + "* Kom sediment : *********\n"})
+            self.assertFalse(balance_row_asterisks(folder, "limnex.ok beside asterisks in "
+                                                           "run1.sum, line 5"))
