@@ -13,16 +13,17 @@ from .outputs import (MONTHS, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WAT
                       percentile_rows, print_intervals, read_out, volume_tables)
 
 
-# The value rows of the exposure block, whose fields show asterisks from 1e9 on.
-EXPOSURE_ROW = re.compile(r"(Global max|\(incl\. suspend\.solids|PECs(w|ed)_?\d*[_ ]day|"
-                          r"TWAECs(w|ed)_\d+_day)")
+# The exposure block's total with suspended solids at the water's peak, whose field shows
+# asterisks from 1e9 on: strong sorption lifts it there from a peak of the water the model
+# describes (the peaks themselves in asterisks, 1e6 g.m-3 of water or more, remain findings).
+EXPOSURE_ROW = re.compile(r"\(incl\. suspend\.solids")
 
 
 def balance_row_asterisks(folder, verdict):
     """Whether the asterisks of the verdict fill a field whose layout shows them
     (docs/limnex.md): a yearly or monthly balance row of .sum, whose masses and volumes are
-    f10.4, so that a loss of 10000 g or more shows asterisks there too; a value row of the
-    exposure block, from 1e9 on (the judge of the block asks whether its value reaches
+    f10.4, so that a loss of 10000 g or more shows asterisks there too; the exposure block's
+    total with suspended solids, from 1e9 on (its judge asks whether the global maximum gives
     that). So must every other asterisk of the run's reports: the verdict names the first
     only."""
     m = re.match(r"limnex.ok beside asterisks in %s\.sum, line (\d+)" % RUN_ID, verdict)
