@@ -225,6 +225,8 @@ def token_kind(text):
 def sum_positions(folder):
     path = RUN_ID + ".sum"
     closure = FREUNDLICH if freundlich(folder) else CLOSURE
+    pond = re.search(r"^Marela\s+CallingProgram", read(folder / (RUN_ID + ".lmx")),
+                     re.MULTILINE) is not None
     lines = read(folder / path).split("\n")
     found, family, heads, rows = [], None, None, []
     balance = None
@@ -303,10 +305,10 @@ def sum_positions(folder):
                 kind = "day"
             name = family + (" dates" if kind == "date" else " day numbers" if kind == "day"
                              else "")
-            if family == "sum percentile peaks" and j == 3:
+            if family == "sum percentile peaks" and pond and j == 3:
                 name = "sum percentile pond totals"  # a pond's total at its peak
-            if family == "sum percentile peaks" and kind == "date" and len(words) == 4:
-                name = "sum percentile pond dates"  # a pond's rows hold its total too
+            if family == "sum percentile peaks" and pond and kind == "date":
+                name = "sum percentile pond dates"
             found.append(Position(name, path, k, span, text, "%s: %s, word %d" % (
                 family, label, j + 1), kind=kind))
     found += balance_specials(rows, folder, closure)

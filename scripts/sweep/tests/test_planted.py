@@ -234,8 +234,12 @@ class PlantedFaults(unittest.TestCase):
         for family in ("out ConLiqWatLay", "out AmaWatLay", "xpo hourly concentration",
                        "xpo TWA", "sum monthly water balance", "sum annual sediment balance",
                        "sum exposure PECsw", "sum exposure PECsed", "sum exposure annual maxima",
+                       "sum exposure TWAECsw", "sum exposure TWAECsed",
+                       "sum exposure PECsw dates", "sum exposure TWAECsed dates",
+                       "sum ranking", "sum percentile peaks", "sum project summary",
+                       "sum annual water volumes", "sum lateral entries",
                        "sum balance start mass", "sum year against its months",
-                       "sum maximum TWAs", "log events"):
+                       "sum maximum TWAs", "sum substance properties", "log events"):
             self.assertIn(family, planted)
 
     def test_every_plant_is_caught_or_a_known_gap(self):
