@@ -77,7 +77,9 @@ def check_events(folder, text):
                                                      moment, amount))
     if "substance" not in phases(text):
         return None
-    return check_drift_notes(folder, wanted, parse_day(keyword_value(text, "TimStart") or ""))
+    step = 24.0 if keyword_value(text, "OptInp") == "Daily" else 1.0
+    return check_drift_notes(folder, wanted, parse_day(keyword_value(text, "TimStart") or ""),
+                             step)
 
 
 def drift_notes(folder):
@@ -110,17 +112,21 @@ def cumulative_differs(shown, total):
     return value is None or abs(value - total) > 1.01 * half(value) + 1e-9 * abs(total)
 
 
-def check_drift_notes(folder, wanted, start):
+def check_drift_notes(folder, wanted, start, step=1.0):
     """The two lines .log writes as each loading is applied, in the order the run applies
     them (by time, rows of one time in their order): its date, and the input of every
-    loading so far (the depositions of table Loadings summed, mg.m-2). A loading dated before
-    the start is never applied (docs/limnex.md)."""
+    loading so far (the depositions of table Loadings summed, mg.m-2). A loading is applied
+    where it falls on the end of a shell step of the run (step hours, within 1e-4 d): one
+    dated before the start or between two ends is never applied (the run warns of it)."""
     if not (folder / (RUN_ID + ".log")).exists():
         return None  # OptDelOutFiles took it
     notes = drift_notes(folder)
     if start is None or any(e[0] is None for e in wanted):
         return None
-    events = sorted((e for e in wanted if e[0] >= start), key=lambda e: e[0])
+    def applied(moment):
+        steps = (moment - start).total_seconds() / 3600 / step
+        return moment >= start and abs(steps - round(steps)) * step < 24e-4
+    events = sorted((e for e in wanted if applied(e[0])), key=lambda e: e[0])
     if len(notes) != len(events):
         return "%s.log: %d notes of loadings applied for %d loadings" % (RUN_ID, len(notes),
                                                                         len(events))

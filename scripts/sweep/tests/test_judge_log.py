@@ -19,7 +19,8 @@ class DriftNotes(unittest.TestCase):
     NOTES = [("03-Jan-2000", "5746.000"), ("03-Jan-2000", "5746.086"),
              ("04-Jan-2000", "24996.086")]
 
-    def log(self, notes):
+    @staticmethod
+    def log(notes):
         return "".join(" Loading on the waterbody at %s\n Cumulative substance input from spray "
                        "drift is %s mg/m2\n" % note for note in notes)
 
@@ -67,3 +68,25 @@ class DriftNotes(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class LoadingsNeverApplied(unittest.TestCase):
+    def test_a_loading_between_the_ends_of_two_steps(self):
+        # Daily input steps a day at a time: a drift at 14h00 falls on no end of a step and is
+        # never applied (seed 33002 case 24, which the run warns of); one at midnight is.
+        text = ("DriftOnly OptLoa\nDaily OptInp\n01-Jan-2000 TimStart\n02-Jan-2000 TimEnd\n"
+                "table Loadings\n01-Jan-2000-14h00 Drift 0.0727 0 3.58\n"
+                "02-Jan-2000 Drift 2 0 3.58\nend_table\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for notes, expected in (
+                    ([("02-Jan-2000", "2.000")], None),
+                    ([("01-Jan-2000", "0.0727"), ("02-Jan-2000", "2.073")],
+                     "run1.log: 2 notes of loadings applied for 1 loadings")):
+                with self.subTest(notes=notes):
+                    (folder / "run1.log").write_text(DriftNotes.log(notes))
+                    found = check_events(folder, text)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertEqual(found, expected)
