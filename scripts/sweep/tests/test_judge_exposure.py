@@ -9,13 +9,9 @@ from pathlib import Path
 from sweep.judge_exposure import TargetLayer, check_exposure_block, interval_window_bounds
 from sweep.lmx import printed
 from sweep.outputs import print_intervals
+from sweep.tests.test_judge import assert_finding, write
 
 START = datetime.datetime(2000, 1, 1)
-
-
-def write(folder, files):
-    for name, text in files.items():
-        (folder / name).write_text(text)
 
 
 def moment(hours):
@@ -82,10 +78,7 @@ class WindowsOfPrintIntervals(unittest.TestCase):
                     write(folder, {"run1.lmx": text, "run1.out": out,
                                    "run1.sum": summary % value})
                     found = check_exposure_block(folder, text)
-                    if expected is None:
-                        self.assertIsNone(found)
-                    else:
-                        self.assertTrue((found or "").startswith(expected), found)
+                    assert_finding(self, found, expected)
 
 
 class TargetLayerStates(unittest.TestCase):
@@ -159,10 +152,7 @@ class PeaksOfNothing(unittest.TestCase):
                         body = body.replace("PECsw_", "PECsed_")
                     write(folder, {"run1.lmx": text, "run1.out": out, "run1.sum": body})
                     found = check_exposure_block(folder, text)
-                    if expected is None:
-                        self.assertIsNone(found)
-                    else:
-                        self.assertTrue((found or "").startswith(expected), found)
+                    assert_finding(self, found, expected)
 
 
 class LateralMaximaOfNothing(unittest.TestCase):

@@ -6,6 +6,7 @@ import unittest
 from pathlib import Path
 
 from sweep.judge_log import check_events, cumulative_differs
+from sweep.tests.test_judge import assert_finding
 
 
 class DriftNotes(unittest.TestCase):
@@ -44,10 +45,7 @@ class DriftNotes(unittest.TestCase):
                 with self.subTest(notes=found_notes):
                     (folder / "run1.log").write_text(self.log(found_notes))
                     found = check_events(folder, self.TEXT)
-                    if expected is None:
-                        self.assertIsNone(found)
-                    else:
-                        self.assertTrue((found or "").startswith(expected), found)
+                    assert_finding(self, found, expected)
             # A run of the hydrology alone applies nothing.
             (folder / "run1.log").write_text("")
             self.assertIsNone(check_events(folder, self.TEXT + "Only OptHyd\n"))

@@ -6,11 +6,7 @@ import unittest
 from pathlib import Path
 
 from sweep.judge_sum import check_report_echo
-
-
-def write(folder, files):
-    for name, text in files.items():
-        (folder / name).write_text(text)
+from sweep.tests.test_judge import assert_finding, write
 
 
 class SubstanceEcho(unittest.TestCase):
@@ -82,10 +78,7 @@ class SubstanceEcho(unittest.TestCase):
                         summary = summary.replace(old, new, 1)
                     write(folder, {"run1.sum": summary})
                     found = check_report_echo(folder, self.TEXT)
-                    if expected is None:
-                        self.assertIsNone(found)
-                    else:
-                        self.assertTrue((found or "").startswith(expected), found)
+                    assert_finding(self, found, expected)
 
     def test_a_fraction_that_fills_its_field_touches_the_name(self):
         # 0.348 mol.mol-1 of a daughter of 7027 g.mol-1 from a parent of 14.79: 165.34 of mass.
@@ -181,10 +174,7 @@ class StartMasses(unittest.TestCase):
                     write(folder, {"run1.sum": summary, "run1.out": self.out(held),
                                    "run1.lmx": self.TEXT % initial})
                     found = check_start_masses(folder, self.TEXT % initial)
-                    if expected is None:
-                        self.assertIsNone(found)
-                    else:
-                        self.assertTrue((found or "").startswith(expected), found)
+                    assert_finding(self, found, expected)
 
 
 class PondResult(unittest.TestCase):
@@ -249,10 +239,7 @@ class PondTotals(unittest.TestCase):
                     write(folder, {"run1.lmx": text, "run1.out": out(ratios)})
                     found = check_pond_totals(folder, text, periods, [total, "1.0000000"],
                                               [1999, 2000])
-                    if expected is None:
-                        self.assertIsNone(found)
-                    else:
-                        self.assertTrue((found or "").startswith(expected), found)
+                    assert_finding(self, found, expected)
 
 
 class PeakDates(unittest.TestCase):
@@ -304,10 +291,7 @@ class PeakDates(unittest.TestCase):
                 with self.subTest(first=first, second=second):
                     write(folder, {"run1.sum": block % (first, second)})
                     found = check_percentiles(folder, text)
-                    if expected is None:
-                        self.assertIsNone(found)
-                    else:
-                        self.assertTrue((found or "").startswith(expected), found)
+                    assert_finding(self, found, expected)
 
 
 class WaterVolumes(unittest.TestCase):
@@ -363,10 +347,7 @@ class WaterVolumes(unittest.TestCase):
         for row, expected in cases:
             with self.subTest(row=row):
                 found = self.judge(row, "Constant", flows, depths)
-                if expected is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue((found or "").startswith(expected), found)
+                assert_finding(self, found, expected)
 
     def test_a_variable_flow(self):
         # The last boundary's discharge at the hours' ends rises from 0.4 to 0.6 m3.s-1 in the
@@ -389,7 +370,4 @@ class WaterVolumes(unittest.TestCase):
         for row, expected in cases:
             with self.subTest(row=row):
                 found = self.judge(row, "Variable", flows, depths)
-                if expected is None:
-                    self.assertIsNone(found)
-                else:
-                    self.assertTrue((found or "").startswith(expected), found)
+                assert_finding(self, found, expected)
