@@ -2,7 +2,8 @@
 """Runs the sweep's judge against faults planted in the outputs of cases the sweep draws, run
 by the built LIMNEX_M: sweep_planted_test.py --exe build/model/main/LIMNEX_M [--table] (the
 planted / caught table per family, and every plant missed) [--seed S --cases 0-39
---per-family 4 --jobs 2] (other cases and plants than the fixed ones of CTest)."""
+--per-family 4 --jobs 2] (other cases and plants than the fixed ones of CTest; --cases also
+takes groups of several seeds, "32001:0-29 32005:30,52")."""
 
 import argparse
 import os
@@ -18,7 +19,8 @@ if __name__ == "__main__":
     parser.add_argument("--exe", required=True, help="LIMNEX_M to run")
     parser.add_argument("--table", action="store_true", help="print the planted-fault table")
     parser.add_argument("--seed", help="seed of the cases and of the plants")
-    parser.add_argument("--cases", help="case numbers, as 0-39 or 3,5,8-12")
+    parser.add_argument("--cases", help="case numbers, as 0-39 or 3,5,8-12 (of --seed), or "
+                        "seed:cases groups, as '32001:0-29 32005:30,52'")
     parser.add_argument("--per-family", help="plants per family")
     parser.add_argument("--jobs", help="runs and judges at the same time")
     args = parser.parse_args()

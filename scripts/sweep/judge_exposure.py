@@ -5,27 +5,36 @@ period and the concentrations .out prints of the exposure segment."""
 import datetime
 import re
 
-from .lmx import (RUN_ID, half, keyword_value, month_start, parse_day, printed, read, scaled,
-                  table_rows, to_float)
-from .outputs import exposure_tables, lateral_table, out_series
+from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
+                  read, scaled, table_rows, to_float)
+from .outputs import exposure_tables, lateral_table, out_series, print_intervals
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
 # Four significant digits (the value texts of the block, e12.4 of .out).
-PRINTED = 1e-3
-
 MINUTE = datetime.timedelta(minutes=1)
 
 
 def value_of(text):
-    """The number of a value text ("< 1e-6" is below it: 0), or None."""
-    return 0.0 if text.startswith("<") else to_float(text)
+    """The number of a value text with half a unit of its last digit ("< 1e-6" is below it:
+    0, within 1e-6), or None."""
+    if text.startswith("<"):
+        value = printed("0")
+        value.half = 1e-6
+        return value
+    return printed(text)
+
+
+def digit(value):
+    """What a value of the block may differ by from the number it prints: half a unit of its
+    last digit, and the floating point of the model's own arithmetic."""
+    return 1.01 * half(value) + 1e-9 * abs(value)
 
 
 def beyond(text, expected, allowed):
-    """Whether the value text lies further than allowed from expected. Asterisks are no
-    number: the check of asterisks names them."""
+    """Whether the value text lies further than allowed from expected, its own digits
+    included. Asterisks are no number: the check of asterisks names them."""
     value = value_of(text)
-    return value is not None and abs(value - expected) > allowed
+    return value is not None and abs(value - expected) > allowed + digit(value)
 
 
 def ordinal(moment, start):
@@ -44,17 +53,6 @@ def hourly(series, start, run_end, stamp):
     return [by[m] for m in moments]
 
 
-def samples_per_hour(text, medium="Wat"):
-    """The fewest water steps (or sediment steps, medium "Sed") an hour can hold: 6 under
-    daily input (600 s), those of the input, or under Calc those of its longest step; None
-    where not known."""
-    if keyword_value(text, "OptInp") == "Daily":
-        return 6
-    step = to_float(keyword_value(text, ("TimStp" if keyword_value(
-        text, "OptTimStp") == "Input" else "MaxTimStp") + medium) or "")
-    return max(1, int(3600 // step)) if step and step > 0 else None
-
-
 def initial_contents(text):
     """(least, most) the target layer's content (g.kg-1) can start from: between the smallest
     and largest of table CntSysSedIni (mg.kg-1)."""
@@ -64,25 +62,77 @@ def initial_contents(text):
     return min(values), max(values)
 
 
-def sediment_moves(means, initial, samples):
-    """How far the model's hourly means of the target layer's content may lie from .out's
-    (means): the model takes the plain mean of the content after the latest sediment step at
-    the ends of the hour's water steps, .out the mean over the hour; for a content that moves
-    monotonically within the hour they differ by at most its change over the distinct
-    samples. The change within hour k is bounded by the means around it, |m(k+1) - m(k)| +
-    |m(k) - m(k-1)| (where the content moves monotonically over the three hours, the first
-    hour's mean before lies below the hour's start and the next after its end); the first
-    hour's from its initial content (initial, least and most), the last hour's as twice its
-    step from the hour before (a change that does not grow from one hour to the next)."""
-    moves = []
-    for k, m in enumerate(means):
-        if k == 0:
-            before = max(abs(m - c) for c in initial)
+def is_parent(text, compound):
+    """Whether the compound is the run's first (the parent: the only one the input gives an
+    initial content)."""
+    names = compounds_of(text)
+    return not names or compound == names[0]
+
+
+def one_sediment_step_an_hour(text):
+    """Whether every hour of the run is one sediment step (hourly input, OptTimStp Input,
+    TimStpSed 3600 s of water steps that divide it): .out's hourly mean of the target layer is
+    then its content at the hour's start."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return False
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    sed = to_float(keyword_value(text, "TimStpSed") or "")
+    return bool(wat and sed == 3600 and wat > 0 and abs(3600 / wat - round(3600 / wat)) < 1e-9)
+
+
+def water_steps_an_hour(text):
+    """The water steps of an hour where the input fixes them (OptTimStp Input, the whole steps
+    an hour holds), else None (calculated steps: at least one)."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return None
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    return max(1, int(3600 / wat + 1e-9)) if wat and wat > 0 else None
+
+
+class TargetLayer:
+    """The content of the target layer under the exposure segment (g.kg-1) as .out's hourly
+    means of CntSedTgt tell it. The target layer's time integral books each sediment step
+    with the content the step starts from (the refresh that follows the step comes after
+    it), so an hour's mean m(k) is the mean of the contents at the starts of its sediment
+    steps; the model's exposure statistics read the content after the latest sediment step:
+    the peaks X(k) at the end of every hour, and each hour's mean of samples at the ends of
+    its n water steps, which telescopes to m(k) + (X(k) - X(k-1)) / n.
+
+    states[k] = (least, most) of X(k), k = 0 (the start: between the smallest and largest
+    of table CntSysSedIni) to H. Where every hour is one sediment step, X(k) = m(k + 1) to
+    its printed digits and the last hour's end lies within twice the larger change of the
+    two hours before it (a content that does not turn sharply in its last hour); else
+    X(k) lies between the means beside it (state_bounds)."""
+
+    def __init__(self, means, text, parent=True):
+        self.means = means
+        self.rounding = [1.01 * half(m) for m in means]
+        states = [initial_contents(text) if parent else (0.0, 0.0)]
+        hours = len(means)
+        if one_sediment_step_an_hour(text):
+            for k in range(1, hours):
+                states.append((means[k] - self.rounding[k], means[k] + self.rounding[k]))
+            before = [abs(means[j] - means[j - 1]) for j in (hours - 1, hours - 2) if j >= 1]
+            turn = 2 * max(before + [0.0]) + max(self.rounding[-3:])
+            states.append((means[-1] - turn, means[-1] + turn))
         else:
-            before = abs(m - means[k - 1])
-        after = abs(means[k + 1] - m) if k + 1 < len(means) else before
-        moves.append((before + after) / samples)
-    return moves
+            for k in range(hours):
+                states.append(state_bounds(means, k, max(self.rounding[max(0, k - 1):k + 3])))
+        self.states = states
+        self.steps = water_steps_an_hour(text)
+
+    def window(self, last, width):
+        """(least, most) of the model's mean of the hours last - width + 1 to last (from 0)."""
+        mean = sum(self.means[last - width + 1:last + 1]) / width
+        rounding = sum(self.rounding[last - width + 1:last + 1]) / width
+        end, begin = self.states[last + 1], self.states[last - width + 1]
+        low, high = end[0] - begin[1], end[1] - begin[0]
+        if self.steps:
+            low, high = low / self.steps, high / self.steps
+        else:
+            # At least one water step an hour: the change over n steps, n not known.
+            low, high = min(low, 0.0), max(high, 0.0)
+        return mean + low / width - rounding, mean + high / width + rounding
 
 
 def check_dated_row(where, date, day, start, run_end):
@@ -94,6 +144,36 @@ def check_dated_row(where, date, day, start, run_end):
     if to_float(day or "") != ordinal(moment, start):
         return "%s: day ordinal %s for %s" % (where, day, date)
     return None
+
+
+def interval_window_bounds(intervals, start, run_end, width):
+    """(least, most) the largest mean over a window of width hours can take from the interval
+    means of a quantity that is never below zero (its oldest hour above zero): at least the
+    mean of consecutive whole intervals of the window's length (the window it is, or one a
+    few hours on, which leaves only hours before the first above zero: that of the first
+    interval, where the run holds it), at most what the intervals any window meets hold over
+    its width; None where no window fits."""
+    hours = [(int(round((a - start).total_seconds() / 3600)),
+              int(round((b - start).total_seconds() / 3600)), m) for a, b, m in intervals]
+    total = hours[-1][1]
+    if total < width:
+        return None
+    least = 0.0
+    for i in range(len(hours)):
+        held, length = 0.0, 0
+        for j in range(i, len(hours)):
+            held += hours[j][2] * (hours[j][1] - hours[j][0])
+            length = hours[j][1] - hours[i][0]
+            if length >= width:
+                break
+        shift = hours[i][1] - hours[i][0] - 1
+        if length == width and hours[i][2] > 0 and hours[i][0] + width + shift <= total:
+            least = max(least, held / width)
+    most = 0.0
+    for last in range(width, total + 1):
+        held = sum(m * (b - a) for a, b, m in hours if a < last and b > last - width)
+        most = max(most, held / width)
+    return least, most
 
 
 def check_exposure_block(folder, text):
@@ -148,7 +228,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
-                    if beyond(value, top, PRINTED * top + coarse + 1e-6):
+                    if beyond(value, top, coarse):
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
                                                                           top)
             continue
@@ -163,7 +243,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
                 highest = max(current)
-                if beyond(top[0], 1000 * highest, PRINTED * 1000 * highest + coarse + 1e-6):
+                if beyond(top[0], 1000 * highest, coarse):
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)
             pecs = [r for r in rows if r[0] not in ("Global max", "(incl. suspend.solids")]
@@ -187,7 +267,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                 if kind == "PECsw" and current is not None:
                     k = int(round((moment - start).total_seconds() / 3600)) - 1
                     held = 1000 * current[k]
-                    if beyond(value, held, PRINTED * held + coarse + 1e-6):
+                    if beyond(value, held, coarse):
                         return "%s: %s is %s; .out prints %.4g at %s" % (where, label, value,
                                                                         held, date)
             continue
@@ -199,25 +279,11 @@ def check_exposure_rows(folder, text, tables, start, run_end):
         scale = 1000.0 if kind == "TWAECsw" else 1e6
         coarse = scale * max([half(c) for c in means or []] + [0.0])
         # The model's hourly value of the water is the plain mean of its samples at the ends
-        # of the hour's water steps, .out's the mean over time: where the water moves
-        # monotonically within an hour they differ by at most its change over the hour (the
-        # currents at its ends; the first hour's start is not printed: 0), or without the
-        # currents by the global maximum, over the samples it takes. 9608 case 11: two steps
-        # an hour after a drift, 2.6 % apart.
-        samples = samples_per_hour(text)
-        moves = None
-        if kind == "TWAECsw" and samples and means is not None:
-            if current is not None:
-                moves = [0.0] + [abs(b - a) / samples for a, b in zip(current, current[1:])]
-            else:
-                peak = [value_of(r[1] or "0") or 0.0 for r in tables.get(("PECsw", compound), [])
-                        if r[0] == "Global max"]
-                moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
-        elif kind == "TWAECsed" and means is not None:
-            # The distinct samples of an hour: the sediment steps that end at its water steps.
-            distinct = min(n for n in (samples, samples_per_hour(text, "Sed"), 3600)
-                           if n is not None)
-            moves = sediment_moves(means, initial_contents(text), distinct)
+        # of the hour's water steps, .out's hourly mean the integral of the same ends over
+        # the hour's equal steps: the same number, to the digits of both (seeds 32001 to
+        # 32008: within 1e-4 where .out prints e14.6).
+        layer = TargetLayer(means, text, is_parent(text, compound)) \
+            if kind == "TWAECsed" and means is not None else None
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -230,19 +296,56 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             found = check_dated_row("%s %s" % (where, label), date, day, start, run_end)
             if found:
                 return found
-            if means is not None:
-                width = 24 * n
-                windows = [(sum(means[k - width + 1:k + 1]) / width, k)
-                           for k in range(width - 1, len(means))]
-                # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
-                # window's oldest mean is above zero as printed, any window may be the one.
-                best = max([w for w in windows if means[w[1] - width + 1] > 0] or windows)
-                expected = scale * best[0]
-                apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
-                                    for k in range(width - 1, len(moves))) if moves else 0.0
-                if beyond(value, expected, PRINTED * expected + coarse + apart + 1e-6):
-                    return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
-                                                                           value, expected)
+            if means is None:
+                found = check_window_of_intervals(folder, kind, compound, start, run_end, n,
+                                                  value, where, label)
+                if found:
+                    return found
+                continue
+            width = 24 * n
+            if layer is not None:
+                bounds = {k: layer.window(k, width) for k in range(width - 1, len(means))}
+            else:
+                bounds = {}
+                for k in range(width - 1, len(means)):
+                    mean = sum(means[k - width + 1:k + 1]) / width
+                    bounds[k] = (mean, mean)
+            # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
+            # window's oldest mean is above zero as printed, any window may be the one.
+            valid = [k for k in bounds if means[k - width + 1] > 0] or list(bounds)
+            least = scale * max(bounds[k][0] for k in valid)
+            most = scale * max(bounds[k][1] for k in valid)
+            shown = value_of(value)
+            allowed = digit(shown) + coarse if shown is not None else 0.0
+            if shown is not None and not least - allowed <= shown <= most + allowed:
+                return "%s: %s is %s; .out's hourly means give %.4g to %.4g" % (
+                    where, label, value, least, most)
+            # The window the row is dated at (its end) reaches the value.
+            k = int(round((parse_day(date) - start).total_seconds() / 3600)) - 1
+            if shown is not None and k in bounds and scale * bounds[k][1] + allowed < shown:
+                return "%s: %s is %s dated %s; .out's hourly means give that window %.4g at " \
+                       "most" % (where, label, value, date, scale * bounds[k][1])
+    return None
+
+
+def check_window_of_intervals(folder, kind, compound, start, run_end, n, value, where, label):
+    """A moving window's TWA of the water against .out's means of the exposure segment over
+    print intervals longer than the shell step (interval_window_bounds)."""
+    if kind != "TWAECsw":
+        return None
+    intervals = print_intervals(out_series(folder, "ConLiqWatLay_" + compound), start, run_end)
+    if not intervals:
+        return None
+    bounds = interval_window_bounds(intervals, start, run_end, 24 * n)
+    shown = value_of(value)
+    if bounds is None or shown is None:
+        return None
+    rounding = max(half(m) for _, _, m in intervals)
+    least, most = (1000 * (b + sign * 1.01 * rounding) for b, sign in zip(bounds, (-1, 1)))
+    allowed = digit(shown)
+    if not least - allowed <= shown <= most + allowed:
+        return "%s: %s is %s; .out's means over its print intervals give %.4g to %.4g" % (
+            where, label, value, least, most)
     return None
 
 
@@ -275,16 +378,31 @@ def state_bounds(means, k, rounding):
     return min(pair) - slack, max(pair) + slack
 
 
-def sediment_states(folder, text, compound, start, run_end):
-    """The target layer's content under the exposure segment (ug.kg-1) as .out's hourly means
-    CntSedTgt bound it at the end of every hour of the run: [(least, most)], or None where .out
-    does not print them every hour."""
+def target_layer(folder, text, compound, start, run_end):
+    """The target layer under the exposure segment as .out's hourly means of CntSedTgt tell it
+    (TargetLayer), or None where .out does not print them every hour."""
     means = hourly(out_series(folder, "CntSedTgt_" + compound), start, run_end,
                    datetime.timedelta(minutes=30))
     if means is None or keyword_value(text, "OptInp") == "Daily":
         return None
-    rounding = 1.01 * max([half(m) for m in means] + [0.0])
-    return [tuple(1e6 * b for b in state_bounds(means, k, rounding)) for k in range(len(means))]
+    return TargetLayer(means, text, is_parent(text, compound))
+
+
+HOUR = datetime.timedelta(hours=1)
+
+
+def check_zero_peak(where, top, printed_values, start, run_end, moments):
+    """A peak of nothing (below 1e-6, where every value .out prints of the quantity over every
+    hour of the run is 0) keeps the date of its recorder's first call, the end of the first
+    shell step (moments: the dates it may bear)."""
+    hours = int(round((run_end - start).total_seconds() / 3600))
+    if not top[0].startswith("<") or len(printed_values) < hours or any(
+            v != 0 for v in printed_values.values()):
+        return None
+    if parse_day(top[1] or "") not in moments:
+        return "%s: Global max %s dated %s; .out prints nothing above 0, the first step ends " \
+               "%s" % (where, top[0], top[1], moments[0].strftime("%d-%b-%Y-%Hh%M"))
+    return None
 
 
 def check_peaks(folder, text, tables, start, run_end):
@@ -308,50 +426,70 @@ def check_peaks(folder, text, tables, start, run_end):
         if peak is None:
             continue
         peak_at = parse_day(top[1] or "")
-        near = PRINTED * peak + 1e-6
+        near = digit(peak)
         dated = [(label, value_of(value or ""), parse_day(date or ""))
                  for label, value, date, _ in rows if label != "(incl. suspend.solids"]
         for label, value, moment in dated:
-            if value is not None and value > peak + PRINTED * value + 1e-6:
+            if value is not None and value > peak + digit(value) + near:
                 return "%s: %s is %.4g, above the global maximum %.4g" % (where, label, value,
                                                                          peak)
         if kind == "PECsw":
             total = labelled.get("(incl. suspend.solids")
             expected = suspended_total(text, compound, peak)
             shown = value_of(total[0] or "") if total else None
-            if top[0].startswith("<") and shown is not None:
+            if total and set(total[0] or "") == {"*"}:
+                # Asterisks from 1e9 on, as the layout prescribes (docs/limnex.md).
+                if expected is not None and suspended_total(
+                        text, compound, peak + half(peak)) < FIELD_LIMIT:
+                    return "%s: the total with suspended solids is %s; the global maximum " \
+                           "%.4g gives %.4g" % (where, total[0], peak, expected)
+            elif top[0].startswith("<") and shown is not None:
                 # A maximum below 1e-6 ug.L-1: the total grows with it, up to that of 1e-6
                 # (under Freundlich sorption far above it: seed 32001 case 15, 1.578 ug.L-1).
                 most = suspended_total(text, compound, 1e-6)
-                if most is not None and shown > most * (1 + 2 * PRINTED) + 1e-6:
+                if most is not None and shown > most + digit(shown):
                     return "%s: the total with suspended solids is %s; a global maximum " \
                            "below 1e-6 gives %.4g at most" % (where, total[0], most)
-            # Both printed to four digits: the total's and the maximum's it follows from.
-            elif total and expected is not None and beyond(total[0] or "", expected,
-                                                           2 * PRINTED * expected + 1e-6):
+            # Both to their digits: the total's and the maximum's it follows from (the total
+            # rises with the maximum).
+            elif total and expected is not None and beyond(total[0] or "", expected, max(
+                    abs(suspended_total(text, compound, peak + sign * half(peak)) - expected)
+                    for sign in (-1, 1))):
                 return "%s: the total with suspended solids is %s; the global maximum %.4g " \
                        "gives %.4g" % (where, total[0], peak, expected)
             annual = [(label, value_of(value or ""), parse_day(date or ""))
                       for label, value, date, _ in tables.get(("annual", compound), [])]
             if annual and None not in (a[1] for a in annual):
                 highest = max(a[1] for a in annual)
-                if abs(highest - peak) > PRINTED * max(highest, peak) + 1e-6:
+                if abs(highest - peak) > max(digit(a[1]) for a in annual) + near:
                     return "%s: the global maximum %.4g; the annual maxima reach %.4g" % (
                         where, peak, highest)
-                if peak > 1e-6 and not any(abs(v - peak) <= near and m == peak_at
+                if peak > 1e-6 and not any(abs(v - peak) <= near + digit(v) and m == peak_at
                                            for _, v, m in annual):
                     return "%s: the global maximum %.4g is dated %s, no annual maximum so" % (
                         where, peak, top[1])
+            # The total with suspended solids is the global maximum's: its date and day.
+            rows_of = {r[0]: r for r in rows}
+            if total and rows_of["(incl. suspend.solids"][2:] != rows_of["Global max"][2:]:
+                return "%s: the total with suspended solids is dated %s (day %s), the global " \
+                       "maximum %s (day %s)" % ((where,) + rows_of["(incl. suspend.solids"][2:] +
+                                                rows_of["Global max"][2:])
             states = {m: scaled(v, 1000) for _, m, v in out_series(
                 folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
+            step = datetime.timedelta(days=1) if keyword_value(text, "OptInp") == "Daily" \
+                else HOUR
+            found = check_zero_peak(where, top, states, start, run_end, (start + step,))
+            if found:
+                return found
             years = {int(label): v for label, v, _ in annual if v is not None}
             for moment, state in sorted(states.items()):
-                slack = 1.01 * half(state) + PRINTED * state + 1e-6
+                slack = 1.01 * half(state) + near
                 if state > peak + slack:
                     return "%s: Global max %.4g; .out prints %.4g at %s" % (
                         where, peak, state, moment.strftime("%d-%b-%Y-%Hh%M"))
                 # The step that ends at midnight on 1 January counts for the new year.
-                if moment.year in years and state > years[moment.year] + slack:
+                if moment.year in years and state > years[moment.year] + 1.01 * half(state) + \
+                        digit(years[moment.year]):
                     return "%s: the annual maximum of %d is %.4g; .out prints %.4g at %s" % (
                         where, moment.year, years[moment.year], state,
                         moment.strftime("%d-%b-%Y-%Hh%M"))
@@ -359,29 +497,39 @@ def check_peaks(folder, text, tables, start, run_end):
                                                   for label, v, m in annual]:
                 state = states.get(moment)
                 if state is not None and value is not None and abs(value - state) > (
-                        1.01 * half(state) + PRINTED * max(state, value) + 1e-6):
+                        1.01 * half(state) + digit(value)):
                     return "%s: %s is %.4g; .out prints %.4g at %s" % (
                         where, label, value, state, moment.strftime("%d-%b-%Y-%Hh%M"))
             continue
-        bounds = sediment_states(folder, text, compound, start, run_end)
-        if bounds is None:
+        layer = target_layer(folder, text, compound, start, run_end)
+        if layer is None:
             continue
-        least, most = initial_contents(text)
-        highest = max([b[1] for b in bounds] + [1e6 * most])
+        # The contents at the end of every hour (the start's only as an upper bound: the
+        # model may count it as a peak).
+        bounds = [tuple(1e6 * b for b in state) for state in layer.states]
+        if layer.states[0] == (0.0, 0.0):
+            # Means all 0 leave the last hour's end open: a content that rises there is the
+            # peak, dated at the run's end.
+            means = {start + datetime.timedelta(hours=k) + 0.5 * HOUR: m
+                     for k, m in enumerate(layer.means)}
+            found = check_zero_peak(where, top, means, start, run_end, (start + HOUR, run_end))
+            if found:
+                return found
+        highest = max(b[1] for b in bounds)
         if peak > highest + near:
             return "%s: Global max %.4g; .out's hourly means of CntSedTgt allow %.4g at most" % (
                 where, peak, highest)
-        lowest = max(b[0] for b in bounds)
+        lowest = max(b[0] for b in bounds[1:])
         if peak < lowest - near:
             return "%s: Global max %.4g; .out's hourly means of CntSedTgt reach %.4g" % (
                 where, peak, lowest)
         for label, value, moment in dated:
-            k = int(round((moment - start).total_seconds() / 3600)) - 1 if moment else -1
+            k = int(round((moment - start).total_seconds() / 3600)) if moment else -1
             if value is None or not 0 <= k < len(bounds) or moment != start + \
-                    datetime.timedelta(hours=k + 1):
+                    datetime.timedelta(hours=k):
                 continue
             low, high = bounds[k]
-            if not low - PRINTED * value - 1e-6 <= value <= high + PRINTED * value + 1e-6:
+            if not low - digit(value) <= value <= high + digit(value):
                 return "%s: %s is %.4g; .out's hourly means of CntSedTgt give %.4g to %.4g at " \
                        "%s" % (where, label, value, low, high, moment.strftime("%d-%b-%Y-%Hh%M"))
     return None
@@ -604,6 +752,15 @@ def check_lateral_values(folder, text):
         if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
             return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
         moment = parse_day(date)
+        # Nothing above 0 in the year: the maximum was never replaced (the comparisons are
+        # strict) and keeps the time of its reset, the previous year end, or in the first
+        # year its start value (the run's start; the water's 0, 01-Jan-1900).
+        if most == 0 and moment is not None:
+            reset = begin if int(year) > start.year else start if kind else \
+                datetime.datetime(1900, 1, 1)
+            if moment != reset:
+                return "%s: %s dated %s; no step of the loading files gives more than 0, " \
+                       "its reset is %s" % (where, value, date, reset.strftime("%d-%b-%Y-%Hh%M"))
         # Dated at the end of the water step that gave it, within its shell step (to the
         # minute its date text holds).
         if shown is not None and shown > 0 and moment is not None and not any(

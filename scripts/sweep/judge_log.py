@@ -1,8 +1,12 @@
-"""Judging the loadings the run echoes: the event table of .log and the application rows of
-.sum against table Loadings of the input."""
+"""Judging the loadings the run echoes: the event table of .log, its note of each loading as
+the run applies it, and the application rows of .sum against table Loadings of the input."""
 
-from .lmx import FILE_EVENTS, RUN_ID, keyword_value, parse_day, table_rows, to_float, wanted_events
+import re
+
+from .lmx import (FILE_EVENTS, RUN_ID, half, keyword_value, parse_day, printed, read,
+                  table_rows, to_float, wanted_events)
 from .outputs import application_rows, event_rows
+from .reach import phases
 
 
 def close(a, b, digits=4):
@@ -71,4 +75,68 @@ def check_events(folder, text):
                 return ("%s.sum: application %s at %s of %s on the field, %s mg.m-2; its "
                         "loading %s of %s mg.m-2" % (RUN_ID, number, date, field, deposition,
                                                      moment, amount))
+    if "substance" not in phases(text):
+        return None
+    step = 24.0 if keyword_value(text, "OptInp") == "Daily" else 1.0
+    return check_drift_notes(folder, wanted, parse_day(keyword_value(text, "TimStart") or ""),
+                             step)
+
+
+def drift_notes(folder):
+    """The notes .log takes of the loadings as the run applies them: [(the date of " Loading on
+    the waterbody at", the number text of " Cumulative substance input from spray drift is")]."""
+    found, date = [], None
+    for line in read(folder / (RUN_ID + ".log")).split("\n"):
+        m = re.match(r" Loading on the waterbody at (\S+)$", line)
+        if m:
+            date = m.group(1)
+            continue
+        m = re.match(r" Cumulative substance input from spray drift is (.*) mg/m2$", line)
+        if m:
+            found.append((date, m.group(1).strip()))
+            date = None
+    return found
+
+
+def cumulative_differs(shown, total):
+    """Whether the note's number text is not the cumulative input total (mg.m-2) as the model
+    writes it: "0" where it is 0 (within 1e-9), "< 1e-7" below 1e-4, eleven asterisks from
+    1e7 on (F11.3), else the number to its decimals (F11.6 to F11.3 by its size)."""
+    if shown == "0":
+        return abs(total) >= 1e-9
+    if shown == "< 1e-7":
+        return not abs(total) < 1e-4 * (1 + 1e-9)
+    if set(shown) == {"*"}:
+        return total < 9999999.9995
+    value = printed(shown)
+    return value is None or abs(value - total) > 1.01 * half(value) + 1e-9 * abs(total)
+
+
+def check_drift_notes(folder, wanted, start, step=1.0):
+    """The two lines .log writes as each loading is applied, in the order the run applies
+    them (by time, rows of one time in their order): its date, and the input of every
+    loading so far (the depositions of table Loadings summed, mg.m-2). A loading is applied
+    where it falls on the end of a shell step of the run (step hours, within 1e-4 d): one
+    dated before the start or between two ends is never applied (the run warns of it)."""
+    if not (folder / (RUN_ID + ".log")).exists():
+        return None  # OptDelOutFiles took it
+    notes = drift_notes(folder)
+    if start is None or any(e[0] is None for e in wanted):
+        return None
+    def applied(moment):
+        steps = (moment - start).total_seconds() / 3600 / step
+        return moment >= start and abs(steps - round(steps)) * step < 24e-4
+    events = sorted((e for e in wanted if applied(e[0])), key=lambda e: e[0])
+    if len(notes) != len(events):
+        return "%s.log: %d notes of loadings applied for %d loadings" % (RUN_ID, len(notes),
+                                                                        len(events))
+    total = 0.0
+    for k, ((date, shown), event) in enumerate(zip(notes, events), 1):
+        total += event[1] or 0.0
+        where = "%s.log: loading %d applied" % (RUN_ID, k)
+        if date != event[0].strftime("%d-%b-%Y"):
+            return "%s on %s, its loading at %s" % (where, date, event[0].strftime(
+                "%d-%b-%Y-%Hh%M"))
+        if cumulative_differs(shown, total):
+            return "%s: cumulative input %s mg/m2, the loadings give %.6g" % (where, shown, total)
     return None

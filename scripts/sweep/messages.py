@@ -159,24 +159,24 @@ DOCUMENTED_STOPS = (
     Documented("the water step of daily input is fixed", LIMNEX_DOC,
                '"...; the water step of daily input is fixed": with `OptInp` `Daily` the water '
                "step is 600 s and `TimStpWat` is not read."),
+    Documented("OptWaterSystemType Constant needs OptFloWat Constant", LIMNEX_DOC,
+               "A system of constant type has no pond or weir hydraulics and takes a constant "
+               'flow only: "OptWaterSystemType Constant needs OptFloWat Constant'),
+    Documented("OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
+               "CallingProgram Marela", LIMNEX_DOC,
+               'Marela computes no water depth of a water course: "OptWaterSystemType '
+               'WaterCourse with OptFloWat Variable is not possible for CallingProgram Marela"'),
+    Documented("exceeds area contributing runoff fluxes", LIMNEX_DOC,
+               "A pond's area that contributes erosion (`AreaErsSurPndInp`) lies within the area "
+               "that contributes its run-off (`AreaSurPndInp`)"),
+    Documented("Width of the crest + 0.50 m is larger than channel width at crest height",
+               LIMNEX_DOC,
+               "The crest of ZENTRO's representative channel with 0.5 m beside it must be "
+               "narrower than the channel at the crest's height"),
+    Documented("OptDelTimPrn was set to", LIMNEX_DOC,
+               "A print interval of a calendar period (`OptDelTimPrn` Decade, a third of a month "
+               "from the 1st, 11th or 21st; Month; Year) starts with its period"),
 )
-
-
-# The refusals the sweep draws on purpose (draw.py, runnable.py) whose text no doc holds: the
-# run must still end on them, but they are not documented stops, and met where the case was
-# not drawn for them they are findings. {text: what the documentation lacks}.
-UNDOCUMENTED_REFUSALS = {
-    "OptWaterSystemType Constant needs OptFloWat Constant":
-        "no doc says that a system of constant type refuses a variable flow",
-    "OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for CallingProgram "
-    "Marela": "no doc says that Marela refuses a water course under a variable flow",
-    "exceeds area contributing runoff fluxes":
-        "the range table does not bound AreaErsSurPndInp by AreaSurPndInp",
-    "Width of the crest + 0.50 m is larger than channel width at crest height":
-        "no doc bounds WidCreRepCha by the channel's width",
-    "OptDelTimPrn was set to":
-        "no doc says a monthly or yearly print must start on the month's or year's start",
-}
 
 
 def flat(text):

@@ -396,6 +396,23 @@ def out_series(folder, label):
     return found
 
 
+def print_intervals(series, start, run_end):
+    """The print intervals of a mean .out prints (a row dated in the middle of its interval,
+    which starts where the one before ends): [(start, end, mean)] from the start to the run's
+    end, each a whole number of hours, or None where the rows do not cover the run so."""
+    found, begin = [], start
+    for _, middle, value in series:
+        if middle <= begin:
+            continue
+        end = begin + 2 * (middle - begin)
+        hours = (end - begin).total_seconds() / 3600
+        if abs(hours - round(hours)) > 1e-6 or end > run_end:
+            return None
+        found.append((begin, end, value))
+        begin = end
+    return found if found and begin == run_end else None
+
+
 def lateral_table(folder):
     """The rows of the table of maximum hourly lateral entries of .sum: [(year, type or None,
     "Water" or the compound, value text, unit, date text)]."""
@@ -506,7 +523,8 @@ def annual_balances(folder):
 def percentile_rows(folder):
     """The ranking and the percentile summary of .sum: (ranking rows (rank, percent text,
     value text, year), summary rows (period, date, value text), the result line's value text,
-    the project summary's value text), per compound in order."""
+    the project summary's value text, and a pond's totals at its peaks (the text after each
+    summary row's value, or None)), per compound in order."""
     found, part, current = [], None, None
     for line in read(folder / (RUN_ID + ".sum")).split("\n"):
         words = line.split()
@@ -541,6 +559,7 @@ def percentile_rows(folder):
         elif part == "periods" and len(words) >= 3 and words[0].isdigit():
             # A pond's row (Marela) prints the peak and, after it, the system's total at it.
             current["periods"].append((int(words[0]), words[1], words[2]))
+            current.setdefault("totals", []).append(words[3] if len(words) > 3 else None)
     return found
 
 

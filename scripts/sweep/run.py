@@ -22,8 +22,8 @@ from .judge_out import (check_files_read, check_out_amounts, check_out_balances,
 from .judge_exposure import check_exposure_block, check_lateral_rows, check_lateral_values
 from .judge_log import check_events
 from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_balances,
-                        check_percentiles,
-                        check_report_echo, check_volumes)
+                        check_percentiles, check_report_echo, check_start_masses,
+                        check_volume_terms, check_volumes)
 from .judge_weir import check_weir_reach
 from .outputs import water_steps
 from .judge_xpo import check_stagnant, check_twa, check_xpo_concentrations, check_xpo_rows
@@ -167,6 +167,7 @@ OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_
                  lmx_check(check_lateral_rows), lmx_check(check_lateral_values),
                  lmx_check(check_events),
                  lmx_check(check_volumes), lmx_check(check_report_echo),
+                 lmx_check(check_start_masses), lmx_check(check_volume_terms),
                  check_balance_asterisks)
 
 

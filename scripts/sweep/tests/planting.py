@@ -225,6 +225,8 @@ def token_kind(text):
 def sum_positions(folder):
     path = RUN_ID + ".sum"
     closure = FREUNDLICH if freundlich(folder) else CLOSURE
+    pond = re.search(r"^Marela\s+CallingProgram", read(folder / (RUN_ID + ".lmx")),
+                     re.MULTILINE) is not None
     lines = read(folder / path).split("\n")
     found, family, heads, rows = [], None, None, []
     balance = None
@@ -303,10 +305,232 @@ def sum_positions(folder):
                 kind = "day"
             name = family + (" dates" if kind == "date" else " day numbers" if kind == "day"
                              else "")
+            if family == "sum percentile peaks" and pond and j == 3:
+                name = "sum percentile pond totals"  # a pond's total at its peak
+            if family == "sum percentile peaks" and pond and kind == "date":
+                name = "sum percentile pond dates"
             found.append(Position(name, path, k, span, text, "%s: %s, word %d" % (
                 family, label, j + 1), kind=kind))
     found += balance_specials(rows, folder, closure)
+    first_masses(found, rows, folder)
+    volume_prints(found, folder, lines)
+    return exposure_prints(found, folder, lines)
+
+
+def volume_prints(found, folder, lines):
+    """The positions of the water balance rows (m3) whose terms nothing printed ties moved to
+    their family's unprinted share (what ties them: judge_sum.volume_bounds), and the
+    resolution of the others the range their ties give them."""
+    from sweep.judge_sum import VOLUME_COLUMNS, volume_bounds
+    bounds = volume_bounds(folder, read(folder / (RUN_ID + ".lmx")))
+    for p in found:
+        if not p.family.endswith("water volumes"):
+            continue
+        words = lines[p.line].split()
+        at = words.index("BalWatLay")
+        column = next(k for k, (_, span) in enumerate(words_with_spans(lines[p.line])[at + 1:])
+                      if span == p.span)
+        label = (int(words[0]), MONTHS.index(words[1]) + 1 if at == 2 else None)
+        period = "Monthly" if at == 2 else "Annual"
+        held = bounds.get((period, label, VOLUME_COLUMNS[column]))
+        if held is None:
+            p.family += UNPRINTED
+        else:
+            p.resolution = max(p.resolution, (held[1] - held[0]) / 2)
+
+
+MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
+
+
+def first_masses(found, rows, folder):
+    """The start mass of a balance table's first row of the first compound (the one the input
+    starts with substance) goes to its family's unprinted share where nothing ties it: .out
+    prints no mass and terms at its first print (OptDelOutFiles took it) and no other table
+    starts its year alike (a year whose months cover it)."""
+    from sweep.judge_sum import first_out_interval, initially_empty
+    from sweep.outputs import (SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS,
+                               WATER_OUT_TERMS)
+    text = read(folder / (RUN_ID + ".lmx"))
+    tables = {}
+    for balance, family, k, year, month, terms in rows:
+        tables.setdefault(balance, []).append((k, int(year), month, terms))
+    for (period, kind, compound), table in tables.items():
+        other = tables.get(("Annual" if period == "Monthly" else "Monthly", kind, compound))
+        k, year, _, terms = table[0]
+        initial = "AmaIni" if kind == "water" else "AmaIniSed"
+        mass, booked = (WATER_MASS, WATER_OUT_TERMS) if kind == "water" else (
+            SEDIMENT_MASS, SEDIMENT_OUT_TERMS)
+        if initially_empty(text, kind, compound) is not False or initial not in terms or \
+                first_out_interval(folder, compound, mass, booked) is not None:
+            continue
+        # The annual row of the first year and the months of that year, where both the year's
+        # end and its first month's row lie in the run.
+        if other and other[0][1] == year and any(
+                p.family == "sum year against its months" and p.line in (k, other[0][0])
+                for p in found):
+            continue
+        span = terms[initial][1]
+        for p in found:
+            if p.line == k and p.span == span and not p.family.endswith(UNPRINTED):
+                p.family += UNPRINTED
+
+
+# The prints of .out that judge the values and dates of each table of the exposure block: the
+# states of the exposure segment (ConLiqWatLayCur) at the moment a row of the water's peaks is
+# dated, or the means of every shell step of the water (ConLiqWatLay) or of the target layer
+# under it (CntSedTgt). A value or date whose prints .out lacks goes to the family's
+# "(unprinted)" share: nothing printed tells its change, and the family stands or falls by the
+# rest.
+EXPOSURE_MEANS = {"TWAECsw": "ConLiqWatLay", "PECsed": "CntSedTgt", "TWAECsed": "CntSedTgt"}
+UNPRINTED = " (unprinted)"
+
+
+def exposure_prints(found, folder, lines):
+    """The positions with each value of the exposure block whose judging prints .out lacks
+    moved to its family's unprinted share (EXPOSURE_MEANS)."""
+    from sweep.judge_exposure import hourly
+    from sweep.lmx import keyword_value, parse_day
+    from sweep.outputs import out_series
+    text = read(folder / (RUN_ID + ".lmx"))
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    states, means = {}, {}
+    for p in found:
+        family = p.family
+        if not family.startswith("sum exposure") or family.endswith("numbers"):
+            continue
+        title = next(lines[k] for k in range(p.line, -1, -1) if lines[k].startswith("* Table:"))
+        compound = title.split()[-1]
+        kind = family[len("sum exposure "):].replace(" dates", "")
+        if "(incl." in lines[p.line]:
+            continue  # the global maximum's total, by the formula
+        if kind in EXPOSURE_MEANS:
+            name = EXPOSURE_MEANS[kind] + "_" + compound
+            if name not in means:
+                means[name] = None not in (start, end) and hourly(
+                    out_series(folder, name), start, end + datetime.timedelta(days=1),
+                    datetime.timedelta(minutes=30)) is not None
+            judged = means[name]
+        else:
+            name = "ConLiqWatLayCur_" + compound
+            if name not in states:
+                states[name] = {m for _, m, _ in out_series(folder, name)}
+            dates = [parse_day(w) for w in lines[p.line].split() if DATE.match(w)]
+            judged = bool(dates) and dates[0] in states[name]
+        if judged and kind in ("PECsed", "TWAECsed", "TWAECsw") and not family.endswith("dates"):
+            # What the value must agree with: the bounds .out's means give it.
+            p.resolution = max(p.resolution, exposure_bounds_width(
+                folder, text, lines[p.line], kind, compound, start, end) / 2)
+        if not judged and family.endswith("dates"):
+            judged = exposure_date_tied(lines, p.line, title, kind)
+        elif judged and family.endswith("dates") and not exposure_date_tied(
+                lines, p.line, title, kind):
+            p.extra["ties"] = exposure_ties(folder, text, lines[p.line], kind, compound,
+                                            start, end)
+        if not judged:
+            p.family += UNPRINTED
     return found
+
+
+def exposure_ties(folder, text, line, kind, compound, start, end):
+    """The moments a row of the exposure block may be dated at as well: those whose value, as
+    .out's prints give it (a state of the water, a window's mean, the target layer's content
+    at an hour's end), lies within the printed digits of the row's value. A date moved to one
+    of them is no plant: nothing printed tells it."""
+    from sweep.judge_exposure import WINDOWS, digit, hourly, target_layer, value_of
+    from sweep.outputs import out_series
+    m = re.search(r"(< 1e-6|\S+)\s+(\d\d-[A-Z][a-z]{2}-\d{4}\S*)\s+\d+\)?\s*$", line)
+    value = value_of(m.group(1)) if m else None
+    if value is None or None in (start, end):
+        return set()
+    run_end = end + datetime.timedelta(days=1)
+    tied, hour = set(), datetime.timedelta(hours=1)
+    if kind in ("PECsw", "annual maxima"):
+        for _, moment, state in out_series(folder, "ConLiqWatLayCur_" + compound):
+            if abs(1000 * state - value) <= 1000 * 1.01 * half_unit_of(state) + digit(value):
+                tied.add(moment)
+        return tied
+    if kind == "PECsed":
+        layer = target_layer(folder, text, compound, start, run_end)
+        for k, (low, high) in enumerate(layer.states if layer else []):
+            if 1e6 * low - digit(value) <= value <= 1e6 * high + digit(value):
+                tied.add(start + k * hour)
+        return tied
+    label = line.split()[0]
+    n = next((w for w in WINDOWS if label.split("_")[1] == str(w)), None)
+    name = ("ConLiqWatLay_" if kind == "TWAECsw" else "CntSedTgt_") + compound
+    means = hourly(out_series(folder, name), start, run_end, datetime.timedelta(minutes=30))
+    if n is None or means is None:
+        return tied
+    width, scale = 24 * n, 1000.0 if kind == "TWAECsw" else 1e6
+    layer = target_layer(folder, text, compound, start, run_end) if kind == "TWAECsed" else None
+    for k in range(width - 1, len(means)):
+        low, high = layer.window(k, width) if layer else (sum(means[k - width + 1:k + 1]) /
+                                                           width,) * 2
+        if scale * low - digit(value) <= value <= scale * high + digit(value):
+            tied.add(start + (k + 1) * hour)
+    return tied
+
+
+def exposure_bounds_width(folder, text, line, kind, compound, start, end):
+    """How wide the range is that .out's means give a value of the exposure block (in the
+    block's unit): the target layer's content at the row's moment (its largest over the run
+    for the global maximum), or a moving window's largest mean."""
+    from sweep.judge_exposure import WINDOWS, hourly, target_layer
+    from sweep.outputs import out_series
+    run_end = end + datetime.timedelta(days=1)
+    if kind == "PECsed":
+        layer = target_layer(folder, text, compound, start, run_end)
+        m = re.search(r"(\d\d-[A-Z][a-z]{2}-\d{4}\S*)\s+\d+\s*$", line)
+        if layer is None or not m:
+            return 0.0
+        bounds = layer.states
+        if line.startswith("Global max"):
+            return 1e6 * (max(b[1] for b in bounds) - max(b[0] for b in bounds[1:]))
+        from sweep.lmx import parse_day
+        k = int(round((parse_day(m.group(1)) - start).total_seconds() / 3600))
+        return 1e6 * (bounds[k][1] - bounds[k][0]) if 0 <= k < len(bounds) else 0.0
+    label = line.split()[0]
+    n = next((w for w in WINDOWS if label.split("_")[1] == str(w)), None)
+    name = ("ConLiqWatLay_" if kind == "TWAECsw" else "CntSedTgt_") + compound
+    means = hourly(out_series(folder, name), start, run_end, datetime.timedelta(minutes=30))
+    if n is None or means is None or len(means) < 24 * n:
+        return 0.0
+    if kind == "TWAECsw":
+        return 0.0  # the windows' means themselves
+    layer = target_layer(folder, text, compound, start, run_end)
+    windows = [layer.window(k, 24 * n) for k in range(24 * n - 1, len(means))]
+    return 1e6 * (max(w[1] for w in windows) - max(w[0] for w in windows))
+
+
+def half_unit_of(value):
+    return getattr(value, "half", 0.0)
+
+
+def exposure_date_tied(lines, k, title, kind):
+    """Whether a date of the exposure block is tied to another date of it: the peaks' dates
+    where their table holds a value N days after the global maximum (each dated N days after
+    it), a year's maximum that is the global one (dated alike)."""
+    head = next(j for j in range(k, -1, -1) if lines[j] == title)
+    rows = []
+    for line in lines[head + 1:]:
+        if line.startswith("* Legend") or line.startswith("* Table") or \
+                line.startswith("* End"):
+            break
+        if line.strip() and not line.startswith("*"):
+            rows.append(line.split())
+    if kind in ("PECsw", "PECsed"):
+        return any(DATE.match(w) for row in rows if row[0] not in ("Global", "(incl.")
+                   for w in row[1:])
+    if kind == "annual maxima":
+        compound = title.split()[-1]
+        value = lines[k].split()[1]
+        pec = next((j for j, line in enumerate(lines) if line.startswith(
+            "* Table: PEC in water layer of substance: " + compound)), None)
+        top = next((line.split() for line in lines[pec:] if line.startswith("Global max")),
+                   None) if pec is not None else None
+        return bool(top) and top[2] == value
+    return False
 
 
 def balance_specials(rows, folder, closure):
@@ -399,6 +623,8 @@ def changed_text(position, rng):
             moment += datetime.timedelta(hours=int(m.group(3)), minutes=int(m.group(4)))
         moment += rng.choice((-1, 1)) * datetime.timedelta(hours=1 if hours else 24)
         new = moment.strftime("%d-%b-%Y") + (moment.strftime("-%Hh%M") if hours else "")
+        if moment in position.extra.get("ties", ()):
+            return None  # a moment whose value the printed digits cannot tell from the row's
         return new, 1.0
     value = number(text)
     if position.kind == "day":

@@ -518,8 +518,11 @@ class LoadingFiles(unittest.TestCase):
                   "run1.sum: application 1 at 01-Jan-2000-09h00 of 0.8400")]
         for row, date, mass, expected in cases:
             with self.subTest(row=row, date=date, mass=mass):
+                # The run notes the application as it applies it, at 09:00.
                 write(self.folder, {"drain.m2l": self.DRAIN, "run1.log": "\n".join(
-                    ["Event table :", note, row, "-" * 80]), "run1.sum": applied % (date, mass)})
+                    ["Event table :", note, row, "-" * 80, " Loading on the waterbody at "
+                     "01-Jan-2000", " Cumulative substance input from spray drift is 12.500 "
+                     "mg/m2"]), "run1.sum": applied % (date, mass)})
                 found = check_events(self.folder, self.TEXT)
                 assert_finding(self, found, expected)
 
@@ -778,11 +781,11 @@ class SedimentWindows(unittest.TestCase):
 
 
     def test_sample_means_of_the_target_layer_against_time_means(self):
-        # The model's hourly content is the plain mean of its samples at the ends of the
-        # water steps, each the content after the latest sediment step; .out's the mean over
-        # the hour. Within an hour the content moves by at most |m(k+1) - m(k)| +
-        # |m(k) - m(k-1)|, the first hour's from the initial content, the last hour's twice
-        # its step, and the two means lie that over the distinct samples apart.
+        # .out's hourly mean m(k) of the target layer books each sediment step with the
+        # content it starts from; the model's hourly value is the mean of its samples at the
+        # ends of the n water steps, each the content after the latest sediment step: it
+        # telescopes to m(k) + (X(k) - X(k-1)) / n, X(k) the content at the end of hour k,
+        # and a day's window to the day's mean of m + (X(24) - X(0)) / (24 n).
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
                 "600 TimStpWat\n%s TimStpSed\ntable interpolate CntSysSedIni (mg.kg-1)\n"
                 "0 %s\nend_table\n")
@@ -799,29 +802,35 @@ class SedimentWindows(unittest.TestCase):
             return "    0.000                              X    0.500000E+00\n" + "".join(
                 "    0.021  01-Jan-2000-%02dh30 CntSedTgt_Sub    %.6E\n" % (h, m)
                 for h, m in enumerate(means))
-        # Flat at 1e-8 g.kg-1 from its initial 1e-5 mg.kg-1: the day's mean is 0.01 ug.kg-1
-        # to four digits (1e-5); 0.01005 (x 1.005) lies within a flat 1 % and is a finding.
+        # Flat at 1e-8 g.kg-1 from its initial 1e-5 mg.kg-1: 0.01 ug.kg-1; 0.01005 (x 1.005)
+        # is a finding.
         flat = [1e-8] * 24
-        # Rising by 1e-9 g.kg-1 an hour from 0: the day's mean (1 + ... + 24) / 24 x 1e-9 =
-        # 12.5e-9 g.kg-1, 0.0125 ug.kg-1; each hour moves by at most 2e-9, over 6 distinct
-        # samples (600 s sediment steps) 3.33e-4 ug.kg-1 beside the 1.25e-5 of four digits:
-        # 0.01280 (2.4 % above, as seed 9906 case 27) holds, 0.01290 not; over one sample
-        # (3600 s) 2e-3 ug.kg-1, and 0.01290 holds.
+        # Rising by 1e-9 g.kg-1 an hour from 0 (m(k) = k e-9), six water steps an hour: the
+        # day's mean 12.5e-9 and X(24) / 144. Sediment steps of 600 s: X(24) lies between
+        # m(24) and the change beside it, 23e-9 to 25e-9: 12.660e-9 to 12.674e-9 g.kg-1,
+        # 0.01267 ug.kg-1 holds and 0.01280 (1 % above, within the 2.4 % an hour's whole
+        # change once allowed) not. One sediment step an hour (3600 s): X(23) = m(24) and
+        # X(24) within twice the last change, 22e-9 to 26e-9: 0.01265 to 0.01268.
         rising = [(h + 1) * 1e-9 for h in range(24)]
+        # Falling from the initial 2.4e-5 mg.kg-1 (2.4e-8 g.kg-1 = m(1), one sediment step
+        # an hour), m(k) = (25 - k) e-9: 12.5e-9 + (X(24) - 24e-9) / 144 with X(24) of
+        # -1e-9 to 3e-9, 12.326e-9 to 12.354e-9: 0.01234 holds, the plain mean 0.01250 not.
+        falling = [(24 - h) * 1e-9 for h in range(24)]
+        finding = "run1.sum: TWAECsed of Sub: TWAECsed_1_day is "
         cases = [(flat, "1e-5", "600", "0.01000", None),
-                 (flat, "1e-5", "600", "0.01005", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01005"),
-                 (rising, "0", "600", "0.01280", None),
-                 (rising, "0", "600", "0.01290", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01290"),
-                 (rising, "0", "3600", "0.01290", None),
-                 # From an initial 0.01 mg.kg-1 (1e-5 g.kg-1) the first hour moves by up to
-                 # 1e-5 / 6 x 1e6 / 24 = 0.069 ug.kg-1 of the day's window.
-                 (rising, "0.01", "600", "0.08000", None),
-                 (rising, "0.01", "600", "0.09000", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.09000")]
+                 (flat, "1e-5", "600", "0.01005", finding + "0.01005"),
+                 (rising, "0", "600", "0.01267", None),
+                 (rising, "0", "600", "0.01280", finding + "0.01280"),
+                 (rising, "0", "3600", "0.01266", None),
+                 (rising, "0", "3600", "0.01290", finding + "0.01290"),
+                 (falling, "2.4e-5", "3600", "0.01234", None),
+                 (falling, "2.4e-5", "3600", "0.01250", finding + "0.01250")]
         with tempfile.TemporaryDirectory() as name:
-            folder = Path(name)
-            for means, initial, sediment, value, expected in cases:
+            for k, (means, initial, sediment, value, expected) in enumerate(cases):
                 with self.subTest(means=means[1], initial=initial, sediment=sediment,
                                   value=value):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
                     lmx = text % (sediment, initial)
                     write(folder, {"run1.lmx": lmx, "run1.sum": summary % value,
                                    "run1.out": out(means)})
@@ -972,12 +981,10 @@ class LoadingAtAStepEnd(unittest.TestCase):
 
 class WaterWindows(unittest.TestCase):
     def test_sample_means_against_time_means(self):
-        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0;
-        # the model writes 0.975, its hourly values the means of its samples at the ends of
-        # the water steps. With the currents not printed, each hour's samples lie within
-        # the global maximum (10 ug.L-1) over their number of the time mean: 2 samples an
-        # hour (1800 s) allow 5, 3600 (1 s) 0.0028 beyond the 0.001 of four digits: the
-        # 0.025 between them is then a finding.
+        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0.
+        # The model's hourly values are the means of its samples at the ends of the water
+        # steps, .out's hourly means the integral of the same ends over the hour's equal
+        # steps: the same, whatever the step; 0.9750 (2.5 % off) is a finding, 1.000 not.
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
                 "%s TimStpWat\n")
         dashes = "%s              -                -                     -"
@@ -997,11 +1004,13 @@ class WaterWindows(unittest.TestCase):
                       for h in range(24))
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
-            for step, expected in (("1800", None), ("1", "run1.sum: TWAECsw of Sub: "
-                                                         "TWAECsw_1_day is 0.9750")):
-                with self.subTest(step=step):
-                    write(folder, {"run1.lmx": text % step, "run1.sum": summary,
-                                   "run1.out": out})
+            for step, value, expected in (
+                    ("1800", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
+                    ("1", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
+                    ("1800", "1.000", None)):
+                with self.subTest(step=step, value=value):
+                    write(folder, {"run1.lmx": text % step, "run1.sum": summary.replace(
+                        "0.9750", value), "run1.out": out})
                     assert_finding(self, check_exposure_block(folder, text % step), expected)
 
 

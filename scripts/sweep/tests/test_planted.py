@@ -17,11 +17,18 @@ from sweep.run import judge_outputs, run_case
 from sweep.tests.planting import draw_plants, judge_plant, plant, positions
 
 EXE = os.environ.get("LIMNEX_M")
-# The cases and how many plants a family takes: a fixed seed of the sweep's own draws whose
-# cases print every family (cases 46 and 64 the percentile block, which a run prints over two
-# years or more and none of 0-39 does), within a few minutes on two cores.
-SEED = int(os.environ.get("PLANTED_SEED", "10100"))
-CASES = os.environ.get("PLANTED_CASES", "0-39,46,64")
+# The hosts (cases the sweep draws, "seed:cases" groups), the seed of the plants and how many
+# plants a family takes, within a few minutes on two cores. From seed 32000 on a share of the
+# cases prints what judges every family (sweep/draw.py, judgeable_prints); besides a range of
+# one seed the hosts hold the cases of a few more that print what a range seldom does: ZENTRO
+# exposure blocks with .out printing the exposure segment every hour (today's model counts no
+# peak at the start, issue 79, so hosts whose water starts above its later peak are flagged and
+# no hosts), a pond's percentile block over two years with its result above 1e-6 ug/L.
+HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4"
+SEED = int(os.environ.get("PLANTED_SEED", "32001"))
+CASES = os.environ.get("PLANTED_CASES")
+if CASES:
+    HOSTS = CASES if ":" in CASES else "%d:%s" % (SEED, CASES)
 PER_FAMILY = int(os.environ.get("PLANTED_PER_FAMILY", "4"))
 JOBS = int(os.environ.get("PLANTED_JOBS", "2"))
 # Processor seconds a case's run may take, and the size of .out past which a case takes too
@@ -30,8 +37,8 @@ TIMEOUT = 5
 LARGEST_OUT = 4e6
 
 # The families the judge does not judge (or judges in part) today, each with the reason: a
-# plant there that is missed is listed, not failed (the examples name plants of seed 10100 that
-# were missed, cases 0-39 and 0-39,46,64; --table marks a gap caught at every plant of a draw).
+# plant there that is missed is listed, not failed (the examples name plants that were missed,
+# of seed 10100 where no seed is named; --table marks a gap caught at every plant of a draw).
 ITEM_1 = "not judged at every row, distance, layer, print interval and sorption (issue 80 item 1)"
 KNOWN_GAPS = {
     "out ConLiqWatLay": ITEM_1 + "; missed at seed 10100 case 13, 09-Sep-2019-00h30 x0.95",
@@ -64,41 +71,80 @@ KNOWN_GAPS = {
     "out ZProfile": "as XProfile",
     "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
                "run1_2.xpo), a TWA whose change stays within the steps' bracket (case 12)",
-    "sum monthly water balance": "the first row's start mass (AmaIni) is compared with nothing "
-                                 "where no year row covers it (case 20, 1997 Aug)",
-    "sum monthly water volumes": "the volumes are judged by their own row only; VolUps/VolDwn "
-                                 "against nothing (case 5)",
-    "sum annual water volumes": "as the monthly volumes (cases 15, 23, 32)",
-    "sum substance properties": "the Freundlich exponents' echo is not judged (cases 10, 13)",
-    "sum exposure annual maxima": ITEM_1 + " (issue 80 table: 6 of 36)",
-    "sum exposure annual maxima dates": ITEM_1 + "; an hour later (case 27)",
-    "sum exposure PECsw": ITEM_1 + " (issue 80 table: 3 of 18); Global max and the row with "
-                          "suspended solids (cases 1, 7, 16)",
-    "sum exposure PECsw dates": ITEM_1 + "; the row with suspended solids a day earlier (case 15)",
-    "sum exposure TWAECsw": ITEM_1 + " (cases 1, 7, 11)",
-    "sum exposure TWAECsw dates": ITEM_1 + "; an hour later (case 27)",
-    "sum exposure PECsed": ITEM_1 + " (issue 80 table: 0 of 33; cases 1, 11, 15)",
-    "sum exposure PECsed dates": ITEM_1 + "; the global maximum an hour later (case 39)",
-    "sum exposure TWAECsed": ITEM_1 + " (cases 1, 6, 16)",
-    "sum exposure TWAECsed dates": ITEM_1 + "; an hour later (case 6)",
-    "sum lateral entries dates": "a maximum's hour or day moved by one (issue 80 table: 0 of 4; "
-                                 "cases 11, 27)",
-    "sum maximum TWAs dates": "a maximum TWA's start a day earlier where the TWA is flat across "
-                              "it (case 29)",
+    "sum maximum TWAs dates": "a maximum TWA's start an hour later where the .xpo's TWA ends "
+                              "within 2e-3 of the maximum (judge_xpo.check_twa_maxima takes that "
+                              "for the .xpo's four digits; seed 32001 case 24, "
+                              "04-Jan-2000-16h54 to 17h54)",
     "out AmaWatLay": "the water's mass x1.05 at one print of an hourly Marela run (case 0, "
                      "09-Dec-2020-11h30) is missed",
     "out AmaDwnWatLay": "as AmaDrfWatLay (case 10, a day's row)",
     "out AmaTraWatLay": "a term of an hourly print missed (case 46, 30-Dec-2030-11h30)",
     "out AmaVolWatLay": "a term of an hourly print missed (case 0, 09-Dec-2020-21h30)",
-    "sum annual water balance": "the first row's start mass (AmaIni) is compared with nothing "
-                                "where no monthly row covers the year (case 6, 2022)",
-    "sum annual sediment balance": "as the annual water balance (case 8, AmaIniSed of 2016)",
     "xpo hourly concentration": ITEM_1 + "; a later compound's file (case 35, run1_2.xpo) and a "
                                 "concentration halved where .out does not print it hourly "
                                 "(case 4)",
-    "log events": "a number of an event row past the deposition and its stretch (case 6, the "
-                  "eighth word of the row)",
 }
+
+# Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
+# here until its own mending: reasons as measured.
+KNOWN_GAPS.update({
+    "out AmaTraSed": "a term of the sediment's balance of an hourly print missed (seed 32004 "
+                     "case 26, 05-Nov-2030-03h30 x0.95, -0.134131E-02 to -0.127424E-02)",
+    "out AmaWatLayOutSed": "as AmaTraSed (seed 32004 case 26, 07-Nov-2030-03h30 x1.05)",
+    "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
+                        "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
+})
+
+
+# The values of the exposure block whose judging prints .out lacks (planting.UNPRINTED): no
+# state of the exposure segment printed at the moment a peak's row is dated, or no mean of it
+# (or of the target layer under it) at every shell step for the moving windows and the
+# sediment's peaks.
+UNPRINTED_REASON = (".out prints no %s of the exposure segment %s: nothing printed tells a "
+                    "5 %% change of the value (only a printed state above a peak, the block's "
+                    "own order of its rows and the total with suspended solids tie it)")
+KNOWN_GAPS.update({
+    "sum exposure annual maxima (unprinted)": UNPRINTED_REASON % (
+        "state (ConLiqWatLayCur)", "at the moment the year's maximum is dated"),
+    "sum exposure PECsw (unprinted)": UNPRINTED_REASON % (
+        "state (ConLiqWatLayCur)", "at the moment the row is dated"),
+    "sum exposure TWAECsw (unprinted)": UNPRINTED_REASON % (
+        "hourly mean (ConLiqWatLay)", "at every shell step"),
+    "sum exposure PECsed (unprinted)": UNPRINTED_REASON % (
+        "target layer's hourly mean (CntSedTgt)", "at every shell step"),
+    "sum exposure TWAECsed (unprinted)": UNPRINTED_REASON % (
+        "target layer's hourly mean (CntSedTgt)", "at every shell step"),
+})
+VOLUMES_UNPRINTED = (
+    "a term of the water balance (m3) that nothing printed ties: VolDra (no file prints the "
+    "drainage water per segment), VolUps other than under a constant flow (the inflow across "
+    "the upstream boundary is no discharge .out prints), VolDwn where .out does not print the "
+    "last segment's discharge over intervals that tile the row, DelSto and VolPrc where it "
+    "does not print the depths of every segment (VolPrc: at every hour's end) or the weather "
+    "is monthly")
+KNOWN_GAPS.update({"sum %s water volumes (unprinted)" % period: VOLUMES_UNPRINTED
+                   for period in ("monthly", "annual")})
+FIRST_MASS = ("the first row's start mass of the first compound where .out is not written "
+              "(OptDelOutFiles Yes) and no row of the other table starts the year: the mass the "
+              "input starts with needs the start-up volume of every segment (the hydrology's "
+              "depths) and the sorption in it, which no file of the run prints")
+KNOWN_GAPS.update({"sum %s %s balance (unprinted)" % (period, kind): FIRST_MASS
+                   for period in ("monthly", "annual") for kind in ("water", "sediment")})
+KNOWN_GAPS["sum percentile pond totals"] = (
+    "a pond's total concentration at its yearly peak (Marela, the periods' last column) is "
+    "judged only where .out prints segment 1's total and dissolved means at one ratio (linear "
+    "sorption, one depth; none of the Marela runs over two years of seeds 32000-32010 does); "
+    "else no print holds the total at that moment (ConSysWatLay is a mean over the print "
+    "interval, the peak's date has no hour), 32008 case 4 prints no segment")
+KNOWN_GAPS["sum percentile pond dates"] = (
+    "a pond's yearly peak (Marela) is its largest state at a step's end, dated by its day; "
+    ".out prints no state of segment 1 but means over the print interval (ConLiqWatLay), "
+    "whose largest may lie the day before or after the peak's, and a peak printed 0.000 may "
+    "have been recorded at any moment (above 1e-6 ug/L): its date is judged within its year "
+    "only")
+KNOWN_GAPS.update({family.replace(" (", " dates ("): reason
+                   for family, reason in list(KNOWN_GAPS.items())
+                   if family.startswith("sum exposure") and family.endswith("(unprinted)")})
 
 
 def case_numbers(text):
@@ -107,6 +153,15 @@ def case_numbers(text):
         first, _, last = part.partition("-")
         numbers += range(int(first), int(last or first) + 1)
     return numbers
+
+
+def host_cases(spec):
+    """The cases of a host spec ("32001:0-29 32005:30,52"): [(seed, case)]."""
+    found = []
+    for group in spec.split():
+        seed, _, cases = group.partition(":")
+        found += [(int(seed), n) for n in case_numbers(cases)]
+    return found
 
 
 def run_host(exe, seed, number, where):
@@ -130,12 +185,12 @@ class PlantedFaults(unittest.TestCase):
         cls.tmp = tempfile.TemporaryDirectory(prefix="limnex_planted_")
         root = Path(cls.tmp.name)
         exe = Path(EXE).resolve()
-        numbers = case_numbers(CASES)
+        cases = host_cases(HOSTS)
         began = time.monotonic()
         with concurrent.futures.ThreadPoolExecutor(max_workers=JOBS) as pool:
-            folders = list(pool.map(lambda n: run_host(exe, SEED, n, root / ("case%d" % n)),
-                                    numbers))
-        cls.hosts = {"case %d" % n: f for n, f in zip(numbers, folders) if f is not None}
+            folders = list(pool.map(lambda c: run_host(exe, c[0], c[1], root / (
+                "seed%d_case%d" % c)), cases))
+        cls.hosts = {"seed %d case %d" % c: f for c, f in zip(cases, folders) if f is not None}
         ran = time.monotonic()
         cls.offered, plants = draw_plants(cls.hosts, SEED, PER_FAMILY)
         jobs = [(str(cls.hosts[name]), str(root / ("plant%d" % k)), position, draw)
@@ -150,8 +205,8 @@ class PlantedFaults(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         if os.environ.get("PLANTED_TABLE"):
-            print("\nseed %d, cases %s: %d hosts, run in %.0f s; %d plants drawn and judged in "
-                  "%.0f s" % (SEED, CASES, len(cls.hosts), cls.seconds[0], len(cls.results),
+            print("\nhosts %s: %d hosts, run in %.0f s; %d plants drawn (seed %d) and judged in "
+                  "%.0f s" % (HOSTS, len(cls.hosts), cls.seconds[0], len(cls.results), SEED,
                               cls.seconds[1]))
             print("| family | planted | caught |\n|---|---|---|")
             for family in sorted({r[0] for r in cls.results}):
@@ -162,7 +217,7 @@ class PlantedFaults(unittest.TestCase):
                                         else "")) if family in KNOWN_GAPS else ""))
             for family, name, position, caught, verdict, planted in cls.results:
                 if not caught:
-                    print("MISSED seed %d %s: %r -> %s" % (SEED, name, position, planted))
+                    print("MISSED %s: %r -> %s" % (name, position, planted))
         cls.tmp.cleanup()
 
     def test_hosts_are_drawn_cases_judged_sound(self):
@@ -179,8 +234,12 @@ class PlantedFaults(unittest.TestCase):
         for family in ("out ConLiqWatLay", "out AmaWatLay", "xpo hourly concentration",
                        "xpo TWA", "sum monthly water balance", "sum annual sediment balance",
                        "sum exposure PECsw", "sum exposure PECsed", "sum exposure annual maxima",
+                       "sum exposure TWAECsw", "sum exposure TWAECsed",
+                       "sum exposure PECsw dates", "sum exposure TWAECsed dates",
+                       "sum ranking", "sum percentile peaks", "sum project summary",
+                       "sum annual water volumes", "sum lateral entries",
                        "sum balance start mass", "sum year against its months",
-                       "sum maximum TWAs", "log events"):
+                       "sum maximum TWAs", "sum substance properties", "log events"):
             self.assertIn(family, planted)
 
     def test_every_plant_is_caught_or_a_known_gap(self):

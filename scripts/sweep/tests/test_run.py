@@ -81,8 +81,8 @@ class SweepRun(StandInCase):
         refusal = REFUSED_FLOWS[("Constant", "Variable")]
         verdict, note, folder = self.run_scenario("refuses_flow", refusal=refusal)
         self.assertIsNone(verdict, note)
-        # No doc holds this refusal's text (messages.UNDOCUMENTED_REFUSALS): the note says so.
-        self.assertTrue(note.startswith("refused as drawn, no doc holds it: "), note)
+        # docs/limnex.md holds this refusal's text (messages.DOCUMENTED_STOPS).
+        self.assertTrue(note.startswith("refused as documented: "), note)
         self.assertFalse(folder.exists())
         # A run that goes on, or stops with another text (even one naming an input), is a
         # finding.
