@@ -23,7 +23,8 @@ spans decades; every option value the model's readers know is drawn (those a kin
 cannot use excepted); every loading and weather file is written in each of its forms. A case's
 draws depend on the seed and its number only: --seed S gives the same case N at every
 --count. The report closes with the table of what the runs reached, over which span: an input
-counts where its case ran to limnex.ok and the run reads it (a run of OptHyd or OptTem Only
+counts where its case ran to limnex.ok and the run reads it, with the value the finished run
+used (a step set by the advice it followed, not the one drawn; a run of OptHyd or OptTem Only
 reads no substance input, the table names them), or where the documented refusal the case ends
 on names it; the table ends with the share of cases that completed, that ended on a documented
 refusal and that ended otherwise.
@@ -77,6 +78,10 @@ times). A case fails when
     or one of its files), or says of a keyword or table column that it must lie in a range
     its value lies in, or advises a step no shorter than the one it has, or advice that
     followed twice leaves the same stop,
+  - it stops at all (every input lies inside its documented range), unless the
+    documentation describes the stop: sweep/messages.py lists those stops, each with its doc
+    file and the sentence there that documents it (a refusal the case was drawn for is
+    judged as such, and one no doc holds is listed there too),
   - with OptTimStp Calc it takes far more water steps (print_DelTimWat) than the steps of
     the input would, where the same case with steps of the input completes,
   - it crashes or exits with another status.
@@ -104,7 +109,7 @@ from pathlib import Path
 from .ranges import ROOT
 from .draw import draw_case, stagnant_case
 from .run import run_case, time_out_verdict
-from .reach import outcome as run_outcome, reach_table, unreached
+from .reach import as_run, outcome as run_outcome, reach_table, unreached
 from .twin_draws import fit_twin
 
 
@@ -157,10 +162,12 @@ def main():
     if not args.exe:
         parser.error("--exe is needed to run the cases")
     exe = Path(args.exe).resolve()
-    classes, outcomes, slow, ended = {}, {}, [], {}
+    classes, outcomes, slow, ended, ran_cases = {}, {}, [], {}, []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        results = pool.map(lambda c: (c, run_case(exe, c, args.timeout, args.findings)), cases)
-        for case, (verdict, note, seconds) in results:
+        results = pool.map(lambda c: (c, run_case_as_run(exe, c, args.timeout, args.findings)),
+                           cases)
+        for case, (ran, (verdict, note, seconds)) in results:
+            ran_cases.append(ran)
             if "time-out" in note:
                 slow.append("time-out: seed %d case %d (%s): %s" % (args.seed, case["number"],
                                                                   case["base"], note))
@@ -183,7 +190,7 @@ def main():
     total = sum(len(v) for v in classes.values())
     print("What the %d cases of seed %d reached (as far as their runs ran):" % (len(cases),
                                                                              args.seed))
-    print("\n".join("  " + line for line in reach_table(cases, ended)))
+    print("\n".join("  " + line for line in reach_table(ran_cases, ended)))
     for outcome, count in sorted(outcomes.items(), key=lambda item: -item[1]):
         print("passed: %d x %s" % (count, outcome))
     for line in slow:
@@ -194,3 +201,11 @@ def main():
     print("%d cases of seed %d, %d findings in %d classes" % (len(numbers), args.seed, total,
                                                               len(classes)))
     return 1 if total else 0
+
+
+def run_case_as_run(exe, case, timeout, findings):
+    """Run the case: ((the case as it ran, its .lmx as last run: the step advice it followed
+    counts, not the step drawn), (verdict, note, seconds))."""
+    ran = {}
+    result = run_case(exe, case, timeout, findings, ran)
+    return as_run(case, ran.get("lmx")), result

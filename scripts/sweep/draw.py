@@ -10,7 +10,7 @@ from .ranges import OPTIONS, PER_COMPOUND, RANGES, ROOT
 from .lmx import (RUN_ID, day_stamp, fmt, hour_stamp, keyword_value, parse_day, set_keyword,
                   set_table, table_rows, to_float, weir_course)
 from .runnable import besides_drawn_refusal, make_runnable
-from .judge_out import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
+from .outputs import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
 
 
 EXAMPLES = ROOT / "model" / "examples"
@@ -674,6 +674,8 @@ def draw_case(seed, number):
         base, refusal = other_kind(files, d, seed, number, base)
         more_compounds(files, d, seed, number, period)
         soil_rows(files, d, seed, number)
+    if not refusal and seed >= JUDGEABLE_FROM_SEED:
+        judgeable_prints(files, d, seed, number)
     if not refusal and seed >= RUNS_FROM_SEED:
         refusal = make_runnable(files, d, random.Random("runnable %d:%d" % (seed, number)))
     elif seed >= RUNS_FROM_SEED:
@@ -903,6 +905,57 @@ def fixed_format(files, d, seed, number):
     real = "f%d.%d" % (decimals + rng.randint(3, 8), decimals)
     files[RUN_ID + ".lmx"] = set_keyword(files[RUN_ID + ".lmx"], "RealFormat", real)
     d.note("RealFormat", real)
+
+
+
+# From this seed on a case prints what makes every family of its numbers judgeable this often
+# (a stream of its own: the case's other draws stay as they were; the seeds below, which
+# the fixed cases of CTest and earlier findings name, draw what they always drew).
+JUDGEABLE_CHANCE = 0.35
+JUDGEABLE_FROM_SEED = 32000
+# The variables whose every row is judged against another printed number or a definition
+# where they are printed every hour at the segments they depend on.
+JUDGED_EVERY_HOUR = ("ConLiqWatLayCur ConLiqWatLay ConLiqWatNLAvg ConSysSed CntSedTgt "
+                     "ConLiqSedTgt CntSorSedTgt DepWat VelWatFlw QBou").split()
+# Printed beside them, from seed JUDGED_TOGETHER_FROM_SEED on: the parts that tie each
+# printed variable to the others (a layer's total to its pore water and sorbed content, the
+# water's total to its dissolved and sorbed parts, the current concentrations to the dissolved
+# amount), every layer of the sediment (the target's layers against its means) and every
+# segment (the current concentrations against the dissolved amount and the stretch's mean).
+JUDGED_TOGETHER = "ConLiqSed CntSorSed ConSysWatLay CntSorMph CntSorSusSol AmaLiqWatLay".split()
+JUDGED_TOGETHER_FROM_SEED = 33000
+
+
+def judgeable_prints(files, d, seed, number):
+    """Now and then (a stream of its own) the prints that let the judge see every family: each
+    hour under hourly input, the variables of JUDGED_EVERY_HOUR, the last segment (the
+    exposure segment of ZENTRO: every segment where none was printed, the water body's end
+    added to a table of distances) and the exposure report."""
+    rng = random.Random("judgeable %d:%d" % (seed, number))
+    if rng.random() >= JUDGEABLE_CHANCE:
+        return
+    text = files[RUN_ID + ".lmx"]
+    if keyword_value(text, "OptInp") != "Daily":
+        text = set_keyword(text, "OptDelTimPrn", d.note("OptDelTimPrn", "Hour"))
+    together = JUDGED_TOGETHER if seed >= JUDGED_TOGETHER_FROM_SEED else []
+    for name in JUDGED_EVERY_HOUR + together:
+        text = set_keyword(text, "print_" + name, "Yes")
+    selection = keyword_value(text, "OptOutputDistances")
+    rows = [r.split()[0] for r in table_rows(text, "OutputDistances") if r.split()]
+    length = sum(to_float(r.split()[0]) or 0.0 for r in table_rows(text, "WaterBody", 2)
+                 if r.split())
+    if selection == "table" and rows and length > 0 and not together:
+        text = set_table(text, "OutputDistances", sorted(set(rows + [fmt(length)]),
+                                                         key=float), head=" (m)")
+    elif selection != "All":
+        text = set_keyword(text, "OptOutputDistances", d.note("OptOutputDistances", "All"))
+    text = set_keyword(text, "ExposureReport", d.note("ExposureReport", "Yes"))
+    if together and keyword_value(text, "OutputDepths") != "All":
+        text = re.sub(r"(?ms)^table[ \t]+OutputDepths\b.*?^end_table[ \t]*\n", "", text)
+        text = set_keyword(text, "OutputDepths", d.note("OutputDepths", "All"))
+    files[RUN_ID + ".lmx"] = text
+    d.options.setdefault("print_", set()).add("judgeable")
+
 
 
 # A case asks for sediment profiles at a few dates this often (drawn from a stream of its own).

@@ -5,107 +5,41 @@ period and the concentrations .out prints of the exposure segment."""
 import datetime
 import re
 
-from .lmx import RUN_ID, half, keyword_value, parse_day, printed, read, table_rows, to_float
-from .judge_out import out_lines, out_number
-from .judge_sum import month_start
+from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
+                  read, scaled, table_rows, to_float)
+from .outputs import exposure_tables, lateral_table, out_series, print_intervals
 
 WINDOWS = (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)
 # Four significant digits (the value texts of the block, e12.4 of .out).
-PRINTED = 1e-3
+MINUTE = datetime.timedelta(minutes=1)
 
 
 def value_of(text):
-    """The number of a value text ("< 1e-6" is below it: 0), or None."""
-    return 0.0 if text.startswith("<") else to_float(text)
+    """The number of a value text with half a unit of its last digit ("< 1e-6" is below it:
+    0, within 1e-6), or None."""
+    if text.startswith("<"):
+        value = printed("0")
+        value.half = 1e-6
+        return value
+    return printed(text)
+
+
+def digit(value):
+    """What a value of the block may differ by from the number it prints: half a unit of its
+    last digit, and the floating point of the model's own arithmetic."""
+    return 1.01 * half(value) + 1e-9 * abs(value)
 
 
 def beyond(text, expected, allowed):
-    """Whether the value text lies further than allowed from expected. Asterisks are no
-    number: the check of asterisks names them."""
+    """Whether the value text lies further than allowed from expected, its own digits
+    included. Asterisks are no number: the check of asterisks names them."""
     value = value_of(text)
-    return value is not None and abs(value - expected) > allowed
-
-
-def exposure_tables(folder):
-    """The tables of the exposure block: {(kind, compound): [(label, value text, date text,
-    day ordinal text)]}, kind "annual", "PECsw", "TWAECsw", "PECsed" or "TWAECsed"; a dash row
-    holds None for value, date and ordinal."""
-    found, key, block = {}, None, False
-    titles = ((r"Annual maximum exposure concentrations in water layer of substance: (\S+)",
-               "annual"), (r"PEC in water layer of substance: (\S+)", "PECsw"),
-              (r"Maximum Time Weighted Averaged Exposure Concentrations substance: (\S+)",
-               "TWAECsw"), (r"PEC in sediment of substance: (\S+)", "PECsed"),
-              (r"Maximum Time Weighted Averaged Exposure Content substance: (\S+)", "TWAECsed"))
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        if "LIMNEX REPORT: Exposure in Waterbody" in line:
-            block = not line.startswith("* End")
-            continue
-        if not block:
-            continue
-        if line.startswith("* Table:"):
-            key = next(((kind, m.group(1)) for pattern, kind in titles
-                        for m in [re.search(pattern, line)] if m), ("unknown", line))
-            found.setdefault(key, [])
-            continue
-        if not key or line.startswith("*") or not line.strip():
-            continue
-        m = re.match(r"(\d{4}|Global max|\(incl\. suspend\.solids|PECsw_2 days|\w+)\s+(.*)$",
-                     line.strip())
-        if not m:
-            continue
-        label, rest = m.groups()
-        words = rest.rstrip(")").split()
-        if words and words[0] == "-":
-            found[key].append((label, None, None, None))
-        elif len(words) >= 3:
-            value = " ".join(words[:-2])
-            found[key].append((label, value, words[-2], words[-1]))
-        elif label.startswith("PECsw") and words == ["-", "-"]:
-            found[key].append((label, None, None, None))
-    return found
+    return value is not None and abs(value - expected) > allowed + digit(value)
 
 
 def ordinal(moment, start):
     """The day ordinal of a moment: 1 on the first simulated day."""
     return (moment.date() - start.date()).days + 1
-
-
-def exposure_column(folder):
-    """Which of .out's printed segments is the exposure segment (the one the block names,
-    "In segment from A to B m"), as an index into a row's values, or None where .out prints
-    no distance within it (OptOutputDistances may leave it out)."""
-    bounds = re.search(r"In segment from\s+(\S+)\s+to\s+(\S+)\s+m",
-                       read(folder / (RUN_ID + ".sum")))
-    lines = out_lines(folder)
-    for line in lines:
-        words = line.split()
-        if len(words) >= 3 and words[1] == "X":
-            distances = [to_float(w) for w in words[2:]]
-            break
-    else:
-        distances = []
-    if bounds is None or not distances or None in distances:
-        return None
-    low, high = float(bounds.group(1)), float(bounds.group(2))
-    inside = [k for k, x in enumerate(distances) if low - 5e-3 <= x <= high + 5e-3]
-    return inside[-1] if inside else None
-
-
-def out_series(folder, label):
-    """The exposure segment's values of a per-segment variable of .out: [(date text, moment,
-    value)] in file order; none where .out does not print that segment."""
-    found = []
-    column = exposure_column(folder)
-    if column is None:
-        return found
-    number = out_number(folder)
-    for line in out_lines(folder):
-        words = line.split()
-        if len(words) >= 4 and words[2] == label and len(words) > 3 + column:
-            moment, value = parse_day(words[1]), number(words[3 + column])
-            if moment is not None and value is not None:
-                found.append((words[1], moment, value))
-    return found
 
 
 def hourly(series, start, run_end, stamp):
@@ -119,17 +53,6 @@ def hourly(series, start, run_end, stamp):
     return [by[m] for m in moments]
 
 
-def samples_per_hour(text, medium="Wat"):
-    """The fewest water steps (or sediment steps, medium "Sed") an hour can hold: 6 under
-    daily input (600 s), those of the input, or under Calc those of its longest step; None
-    where not known."""
-    if keyword_value(text, "OptInp") == "Daily":
-        return 6
-    step = to_float(keyword_value(text, ("TimStp" if keyword_value(
-        text, "OptTimStp") == "Input" else "MaxTimStp") + medium) or "")
-    return max(1, int(3600 // step)) if step and step > 0 else None
-
-
 def initial_contents(text):
     """(least, most) the target layer's content (g.kg-1) can start from: between the smallest
     and largest of table CntSysSedIni (mg.kg-1)."""
@@ -139,36 +62,118 @@ def initial_contents(text):
     return min(values), max(values)
 
 
-def sediment_moves(means, initial, samples):
-    """How far the model's hourly means of the target layer's content may lie from .out's
-    (means): the model takes the plain mean of the content after the latest sediment step at
-    the ends of the hour's water steps, .out the mean over the hour; for a content that moves
-    monotonically within the hour they differ by at most its change over the distinct
-    samples. The change within hour k is bounded by the means around it, |m(k+1) - m(k)| +
-    |m(k) - m(k-1)| (where the content moves monotonically over the three hours, the first
-    hour's mean before lies below the hour's start and the next after its end); the first
-    hour's from its initial content (initial, least and most), the last hour's as twice its
-    step from the hour before (a change that does not grow from one hour to the next)."""
-    moves = []
-    for k, m in enumerate(means):
-        if k == 0:
-            before = max(abs(m - c) for c in initial)
+def is_parent(text, compound):
+    """Whether the compound is the run's first (the parent: the only one the input gives an
+    initial content)."""
+    names = compounds_of(text)
+    return not names or compound == names[0]
+
+
+def one_sediment_step_an_hour(text):
+    """Whether every hour of the run is one sediment step (hourly input, OptTimStp Input,
+    TimStpSed 3600 s of water steps that divide it): .out's hourly mean of the target layer is
+    then its content at the hour's start."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return False
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    sed = to_float(keyword_value(text, "TimStpSed") or "")
+    return bool(wat and sed == 3600 and wat > 0 and abs(3600 / wat - round(3600 / wat)) < 1e-9)
+
+
+def water_steps_an_hour(text):
+    """The water steps of an hour where the input fixes them (OptTimStp Input, the whole steps
+    an hour holds), else None (calculated steps: at least one)."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
+        return None
+    wat = to_float(keyword_value(text, "TimStpWat") or "")
+    return max(1, int(3600 / wat + 1e-9)) if wat and wat > 0 else None
+
+
+class TargetLayer:
+    """The content of the target layer under the exposure segment (g.kg-1) as .out's hourly
+    means of CntSedTgt tell it. The target layer's time integral books each sediment step
+    with the content the step starts from (the refresh that follows the step comes after
+    it), so an hour's mean m(k) is the mean of the contents at the starts of its sediment
+    steps; the model's exposure statistics read the content after the latest sediment step:
+    the peaks X(k) at the end of every hour, and each hour's mean of samples at the ends of
+    its n water steps, which telescopes to m(k) + (X(k) - X(k-1)) / n.
+
+    states[k] = (least, most) of X(k), k = 0 (the start: between the smallest and largest
+    of table CntSysSedIni) to H. Where every hour is one sediment step, X(k) = m(k + 1) to
+    its printed digits and the last hour's end lies within twice the larger change of the
+    two hours before it (a content that does not turn sharply in its last hour); else
+    X(k) lies between the means beside it (state_bounds)."""
+
+    def __init__(self, means, text, parent=True):
+        self.means = means
+        self.rounding = [1.01 * half(m) for m in means]
+        states = [initial_contents(text) if parent else (0.0, 0.0)]
+        hours = len(means)
+        if one_sediment_step_an_hour(text):
+            for k in range(1, hours):
+                states.append((means[k] - self.rounding[k], means[k] + self.rounding[k]))
+            before = [abs(means[j] - means[j - 1]) for j in (hours - 1, hours - 2) if j >= 1]
+            turn = 2 * max(before + [0.0]) + max(self.rounding[-3:])
+            states.append((means[-1] - turn, means[-1] + turn))
         else:
-            before = abs(m - means[k - 1])
-        after = abs(means[k + 1] - m) if k + 1 < len(means) else before
-        moves.append((before + after) / samples)
-    return moves
+            for k in range(hours):
+                states.append(state_bounds(means, k, max(self.rounding[max(0, k - 1):k + 3])))
+        self.states = states
+        self.steps = water_steps_an_hour(text)
+
+    def window(self, last, width):
+        """(least, most) of the model's mean of the hours last - width + 1 to last (from 0)."""
+        mean = sum(self.means[last - width + 1:last + 1]) / width
+        rounding = sum(self.rounding[last - width + 1:last + 1]) / width
+        end, begin = self.states[last + 1], self.states[last - width + 1]
+        low, high = end[0] - begin[1], end[1] - begin[0]
+        if self.steps:
+            low, high = low / self.steps, high / self.steps
+        else:
+            # At least one water step an hour: the change over n steps, n not known.
+            low, high = min(low, 0.0), max(high, 0.0)
+        return mean + low / width - rounding, mean + high / width + rounding
 
 
 def check_dated_row(where, date, day, start, run_end):
-    """A row's date lies in the run (a peak may be its start) and its day ordinal is that
-    date's."""
+    """A row's date lies in the run (its start included: a peak is the largest of every state
+    the run held) and its day ordinal is that date's."""
     moment = parse_day(date or "")
     if moment is None or not start <= moment <= run_end:
         return "%s is dated %s, not within the run" % (where, date)
     if to_float(day or "") != ordinal(moment, start):
         return "%s: day ordinal %s for %s" % (where, day, date)
     return None
+
+
+def interval_window_bounds(intervals, start, run_end, width):
+    """(least, most) the largest mean over a window of width hours can take from the interval
+    means of a quantity that is never below zero (its oldest hour above zero): at least the
+    mean of consecutive whole intervals of the window's length (the window it is, or one a
+    few hours on, which leaves only hours before the first above zero: that of the first
+    interval, where the run holds it), at most what the intervals any window meets hold over
+    its width; None where no window fits."""
+    hours = [(int(round((a - start).total_seconds() / 3600)),
+              int(round((b - start).total_seconds() / 3600)), m) for a, b, m in intervals]
+    total = hours[-1][1]
+    if total < width:
+        return None
+    least = 0.0
+    for i in range(len(hours)):
+        held, length = 0.0, 0
+        for j in range(i, len(hours)):
+            held += hours[j][2] * (hours[j][1] - hours[j][0])
+            length = hours[j][1] - hours[i][0]
+            if length >= width:
+                break
+        shift = hours[i][1] - hours[i][0] - 1
+        if length == width and hours[i][2] > 0 and hours[i][0] + width + shift <= total:
+            least = max(least, held / width)
+    most = 0.0
+    for last in range(width, total + 1):
+        held = sum(m * (b - a) for a, b, m in hours if a < last and b > last - width)
+        most = max(most, held / width)
+    return least, most
 
 
 def check_exposure_block(folder, text):
@@ -185,6 +190,13 @@ def check_exposure_block(folder, text):
     if start is None or end is None:
         return None
     run_end = end + datetime.timedelta(days=1)
+    found = check_exposure_rows(folder, text, tables, start, run_end) or check_peaks(
+        folder, text, tables, start, run_end)
+    return found
+
+
+def check_exposure_rows(folder, text, tables, start, run_end):
+    """The rows of the exposure block, table by table (check_exposure_block)."""
     hours = int(round((run_end - start).total_seconds() / 3600))
     name = RUN_ID + ".sum"
     for (kind, compound), rows in sorted(tables.items()):
@@ -216,7 +228,7 @@ def check_exposure_block(folder, text):
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
                     top = max(held) if held else 0.0
-                    if beyond(value, top, PRINTED * top + coarse + 1e-6):
+                    if beyond(value, top, coarse):
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
                                                                           top)
             continue
@@ -231,7 +243,7 @@ def check_exposure_block(folder, text):
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
                 highest = max(current)
-                if beyond(top[0], 1000 * highest, PRINTED * 1000 * highest + coarse + 1e-6):
+                if beyond(top[0], 1000 * highest, coarse):
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)
             pecs = [r for r in rows if r[0] not in ("Global max", "(incl. suspend.solids")]
@@ -255,7 +267,7 @@ def check_exposure_block(folder, text):
                 if kind == "PECsw" and current is not None:
                     k = int(round((moment - start).total_seconds() / 3600)) - 1
                     held = 1000 * current[k]
-                    if beyond(value, held, PRINTED * held + coarse + 1e-6):
+                    if beyond(value, held, coarse):
                         return "%s: %s is %s; .out prints %.4g at %s" % (where, label, value,
                                                                         held, date)
             continue
@@ -267,25 +279,11 @@ def check_exposure_block(folder, text):
         scale = 1000.0 if kind == "TWAECsw" else 1e6
         coarse = scale * max([half(c) for c in means or []] + [0.0])
         # The model's hourly value of the water is the plain mean of its samples at the ends
-        # of the hour's water steps, .out's the mean over time: where the water moves
-        # monotonically within an hour they differ by at most its change over the hour (the
-        # currents at its ends; the first hour's start is not printed: 0), or without the
-        # currents by the global maximum, over the samples it takes. 9608 case 11: two steps
-        # an hour after a drift, 2.6 % apart.
-        samples = samples_per_hour(text)
-        moves = None
-        if kind == "TWAECsw" and samples and means is not None:
-            if current is not None:
-                moves = [0.0] + [abs(b - a) / samples for a, b in zip(current, current[1:])]
-            else:
-                peak = [value_of(r[1] or "0") or 0.0 for r in tables.get(("PECsw", compound), [])
-                        if r[0] == "Global max"]
-                moves = [max(peak + [0.0]) / 1000 / samples] * len(means)
-        elif kind == "TWAECsed" and means is not None:
-            # The distinct samples of an hour: the sediment steps that end at its water steps.
-            distinct = min(n for n in (samples, samples_per_hour(text, "Sed"), 3600)
-                           if n is not None)
-            moves = sediment_moves(means, initial_contents(text), distinct)
+        # of the hour's water steps, .out's hourly mean the integral of the same ends over
+        # the hour's equal steps: the same number, to the digits of both (seeds 32001 to
+        # 32008: within 1e-4 where .out prints e14.6).
+        layer = TargetLayer(means, text, is_parent(text, compound)) \
+            if kind == "TWAECsed" and means is not None else None
         if len(rows) != len(WINDOWS):
             return "%s: %d rows" % (where, len(rows))
         for n, (label, value, date, day) in zip(WINDOWS, rows):
@@ -298,39 +296,243 @@ def check_exposure_block(folder, text):
             found = check_dated_row("%s %s" % (where, label), date, day, start, run_end)
             if found:
                 return found
-            if means is not None:
-                width = 24 * n
-                windows = [(sum(means[k - width + 1:k + 1]) / width, k)
-                           for k in range(width - 1, len(means))]
-                # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
-                # window's oldest mean is above zero as printed, any window may be the one.
-                best = max([w for w in windows if means[w[1] - width + 1] > 0] or windows)
-                expected = scale * best[0]
-                apart = scale * max(sum(moves[k - width + 1:k + 1]) / width
-                                    for k in range(width - 1, len(moves))) if moves else 0.0
-                if beyond(value, expected, PRINTED * expected + coarse + apart + 1e-6):
-                    return "%s: %s is %s; .out's hourly means give %.4g" % (where, label,
-                                                                           value, expected)
+            if means is None:
+                found = check_window_of_intervals(folder, kind, compound, start, run_end, n,
+                                                  value, where, label)
+                if found:
+                    return found
+                continue
+            width = 24 * n
+            if layer is not None:
+                bounds = {k: layer.window(k, width) for k in range(width - 1, len(means))}
+            else:
+                bounds = {}
+                for k in range(width - 1, len(means)):
+                    mean = sum(means[k - width + 1:k + 1]) / width
+                    bounds[k] = (mean, mean)
+            # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
+            # window's oldest mean is above zero as printed, any window may be the one.
+            valid = [k for k in bounds if means[k - width + 1] > 0] or list(bounds)
+            least = scale * max(bounds[k][0] for k in valid)
+            most = scale * max(bounds[k][1] for k in valid)
+            shown = value_of(value)
+            allowed = digit(shown) + coarse if shown is not None else 0.0
+            if shown is not None and not least - allowed <= shown <= most + allowed:
+                return "%s: %s is %s; .out's hourly means give %.4g to %.4g" % (
+                    where, label, value, least, most)
+            # The window the row is dated at (its end) reaches the value.
+            k = int(round((parse_day(date) - start).total_seconds() / 3600)) - 1
+            if shown is not None and k in bounds and scale * bounds[k][1] + allowed < shown:
+                return "%s: %s is %s dated %s; .out's hourly means give that window %.4g at " \
+                       "most" % (where, label, value, date, scale * bounds[k][1])
     return None
 
 
-def lateral_table(folder):
-    """The rows of the table of maximum hourly lateral entries of .sum: [(year, type or None,
-    "Water" or the compound, value text, unit, date text)]."""
-    lines = read(folder / (RUN_ID + ".sum")).split("\n")
-    first = next((k for k, line in enumerate(lines)
-                  if "Maximum hourly fluxes from lateral entries" in line), None)
-    if first is None:
+def check_window_of_intervals(folder, kind, compound, start, run_end, n, value, where, label):
+    """A moving window's TWA of the water against .out's means of the exposure segment over
+    print intervals longer than the shell step (interval_window_bounds)."""
+    if kind != "TWAECsw":
         return None
-    found = []
-    for line in lines[first + 1:]:
-        if not line.strip():
-            break
-        m = re.match(r"\s+(\d{4})\s+(?:(Drainage|Runoff|Erosion)\s+)?(\S+)\s+(< 1e-6|\S+)\s+"
-                     r"(\S+)\s+(\S+)\s*$", line)
-        if m:
-            found.append(m.groups())
-    return found
+    intervals = print_intervals(out_series(folder, "ConLiqWatLay_" + compound), start, run_end)
+    if not intervals:
+        return None
+    bounds = interval_window_bounds(intervals, start, run_end, 24 * n)
+    shown = value_of(value)
+    if bounds is None or shown is None:
+        return None
+    rounding = max(half(m) for _, _, m in intervals)
+    least, most = (1000 * (b + sign * 1.01 * rounding) for b, sign in zip(bounds, (-1, 1)))
+    allowed = digit(shown)
+    if not least - allowed <= shown <= most + allowed:
+        return "%s: %s is %s; .out's means over its print intervals give %.4g to %.4g" % (
+            where, label, value, least, most)
+    return None
+
+
+def suspended_total(text, compound, peak):
+    """The total concentration at the water's peak (ug.L-1), the substance sorbed on suspended
+    solids included: peak (1 + ConSus CntOmSusSol KomSusSol (max(peak, 1e-15 g.m-3) /
+    ConLiqRefSusSol) ^ (ExpFreSusSol - 1)), ConSus from g.m-3 and KomSusSol from L.kg-1 to kg
+    and m3; None where an input lacks."""
+    values = [to_float(keyword_value(text, k) or "") for k in (
+        "ConSus", "CntOmSusSol", "KomSusSol_" + compound, "ConLiqRefSusSol_" + compound,
+        "ExpFreSusSol_" + compound)]
+    if None in values or values[3] <= 0:
+        return None
+    con_sus, om, kom, reference, exponent = values
+    concentration = max(peak / 1000, 1e-15)  # g.m-3
+    return peak * (1 + con_sus * 1e-3 * om * kom * 1e-3 * (concentration / reference) ** (
+        exponent - 1))
+
+
+def state_bounds(means, k, rounding):
+    """(least, most) the state at the end of hour k of a quantity whose hourly means are means
+    (k from 0, the first hour's end) can hold: between the means of the hours on either side
+    where it moves monotonically over them; the larger change from the hour before them and
+    to the hour after them widens it for a turn (a peak at the end of hour k lies above both
+    means by less: a third of the fall a parabola makes over an hour, against twice that
+    beside; a pulse rising over hour k and falling over the next, to half its peak)."""
+    pair = means[k:k + 2]
+    beside = [abs(means[j + 1] - means[j]) for j in (k - 1, k + 1) if 0 <= j < len(means) - 1]
+    slack = max(beside + [0.0]) + rounding
+    return min(pair) - slack, max(pair) + slack
+
+
+def target_layer(folder, text, compound, start, run_end):
+    """The target layer under the exposure segment as .out's hourly means of CntSedTgt tell it
+    (TargetLayer), or None where .out does not print them every hour."""
+    means = hourly(out_series(folder, "CntSedTgt_" + compound), start, run_end,
+                   datetime.timedelta(minutes=30))
+    if means is None or keyword_value(text, "OptInp") == "Daily":
+        return None
+    return TargetLayer(means, text, is_parent(text, compound))
+
+
+HOUR = datetime.timedelta(hours=1)
+
+
+def check_zero_peak(where, top, printed_values, start, run_end, moments):
+    """A peak of nothing (below 1e-6, where every value .out prints of the quantity over every
+    hour of the run is 0) keeps the date of its recorder's first call, the end of the first
+    shell step (moments: the dates it may bear)."""
+    hours = int(round((run_end - start).total_seconds() / 3600))
+    if not top[0].startswith("<") or len(printed_values) < hours or any(
+            v != 0 for v in printed_values.values()):
+        return None
+    if parse_day(top[1] or "") not in moments:
+        return "%s: Global max %s dated %s; .out prints nothing above 0, the first step ends " \
+               "%s" % (where, top[0], top[1], moments[0].strftime("%d-%b-%Y-%Hh%M"))
+    return None
+
+
+def check_peaks(folder, text, tables, start, run_end):
+    """The peaks of the exposure block against each other and against every state .out prints
+    of the exposure segment, at any print interval. A peak is the largest state the run held
+    (its start included): the global maximum of the water is the largest of the annual maxima
+    and dated as the year's that holds it, no PEC after it and no state .out prints (the
+    current concentration ConLiqWatLayCur, at any print time) lies above it, nor any of a
+    year above that year's maximum; where .out prints the state at the moment a row is dated,
+    the row holds it. The total with the suspended solids follows from the global maximum.
+    The sediment's peaks hold the content of the target layer, which .out's hourly means of
+    CntSedTgt bound at the end of every hour (state_bounds)."""
+    name = RUN_ID + ".sum"
+    for (kind, compound), rows in sorted(tables.items()):
+        if kind not in ("PECsw", "PECsed"):
+            continue
+        where = "%s: %s of %s" % (name, kind, compound)
+        labelled = {label: (value, date) for label, value, date, _ in rows}
+        top = labelled.get("Global max")
+        peak = value_of(top[0] or "") if top else None
+        if peak is None:
+            continue
+        peak_at = parse_day(top[1] or "")
+        near = digit(peak)
+        dated = [(label, value_of(value or ""), parse_day(date or ""))
+                 for label, value, date, _ in rows if label != "(incl. suspend.solids"]
+        for label, value, moment in dated:
+            if value is not None and value > peak + digit(value) + near:
+                return "%s: %s is %.4g, above the global maximum %.4g" % (where, label, value,
+                                                                         peak)
+        if kind == "PECsw":
+            total = labelled.get("(incl. suspend.solids")
+            expected = suspended_total(text, compound, peak)
+            shown = value_of(total[0] or "") if total else None
+            if total and set(total[0] or "") == {"*"}:
+                # Asterisks from 1e9 on, as the layout prescribes (docs/limnex.md).
+                if expected is not None and suspended_total(
+                        text, compound, peak + half(peak)) < FIELD_LIMIT:
+                    return "%s: the total with suspended solids is %s; the global maximum " \
+                           "%.4g gives %.4g" % (where, total[0], peak, expected)
+            elif top[0].startswith("<") and shown is not None:
+                # A maximum below 1e-6 ug.L-1: the total grows with it, up to that of 1e-6
+                # (under Freundlich sorption far above it: seed 32001 case 15, 1.578 ug.L-1).
+                most = suspended_total(text, compound, 1e-6)
+                if most is not None and shown > most + digit(shown):
+                    return "%s: the total with suspended solids is %s; a global maximum " \
+                           "below 1e-6 gives %.4g at most" % (where, total[0], most)
+            # Both to their digits: the total's and the maximum's it follows from (the total
+            # rises with the maximum).
+            elif total and expected is not None and beyond(total[0] or "", expected, max(
+                    abs(suspended_total(text, compound, peak + sign * half(peak)) - expected)
+                    for sign in (-1, 1))):
+                return "%s: the total with suspended solids is %s; the global maximum %.4g " \
+                       "gives %.4g" % (where, total[0], peak, expected)
+            annual = [(label, value_of(value or ""), parse_day(date or ""))
+                      for label, value, date, _ in tables.get(("annual", compound), [])]
+            if annual and None not in (a[1] for a in annual):
+                highest = max(a[1] for a in annual)
+                if abs(highest - peak) > max(digit(a[1]) for a in annual) + near:
+                    return "%s: the global maximum %.4g; the annual maxima reach %.4g" % (
+                        where, peak, highest)
+                if peak > 1e-6 and not any(abs(v - peak) <= near + digit(v) and m == peak_at
+                                           for _, v, m in annual):
+                    return "%s: the global maximum %.4g is dated %s, no annual maximum so" % (
+                        where, peak, top[1])
+            # The total with suspended solids is the global maximum's: its date and day.
+            rows_of = {r[0]: r for r in rows}
+            if total and rows_of["(incl. suspend.solids"][2:] != rows_of["Global max"][2:]:
+                return "%s: the total with suspended solids is dated %s (day %s), the global " \
+                       "maximum %s (day %s)" % ((where,) + rows_of["(incl. suspend.solids"][2:] +
+                                                rows_of["Global max"][2:])
+            states = {m: scaled(v, 1000) for _, m, v in out_series(
+                folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
+            step = datetime.timedelta(days=1) if keyword_value(text, "OptInp") == "Daily" \
+                else HOUR
+            found = check_zero_peak(where, top, states, start, run_end, (start + step,))
+            if found:
+                return found
+            years = {int(label): v for label, v, _ in annual if v is not None}
+            for moment, state in sorted(states.items()):
+                slack = 1.01 * half(state) + near
+                if state > peak + slack:
+                    return "%s: Global max %.4g; .out prints %.4g at %s" % (
+                        where, peak, state, moment.strftime("%d-%b-%Y-%Hh%M"))
+                # The step that ends at midnight on 1 January counts for the new year.
+                if moment.year in years and state > years[moment.year] + 1.01 * half(state) + \
+                        digit(years[moment.year]):
+                    return "%s: the annual maximum of %d is %.4g; .out prints %.4g at %s" % (
+                        where, moment.year, years[moment.year], state,
+                        moment.strftime("%d-%b-%Y-%Hh%M"))
+            for label, value, moment in dated + [("annual " + label, v, m)
+                                                  for label, v, m in annual]:
+                state = states.get(moment)
+                if state is not None and value is not None and abs(value - state) > (
+                        1.01 * half(state) + digit(value)):
+                    return "%s: %s is %.4g; .out prints %.4g at %s" % (
+                        where, label, value, state, moment.strftime("%d-%b-%Y-%Hh%M"))
+            continue
+        layer = target_layer(folder, text, compound, start, run_end)
+        if layer is None:
+            continue
+        # The contents at the end of every hour (the start's only as an upper bound: the
+        # model may count it as a peak).
+        bounds = [tuple(1e6 * b for b in state) for state in layer.states]
+        if layer.states[0] == (0.0, 0.0):
+            # Means all 0 leave the last hour's end open: a content that rises there is the
+            # peak, dated at the run's end.
+            means = {start + datetime.timedelta(hours=k) + 0.5 * HOUR: m
+                     for k, m in enumerate(layer.means)}
+            found = check_zero_peak(where, top, means, start, run_end, (start + HOUR, run_end))
+            if found:
+                return found
+        highest = max(b[1] for b in bounds)
+        if peak > highest + near:
+            return "%s: Global max %.4g; .out's hourly means of CntSedTgt allow %.4g at most" % (
+                where, peak, highest)
+        lowest = max(b[0] for b in bounds[1:])
+        if peak < lowest - near:
+            return "%s: Global max %.4g; .out's hourly means of CntSedTgt reach %.4g" % (
+                where, peak, lowest)
+        for label, value, moment in dated:
+            k = int(round((moment - start).total_seconds() / 3600)) if moment else -1
+            if value is None or not 0 <= k < len(bounds) or moment != start + \
+                    datetime.timedelta(hours=k):
+                continue
+            low, high = bounds[k]
+            if not low - digit(value) <= value <= high + digit(value):
+                return "%s: %s is %.4g; .out's hourly means of CntSedTgt give %.4g to %.4g at " \
+                       "%s" % (where, label, value, low, high, moment.strftime("%d-%b-%Y-%Hh%M"))
+    return None
 
 
 def loading_records(folder, text):
@@ -550,9 +752,19 @@ def check_lateral_values(folder, text):
         if not least - rounding - 1e-9 * least <= number <= most + rounding + 1e-9 * most:
             return "%s: %s; the loading files give %.6g to %.6g" % (where, value, least, most)
         moment = parse_day(date)
-        # Dated at the end of the water step that gave it, within its shell step.
+        # Nothing above 0 in the year: the maximum was never replaced (the comparisons are
+        # strict) and keeps the time of its reset, the previous year end, or in the first
+        # year its start value (the run's start; the water's 0, 01-Jan-1900).
+        if most == 0 and moment is not None:
+            reset = begin if int(year) > start.year else start if kind else \
+                datetime.datetime(1900, 1, 1)
+            if moment != reset:
+                return "%s: %s dated %s; no step of the loading files gives more than 0, " \
+                       "its reset is %s" % (where, value, date, reset.strftime("%d-%b-%Y-%Hh%M"))
+        # Dated at the end of the water step that gave it, within its shell step (to the
+        # minute its date text holds).
         if shown is not None and shown > 0 and moment is not None and not any(
-                number <= high + rounding and r0 - datetime.timedelta(hours=1) < moment <= r1
+                number <= high + rounding and r0 - MINUTE < moment <= r1
                 for r0, r1, _, high in touching):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
                 where, value, date)

@@ -1,122 +1,17 @@
-"""Judging the loadings the run echoes: the event table of .log and the application rows of
-.sum against table Loadings of the input."""
+"""Judging the loadings the run echoes: the event table of .log, its note of each loading as
+the run applies it, and the application rows of .sum against table Loadings of the input."""
 
 import re
 
-from .lmx import RUN_ID, keyword_value, parse_day, read, table_rows, to_float
-
-
-def loadings(text):
-    """The rows of table Loadings: (moment, deposition mg.m-2, start m, end m)."""
-    found = []
-    for row in table_rows(text, "Loadings"):
-        words = row.split()
-        if len(words) >= 5:
-            found.append((parse_day(words[0]), to_float(words[2]), to_float(words[3]),
-                          to_float(words[4])))
-    return found
-
-
-def event_rows(folder):
-    """The event table of .log: (the note's date, the note's loading, the row's date, its
-    deposition, start and end)."""
-    found, note = [], (None, None)
-    lines = read(folder / (RUN_ID + ".log")).split("\n")
-    if "Event table :" not in lines:
-        return None
-    for line in lines[lines.index("Event table :") + 1:]:
-        m = re.match(r"\* Loading on the waterbody at (\S+); loading =\s+(\S+) mg\.m-2", line)
-        if m:
-            note = (m.group(1), to_float(m.group(2)))
-            continue
-        words = line.split()
-        if len(words) >= 4 and parse_day(words[0]) is not None:
-            found.append(note + (words[0],) + tuple(to_float(w) for w in words[1:7]))
-            note = (None, None)
-        elif line.startswith("---"):
-            break
-    return found
-
-
-def application_rows(folder):
-    """The application rows of .sum (ZENTRO, VELMOR): (number, date/hour, deposition)."""
-    found, inside = [], False
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        if line.startswith("* Appl.No"):
-            inside = True
-            continue
-        if inside:
-            words = line.split()
-            if line.startswith("*") or len(words) < 3:
-                break
-            found.append((words[0], words[1], " ".join(words[2:-1]), to_float(words[-1])))
-    return found
-
-
-# The event option of each loading source that reads its applications from a file, and the
-# application mass of the event report in the file's unit times this.
-FILE_EVENTS = {"MACRO": (2, 1.0), "PRZM": (3, 1.0), "KORVA": (5, 1000.0)}
-
-
-def applications(folder, text):
-    """The application records of the loading file a MACRO, PRZM or KORVA run takes its
-    event times from (the first file of table Soil, or <run id>_1.k2l): [(moment, mass,
-    crop cover or None)], None where the file gives no count of them. The count follows
-    NumApp; after the line that follows it MACRO and PRZM list the records from the first
-    line that starts with "#", KORVA on the next lines."""
-    loa = keyword_value(text, "OptLoa")
-    name = RUN_ID + "_1.k2l" if loa == "KORVA" else next(
-        (row.split()[0] for row in table_rows(text, "Soil") if row.split()), None)
-    if name is None:
-        return None
-    lines = read(folder / name).split("\n")
-    count = next((k for k, line in enumerate(lines) if re.match(r"[*#]\s*NumApp\b", line)),
-                 None)
-    if count is None:
-        return None
-    number = int(to_float(lines[count].split()[-1]) or 0)
-    found = []
-    first = count + 2 if loa == "KORVA" else next(
-        (k for k in range(count + 2, len(lines)) if lines[k].startswith("#")), len(lines))
-    for line in lines[first:first + number]:
-        words = line.split()
-        date = words[2] if len(words) > 3 else ""
-        if loa == "MACRO" and len(date) > 1 and date[1] == "-":
-            date = "0" + date
-        if loa == "PRZM" and len(date) == 16:
-            date = "0" + date
-        if loa != "PRZM":
-            date = date[:11] + "-09h00"  # these files apply at 09:00
-        found.append((parse_day(date), to_float(words[3]) if len(words) > 3 else None,
-                      to_float(words[4]) if loa == "KORVA" and len(words) > 4 else None))
-    return found
+from .lmx import (FILE_EVENTS, RUN_ID, half, keyword_value, parse_day, printed, read,
+                  table_rows, to_float, wanted_events)
+from .outputs import application_rows, event_rows
+from .reach import phases
 
 
 def close(a, b, digits=4):
     return a is not None and b is not None and abs(a - b) <= 0.51 * 10 ** -digits * max(
         abs(a), abs(b), 1.0)
-
-
-def wanted_events(folder, text):
-    """The loading events of the run: [(moment, deposition, start, end, option, mass,
-    cover)]: every drift of table Loadings (OptLoa DriftOnly, option 1), or one per
-    application record of the loading file (MACRO, PRZM, KORVA), dated there, with the
-    deposition and stretch of the row of table Loadings of its number, or none (SORAM); None
-    where they are not known."""
-    loa = keyword_value(text, "OptLoa")
-    rows = loadings(text)
-    if loa == "DriftOnly":
-        return [row + (1, 0.0, 0.0) for row in rows]
-    if loa == "SORAM":
-        return []  # the greenhouse's loads enter as a flux: no loading events
-    if loa not in FILE_EVENTS:
-        return None
-    applied = applications(folder, text)
-    if applied is None or len(applied) > len(rows):
-        return None
-    option, _ = FILE_EVENTS[loa]
-    return [(moment, amount, first, last, option, mass, cover or 0.0)
-            for (_, amount, first, last), (moment, mass, cover) in zip(rows, applied)]
 
 
 def check_events(folder, text):
@@ -180,4 +75,68 @@ def check_events(folder, text):
                 return ("%s.sum: application %s at %s of %s on the field, %s mg.m-2; its "
                         "loading %s of %s mg.m-2" % (RUN_ID, number, date, field, deposition,
                                                      moment, amount))
+    if "substance" not in phases(text):
+        return None
+    step = 24.0 if keyword_value(text, "OptInp") == "Daily" else 1.0
+    return check_drift_notes(folder, wanted, parse_day(keyword_value(text, "TimStart") or ""),
+                             step)
+
+
+def drift_notes(folder):
+    """The notes .log takes of the loadings as the run applies them: [(the date of " Loading on
+    the waterbody at", the number text of " Cumulative substance input from spray drift is")]."""
+    found, date = [], None
+    for line in read(folder / (RUN_ID + ".log")).split("\n"):
+        m = re.match(r" Loading on the waterbody at (\S+)$", line)
+        if m:
+            date = m.group(1)
+            continue
+        m = re.match(r" Cumulative substance input from spray drift is (.*) mg/m2$", line)
+        if m:
+            found.append((date, m.group(1).strip()))
+            date = None
+    return found
+
+
+def cumulative_differs(shown, total):
+    """Whether the note's number text is not the cumulative input total (mg.m-2) as the model
+    writes it: "0" where it is 0 (within 1e-9), "< 1e-7" below 1e-4, eleven asterisks from
+    1e7 on (F11.3), else the number to its decimals (F11.6 to F11.3 by its size)."""
+    if shown == "0":
+        return abs(total) >= 1e-9
+    if shown == "< 1e-7":
+        return not abs(total) < 1e-4 * (1 + 1e-9)
+    if set(shown) == {"*"}:
+        return total < 9999999.9995
+    value = printed(shown)
+    return value is None or abs(value - total) > 1.01 * half(value) + 1e-9 * abs(total)
+
+
+def check_drift_notes(folder, wanted, start, step=1.0):
+    """The two lines .log writes as each loading is applied, in the order the run applies
+    them (by time, rows of one time in their order): its date, and the input of every
+    loading so far (the depositions of table Loadings summed, mg.m-2). A loading is applied
+    where it falls on the end of a shell step of the run (step hours, within 1e-4 d): one
+    dated before the start or between two ends is never applied (the run warns of it)."""
+    if not (folder / (RUN_ID + ".log")).exists():
+        return None  # OptDelOutFiles took it
+    notes = drift_notes(folder)
+    if start is None or any(e[0] is None for e in wanted):
+        return None
+    def applied(moment):
+        steps = (moment - start).total_seconds() / 3600 / step
+        return moment >= start and abs(steps - round(steps)) * step < 24e-4
+    events = sorted((e for e in wanted if applied(e[0])), key=lambda e: e[0])
+    if len(notes) != len(events):
+        return "%s.log: %d notes of loadings applied for %d loadings" % (RUN_ID, len(notes),
+                                                                        len(events))
+    total = 0.0
+    for k, ((date, shown), event) in enumerate(zip(notes, events), 1):
+        total += event[1] or 0.0
+        where = "%s.log: loading %d applied" % (RUN_ID, k)
+        if date != event[0].strftime("%d-%b-%Y"):
+            return "%s on %s, its loading at %s" % (where, date, event[0].strftime(
+                "%d-%b-%Y-%Hh%M"))
+        if cumulative_differs(shown, total):
+            return "%s: cumulative input %s mg/m2, the loadings give %.6g" % (where, shown, total)
     return None

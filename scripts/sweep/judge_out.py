@@ -2,44 +2,21 @@
 sediment per print interval, and the files the run must have read."""
 
 import datetime
-import functools
 import math
 import re
 
-from .ranges import RANGES
-from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
-                  to_float)
+from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword_value,
+                  loadings, parse_day, read, segment_shapes, straddling_sediment_steps,
+                  table_rows, target_segments, to_float, trapezium, wanted_events)
+from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
+                      WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
+                      course_records, out_values, positive_scheme, print_seconds, printed_segments,
+                      read_out, sediment_profile, start_masses, state_moment, tem_records)
 
 
 # Quantities of .out that are never below zero: concentrations, contents, masses held and
 # depths (fluxes and balance terms carry a sign).
 NON_NEGATIVE_OUT = re.compile(r"^(Con|Cnt|DepWat$|AmaWatLay_|AmaSed_|AmaLiq|AmaSor)")
-
-
-def fixed_form(text):
-    """Whether RealFormat is an f-form: .out then prints absolute decimals."""
-    return re.match(r"\s*[fF]", keyword_value(text, "RealFormat") or "") is not None
-
-
-def out_number(folder):
-    """The reader of .out's numbers with the half unit of their last digit, for the
-    RealFormat of the run in folder."""
-    fixed = fixed_form(read(folder / (RUN_ID + ".lmx")))
-    return lambda word: printed(word, fixed)
-
-
-def out_lines(folder):
-    """The lines of .out with every row whole: a row of more than 400 values (segments) goes
-    on in records of numbers only, which are joined to the row they continue."""
-    lines = []
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if lines and words and not line.startswith("*") and \
-                all(to_float(w) is not None for w in words):
-            lines[-1] += " " + line.strip()
-        else:
-            lines.append(line)
-    return lines
 
 
 def negative_in_results(folder):
@@ -73,46 +50,6 @@ def negative_in_results(folder):
     return None
 
 
-def water_steps(folder):
-    """The number of water steps of a finished run, from the steps printed (print_DelTimWat)
-    at its print times; None where none were printed."""
-    steps = []
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if "DelTimWat" in words:
-            value = to_float(words[words.index("DelTimWat") + 1])
-            if value:
-                steps.append(value)
-    if not steps:
-        return None
-    return sum(1 / s for s in steps) / len(steps)  # steps per day, on average
-
-
-def steps_per_day_at_most(text):
-    """The most water steps a day the run can take: those of the input, or under Calc the
-    shortest step documented."""
-    if keyword_value(text, "OptInp") == "Daily":
-        return 144.0
-    if keyword_value(text, "OptTimStp") == "Input":
-        step = to_float(keyword_value(text, "TimStpWat") or "0")
-        if step and step > 0:
-            return 86400.0 / step
-    return 86400.0 / RANGES["TimStpWat"].low
-
-
-# The masses and the terms of their balances in .out, per print interval.
-WATER_MASS, SEDIMENT_MASS = "AmaWatLay", "AmaSed"
-
-
-WATER_OUT_TERMS = ("AmaTraWatLay", "AmaVolWatLay", "AmaForWatLay", "AmaSedInWatLay",
-                   "AmaSedOutWatLay", "AmaDwnWatLay", "AmaUpsWatLay", "AmaDrfWatLay",
-                   "AmaAtmDepWatLay", "AmaDraWatLay", "AmaRnoWatLay")
-
-
-SEDIMENT_OUT_TERMS = ("AmaTraSed", "AmaForSed", "AmaWatLayInSed", "AmaWatLayOutSed",
-                      "AmaDwnSed", "AmaErsSed")
-
-
 EXCHANGE = (("AmaSedInWatLay", "AmaSedOutWatLay"), ("AmaWatLayInSed", "AmaWatLayOutSed"))
 
 
@@ -126,13 +63,21 @@ def check_files_read(folder):
     if not term or not (to_float(keyword_value(text, width) or "0") or 0) > 0:
         return None
     start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    # The mass (g) the files carry into the water over the run: their mass fluxes
+    # (mg.m-2.h-1) over the field's width along the water body, each record for its step.
+    hours = 24.0 if keyword_value(text, "OptInp") == "Daily" else 1.0
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    length = to_float(body[0][0]) if body and body[0] else None
+    field = 1e-3 * (to_float(keyword_value(text, width)) or 0.0) * (length or 0.0) * hours
     carried = 0.0
     for name in table_rows(text, "Soil"):
         for line in read(folder / name.strip()).split("\n"):
             w = line.split()
             if len(w) >= 3 and not line.startswith(("*", "#")):
                 moment = parse_day(w[0])
-                if moment and start and moment > start:
+                if moment and start and moment > start and (
+                        end is None or moment <= end + datetime.timedelta(days=1)):
                     carried += abs(to_float(w[2]) or 0.0)
     if carried == 0:
         return None
@@ -140,31 +85,27 @@ def check_files_read(folder):
     if not rows:
         return None  # no segment printed (OptOutputDistances None), or no print time in the run
     booked = sum(abs(v[0]) for v in rows if v and v[0] is not None)
+    if booked == 0 and any(half(v[0]) > 0 for v in rows if v and v[0] is not None):
+        # An f-form's zeros hold what lies below half their last decimal (seed 31007 case 6:
+        # f6.3 prints an hour's run-off of 0.0053 g as 0.000): .sum's annual balance of the
+        # water says whether any was booked.
+        column = {"AmaDraWatLay": "AmaDra", "AmaRnoWatLay": "AmaRnO"}[term]
+        years = [terms.get(column) for (kind, _), rows in annual_balances(folder).items()
+                 if kind == "water" for _, terms in rows]
+        booked = sum(abs(v or 0.0) for v in years)
+        # Zeros of both files hold what lies below their last decimals: a mass the files
+        # carry that even half of it lies below them is not to be told (seed 33002 case 31:
+        # 1e-5 g over two days beside .sum's 4 decimals).
+        shown = sum(half(v) for v in years if v is not None) if years else sum(
+            half(v[0]) for v in rows if v and v[0] is not None)
+        if booked == 0 and length and 0.5 * carried * field <= shown:
+            return None
     warned = read(folder / (RUN_ID + ".WRN"))
     if booked == 0 and not re.search(r"\b(%s|%s)\b" % (loa, "|".join(
             re.escape(n.strip()) for n in table_rows(text, "Soil"))), warned):
         return "%s: the %s file carries substance, %s books none and no warning names it" % (
             RUN_ID + ".out", loa, term)
     return None
-
-
-def straddling_sediment_steps(text):
-    """(water steps an hour, water steps a sediment step) where sediment steps of the input
-    run across the ends of hours (the sediment step does not divide the hour), else None:
-    daily input and calculated steps end a sediment step with every hour."""
-    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
-        return None
-    wat = to_float(keyword_value(text, "TimStpWat") or "")
-    sed = to_float(keyword_value(text, "TimStpSed") or "")
-    if not wat or not sed or wat <= 0 or sed <= 0:
-        return None
-    # The water steps cover the hour exactly (a step that does not divide it is shortened);
-    # the sediment step keeps its number of water steps.
-    q = 3600.0 / wat
-    nearest = round(q)
-    per_hour = max(1, int(nearest if abs(q - nearest) <= 1e-9 * nearest else math.ceil(q)))
-    per_sediment = max(1, int(round(sed / wat)))
-    return None if per_hour % per_sediment == 0 else (per_hour, per_sediment)
 
 
 def sediment_steps_end_at_prints(text):
@@ -188,16 +129,22 @@ def sediment_steps_end_at_prints(text):
 
 def check_out_balances(folder):
     """Per print interval of .out: the change of the mass in the water layer and in the
-    sediment against the terms booked over the interval, and the exchange between them booked
-    alike on both sides, to the digits printed (RealFormat)."""
+    sediment against the terms booked over the interval (the first interval's from the start
+    masses of .sum's balances), and the exchange between them booked alike on both sides, to
+    the digits printed (RealFormat)."""
     text = read(folder / (RUN_ID + ".lmx"))
     # Each number may lose half a unit of its last digit printed; the model's own arithmetic
     # keeps what passed through a mass to far less. Freundlich sorption keeps the mass to the
-    # tolerance of its iteration (docs/limnex.md): 1e-4 of the largest mass or term, or the
-    # relative digits of an e- or g-form where they are coarser.
-    freundlich = any(to_float(v) != 1.0 for v in re.findall(r"^(\S+)\s+ExpFre\w+", text,
-                                                             re.MULTILINE))
-    iteration = max(1e-4, 2 * out_digits(text)) if freundlich else 0.0
+    # tolerance of its iteration (docs/limnex.md): in the water about 1e-9 of what entered in
+    # a day (1e-7 of what an interval held is allowed), in the sediment a few 1e-4 of its
+    # mass in a year (1e-4 of the largest mass or term), each where its isotherm is one.
+    exponents = dict((k, to_float(v)) for v, k in re.findall(r"^(\S+)\s+(ExpFre\w+)", text,
+                                                              re.MULTILINE))
+    iterations = {WATER_MASS: 1e-7 if any(v != 1.0 for k, v in exponents.items()
+                                          if k.startswith("ExpFreSusSol")) else 0.0,
+                  SEDIMENT_MASS: 1e-4 if any(v != 1.0 for k, v in exponents.items()
+                                             if k.startswith("ExpFreSed")) else 0.0}
+    iteration = max(iterations.values())
     # Row by row the exchange is judged where both sides have booked the same steps (the
     # model's own check compares them at the end of each sediment step).
     judge_exchange = sediment_steps_end_at_prints(text)
@@ -220,7 +167,11 @@ def check_out_balances(folder):
                     if values.get(k) is not None:
                         largest[(compound, mass)] = max(largest.get((compound, mass), 0.0),
                                                         abs(values[k]))
-    previous = None
+    # The first interval runs from the start, whose masses .sum's balances book.
+    previous = {}
+    for (kind, compound), mass in start_masses(folder).items():
+        previous.setdefault(compound, {})[WATER_MASS if kind == "water" else
+                                          SEDIMENT_MASS] = mass
     for moment, compounds in times.items():
         for compound, values in compounds.items():
             before = previous.get(compound) if previous else None
@@ -236,7 +187,11 @@ def check_out_balances(folder):
                 scale = largest[(compound, mass)]
                 rounding = half(values[mass]) + half(before[mass]) + sum(half(values[k])
                                                                          for k in terms)
-                allowed = iteration * scale + 1.01 * rounding + 1e-9 * scale
+                # The iteration holds each step's mass to its tolerance: in the water, of
+                # what the interval held (its start's mass and what entered and left).
+                held = scale if mass == SEDIMENT_MASS else abs(before[mass]) + sum(
+                    abs(values[k]) for k in terms)
+                allowed = iterations[mass] * held + 1.01 * rounding + 1e-9 * scale
                 if abs(change - booked) > allowed + 1e-30:
                     return ("%s.out: %s of %s changes by %.6g g up to %s; its terms book %.6g "
                             "g" % (RUN_ID, mass, compound, change, moment, booked))
@@ -254,60 +209,10 @@ def check_out_balances(folder):
     return None
 
 
-def read_out(folder):
-    """The rows of .out: {(time, name): [values]}; a sediment variable's values of every
-    segment printed, in order, without the segment that leads each of its rows."""
-    found = {}
-    number = out_number(folder)
-    for line in out_lines(folder):
-        words = line.split()
-        if len(words) >= 4 and not line.startswith("*") and re.match(r"[A-Za-z]", words[2]):
-            values = [number(w) for w in words[3:]]
-            if words[2].partition("_")[0] in SEDIMENT_LAYERS and re.fullmatch(r"\d+", words[3]):
-                found.setdefault((words[1], words[2]), []).extend(values[1:])
-            else:
-                found[(words[1], words[2])] = values
-    return found
-
-
-_OUT_VALUES = {}
-
-
-def out_values(folder):
-    """The data rows of .out: {(date text, name, compound or "", segment or None): values};
-    the sediment's rows carry the segment before their values. Read once per file as it
-    stands (the judges ask for it one after the other)."""
-    path = folder / (RUN_ID + ".out")
-    stat = path.stat() if path.exists() else None
-    key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
-    if key not in _OUT_VALUES:
-        _OUT_VALUES.clear()
-        _OUT_VALUES[key] = read_out_values(folder)
-    return _OUT_VALUES[key]
-
-
-def read_out_values(folder):
-    found = {}
-    number = out_number(folder)
-    for line in out_lines(folder):
-        words = line.split()
-        if len(words) < 4 or line.startswith("*") or not re.match(r"[A-Za-z]", words[2]):
-            continue
-        name, _, compound = words[2].partition("_")
-        rest = words[3:]
-        segment = None
-        if name in SEDIMENT_LAYERS and re.fullmatch(r"\d+", rest[0]):
-            segment, rest = int(rest[0]), rest[1:]
-        found[(words[1], name, compound, segment)] = [number(w) for w in rest]
-    return found
-
-
 # A mean over a print interval is the difference of two running integrals over the time
 # between them; at concentrations far below their peak the sorbed contents keep a few 1e-4
 # of it from the dissolved one's (9205 case 44: 1.5e-4 at 2.8e-11 g.m-3).
 MEANS = 1e-3
-# Variables printed per sediment layer, after their segment.
-SEDIMENT_LAYERS = ("ConSysSed", "ConLiqSed", "CntSorSed")
 # Amounts that are the sums of others at every print time.
 AMOUNT_SUMS = (("AmaWatLay", ("AmaLiqWatLay", "AmaSorSusSol", "AmaSorMph")),
                ("AmaSed", ("AmaLiqSed", "AmaSorSed")))
@@ -322,21 +227,6 @@ LINEAR_PAIRS = (("CntSorSed", "ConLiqSed", "ExpFreSed"), ("ConSysSed", "ConLiqSe
 # every layer the same properties (one row of table SedimentProperties).
 SAME_DEPTH = ("AmaSorMph",)
 SAME_LAYERS = ("CntSorSedTgt", "CntSedTgt", "AmaSorSed")
-
-
-def out_digits(text):
-    """Half a unit of the last digit RealFormat prints, relative: of an e- or g-form (its
-    digits are significant ones); an f-form prints absolute decimals, 0."""
-    m = re.search(r"^\s*([eEgGfF])\d*\.(\d+)", keyword_value(text, "RealFormat") or "")
-    if m and m.group(1) in "fF":
-        return 0.0
-    return 0.5 * 10.0 ** (1 - int(m.group(2))) if m else 5e-4
-
-
-@functools.lru_cache(maxsize=4096)
-def keyword_number(text, keyword, default=None):
-    value = to_float(keyword_value(text, keyword) or "")
-    return default if value is None else value
 
 
 def check_out_amounts(folder, text):
@@ -392,18 +282,35 @@ def check_out_sorption(folder, text):
     # the weir of the hydrology file's first record); each segment's area moves with its depth
     # between the ends of the print interval (an hour: a day's depth may pass an extreme).
     # Printed every hour of hourly input: the depth moves monotonically within the interval.
+    # At any print interval the hydrology file's records of the interval's shell steps bound
+    # the depths (seed 10100 case 36, a day's row).
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
         text, "OptInp") == "Hourly"
-    reach = weir_perimeter(folder, text, width, slope) if mph and hourly and not constant \
-        else None
-    ends = depths_at(rows, text) if reach else {}
+    reach = weir_perimeter(folder, text, width, slope) if mph and not constant else None
+    ends = depths_at(rows, text) if reach and hourly else {}
     start = parse_day(keyword_value(text, "TimStart") or "")
-    half_interval = HALF_INTERVAL.get(keyword_value(text, "OptDelTimPrn"))
+    seconds = print_seconds(text)
+    half_interval = datetime.timedelta(seconds=seconds / 2) if seconds else None
+    spans = weir_depth_spans(folder, text, rows, start, half_interval) if reach else {}
     ratios, peaks, tops = {}, {}, {}
     for (date, name, compound, segment), values in sorted(rows.items()):
-        linear = keyword_number(text, "ExpFreSusSol_" + compound) == 1.0
+        exponent = keyword_number(text, "ExpFreSusSol_" + compound)
+        linear = exponent == 1.0
         liquid = rows.get((date, "ConLiqWatLay", compound, None))
-        if name in ("CntSorSusSol", "CntSorMph", "ConSysWatLay") and linear and liquid:
+        # Under Freundlich sorption the suspended solids' part of the total is their printed
+        # content; the macrophytes sorb linearly under any.
+        sorbed = None if linear else rows.get((date, "CntSorSusSol", compound, None))
+        if name == "CntSorSusSol" and liquid and not linear:
+            if compound not in peaks:
+                peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
+                                       if n == "ConLiqWatLay" and cc == compound
+                                       for x in v if x is not None] + [0.0])
+            found = freundlich_mean_side(values, liquid, text, compound, om_sus,
+                                         1e-6 * peaks[compound])
+            if found:
+                return "%s.out: CntSorSusSol_%s at %s, %s" % (RUN_ID, compound, date, found)
+        if name in ("CntSorSusSol", "CntSorMph", "ConSysWatLay") and liquid and (
+                linear or name == "CntSorMph" or name == "ConSysWatLay" and sorbed):
             kom = keyword_number(text, "KomSusSol_" + compound)
             cof = keyword_number(text, "CofSorMph_" + compound)
             depth = rows.get((date, "DepWat", "", None))
@@ -416,6 +323,14 @@ def check_out_sorption(folder, text):
                     continue
                 if abs(c) < 1e-6 * peaks[compound]:
                     continue  # far below its peak: the means keep the peak's rounding
+                # The suspended solids' part per unit of c, and its rounding.
+                if linear or name != "ConSysWatLay":
+                    suspended, suspended_half = con_sus * kom * om_sus * 1e-6, 0.0
+                elif len(sorbed) > k and sorbed[k] is not None and c:
+                    suspended = con_sus * sorbed[k] * 1e-3 / c
+                    suspended_half = con_sus * zero_half(sorbed[k]) * 1e-3
+                else:
+                    continue
                 if name == "CntSorSusSol":
                     factor = kom * om_sus * 1e-3
                 elif name == "CntSorMph":
@@ -429,13 +344,16 @@ def check_out_sorption(folder, text):
                     at = [ends.get(moment - half_interval) or (
                         ends.get(start) if moment - half_interval <= start else None),
                         ends.get(moment + half_interval)]
+                    if (None in at or any(len(d) <= k for d in at)) and date in spans and \
+                            len(spans[date]) > k:
+                        at = [[h] * (k + 1) for h in spans[date][k]]
                     if None in at or any(len(d) <= k for d in at):
                         continue
-                    parts = [1 + con_sus * kom * om_sus * 1e-6 + mph * cof * 1e-6 * reach / max(
+                    parts = [1 + suspended + mph * cof * 1e-6 * reach / max(
                         trapezium(d[k], width, slope)[0], 1e-300) for d in at]
                     low, high = min(parts) * c, max(parts) * c
                     rounding = half(value) + max(parts) * half(c) + abs(high) * max(
-                        half(d[k]) / d[k] for d in at)
+                        half(d[k]) / d[k] for d in at) + suspended_half
                     if not low - MEANS * abs(low) - 1.01 * rounding - 1e-40 <= value <= \
                             high + MEANS * abs(high) + 1.01 * rounding + 1e-40:
                         return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
@@ -449,13 +367,13 @@ def check_out_sorption(folder, text):
                     h = depth[k] if mph else 1.0
                     area = h * width + h * h * slope if mph else 1.0
                     perimeter = (width + 2 * h * (1 + slope * slope) ** 0.5) if mph else 0.0
-                    factor = (1 + con_sus * kom * om_sus * 1e-6 +
-                              mph * cof * 1e-6 * perimeter / max(area, 1e-300))
+                    factor = (1 + suspended + mph * cof * 1e-6 * perimeter / max(area, 1e-300))
                 expected = factor * c
                 # The rounding of the value, of the concentration it follows from and of the
                 # depth (to which the macrophytes' part is at most proportional).
                 rounding = half(value) + abs(factor) * half(c) + abs(expected) * (
-                    half(depth[k]) / depth[k] if mph and name == "ConSysWatLay" else 0.0)
+                    half(depth[k]) / depth[k] if mph and name == "ConSysWatLay" else 0.0) + (
+                    suspended_half if name == "ConSysWatLay" else 0.0)
                 if abs(value - expected) > MEANS * abs(expected) + 1.01 * rounding + 1e-40:
                     return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
                             "%.6g" % (RUN_ID, name, compound, date, k + 1, value, c, expected))
@@ -494,37 +412,59 @@ def check_out_sorption(folder, text):
     return None
 
 
-# How far beyond its ends the water may pass within a step, as a part of their difference: a
-# small extreme (a metabolite formed while its parent washes out; seed 10017 case 34, a
-# daughter under daily input whose day, by .out's day means of its segments, lies 10 % below
-# both its ends as the temperature moves within it).
-EXTREME = 0.25
-# The tables of the fractions of a parent that its daughters are formed of.
-DAUGHTER_TABLES = ("FraPrtDauWat", "FraPrtDauSed")
-
-
-def daughter_pairs(text):
-    """The (parent, daughter) pairs of the input's formation tables."""
-    return [m.group(2, 3) for table in DAUGHTER_TABLES for row in table_rows(text, table)
-            for m in [re.match(r"\s*(\S+)\s+(\S+)\s*->\s*(\S+)", row)] if m]
-
-
-def daughters(text):
-    """The compounds the input forms from another."""
-    return {daughter for _, daughter in daughter_pairs(text)}
-
-
-# Half the print interval: a row of .out is dated in its middle and holds the state at its end.
-HALF_INTERVAL = {"Hour": datetime.timedelta(minutes=30), "Day": datetime.timedelta(hours=12)}
-
-
-def state_moment(date, start, half_interval):
-    """The moment whose state a row of .out dated date holds: the start for the row of the
-    start, else the end of the print interval it is dated in the middle of."""
-    moment = parse_day(date)
-    if moment is None:
+def freundlich_mean_side(means, liquid, text, compound, om, least):
+    """The contents sorbed on suspended solids over print intervals (means) against the
+    isotherm of the dissolved means (liquid) under Freundlich sorption: a mean of a concave
+    isotherm (exponent below 1) lies at or below the isotherm of the mean, of a convex one at or
+    above it (judged where the dissolved mean is at least least: far below its peak a mean
+    keeps the peak's rounding). The first value that lies on the other side, as a text, or
+    None."""
+    kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+        "KomSusSol", "ExpFreSusSol", "ConLiqRefSusSol"))
+    if None in (kom, exponent, reference, om):
         return None
-    return moment if moment == start else moment + half_interval
+    for k, (value, c) in enumerate(zip(means, liquid)):
+        if value is None or c is None or c < least or c <= 0:
+            continue
+        expected, growth = freundlich_content(c, om, kom, exponent, reference)
+        rounding = 1.01 * (zero_half(value) + growth * zero_half(c)) + MEANS * abs(expected)
+        if exponent < 1 and value > expected + rounding or \
+                exponent > 1 and value < expected - rounding:
+            return ("value %d: %.6g; the isotherm of ConLiqWatLay %.6g gives %.6g, which a "
+                    "mean lies %s" % (k + 1, value, c, expected, "below" if exponent < 1
+                                      else "above"))
+    return None
+
+
+def weir_depth_spans(folder, text, rows, start, half_interval):
+    """A weir reach's least and most depth (m) of each printed segment over each row's print
+    interval, from the depths at the weir of the hydrology file's records within it (its
+    start's and its shell steps'): {date: [(least, most)]}. The water surface is level up to
+    the weir, so a segment lies the bottom's rise over its distance to the weir below it."""
+    if half_interval is None or start is None:
+        return {}
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    weir, rise = keyword_number(text, "DstWeiWatCrs"), keyword_number(text, "SloBotWatCrs")
+    if len(body) != 1 or len(body[0]) < 2 or None in (weir, rise):
+        return {}
+    length, segments = to_float(body[0][0]), int(to_float(body[0][1]) or 0)
+    printed = printed_segments(folder, text, length, segments) if length and segments else None
+    records = hyd_records(folder)
+    if not printed or not records:
+        return {}
+    found = {}
+    for (date, name, _, _) in rows:
+        moment = parse_day(date)
+        if name != "ConSysWatLay" or moment is None or date in found:
+            continue
+        begin, end = max(start, moment - half_interval), moment + half_interval
+        held = [values[2] for at, values in records.items() if begin <= at <= end]
+        if begin not in records or end not in records or not held:
+            continue
+        found[date] = [(min(held) - rise * (length + weir - (i - 0.5) * length / segments),
+                        max(held) - rise * (length + weir - (i - 0.5) * length / segments))
+                       for i in printed]
+    return found
 
 
 def depths_at(rows, text):
@@ -537,19 +477,6 @@ def depths_at(rows, text):
         if name == "DepWat" and half_interval and start and values and None not in values and \
                 min(values) > 0:
             found[state_moment(date, start, half_interval)] = values
-    return found
-
-
-def hyd_records(folder):
-    """The records of a weir reach's hydrology file: {moment: (upstream inflow, crest
-    discharge, depth at the weir)}, as printed."""
-    found = {}
-    for line in read(folder / (RUN_ID + ".hyd")).split("\n"):
-        words = line.split()
-        if len(words) == 5 and not line.startswith("*"):
-            moment, values = parse_day(words[1]), [printed(w) for w in words[2:]]
-            if moment is not None and None not in values:
-                found[moment] = values
     return found
 
 
@@ -568,40 +495,58 @@ def weir_perimeter(folder, text, width, slope):
     return width + 2 * first[2] * (1 + slope * slope) ** 0.5
 
 
-def trapezium(depth, width, slope):
-    """The wet cross-section (m2) of a water course of the depth, its bottom width and the
-    slope of its sides, and its growth with the depth (m)."""
-    return depth * width + depth * depth * slope, width + 2 * depth * slope
-
-
-def check_first_velocity(rows, text):
-    """Under a variable flow the velocity of a segment is its discharge over its wet
-    cross-section (VelWatFlw, m.d-1): judged at the first print time, where QBou prints the
-    current discharge (later rows print its mean over the interval) beside the current depth,
-    for a water course with every segment printed."""
-    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
-    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
-            text, "OptWaterSystemType") != "WaterCourse" or not body or len(body[0]) < 4:
-        return None
-    width, slope = to_float(body[0][2]), to_float(body[0][3])
-    segments = sum(int(to_float(r[1]) or 0) for r in body if len(r) > 1)
+def velocity_rows(rows, text):
+    """The dates of .out's rows at which QBou holds the current discharge beside the current
+    depth and velocity: the first print, where the routine prints the current one, and every
+    row whose print interval is one shell step (an hour under hourly input, a day under daily
+    input), whose mean is the rate of its one step, that of its end."""
     dates = {date for (date, name, _, _) in rows if name == "VelWatFlw"}
     first = min(dates, key=lambda d: parse_day(d) or datetime.datetime.max, default=None)
-    flow, depth, velocity = (rows.get((first, name, "", None)) for name in (
-        "QBou", "DepWat", "VelWatFlw"))
-    if None in (flow, depth, velocity, width, slope) or not \
-            len(flow) == len(depth) == len(velocity) == segments:
+    shell = "Day" if keyword_value(text, "OptInp") == "Daily" else "Hour"
+    return dates if keyword_value(text, "OptDelTimPrn") == shell else {first} - {None}
+
+
+def check_velocity(rows, text):
+    """Under a variable flow the velocity of a segment is its discharge over its wet
+    cross-section (VelWatFlw, m.d-1): judged where QBou prints the current discharge beside
+    the current depth (velocity_rows), at every segment .out prints: at any selection of
+    distances where every segment has the same shape, else where every segment is printed."""
+    if keyword_value(text, "OptFloWat") != "Variable" or keyword_value(
+            text, "OptWaterSystemType") != "WaterCourse":
         return None
-    for k, (q, h, v) in enumerate(zip(flow, depth, velocity)):
-        if None in (q, h, v):
+    shapes = segment_shapes(text)
+    if not shapes:
+        return None
+    # A mean of QBou is the difference of two running totals of the volume passed since the
+    # start, each held to a double's digits: a tiny discharge after a large one keeps their
+    # rounding (seed 4242 case 46). The volume passed, from the means printed before.
+    seconds = 86400.0 if keyword_value(text, "OptDelTimPrn") == "Day" else 3600.0
+    passed, volume = {}, 0.0
+    for (date, name, _, _), values in sorted(rows.items(), key=lambda r: parse_day(
+            r[0][0]) or datetime.datetime.max):
+        if name == "QBou" and values and None not in values:
+            volume += max(abs(v) for v in values) * seconds
+            passed[date] = volume
+    for date in sorted(velocity_rows(rows, text), key=lambda d: parse_day(d) or
+                       datetime.datetime.max):
+        flow, depth, velocity = (rows.get((date, name, "", None)) for name in (
+            "QBou", "DepWat", "VelWatFlw"))
+        if None in (flow, depth, velocity) or not len(flow) == len(depth) == len(velocity):
             continue
-        area, growth = trapezium(h, width, slope)
-        expected = v / 86400 * area
-        rounding = half(q) + area / 86400 * half(v) + abs(v) / 86400 * growth * half(h)
-        if abs(q - expected) > 1.01 * rounding + 1e-9 * abs(q):
-            return ("%s.out: VelWatFlw at %s, value %d: %s m.d-1 over the cross-section of "
-                    "DepWat %s gives %.6g m3.s-1; QBou prints %s" % (
-                        RUN_ID, first, k + 1, v, h, expected, q))
+        if len(flow) != len(shapes) and len(set(shapes)) > 1:
+            continue  # which segments are printed is not known: shapes differ
+        for k, (q, h, v) in enumerate(zip(flow, depth, velocity)):
+            if None in (q, h, v):
+                continue
+            width, slope = shapes[k] if len(flow) == len(shapes) else shapes[0]
+            area, growth = trapezium(h, width, slope)
+            expected = v / 86400 * area
+            rounding = half(q) + area / 86400 * half(v) + abs(v) / 86400 * growth * half(
+                h) + 4.5e-16 * passed.get(date, 0.0) / seconds
+            if abs(q - expected) > 1.01 * rounding + 1e-9 * abs(q):
+                return ("%s.out: VelWatFlw at %s, value %d: %s m.d-1 over the cross-section of "
+                        "DepWat %s gives %.6g m3.s-1; QBou prints %s" % (
+                            RUN_ID, date, k + 1, v, h, expected, q))
     return None
 
 
@@ -611,12 +556,14 @@ def check_out_hydrology(folder, text):
     flow the velocity the discharge over the cross-section; the water's temperature over a
     print interval between those the temperature file holds at its ends."""
     rows = out_values(folder)
-    found = check_first_velocity(rows, text)
+    found = check_velocity(rows, text)
     if found:
         return found
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    # A constant flow holds DepWat in a water course and in a system of kind Constant alike
+    # (seed 10100 case 13).
     constant = keyword_value(text, "OptFloWat") == "Constant" and keyword_value(
-        text, "OptWaterSystemType") == "WaterCourse"
+        text, "OptWaterSystemType") in ("WaterCourse", "Constant")
     depth = keyword_number(text, "DepWat")
     velocity = keyword_number(text, "VelWatFlwBas")
     for (date, name, compound, segment), values in rows.items():
@@ -625,6 +572,8 @@ def check_out_hydrology(folder, text):
         width, slope = to_float(body[0][2]), to_float(body[0][3])
         expected = {"DepWat": depth, "VelWatFlw": velocity, "QBou": velocity / 86400 *
                     trapezium(depth, width, slope)[0]}.get(name)
+        if name != "DepWat" and keyword_value(text, "OptWaterSystemType") != "WaterCourse":
+            continue  # a system of kind Constant: its depth alone is the input's
         if expected is None:
             continue
         for k, value in enumerate(values):
@@ -652,25 +601,6 @@ def check_out_hydrology(folder, text):
             return "%s.out: TemWat at %s is %.6g; %s.tem holds %.6g and %.6g at its ends" % (
                 RUN_ID, date, values[0], RUN_ID, ends[0], ends[1])
     return None
-
-
-# The columns of a record of the temperature file after its time and date.
-TEM_COLUMNS = ("TemWat AvgDepWat FleRadShoDow FleRadShoDowSed FleRadShoUpw FleRadLonDow "
-               "FleRadLonUpw SensHeaFlxAirWat VapHeaFlxAirWat SensHeaFlxWatSed "
-               "HeaFlxPrc").split()
-
-
-def tem_records(folder):
-    """The records of the temperature file: [(moment, [values as printed])], TemWat first."""
-    found = []
-    for line in read(folder / (RUN_ID + ".tem")).split("\n"):
-        words = line.split()
-        if len(words) > 2 and not line.startswith("*"):
-            moment = parse_day(words[1])
-            values = [printed(w) for w in words[2:]]
-            if moment is not None and None not in values:
-                found.append((moment, values))
-    return found
 
 
 def radiation_up(short, depth, sediment):
@@ -758,7 +688,6 @@ def check_out_against_sum(folder, text):
     """The terms .out books per print interval summed over each year of the run against the
     annual balance rows of .sum, where the intervals cover the run (hourly or daily prints,
     none missing), to the digits of both."""
-    from .judge_sum import annual_balances
     if keyword_value(text, "OptDelTimPrn") not in ("Hour", "Day"):
         return None
     rows = out_values(folder)
@@ -794,14 +723,6 @@ def sediment_steps_as_water(text):
     water, sediment = (to_float(keyword_value(text, k) or "") for k in ("TimStpWat",
                                                                           "TimStpSed"))
     return water is None or sediment is None or sediment <= water
-
-
-def positive_scheme(folder):
-    """Whether the water's scheme stayed positive: where the model warns it is not ("Positivity
-    condition ... not fulfilled", segments too long for the flow), a segment's concentration
-    may swing between its neighbours' within a print hour (seed 9707 case 32: an hour's mean
-    above both its ends by a quarter; seed 11 case 14: alternate segments at zero)."""
-    return "Positivity condition" not in read(folder / (RUN_ID + ".WRN"))
 
 
 def hour_stamp_of(moment):
@@ -907,16 +828,565 @@ def check_out_current(folder, text):
     return None
 
 
-def out_concentrations(folder, compound):
-    """ConLiqWatNLAvg of the compound in .out (ug/L, as the .xpo prints it): {moment: value}."""
-    found = {}
-    label = "ConLiqWatNLAvg_" + compound
-    number = out_number(folder)
-    for line in read(folder / (RUN_ID + ".out")).split("\n"):
-        words = line.split()
-        if len(words) == 4 and words[2] == label:
-            moment, value = parse_day(words[1]), number(words[3])
-            if moment is not None and value is not None:
-                found[moment] = scaled(value, 1000)
+
+
+# A value of .out below 1e-50 is printed as 0: a printed zero holds up to this much.
+BELOW_PRINTED = 1e-50
+
+
+def zero_half(value):
+    """Half a unit of the last digit of a printed value, a zero holding what .out does not
+    print (BELOW_PRINTED)."""
+    return max(half(value), BELOW_PRINTED if value == 0 else 0.0)
+
+
+def relative_half(value):
+    """The relative rounding of a number as printed (of the log's echo of a property)."""
+    return half(value) / abs(value) if value else 0.0
+
+
+def sediment_steps_per_print(text):
+    """The number of sediment steps in every print interval, where the steps are known, of
+    one length, and end at every print time: daily input steps 600 s, hourly input of
+    OptTimStp Input TimStpSed (a whole number of water steps, which divide the hour); None
+    under calculated steps, whose number may change from hour to hour, and where the hour's
+    last water step is shortened."""
+    seconds = print_seconds(text)
+    if seconds is None:
+        return None
+    if keyword_value(text, "OptInp") == "Daily":
+        steps = seconds / 600.0
+        return int(round(steps)) if abs(steps - round(steps)) < 1e-9 else None
+    if keyword_value(text, "OptTimStp") != "Input" or not sediment_steps_end_at_prints(text):
+        return None
+    water, sediment = (to_float(keyword_value(text, k) or "") for k in ("TimStpWat",
+                                                                          "TimStpSed"))
+    if not water or not sediment or water <= 0 or sediment <= 0:
+        return None
+    q = 3600.0 / water
+    if abs(q - round(q)) > 1e-9 * q:
+        return None  # the hour's last water step is shortened: its sediment steps differ
+    per_sediment = max(1, int(round(sediment / water)))
+    steps = seconds / 3600.0 * round(q) / per_sediment
+    return int(round(steps)) if abs(steps - round(steps)) < 1e-9 else None
+
+
+def freundlich_content(c, om, kom, exponent, reference):
+    """The sorbed content (g.kg-1) of sediment of organic matter om (kg.kg-1) in pore water of
+    c g.m-3: 1000 x om x KomSed / 1e6 x c x (max(c, 1e-15) / ConLiqRefSed)^(N - 1), and its
+    growth with c."""
+    k0 = 1e3 * om * kom / 1e6
+    if abs(exponent - 1.0) < 1e-9:
+        return k0 * c, k0
+    x = max(c, 1e-15)
+    factor = (x / reference) ** (exponent - 1.0)
+    return k0 * factor * c, k0 * factor * (exponent if c > 1e-15 else 1.0)
+
+
+def check_sediment_layers(folder, text):
+    """Every sediment layer's means of .out by its partitioning: ConSysSed the porosity times
+    ConLiqSed plus the dry bulk density times CntSorSed (the layer's properties as the log
+    echoes them), at every row, segment and layer printed, under any sorption; CntSorSed
+    against ConLiqSed by the isotherm (KomSed times the layer's organic matter, Freundlich's
+    exponent and reference): equal where the isotherm is linear or the print interval holds
+    one sediment step (its mean is the state at its end), else on the side the isotherm
+    bends to (a mean of a concave isotherm lies below the isotherm of the mean)."""
+    profile = sediment_profile(folder)
+    if profile is None or profile.theta is None or profile.rho is None:
+        return None
+    rows = out_values(folder)
+    single = sediment_steps_per_print(text) == 1
+    for (date, name, compound, segment), totals in rows.items():
+        if name != "ConLiqSed" or segment is None:
+            continue
+        liquid = totals
+        system = rows.get((date, "ConSysSed", compound, segment))
+        sorbed = rows.get((date, "CntSorSed", compound, segment))
+        kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+            "KomSed", "ExpFreSed", "ConLiqRefSed"))
+        for k, c in enumerate(liquid):
+            if k >= len(profile.printed) or c is None:
+                continue
+            layer = profile.printed[k]
+            theta, rho = profile.theta[layer], profile.rho[layer]
+            s = sorbed[k] if sorbed and k < len(sorbed) else None
+            total = system[k] if system and k < len(system) else None
+            if s is not None and total is not None:
+                expected = theta * c + rho * s
+                rounding = 1.01 * (zero_half(total) + theta * zero_half(c) + rho * zero_half(
+                    s)) + theta * abs(c) * relative_half(theta) + rho * abs(s) * relative_half(
+                    rho)
+                if abs(total - expected) > rounding + 1e-12 * abs(expected):
+                    return ("%s.out: ConSysSed_%s at %s, segment %d, layer %d: %.6g; its "
+                            "porosity %.5g times ConLiqSed %.6g and bulk density %.5g times "
+                            "CntSorSed %.6g give %.6g" % (RUN_ID, compound, date, segment,
+                                                          layer + 1, total, theta, c, rho, s,
+                                                          expected))
+            if s is None or None in (kom, exponent, reference) or profile.om is None:
+                continue
+            om = profile.om[layer]
+            expected, growth = freundlich_content(c, om, kom, exponent, reference)
+            rounding = 1.01 * (zero_half(s) + growth * zero_half(c)) + abs(
+                expected) * relative_half(om) + 1e-12 * abs(expected)
+            linear = abs(exponent - 1.0) < 1e-9
+            above, below = s - expected > rounding, expected - s > rounding
+            if (linear or single) and (above or below) or exponent < 1 and above or \
+                    exponent > 1 and below:
+                return ("%s.out: CntSorSed_%s at %s, segment %d, layer %d: %.6g; ConLiqSed "
+                        "%.6g gives %.6g by the isotherm%s" % (
+                            RUN_ID, compound, date, segment, layer + 1, s, c, expected,
+                            "" if linear or single else " (a mean %s it)" % (
+                                "below" if exponent < 1 else "above")))
+    return None
+
+
+def target_weights(profile, depth):
+    """The weights of the target layer's top layers (ThiLayTgt of depth m): per layer its
+    share of CntSedTgt per unit of its ConSysSed over its bulk density (thickness over
+    ThiLayTgt), of ConLiqSedTgt (thickness times porosity, normalised) and of CntSorSedTgt
+    (thickness times bulk density, normalised)."""
+    layers = range(profile.target)
+    h = profile.thickness
+    liquid = sum(h[k] * profile.theta[k] for k in layers)
+    sorbed = sum(h[k] * profile.rho[k] for k in layers)
+    return ([h[k] / depth for k in layers], [h[k] * profile.theta[k] / liquid for k in layers],
+            [h[k] * profile.rho[k] / sorbed for k in layers])
+
+
+def check_target_layer(folder, text):
+    """The target layer's means of .out against each other, at every row and segment: its
+    content CntSedTgt is, layer by layer, the porosity over the bulk density times the pore
+    water plus the sorbed content (each weighted by thickness over ThiLayTgt), while
+    ConLiqSedTgt weights the pore water by thickness times porosity and CntSorSedTgt the
+    sorbed content by thickness times bulk density: so CntSedTgt lies between the least and
+    the most of (sum of thickness x porosity) / (ThiLayTgt x bulk density) times
+    ConLiqSedTgt plus (sum of thickness x bulk density) / (ThiLayTgt x bulk density) times
+    CntSorSedTgt over the target's layers (one value where they share one bulk density). The
+    three are refreshed and integrated alike, a sediment step late (their integrals take the
+    values of the step before)."""
+    profile = sediment_profile(folder)
+    depth = keyword_number(text, "ThiLayTgt")
+    if profile is None or profile.target is None or not depth or None in (profile.theta,
+                                                                          profile.rho):
+        return None
+    rows = out_values(folder)
+    layers = range(profile.target)
+    h = profile.thickness
+    liquid = sum(h[k] * profile.theta[k] for k in layers)
+    sorbed = sum(h[k] * profile.rho[k] for k in layers)
+    per_liquid = [liquid / (depth * profile.rho[k]) for k in layers]
+    per_sorbed = [sorbed / (depth * profile.rho[k]) for k in layers]
+    digits = 2 * max(relative_half(profile.rho[k]) + relative_half(profile.theta[k])
+                     for k in layers)
+    for (date, name, compound, segment), contents in rows.items():
+        if name != "CntSedTgt":
+            continue
+        pore = rows.get((date, "ConLiqSedTgt", compound, None))
+        sorption = rows.get((date, "CntSorSedTgt", compound, None))
+        if not pore or not sorption:
+            continue
+        for k, (content, c, s) in enumerate(zip(contents, pore, sorption)):
+            if None in (content, c, s):
+                continue
+            low = min(per_liquid) * c + min(per_sorbed) * s
+            high = max(per_liquid) * c + max(per_sorbed) * s
+            rounding = 1.01 * (zero_half(content) + max(per_liquid) * zero_half(c) + max(
+                per_sorbed) * zero_half(s)) + digits * high + 1e-12 * abs(high)
+            if not low - rounding <= content <= high + rounding:
+                return ("%s.out: CntSedTgt_%s at %s, value %d: %.6g; ConLiqSedTgt %.6g and "
+                        "CntSorSedTgt %.6g give %.6g to %.6g" % (
+                            RUN_ID, compound, date, k + 1, content, c, s, low, high))
+    return None
+
+
+def initial_pore_water(total, theta, rho, om, kom, exponent, reference):
+    """The pore water (g.m-3) of a layer holding total g.m-3 in all, by the isotherm:
+    total = porosity x c + bulk density x content(c) (bisection)."""
+    if total <= 0:
+        return 0.0
+    low, high = 0.0, total / theta
+    for _ in range(200):
+        middle = 0.5 * (low + high)
+        if theta * middle + rho * freundlich_content(middle, om, kom, exponent,
+                                                     reference)[0] > total:
+            high = middle
+        else:
+            low = middle
+    return 0.5 * (low + high)
+
+
+# The target layer's means and the layer variables they average, with each layer's weight
+# (target_weights: 0 CntSedTgt of ConSysSed over the bulk density, 1 ConLiqSedTgt, 2
+# CntSorSedTgt).
+TARGET_OF_LAYERS = (("CntSedTgt", "ConSysSed", 0), ("ConLiqSedTgt", "ConLiqSed", 1),
+                    ("CntSorSedTgt", "CntSorSed", 2))
+# The relative digits of the isotherm's initial inversion (its fixed-point iteration).
+INVERSION = 1e-4
+
+
+def target_initial(profile, text, compound, parent):
+    """The start's state of the target's layers as .out prints their variables (ConSysSed,
+    ConLiqSed, CntSorSed), per layer: the parent's content CntSysSedIni (mg.kg-1) times the
+    bulk density, partitioned by the isotherm; every other compound none."""
+    found = ([], [], [])
+    kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+        "KomSed", "ExpFreSed", "ConLiqRefSed"))
+    for layer in range(profile.target):
+        content = profile.initial[layer] * 1e-3 if parent and profile.initial else 0.0
+        pore = initial_pore_water(content * profile.rho[layer], profile.theta[layer],
+                                  profile.rho[layer], profile.om[layer], kom, exponent,
+                                  reference) if content else 0.0
+        sorbed = freundlich_content(pore, profile.om[layer], kom, exponent, reference)[0]
+        found[0].append(content * profile.rho[layer])
+        found[1].append(pore)
+        found[2].append(sorbed)
     return found
 
+
+def check_target_against_layers(folder, text):
+    """The target layer's means of .out against the means of its layers where .out prints
+    them all (ConSysSed, ConLiqSed, CntSorSed of every layer within ThiLayTgt) and the
+    sediment steps are known: the target's integrals take each sediment step the values of
+    the step before (the start's in the first), its layers' those of the step's end, so over
+    a print interval of n steps the target's mean less the layers' mean is the change of the
+    layers' state from the interval's end to its start over n. With one step an interval the
+    target's mean is the layers' mean of the interval before (the start's state in the
+    first); with more, the states at the print times follow from the start's one interval
+    after the other, and within an interval the state moves from one to the other: both
+    means lie between them."""
+    profile = sediment_profile(folder)
+    depth = keyword_number(text, "ThiLayTgt")
+    steps = sediment_steps_per_print(text)
+    if profile is None or profile.target is None or not depth or steps is None or None in (
+            profile.theta, profile.rho, profile.om) or \
+            profile.printed[:profile.target] != list(range(profile.target)):
+        return None
+    weights = target_weights(profile, depth)
+    weights = ([w / profile.rho[k] for k, w in enumerate(weights[0])],) + weights[1:]
+    digits = 2 * max(relative_half(profile.rho[k]) + relative_half(profile.theta[k])
+                     for k in range(profile.target))
+    rows = out_values(folder)
+    compounds = compounds_of(text)
+    order = {}
+    for (date, name, compound, segment) in rows:
+        if name in ("ConSysSed", "ConLiqSed", "CntSorSed") and segment is not None:
+            order.setdefault((name, compound), {}).setdefault(date, []).append(segment)
+    dates = sorted({d for (d, n, _, _) in rows if n in ("CntSedTgt", "ConLiqSedTgt",
+                                                          "CntSorSedTgt")},
+                   key=lambda d: parse_day(d) or datetime.datetime.max)
+    for target, layer_name, which in TARGET_OF_LAYERS:
+        for compound in compounds:
+            segments = next(iter(order.get((layer_name, compound), {}).values()), [])
+            start = target_initial(profile, text, compound, compound == compounds[0])[which]
+            for k, segment in enumerate(segments):
+                state = sum(w * v for w, v in zip(weights[which], start))
+                error = INVERSION * abs(state)
+                before = None  # the layers' mean of the row before, and its rounding
+                for date in dates:
+                    values = rows.get((date, target, compound, None))
+                    layers = rows.get((date, layer_name, compound, segment))
+                    if not values or len(values) <= k or values[k] is None or not layers or \
+                            len(layers) < profile.target or None in layers[:profile.target]:
+                        break  # a row missing: the states that follow are not known
+                    mean = sum(w * v for w, v in zip(weights[which], layers))
+                    rounding = 1.01 * sum(w * zero_half(v) for w, v in zip(
+                        weights[which], layers)) + digits * abs(mean)
+                    value = values[k]
+                    if steps == 1:
+                        expected, allowed = (state, error) if before is None else before
+                        allowed += 1.01 * zero_half(value) + 1e-12 * abs(expected)
+                        if abs(value - expected) > allowed:
+                            return ("%s.out: %s_%s at %s, value %d: %.6g; its layers held "
+                                    "%.6g over the sediment step before" % (
+                                        RUN_ID, target, compound, date, k + 1, value,
+                                        expected))
+                        before = (mean, rounding)
+                        continue
+                    end = state - steps * (value - mean)
+                    error_end = error + steps * (1.01 * zero_half(value) + rounding)
+                    low = min(state, end) - error - error_end
+                    high = max(state, end) + error + error_end
+                    slack = 1e-12 * max(abs(low), abs(high))
+                    for name, shown in ((target, value), (layer_name, mean)):
+                        if not low - slack <= shown <= high + slack:
+                            return ("%s.out: %s_%s at %s, value %d: %.6g; from the start the "
+                                    "target's states at the print times are %.6g and %.6g "
+                                    "about this interval, whose %s means %.6g lie outside" % (
+                                        RUN_ID, target, compound, date, k + 1, value, state,
+                                        end, name, shown))
+                    state, error = end, error_end
+    return None
+
+
+def water_course(text):
+    """(length, segments, bottom width, side slope) of a water course of one stretch, or
+    None (a pond, or a table WaterBody that lacks them)."""
+    if keyword_value(text, "OptWaterSystemType") != "WaterCourse":
+        return None
+    rows = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    words = [to_float(w) for w in rows[0][:4]] if len(rows) == 1 and len(rows[0]) >= 4 else []
+    if len(words) < 4 or None in words or words[1] < 1:
+        return None
+    return words[0], int(words[1]), words[2], words[3]
+
+
+def current_areas(rows, text, course):
+    """The wet cross-sections (m2) of every segment at the moments whose current state .out
+    prints: under a constant flow those of DepWat throughout, under a variable flow those of
+    the depths .out prints at every segment ({moment: [areas]}, or a function of none)."""
+    _, segments, width, slope = course
+    if keyword_value(text, "OptFloWat") == "Constant":
+        depth = keyword_number(text, "DepWat")
+        if depth is None:
+            return None
+        area = trapezium(depth, width, slope)[0]
+        return lambda moment: [(area, 0.0)] * segments
+    depths = depths_at(rows, text)
+    return lambda moment: [(trapezium(h, width, slope)[0], trapezium(h, width, slope)[1] *
+                            half(h)) for h in depths[moment]] if moment in depths and len(
+        depths[moment]) == segments else None
+
+
+def loaded_moment(folder, text):
+    """Whether a loading event falls at a moment: a loading then is in the current
+    concentrations printed at it, not yet in the amounts, which the water step after it books
+    (seed 10100 case 46: a MACRO application at 09:00; seed 33002 case 19: a drift at midnight
+    beside a profile). Where the events' moments are not known, any moment of their days."""
+    events = wanted_events(folder, text)
+    moments = {e[0] for e in events or []}
+    days = set() if events is not None else {m.date() for m, _, _, _ in loadings(text)
+                                             if m is not None}
+    return lambda moment: moment in moments or moment.date() in days
+
+
+def check_water_current(folder, text):
+    """The current concentrations of .out (ConLiqWatLayCur, at the print times) against the
+    amounts printed beside them: the dissolved amount AmaLiqWatLay is their sum over the
+    segments times each one's water (its cross-section times its length) where every segment
+    is printed; the target stretch's average ConLiqWatNLAvg their mean over its segments,
+    weighted alike, where those are printed; at the start ConSysWatIni of the first compound
+    (none of the others), where no loading falls then."""
+    course = water_course(text)
+    seconds = print_seconds(text)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    if course is None or seconds is None or start is None:
+        return None
+    length, segments, _, _ = course
+    printed = printed_segments(folder, text, length, segments)
+    if not printed:
+        return None
+    rows = out_values(folder)
+    areas = current_areas(rows, text, course)
+    if areas is None:
+        return None
+    stretch = target_segments(text, length, segments)
+    half_interval = datetime.timedelta(seconds=seconds / 2)
+    loaded = loaded_moment(folder, text)
+    amounts = {}
+    for (date, name, compound, _), values in rows.items():
+        if name in ("AmaLiqWatLay", "ConLiqWatNLAvg") and values and values[0] is not None:
+            moment = parse_day(date)
+            if moment is not None:
+                at = moment if name == "ConLiqWatNLAvg" else state_moment(date, start,
+                                                                          half_interval)
+                amounts[(name, compound, at)] = values[0]
+    segment_length = length / segments
+    for (date, name, compound, _), current in rows.items():
+        moment = parse_day(date)
+        if name != "ConLiqWatLayCur" or moment is None or len(current) != len(printed) or \
+                None in current:
+            continue
+        if moment == start and not loaded(moment):
+            # The start's row: the first compound's ConSysWatIni in every segment (the
+            # dissolved level takes it), every other compound none.
+            initial = keyword_number(text, "ConSysWatIni") if compound == compounds_of(
+                text)[0] else 0.0
+            for k, c in enumerate(current):
+                if initial is not None and abs(c - initial) > 1.01 * zero_half(
+                        c) + 1e-12 * abs(initial):
+                    return ("%s.out: ConLiqWatLayCur_%s at the start, value %d: %.6g; the "
+                            "start's concentration is %.6g" % (RUN_ID, compound, k + 1, c,
+                                                               initial))
+        water = areas(moment)
+        if water is None:
+            continue
+        by_segment = dict(zip(printed, current))
+        total = amounts.get(("AmaLiqWatLay", compound, moment))
+        if total is not None and len(by_segment) == segments and not loaded(moment):
+            expected = sum(by_segment[i] * water[i - 1][0] * segment_length
+                           for i in range(1, segments + 1))
+            rounding = 1.01 * (zero_half(total) + sum(
+                (zero_half(by_segment[i]) * water[i - 1][0] + abs(by_segment[i]) *
+                 water[i - 1][1]) * segment_length for i in range(1, segments + 1)))
+            if abs(total - expected) > rounding + 1e-12 * abs(expected):
+                return ("%s.out: AmaLiqWatLay_%s at %s is %.6g; ConLiqWatLayCur over the "
+                        "segments' water holds %.6g" % (RUN_ID, compound, moment.strftime(
+                            "%d-%b-%Y-%Hh%M"), total, expected))
+        average = amounts.get(("ConLiqWatNLAvg", compound, moment))
+        if average is None or stretch is None or stretch[1] < stretch[0] or any(
+                i not in by_segment for i in range(stretch[0], stretch[1] + 1)):
+            continue
+        inner = range(stretch[0], stretch[1] + 1)
+        weight = sum(water[i - 1][0] for i in inner)
+        if weight <= 0:
+            continue
+        expected = sum(by_segment[i] * water[i - 1][0] for i in inner) / weight
+        rounding = 1.01 * (zero_half(average) + sum(
+            zero_half(by_segment[i]) * water[i - 1][0] + 2 * abs(by_segment[i]) * water[
+                i - 1][1] for i in inner) / weight)
+        if abs(average - expected) > rounding + 1e-12 * abs(expected):
+            return ("%s.out: ConLiqWatNLAvg_%s at %s is %.6g; ConLiqWatLayCur of segments %d "
+                    "to %d, weighted by their water, gives %.6g" % (
+                        RUN_ID, compound, date, average, stretch[0], stretch[1], expected))
+    return None
+
+
+def profile_rows(folder):
+    """The rows of the profiles of table HorizontalProfiles in .out: [(kind "X" or "Z",
+    compound, date text, segment or None, [values])] in file order."""
+    found = []
+    number = out_number(folder)
+    for line in out_lines(folder):
+        words = line.split()
+        if len(words) < 4 or line.startswith("*"):
+            continue
+        m = re.fullmatch(r"([XZ])Profile_(\S+)", words[2])
+        if not m:
+            continue
+        rest = words[3:]
+        segment = None
+        if m.group(1) == "Z" and rest and re.fullmatch(r"-?\d+", rest[0]):
+            segment, rest = int(rest[0]), rest[1:]
+        found.append((m.group(1), m.group(2), words[1], segment, [number(w) for w in rest]))
+    return found
+
+
+def check_profiles(folder, text):
+    """The profiles of table HorizontalProfiles (.out's XProfile and ZProfile rows), dated half
+    a print interval before the moment they show: along the course, per segment in order its
+    centre, depth (DepWat at that moment, or a constant flow's), the water's temperature in
+    degC (the temperature file's, 0 below 0) and ConLiqWatLayCur; down the sediment, per
+    printed segment (in order) and layer its node's depth (below 0), porosity and the current
+    total and pore-water concentrations, which the isotherm ties (total = porosity x pore
+    water + bulk density x sorbed content of it)."""
+    rows = profile_rows(folder)
+    seconds = print_seconds(text)
+    if not rows or seconds is None:
+        return None
+    half_interval = datetime.timedelta(seconds=seconds / 2)
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    course = (to_float(body[0][0]), int(to_float(body[0][1]) or 0)) if len(body) == 1 and len(
+        body[0]) >= 2 and None not in (to_float(body[0][0]), to_float(body[0][1])) else None
+    profile = sediment_profile(folder)
+    values = out_values(folder)
+    temperatures = {moment: v[0] for moment, v in tem_records(folder)}
+    printed = printed_segments(folder, text, course[0], course[1]) if course else None
+    depths = depths_at(values, text)
+    constant = keyword_value(text, "OptFloWat") == "Constant"
+    recorded = course_records(folder, text)
+    shapes = segment_shapes(text) if keyword_value(text, "OptWaterSystemType") == \
+        "WaterCourse" else None
+    amounts = {(compound, parse_day(date) + half_interval): v[0] for (date, name, compound, _), v
+               in values.items() if name == "AmaLiqWatLay" and v and v[0] is not None and
+               parse_day(date) is not None}
+    loaded = loaded_moment(folder, text)
+    groups = {}
+    for kind, compound, date, segment, numbers in rows:
+        groups.setdefault((kind, compound, date), []).append((segment, numbers))
+    for (kind, compound, date), members in groups.items():
+        shown = parse_day(date)
+        if shown is None:
+            continue
+        moment = shown + half_interval
+        where = "%sProfile_%s at %s" % (kind, compound, date)
+        if kind == "X":
+            if course is None or len(members) != course[1]:
+                continue
+            length, segments = course
+            current = values.get((hour_stamp_of(moment) if moment.minute == 0 else date,
+                                  "ConLiqWatLayCur", compound, None))
+            printed_depths = depths.get(moment)
+            state = recorded[2].get(moment) if recorded else None
+            # The dissolved amount at that moment: the profile's concentrations over the
+            # water of its own depths.
+            amount = amounts.get((compound, moment)) if not loaded(moment) else None
+            if amount is not None and shapes and len(shapes) == segments and all(
+                    len(n) == 4 and None not in n for _, n in members):
+                held, rounding = 0.0, zero_half(amount)
+                for (_, (_, depth, _, c)), (width, slope) in zip(members, shapes):
+                    area, growth = trapezium(depth, width, slope)
+                    held += c * area * length / segments
+                    rounding += (zero_half(c) * area + abs(c) * growth * half(
+                        depth)) * length / segments
+                if abs(held - amount) > 1.01 * rounding + 1e-9 * abs(amount):
+                    return ("%s.out: %s: its concentrations over the water of its depths hold "
+                            "%.6g g; AmaLiqWatLay_%s %.6g" % (RUN_ID, where, held, compound,
+                                                               amount))
+            for s, (_, numbers) in enumerate(members, 1):
+                if len(numbers) != 4 or None in numbers:
+                    return "%s.out: %s, segment %d holds %d numbers" % (RUN_ID, where, s,
+                                                                         len(numbers))
+                x, depth, temperature, c = numbers
+                expected = [(0, (s - 0.5) * length / segments, 0.0)]
+                if constant and keyword_number(text, "DepWat") is not None:
+                    expected.append((1, keyword_number(text, "DepWat"), 0.0))
+                elif state is not None:
+                    expected.append((1, state[1][s - 1][0], state[1][s - 1][1]))
+                elif printed and printed_depths and s in printed and len(
+                        printed_depths) == len(printed):
+                    h = printed_depths[printed.index(s)]
+                    expected.append((1, h, half(h)))
+                if moment in temperatures:
+                    t = temperatures[moment] - 273.15
+                    expected.append((2, t if t > BELOW_PRINTED else 0.0,
+                                     half(temperatures[moment])))
+                if current and printed and s in printed and len(current) == len(printed):
+                    expected.append((3, current[printed.index(s)], zero_half(
+                        current[printed.index(s)])))
+                for column, value, rounding in expected:
+                    if abs(numbers[column] - value) > 1.01 * (zero_half(
+                            numbers[column]) + rounding) + 1e-9 * abs(value):
+                        return ("%s.out: %s, segment %d, value %d: %s; its %s gives %.6g" % (
+                            RUN_ID, where, s, column + 1, numbers[column], (
+                                "centre", "depth", "temperature", "ConLiqWatLayCur")[column],
+                            value))
+            continue
+        if profile is None:
+            continue
+        layers = len(profile.thickness)
+        order = [m[0] for m in members[::layers]] if len(members) % layers == 0 else None
+        if order is None or any(members[k][0] != order[k // layers]
+                                for k in range(len(members))) or (
+                printed is not None and order != printed):
+            return "%s.out: %s: its segments %s are not the printed ones, %d layers each" % (
+                RUN_ID, where, sorted({m[0] for m in members}), layers)
+        kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+            "KomSed", "ExpFreSed", "ConLiqRefSed"))
+        for k, (segment, numbers) in enumerate(members):
+            layer = k % layers
+            if len(numbers) != 4 or None in numbers:
+                return "%s.out: %s, segment %d holds %d numbers" % (RUN_ID, where, segment,
+                                                                     len(numbers))
+            z, theta, total, c = numbers
+            node = sum(profile.thickness[:layer]) + 0.5 * profile.thickness[layer]
+            checks = [("depth", z, -node if node >= BELOW_PRINTED else 0.0, 0.0),
+                      ("porosity", theta, profile.theta[layer], 0.0)]
+            if None not in (kom, exponent, reference) and profile.om and profile.rho:
+                sorbed, growth = freundlich_content(c, profile.om[layer], kom, exponent,
+                                                    reference)
+                rho = profile.rho[layer]
+                checks.append(("pore water by the isotherm", total, profile.theta[layer] * c +
+                               rho * sorbed, (profile.theta[layer] + rho * growth) * zero_half(
+                                   c)))
+            for name, value, expected, rounding in checks:
+                if abs(value - expected) > 1.01 * (zero_half(value) + rounding) + \
+                        1e-9 * abs(expected) + rho_zero(profile, layer):
+                    return ("%s.out: %s, segment %d, layer %d: %s %s; the profile gives "
+                            "%.6g" % (RUN_ID, where, segment, layer + 1, name, value,
+                                      expected))
+    return None
+
+
+def rho_zero(profile, layer):
+    """What a printed zero of a layer's sorbed content may hide in its total (g.m-3)."""
+    return BELOW_PRINTED * (1 + (profile.rho[layer] if profile.rho else 0.0))

@@ -6,94 +6,26 @@ import math
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
-from .lmx import (RUN_ID, half, keyword_value, parse_day, printed, read, scaled, table_rows,
-                  to_float)
-from .judge_out import out_concentrations, read_out, straddling_sediment_steps
+from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
+                  read, scaled, straddling_sediment_steps, table_rows, to_float)
+from .outputs import (MONTHS, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS,
+                      balance_tables, out_concentrations, out_positions, out_values,
+                      percentile_rows, print_intervals, read_out, volume_tables)
 
 
-def sum_twa_rows(folder):
-    """The rows of the block of maximum TWAs in .sum: per compound its (name, period, date,
-    value text) rows."""
-    block, compound, found = False, 0, {}
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        if "LIMNEX REPORT: Time weighted average exposure" in line:
-            block = not line.startswith("* End")
-            continue
-        if not block:
-            continue
-        if line.startswith("* Results for substance"):
-            compound += 1
-            continue
-        words = line.split()
-        if compound and len(words) >= 4 and to_float(words[1]) is not None and not \
-                line.startswith("*"):
-            found.setdefault(compound, []).append((words[0], words[1], words[2],
-                                                   " ".join(words[3:])))
-    return found
-
-
-def check_twa_maxima(folder, maxima, start, run_end):
-    """The maximum TWA of every target in .sum: its period, its value against the largest TWA
-    of the .xpo within the target's window, and its date, the start of the period of a row of
-    the .xpo that holds it (of those equal to the printed digits), whose end lies in the run.
-    maxima: {(compound number, target): (largest TWA, its (time, date), period, the rows of the
-    window as (moment, TWA))}."""
-    rows = sum_twa_rows(folder)
-    if not rows:
-        return None  # no exposure report
-    half_hour = datetime.timedelta(minutes=31)  # a start within the half hour of a row's
-    minute = datetime.timedelta(minutes=1)  # the start is printed to the minute
-    for (n, name), (best, best_row, p, window) in sorted(maxima.items()):
-        found = [r for r in rows.get(n, []) if r[0] == name[:11]]
-        if not found:
-            return "%s.sum: no maximum TWA of target %s of compound %d" % (RUN_ID, name, n)
-        _, period, date, value = found[0]
-        if abs((to_float(period) or 0.0) - p) > 0.0051:
-            return "%s.sum: target %s has the period %s, its input %.4g" % (RUN_ID, name,
-                                                                              period, p)
-        if date == "no" and value.startswith("TWA above zero"):
-            # "no TWA above zero in its time window": only where every row of it is zero.
-            if best is None or best > 0.0:
-                return ("%s.sum: target %s prints no TWA above zero in its window; the .xpo "
-                        "holds %s" % (RUN_ID, name, "no row of it" if best is None else
-                                      "%.4g (at %s)" % (best, best_row[1])))
-            continue
-        if date == "no":
-            # "no TWA of the run in its time window": only where none of its rows is there.
-            if best is not None:
-                return ("%s.sum: target %s prints no TWA in its window; the .xpo holds %.4g at "
-                        "%s" % (RUN_ID, name, best, best_row[1]))
-            continue
-        printed_start = parse_day(date)
-        number = to_float(value) if not value.startswith("<") else 0.0
-        if printed_start is None or not (start < printed_start + datetime.timedelta(days=p)
-                                         <= run_end + minute):
-            return ("%s.sum: maximum TWA of %s is dated %s: its period does not end within "
-                    "the run" % (RUN_ID, name, date))
-        if best is None:
-            if number is None or value.startswith("<"):
-                return ("%s.sum: target %s has no TWA of the run in its window, yet prints "
-                        "%s %s" % (RUN_ID, name, date, value))
-            continue
-        if number is None:
-            return "%s.sum: target %s prints %s" % (RUN_ID, name, value)
-        if abs(number - best) > 2e-3 * max(abs(best), abs(number)) + 1.1e-6:
-            return ("%s.sum: maximum TWA of %s in its window is %s; the .xpo holds %.4g "
-                    "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
-        if best > 1e-6:
-            ends = [m for m, twa in window if twa >= best - 2e-3 * best - 1e-6]
-            if not any(abs(printed_start + datetime.timedelta(days=p) - m) <= half_hour
-                       for m in ends):
-                return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "
-                        "of %s" % (RUN_ID, name, date, best_row[1]))
-    return None
+# The exposure block's total with suspended solids at the water's peak, whose field shows
+# asterisks from 1e9 on: strong sorption lifts it there from a peak of the water the model
+# describes (the peaks themselves in asterisks, 1e6 g.m-3 of water or more, remain findings).
+EXPOSURE_ROW = re.compile(r"\(incl\. suspend\.solids")
 
 
 def balance_row_asterisks(folder, verdict):
-    """Whether the asterisks of the verdict fill a field of a yearly or monthly balance row of
-    .sum: its layout prints masses and volumes in f10.4 (docs/limnex.md), so a loss of 10000 g
-    or more shows asterisks there too. So must every other asterisk of the run's reports: the
-    verdict names the first only."""
+    """Whether the asterisks of the verdict fill a field whose layout shows them
+    (docs/limnex.md): a yearly or monthly balance row of .sum, whose masses and volumes are
+    f10.4, so that a loss of 10000 g or more shows asterisks there too; the exposure block's
+    total with suspended solids, from 1e9 on (its judge asks whether the global maximum gives
+    that). So must every other asterisk of the run's reports: the verdict names the first
+    only."""
     m = re.match(r"limnex.ok beside asterisks in %s\.sum, line (\d+)" % RUN_ID, verdict)
     if not m:
         return False
@@ -105,73 +37,16 @@ def balance_row_asterisks(folder, verdict):
             if fuzz_inputs.undocumented_asterisks(path.name, text) is not None:
                 return False
         elif any(fuzz_inputs.ASTERISKS.search(line) and not re.match(r"\s+\d{4}\s", line)
-                 for line in text.split("\n")):
+                 and not EXPOSURE_ROW.match(line) for line in text.split("\n")):
             return False
     return True
 
 
-WATER_TERMS = ("DelAma", "AmaIni", "AmaDrf", "AmaAtmDep", "AmaDra", "AmaRnO", "AmaSedIn",
-               "AmaSedOut", "AmaDwn", "AmaUps", "AmaTra", "AmaFor", "AmaVol")
-
-
-SEDIMENT_TERMS = ("DelAmaSed", "AmaIniSed", "AmaErs", "AmaWatIn", "AmaWatOut", "AmaDwnSed",
-                  "AmaTraSed", "AmaForSed")
-
-
-MONTHS = ("Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec")
-# The columns of the sediment tables, named as the annual head names them (the monthly head
-# says AmaTra and AmaFor).
-SEDIMENT_COLUMNS = SEDIMENT_TERMS
 # Half a unit of the last digit of f10.4.
 DIGIT = 5e-5
 # The model's own closure of a balance, against its largest term; under Freundlich sorption.
 CLOSURE = 1e-6
 FREUNDLICH = 5e-4
-
-
-def balance_tables(folder):
-    """The mass balance tables of .sum: {(period, kind, compound): [(label, {term: value})]},
-    period "Monthly" or "Annual", kind "water" or "sediment", the label (year, month) or
-    (year, None); a value printed as asterisks is None."""
-    found, key, heads = {}, None, None
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        m = re.match(r"\* (Monthly|Annual) mass balance terms \(g\) in (water|sediment) .*"
-                     r"for compound:\s+(\S+)", line)
-        if m:
-            key, heads = m.groups(), None
-            found.setdefault(key, [])
-            continue
-        if "LIMNEX REPORT" in line or line.startswith("* Table"):
-            key = None
-        if key and heads is None and line.startswith("* Year"):
-            heads = line.split()[3 if key[0] == "Monthly" else 2:]
-            if key[1] == "sediment":
-                heads = list(SEDIMENT_COLUMNS[:len(heads)])
-            continue
-        words = line.split()
-        monthly = key and key[0] == "Monthly"
-        if key and heads and words and re.fullmatch(r"\d{4}", words[0]) and (
-                not monthly or len(words) > 1 and words[1] in MONTHS) and \
-                len(words) - (2 if monthly else 1) == len(heads):
-            values = [to_float(w) for w in words[2 if monthly else 1:]]
-            label = (int(words[0]), MONTHS.index(words[1]) + 1 if monthly else None)
-            found[key].append((label, dict(zip(heads, values))))
-        elif key and heads and line.strip() and not line.startswith("*") and words and \
-                not words[0].startswith("-"):
-            key = None
-    return found
-
-
-def annual_balances(folder):
-    """The rows of the annual mass balance tables of .sum: per (kind, compound) the rows of
-    (year, {term: value}), kind "water" or "sediment"."""
-    return {(kind, compound): [(str(label[0]), terms) for label, terms in rows]
-            for (period, kind, compound), rows in balance_tables(folder).items()
-            if period == "Annual"}
-
-
-def month_start(year, month):
-    return datetime.datetime(year + month // 12, month % 12 + 1, 1)
 
 
 def expected_labels(text):
@@ -251,6 +126,79 @@ def check_balances(folder):
             if found:
                 return found
     return check_exchange(tables, text)
+
+
+def freundlich_closure(text):
+    """The model's closure of a balance against its largest term: rounding with linear
+    sorption, a few 1e-4 of the mass under Freundlich sorption (docs/limnex.md)."""
+    return FREUNDLICH if any(to_float(v) != 1.0 for v in re.findall(
+        r"^(\S+)\s+ExpFre\w+", text, re.MULTILINE)) else CLOSURE
+
+
+def first_out_interval(folder, compound, mass, terms):
+    """The mass and the terms .out prints of a compound at its first print after the start:
+    (mass, [terms]) as printed, or None where a number lacks. Over the first print interval
+    the terms hold what the run booked from its start (cumulative or not)."""
+    rows = out_values(folder)
+    for (date, name, printed_compound, _), values in rows.items():
+        if name == mass and printed_compound == compound:
+            held = [rows.get((date, k, compound, None)) for k in (mass,) + terms]
+            if any(not h or h[0] is None for h in held):
+                return None
+            return held[0][0], [h[0] for h in held[1:]]
+    return None
+
+
+def initially_empty(text, kind, compound):
+    """Whether the input starts the compound's water (kind "water") or sediment without
+    substance: every compound but the first (table compounds) always; the first where
+    ConSysWatIni, or every row of table CntSysSedIni, is 0. None where the input lacks it."""
+    names = compounds_of(text)
+    if not names:
+        return None
+    if compound != names[0]:
+        return True
+    if kind == "water":
+        value = to_float(keyword_value(text, "ConSysWatIni") or "")
+        return None if value is None else value == 0
+    values = [to_float(row.split()[1]) for row in table_rows(text, "CntSysSedIni")
+              if len(row.split()) > 1]
+    return None if not values or None in values else all(v == 0 for v in values)
+
+
+def check_start_masses(folder, text):
+    """The first row of every balance table of .sum starts with the mass the run started
+    with: 0 where the input starts the compound without substance (a metabolite, or a
+    parent of ConSysWatIni 0 or CntSysSedIni 0 throughout), and in every case the mass .out
+    prints at the end of its first print interval less the terms it books over it (the
+    interval from the start), each to its printed digits and the model's closure."""
+    closure = freundlich_closure(text)
+    for (period, kind, compound), rows in sorted(balance_tables(folder).items()):
+        if not rows:
+            continue
+        label, terms = rows[0]
+        initial = "AmaIni" if kind == "water" else "AmaIniSed"
+        start = terms.get(initial)
+        if start is None:
+            continue
+        where = "%s.sum: the %s %s balance of %s starts %s with %.4f g" % (
+            RUN_ID, period.lower(), kind, compound, "%d-%s" % (
+                label[0], MONTHS[label[1] - 1]) if label[1] else label[0], start)
+        if initially_empty(text, kind, compound) and abs(start) > DIGIT:
+            return "%s; the input starts it without substance" % where
+        mass, booked = (WATER_MASS, WATER_OUT_TERMS) if kind == "water" else (
+            SEDIMENT_MASS, SEDIMENT_OUT_TERMS)
+        first = first_out_interval(folder, compound, mass, booked)
+        if first is None:
+            continue
+        held, printed_terms = first
+        expected = held - sum(printed_terms)
+        scale = max([abs(held), abs(start)] + [abs(t) for t in printed_terms])
+        rounding = half(held) + sum(half(t) for t in printed_terms) + DIGIT
+        if abs(start - expected) > 1.01 * rounding + closure * scale + 1e-9 * scale:
+            return "%s; .out's first print gives %.6g (%s %.6g less its terms %.6g)" % (
+                where, expected, mass, held, sum(printed_terms))
+    return None
 
 
 def check_balance_asterisks(folder):
@@ -336,47 +284,6 @@ def check_exchange(tables, text=""):
     return None
 
 
-def percentile_rows(folder):
-    """The ranking and the percentile summary of .sum: (ranking rows (rank, percent text,
-    value text, year), summary rows (period, date, value text), the result line's value text,
-    the project summary's value text), per compound in order."""
-    found, part, current = [], None, None
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        words = line.split()
-        if line.startswith("* Rank"):
-            current = {"ranks": [], "periods": [], "result": None, "summary": None}
-            found.append(current)
-            part = "ranks"
-            continue
-        if line.startswith("* Percentile summary for substance"):
-            index = sum(1 for f in found if f["periods"] or f.get("seen"))
-            current = found[index] if index < len(found) else None
-            if current is not None:
-                current["seen"] = True
-            part = "periods"
-            continue
-        m = re.match(r"\* The .*(?:percentile peak concentration of \S+ is|percentile is)\s+"
-                     r"(< 1e-6|\S+) ug/L", line)
-        if m and current is not None:
-            current["result"] = m.group(1)
-            continue
-        m = re.match(r"\* Result_(\S+)\s+(< 1e-6|\S+)\s+ug/L", line)
-        if m:
-            for f in found:
-                if f["summary"] is None:
-                    f["summary"] = m.group(2)
-                    break
-            continue
-        if line.startswith("*") or not words or current is None:
-            continue
-        if part == "ranks" and len(words) >= 5 and words[0].isdigit():
-            current["ranks"].append((int(words[0]), words[2], " ".join(words[3:-1]), words[-1]))
-        elif part == "periods" and len(words) >= 3 and words[0].isdigit():
-            # A pond's row (Marela) prints the peak and, after it, the system's total at it.
-            current["periods"].append((int(words[0]), words[1], words[2]))
-    return found
-
-
 def number_of(text):
     return 0.0 if text.startswith("<") else printed(text)
 
@@ -415,7 +322,17 @@ def check_percentiles(folder, text):
             if moment is None or moment.year != year or not start <= moment <= end + \
                     datetime.timedelta(days=1):
                 return "%s: the peak of period %d (%d) is dated %s" % (name, number, year, date)
-        found = check_yearly_peaks(folder, text, periods, years, blocks.index(block))
+            # A peak below 1e-6 ug/L was never recorded (a peak replaces the one before when
+            # above it by more than 1e-9 g.m-3): it keeps the time of its period's start, the
+            # run's start or the year end that began it.
+            reset = start if number == 1 else datetime.datetime(year, 1, 1)
+            if program in ("SORAM", "VELMOR") and value.startswith("<") and \
+                    moment.date() != reset.date():
+                return "%s: the peak of period %d (%d) is < 1e-6 dated %s, not at its start " \
+                       "%s" % (name, number, year, date, reset.strftime("%d-%b-%Y"))
+        found = check_yearly_peaks(folder, text, periods, years, blocks.index(block)) or (
+            check_pond_totals(folder, text, periods, block.get("totals") or [], years)
+            if program == "Marela" and blocks.index(block) == 0 else None)
         if found:
             return found
         n = len(periods)
@@ -441,8 +358,11 @@ def check_percentiles(folder, text):
             # digits in the periods' rows than in the ranking.
             expected = percentile_value([v for v, _ in pool], target, program)
             printed_result = number_of(block["summary"] or "")
+            # The peaks as the periods' rows print them (three decimals: 0.170 for the
+            # summary's 0.1704, seed 32008 case 4) and the result, each to its digits.
+            spread = max(half(v) for v, _ in pool)
             if printed_result is None or abs(printed_result - expected) > 1e-3 * abs(
-                    expected) + 1.01 * half(printed_result) + 1e-6:
+                    expected) + 1.01 * (half(printed_result) + spread) + 1e-6:
                 return "%s: the project summary prints %s; the ranked peaks give %.6g" % (
                     name, block["summary"], expected)
             continue
@@ -505,7 +425,8 @@ def check_yearly_peaks(folder, text, periods, years, index):
     # lies after the first and not after the last, a day later in a leap year.
     low, high = first.timetuple().tm_yday, last.timetuple().tm_yday
     for (number, date, value), year in zip(periods, years):
-        tops = []
+        tops, reaching = [], set()
+        shown = number_of(value)
         for shift in (datetime.timedelta(0), datetime.timedelta(seconds=1)):
             held = []
             for m, c in printed:
@@ -513,13 +434,24 @@ def check_yearly_peaks(folder, text, periods, years, index):
                 leap = 1 if calendar.isleap(day.year) else 0
                 if day.year == year and low + leap < day.timetuple().tm_yday <= high + leap:
                     held.append(c)
+                    if shown is not None and abs(shown - c) <= near(shown, c):
+                        reaching.add(m.date())
             tops.append(max(held, default=0.0))
-        shown = number_of(value)
-        if shown is None or not any(abs(shown - top) <= 1e-3 * top + 1.01 * half(top) + 1e-6
-                                    for top in tops):
+        if shown is None or not any(abs(shown - top) <= near(shown, top) for top in tops):
             return "%s.sum: percentiles: the peak of %d is %s; .out's largest is %.4g" % (
                 RUN_ID, year, value, max(tops))
+        # Dated on a day .out prints that value, where it is above the zero no peak exceeds.
+        if not value.startswith("<") and reaching and parse_day(date).date() not in reaching:
+            return "%s.sum: percentiles: the peak of %d is %s dated %s; .out prints it on %s" % (
+                RUN_ID, year, value, date, ", ".join(d.strftime("%d-%b-%Y")
+                                                     for d in sorted(reaching)))
     return None
+
+
+def near(shown, top):
+    """How far a yearly peak may lie from the printed state it is: the digits of both (and the
+    1e-6 ug/L below which a peak prints "< 1e-6")."""
+    return 1.01 * (half(shown) + half(top)) + 1e-6
 
 
 def check_pond_peaks(folder, text, periods, years, compounds, index):
@@ -553,23 +485,59 @@ def check_pond_peaks(folder, text, periods, years, compounds, index):
     return None
 
 
-def volume_tables(folder):
-    """The water balance tables of .sum (m3): {period: [(label, [values])]}."""
-    found, period = {}, None
-    for line in read(folder / (RUN_ID + ".sum")).split("\n"):
-        m = re.match(r"\* (Monthly|Annual) water balance terms \(m3\)", line)
-        if m:
-            period = m.group(1)
-            found[period] = []
+def first_segment_ratio(folder, text, compound):
+    """The ratio of the total to the dissolved concentration in segment 1 where .out's means of
+    both (ConSysWatLay, ConLiqWatLay) give one ratio at every print, to their digits: (ratio,
+    its relative uncertainty), or None (sorption that changes it: Freundlich, a depth that
+    moves the macrophytes' share; or segment 1 not printed)."""
+    rows = [r.split() for r in table_rows(text, "WaterBody", 2) if r.split()]
+    distances = out_positions(folder)
+    if not rows or not distances or distances[0] is None:
+        return None
+    length, segments = to_float(rows[0][0]), to_float(rows[0][1])
+    if not length or not segments or distances[0] > length / segments:
+        return None
+    values = out_values(folder)
+    ratios = []
+    for (date, name, printed_compound, _), held in values.items():
+        if name != "ConSysWatLay" or printed_compound != compound or not held:
             continue
-        words = line.split()
-        if period and words and re.fullmatch(r"\d{4}", words[0]) and "BalWatLay" in words:
-            at = words.index("BalWatLay")
-            month = MONTHS.index(words[1]) + 1 if at == 2 and words[1] in MONTHS else None
-            found[period].append(((int(words[0]), month), [to_float(w) for w in words[at + 1:]]))
-        elif period and line.strip() and not line.startswith("*"):
-            period = None
-    return found
+        liquid = values.get((date, "ConLiqWatLay", compound, None))
+        if not liquid or None in (held[0], liquid[0]) or liquid[0] <= 0 or held[0] <= 0:
+            continue
+        spread = half(held[0]) / held[0] + half(liquid[0]) / liquid[0]
+        ratios.append((held[0] / liquid[0], spread))
+    if not ratios:
+        return None
+    low = max(ratios, key=lambda r: -r[0] * (1 + r[1]))  # the one whose top is lowest
+    high = max(ratios, key=lambda r: r[0] * (1 - r[1]))  # the one whose bottom is highest
+    least, most = low[0] * (1 + low[1]), high[0] * (1 - high[1])
+    if most > least * (1 + 1e-9):
+        return None  # no one ratio holds every print
+    ratio = (least + most) / 2
+    return ratio, (least - most) / 2 / ratio + 1e-9
+
+
+def check_pond_totals(folder, text, periods, totals, years):
+    """A pond's total at each yearly peak of the first compound: the peak times the ratio of
+    total to dissolved concentration in segment 1, where .out shows one ratio at every print
+    (first_segment_ratio), for peaks of three digits or more."""
+    compounds = compounds_of(text)
+    found = first_segment_ratio(folder, text, compounds[0]) if compounds else None
+    if found is None:
+        return None
+    ratio, spread = found
+    for (number, date, value), total, year in zip(periods, totals, years):
+        peak, shown = number_of(value), printed(total or "")
+        if peak is None or shown is None or peak < 200 * half(peak):
+            continue
+        expected = peak * ratio
+        allowed = 1.01 * (half(shown) + half(peak) * ratio) + spread * expected
+        if abs(shown - expected) > allowed + 1e-9 * expected:
+            return "%s.sum: percentiles: the total at the peak of %d is %s; the peak %s and " \
+                   ".out's ratio of total to dissolved, %.6g, give %.6g" % (
+                       RUN_ID, year, total, value, ratio, expected)
+    return None
 
 
 def check_volumes(folder, text):
@@ -604,16 +572,286 @@ def check_volumes(folder, text):
     return None
 
 
-# The echo of the input in .sum: (its text, the keyword, the factor from the input's unit).
-ECHOES = (("Molar mass (g.mol-1)", "MolMas", 1.0), ("Half-life in water (d)", "DT50WatRef", 1.0),
-          ("Half-life in sediment (d)", "DT50SedRef", 1.0),
-          ("Kom susp.solids", "KomSusSol", 1.0), ("Kom sediment", "KomSed", 1.0),
-          ("Kmp (coef. for sorption on macrophytes", "CofSorMph", 1.0))
+# The columns of a row of the water balance tables (m3).
+VOLUME_COLUMNS = ("DelSto", "VolPrc", "VolDra", "VolRun", "VolUps", "VolDwn")
+
+
+def water_body(text):
+    """(Len, NumSeg, WidWatSys, SloSidWatSys) of table WaterBody, or None."""
+    rows = [row.split() for row in table_rows(text, "WaterBody", 2) if row.split()]
+    values = [to_float(w) for w in rows[0][:4]] if rows else []
+    return tuple(values) if len(values) == 4 and None not in values and values[1] > 0 else None
+
+
+def segment_columns(folder, body):
+    """The segment (1 .. NumSeg) of each column .out prints per segment, or None."""
+    length, segments = body[0], int(round(body[1]))
+    distances = out_positions(folder)
+    if not distances or None in distances:
+        return None
+    return [min(segments, max(1, int(math.ceil(x / (length / segments) - 1e-9))))
+            for x in distances]
+
+
+def segment_rows(folder, name):
+    """A per-segment variable's rows of .out (no compound): [(date text, moment, values)]."""
+    found = []
+    for (date, printed_name, compound, _), values in out_values(folder).items():
+        moment = parse_day(date)
+        if printed_name == name and not compound and moment is not None and values and \
+                None not in values:
+            found.append((date, moment, values))
+    return found
+
+
+def states_at_print_ends(rows, start, run_end):
+    """{moment: values} of a variable .out prints as its value at the print time: the row of
+    the start, and each later row at the end of the print interval it is dated in the middle
+    of; None where the rows do not tile the run."""
+    if not rows or rows[0][1] != start:
+        return None
+    intervals = print_intervals([(d, m, 0.0) for d, m, _ in rows[1:]], start, run_end)
+    if intervals is None:
+        return None
+    found = {start: rows[0][2]}
+    for (_, end, _), (_, _, values) in zip(intervals, rows[1:]):
+        found[end] = values
+    return found
+
+
+def volume_of(depths, body):
+    """The water the segments hold at their depths (m3), and what the depths' digits allow."""
+    length, segments, width, slope = body
+    piece = length / segments
+    volume = sum((h * width + h * h * slope) * piece for h in depths)
+    rounding = sum((width + 2 * slope * h) * piece * 1.01 * half(h) for h in depths)
+    return volume, rounding
+
+
+def precipitation_mm(folder, text, begin, end):
+    """The precipitation of the weather file over [begin, end) (mm; -99.9 counts 0): an hourly
+    record of hour h serves the hour after it (the first, hour 24 of the day before), a daily
+    record its day; None for monthly weather or a file the reader does not know."""
+    option = keyword_value(text, "OptMetInp")
+    station = keyword_value(text, "MeteoStation")
+    if option not in ("Hourly", "Daily") or not station:
+        return None
+    total, seen = 0.0, False
+    for line in read(folder / (station + ".met")).split("\n"):
+        words = line.replace(",", " ").split()
+        if len(words) < 11 or words[0] != station:
+            continue
+        try:
+            day = datetime.datetime(int(words[1]), int(words[2]), int(words[3]))
+            if option == "Hourly":
+                moment, value = day + datetime.timedelta(hours=int(words[4])), float(words[11])
+            else:
+                moment, value = day, float(words[10])
+        except (ValueError, IndexError):
+            return None
+        if begin <= moment < end:
+            total += max(value, 0.0)
+            seen = True
+    return total if seen else None
+
+
+def check_volume_terms(folder, text):
+    """The water balance rows of .sum against their definitions and .out (volume_bounds): each
+    term within the range its definition gives it from what the run prints."""
+    for (period, label, name), (least, most, why) in sorted(volume_bounds(folder,
+                                                                          text).items()):
+        value = dict(volume_tables(folder).get(period, []))[label][VOLUME_COLUMNS.index(name)]
+        allowed = 1.01 * DIGIT + 1e-9 * abs(value)
+        if not least - allowed <= value <= most + allowed:
+            year, month = label
+            return "%s.sum: the %s water balance of %d%s: %s %.4f; %s give %.4f to %.4f" % (
+                RUN_ID, period.lower(), year, "-" + MONTHS[month - 1] if month else "", name,
+                value, why, least, most)
+    return None
+
+
+def volume_bounds(folder, text):
+    """What the water balance rows of .sum can hold, from their definitions and .out:
+    {(period, label, term): (least, most, what gives it)} for the terms the run's prints tie.
+    The water that left across the downstream boundary (VolDwn) is the sum over the water
+    steps of the discharge of the last segment's boundary, which .out's QBou prints there as
+    its mean over each print interval of the values at the shell steps' ends (the water steps
+    move the discharge from one shell step's end to the next: their sum differs from that of
+    the ends by less than half the change of the discharge over a shell step); under a
+    constant flow the inflow (VolUps) likewise and a stored volume that does not change
+    (DelSto 0). Where .out prints the depth of every segment at a row's ends, the change of
+    the water they hold (DelSto); the precipitation on the water surface (VolPrc): the
+    weather file's over a constant flow's surface, Len (WidWatSys + 2 SloSidWatSys DepWat),
+    and under a variable one over the surfaces the depths at every hour's end give."""
+    tables = volume_tables(folder)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    end = parse_day(keyword_value(text, "TimEnd") or "")
+    body = water_body(text)
+    found = {}
+    if not tables or start is None or end is None or body is None or keyword_value(
+            text, "CallingProgram") == "Marela":
+        return found
+    run_end = end + datetime.timedelta(days=1)
+    pond = keyword_value(text, "OptWaterSystemType") == "Pond"
+    constant = keyword_value(text, "OptFloWat") == "Constant" and not pond
+    step = 86400.0 if keyword_value(text, "OptInp") == "Daily" else 3600.0
+    columns = segment_columns(folder, body)
+    every = not pond and columns == list(range(1, int(round(body[1])) + 1))
+    flows = segment_rows(folder, "QBou")
+    depths = states_at_print_ends(segment_rows(folder, "DepWat"), start, run_end) or {}
+    intervals = None
+    if columns and flows and flows[0][1] == start:
+        intervals = print_intervals([(d, m, v) for d, m, v in flows[1:]], start, run_end)
+    last = [k for k, s in enumerate(columns or []) if s == int(round(body[1]))]
+    for period, rows in sorted(tables.items()):
+        for label, values in rows:
+            if len(values) < 6 or None in values:
+                continue
+            begin = max(start, datetime.datetime(label[0], label[1] or 1, 1))
+            finish = min(run_end, row_end(label, run_end))
+            held = {}
+            if constant:
+                held["DelSto"] = (0.0, 0.0, "a constant flow's unchanging volume")
+            elif every and begin in depths and finish in depths:
+                (before, r0), (after, r1) = (volume_of(depths[m], body) for m in (begin,
+                                                                                   finish))
+                held["DelSto"] = (after - before - r0 - r1, after - before + r0 + r1,
+                                  ".out's depths of every segment")
+            for name, column in (("VolDwn", last[-1] if last else None),
+                                 ("VolUps", 0 if constant else None)):
+                bounds = flow_volume(intervals, column, begin, finish, flows, step,
+                                     name == "VolUps")
+                if bounds:
+                    held[name] = bounds + (".out's discharges of the boundary",)
+            if constant:
+                rain = precipitation_mm(folder, text, begin, finish)
+                depth = to_float(keyword_value(text, "DepWat") or "")
+                if rain is not None and depth is not None:
+                    expected = body[0] * (body[2] + 2 * body[3] * depth) * rain / 1000
+                    held["VolPrc"] = (expected * (1 - 1e-6), expected * (1 + 1e-6),
+                                      "the weather file's rain on the water surface")
+            elif every:
+                bounds = rain_of_depths(folder, text, depths, body, begin, finish)
+                if bounds:
+                    held["VolPrc"] = bounds + ("the weather file's rain on the surfaces "
+                                               ".out's depths",)
+            for name, bounds in held.items():
+                found[(period, label, name)] = bounds
+    return found
+
+
+def rain_of_depths(folder, text, depths, body, begin, finish):
+    """(least, most) of the precipitation on the water surface over [begin, finish) under a
+    variable flow, where .out prints the depth of every segment at every hour's end: each
+    hour's rain (an hourly record's, a twenty-fourth of a daily one's) on a surface between
+    those of the hour's ends, Len / NumSeg (WidWatSys + 2 SloSidWatSys h) summed over the
+    segments; None where a depth or the weather lacks."""
+    hour = datetime.timedelta(hours=1)
+    if not depths or keyword_value(text, "OptInp") == "Daily":
+        return None
+    length, segments, width, slope = body
+    daily = keyword_value(text, "OptMetInp") == "Daily"
+    least = most = 0.0
+    moment = begin
+    while moment < finish:
+        ends = [depths.get(moment), depths.get(moment + hour)]
+        if None in ends:
+            return None
+        day = datetime.datetime(moment.year, moment.month, moment.day)
+        rain = precipitation_mm(folder, text, day, day + datetime.timedelta(days=1)) \
+            if daily else precipitation_mm(folder, text, moment, moment + hour)
+        if rain is None:
+            return None
+        rain = rain / 24 if daily else rain
+        surfaces = [sum((width + 2 * slope * h) * length / segments for h in d) for d in ends]
+        # The depths' digits: 2 SloSidWatSys Len / NumSeg of surface per metre of depth.
+        rounding = max(sum(2 * slope * length / segments * 1.01 * half(h) for h in d)
+                       for d in ends)
+        least += rain / 1000 * (min(surfaces) - rounding)
+        most += rain / 1000 * (max(surfaces) + rounding)
+        moment += hour
+    return least * (1 - 1e-6), most * (1 + 1e-6)
+
+
+def flow_volume(intervals, column, begin, finish, flows, step, uniform=False):
+    """(least, most) of the volume that crossed a boundary over [begin, finish) from .out's
+    means of its discharge over the print intervals that tile it (volume_bounds); None where
+    they do not (or, uniform, where the discharges differ along the water course)."""
+    if intervals is None or column is None:
+        return None
+    inside = [(a, b, v) for (a, b, _), (_, _, v) in zip(intervals, flows[1:])
+              if begin <= a and b <= finish]
+    if not inside or inside[0][0] != begin or inside[-1][1] != finish or any(
+            b != c for (_, b, _), (c, _, _) in zip(inside, inside[1:])):
+        return None
+    if uniform and any(len(set(v)) > 1 for _, _, v in inside):
+        return None
+    held = [v[column] for _, _, v in inside] + [flows[0][2][column]]
+    total = sum(v[column] * (b - a).total_seconds() for a, b, v in inside)
+    rounding = sum(1.01 * half(v[column]) * (b - a).total_seconds() for a, b, v in inside)
+    moving = step * (max(held) - min(held)) / 2
+    return total - rounding - moving, total + rounding + moving
+
+
+# The echo of the input in .sum, line by line: (the line's label, the keywords of its numbers
+# in order, each taken as the input gives it; Part of the model's own conversions, the
+# temperatures held in K and written in C, the sorption coefficients in L.kg-1, cancel out).
+ECHOES = (("Molar mass (g.mol-1)", ("MolMas",)),
+          ("Saturated vapour pressure (Pa)", ("PreVapRef", "TemRefVap")),
+          ("Water solubility (mg.L-1)", ("SlbWatRef", "TemRefSlb")),
+          ("Half-life in water (d)", ("DT50WatRef", "TemRefTraWat")),
+          ("Half-life in sediment (d)", ("DT50SedRef", "TemRefTraSed")),
+          ("Kom susp.solids", ("KomSusSol",)),
+          ("Freundlich exponent (-)", ("ExpFreSusSol",)),
+          ("Kom sediment", ("KomSed",)),
+          ("Freundlich exponent (-)", ("ExpFreSed",)),
+          ("Kmp (coef. for sorption on macrophytes", ("CofSorMph",)))
+
+
+def echo_differs(shown, given):
+    """Whether a number of the echo (its text) is not the input's value as its format writes
+    it: beyond half a unit of its last digit (and a trace of the input's own rounding), or
+    asterisks where the value fits the field."""
+    if set(shown) == {"*"}:
+        # A field of w columns with d decimals holds below 10^(w - d - 2) (a sign takes one).
+        return abs(given) < 10.0 ** (len(shown) - 3) * 0.95
+    value = printed(shown)
+    return value is None or abs(value - given) > 1.01 * half(value) + 1e-9 * abs(given)
+
+
+def echo_numbers(line):
+    """The numbers of an echo line: each word after a colon that reads as a number, asterisks
+    included."""
+    found = []
+    for part in line.split(":")[1:]:
+        for word in part.split():
+            if to_float(word) is not None or set(word) == {"*"}:
+                found.append(word)
+    return found
+
+
+def formation_fraction(text, table, parent, daughter):
+    """The mass fraction of a transformed parent that forms the daughter (mol.mol-1 of table
+    FraPrtDauWat or FraPrtDauSed, times the daughter's molar mass over the parent's), or
+    None where the input lacks it."""
+    for row in table_rows(text, table):
+        words = row.split()
+        if len(words) == 4 and words[1:] == [parent, "->", daughter]:
+            fraction = to_float(words[0])
+            masses = [to_float(keyword_value(text, "MolMas_" + c) or "") for c in (daughter,
+                                                                                   parent)]
+            if fraction is None or None in masses or not masses[1]:
+                return None
+            return fraction * masses[0] / masses[1]
+    return 0.0
 
 
 def check_report_echo(folder, text):
     """The header's simulation period and the substances' properties of .sum as the input
-    holds them."""
+    holds them: each number of each property line (molar mass, vapour pressure, solubility,
+    half-lives with their reference temperatures, Kom and Freundlich exponents of suspended
+    solids and sediment, Kmp), the mass fractions of the metabolites formed in water and in
+    sediment and the upstream correction factor, to the digits each is written with."""
     lines = read(folder / (RUN_ID + ".sum")).split("\n")
     for line in lines:
         m = re.match(r"\* Simulation Period\s+: (\S+) to (\S+)", line)
@@ -621,20 +859,48 @@ def check_report_echo(folder, text):
             return "%s.sum: the simulation period %s to %s, the input's %s to %s" % (
                 RUN_ID, m.group(1), m.group(2), keyword_value(text, "TimStart"),
                 keyword_value(text, "TimEnd"))
-    compound = None
+    compound, seen = None, 0
     for line in lines:
         m = re.match(r"\* Substance\s+\d+:\s+(\S+)", line)
         if m:
-            compound = m.group(1)
+            compound, seen = m.group(1), 0
             continue
-        for label, keyword, factor in ECHOES:
-            if compound and line.startswith("* " + label):
-                shown = to_float(line.split(":")[1].split()[0]) if ":" in line else None
+        if compound is None:
+            continue
+        if line.startswith("* Summary for the substance loadings") or \
+                line.startswith("* End of LIMNEX REPORT"):
+            compound = None
+            continue
+        where = "%s.sum: %s of %s" % (RUN_ID, line[2:].split(":")[0].strip(), compound)
+        m = re.match(r"\* Metabolite formed in (water|sediment): (\S+) -> (.*)$", line)
+        if m:
+            # The fraction (f6.2) follows the daughter's name directly: wide, it touches it.
+            daughter = max((c for c in compounds_of(text) if m.group(3).startswith(c)),
+                           key=len, default=None)
+            if daughter is None:
+                return "%s: no compound of the input in %r" % (where, line)
+            shown = m.group(3)[len(daughter):].strip()
+            expected = formation_fraction(text, "FraPrtDau" + ("Wat" if m.group(1) == "water"
+                                                               else "Sed"), m.group(2),
+                                          daughter)
+            if expected is not None and echo_differs(shown, expected):
+                return "%s: %s, the input gives %.6g" % (where, shown, expected)
+            continue
+        m = re.match(r"\* Correction Factor formation of water metabolite (\S+) :\s*(\S+)",
+                     line)
+        if m:
+            given = to_float(keyword_value(text, "FraMetForUps_" + m.group(1)) or "")
+            if given is not None and echo_differs(m.group(2), given):
+                return "%s: %s, the input's %s" % (where, m.group(2), given)
+            continue
+        for k, (label, keywords) in enumerate(ECHOES):
+            if not line.startswith("* " + label) or k < seen:
+                continue
+            # The two Freundlich exponents share their label: suspended solids, then sediment.
+            seen = k + 1
+            for word, keyword in zip(echo_numbers(line), keywords):
                 given = to_float(keyword_value(text, keyword + "_" + compound) or "")
-                if shown is None or given is None:
-                    continue
-                # f8.1 and f10.2: half a unit of the last digit printed.
-                if abs(shown - factor * given) > 0.051 + 1e-6 * abs(given):
-                    return "%s.sum: %s of %s is %s, the input's %s" % (RUN_ID, label, compound,
-                                                                      shown, given)
+                if given is not None and echo_differs(word, given):
+                    return "%s is %s, the input's %s %s" % (where, word, keyword, given)
+            break
     return None

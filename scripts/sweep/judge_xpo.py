@@ -4,34 +4,19 @@ period, and the stagnant case's TWAs against its constant concentration."""
 import bisect
 import datetime
 
-from .lmx import RUN_ID, fmt, half, keyword_value, parse_day, read, table_rows, to_float
-from .judge_out import (EXTREME, daughters, out_concentrations, out_digits, positive_scheme,
-                        steps_per_day_at_most, water_steps)
-from .judge_log import wanted_events
-from .judge_sum import check_twa_maxima
+from .lmx import (RUN_ID, compounds_of, daughters, fmt, half, keyword_value, out_digits,
+                  parse_day, read, read_targets, steps_per_day_at_most, table_rows, to_float,
+                  wanted_events)
 from .lateral_ramp import pulse_starts, ramp_allowances
+from .outputs import (out_concentrations, positive_scheme, read_xpo, sum_twa_rows, target_year,
+                      water_steps, xpo_files)
 
 
-def read_xpo(path):
-    """(periods of the targets from the head line, rows of (time, date, values))."""
-    heads, rows = [], []
-    for line in read(path).split("\n"):
-        words = line.split()
-        if line.startswith("*Time"):
-            heads = words[3:]
-        elif words and not line.startswith("*") and to_float(words[0]) is not None:
-            rows.append((to_float(words[0]), words[1], [to_float(w) for w in words[2:]]))
-    return heads, rows
-
-
-def read_targets(text):
-    """The rows of table Targets: (name, period in days, start dd-Mon, end dd-Mon)."""
-    found = []
-    for row in table_rows(text, "Targets"):
-        words = row.split()
-        if len(words) >= 4 and to_float(words[1]) is not None:
-            found.append((words[0], to_float(words[1]), words[2], words[3]))
-    return found
+# How far beyond its ends the water may pass within a step, as a part of their difference: a
+# small extreme (a metabolite formed while its parent washes out; seed 10017 case 34, a
+# daughter under daily input whose day, by .out's day means of its segments, lies 10 % below
+# both its ends as the temperature moves within it).
+EXTREME = 0.25
 
 
 def cumulative(times, values, start_value, first=None, beyond=None):
@@ -76,27 +61,6 @@ def cumulative(times, values, start_value, first=None, beyond=None):
         return total
 
     return at, slack
-
-
-def xpo_files(folder):
-    """The exposure files of a run in the order of their compounds (run1_1.xpo, run1_2.xpo ...)."""
-    found = []
-    for path in folder.glob(RUN_ID + "_*.xpo"):
-        number = path.stem[len(RUN_ID) + 1:]
-        if number.isdigit():
-            found.append((int(number), path))
-    return [path for _, path in sorted(found)]
-
-
-def compounds_of(text):
-    """The compounds of the run, in the order of table compounds."""
-    return [row.split()[0] for row in table_rows(text, "compounds") if row.split()]
-
-
-def target_year(path):
-    """The target year the head line of an .xpo names, or None."""
-    words = read(path).split("\n", 1)[0].split()
-    return int(words[-1]) if words and words[-1].isdigit() else None
 
 
 def run_clock(text):
@@ -257,11 +221,48 @@ def rising_after_loads(times, values, loads):
     return sorted(found)
 
 
-def check_twa_steps(path, times, brackets, rows, targets, step):
+def target_steps(p, step):
+    """The steps a target's period of p days holds, or None where they are not whole."""
+    n = p / step
+    return int(round(n)) if abs(n - round(n)) <= 1e-6 and round(n) >= 1 else None
+
+
+def shown_integrals(index, brackets, rows, targets, step, before):
+    """Per step j (index of the grid): the integral of the water over it that the changes of
+    two targets' TWAs or more show alike, where the step they drop is known (their bracket,
+    or before the grid): (least, most), to the digits of both. The water may pass a peak
+    within a step that its printed ends do not show (seed 4242 case 418: a drift carried
+    back through the stretch under strong dispersion peaks inside an hour, 21.24 g.m-3 over
+    it between ends of 18.31 and 20.14, and the TWAs of 7 days and of 2 days rise by what that
+    hour holds); a single TWA changed alone disagrees with the others."""
+    found = {}
+    for (t0, _, v0, _), (t1, _, v1, lost) in zip(rows, rows[1:]):
+        j = index.get(round(t1 * 86400))
+        if j is None or index.get(round(t0 * 86400)) != j - 1:
+            continue
+        ranges = []
+        for t, (_, p, _, _) in enumerate(targets):
+            n = target_steps(p, step)
+            if n is None or len(v1) <= t + 1 or len(v0) <= t + 1:
+                continue
+            old = before if j - n <= 0 else brackets[j - n]
+            if old is None:
+                continue
+            change = p * (v1[t + 1] - v0[t + 1])
+            digits = PRINTED * p * (abs(v1[t + 1]) + abs(v0[t + 1])) + 2 * lost * p + 1e-12
+            ranges.append((change + old[0] - digits, change + old[1] + digits))
+        if len(ranges) >= 2 and max(r[0] for r in ranges) <= min(r[1] for r in ranges):
+            found[j] = (max(r[0] for r in ranges), min(r[1] for r in ranges))
+    return found
+
+
+def check_twa_steps(path, times, brackets, rows, targets, step, before=(0.0, 0.0)):
     """Each change of a TWA from one row to the next, times its period, is the integral of the
-    step just ended less that of the step that left the period (0 before the start): both lie
-    within their brackets. A TWA raised at one row, or a concentration, leaves its bracket."""
+    step just ended less that of the step that left the period (before the grid: before, 0
+    where the grid starts with the run, None where a step is not known): both lie within their
+    brackets. A TWA raised at one row, or a concentration, leaves its bracket."""
     index = {round(t * 86400): k for k, t in enumerate(times)}
+    shown = shown_integrals(index, brackets, rows, targets, step, before)
     for t, (name, p, _, _) in enumerate(targets):
         n = p / step
         if abs(n - round(n)) > 1e-6 or round(n) < 1:
@@ -272,7 +273,9 @@ def check_twa_steps(path, times, brackets, rows, targets, step):
             if j is None or index.get(round(t0 * 86400)) != j - 1:
                 continue
             new = brackets[j]
-            old = (0.0, 0.0) if j - n <= 0 else brackets[j - n]
+            if new is not None and j in shown:
+                new = (min(new[0], shown[j][0]), max(new[1], shown[j][1]))
+            old = before if j - n <= 0 else brackets[j - n]
             if new is None or old is None or len(v1) <= t + 1 or len(v0) <= t + 1:
                 continue
             change = p * (v1[t + 1] - v0[t + 1])
@@ -286,6 +289,36 @@ def check_twa_steps(path, times, brackets, rows, targets, step):
                         "concentrations allow %.4g to %.4g" % (
                             path.name, fmt(p), name, change / p, date, low / p, high / p))
     return None
+
+
+def check_later_twa_steps(folder, text, compound, path, times, rows, targets, step, loads):
+    """The changes of the TWAs of an .xpo file whose rows begin after the run's first step,
+    against its own concentrations (check_twa_steps): a grid from the step before its first
+    row, whose step is not known."""
+    offset = int(round(times[0] / step)) - 1
+    grid = [times[0] - step] + times
+    own = [None] + [r[2][0] for r in rows]
+    shell = 1.0 if keyword_value(text, "OptInp") == "Daily" else 1 / 24
+    beyond = None
+    if abs(step - shell) < 1e-9:
+        allowed = ramp_allowances(folder, text, compound, parse_day(keyword_value(
+            text, "TimStart")), offset + len(rows))
+        beyond = [(0.0, 0.0)] + allowed[offset + 1:]
+    brackets = hourly_brackets(grid, own, loads, None, beyond)
+    starts = loads if compound in daughters(text) else []
+    if beyond:
+        starts = starts + pulse_starts(folder, text, compound, parse_day(keyword_value(
+            text, "TimStart")), offset + len(rows))
+    for k in rising_after_loads(grid, own, starts):
+        brackets[k] = None
+    peaks, peak = [], 0.0
+    for _, _, values in rows:
+        peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
+        peaks.append(peak)
+    per_day = water_steps(folder) or steps_per_day_at_most(text)
+    return check_twa_steps(path, grid, brackets, [
+        (tm, date, values, 2.3e-16 * pk * per_day) for tm, (_, date, values), pk in zip(
+            times, rows, peaks)], targets, step, before=None)
 
 
 def check_twa(folder, text):
@@ -325,7 +358,12 @@ def check_twa(folder, text):
         steps = int(round(times[-1] / step))
         every = [start + step_delta * k for k in range(1, steps + 1)]
         if every and all(m in printed for m in every):
-            series = [printed[m] for m in every]
+            # Each step's concentration as the more precise of the two files prints it (the
+            # .xpo's agrees with .out's to .out's digits): an f-form of .out may print a
+            # whole stretch as 0 (seed 10100 case 35: f14.8 beside 2.4e-6 ug/L).
+            own = {m: r[2][0] for m, r in zip(moments, rows)}
+            series = [own[m] if m in own and half(own[m]) < half(printed[m]) else printed[m]
+                      for m in every]
         elif abs(times[0] - step) < 1e-9:
             series = [r[2][0] for r in rows]
         else:
@@ -368,6 +406,29 @@ def check_twa(folder, text):
             if found:
                 return found
             at, slack = cumulative(grid[1:], series, initial, first, beyond)
+        elif positive_scheme(folder):
+            # A target year after the run's first, and .out not printed at every step: each
+            # change of a TWA against the file's own concentrations, once its period lies
+            # within the file.
+            found = check_later_twa_steps(folder, text, compound, path, times, rows, targets,
+                                          step, loads)
+            if found:
+                return found
+        if abs(times[0] - step) < 1e-9:
+            # The file's own concentrations against the step means its TWAs give, away from
+            # what makes the water jump within a step (a scheme that is not positive, whose
+            # stretch may swing within a step, moves the means about it alike).
+            shell = 1.0 if keyword_value(text, "OptInp") == "Daily" else 1 / 24
+            beyond = ramp_allowances(folder, text, compound, start, len(rows)) if abs(
+                step - shell) < 1e-9 else None
+            jumps = loads + (pulse_starts(folder, text, compound, start, len(rows))
+                             if beyond else [])
+            skipped = {k for k in range(1, len(rows) + 1) if any(
+                times[k - 1] - step - 1e-9 <= e <= times[k - 1] + 1e-9 for e in jumps)}
+            found = check_concentrations_by_twas(path, times, rows, targets, step, skipped, [
+                2.3e-16 * pk * per_day for pk in peaks], beyond, positive_scheme(folder))
+            if found:
+                return found
         for t, (name, p, first_day, last_day) in enumerate(targets):
             best, best_row, window_rows = None, None, []
             for time, peak, (_, date, values) in zip(times, peaks, rows):
@@ -426,4 +487,150 @@ def check_stagnant(folder, level):
                 if time_ >= p - 1e-9 and abs(values[t + 1] - level) > 2e-3 * level:
                     return "stagnant: TWA-%sd at %s is %.4g, the constant %.4g" % (
                         fmt(p), date, values[t + 1], level)
+    return None
+
+
+def check_twa_maxima(folder, maxima, start, run_end):
+    """The maximum TWA of every target in .sum: its period, its value against the largest TWA
+    of the .xpo within the target's window, and its date, the start of the period of a row of
+    the .xpo that holds it (of those equal to the printed digits), whose end lies in the run.
+    maxima: {(compound number, target): (largest TWA, its (time, date), period, the rows of the
+    window as (moment, TWA))}."""
+    rows = sum_twa_rows(folder)
+    if not rows:
+        return None  # no exposure report
+    half_hour = datetime.timedelta(minutes=31)  # a start within the half hour of a row's
+    minute = datetime.timedelta(minutes=1)  # the start is printed to the minute
+    for (n, name), (best, best_row, p, window) in sorted(maxima.items()):
+        found = [r for r in rows.get(n, []) if r[0] == name[:11]]
+        if not found:
+            return "%s.sum: no maximum TWA of target %s of compound %d" % (RUN_ID, name, n)
+        _, period, date, value = found[0]
+        if abs((to_float(period) or 0.0) - p) > 0.0051:
+            return "%s.sum: target %s has the period %s, its input %.4g" % (RUN_ID, name,
+                                                                              period, p)
+        if date == "no" and value.startswith("TWA above zero"):
+            # "no TWA above zero in its time window": only where every row of it is zero.
+            if best is None or best > 0.0:
+                return ("%s.sum: target %s prints no TWA above zero in its window; the .xpo "
+                        "holds %s" % (RUN_ID, name, "no row of it" if best is None else
+                                      "%.4g (at %s)" % (best, best_row[1])))
+            continue
+        if date == "no":
+            # "no TWA of the run in its time window": only where none of its rows is there.
+            if best is not None:
+                return ("%s.sum: target %s prints no TWA in its window; the .xpo holds %.4g at "
+                        "%s" % (RUN_ID, name, best, best_row[1]))
+            continue
+        printed_start = parse_day(date)
+        number = to_float(value) if not value.startswith("<") else 0.0
+        if printed_start is None or not (start < printed_start + datetime.timedelta(days=p)
+                                         <= run_end + minute):
+            return ("%s.sum: maximum TWA of %s is dated %s: its period does not end within "
+                    "the run" % (RUN_ID, name, date))
+        if best is None:
+            if number is None or value.startswith("<"):
+                return ("%s.sum: target %s has no TWA of the run in its window, yet prints "
+                        "%s %s" % (RUN_ID, name, date, value))
+            continue
+        if number is None:
+            return "%s.sum: target %s prints %s" % (RUN_ID, name, value)
+        if abs(number - best) > 2e-3 * max(abs(best), abs(number)) + 1.1e-6:
+            return ("%s.sum: maximum TWA of %s in its window is %s; the .xpo holds %.4g "
+                    "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
+        if best > 1e-6:
+            ends = [m for m, twa in window if twa >= best - 2e-3 * best - 1e-6]
+            if not any(abs(printed_start + datetime.timedelta(days=p) - m) <= half_hour
+                       for m in ends):
+                return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "
+                        "of %s" % (RUN_ID, name, date, best_row[1]))
+    return None
+
+
+def twa_step_means(rows, targets, step, lost):
+    """Per step j (1 to the file's rows, the file starting with the run): the least and the
+    most the water's mean over it can be by the TWAs alone. A TWA of n steps changes from row
+    to row by the step just ended less the step that left its period, over its period (none
+    before the start): so each step's integral is the sum of the changes times the period at
+    it, n steps before it and so on back to the start, each to the digits of its two TWAs and
+    what the running integral lost (lost[j]). The targets' ranges are intersected; two that do
+    not meet give (None, None) at that step."""
+    means = {}
+    for t, (_, p, _, _) in enumerate(targets):
+        n = target_steps(p, step)
+        integral, error = {}, {}
+        for j in range(1, len(rows) + 1):
+            if n is None and j * step > p + 1e-9:
+                break  # a period of no whole number of steps: known while it reaches the start
+            now = rows[j - 1][2]
+            before = rows[j - 2][2] if j > 1 else None
+            if len(now) <= t + 1 or before is not None and len(before) <= t + 1:
+                break
+            old = before[t + 1] if before is not None else 0.0
+            change = p * (now[t + 1] - old)
+            rounding = p * (half(now[t + 1]) + (half(old) if before is not None else 0.0)) + \
+                2 * lost[j - 1] * p
+            integral[j] = change + integral.get(j - (n or j), 0.0)
+            error[j] = rounding + error.get(j - (n or j), 0.0)
+            low, high = (integral[j] - error[j]) / step, (integral[j] + error[j]) / step
+            if j in means:
+                low, high = max(low, means[j][0] or low), min(high, means[j][1] or high)
+                if low > high:
+                    means[j] = (None, None)
+                    continue
+            if means.get(j) != (None, None):
+                means[j] = (low, high)
+    return means
+
+
+def check_concentrations_by_twas(path, times, rows, targets, step, skipped, lost, beyond,
+                                 positive=True):
+    """The concentrations of an .xpo file that starts with the run against the means of the
+    steps about them that its TWAs give (twa_step_means): the water at the end of a step lies
+    between the means of the step it ends and of the step it begins, widened by how far those
+    means and the one before move (a smooth peak at the step's end lies within that); not
+    where a loading, a jump of the flow or a lateral flux that rises from none falls within
+    the two steps (skipped: their indices), where the water may pass far beyond any mean. Two
+    targets whose TWAs give a step's mean apart disagree by themselves."""
+    if not rows or abs(times[0] - step) > 1e-9:
+        return None
+    means = twa_step_means(rows, targets, step, lost)
+    for j, (low, high) in sorted(means.items()):
+        if low is None:
+            return "%s: the TWAs of its targets give the step to %s apart" % (
+                path.name, rows[j - 1][1])
+    for j in range(2, len(rows) + 1):
+        # The step's mean by the TWAs against its ends: the water lies between them, passing
+        # a small extreme as check_twa_steps allows it (a quarter of their difference and 2 %
+        # of the larger), a scheme that is not positive swinging the stretch by a quarter of
+        # them within a step (seed 9707 case 32), and a ramped lateral flux as far as its
+        # allowances. A TWA changed by 5 % moves the means of the steps about it by 5 % of the
+        # TWA times the steps of its period.
+        if j not in means or j in skipped:
+            continue
+        ends = [rows[j - 2][2][0], rows[j - 1][2][0]]
+        larger = max(abs(e) for e in ends)
+        allowed = EXTREME * abs(ends[1] - ends[0]) + (0.02 if positive else 0.25) * larger + \
+            1.01 * max(half(e) for e in ends) + sum(beyond[j] if beyond else (0.0, 0.0)) + \
+            1e-12
+        if means[j][1] < min(ends) - allowed or means[j][0] > max(ends) + allowed:
+            return ("%s: its TWAs give the step to %s a mean of %.4g to %.4g; its "
+                    "concentrations at the step's ends are %.4g and %.4g" % (
+                        path.name, rows[j - 1][1], means[j][0], means[j][1], ends[0],
+                        ends[1]))
+    for j in range(2, len(rows)):
+        if j not in means or j + 1 not in means or j - 1 not in means or \
+                {j, j + 1} & skipped or beyond and (beyond[j] != (0.0, 0.0) or
+                                                    beyond[j + 1] != (0.0, 0.0)):
+            continue
+        c = rows[j - 1][2][0]
+        (a0, a1), (b0, b1), (p0, p1) = means[j], means[j + 1], means[j - 1]
+        mid = [0.5 * (x + y) for x, y in (means[j - 1], means[j], means[j + 1])]
+        moved = abs(mid[2] - mid[1]) + abs(mid[1] - mid[0])
+        low, high = min(a0, b0) - moved, max(a1, b1) + moved
+        slack = 1.01 * half(c) + 1e-12
+        if not low - slack <= c <= high + slack:
+            return ("%s: ConWatTgt at %s is %.4g; its TWAs give the steps about it means of "
+                    "%.4g to %.4g and %.4g to %.4g" % (path.name, rows[j - 1][1], c, a0, a1,
+                                                       b0, b1))
     return None

@@ -10,7 +10,7 @@ lateral mass over the water's volume."""
 import datetime
 import re
 
-from .judge_out import read_out
+from .outputs import read_out
 from .lmx import keyword_value, parse_day, read
 from .twin_ramp import LATERAL_TERMS
 

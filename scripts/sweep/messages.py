@@ -97,3 +97,93 @@ def blank_numbers(text):
     """The text with its numbers (not those inside names, such as run1.out) replaced by #."""
     return re.sub(r"(?<![\w.])[-+]?(?:\d+\.?\d*|\.\d+)(?:[eEdD][-+]?\d+|[-+]\d{3})?(?![\w.])",
                   "#", text)
+
+
+class Documented:
+    """A stop the documentation describes: the text the model stops with (as the sweep looks
+    for it in .ERR), the doc file (from the repository's root) and a sentence quoted from it
+    that documents the stop (compared with its whitespace collapsed)."""
+
+    def __init__(self, text, doc, quote):
+        self.text, self.doc, self.quote = text, doc, quote
+
+    def __repr__(self):
+        return "Documented(%r, %r)" % (self.text, self.doc)
+
+
+LIMNEX_DOC = "docs/limnex.md"
+REFERENCE_DOC = "docs/lmx_input_reference.md"
+
+
+# The stops of inputs inside every documented range that the documentation describes: a run
+# that stops with any other text is a finding (seed 31001: NumLay 1 stopped 6 of 260 cases
+# with "The sediment profile needs at least two layers", which no doc names).
+DOCUMENTED_STOPS = (
+    Documented("Date of loading is not in simulation period", LIMNEX_DOC,
+               'The stop names the row or the application, its date and the dates at which a '
+               'loading is applied: "Date of loading is not in simulation period"'),
+    Documented("must end on a layer boundary", LIMNEX_DOC,
+               "A thickness inside a layer stops the run naming that layer and its boundaries, "
+               '" Thickness of target layer in sediment ThiLayTgt 0.01 m must end on a layer '
+               'boundary"'),
+    Documented("A channel without bottom slope carries no uniform flow", LIMNEX_DOC,
+               "A channel without bottom slope (`SloBotRepCha` 0) carries no uniform flow: its "
+               "search stops the run after those steps"),
+    Documented("(water flowing towards the upstream end) needs NumSeg 2 or more", LIMNEX_DOC,
+               "so a negative velocity with `NumSeg` 1 is refused"),
+    Documented("OptLoa MACRO needs OptFloWat Variable", LIMNEX_DOC,
+               'so that combination is refused when the substance phase starts: "OptLoa MACRO '
+               'needs OptFloWat Variable'),
+    Documented("OptLoa PRZM needs OptFloWat Variable", LIMNEX_DOC,
+               "The drainage and run-off files of `OptLoa` MACRO and PRZM would then bring "
+               "nothing, so that combination is refused when the substance phase starts"),
+    Documented("A weir course (CallingProgram", LIMNEX_DOC,
+               "is refused with daily input, after its discharge and loading files have been "
+               'checked and before its first phase: "A weir course (CallingProgram SORAM'),
+    Documented("exceeds width field contributing runoff fluxes", REFERENCE_DOC,
+               "| `WidFldErs` | (m) | 0 to 1000 | Width of the field that erodes (not above "
+               "WidFldRnf) |"),
+    Documented("Print time step should be integer", REFERENCE_DOC,
+               "Print interval when OptDelTimPrn is Other (a whole number of days)"),
+    Documented("cannot be stored in file", LIMNEX_DOC,
+               "The hydrology phase never stores a record its reader would refuse: it ends the "
+               "run with"),
+    Documented("that fits TimStpSed is short enough", LIMNEX_DOC,
+               '"...; no TimStpWat of at least 0.001 s that fits TimStpSed is short enough" '
+               "(`Input`): the limit lies below the shortest step the input can give."),
+    Documented("the calculated steps are not shorter than", LIMNEX_DOC,
+               '"...; the calculated steps are not shorter than 0.01 s" (`Calc`)'),
+    Documented("holds no water (capacity not above zero): no time step helps", LIMNEX_DOC,
+               '" Segment 1 holds no water (capacity not above zero): no time step helps": the '
+               "storage of a segment (its depth) is zero or below"),
+    Documented("the water step of daily input is fixed", LIMNEX_DOC,
+               '"...; the water step of daily input is fixed": with `OptInp` `Daily` the water '
+               "step is 600 s and `TimStpWat` is not read."),
+    Documented("OptWaterSystemType Constant needs OptFloWat Constant", LIMNEX_DOC,
+               "A system of constant type has no pond or weir hydraulics and takes a constant "
+               'flow only: "OptWaterSystemType Constant needs OptFloWat Constant'),
+    Documented("OptWaterSystemType WaterCourse with OptFloWat Variable is not possible for "
+               "CallingProgram Marela", LIMNEX_DOC,
+               'Marela computes no water depth of a water course: "OptWaterSystemType '
+               'WaterCourse with OptFloWat Variable is not possible for CallingProgram Marela"'),
+    Documented("exceeds area contributing runoff fluxes", LIMNEX_DOC,
+               "A pond's area that contributes erosion (`AreaErsSurPndInp`) lies within the area "
+               "that contributes its run-off (`AreaSurPndInp`)"),
+    Documented("Width of the crest + 0.50 m is larger than channel width at crest height",
+               LIMNEX_DOC,
+               "The crest of ZENTRO's representative channel with 0.5 m beside it must be "
+               "narrower than the channel at the crest's height"),
+    Documented("OptDelTimPrn was set to", LIMNEX_DOC,
+               "A print interval of a calendar period (`OptDelTimPrn` Decade, a third of a month "
+               "from the 1st, 11th or 21st; Month; Year) starts with its period"),
+)
+
+
+def flat(text):
+    return " ".join(text.split())
+
+
+def documented_stop(message):
+    """The documented stop the message is, or None."""
+    return next((entry for entry in DOCUMENTED_STOPS if flat(entry.text) in flat(message)),
+                None)

@@ -179,17 +179,26 @@ REFUSAL_NAMES.update({text: ("OptWaterSystemType", "OptFloWat") + (
 
 def outcome(case, verdict, note):
     """How a run of the case ended: "completed" (limnex.ok, its outputs judged sound),
-    "refused" (the documented refusal the case was drawn for, or a daily weir course's),
-    or "other" (any other stop, a time-out or a finding)."""
+    "refused" (the refusal the case was drawn for, or a daily weir course's, which the
+    documentation describes), or "other" (any other stop, a time-out or a finding)."""
     if verdict:
         return "other"
     if note.startswith("completed"):
         return "completed"
-    if note.startswith("refused as documented") or (
-            note.startswith("stopped: " + DAILY_WEIR_REFUSAL) and
+    if note.startswith(("refused as documented", "refused as drawn")) or (
+            note.startswith("stopped as documented") and DAILY_WEIR_REFUSAL in note and
             refused_before_reading(case["files"][RUN_ID + ".lmx"])):
         return "refused"
     return "other"
+
+
+def as_run(case, lmx):
+    """The case with the .lmx its run ended with (lmx, where the run left one): what the
+    finished run used counts, the steps advice set, not those drawn (seed 31001 case 29 drew
+    TimStpWat 3600 s and ran at 0.02 s)."""
+    if not lmx:
+        return case
+    return dict(case, files=dict(case["files"], **{RUN_ID + ".lmx": lmx}))
 
 
 def refusal_of(case):

@@ -12,17 +12,20 @@ import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
 
 from .lmx import RUN_ID, keyword_value, parse_day, read, set_keyword, table_rows, to_float
 from .messages import (HYD_ADVICE, HYD_FOLLOWS, STEP_ADVICE, STEP_FOLLOWS, blank_numbers,
-                       classify, follow_advice, names_an_input, wrong_range)
-from .judge_out import (check_files_read, check_out_amounts, check_out_balances,
+                       classify, documented_stop, follow_advice, flat, names_an_input,
+                       wrong_range)
+from .judge_out import (check_files_read, check_out_amounts, check_out_balances, check_profiles,
                         check_out_against_sum, check_out_current, check_out_hydrology,
-                        check_out_radiation, check_out_sorption, negative_in_results,
-                        water_steps)
+                        check_out_radiation, check_out_sorption, check_sediment_layers,
+                        check_target_against_layers, check_target_layer,
+                        check_water_current, negative_in_results)
 from .judge_exposure import check_exposure_block, check_lateral_rows, check_lateral_values
 from .judge_log import check_events
 from .judge_sum import (balance_row_asterisks, check_balance_asterisks, check_balances,
-                        check_percentiles,
-                        check_report_echo, check_volumes)
+                        check_percentiles, check_report_echo, check_start_masses,
+                        check_volume_terms, check_volumes)
 from .judge_weir import check_weir_reach
+from .outputs import water_steps
 from .judge_xpo import check_stagnant, check_twa, check_xpo_concentrations, check_xpo_rows
 from .twins import (twin_not_judged, twin_notes, twin_verdict, twins_of,
                     unresolved_top_layer)
@@ -114,7 +117,13 @@ def judge(exe, case, folder, timeout):
             wrong = wrong_range(error, text)
             if wrong:
                 return "message blames a value in range: " + wrong, " / ".join(follows), seconds
-            return None, "stopped: " + classify(error), seconds
+            # Every input lies inside its documented range: a stop is a finding unless the
+            # documentation describes it (messages.DOCUMENTED_STOPS).
+            documented = documented_stop(error)
+            if documented is None:
+                return "valid input stops: " + classify(error), " / ".join(follows), seconds
+            return None, "stopped as documented (%s): %s" % (documented.doc, classify(error)), \
+                seconds
         hydrology = HYD_ADVICE.search(error) is not None
         if sum(f.startswith("TimStpHyd") == hydrology for f in follows) == (
                 HYD_FOLLOWS if hydrology else steps):
@@ -146,6 +155,9 @@ def lmx_check(check):
 # number, in order.
 OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_files_read,
                  lmx_check(check_out_amounts), lmx_check(check_out_sorption),
+                 lmx_check(check_sediment_layers), lmx_check(check_target_layer),
+                 lmx_check(check_target_against_layers), lmx_check(check_water_current),
+                 lmx_check(check_profiles),
                  lmx_check(check_out_hydrology), lmx_check(check_weir_reach),
                  lmx_check(check_out_radiation),
                  lmx_check(check_out_against_sum),
@@ -155,6 +167,7 @@ OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_
                  lmx_check(check_lateral_rows), lmx_check(check_lateral_values),
                  lmx_check(check_events),
                  lmx_check(check_volumes), lmx_check(check_report_echo),
+                 lmx_check(check_start_masses), lmx_check(check_volume_terms),
                  check_balance_asterisks)
 
 
@@ -198,86 +211,101 @@ def write_files(folder, files):
         (folder / name).write_text(text)
 
 
-def run_case(exe, case, timeout, findings):
+def run_case(exe, case, timeout, findings, ran=None):
+    """Run and judge the case: (verdict or None, note, seconds). Where ran is a dict, it
+    receives the input the run ended with ("lmx": the .lmx as last run, step advice
+    followed) and, where ran["keep"] names a folder, the case's folder is copied there."""
     with tempfile.TemporaryDirectory(prefix="limnex_sweep_") as tmp:
         folder = Path(tmp) / "case"
-        folder.mkdir()
-        write_files(folder, case["files"])
-        text = case["files"][RUN_ID + ".lmx"]
-        if case["calc"] and not case.get("refusal"):
-            text = set_keyword(text, "print_DelTimWat", "Yes")
+        result = judge_case(exe, case, timeout, findings, folder, tmp)
+        if ran is not None:
+            ran["lmx"] = read(folder / (RUN_ID + ".lmx"))
+            if ran.get("keep"):
+                shutil.rmtree(ran["keep"], ignore_errors=True)
+                shutil.copytree(folder, ran["keep"])
+        return result
+
+
+def judge_case(exe, case, timeout, findings, folder, tmp):
+    """Run the case in folder (within the temporary folder tmp) and judge it and its
+    twins: (verdict or None, note, seconds)."""
+    folder.mkdir()
+    write_files(folder, case["files"])
+    text = case["files"][RUN_ID + ".lmx"]
+    if case["calc"] and not case.get("refusal"):
+        text = set_keyword(text, "print_DelTimWat", "Yes")
+        (folder / (RUN_ID + ".lmx")).write_text(text)
+    if keyword_value(text, "OptHyd") in ("OffLine", "Stationary") or \
+            keyword_value(text, "OptTem") == "OffLine":
+        # The stored files an OffLine (or Stationary) run replays: made by the same run
+        # OnLine first. A refusal met when the substance phase starts comes after they
+        # are stored (seed 10017 case 39: a run-off file beside a constant flow).
+        online = set_keyword(set_keyword(text, "OptHyd", "OnLine"), "OptTem", "OnLine")
+        online = set_keyword(online, "OptDelOutFiles", "No")
+        (folder / (RUN_ID + ".lmx")).write_text(online)
+        run_folder(exe, folder, timeout)
+        if (folder / "limnex.ok").exists() or case.get("refusal"):
             (folder / (RUN_ID + ".lmx")).write_text(text)
-        if keyword_value(text, "OptHyd") in ("OffLine", "Stationary") or \
-                keyword_value(text, "OptTem") == "OffLine":
-            # The stored files an OffLine (or Stationary) run replays: made by the same run
-            # OnLine first. A refusal met when the substance phase starts comes after they
-            # are stored (seed 10017 case 39: a run-off file beside a constant flow).
-            online = set_keyword(set_keyword(text, "OptHyd", "OnLine"), "OptTem", "OnLine")
-            online = set_keyword(online, "OptDelOutFiles", "No")
-            (folder / (RUN_ID + ".lmx")).write_text(online)
-            run_folder(exe, folder, timeout)
-            if (folder / "limnex.ok").exists() or case.get("refusal"):
-                (folder / (RUN_ID + ".lmx")).write_text(text)
-            # else the OnLine run, which stored nothing to replay, is the one judged
-        if case.get("refusal"):
-            verdict, note, seconds = judge_refusal(exe, folder, case["refusal"], timeout)
-            if verdict:
-                keep_finding(findings, case, folder, verdict, note)
-            return verdict, note, seconds
-        verdict, note, seconds = judge(exe, case, folder, timeout)
-        if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
-            # A model fault known for this fixed case: listed, and its twins still judged.
-            verdict, note = None, "completed; known fault: %s" % verdict
-        if verdict == "time-out":
-            note = "(%s%s)" % (run_size(read(folder / (RUN_ID + ".lmx"))),
-                               ", after " + note if note else "")
-        if verdict == "time-out" and not case["calc"]:
-            # Steps of the input (or those advised) may be short and runs long: only a Calc
-            # run is judged by its steps, against its twin.
-            verdict, note = None, "time-out with steps of the input " + note
-        if verdict is None and case["base"] == "stagnant" and note.startswith("completed"):
-            verdict = check_stagnant(folder, case["level"])
-        if verdict in (None, "time-out") and case["calc"]:
-            verdict, note = judge_calc(exe, folder, verdict, note, timeout, Path(tmp))
-        if verdict is None and note.startswith("completed"):
-            for kind, files in twins_of(case):
-                twin = Path(tmp) / kind
-                twin.mkdir()
-                write_files(twin, files)
-                (twin / (RUN_ID + ".lmx")).write_text(
-                    twin_input(read(folder / (RUN_ID + ".lmx")), files[RUN_ID + ".lmx"]))
-                completed, follows = run_twin(exe, twin, timeout)
-                if follows:
-                    note += "; twin %s after %s" % (kind, follows)
-                reason = "time-out" if completed is None else twin_not_judged(kind, twin)
-                base = folder
-                if not reason and follows:
-                    base, reason = case_at_twin_steps(exe, folder, twin,
-                                                      Path(tmp) / ("steps_" + kind), timeout)
-                if reason:
-                    note += "; twin %s not judged: %s" % (kind, reason)
-                    continue
-                verdict = twin_verdict(kind, base, twin)
-                if verdict:
-                    note = "twin in folder twin_%s" % kind + (
-                        ", against the case under its steps" if base != folder else "")
-                    twin_copy = folder / ("twin_" + kind)
-                    shutil.copytree(twin, twin_copy)
-                    for path in twin.iterdir():
-                        shutil.copy(path, folder / ("twin_%s_%s" % (kind, path.name)))
-                    shutil.rmtree(twin_copy)
-                else:
-                    unresolved = kind == "split" and unresolved_top_layer(folder)
-                    note += ("; twin split adds no warning, its concentrations not judged: " +
-                             unresolved) if unresolved else "; twin %s agrees" % kind
-                    left = twin_notes(kind, base)
-                    if left:
-                        note += " (%s)" % left
-        if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
-            verdict, note = None, "completed; known fault: %s" % verdict
+        # else the OnLine run, which stored nothing to replay, is the one judged
+    if case.get("refusal"):
+        verdict, note, seconds = judge_refusal(exe, folder, case["refusal"], timeout)
         if verdict:
             keep_finding(findings, case, folder, verdict, note)
         return verdict, note, seconds
+    verdict, note, seconds = judge(exe, case, folder, timeout)
+    if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
+        # A model fault known for this fixed case: listed, and its twins still judged.
+        verdict, note = None, "completed; known fault: %s" % verdict
+    if verdict == "time-out":
+        note = "(%s%s)" % (run_size(read(folder / (RUN_ID + ".lmx"))),
+                           ", after " + note if note else "")
+    if verdict == "time-out" and not case["calc"]:
+        # Steps of the input (or those advised) may be short and runs long: only a Calc
+        # run is judged by its steps, against its twin.
+        verdict, note = None, "time-out with steps of the input " + note
+    if verdict is None and case["base"] == "stagnant" and note.startswith("completed"):
+        verdict = check_stagnant(folder, case["level"])
+    if verdict in (None, "time-out") and case["calc"]:
+        verdict, note = judge_calc(exe, folder, verdict, note, timeout, Path(tmp))
+    if verdict is None and note.startswith("completed"):
+        for kind, files in twins_of(case):
+            twin = Path(tmp) / kind
+            twin.mkdir()
+            write_files(twin, files)
+            (twin / (RUN_ID + ".lmx")).write_text(
+                twin_input(read(folder / (RUN_ID + ".lmx")), files[RUN_ID + ".lmx"]))
+            completed, follows = run_twin(exe, twin, timeout)
+            if follows:
+                note += "; twin %s after %s" % (kind, follows)
+            reason = "time-out" if completed is None else twin_not_judged(kind, twin, folder)
+            base = folder
+            if not reason and follows:
+                base, reason = case_at_twin_steps(exe, folder, twin,
+                                                  Path(tmp) / ("steps_" + kind), timeout)
+            if reason:
+                note += "; twin %s not judged: %s" % (kind, reason)
+                continue
+            verdict = twin_verdict(kind, base, twin)
+            if verdict:
+                note = "twin in folder twin_%s" % kind + (
+                    ", against the case under its steps" if base != folder else "")
+                twin_copy = folder / ("twin_" + kind)
+                shutil.copytree(twin, twin_copy)
+                for path in twin.iterdir():
+                    shutil.copy(path, folder / ("twin_%s_%s" % (kind, path.name)))
+                shutil.rmtree(twin_copy)
+            else:
+                unresolved = kind == "split" and unresolved_top_layer(folder)
+                note += ("; twin split adds no warning, its concentrations not judged: " +
+                         unresolved) if unresolved else "; twin %s agrees" % kind
+                left = twin_notes(kind, base)
+                if left:
+                    note += " (%s)" % left
+    if verdict and any(verdict.startswith(known) for known in case.get("known", [])):
+        verdict, note = None, "completed; known fault: %s" % verdict
+    if verdict:
+        keep_finding(findings, case, folder, verdict, note)
+    return verdict, note, seconds
 
 
 def judge_refusal(exe, folder, refusal, timeout):
@@ -285,8 +313,9 @@ def judge_refusal(exe, folder, refusal, timeout):
     note, seconds); any other stop, or a run that goes on, is a finding."""
     completed, output, seconds = run_folder(exe, folder, timeout)
     error = read(folder / (RUN_ID + ".ERR"))
-    if " ".join(refusal.split()) in " ".join(error.split()) and \
-            not (folder / "limnex.ok").exists():
+    if flat(refusal) in flat(error) and not (folder / "limnex.ok").exists():
+        if documented_stop(error) is None:
+            return None, "refused as drawn, no doc holds it: " + classify(error), seconds
         return None, "refused as documented: " + classify(error), seconds
     found = classify(error) if error else ("limnex.ok" if (folder / "limnex.ok").exists()
                                            else "no message")

@@ -6,8 +6,8 @@ day's part."""
 
 import datetime
 
-from .judge_out import daughter_pairs, read_out
-from .lmx import RUN_ID, half, keyword_value, parse_day, read, table_rows, to_float
+from .lmx import RUN_ID, daughter_pairs, half, keyword_value, parse_day, read, table_rows, to_float
+from .outputs import read_out
 
 # The water layer's terms that the loading files' mass enters by.
 LATERAL_TERMS = ("AmaDraWatLay", "AmaRnoWatLay")

@@ -8,12 +8,11 @@ import re
 from pathlib import Path
 
 from .ranges import RANGES
-from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, read, set_keyword, set_table,
-                  table_rows, to_float, weir_course)
+from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, read, read_targets, set_keyword,
+                  set_table, table_rows, to_float, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
-from .judge_out import read_out
-from .judge_xpo import read_targets, read_xpo
+from .outputs import annual_balances, read_out, read_xpo
 from .twin_ramp import compare_lateral, judged_after_ramps
 
 
@@ -482,14 +481,43 @@ def warning_kinds(folder):
             if "Mass balance error" in line or "not consistent" in line}
 
 
-def twin_not_judged(kind, second):
-    """Why the twin says nothing of the case, or None. The twin under the other input step
+def sediment_start(folder):
+    """The mass in the sediment at the start of the run per compound (g, .sum's first annual
+    row)."""
+    return {compound: rows[0][1].get("AmaIniSed") for (kind, compound), rows in
+            annual_balances(folder).items() if kind == "sediment" and rows}
+
+
+def other_start(first, second):
+    """Where a split twin's sediment starts from another mass than the case's, why: table
+    CntSysSedIni is interpolated at the layers' centres, and the halves' centres may fall
+    on a peak the case's centres straddle (seed 31008 case 4: 0.0926 g against 346.8 g); a
+    twin of another start is no twin."""
+    masses = sediment_start(second)
+    for compound, a in sorted(sediment_start(first).items()):
+        b = masses.get(compound)
+        if a is None or b is None:
+            continue
+        # f10.4 of both, and 1 % for what the centres' interpolation moves otherwise.
+        if abs(a - b) > 2 * 5e-5 + 0.01 * max(abs(a), abs(b)):
+            return ("its sediment starts from another mass of %s (%.4f g, the case %.4f g): "
+                    "table CntSysSedIni is interpolated at other layer centres" % (compound, b, a))
+    return None
+
+
+def twin_not_judged(kind, second, first=None):
+    """Why the twin says nothing of the case (its folder first), or None. A split twin whose
+    sediment starts from another mass is none (other_start). The twin under the other input step
     steps otherwise (daily input: water steps of 600 s, the hydrology a day): a negative
     concentration there is a step too long for that twin (its advice is the model's to give,
     and judged in cases of their own), not a disagreement. So is a split twin's negative
     concentration that comes with step advice: its thinner layers take the case's steps of the
     input, which may be too long for them."""
     error = read(second / (RUN_ID + ".ERR"))
+    if kind == "split" and first is not None and (second / "limnex.ok").exists():
+        other = other_start(first, second)
+        if other:
+            return other
     # Layers split thinner than a fixed step (daily input) allows: the model asks for
     # thicker ones, rightly.
     if kind == "split" and "use thicker layers" in error and "should not occur" not in error:

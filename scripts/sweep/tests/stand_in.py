@@ -261,6 +261,9 @@ STAND_IN = textwrap.dedent("""\
         if value("OptHyd") == "OnLine":
             open("run1.hyd", "w").write("")
         err("OptLoa PRZM needs OptFloWat Variable\\nits run-off files")
+    elif scenario == "documented":
+        err("Date of loading is not in simulation period\\nThe loading of row 1 of table Loadings "
+            "is dated 03-Jan-2000-13h00")
     elif scenario == "named":
         err("Error in the input file\\nValue 20 of DepWat is out of range")
     elif scenario == "named_column":
@@ -365,7 +368,8 @@ class StandInCase(unittest.TestCase):
         self.tmp.cleanup()
 
     def run_scenario(self, scenario, step=600, calc=False, hyd=60, twins=(), loadings="",
-                     timeout=30, extra="", sed=600, known=(), refusal=None, keywords=None):
+                     timeout=30, extra="", sed=600, known=(), refusal=None, keywords=None,
+                     ran=None):
         lmx = LMX.format(scenario=scenario, step=step, hyd=hyd, opt="Calc" if calc else "Input",
                          loadings=loadings, sed=sed) + extra
         for keyword, value in (keywords or {}).items():
@@ -374,5 +378,5 @@ class StandInCase(unittest.TestCase):
                 "files": {"run1.lmx": lmx}, "known": list(known),
                 "refusal": refusal}
         findings = Path(self.tmp.name) / ("findings_" + scenario + ("_calc" if calc else ""))
-        verdict, note, _ = run_case(self.exe, case, timeout, str(findings))
+        verdict, note, _ = run_case(self.exe, case, timeout, str(findings), ran)
         return verdict, note, findings / "seed0_case00000"

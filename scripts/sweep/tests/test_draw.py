@@ -189,5 +189,25 @@ class SweepDraw(unittest.TestCase):
                              [5, 5, 5])
 
 
+class JudgeablePrints(unittest.TestCase):
+    def test_the_parts_that_tie_each_family_from_their_seed_on(self):
+        # From JUDGED_TOGETHER_FROM_SEED on a judgeable case prints every part that ties its
+        # families to each other, every sediment layer and every segment; a seed below draws
+        # its cases as before.
+        later = [draw_case(draw.JUDGED_TOGETHER_FROM_SEED, n) for n in range(60)]
+        judged = [c for c in later if "judgeable" in c["draws"].options.get("print_", ())]
+        self.assertGreater(len(judged), 5)
+        for case in judged:
+            text = case["files"]["run1.lmx"]
+            for name in draw.JUDGED_EVERY_HOUR + draw.JUDGED_TOGETHER:
+                self.assertEqual(keyword_value(text, "print_" + name), "Yes", name)
+            self.assertEqual(keyword_value(text, "OutputDepths"), "All")
+            self.assertEqual(keyword_value(text, "OptOutputDistances"), "All")
+        before = draw.JUDGED_TOGETHER_FROM_SEED - 1
+        with mock.patch.object(draw, "JUDGED_TOGETHER", []):
+            unchanged = [draw_case(before, n)["files"] for n in range(20)]
+        self.assertEqual([draw_case(before, n)["files"] for n in range(20)], unchanged)
+
+
 if __name__ == "__main__":
     unittest.main()

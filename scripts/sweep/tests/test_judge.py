@@ -5,16 +5,15 @@ import unittest
 from pathlib import Path
 
 from sweep.tests.stand_in import StandInCase
-from sweep.judge_exposure import (check_exposure_block, check_lateral_values, exposure_column,
-                                  out_series)
+from sweep.judge_exposure import check_exposure_block, check_lateral_values, state_bounds
 from sweep.judge_log import check_events
 from sweep.judge_sum import balance_row_asterisks
 from sweep.judge_out import (check_files_read, check_out_amounts, check_out_current,
-                             check_out_hydrology,
-                             check_out_radiation, check_radiation_records, negative_in_results,
-                             read_out, read_out_values, tem_records)
+                             check_out_hydrology, check_out_radiation, check_radiation_records,
+                             negative_in_results)
 from sweep.judge_xpo import (check_twa, check_twa_steps, flow_jumps, hourly_brackets,
                              in_window, loaded_steps, rising_after_loads)
+from sweep.outputs import exposure_column, out_series, read_out, read_out_values, tem_records
 from sweep.lmx import half, keyword_value, parse_day, printed, set_keyword, to_float
 
 
@@ -225,6 +224,30 @@ class SweepJudgement(StandInCase):
                 else:
                     self.assertTrue(found and found.startswith(expected), found)
 
+    def test_run_off_below_the_decimals_of_an_f_form(self):
+        # RealFormat f6.3 prints every hour's run-off of a run that books 0.0053 g in the year
+        # as 0.000 (below half its last decimal, 0.0005 g): booked, as .sum's annual row says
+        # (seed 31007 case 6). Where .sum books 0.0000 too, nothing was.
+        folder = Path(self.tmp.name) / "f_form"
+        folder.mkdir()
+        (folder / "run1.lmx").write_text("01-Jan-2000 TimStart\nPRZM OptLoa\n10 WidFldRnf\n"
+                                         "f6.3 RealFormat\ntable Soil\nrunoff.r2l\nend_table\n")
+        (folder / "runoff.r2l").write_text("* run-off\n01-Jan-2000-01h00 0.001 0.05 0 0\n")
+        (folder / "run1.out").write_text(
+            "".join("  0.0%02d 01-Jan-2000-%02dh00 AmaRnoWatLay_Sub  0.000\n" % (h, h)
+                    for h in range(1, 5)))
+        head = ("* Annual mass balance terms (g) in water system of 1.32 m for compound:   Sub\n"
+                "* Year      DelAma      AmaIni      AmaDrf   AmaAtmDep      AmaDra      AmaRnO"
+                "    AmaSedIn   AmaSedOut      AmaDwn      AmaUps      AmaTra      AmaFor      "
+                "AmaVol\n* ---\n")
+        row = ("  2000      %s      0.0000      0.0000      0.0000      0.0000      %s      "
+               "0.0000      0.0000      0.0000      0.0000      0.0000      0.0000      0.0000\n")
+        for booked, expected in (("0.0053", None),
+                                 ("0.0000", "run1.out: the PRZM file carries substance")):
+            with self.subTest(booked=booked):
+                (folder / "run1.sum").write_text(head + row % (booked, booked))
+                assert_finding(self, check_files_read(folder), expected)
+
     def test_numbers_as_the_model_prints_them(self):
         for word, expected in (("-0.123456-120", -0.123456e-120), ("0.1E-03", 1e-4),
                                ("0.25D+02", 25.0), ("+0.5+100", 0.5e100), ("-7", -7.0),
@@ -383,6 +406,34 @@ class VelocityAndRadiation(unittest.TestCase):
                 found = check_out_hydrology(self.folder, text)
                 assert_finding(self, found, expected)
 
+    def test_velocity_at_every_row_of_a_shell_step(self):
+        # Printed each hour under hourly input, a later row's QBou is the rate of its one shell
+        # step, the current one beside the depth and velocity: judged at every row and at the
+        # one segment a table of distances prints (the segments share their shape). At 02h00
+        # the ditch is 0.4 m deep: 0.4 + 0.16 = 0.56 m2; 172.8 m.d-1 = 0.002 m.s-1 carries
+        # 0.00112 m3.s-1. Printed a day at a time under hourly input the row holds the day's
+        # mean discharge: not judged after the first.
+        text = ("table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer DepWatSysBot\n"
+                "(m) (-) (m) (-) (m) (m)\n100 2 1.0 1.0 0.1 0.1\nend_table\nWaterCourse "
+                "OptWaterSystemType\ne14.6 RealFormat\nVariable OptFloWat\nHourly OptInp\n"
+                "%s OptDelTimPrn\ntable OptOutputDistances\n60\nend_table\n")
+        t = "    0.000  %s       %s    %s\n"
+        rows = "".join(t % (date, name, value) for date, name, value in (
+            ("01-Jan-2000-00h30", "DepWat", "0.300000E+00"),
+            ("01-Jan-2000-00h30", "QBou", "0.390000E-03"),
+            ("01-Jan-2000-00h30", "VelWatFlw", "0.864000E+02"),
+            ("01-Jan-2000-01h30", "DepWat", "0.400000E+00"),
+            ("01-Jan-2000-01h30", "QBou", "0.112000E-02"),
+            ("01-Jan-2000-01h30", "VelWatFlw", "%s")))
+        for every, later, expected in (
+                ("Hour", "0.172800E+03", None),
+                ("Hour", "0.181440E+03", "run1.out: VelWatFlw at 01-Jan-2000-01h30, value 1"),
+                ("Day", "0.181440E+03", None)):
+            with self.subTest(every=every, later=later):
+                lmx = text % every
+                write(self.folder, {"run1.lmx": lmx, "run1.out": rows % later})
+                assert_finding(self, check_out_hydrology(self.folder, lmx), expected)
+
     def tem(self, records):
         head = "*\n*    Time Date TemWat ...\n*    (d) ...\n*\n"
         return head + "".join("    0.042 %s 280.0000 %s %s %s %s 300.0 310.0 1.0 2.0 0.0 0.0\n"
@@ -467,8 +518,11 @@ class LoadingFiles(unittest.TestCase):
                   "run1.sum: application 1 at 01-Jan-2000-09h00 of 0.8400")]
         for row, date, mass, expected in cases:
             with self.subTest(row=row, date=date, mass=mass):
+                # The run notes the application as it applies it, at 09:00.
                 write(self.folder, {"drain.m2l": self.DRAIN, "run1.log": "\n".join(
-                    ["Event table :", note, row, "-" * 80]), "run1.sum": applied % (date, mass)})
+                    ["Event table :", note, row, "-" * 80, " Loading on the waterbody at "
+                     "01-Jan-2000", " Cumulative substance input from spray drift is 12.500 "
+                     "mg/m2"]), "run1.sum": applied % (date, mass)})
                 found = check_events(self.folder, self.TEXT)
                 assert_finding(self, found, expected)
 
@@ -727,11 +781,11 @@ class SedimentWindows(unittest.TestCase):
 
 
     def test_sample_means_of_the_target_layer_against_time_means(self):
-        # The model's hourly content is the plain mean of its samples at the ends of the
-        # water steps, each the content after the latest sediment step; .out's the mean over
-        # the hour. Within an hour the content moves by at most |m(k+1) - m(k)| +
-        # |m(k) - m(k-1)|, the first hour's from the initial content, the last hour's twice
-        # its step, and the two means lie that over the distinct samples apart.
+        # .out's hourly mean m(k) of the target layer books each sediment step with the
+        # content it starts from; the model's hourly value is the mean of its samples at the
+        # ends of the n water steps, each the content after the latest sediment step: it
+        # telescopes to m(k) + (X(k) - X(k-1)) / n, X(k) the content at the end of hour k,
+        # and a day's window to the day's mean of m + (X(24) - X(0)) / (24 n).
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
                 "600 TimStpWat\n%s TimStpSed\ntable interpolate CntSysSedIni (mg.kg-1)\n"
                 "0 %s\nend_table\n")
@@ -748,29 +802,35 @@ class SedimentWindows(unittest.TestCase):
             return "    0.000                              X    0.500000E+00\n" + "".join(
                 "    0.021  01-Jan-2000-%02dh30 CntSedTgt_Sub    %.6E\n" % (h, m)
                 for h, m in enumerate(means))
-        # Flat at 1e-8 g.kg-1 from its initial 1e-5 mg.kg-1: the day's mean is 0.01 ug.kg-1
-        # to four digits (1e-5); 0.01005 (x 1.005) lies within a flat 1 % and is a finding.
+        # Flat at 1e-8 g.kg-1 from its initial 1e-5 mg.kg-1: 0.01 ug.kg-1; 0.01005 (x 1.005)
+        # is a finding.
         flat = [1e-8] * 24
-        # Rising by 1e-9 g.kg-1 an hour from 0: the day's mean (1 + ... + 24) / 24 x 1e-9 =
-        # 12.5e-9 g.kg-1, 0.0125 ug.kg-1; each hour moves by at most 2e-9, over 6 distinct
-        # samples (600 s sediment steps) 3.33e-4 ug.kg-1 beside the 1.25e-5 of four digits:
-        # 0.01280 (2.4 % above, as seed 9906 case 27) holds, 0.01290 not; over one sample
-        # (3600 s) 2e-3 ug.kg-1, and 0.01290 holds.
+        # Rising by 1e-9 g.kg-1 an hour from 0 (m(k) = k e-9), six water steps an hour: the
+        # day's mean 12.5e-9 and X(24) / 144. Sediment steps of 600 s: X(24) lies between
+        # m(24) and the change beside it, 23e-9 to 25e-9: 12.660e-9 to 12.674e-9 g.kg-1,
+        # 0.01267 ug.kg-1 holds and 0.01280 (1 % above, within the 2.4 % an hour's whole
+        # change once allowed) not. One sediment step an hour (3600 s): X(23) = m(24) and
+        # X(24) within twice the last change, 22e-9 to 26e-9: 0.01265 to 0.01268.
         rising = [(h + 1) * 1e-9 for h in range(24)]
+        # Falling from the initial 2.4e-5 mg.kg-1 (2.4e-8 g.kg-1 = m(1), one sediment step
+        # an hour), m(k) = (25 - k) e-9: 12.5e-9 + (X(24) - 24e-9) / 144 with X(24) of
+        # -1e-9 to 3e-9, 12.326e-9 to 12.354e-9: 0.01234 holds, the plain mean 0.01250 not.
+        falling = [(24 - h) * 1e-9 for h in range(24)]
+        finding = "run1.sum: TWAECsed of Sub: TWAECsed_1_day is "
         cases = [(flat, "1e-5", "600", "0.01000", None),
-                 (flat, "1e-5", "600", "0.01005", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01005"),
-                 (rising, "0", "600", "0.01280", None),
-                 (rising, "0", "600", "0.01290", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.01290"),
-                 (rising, "0", "3600", "0.01290", None),
-                 # From an initial 0.01 mg.kg-1 (1e-5 g.kg-1) the first hour moves by up to
-                 # 1e-5 / 6 x 1e6 / 24 = 0.069 ug.kg-1 of the day's window.
-                 (rising, "0.01", "600", "0.08000", None),
-                 (rising, "0.01", "600", "0.09000", "run1.sum: TWAECsed of Sub: TWAECsed_1_day is 0.09000")]
+                 (flat, "1e-5", "600", "0.01005", finding + "0.01005"),
+                 (rising, "0", "600", "0.01267", None),
+                 (rising, "0", "600", "0.01280", finding + "0.01280"),
+                 (rising, "0", "3600", "0.01266", None),
+                 (rising, "0", "3600", "0.01290", finding + "0.01290"),
+                 (falling, "2.4e-5", "3600", "0.01234", None),
+                 (falling, "2.4e-5", "3600", "0.01250", finding + "0.01250")]
         with tempfile.TemporaryDirectory() as name:
-            folder = Path(name)
-            for means, initial, sediment, value, expected in cases:
+            for k, (means, initial, sediment, value, expected) in enumerate(cases):
                 with self.subTest(means=means[1], initial=initial, sediment=sediment,
                                   value=value):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
                     lmx = text % (sediment, initial)
                     write(folder, {"run1.lmx": lmx, "run1.sum": summary % value,
                                    "run1.out": out(means)})
@@ -794,6 +854,30 @@ class TwaSteps(unittest.TestCase):
             with self.subTest(lost=lost):
                 rows = [(2 * step, "01-Jan-2000-02h00", [0.0, 1.0e-9], lost),
                         (3 * step, "01-Jan-2000-03h00", [0.0, 0.9e-9], lost)]
+                assert_finding(self, check_twa_steps(Path("run1_1.xpo"), times, brackets,
+                                                     rows, targets, step), expected)
+
+
+    def test_a_peak_within_a_step_that_two_twas_show(self):
+        # The second hour's mean is 21240 ug.L-1, above both its printed ends (18310, 20140),
+        # as a drift carried back through the stretch under strong dispersion peaks inside it
+        # (seed 4242 case 418); the first hour's 9155. The TWAs of 2 and 3 hours both rise
+        # by what that hour holds: 2 h (4577.5 to 15197.5, (9155 + 21240) / 2) and 3 h
+        # (3051.667 to 10131.667): both show 21240, and the hour's bracket widens to it.
+        # Alone, the 2 h TWA's change leaves the bracket of its ends (18310 to 20140 and its
+        # slack: 21020); the 2 h TWA raised by 5 % (15957.4) shows 22759.8, the 3 h 21240:
+        # they disagree, and neither widens the bracket.
+        step = 1 / 24
+        times = [0, step, 2 * step]
+        brackets = hourly_brackets(times, [0.0, 18310.0, 20140.0], [])
+        both = [("T2", 2 * step, "01-Jan", "31-Dec"), ("T3", 3 * step, "01-Jan", "31-Dec")]
+        for targets, second, expected in (
+                (both, 15197.5, None),
+                (both[:1], 15197.5, "run1_1.xpo: TWA-0.0833333d of T2 changes by 1.062e+04"),
+                (both, 15957.4, "run1_1.xpo: TWA-0.0833333d of T2 changes by 1.138e+04")):
+            with self.subTest(targets=len(targets), second=second):
+                rows = [(step, "01-Jan-2000-01h00", [18310.0, 4577.5, 3051.667], 0.0),
+                        (2 * step, "01-Jan-2000-02h00", [20140.0, second, 10131.667], 0.0)]
                 assert_finding(self, check_twa_steps(Path("run1_1.xpo"), times, brackets,
                                                      rows, targets, step), expected)
 
@@ -897,12 +981,10 @@ class LoadingAtAStepEnd(unittest.TestCase):
 
 class WaterWindows(unittest.TestCase):
     def test_sample_means_against_time_means(self):
-        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0;
-        # the model writes 0.975, its hourly values the means of its samples at the ends of
-        # the water steps. With the currents not printed, each hour's samples lie within
-        # the global maximum (10 ug.L-1) over their number of the time mean: 2 samples an
-        # hour (1800 s) allow 5, 3600 (1 s) 0.0028 beyond the 0.001 of four digits: the
-        # 0.025 between them is then a finding.
+        # A day of hourly means of 1 ug.L-1 (0.001 g.m-3): .out's TWA over the day is 1.0.
+        # The model's hourly values are the means of its samples at the ends of the water
+        # steps, .out's hourly means the integral of the same ends over the hour's equal
+        # steps: the same, whatever the step; 0.9750 (2.5 % off) is a finding, 1.000 not.
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
                 "%s TimStpWat\n")
         dashes = "%s              -                -                     -"
@@ -922,11 +1004,13 @@ class WaterWindows(unittest.TestCase):
                       for h in range(24))
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
-            for step, expected in (("1800", None), ("1", "run1.sum: TWAECsw of Sub: "
-                                                         "TWAECsw_1_day is 0.9750")):
-                with self.subTest(step=step):
-                    write(folder, {"run1.lmx": text % step, "run1.sum": summary,
-                                   "run1.out": out})
+            for step, value, expected in (
+                    ("1800", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
+                    ("1", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
+                    ("1800", "1.000", None)):
+                with self.subTest(step=step, value=value):
+                    write(folder, {"run1.lmx": text % step, "run1.sum": summary.replace(
+                        "0.9750", value), "run1.out": out})
                     assert_finding(self, check_exposure_block(folder, text % step), expected)
 
 
@@ -1063,3 +1147,100 @@ class ExchangeAcrossSedimentSteps(unittest.TestCase):
         aligned = text.replace("2400 TimStpSed", "1920 TimStpSed")
         self.assertIn("exchange of Sub in 2000-Jan",
                       check_exchange(tables(20.0062, 18.0), aligned) or "")
+
+
+class ExposurePeaks(unittest.TestCase):
+    """The peaks of ZENTRO's exposure block against each other and against the states .out
+    prints of the exposure segment at any print interval."""
+
+    TEXT = ("ZENTRO CallingProgram\n30-Dec-1999 TimStart\n01-Jan-2000 TimEnd\n15 ConSus\n"
+            "0.1 CntOmSusSol\n1000 KomSusSol_Sub\n1 ConLiqRefSusSol_Sub\n%s ExpFreSusSol_Sub\n")
+    # A run of three days over a year's end, .out printing the last segment (87.5 m) once a
+    # day: 1, 4, 3 and 2 ug.L-1 at the start and the ends of the days. The global maximum,
+    # 5 ug.L-1 at 06h00 of 31 December, lies between two prints; 2000's maximum is the state
+    # at its first moment, midnight (the step that ends a year counts for the next).
+    ANNUAL = ["* Table: Annual maximum exposure concentrations in water layer of substance: "
+              "Sub",
+              "1999                  %s    31-Dec-1999-06h00            2",
+              "2000                  %s    01-Jan-2000                  3"]
+    PEC = ["* Table: PEC in water layer of substance: Sub",
+           "Global max             %s    %s            2",
+           "(incl. suspend.solids  %s    31-Dec-1999-06h00            2)",
+           "PECsw_1_day               %s    %s            3"] + [
+        "%-14s                  -                  -" % label for label in (
+            "PECsw PECsw_4_days PECsw_7_days PECsw_14_days PECsw_21_days PECsw_28_days "
+            "PECsw_42_days PECsw_50_days PECsw_100_days").split()]
+
+    def summary(self, values):
+        annual = "\n".join(self.ANNUAL) % (values["1999"], values["2000"])
+        pec = "\n".join(self.PEC) % (values["max"], values["at"], values["total"],
+                                     values["1 day"], values["1 day at"])
+        if values["total"] is None:
+            pec = "\n".join(line for line in pec.split("\n") if "suspend" not in line)
+        return "\n".join(["* LIMNEX REPORT: Exposure in Waterbody",
+                          "* In segment from    75.00 to   100.00 m in water body", annual,
+                          pec, "* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+
+    OUT = "\n".join(["    0.000                              X   0.125000E+02   0.875000E+02"] + [
+        "    %d.000 %s ConLiqWatLayCur_Sub    0.1E+00   %s" % (k, date, value) for k, (
+            date, value) in enumerate((("30-Dec-1999", "0.100000E-02"),
+                                       ("31-Dec-1999", "0.400000E-02"),
+                                       ("01-Jan-2000", "0.300000E-02"),
+                                       ("02-Jan-2000", "0.200000E-02")))]) + "\n"
+
+    def test_peaks_against_each_other_and_the_printed_states(self):
+        # The total with the suspended solids at the peak of 5 ug.L-1 = 0.005 g.m-3:
+        # 5 (1 + 15e-3 kg.m-3 x 0.1 x 1 m3.kg-1 x (0.005 / 1) ^ (ExpFreSusSol - 1)); linear,
+        # 5 x 1.0015 = 5.0075; at an exponent of 0.9, 0.005 ^ -0.1 = exp(0.1 ln 200) = 1.6986
+        # and 5 x 1.0025479 = 5.0127.
+        good = {"1999": "5.000", "2000": "3.000", "max": "5.000", "at": "31-Dec-1999-06h00",
+                "total": "5.008", "1 day": "2.600", "1 day at": "01-Jan-2000-06h00"}
+        cases = [
+            ({}, "1", None),
+            ({"total": "5.013"}, "0.9", None),
+            ({"total": "5.264"}, "0.9", "the total with suspended solids is 5.264"),
+            ({"total": "5.258"}, "1", "the total with suspended solids is 5.258"),
+            ({"1 day": "5.300"}, "1", "PECsw_1_day is 5.3, above the global maximum 5"),
+            # A maximum below 1e-6 ug.L-1 (1e-9 g.m-3): its total at most 1e-6 (1 + 1.5e-3 x
+            # (1e-9) ^ -0.1 = 1 + 1.5e-3 x 7.943), printed "< 1e-6" too; 0.002 is a finding.
+            ({"max": "< 1e-6", "total": "< 1e-6", "1 day": "< 1e-6"}, "0.9",
+             "the global maximum 0; the annual maxima reach 5"),
+            ({"max": "< 1e-6", "total": "0.002", "1 day": "< 1e-6"}, "0.9",
+             "the total with suspended solids is 0.002; a global maximum below 1e-6 gives"),
+            ({"1999": "5.250"}, "1", "the global maximum 5; the annual maxima reach 5.25"),
+            ({"2000": "3.150"}, "1", "annual 2000 is 3.15; .out prints 3"),
+            ({"at": "31-Dec-1999-07h00", "1 day at": "01-Jan-2000-07h00"}, "1",
+             "the global maximum 5 is dated 31-Dec-1999-07h00, no annual maximum so"),
+            # Below a state .out prints: 4 ug.L-1 at the end of 30 December.
+            ({"max": "3.900", "1999": "3.900", "total": None}, "1",
+             "Global max 3.9; .out prints 4 at 31-Dec-1999-00h00"),
+        ]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for change, exponent, expected in cases:
+                with self.subTest(change=change, exponent=exponent):
+                    values = dict(good, **change)
+                    text = self.TEXT % exponent
+                    summary = self.summary(values)
+                    write(folder, {"run1.lmx": text, "run1.sum": summary,
+                                   "run1.out": self.OUT})
+                    found = check_exposure_block(folder, text)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertIn(expected, found or "")
+
+    def test_state_bounds_of_hourly_means(self):
+        # A parabola 10 - t^2 about the end of hour 2 (hours 1 to 4 from t = -2 to 2): the
+        # hourly means are 10 - 7/3, 10 - 1/3, 10 - 1/3, 10 - 7/3; at the end of hour 2 the
+        # state, 10, lies 1/3 above both means beside it, within the change of 2 to the hours
+        # before and after: 9.6667 +- 2.
+        means = [10 - 7 / 3, 10 - 1 / 3, 10 - 1 / 3, 10 - 7 / 3]
+        low, high = state_bounds(means, 1, 0.0)
+        self.assertAlmostEqual(low, 10 - 1 / 3 - 2)
+        self.assertAlmostEqual(high, 10 - 1 / 3 + 2)
+        # Rising monotonically, 1, 2, 4, 4.5: the end of hour 2 lies between 2 and 4, widened
+        # by the larger change beside, 1 (hour 1 to 2) or 0.5 (hour 3 to 4), and the rounding.
+        self.assertEqual(state_bounds([1, 2, 4, 4.5], 1, 0.01), (1 - 0.01, 5 + 0.01))
+        # The last hour's end from its own mean and the change before it.
+        self.assertEqual(state_bounds([1, 2, 4, 4.5], 3, 0.0), (4.0, 5.0))

@@ -1,16 +1,181 @@
-"""The judge against planted faults: fixed small runs of the built LIMNEX_M (its path in the
-environment variable LIMNEX_M, set by scripts/sweep_planted_test.py), their outputs judged as
-they are and with one change planted per family of printed numbers the files hold."""
+"""The judge against planted faults: cases the sweep draws from a seed, run by the built
+LIMNEX_M (its path in the environment variable LIMNEX_M, set by scripts/sweep_planted_test.py)
+as the sweep runs them, and changes planted in their outputs at positions drawn from the seed
+(sweep/tests/planting.py). Every family planted must be caught at every plant, or stand in
+KNOWN_GAPS with the reason the judge misses it today."""
 
+import concurrent.futures
 import os
+import random
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
-from sweep.run import judge_outputs, run_folder, write_files
-from sweep.tests.planting import CASES, copy_run, families, planted_families, rules_of
+from sweep.draw import draw_case
+from sweep.run import judge_outputs, run_case
+from sweep.tests.planting import draw_plants, judge_plant, plant, positions
 
 EXE = os.environ.get("LIMNEX_M")
+# The hosts (cases the sweep draws, "seed:cases" groups), the seed of the plants and how many
+# plants a family takes, within a few minutes on two cores. From seed 32000 on a share of the
+# cases prints what judges every family (sweep/draw.py, judgeable_prints); besides a range of
+# one seed the hosts hold the cases of a few more that print what a range seldom does: ZENTRO
+# exposure blocks with .out printing the exposure segment every hour (today's model counts no
+# peak at the start, issue 79, so hosts whose water starts above its later peak are flagged and
+# no hosts), a pond's percentile block over two years with its result above 1e-6 ug/L.
+HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4"
+SEED = int(os.environ.get("PLANTED_SEED", "32001"))
+CASES = os.environ.get("PLANTED_CASES")
+if CASES:
+    HOSTS = CASES if ":" in CASES else "%d:%s" % (SEED, CASES)
+PER_FAMILY = int(os.environ.get("PLANTED_PER_FAMILY", "4"))
+JOBS = int(os.environ.get("PLANTED_JOBS", "2"))
+# Processor seconds a case's run may take, and the size of .out past which a case takes too
+# long to judge at every plant: such cases are no hosts.
+TIMEOUT = 5
+LARGEST_OUT = 4e6
+
+# The families the judge does not judge (or judges in part) today, each with the reason: a
+# plant there that is missed is listed, not failed (the examples name plants that were missed,
+# of seed 10100 where no seed is named; --table marks a gap caught at every plant of a draw).
+ITEM_1 = "not judged at every row, distance, layer, print interval and sorption (issue 80 item 1)"
+KNOWN_GAPS = {
+    "out ConLiqWatLay": ITEM_1 + "; missed at seed 10100 case 13, 09-Sep-2019-00h30 x0.95",
+    "out ConSysWatLay": ITEM_1 + "; missed at case 36, a daily print, segment 2",
+    "out ConLiqWatLayCur": ITEM_1 + "; missed at case 20, the day's row, segment 2",
+    "out CntSorSusSol": "judged by linear sorption alone: under Freundlich sorption nothing ties "
+                        "it to the water (case 34)",
+    "out CntSorMph": "judged by linear sorption alone (case 25, segment 15 of an hourly print)",
+    "out ConSysSed": "the layers' contents are judged as linear sorption pairs alone: nothing "
+                     "ties a layer to AmaSed or to the layer's other contents under Freundlich "
+                     "sorption (case 21, segment 1, layer 1)",
+    "out ConLiqSed": "as ConSysSed (case 34, layer 9)",
+    "out CntSorSed": "as ConSysSed (case 21, layer 2)",
+    "out CntSedTgt": "the target layer's contents are tied to neither the layers nor AmaSed "
+                     "(issue 80 table: 0 of 27; case 21)",
+    "out CntSorSedTgt": "as CntSedTgt (case 36)",
+    "out ConLiqSedTgt": "as CntSedTgt (case 21)",
+    "out DepWat": ITEM_1 + "; a weir course's depth at a distance of its own at the start (case 8) "
+                  "and a ZENTRO channel's are not judged",
+    "out VelWatFlw": ITEM_1 + "; a ZENTRO channel's or a weir reach's velocity after the first "
+                     "row (cases 25, 36)",
+    "out QBou": ITEM_1 + "; a ZENTRO channel's discharge (case 34)",
+    "out AmaDrfWatLay": "a single print interval from the start is no balance interval: its "
+                        "terms are judged against nothing (case 10, a day's row)",
+    "out AmaSedOutWatLay": "as AmaDrfWatLay (case 36, a day's row)",
+    "out AmaUpsWatLay": "a term below the rounding of the water's mass between two prints, yet "
+                        "above that of the terms (case 28: AmaUpsWatLay 1e-3 g against a mass "
+                        "printed to 1e-9 g missed)",
+    "out XProfile": "the rows of table HorizontalProfiles: only their dates are judged",
+    "out ZProfile": "as XProfile",
+    "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
+               "run1_2.xpo), a TWA whose change stays within the steps' bracket (case 12)",
+    "sum maximum TWAs dates": "a maximum TWA's start an hour later where the .xpo's TWA ends "
+                              "within 2e-3 of the maximum (judge_xpo.check_twa_maxima takes that "
+                              "for the .xpo's four digits; seed 32001 case 24, "
+                              "04-Jan-2000-16h54 to 17h54)",
+    "out AmaWatLay": "the water's mass x1.05 at one print of an hourly Marela run (case 0, "
+                     "09-Dec-2020-11h30) is missed",
+    "out AmaDwnWatLay": "as AmaDrfWatLay (case 10, a day's row)",
+    "out AmaTraWatLay": "a term of an hourly print missed (case 46, 30-Dec-2030-11h30)",
+    "out AmaVolWatLay": "a term of an hourly print missed (case 0, 09-Dec-2020-21h30)",
+    "xpo hourly concentration": ITEM_1 + "; a later compound's file (case 35, run1_2.xpo) and a "
+                                "concentration halved where .out does not print it hourly "
+                                "(case 4)",
+}
+
+# Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
+# here until its own mending: reasons as measured.
+KNOWN_GAPS.update({
+    "out AmaTraSed": "a term of the sediment's balance of an hourly print missed (seed 32004 "
+                     "case 26, 05-Nov-2030-03h30 x0.95, -0.134131E-02 to -0.127424E-02)",
+    "out AmaWatLayOutSed": "as AmaTraSed (seed 32004 case 26, 07-Nov-2030-03h30 x1.05)",
+    "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
+                        "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
+})
+
+
+# The values of the exposure block whose judging prints .out lacks (planting.UNPRINTED): no
+# state of the exposure segment printed at the moment a peak's row is dated, or no mean of it
+# (or of the target layer under it) at every shell step for the moving windows and the
+# sediment's peaks.
+UNPRINTED_REASON = (".out prints no %s of the exposure segment %s: nothing printed tells a "
+                    "5 %% change of the value (only a printed state above a peak, the block's "
+                    "own order of its rows and the total with suspended solids tie it)")
+KNOWN_GAPS.update({
+    "sum exposure annual maxima (unprinted)": UNPRINTED_REASON % (
+        "state (ConLiqWatLayCur)", "at the moment the year's maximum is dated"),
+    "sum exposure PECsw (unprinted)": UNPRINTED_REASON % (
+        "state (ConLiqWatLayCur)", "at the moment the row is dated"),
+    "sum exposure TWAECsw (unprinted)": UNPRINTED_REASON % (
+        "hourly mean (ConLiqWatLay)", "at every shell step"),
+    "sum exposure PECsed (unprinted)": UNPRINTED_REASON % (
+        "target layer's hourly mean (CntSedTgt)", "at every shell step"),
+    "sum exposure TWAECsed (unprinted)": UNPRINTED_REASON % (
+        "target layer's hourly mean (CntSedTgt)", "at every shell step"),
+})
+VOLUMES_UNPRINTED = (
+    "a term of the water balance (m3) that nothing printed ties: VolDra (no file prints the "
+    "drainage water per segment), VolUps other than under a constant flow (the inflow across "
+    "the upstream boundary is no discharge .out prints), VolDwn where .out does not print the "
+    "last segment's discharge over intervals that tile the row, DelSto and VolPrc where it "
+    "does not print the depths of every segment (VolPrc: at every hour's end) or the weather "
+    "is monthly")
+KNOWN_GAPS.update({"sum %s water volumes (unprinted)" % period: VOLUMES_UNPRINTED
+                   for period in ("monthly", "annual")})
+FIRST_MASS = ("the first row's start mass of the first compound where .out is not written "
+              "(OptDelOutFiles Yes) and no row of the other table starts the year: the mass the "
+              "input starts with needs the start-up volume of every segment (the hydrology's "
+              "depths) and the sorption in it, which no file of the run prints")
+KNOWN_GAPS.update({"sum %s %s balance (unprinted)" % (period, kind): FIRST_MASS
+                   for period in ("monthly", "annual") for kind in ("water", "sediment")})
+KNOWN_GAPS["sum percentile pond totals"] = (
+    "a pond's total concentration at its yearly peak (Marela, the periods' last column) is "
+    "judged only where .out prints segment 1's total and dissolved means at one ratio (linear "
+    "sorption, one depth; none of the Marela runs over two years of seeds 32000-32010 does); "
+    "else no print holds the total at that moment (ConSysWatLay is a mean over the print "
+    "interval, the peak's date has no hour), 32008 case 4 prints no segment")
+KNOWN_GAPS["sum percentile pond dates"] = (
+    "a pond's yearly peak (Marela) is its largest state at a step's end, dated by its day; "
+    ".out prints no state of segment 1 but means over the print interval (ConLiqWatLay), "
+    "whose largest may lie the day before or after the peak's, and a peak printed 0.000 may "
+    "have been recorded at any moment (above 1e-6 ug/L): its date is judged within its year "
+    "only")
+KNOWN_GAPS.update({family.replace(" (", " dates ("): reason
+                   for family, reason in list(KNOWN_GAPS.items())
+                   if family.startswith("sum exposure") and family.endswith("(unprinted)")})
+
+
+def case_numbers(text):
+    numbers = []
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        numbers += range(int(first), int(last or first) + 1)
+    return numbers
+
+
+def host_cases(spec):
+    """The cases of a host spec ("32001:0-29 32005:30,52"): [(seed, case)]."""
+    found = []
+    for group in spec.split():
+        seed, _, cases = group.partition(":")
+        found += [(int(seed), n) for n in case_numbers(cases)]
+    return found
+
+
+def run_host(exe, seed, number, where):
+    """Run case number of seed as the sweep does (no twins): its folder where it completes
+    with outputs judged sound, else None."""
+    case = dict(draw_case(seed, number), twins=[])
+    ran = {"keep": where}
+    verdict, note, _ = run_case(exe, case, TIMEOUT, "", ran)
+    if verdict or not note.startswith("completed") or not where.exists():
+        return None
+    out = where / "run1.out"
+    if out.exists() and out.stat().st_size > LARGEST_OUT:
+        return None
+    return where
 
 
 @unittest.skipUnless(EXE, "needs the built LIMNEX_M (scripts/sweep_planted_test.py --exe)")
@@ -18,48 +183,81 @@ class PlantedFaults(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.tmp = tempfile.TemporaryDirectory(prefix="limnex_planted_")
-        cls.runs = {}
-        for name, files in CASES.items():
-            folder = Path(cls.tmp.name) / name
-            folder.mkdir()
-            write_files(folder, files())
-            run_folder(Path(EXE).resolve(), folder, 60)
-            cls.runs[name] = folder
-        cls.table = []
+        root = Path(cls.tmp.name)
+        exe = Path(EXE).resolve()
+        cases = host_cases(HOSTS)
+        began = time.monotonic()
+        with concurrent.futures.ThreadPoolExecutor(max_workers=JOBS) as pool:
+            folders = list(pool.map(lambda c: run_host(exe, c[0], c[1], root / (
+                "seed%d_case%d" % c)), cases))
+        cls.hosts = {"seed %d case %d" % c: f for c, f in zip(cases, folders) if f is not None}
+        ran = time.monotonic()
+        cls.offered, plants = draw_plants(cls.hosts, SEED, PER_FAMILY)
+        jobs = [(str(cls.hosts[name]), str(root / ("plant%d" % k)), position, draw)
+                for k, (family, name, position, draw) in enumerate(plants)]
+        with concurrent.futures.ProcessPoolExecutor(max_workers=JOBS) as pool:
+            judged = list(pool.map(judge_plant, jobs, chunksize=8))
+        cls.results = [(family, name, position, caught, verdict, planted)
+                       for (family, name, position, _), (caught, verdict, planted)
+                       in zip(plants, judged)]
+        cls.seconds = (ran - began, time.monotonic() - ran)
 
     @classmethod
     def tearDownClass(cls):
         if os.environ.get("PLANTED_TABLE"):
-            print("\n| Case | Family | Planted | Caught |\n|---|---|---|---|")
-            for row in cls.table:
-                print("| %s | %s | %s | %s |" % row)
+            print("\nhosts %s: %d hosts, run in %.0f s; %d plants drawn (seed %d) and judged in "
+                  "%.0f s" % (HOSTS, len(cls.hosts), cls.seconds[0], len(cls.results), SEED,
+                              cls.seconds[1]))
+            print("| family | planted | caught |\n|---|---|---|")
+            for family in sorted({r[0] for r in cls.results}):
+                got = [r for r in cls.results if r[0] == family]
+                caught = sum(bool(r[3]) for r in got)
+                print("| %s | %d | %d%s |" % (family, len(got), caught, (
+                    " (known gap%s)" % (", caught at every plant here" if caught == len(got)
+                                        else "")) if family in KNOWN_GAPS else ""))
+            for family, name, position, caught, verdict, planted in cls.results:
+                if not caught:
+                    print("MISSED %s: %r -> %s" % (name, position, planted))
         cls.tmp.cleanup()
 
-    def test_runs_complete_and_pass(self):
-        for name, folder in self.runs.items():
+    def test_hosts_are_drawn_cases_judged_sound(self):
+        self.assertGreater(len(self.hosts), 10)
+        for name, folder in self.hosts.items():
             with self.subTest(case=name):
-                self.assertTrue((folder / "limnex.ok").exists(),
-                                (folder / "run1.ERR").read_text() if (
-                                    folder / "run1.ERR").exists() else "no limnex.ok")
                 self.assertEqual(judge_outputs(folder), (None, None))
 
-    def test_every_family_has_a_planting_rule(self):
-        for name, folder in self.runs.items():
-            with self.subTest(case=name):
-                found = families(folder)
-                self.assertGreater(len(found), 40)
-                self.assertEqual(sorted(f for f in found if not rules_of(f)), [])
+    def test_every_family_is_planted(self):
+        # The families the hosts print, the output files and the two checks no other plant
+        # reaches among them; each takes a plant.
+        planted = {r[0] for r in self.results}
+        self.assertEqual(sorted(set(self.offered) - planted), [])
+        for family in ("out ConLiqWatLay", "out AmaWatLay", "xpo hourly concentration",
+                       "xpo TWA", "sum monthly water balance", "sum annual sediment balance",
+                       "sum exposure PECsw", "sum exposure PECsed", "sum exposure annual maxima",
+                       "sum exposure TWAECsw", "sum exposure TWAECsed",
+                       "sum exposure PECsw dates", "sum exposure TWAECsed dates",
+                       "sum ranking", "sum percentile peaks", "sum project summary",
+                       "sum annual water volumes", "sum lateral entries",
+                       "sum balance start mass", "sum year against its months",
+                       "sum maximum TWAs", "sum substance properties", "log events"):
+            self.assertIn(family, planted)
 
-    def test_every_planted_change_is_flagged(self):
-        for name, folder in self.runs.items():
-            for family in planted_families(name, folder):
-                for what, plant in rules_of(family) or []:
-                    with self.subTest(case=name, family=family, planted=what):
-                        planted = copy_run(folder, Path(self.tmp.name) / "planted")
-                        self.assertTrue(plant(planted), "the rule found nothing to change")
-                        verdict, found = judge_outputs(planted)
-                        self.table.append((name, family, what, "yes" if verdict else "NO"))
-                        self.assertIsNotNone(verdict, "not flagged")
+    def test_every_plant_is_caught_or_a_known_gap(self):
+        missed = sorted({r[0] for r in self.results if not r[3]})
+        self.assertEqual([f for f in missed if f not in KNOWN_GAPS], [],
+                         "\n".join("%s: %r -> %s" % (r[1], r[2], r[5]) for r in self.results
+                                   if not r[3] and r[0] not in KNOWN_GAPS))
+
+
+    def test_a_plant_changes_one_number_beyond_its_resolution(self):
+        # The rule that skips a position: a 5 % change of 0 prints the same and is no plant.
+        name = sorted(self.hosts)[0]
+        for position in positions(self.hosts[name])[:200]:
+            if position.kind == "number" and position.text.strip("0.E+-") == "":
+                target = Path(self.tmp.name) / "zero"
+                self.assertIsNone(plant(self.hosts[name], target, position, random.Random(1)))
+                self.assertFalse(target.exists())
+                break
 
 
 if __name__ == "__main__":

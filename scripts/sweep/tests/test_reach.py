@@ -6,7 +6,7 @@ import math
 from sweep.draw import KINDS_FROM_SEED, REFUSED_FLOWS, REFUSED_POND_EROSION, draw_case, draw_in
 from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.ranges import RANGES, RANGES_SOURCE
-from sweep.reach import outcome, reach_table, shapes, unreached, written
+from sweep.reach import as_run, outcome, phases, reach_table, shapes, unreached, written
 
 
 class SweepReach(unittest.TestCase):
@@ -292,9 +292,29 @@ class SweepReach(unittest.TestCase):
         for verdict, note, expected in (
                 (None, "completed after TimStpSed 240", "completed"),
                 (None, "refused as documented: Area contributing ...", "refused"),
-                (None, "stopped: Date of loading is not in simulation period", "other"),
+                (None, "stopped as documented (docs/limnex.md): Date of loading is not in "
+                       "simulation period", "other"),
                 ("own check: run1.sum: ...", "completed", "other")):
             self.assertEqual(outcome(done, verdict, note), expected)
+
+    def test_reach_counts_the_input_the_run_ended_with(self):
+        # A run that followed step advice ran with the advised steps: those count, not the
+        # steps drawn (seed 31001 case 29 drew TimStpWat 3600 s and ran at 0.02 s).
+        case = next(c for c in self.cases if keyword_value(c["files"]["run1.lmx"], "OptTimStp")
+                    == "Input" and "substance" in phases(c["files"]["run1.lmx"]) and
+                    not c["refusal"])
+        case = dict(case, files=dict(case["files"], **{"run1.lmx": set_keyword(
+            case["files"]["run1.lmx"], "TimStpWat", "3600")}))
+        ran = set_keyword(set_keyword(case["files"]["run1.lmx"], "TimStpWat", "0.02"),
+                          "TimStpHyd", "0.5")
+        ended = {case["number"]: "completed"}
+        for cases, span in (([case], "3600 to 3600"), ([as_run(case, ran)], "0.02 to 0.02")):
+            line = next(x for x in reach_table(cases, ended) if x.startswith("TimStpWat "))
+            self.assertTrue(line.endswith(span), line)
+        self.assertEqual(written(as_run(case, ran), "completed")[0]["TimStpHyd"], [0.5])
+        # A run that left no input (none was written) counts the case as drawn.
+        self.assertIs(as_run(case, None), case)
+        self.assertEqual(keyword_value(case["files"]["run1.lmx"], "TimStpWat"), "3600")
 
     def test_kinds_of_run_are_counted(self):
         table = reach_table(self.cases)

@@ -7,6 +7,7 @@ from pathlib import Path
 import fuzz_inputs
 from sweep.tests.stand_in import StandInCase
 from sweep.draw import REFUSED_FLOWS
+from sweep.lmx import keyword_value
 from sweep.run import time_out_verdict
 
 
@@ -22,11 +23,14 @@ class SweepRun(StandInCase):
             ("should", "should not occur"),
             ("no_name", "message names no input: Thickness of target layer"),
             ("loose_words", "message names no input: End of stretch in table Events"),
-            ("named", None),
-            ("named_column", None),
+            # Every input of a case lies inside its documented range: a stop that names one
+            # is a finding all the same, unless the documentation describes it.
+            ("named", "valid input stops: Error in the input file / Value # of DepWat"),
+            ("named_column", "valid input stops: End of stretch of loadings in table Loadings"),
+            ("documented", None),
             ("in_range", "message blames a value in range: ConSus must be 0 to 100000"),
             ("column_in_range", "message blames a value in range: Len in table WaterBody"),
-            ("column_out_of_range", None),
+            ("column_out_of_range", "valid input stops: Len in table WaterBody must be"),
             ("non_finite_state", "valid input ends in a non-finite state"),
             ("advice", None),
             ("advice_again", "step advice no shorter than the step: TimStpWat 75"),
@@ -54,6 +58,13 @@ class SweepRun(StandInCase):
                     self.assertIn(scenario + " Scenario", (folder / "run1.lmx").read_text())
                     self.assertIn("--seed 0 --case 0", (folder / "verdict.txt").read_text())
 
+    def test_a_documented_stop_names_its_doc(self):
+        verdict, note, _ = self.run_scenario("documented")
+        self.assertIsNone(verdict, note)
+        self.assertEqual(note, "stopped as documented (docs/limnex.md): Date of loading is not "
+                               "in simulation period / The loading of row # of table Loadings is "
+                               "dated #-Jan##h#")
+
     def test_a_folder_named_like_a_number_is_no_number(self):
         # The reports echo the working folder: a temporary one may be named "..._0nan9x".
         folder = Path(self.tmp.name) / "limnex_sweep_0nan9x"
@@ -70,7 +81,8 @@ class SweepRun(StandInCase):
         refusal = REFUSED_FLOWS[("Constant", "Variable")]
         verdict, note, folder = self.run_scenario("refuses_flow", refusal=refusal)
         self.assertIsNone(verdict, note)
-        self.assertTrue(note.startswith("refused as documented"), note)
+        # docs/limnex.md holds this refusal's text (messages.DOCUMENTED_STOPS).
+        self.assertTrue(note.startswith("refused as documented: "), note)
         self.assertFalse(folder.exists())
         # A run that goes on, or stops with another text (even one naming an input), is a
         # finding.
@@ -136,7 +148,12 @@ class SweepRun(StandInCase):
                 self.assertEqual(time_out_verdict(verdict, note, fail), expected)
 
     def test_advice_is_followed_as_printed(self):
-        self.assertEqual(self.run_scenario("advice")[1], "completed after TimStpWat 75")
+        ran = {"keep": Path(self.tmp.name) / "kept_advice"}
+        self.assertEqual(self.run_scenario("advice", ran=ran)[1], "completed after TimStpWat 75")
+        # The input the run ended with, and its folder where asked: what reach counts.
+        self.assertEqual(keyword_value(ran["lmx"], "TimStpWat"), "75")
+        self.assertEqual((ran["keep"] / "run1.lmx").read_text(), ran["lmx"])
+        self.assertTrue((ran["keep"] / "limnex.ok").exists())
         # Not rounded to six digits: 1143.024 is set as 1143.024.
         self.assertEqual(self.run_scenario("advice_thousandths", step=3600)[1],
                          "completed after TimStpWat 1143.024")

@@ -109,6 +109,30 @@ class SweepTwins(StandInCase):
                 else:
                     self.assertTrue(verdict and verdict.startswith(expected), verdict)
 
+    def test_split_twin_that_starts_from_another_sediment_mass(self):
+        # Table CntSysSedIni interpolated at the halves' centres: a peak the case's centres
+        # straddle lands on one of the twin's (seed 31008 case 4: 0.0926 g against 346.8470 g
+        # in the sediment at the start). Not a twin: noted, not judged. 0.1000 g against
+        # 0.1009 g lies within 1 % and the digits: judged.
+        head = ("* Annual mass balance terms (g) in sediment for compound:   Sub\n"
+                "* Year   DelAmaSed   AmaIniSed      AmaErs    AmaWatIn   AmaWatOut   AmaDwnSed"
+                "   AmaTraSed   AmaForSed\n* ---\n")
+        row = "  2026     -0.0923      %s      0.0000     -0.0923      0.0000      0.0000      0.0000      0.0000\n"
+        for case, twin, expected in (("0.0926", "346.8470", "its sediment starts from another "
+                                      "mass of Sub (346.8470 g, the case 0.0926 g)"),
+                                     ("0.1000", "0.1009", None)):
+            with self.subTest(case=case, twin=twin):
+                first, second = (Path(self.tmp.name) / n for n in ("case", "twin"))
+                for folder, mass in ((first, case), (second, twin)):
+                    folder.mkdir(exist_ok=True)
+                    (folder / "run1.sum").write_text(head + row % mass)
+                    (folder / "limnex.ok").write_text("")
+                found = twin_not_judged("split", second, first)
+                if expected is None:
+                    self.assertIsNone(found)
+                else:
+                    self.assertTrue(found and found.startswith(expected), found)
+
     def test_reach_under_freundlich_sorption(self):
         # Top of the sediment: Rho 1000 kg.m-3, CntOm 0.1, KomSed 10 L.kg-1: a linear Kd of
         # 1 L.kg-1. Under Freundlich the water's peak of 0.01 g.m-3 sorbs

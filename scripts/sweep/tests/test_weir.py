@@ -60,6 +60,45 @@ class WeirReach(unittest.TestCase):
                     (folder / "run1.out").write_text(out(depths, flows))
                     assert_finding(self, check_weir_reach(folder, LMX), found)
 
+    def test_segments_a_table_of_distances_prints(self):
+        # Distances 40 and 100 m print segments 2 and 4 (centres 37.5 and 87.5 m, the line
+        # "X" of .out): their depths and discharges as the reach gives them; segment 4's depth
+        # 5 % deeper (0.175875 m) is a finding.
+        text = LMX.replace("All OptOutputDistances", "table OptOutputDistances")
+        head = "    0.000                              X   0.375000E+02   0.875000E+02\n"
+        for last, found in ((DEPTHS[3], None),
+                            ("0.175875E+00", "run1.out: DepWat at 01-Jan-2000-00h30, value 4")):
+            with self.subTest(last=last):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(text)
+                    (folder / "run1.hyd").write_text(HYD)
+                    (folder / "run1.out").write_text(head + out([DEPTHS[1], last],
+                                                                [FLOWS[1], FLOWS[3]]))
+                    assert_finding(self, check_weir_reach(folder, text), found)
+
+    def test_a_tiny_discharge_after_a_large_one(self):
+        # Five hours of 0.6 m3.s-1 pass 10800 m3; then the crest lets through 6e-11 m3.s-1
+        # alone. The hour's mean is the difference of two running totals of about 10800 m3,
+        # each to a double's 16 digits: 4.5e-16 x 10800 / 3600 s = 1.35e-15 m3.s-1 beside the
+        # digits (seed 4242 case 46). At boundary 1, 25/120 of 6e-11 = 1.25e-11: 1.2501e-11
+        # (1e-15 off) holds, 1.251e-11 (1e-14 off) not.
+        hyd = "".join("    0.%03d 01-Jan-2000-%02dh00   0.60000E+00  0.60000E+00  0.30000E+00\n"
+                      % (h * 42, h) for h in range(1, 6)) + (
+            "    0.250 01-Jan-2000-06h00   0.00000E+00  0.60000E-10  0.20000E+00\n")
+        hyd = "    0.000 01-Jan-2000         0.00000E+00  0.00000E+00  0.20000E+00\n" + hyd
+        row = ("    0.229  01-Jan-2000-05h30 QBou    %s   0.250000E-10   0.375000E-10   "
+               "0.500000E-10\n")
+        for first, found in (("0.125010E-10", None),
+                             ("0.125100E-10", "run1.out: QBou at 01-Jan-2000-05h30, value 1")):
+            with self.subTest(first=first):
+                with tempfile.TemporaryDirectory() as tmp:
+                    folder = Path(tmp)
+                    (folder / "run1.lmx").write_text(LMX)
+                    (folder / "run1.hyd").write_text(hyd)
+                    (folder / "run1.out").write_text("* out\n" + row % first)
+                    assert_finding(self, check_weir_reach(folder, LMX), found)
+
     def test_a_day_holds_its_depth_at_the_end_and_its_discharges_mean(self):
         # Printed a day at a time over two shell steps whose crest discharges are 2e-4 and
         # 4e-4 (upstream 1e-4): the row holds the depth at the day's end, 0.3 m at the weir,
@@ -137,3 +176,59 @@ class WeirReach(unittest.TestCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class VelocitiesAndZentroCourses(unittest.TestCase):
+    def judge(self, text, hyd, out_text):
+        with tempfile.TemporaryDirectory() as tmp:
+            folder = Path(tmp)
+            (folder / "run1.lmx").write_text(text)
+            (folder / "run1.hyd").write_text(hyd)
+            (folder / "run1.out").write_text(out_text)
+            return check_weir_reach(folder, text)
+
+    def test_a_weir_reach_velocity_at_a_row_of_a_day(self):
+        # Printed a day at a time (OptDelTimPrn Automatic over a run of two days): the row of
+        # 01-Jan-2000-12h00 holds the state at 02-Jan-2000. Segment 1 (centre 12.5 m) then lies
+        # 0.2 - 0.001 x 107.5 = 0.0925 m deep, 0.0925 + 0.0925^2 = 0.10106 m2; the discharge at
+        # its boundary (25 m) is 1e-4 + 25/120 x 1e-4 = 1.208333e-4 m3.s-1: 103.309 m.d-1.
+        text = LMX.replace("Hour OptDelTimPrn", "Automatic OptDelTimPrn") + \
+            "02-Jan-2000 TimEnd\n"
+        hyd = HYD.replace("0.042 01-Jan-2000-01h00", "1.000 02-Jan-2000      ")
+        area = 0.0925 + 0.0925 ** 2
+        self.assertAlmostEqual(1e-4 * 145 / 120 / area * 86400, 103.309, places=3)
+        for velocity, found in (("0.103309E+03", None), ("0.108474E+03",
+                                                          "run1.out: VelWatFlw at 01-Jan-2000-12h00, value 1")):
+            with self.subTest(velocity=velocity):
+                rows = "    0.500  01-Jan-2000-12h00 VelWatFlw    %s\n" % velocity + \
+                    "    0.500  01-Jan-2000-12h00 DepWat    0.925000E-01\n"
+                assert_finding(self, self.judge(text.replace("All OptOutputDistances",
+                                                             "table OptOutputDistances"), hyd,
+                                                "    0.000      X   0.125000E+02\n" + rows),
+                               found)
+
+    def test_a_course_of_zentro_by_its_records(self):
+        # Two segments of 50 m, 1 m wide with sides of slope 1; the records give the discharge
+        # across boundaries 0, 1 and 2 and one depth. Over the hour to 02h00 the mean across
+        # boundary 1 is that of the 02h00 record, 0.3 m3.s-1; each segment's depth 0.5 m
+        # (0.75 m2): segment 2's velocity 0.4 / 0.75 x 86400 = 46080 m.d-1.
+        text = ("ZENTRO CallingProgram\nWaterCourse OptWaterSystemType\nVariable OptFloWat\n"
+                "All OptOutputDistances\nHour OptDelTimPrn\n01-Jan-2000 TimStart\n"
+                "table WaterBody\nLen NumSeg WidWatSys SloSidWatSys DepWatDefPer\n"
+                "(m) (-) (m) (-) (m)\n100 2 1.0 1.0 0.05\nend_table\n")
+        hyd = ("*  Time   Date                   Qbou(0)    QBou(1)      DepWat\n*\n"
+               "    0.000 01-Jan-2000          0.1000       0.1000       0.1000       0.4000\n"
+               "    0.042 01-Jan-2000-01h00   0.20000      0.25000      0.30000      0.45000\n"
+               "    0.083 01-Jan-2000-02h00   0.20000      0.30000      0.40000      0.50000\n")
+        row = "    0.062  01-Jan-2000-01h30 %s    %s   %s\n"
+        good = {"QBou": ("0.300000E+00", "0.400000E+00"),
+                "DepWat": ("0.500000E+00", "0.500000E+00"),
+                "VelWatFlw": ("0.345600E+05", "0.460800E+05")}
+        cases = [(None, None), ("QBou", "0.315000E+00"), ("DepWat", "0.525000E+00"),
+                 ("VelWatFlw", "0.362880E+05")]
+        for name, first in cases:
+            with self.subTest(name=name):
+                rows = "".join(row % (n, first if n == name else a, b)
+                               for n, (a, b) in good.items())
+                assert_finding(self, self.judge(text, hyd, rows), name and (
+                    "run1.out: %s at 01-Jan-2000-01h30, value 1" % name))

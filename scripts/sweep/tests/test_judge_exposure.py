@@ -1,0 +1,218 @@
+"""The judge of ZENTRO's exposure block (sweep/judge_exposure.py) against .out at any print
+interval, with hand-worked numbers."""
+
+import datetime
+import tempfile
+import unittest
+from pathlib import Path
+
+from sweep.judge_exposure import TargetLayer, check_exposure_block, interval_window_bounds
+from sweep.lmx import printed
+from sweep.outputs import print_intervals
+from sweep.tests.test_judge import assert_finding, write
+
+START = datetime.datetime(2000, 1, 1)
+
+
+def moment(hours):
+    return START + datetime.timedelta(hours=hours)
+
+
+class WindowsOfPrintIntervals(unittest.TestCase):
+    """A moving window's largest mean from means over print intervals longer than an hour."""
+
+    def test_intervals_from_the_middles_of_their_rows(self):
+        # Days dated at noon: 00h-24h, 24h-48h; a row dated 18h after a day is a half day.
+        days = [("", moment(12), 1.0), ("", moment(36), 2.0)]
+        self.assertEqual(print_intervals(days, START, moment(48)),
+                         [(START, moment(24), 1.0), (moment(24), moment(48), 2.0)])
+        self.assertIsNone(print_intervals(days, START, moment(72)))  # the run holds 3 days
+        self.assertEqual(print_intervals(days + [("", moment(54), 3.0)], START, moment(60)),
+                         [(START, moment(24), 1.0), (moment(24), moment(48), 2.0),
+                          (moment(48), moment(60), 3.0)])
+
+    def test_least_and_most_of_a_window(self):
+        # Four days of means 0, 6, 3, 1 (a pulse on day 2). A window of a day: at least a
+        # whole day's mean, 6 (day 2, which can move on by 23 hours within the run); at most
+        # what two days any window meets hold over 24 hours, (6 + 3) = 9. Two days: at least
+        # days 2-3, (6 + 3) / 2 = 4.5; at most days 1-3 or 2-4, (6 + 3 + 1) / 2 = 5. The
+        # last days' window, 3 and 1, counts only where it need not move: a window of three
+        # days, days 2-4 = 10 / 3 ends with the run and day 2's first hour may be zero; days
+        # 1-3 start with a zero day: no least (0); at most 10 / 3.
+        days = [(moment(24 * k), moment(24 * k + 24), m) for k, m in enumerate((0, 6, 3, 1))]
+        self.assertEqual(interval_window_bounds(days, START, moment(96), 24), (6.0, 9.0))
+        self.assertEqual(interval_window_bounds(days, START, moment(96), 48), (4.5, 5.0))
+        least, most = interval_window_bounds(days, START, moment(96), 72)
+        self.assertEqual(least, 0.0)
+        self.assertAlmostEqual(most, 10 / 3)
+        self.assertIsNone(interval_window_bounds(days, START, moment(96), 120))
+        # Hourly means give the windows' means themselves.
+        hours = [(moment(k), moment(k + 1), float(k % 5)) for k in range(48)]
+        means = [k % 5 for k in range(48)]
+        best = max(sum(means[k - 23:k + 1]) / 24 for k in range(23, 48) if means[k - 23] > 0)
+        least, most = interval_window_bounds(hours, START, moment(48), 24)
+        self.assertAlmostEqual(least, best)
+        self.assertAlmostEqual(most, max(sum(means[k - 23:k + 1]) / 24 for k in range(23, 48)))
+
+    def test_water_window_of_daily_means(self):
+        # The block's TWAECsw_1_day of the four days above in g.m-3: 6000 to 9000 ug.L-1.
+        text = "01-Jan-2000 TimStart\n04-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+        out = "    0.000                              X    0.500000E+00\n" + "".join(
+            "    %d.500  %02d-Jan-2000-12h00 ConLiqWatLay_Sub    %.6E\n" % (k, k + 1, m)
+            for k, m in enumerate((0.0, 6.0, 3.0, 1.0)))
+        dashes = "\n".join("TWAECsw_%d_days              -                -                 "
+                           "    -" % n for n in (2, 4, 7, 14, 21, 28, 42, 50, 100))
+        summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
+                   "1.00 m in water body\n* Table: Maximum Time Weighted Averaged Exposure "
+                   "Concentrations substance: Sub\nTWAECsw_1_day    %s    03-Jan-2000-05h00      "
+                   "      3\n" + dashes + "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
+        with tempfile.TemporaryDirectory() as name:
+            for k, (value, expected) in enumerate((
+                    ("6000.0", None), ("8999.0", None),
+                    ("5900.0", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 5900.0; .out's "
+                               "means over its print intervals give 6000 to 9000"),
+                    ("9100.0", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 9100.0"))):
+                with self.subTest(value=value):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
+                    write(folder, {"run1.lmx": text, "run1.out": out,
+                                   "run1.sum": summary % value})
+                    found = check_exposure_block(folder, text)
+                    assert_finding(self, found, expected)
+
+
+class TargetLayerStates(unittest.TestCase):
+    """The target layer's content at the end of each hour and the model's hourly sample means,
+    from .out's hourly means, which book each sediment step with the content it starts
+    from."""
+
+    TEXT = ("Hourly OptInp\nInput OptTimStp\n600 TimStpWat\n%s TimStpSed\n"
+            "table interpolate CntSysSedIni (mg.kg-1)\n0 0.002\nend_table\n")
+
+    def test_one_sediment_step_an_hour(self):
+        # Means 2e-6, 5e-6, 6e-6, 6.5e-6 g.kg-1 (the first the initial 0.002 mg.kg-1): the
+        # content at the end of hour k is the mean of hour k + 1; the last hour's end lies
+        # within twice the larger change of the two hours before it, 6.5e-6 +- 2e-6.
+        means = [printed("%.6E" % m, False) for m in (2e-6, 5e-6, 6e-6, 6.5e-6)]
+        layer = TargetLayer(means, self.TEXT % "3600")
+        low, high = zip(*layer.states)
+        for got, expected in zip(low, (2e-6, 5e-6 - 5e-12, 6e-6 - 5e-12, 6.5e-6 - 5e-12,
+                                       4.5e-6)):
+            self.assertAlmostEqual(got / expected, 1.0, places=5)
+        self.assertAlmostEqual(high[4] / 8.5e-6, 1.0, places=5)
+        # Six water steps an hour: the model's mean of hours 2-3 is (5e-6 + 6e-6) / 2 +
+        # (X(3) - X(1)) / (6 x 2) = 5.5e-6 + 1.5e-6 / 12 = 5.625e-6.
+        low, high = layer.window(2, 2)
+        self.assertAlmostEqual(low / 5.625e-6, 1.0, places=5)
+        self.assertAlmostEqual(high / 5.625e-6, 1.0, places=5)
+
+    def test_a_metabolite_starts_from_nothing(self):
+        means = [printed("%.6E" % m, False) for m in (1e-9, 2e-9)]
+        self.assertEqual(TargetLayer(means, self.TEXT % "3600", parent=False).states[0],
+                         (0.0, 0.0))
+        self.assertEqual(TargetLayer(means, self.TEXT % "3600").states[0], (2e-6, 2e-6))
+
+
+if __name__ == "__main__":
+    unittest.main()
+
+
+class PeaksOfNothing(unittest.TestCase):
+    def test_a_peak_below_1e6_keeps_the_first_steps_date(self):
+        # Two hours whose every printed state of the water, and every hourly mean of the target
+        # layer, is 0: the peaks stay at their first call, the end of the first hour (the
+        # sediment's may rise in the last hour, which no mean shows: its end as well).
+        text = "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+        out = "    0.000                              X    0.500000E+00\n" + "".join(
+            "    0.000  01-Jan-2000-%02dh00 ConLiqWatLayCur_Sub    0.000000E+00\n"
+            "    0.000  01-Jan-2000-%02dh30 CntSedTgt_Sub    0.000000E+00\n" % (h, h)
+            for h in range(24))
+        out += "    0.000  02-Jan-2000       ConLiqWatLayCur_Sub    0.000000E+00\n"
+        summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
+                   "1.00 m in water body\n* Table: PEC in %s of substance: Sub\n"
+                   "Global max                  < 1e-6    %s            %d\n" +
+                   "\n".join("PECsw_%d_days              -                  -" % n
+                             for n in (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)) +
+                   "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
+        cases = [("water layer", "01-Jan-2000-01h00", None),
+                 ("water layer", "01-Jan-2000-02h00", "run1.sum: PECsw of Sub: Global max < "
+                                                      "1e-6 dated 01-Jan-2000-02h00; .out prints "
+                                                      "nothing above 0, the first step ends "
+                                                      "01-Jan-2000-01h00"),
+                 ("sediment", "01-Jan-2000-01h00", None), ("sediment", "02-Jan-2000", None),
+                 ("sediment", "01-Jan-2000-13h00", "run1.sum: PECsed of Sub: Global max < 1e-6 "
+                                                   "dated 01-Jan-2000-13h00")]
+        with tempfile.TemporaryDirectory() as name:
+            for k, (table, date, expected) in enumerate(cases):
+                with self.subTest(table=table, date=date):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
+                    body = summary % (table, date, 2 if date.startswith("02") else 1)
+                    if table == "sediment":
+                        body = body.replace("PECsw_", "PECsed_")
+                    write(folder, {"run1.lmx": text, "run1.out": out, "run1.sum": body})
+                    found = check_exposure_block(folder, text)
+                    assert_finding(self, found, expected)
+
+
+class LateralMaximaOfNothing(unittest.TestCase):
+    def test_a_maximum_never_replaced_keeps_its_reset(self):
+        # A drainage file of water and no substance in any hour: the substance's maxima stay
+        # at 0 ("< 1e-6") from the run's start, their start value, which their rows bear
+        # (the water's maximum 0.1 in hour 1).
+        from sweep.judge_exposure import check_lateral_values
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+                "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
+                 "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0\n01-Jan-2000-03h00 0.1 0\n")
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 0.1000   mm.m-2.hr-1      "
+                 "01-Jan-2000-01h00\n"
+                 "  2000   Drainage              Sub  < 1e-6        mg.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub  < 1e-6             ug.L-1      %s\n\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for dates, expected in ((("01-Jan-2000", "01-Jan-2000"), None),
+                                    (("02-Jan-2000", "01-Jan-2000"), "run1.sum: lateral entries "
+                                     "of Sub in 2000 (mg.m-2.hr-1): < 1e-6 dated 02-Jan-2000; no "
+                                     "step of the loading files gives more than 0, its reset is "
+                                     "01-Jan-2000-00h00")):
+                with self.subTest(dates=dates):
+                    write(folder, {"drain.m2l": drain, "run1.sum": table % dates})
+                    found = check_lateral_values(folder, text)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertEqual(found, expected)
+
+
+class TotalInAsterisks(unittest.TestCase):
+    def test_a_total_of_1e9_or_more_shows_asterisks(self):
+        # Seed 33001 case 33: a maximum of 2027.1 ug.L-1 with 90140 g.m-3 of suspended solids
+        # of organic matter 1 and KomSusSol 1e7 L.kg-1 holds 2027.1 (1 + 90.14 x 1 x 1e4)
+        # = 1.827e9 ug.L-1 in all, beyond the eleven columns of the field: asterisks, as the
+        # layout prescribes; with 9.014 g.m-3, 2027.1 (1 + 90.14) = 1.847e5, which the field
+        # holds.
+        from sweep.judge_sum import balance_row_asterisks
+        text = ("ZENTRO CallingProgram\n31-Oct-1991 TimStart\n31-Oct-1991 TimEnd\n%s ConSus\n"
+                "1 CntOmSusSol\n1e+07 KomSusSol_Sub\n1 ConLiqRefSusSol_Sub\n1 ExpFreSusSol_Sub\n")
+        summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
+                   "1.00 m in water body\n* Table: PEC in water layer of substance: Sub\n"
+                   "Global max                   2027.1    31-Oct-1991-01h00            1\n"
+                   "(incl. suspend.solids   ***********    31-Oct-1991-01h00            1)\n" +
+                   "\n".join("PECsw_%d_days              -                  -" % n
+                             for n in (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)) +
+                   "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"run1.sum": summary, "run1.lmx": text % "90140"})
+            self.assertTrue(balance_row_asterisks(folder, "limnex.ok beside asterisks in "
+                                                          "run1.sum, line 5"))
+            self.assertIsNone(check_exposure_block(folder, text % "90140"))
+            self.assertIn("the total with suspended solids is ***********; the global maximum "
+                          "2027 gives 1.847e+05", check_exposure_block(folder, text % "9.014"))
+            # Asterisks elsewhere in .sum are no layout's.
+            write(folder, {"run1.sum": summary + "* Kom sediment : *********\n"})
+            self.assertFalse(balance_row_asterisks(folder, "limnex.ok beside asterisks in "
+                                                           "run1.sum, line 5"))

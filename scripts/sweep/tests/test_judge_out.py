@@ -1,0 +1,388 @@
+"""The judges of .out by the definitions of its variables: the sediment layers' means by their
+partitioning and isotherm, the target layer's three means against each other and against the
+layers they average, the balances of each print interval (numbers worked out by hand)."""
+
+import tempfile
+import unittest
+from pathlib import Path
+
+from sweep.judge_out import (check_files_read, check_out_balances, check_out_sorption,
+                             check_profiles,
+                             check_sediment_layers,
+                             check_target_against_layers, check_target_layer,
+                             check_water_current, sediment_steps_per_print)
+from sweep.lmx import target_segments
+from sweep.outputs import sediment_profile
+
+
+def lmx(exponent=1.0, steps=3600, rho_rows=("0 800 0.1 0.5",), initial="0 0", target=0.01,
+        option="Input"):
+    """Two layers of 5 mm (0.01 m in two), their properties by depth; compound Sub with
+    KomSed 100 L.kg-1 (times organic matter 0.1: 1e-5 m3.g-1)."""
+    return "\n".join([
+        "Hourly OptInp", "Input OptTimStp", "%s TimStpWat (s)" % steps,
+        "%s TimStpSed (s)" % steps, "Hour OptDelTimPrn", "e14.6 RealFormat",
+        "01-Jan-2000 TimStart", "01-Jan-2000 TimEnd", "%s OptSedProperties" % option,
+        "%s ThiLayTgt (m)" % target, "table compounds", "Sub", "end_table",
+        "100 KomSed_Sub (L.kg-1)", "%s ExpFreSed_Sub (-)" % exponent,
+        "1 ConLiqRefSed_Sub (mg.L-1)", "table SedimentProfile", "ThiHor NumLay", "(m)",
+        "0.01 2", "end_table", "table interpolate SedimentProperties",
+        "z Rho CntOm ThetaSat", "(kg.m-3) (kg.kg-1) (m3.m-3)"] + list(rho_rows) + [
+        "end_table", "table interpolate CntSysSedIni (mg.kg-1)", initial, "end_table"]) + "\n"
+
+
+LOG = ("Sediment Profile:\nNode       ZBou          Z       DelZ     ThiLay  horiZon  output\n"
+       "   1    -0.0050    -0.0025    -0.0050     0.0050      1       Yes\n"
+       "   2    -0.0100    -0.0075                0.0050      1       Yes\n"
+       "Waterbody: Ditch\n")
+
+
+def row(hour, name, values, segment=None):
+    return "    0.021  01-Jan-2000-%02dh30 %s_Sub   %s%s\n" % (
+        hour, name, "" if segment is None else "%4d " % segment,
+        " ".join("%.6E" % v for v in values))
+
+
+class SedimentCase(unittest.TestCase):
+    def assert_found(self, found, expected):
+        """No finding where expected is None, else one that holds expected."""
+        if expected is None:
+            self.assertIsNone(found)
+        else:
+            self.assertIn(expected, found or "")
+
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.folder = Path(self.tmp.name)
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def write(self, text, out):
+        (self.folder / "run1.lmx").write_text(text)
+        (self.folder / "run1.log").write_text(LOG)
+        (self.folder / "run1.out").write_text(out)
+        return text
+
+
+class Profile(SedimentCase):
+    def test_layers_and_properties_as_the_model_builds_them(self):
+        # Rows at 0 and 0.01 m: the nodes at 2.5 and 7.5 mm take a quarter and three
+        # quarters of the way from 800 to 1600 kg.m-3. Calculated porosity of 800 kg.m-3 and
+        # organic matter 0.09: 1 - 800000 / 1400000 x 0.09 - 0.91 x 800000 / 2650000 =
+        # 0.67385 (to 5 digits).
+        text = lmx(rho_rows=("0 800 0.09 0.5", "0.01 1600 0.09 0.5"), option="Calculate",
+                   initial="0.005 4")
+        self.write(text, "")
+        profile = sediment_profile(self.folder)
+        self.assertEqual(profile.thickness, [0.005, 0.005])
+        self.assertEqual(profile.rho, [1000.0, 1400.0])
+        self.assertAlmostEqual(1 - 800000 / 1400000 * 0.09 - 0.91 * 800000 / 2650000, 0.67385,
+                               places=5)
+        expected = [1 - r * 1000 / 1.4e6 * 0.09 - 0.91 * r * 1000 / 2.65e6 for r in (1000, 1400)]
+        self.assertEqual([round(t, 12) for t in profile.theta], [round(t, 12) for t in expected])
+        self.assertEqual(profile.initial, [4.0, 4.0])
+        self.assertEqual((profile.printed, profile.target), ([0, 1], 2))
+
+    def test_sediment_steps_in_a_print_interval(self):
+        cases = [(3600, 1), (600, 6), (97.387, None)]
+        for steps, expected in cases:
+            with self.subTest(steps=steps):
+                self.assertEqual(sediment_steps_per_print(lmx(steps=steps)), expected)
+        daily = lmx().replace("Hourly OptInp", "Daily OptInp").replace("Hour OptDelTimPrn",
+                                                                        "Day OptDelTimPrn")
+        self.assertEqual(sediment_steps_per_print(daily), 144)
+
+
+class Layers(SedimentCase):
+    def test_total_of_pore_water_and_sorbed(self):
+        # Porosity 0.5 and 800 kg.m-3: ConSysSed = 0.5 x 2 + 800 x 0.02 = 17 g.m-3.
+        for total, expected in ((17.0, None), (17.85, "run1.out: ConSysSed_Sub at 01-Jan-2000"
+                                                        "-00h30, segment 1, layer 2")):
+            with self.subTest(total=total):
+                text = self.write(lmx(), row(0, "ConSysSed", [17.0, total], 1) +
+                                  row(0, "ConLiqSed", [2.0, 2.0], 1) +
+                                  row(0, "CntSorSed", [0.02, 0.02], 1))
+                found = check_sediment_layers(self.folder, text)
+                self.assert_found(found, expected)
+
+    def test_sorbed_content_by_the_isotherm(self):
+        # KomSed 100 L.kg-1 times organic matter 0.1 is 1e-5 m3.g-1: 0.01 g.kg-1 per g.m-3.
+        # Linear: 4 g.m-3 holds 0.04 g.kg-1 in every mean. Freundlich 0.5 (reference 1
+        # mg.L-1): 0.01 x 4^0.5 = 0.02; a mean over steps of a concave isotherm lies below the
+        # isotherm of the mean: 0.019 passes over six steps, not over one.
+        cases = [(1.0, 600, 0.04, None), (1.0, 600, 0.042, "CntSorSed"),
+                 (0.5, 600, 0.019, None), (0.5, 600, 0.021, "CntSorSed"),
+                 (0.5, 3600, 0.019, "CntSorSed"), (0.5, 3600, 0.02, None)]
+        for exponent, steps, sorbed, expected in cases:
+            with self.subTest(exponent=exponent, steps=steps, sorbed=sorbed):
+                text = self.write(lmx(exponent=exponent, steps=steps),
+                                  row(0, "ConLiqSed", [4.0, 4.0], 1) +
+                                  row(0, "CntSorSed", [sorbed, sorbed], 1))
+                found = check_sediment_layers(self.folder, text)
+                self.assert_found(found, expected)
+
+
+class TargetLayer(SedimentCase):
+    def test_the_three_means_of_one_bulk_density(self):
+        # Both layers (the target, 0.01 m): sum of thickness x porosity 0.005 m, of thickness
+        # x bulk density 8 kg.m-2: CntSedTgt = 0.005 / (0.01 x 800) x ConLiqSedTgt +
+        # 8 / (0.01 x 800) x CntSorSedTgt = 6.25e-4 x 2 + 0.02 = 0.02125 g.kg-1.
+        for content, expected in ((0.02125, None), (0.0223, "run1.out: CntSedTgt_Sub")):
+            with self.subTest(content=content):
+                text = self.write(lmx(), row(0, "CntSedTgt", [content]) +
+                                  row(0, "ConLiqSedTgt", [2.0]) + row(0, "CntSorSedTgt", [0.02]))
+                found = check_target_layer(self.folder, text)
+                self.assert_found(found, expected)
+
+    def test_the_three_means_of_layers_that_differ(self):
+        # Bulk densities 1000 and 1400 kg.m-3 (nodes between rows 800 at 0 m and 1600 at
+        # 0.01 m), porosity 0.5: sum of thickness x porosity 0.005 m, of thickness x density
+        # 12 kg.m-2. Per layer the factors 0.005 / (0.01 x rho) are 5e-4 and 3.571e-4, and
+        # 12 / (0.01 x rho) 1.2 and 0.857: CntSedTgt lies between 3.571e-4 x 2 + 0.857 x 0.02
+        # = 0.01786 and 5e-4 x 2 + 1.2 x 0.02 = 0.025.
+        rows = ("0 800 0.1 0.5", "0.01 1600 0.1 0.5")
+        for content, expected in ((0.0179, None), (0.0249, None), (0.0178, "CntSedTgt"),
+                                  (0.0252, "CntSedTgt")):
+            with self.subTest(content=content):
+                text = self.write(lmx(rho_rows=rows), row(0, "CntSedTgt", [content]) +
+                                  row(0, "ConLiqSedTgt", [2.0]) + row(0, "CntSorSedTgt", [0.02]))
+                found = check_target_layer(self.folder, text)
+                self.assert_found(found, expected)
+
+    def test_a_step_late_against_the_layers_of_one_step_an_interval(self):
+        # One sediment step an hour: the first hour's CntSedTgt is the start's (4 mg.kg-1 of
+        # the parent: 0.004 g.kg-1); each later one the layers' mean of the hour before,
+        # thickness over ThiLayTgt times ConSysSed over 800 kg.m-3: 0.5 x (8 + 12) / 800 =
+        # 0.0125 g.kg-1.
+        text = lmx(initial="0.005 4")
+        out = row(0, "CntSedTgt", [0.004]) + row(0, "ConSysSed", [8.0, 12.0], 1)
+        for later, expected in ((0.0125, None), (0.0131, "run1.out: CntSedTgt_Sub at "
+                                                           "01-Jan-2000-01h30")):
+            with self.subTest(later=later):
+                self.write(text, out + row(1, "CntSedTgt", [later]) +
+                           row(1, "ConSysSed", [9.0, 13.0], 1))
+                found = check_target_against_layers(self.folder, text)
+                self.assert_found(found, expected)
+        self.write(text, row(0, "CntSedTgt", [0.0042]) + row(0, "ConSysSed", [8.0, 12.0], 1))
+        self.assertIn("CntSedTgt_Sub at 01-Jan-2000-00h30", check_target_against_layers(
+            self.folder, text) or "")
+
+    def test_states_at_the_print_times_from_the_start(self):
+        # Six steps an hour, from none: the first hour's target mean 0.01 less the layers'
+        # 0.0125 (ConSysSed 10 in both layers) is the state at 01h00 over 6, minus: 0.015;
+        # the second, 0.016 less 0.0165 (13.2), takes it on to 0.018. A target raised by 5 %
+        # in the second hour takes the state down to 0.0132, below its own mean.
+        text = lmx(steps=600)
+        first = row(0, "CntSedTgt", [0.01]) + row(0, "ConSysSed", [10.0, 10.0], 1)
+        for second, expected in ((0.016, None), (0.0168, "run1.out: CntSedTgt_Sub at "
+                                                           "01-Jan-2000-01h30")):
+            with self.subTest(second=second):
+                self.write(text, first + row(1, "CntSedTgt", [second]) +
+                           row(1, "ConSysSed", [13.2, 13.2], 1))
+                found = check_target_against_layers(self.folder, text)
+                self.assert_found(found, expected)
+
+
+WATER_TERMS = ("AmaTraWatLay AmaVolWatLay AmaForWatLay AmaSedInWatLay AmaSedOutWatLay "
+               "AmaDwnWatLay AmaUpsWatLay AmaDrfWatLay AmaAtmDepWatLay AmaDraWatLay "
+               "AmaRnoWatLay").split()
+
+
+def water_rows(hour, mass, terms):
+    """A print interval's rows of the water's mass and its terms (the others 0)."""
+    return row(hour, "AmaWatLay", [mass]) + "".join(
+        row(hour, name, [terms.get(name, 0.0)]) for name in WATER_TERMS)
+
+
+SUM = ("* Monthly mass balance terms (g) in water system of    100.00 m for compound:   Sub\n"
+       "* Year   Month    DelAma      AmaIni      AmaDrf   AmaAtmDep      AmaDra      AmaRnO"
+       "   AmaSedIn    AmaSedOut      AmaDwn      AmaUps      AmaTra      AmaFor      AmaVol\n"
+       "* ------\n"
+       "  2000   Jan  %s  1000.0000  0.0000  0.0000  0.0000  0.0000  0.0000  0.0000  0.0000"
+       "  0.0000  0.0000  0.0000  0.0000\n")
+
+
+class Balances(SedimentCase):
+    def test_the_first_interval_from_the_start_masses_of_the_summary(self):
+        # .sum books 1000 g at the start: a first hour that drifts 50 g in and carries 20 g
+        # out ends at 1030 g; 1031.5 g is 1.5 g that nothing booked.
+        text = lmx().replace("Input OptTimStp", "Input OptTimStp\n1 ExpFreSusSol_Sub (-)")
+        for mass, expected in ((1030.0, None), (1031.5, "AmaWatLay of Sub changes by 31.5")):
+            with self.subTest(mass=mass):
+                self.write(text, water_rows(0, mass, {"AmaDrfWatLay": 50.0,
+                                                      "AmaDwnWatLay": -20.0}))
+                (self.folder / "run1.sum").write_text(SUM % "30.0000")
+                self.assert_found(check_out_balances(self.folder), expected)
+
+    def test_freundlich_water_within_its_iteration_of_what_the_interval_held(self):
+        # A drift of 3e6 g an hour earlier washed out; the second hour holds 10 g at its start
+        # and books 5 g out: under Freundlich sorption (ExpFreSusSol 0.9) the iteration keeps
+        # the mass to 1e-7 of what the hour held (10 + 5 g), not of the run's largest term.
+        text = lmx().replace("Input OptTimStp", "Input OptTimStp\n0.9 ExpFreSusSol_Sub (-)")
+        first = water_rows(0, 10.0, {"AmaDrfWatLay": 3e6, "AmaDwnWatLay": -3e6 + 10.0 - 1000.0})
+        for mass, expected in ((5.0, None), (5.3, "AmaWatLay of Sub changes by -4.7")):
+            with self.subTest(mass=mass):
+                self.write(text, first + water_rows(1, mass, {"AmaDwnWatLay": -5.0}))
+                (self.folder / "run1.sum").write_text(SUM % "-990.0000")
+                self.assert_found(check_out_balances(self.folder), expected)
+
+
+# A ditch of 100 m in 4 segments, 1 m wide with sides of slope 1, 0.5 m deep under a constant
+# flow: each segment's cross-section 0.5 + 0.25 = 0.75 m2, 18.75 m3 of water.
+DITCH = "\n".join([
+    "Hourly OptInp", "Hour OptDelTimPrn", "e14.6 RealFormat", "01-Jan-2000 TimStart",
+    "01-Jan-2000 TimEnd", "WaterCourse OptWaterSystemType", "Constant OptFloWat",
+    "0.5 DepWat (m)", "All OptOutputDistances", "2 ConSysWatIni (g.m-3)", "30 StaDstTgtCon (m)",
+    "100 EndDstTgtCon (m)", "table compounds", "Sub", "end_table", "table WaterBody",
+    "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer", "(m) (-) (m) (-) (m)", "100 4 1 1 0.1",
+    "end_table", "DriftOnly OptLoa", "table Loadings", "%s", "end_table"]) + "\n"
+
+
+def current(stamp, name, values):
+    return "    0.042  %s %s_Sub   %s\n" % (stamp, name, " ".join("%.6E" % v for v in values))
+
+
+class TargetStretch(unittest.TestCase):
+    def test_the_segments_that_hold_the_stretch(self):
+        # docs/limnex.md: on 100 m in 4 segments 0-100 m is the whole ditch, 30-100 m and
+        # 25-100 m segments 2 to 4, 50-100 m 3 and 4, 30-45 m segment 2, 100-100 m segment 4.
+        cases = [(0, 100, (1, 4)), (30, 100, (2, 4)), (25, 100, (2, 4)), (50, 100, (3, 4)),
+                 (30, 45, (2, 2)), (100, 100, (4, 4)), (0, 25, (1, 1)), (0, 0, (1, 1))]
+        for start, end, expected in cases:
+            with self.subTest(start=start, end=end):
+                text = "%s StaDstTgtCon\n%s EndDstTgtCon\n" % (start, end)
+                self.assertEqual(target_segments(text, 100.0, 4), expected)
+
+
+class WaterCurrent(SedimentCase):
+    def test_dissolved_amount_and_stretch_average_of_the_current_concentrations(self):
+        # Concentrations 1, 2, 3, 4 g.m-3 in segments of 18.75 m3: AmaLiqWatLay 187.5 g; the
+        # stretch 30-100 m (segments 2 to 4, equal water) averages 3 g.m-3. At the start every
+        # segment holds ConSysWatIni, 2 g.m-3.
+        start = current("01-Jan-2000", "ConLiqWatLayCur", [2.0] * 4)
+        cases = [(187.5, 3.0, 2.0, None), (196.9, 3.0, 2.0, "AmaLiqWatLay_Sub at 01-Jan-2000-01h00"),
+                 (187.5, 3.15, 2.0, "ConLiqWatNLAvg_Sub at 01-Jan-2000-01h00"),
+                 (187.5, 3.0, 2.1, "ConLiqWatLayCur_Sub at the start")]
+        for amount, average, initial, expected in cases:
+            with self.subTest(amount=amount, average=average, initial=initial):
+                text = self.write(DITCH % "02-Jan-2000 1 100 0 100", current(
+                    "01-Jan-2000", "ConLiqWatLayCur", [initial] * 4) + current(
+                    "01-Jan-2000-01h00", "ConLiqWatLayCur", [1.0, 2.0, 3.0, 4.0]) + current(
+                    "01-Jan-2000-01h00", "ConLiqWatNLAvg", [average]) + current(
+                    "01-Jan-2000-00h30", "AmaLiqWatLay", [amount]))
+                self.assert_found(check_water_current(self.folder, text), expected)
+        # A drift at the print time is in the concentrations printed then, not yet in the
+        # amount, which the step after it books.
+        text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100", start + current(
+            "01-Jan-2000-01h00", "ConLiqWatLayCur", [1.0, 2.0, 3.0, 4.0]) + current(
+            "01-Jan-2000-00h30", "AmaLiqWatLay", [150.0]))
+        self.assertIsNone(check_water_current(self.folder, text))
+
+
+class WaterSorption(SedimentCase):
+    def text(self, exponent):
+        # Suspended solids 100 g.m-3 of organic matter 0.5, KomSusSol 1000 L.kg-1: under linear
+        # sorption 0.5 g.kg-1 per g.m-3 dissolved; macrophytes CofSorMph 200 L.kg-1, 0.2
+        # g.kg-1 per g.m-3, 10 g.m-2 on the wetted perimeter 1 + 2 x 0.5 x 2^0.5 = 2.41421 m
+        # over the cross-section 0.75 m2.
+        return DITCH % "02-Jan-2000 1 100 0 100" + "\n".join([
+            "100 ConSus (g.m-3)", "0.5 CntOmSusSol (kg.kg-1)", "10 AmaMphWatLay (g.m-2)",
+            "1000 KomSusSol_Sub (L.kg-1)", "%s ExpFreSusSol_Sub (-)" % exponent,
+            "1 ConLiqRefSusSol_Sub (mg.L-1)", "200 CofSorMph_Sub (L.kg-1)"]) + "\n"
+
+    def test_macrophytes_and_the_total_under_freundlich_sorption(self):
+        # Dissolved 4 g.m-3: macrophytes 0.8 g.kg-1 under any isotherm. Freundlich 0.5: the
+        # isotherm gives 0.5 x 4^0.5 = 1 g.kg-1, a mean of it at most that. The total:
+        # 4 + 100 x 0.95 / 1000 + 10 x 2.41421 x 0.8 / 1000 / 0.75 = 4.12075 g.m-3 where the
+        # suspended solids' mean is 0.95 g.kg-1.
+        perimeter = 1 + 2 * 0.5 * 2 ** 0.5
+        total = 4 + 100 * 0.95 / 1000 + 10 * perimeter * 0.8 / 1000 / 0.75
+        self.assertAlmostEqual(total, 4.12075, places=5)
+        cases = [(0.8, 0.95, total, None), (0.84, 0.95, total, "CntSorMph_Sub"),
+                 (0.8, 1.05, total, "CntSorSusSol_Sub"), (0.8, 0.95, 1.05 * total,
+                                                          "ConSysWatLay_Sub")]
+        for mph, suspended, system, expected in cases:
+            with self.subTest(mph=mph, suspended=suspended, system=system):
+                out = "".join(current("01-Jan-2000-00h30", name, [v] * 4) for name, v in (
+                    ("DepWat", 0.5), ("ConLiqWatLay", 4.0), ("CntSorMph", mph),
+                    ("CntSorSusSol", suspended), ("ConSysWatLay", system)))
+                text = self.write(self.text(0.5), out.replace("DepWat_Sub", "DepWat"))
+                self.assert_found(check_out_sorption(self.folder, text), expected)
+
+
+class Profiles(SedimentCase):
+    def test_along_the_course(self):
+        # The profile taken at 01h00 is dated half an hour before. Segment centres 12.5 to
+        # 87.5 m, the constant flow's depth 0.5 m, the temperature file's 290.15 K (17 degC),
+        # ConLiqWatLayCur 1 to 4 g.m-3 (in 18.75 m3 each: AmaLiqWatLay 187.5 g).
+        rows = [[12.5, 0.5, 17.0, 1.0], [37.5, 0.5, 17.0, 2.0], [62.5, 0.5, 17.0, 3.0],
+                [87.5, 0.5, 17.0, 4.0]]
+        cases = [(None, None, None), ((0, 0), 13.125, "segment 1, value 1"),
+                 ((1, 1), 0.525, "segment 2, value 2"), ((2, 2), 17.85, "segment 3, value 3"),
+                 ((3, 3), 4.2, "segment 4, value 4")]
+        for where, value, expected in cases:
+            with self.subTest(where=where):
+                changed = [list(r) for r in rows]
+                if where:
+                    changed[where[0]][where[1]] = value
+                out = current("01-Jan-2000-01h00", "ConLiqWatLayCur", [1.0, 2.0, 3.0, 4.0]) + \
+                    "".join(current("01-Jan-2000-00h30", "XProfile", r) for r in changed)
+                text = self.write(DITCH % "02-Jan-2000 1 100 0 100", out)
+                (self.folder / "run1.tem").write_text("    0.042 01-Jan-2000-01h00   290.150\n")
+                self.assert_found(check_profiles(self.folder, text), expected)
+        # Without ConLiqWatLayCur the dissolved amount ties the profile's concentrations.
+        text = self.write(DITCH % "02-Jan-2000 1 100 0 100", current(
+            "01-Jan-2000-00h30", "AmaLiqWatLay", [196.9]) + "".join(
+            current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
+        self.assertIn("AmaLiqWatLay_Sub 196.9", check_profiles(self.folder, text) or "")
+        # A drift at the profile's moment is in its concentrations, not yet in the amount.
+        text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100", current(
+            "01-Jan-2000-00h30", "AmaLiqWatLay", [196.9]) + "".join(
+            current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
+        self.assertIsNone(check_profiles(self.folder, text))
+
+    def test_down_the_sediment(self):
+        # Layers of 5 mm: nodes at 2.5 and 7.5 mm, porosity 0.5, 800 kg.m-3; linear sorption
+        # of 0.01 g.kg-1 per g.m-3: a total of 0.5 c + 8 c = 8.5 c.
+        def rows(segments, total):
+            return "".join("    0.021  01-Jan-2000-00h30       ZProfile_Sub %3d  %s\n" % (
+                seg, "  ".join("%.6E" % v for v in (-z, 0.5, total * c / 2.0, c)))
+                for seg in segments for z, c in ((0.0025, 2.0), (0.0075, 1.0)))
+        text = lmx() + "All OptOutputDistances\n" + "table WaterBody\nLen NumSeg\n(m) (-)\n" \
+            "100 2\nend_table\n"
+        cases = [([1, 2], 17.0, None), ([1, 2], 17.85, "pore water by the isotherm"),
+                 ([1, 1], 17.0, "are not the printed ones")]
+        for segments, total, expected in cases:
+            with self.subTest(segments=segments, total=total):
+                self.write(text, rows(segments, total))
+                self.assert_found(check_profiles(self.folder, text), expected)
+
+
+class FilesRead(SedimentCase):
+    def test_a_drainage_below_the_digits_of_both_files(self):
+        # A MACRO file of 1e-3 mg.m-2.h-1 for 48 hours into a field 0.002355 m wide along
+        # 100 m: 48 x 1e-6 x 0.002355 x 100 = 1.13e-5 g, below half the last decimal of
+        # .out's f10.4 and of .sum's 4 decimals (5e-5 g): their zeros hold it. A thousand
+        # times as much (0.0113 g) booked as none is a finding.
+        text = ("f10.4 RealFormat\nMACRO OptLoa\n0.002355 WidFldDra (m)\nHourly OptInp\n"
+                "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ntable Soil\nsoil_a.m2l\nend_table\n"
+                "table WaterBody\nLen NumSeg\n(m) (-)\n100 1\nend_table\n")
+        zero_sum = ("* Annual mass balance terms (g) in water system of 100.00 m for compound:"
+                    "   Sub\n* Year      DelAma      AmaIni      AmaDrf   AmaAtmDep      AmaDra"
+                    "      AmaRnO    AmaSedIn   AmaSedOut      AmaDwn      AmaUps      AmaTra"
+                    "      AmaFor      AmaVol\n* ----\n  2000" + "      0.0000" * 13 + "\n")
+        for flux, expected in ((0.001, None), (1.0, "the MACRO file carries substance")):
+            with self.subTest(flux=flux):
+                self.write(text, "    0.021  01-Jan-2000-00h30 AmaDraWatLay_Sub     0.0000\n")
+                (self.folder / "soil_a.m2l").write_text("".join(
+                    "01-Jan-2000-%02dh00 0.5 %s\n" % (h, flux) for h in range(1, 24)) + "".join(
+                    "02-Jan-2000-%02dh00 0.5 %s\n" % (h, flux) for h in range(0, 24)) +
+                    "03-Jan-2000-00h00 0.5 %s\n" % flux)
+                (self.folder / "run1.sum").write_text(zero_sum)
+                (self.folder / "run1.WRN").write_text("")
+                self.assert_found(check_files_read(self.folder), expected)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,44 @@
+"""The documented stops: each quotes its doc, and every refusal the sweep draws is
+documented."""
+
+import unittest
+
+from sweep.draw import REFUSED_EROSION, REFUSED_FLOWS, REFUSED_POND_EROSION
+from sweep.messages import DOCUMENTED_STOPS, documented_stop, flat
+from sweep.ranges import ROOT
+from sweep.reach import DAILY_WEIR_REFUSAL
+from sweep.runnable import KEPT_NAMES
+
+
+class DocumentedStops(unittest.TestCase):
+    def test_each_documented_stop_quotes_its_doc(self):
+        for entry in DOCUMENTED_STOPS:
+            with self.subTest(text=entry.text):
+                doc = ROOT / entry.doc
+                self.assertTrue(doc.is_file(), entry.doc)
+                self.assertIn(flat(entry.quote), flat(doc.read_text()))
+                self.assertGreater(len(entry.quote.split()), 4, "a sentence, not a word")
+
+    def test_every_drawn_refusal_is_documented(self):
+        drawn = set(REFUSED_FLOWS.values()) | {REFUSED_EROSION, REFUSED_POND_EROSION,
+                                               DAILY_WEIR_REFUSAL} | set(KEPT_NAMES)
+        documented = {entry.text for entry in DOCUMENTED_STOPS}
+        self.assertEqual(sorted(drawn - documented), [])
+
+    def test_a_stop_is_documented_by_its_text_alone(self):
+        cases = [("Date of loading is not in simulation period\n The loading of row 2",
+                  "Date of loading is not in simulation period"),
+                 (" Thickness of target layer in sediment ThiLayTgt 0.01 m must end on a layer\n"
+                  "   boundary", "must end on a layer boundary"),
+                 ("The sediment profile needs at least two layers", None),
+                 ("OptDelTimPrn was set to Year\n TimStart must be set equal to the beginning "
+                  "of a year", "OptDelTimPrn was set to"),
+                 ("A print interval that no doc names", None)]
+        for message, expected in cases:
+            with self.subTest(message=message):
+                found = documented_stop(message)
+                self.assertEqual(found and found.text, expected)
+
+
+if __name__ == "__main__":
+    unittest.main()
