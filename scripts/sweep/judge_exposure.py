@@ -203,11 +203,14 @@ def check_exposure_rows(folder, text, tables, start, run_end):
         where = "%s: %s of %s" % (name, kind, compound)
         if kind == "unknown":
             return "%s: a table of the exposure block not known: %s" % (name, compound)
-        current = hourly(out_series(folder, "ConLiqWatLayCur_" + compound), start, run_end,
-                         datetime.timedelta(0))
+        states = out_series(folder, "ConLiqWatLayCur_" + compound)
+        current = hourly(states, start, run_end, datetime.timedelta(0))
+        # The peaks take in the state at the start, after the loadings dated then, as .out's
+        # first row prints it (seed 9801 case 9: clean water washing out the start's 526.4).
+        first = [v for _, m, v in states if m == start][:1]
         # What the rounding of .out's values may have taken off any of them (ug.L-1); an
         # f-form's decimals are absolute.
-        coarse = 1000 * max([half(c) for c in current or []] + [0.0])
+        coarse = 1000 * max([half(c) for c in (current or []) + first] + [0.0])
         if kind == "annual":
             years = [str(y) for y in range(start.year, (run_end - datetime.timedelta(
                 seconds=1)).year + 1)]
@@ -227,6 +230,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                     # The step that ends at midnight on 1 January counts for the new year.
                     held = [1000 * c for k, c in enumerate(current)
                             if (start + datetime.timedelta(hours=k + 1)).year == int(year)]
+                    held += [1000 * c for c in first if start.year == int(year)]
                     top = max(held) if held else 0.0
                     if beyond(value, top, coarse):
                         return "%s in %s is %s; .out's largest is %.4g" % (where, year, value,
@@ -242,7 +246,7 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                 return found
             peak = parse_day(top[1])
             if kind == "PECsw" and current is not None:
-                highest = max(current)
+                highest = max(current + first)
                 if beyond(top[0], 1000 * highest, coarse):
                     return "%s: Global max %s; .out's largest is %.4g" % (where, top[0],
                                                                           1000 * highest)

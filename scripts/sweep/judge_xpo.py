@@ -583,6 +583,17 @@ def twa_step_means(rows, targets, step, lost):
     return means
 
 
+def turns(rows, j):
+    """Whether the water turns about step j (from row j-1 to row j): its ends and the rows
+    beside them do not move one way. The water passes an extreme within a step where it turns
+    (seed 4242 case 418: a drift pulse through the stretch peaks inside an hour 5 % above both
+    ends; 10019 case 39, 10044 case 22: a filling or a daughter's peak; 10017 case 34: a
+    daughter's day below both ends)."""
+    values = [rows[k][2][0] for k in range(max(0, j - 3), min(len(rows), j + 1))]
+    moves = [b - a for a, b in zip(values, values[1:])]
+    return any(m > 0 for m in moves) and any(m < 0 for m in moves)
+
+
 def check_concentrations_by_twas(path, times, rows, targets, step, skipped, lost, beyond,
                                  positive=True):
     """The concentrations of an .xpo file that starts with the run against the means of the
@@ -606,7 +617,7 @@ def check_concentrations_by_twas(path, times, rows, targets, step, skipped, lost
         # them within a step (seed 9707 case 32), and a ramped lateral flux as far as its
         # allowances. A TWA changed by 5 % moves the means of the steps about it by 5 % of the
         # TWA times the steps of its period.
-        if j not in means or j in skipped:
+        if j not in means or j in skipped or turns(rows, j):
             continue
         ends = [rows[j - 2][2][0], rows[j - 1][2][0]]
         larger = max(abs(e) for e in ends)

@@ -155,6 +155,38 @@ class PeaksOfNothing(unittest.TestCase):
                     assert_finding(self, found, expected)
 
 
+class PeakAtTheStart(unittest.TestCase):
+    def test_the_state_at_the_start_is_a_peak(self):
+        # Clean water washing out what the water held at the start (seed 9801 case 9): .out's
+        # first row, at the start, 0.5264 g.m-3 = 526.4 ug.L-1, then less every hour. The
+        # global maximum is the start's, not the first hour's 526.3.
+        text = "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+        out = "    0.000                              X    0.500000E+00\n" + "".join(
+            "    0.000  %s ConLiqWatLayCur_Sub    %.6E\n" % (
+                "01-Jan-2000-%02dh00" % h if h < 24 else "02-Jan-2000", 0.5264 - 1e-4 * h)
+            for h in range(25))
+        summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
+                   "1.00 m in water body\n* Table: PEC in water layer of substance: Sub\n"
+                   "Global max                  %s    %s            1\n" +
+                   # A day after the start the state then, 526.4 - 0.1 x 24.
+                   "PECsw_1_days                 524.0    02-Jan-2000            2\n" +
+                   "\n".join("PECsw_%d_days              -                  -" % n
+                             for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)) +
+                   "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
+        cases = [("526.4", "01-Jan-2000", None),
+                 ("526.3", "01-Jan-2000-01h00", "run1.sum: PECsw of Sub: Global max 526.3; "
+                                                ".out's largest is 526.4")]
+        with tempfile.TemporaryDirectory() as name:
+            for k, (value, date, expected) in enumerate(cases):
+                with self.subTest(value=value):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
+                    write(folder, {"run1.lmx": text, "run1.out": out,
+                                   "run1.sum": summary % (value, date)})
+                    found = check_exposure_block(folder, text)
+                    assert_finding(self, found, expected)
+
+
 class LateralMaximaOfNothing(unittest.TestCase):
     def test_a_maximum_never_replaced_keeps_its_reset(self):
         # A drainage file of water and no substance in any hour: the substance's maxima stay

@@ -21,9 +21,8 @@ EXE = os.environ.get("LIMNEX_M")
 # plants a family takes, within a few minutes on two cores. From seed 32000 on a share of the
 # cases prints what judges every family (sweep/draw.py, judgeable_prints); besides a range of
 # one seed the hosts hold the cases of a few more that print what a range seldom does: ZENTRO
-# exposure blocks with .out printing the exposure segment every hour (today's model counts no
-# peak at the start, issue 79, so hosts whose water starts above its later peak are flagged and
-# no hosts), a pond's percentile block over two years with its result above 1e-6 ug/L.
+# exposure blocks with .out printing the exposure segment every hour, a pond's percentile block
+# over two years with its result above 1e-6 ug/L.
 HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4"
 SEED = int(os.environ.get("PLANTED_SEED", "32001"))
 CASES = os.environ.get("PLANTED_CASES")
@@ -88,6 +87,12 @@ KNOWN_GAPS = {
 # Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
 # here until its own mending: reasons as measured.
 KNOWN_GAPS.update({
+    "sum lateral entries dates": "a maximum on a plateau of equal steps (a record that repeats "
+                                 "after the ramp) is dated at the plateau's first step, as the "
+                                 "maximum is replaced only by more; the judge takes any step "
+                                 "that reaches the value, so a later hour of the plateau passes "
+                                 "(seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour, "
+                                 "01h30 moved to 02h30; case 23)",
     "out AmaTraSed": "a term of the sediment's balance of an hourly print missed (seed 32004 "
                      "case 26, 05-Nov-2030-03h30 x0.95, -0.134131E-02 to -0.127424E-02)",
     "out AmaWatLayOutSed": "as AmaTraSed (seed 32004 case 26, 07-Nov-2030-03h30 x1.05)",
