@@ -409,6 +409,24 @@ def check_zero_peak(where, top, printed_values, start, run_end, moments):
     return None
 
 
+def check_annual_dates(where, annual, states):
+    """A year's maximum is dated at its largest state, also below 1e-6 ug.L-1 where it prints
+    "< 1e-6": where .out prints the state at that moment, no state it prints in the year lies
+    above it beyond their digits (seed 32005 case 30: a daughter's 5.925e-8 ug.L-1 at 07h00, one
+    hour earlier 5.887e-8)."""
+    for label, _, moment in annual:
+        state = states.get(moment)
+        if state is None:
+            continue
+        held = [(v, m) for m, v in states.items() if m.year == moment.year]
+        top, at = max(held)
+        if top > state + 1.01 * (half(top) + half(state)) + 1e-12 * top:
+            return "%s: the annual maximum of %s is dated %s, where .out prints %.4g; it " \
+                   "prints %.4g at %s" % (where, label, moment.strftime("%d-%b-%Y-%Hh%M"),
+                                          state, top, at.strftime("%d-%b-%Y-%Hh%M"))
+    return None
+
+
 def check_peaks(folder, text, tables, start, run_end):
     """The peaks of the exposure block against each other and against every state .out prints
     of the exposure segment, at any print interval. A peak is the largest state the run held
@@ -497,6 +515,9 @@ def check_peaks(folder, text, tables, start, run_end):
                     return "%s: the annual maximum of %d is %.4g; .out prints %.4g at %s" % (
                         where, moment.year, years[moment.year], state,
                         moment.strftime("%d-%b-%Y-%Hh%M"))
+            found = check_annual_dates(where, annual, states)
+            if found:
+                return found
             for label, value, moment in dated + [("annual " + label, v, m)
                                                   for label, v, m in annual]:
                 state = states.get(moment)

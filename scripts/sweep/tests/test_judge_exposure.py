@@ -187,6 +187,23 @@ class PeakAtTheStart(unittest.TestCase):
                     assert_finding(self, found, expected)
 
 
+class AnnualDates(unittest.TestCase):
+    def test_a_year_is_dated_at_its_largest_state(self):
+        # Seed 32005 case 30: a daughter below 1e-6 ug.L-1 ("< 1e-6") peaks at 07h00 with
+        # 5.925e-8 ug.L-1 (.out 0.592499E-10 g.m-3); at 06h00 it held 5.887e-8.
+        from sweep.judge_exposure import check_annual_dates
+        states = {moment(6): printed("0.588747E-10") * 1000,
+                  moment(7): printed("0.592499E-10") * 1000,
+                  moment(8): printed("0.146914E-10") * 1000}
+        for hours, expected in ((7, None), (6, "w: the annual maximum of 2000 is dated "
+                                                "01-Jan-2000-06h00, where .out prints 5.887e-08; "
+                                                "it prints 5.925e-08 at 01-Jan-2000-07h00"),
+                                (5, None)):
+            with self.subTest(hours=hours):
+                self.assertEqual(check_annual_dates("w", [("2000", None, moment(hours))],
+                                                    states), expected)
+
+
 class LateralMaximaOfNothing(unittest.TestCase):
     def test_a_maximum_never_replaced_keeps_its_reset(self):
         # A drainage file of water and no substance in any hour: the substance's maxima stay
