@@ -25,20 +25,25 @@ def out_number(folder):
 _OUT_LINES = {}
 
 
-def out_lines(folder):
-    """The lines of .out with every row whole: a row of more than 400 values (segments) goes
-    on in records of numbers only, which are joined to the row they continue. Read once per
-    file as it stands (the judges ask for them one after the other)."""
+def read_once(cache, folder, reader):
+    """What reader makes of the folder's .out, read once per file as it stands (the judges
+    ask for it one after the other)."""
     path = folder / (RUN_ID + ".out")
     stat = path.stat() if path.exists() else None
     key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
-    lines = _OUT_LINES.get(key)
-    if lines is None:
-        lines = read_out_lines(folder)
-        if len(_OUT_LINES) > 4:  # the runs of the sweep's jobs, each judged in turn
-            _OUT_LINES.clear()
-        _OUT_LINES[key] = lines
-    return lines
+    found = cache.get(key)
+    if found is None:
+        found = reader(folder)
+        if len(cache) > 4:  # the runs of the sweep's jobs, each judged in turn
+            cache.clear()
+        cache[key] = found
+    return found
+
+
+def out_lines(folder):
+    """The lines of .out with every row whole: a row of more than 400 values (segments) goes
+    on in records of numbers only, which are joined to the row they continue."""
+    return read_once(_OUT_LINES, folder, read_out_lines)
 
 
 def read_out_lines(folder):
@@ -102,18 +107,8 @@ _OUT_VALUES = {}
 
 def out_values(folder):
     """The data rows of .out: {(date text, name, compound or "", segment or None): values};
-    the sediment's rows carry the segment before their values. Read once per file as it
-    stands (the judges ask for it one after the other)."""
-    path = folder / (RUN_ID + ".out")
-    stat = path.stat() if path.exists() else None
-    key = (str(path), stat and (stat.st_mtime_ns, stat.st_size))
-    values = _OUT_VALUES.get(key)
-    if values is None:
-        values = read_out_values(folder)
-        if len(_OUT_VALUES) > 4:  # the runs of the sweep's jobs, each judged in turn
-            _OUT_VALUES.clear()
-        _OUT_VALUES[key] = values
-    return values
+    the sediment's rows carry the segment before their values."""
+    return read_once(_OUT_VALUES, folder, read_out_values)
 
 
 def read_out_values(folder):
