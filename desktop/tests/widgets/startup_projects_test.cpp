@@ -709,7 +709,8 @@ TEST_F(ProgramRun, EveryBoxOfTheStartBearsTheTitleWithTheVersion) {
 }
 
 TEST_F(ProgramRun, AStartedProgramShowsItsWindowsAndEndsWhenTheMainWindowCloses) {
-    for (const QString& name : {QStringLiteral("Substances.csv"), QStringLiteral("Metabolites.csv")})
+    for (const QString& name :
+         {QStringLiteral("Substances.csv"), QStringLiteral("Metabolites.csv")})
         ASSERT_TRUE(QFile::copy(QStringLiteral(SORAM_DATA_DIR "/") + name, FProgram + name));
     QStringList seen;  // the windows the user meets, in turn
     int ticks = 0;
@@ -745,7 +746,8 @@ TEST_F(ProgramRun, AStartedProgramShowsItsWindowsAndEndsWhenTheMainWindowCloses)
 // start lists before the choice, whatever row the user moved to) opened as "Open" opens it,
 // with its substances listed, so an edit can be saved; the next start shows the edit.
 TEST_F(ProgramRun, ACancelledChoiceAtStartUpOpensTheShownProjectWithItsSubstances) {
-    for (const QString& name : {QStringLiteral("Substances.csv"), QStringLiteral("Metabolites.csv")})
+    for (const QString& name :
+         {QStringLiteral("Substances.csv"), QStringLiteral("Metabolites.csv")})
         ASSERT_TRUE(QFile::copy(QStringLiteral(SORAM_DATA_DIR "/") + name, FProgram + name));
     // An earlier session: the data folder with two projects, the first with an assessment.
     ASSERT_TRUE(StartMainWindow());
