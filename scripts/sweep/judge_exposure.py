@@ -797,9 +797,9 @@ def check_lateral_values(folder, text):
 
 
 def check_lateral_rows(folder, text):
-    """The yearly maxima of lateral entries in .sum: a row of the water per year of the run
-    (and none with drift only to carry more than nothing), dated in its year, or a dash for a
-    maximum that stayed 0."""
+    """The yearly maxima of lateral entries in .sum: a row of the water per year of the run,
+    followed by the substances' rows of that year (and none with drift only to carry more
+    than nothing), dated in its year, or a dash for a maximum that stayed 0."""
     start = parse_day(keyword_value(text, "TimStart") or "")
     end = parse_day(keyword_value(text, "TimEnd") or "")
     table = lateral_table(folder)
@@ -813,6 +813,10 @@ def check_lateral_rows(folder, text):
         where = "%s.sum: lateral entries of %s in %s" % (RUN_ID, what, year)
         if kind is None and what == "Water":
             water.append(int(year))
+        elif not water or int(year) != water[-1]:
+            # A year's substance rows follow the water's row of that year.
+            return "%s: after the water's row of %s" % (
+                where, water[-1] if water else "no year")
         if drift_only and value_of(value) != 0:
             return "%s: %s with drift only" % (where, value)
         if date == "-" and value_of(value) == 0:

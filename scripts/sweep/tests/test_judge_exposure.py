@@ -236,6 +236,27 @@ class LateralMaximaOfNothing(unittest.TestCase):
                         self.assertEqual(found, expected)
 
 
+class LateralRowsOfTheirYears(unittest.TestCase):
+    def test_substance_rows_follow_their_years_water(self):
+        # Seed 32001 case 3: a run of 1995 without lateral entries; a substance's row moved to
+        # 2095 lies outside the run, though its dash is a dash.
+        from sweep.judge_exposure import check_lateral_rows
+        text = "01-Jul-1995 TimStart\n03-Jul-1995 TimEnd\nKORVA OptLoa\n"
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type      "
+                 "Water/Substance      Flux                       Date\n"
+                 "  1995             Water            < 1e-6        mm.m-2.hr-1      -\n"
+                 "  1995   Drainage              Sub  < 1e-6        mg.m-2.hr-1      -\n"
+                 "  %s   Drainage              Sub  < 1e-6             ug.L-1      -\n\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for year, expected in (("1995", None), ("2095", "run1.sum: lateral entries of Sub "
+                                                            "in 2095: after the water's row of "
+                                                            "1995")):
+                with self.subTest(year=year):
+                    write(folder, {"run1.sum": table % year})
+                    self.assertEqual(check_lateral_rows(folder, text), expected)
+
+
 class TotalInAsterisks(unittest.TestCase):
     def test_a_total_of_1e9_or_more_shows_asterisks(self):
         # Seed 33001 case 33: a maximum of 2027.1 ug.L-1 with 90140 g.m-3 of suspended solids
