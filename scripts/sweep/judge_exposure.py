@@ -397,15 +397,18 @@ HOUR = datetime.timedelta(hours=1)
 
 def check_zero_peak(where, top, printed_values, start, run_end, moments):
     """A peak of nothing (below 1e-6, where every value .out prints of the quantity over every
-    hour of the run is 0) keeps the date of its recorder's first call, the end of the first
-    shell step (moments: the dates it may bear)."""
+    hour of the run is exactly 0) keeps the date of its recorder's first call, the start of the run,
+    where the peaks take in the state the run starts from (moments: the dates it may bear)."""
     hours = int(round((run_end - start).total_seconds() / 3600))
+    # An f-form's zeros hide what lies below half their last decimal (seed 34003 case 35: a
+    # daughter formed all day under f11.5 peaks at the run's end): only a form that prints
+    # every value above 0 as such shows nothing.
     if not top[0].startswith("<") or len(printed_values) < hours or any(
-            v != 0 for v in printed_values.values()):
+            v != 0 or half(v) > 0 for v in printed_values.values()):
         return None
     if parse_day(top[1] or "") not in moments:
-        return "%s: Global max %s dated %s; .out prints nothing above 0, the first step ends " \
-               "%s" % (where, top[0], top[1], moments[0].strftime("%d-%b-%Y-%Hh%M"))
+        return "%s: Global max %s dated %s; .out prints nothing above 0, the peak's first look " \
+               "is at %s" % (where, top[0], top[1], moments[0].strftime("%d-%b-%Y-%Hh%M"))
     return None
 
 
@@ -498,9 +501,7 @@ def check_peaks(folder, text, tables, start, run_end):
                                                 rows_of["Global max"][2:])
             states = {m: scaled(v, 1000) for _, m, v in out_series(
                 folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
-            step = datetime.timedelta(days=1) if keyword_value(text, "OptInp") == "Daily" \
-                else HOUR
-            found = check_zero_peak(where, top, states, start, run_end, (start + step,))
+            found = check_zero_peak(where, top, states, start, run_end, (start,))
             if found:
                 return found
             years = {int(label): v for label, v, _ in annual if v is not None}
@@ -537,7 +538,7 @@ def check_peaks(folder, text, tables, start, run_end):
             # peak, dated at the run's end.
             means = {start + datetime.timedelta(hours=k) + 0.5 * HOUR: m
                      for k, m in enumerate(layer.means)}
-            found = check_zero_peak(where, top, means, start, run_end, (start + HOUR, run_end))
+            found = check_zero_peak(where, top, means, start, run_end, (start, run_end))
             if found:
                 return found
         highest = max(b[1] for b in bounds)

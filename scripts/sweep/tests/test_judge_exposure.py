@@ -118,9 +118,9 @@ if __name__ == "__main__":
 
 
 class PeaksOfNothing(unittest.TestCase):
-    def test_a_peak_below_1e6_keeps_the_first_steps_date(self):
-        # Two hours whose every printed state of the water, and every hourly mean of the target
-        # layer, is 0: the peaks stay at their first call, the end of the first hour (the
+    def test_a_peak_below_1e6_keeps_the_starts_date(self):
+        # A day whose every printed state of the water, and every hourly mean of the target
+        # layer, is 0: the peaks stay at their first call, the start of the run (the
         # sediment's may rise in the last hour, which no mean shows: its end as well).
         text = "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\n"
         out = "    0.000                              X    0.500000E+00\n" + "".join(
@@ -131,28 +131,39 @@ class PeaksOfNothing(unittest.TestCase):
         summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
                    "1.00 m in water body\n* Table: PEC in %s of substance: Sub\n"
                    "Global max                  < 1e-6    %s            %d\n" +
+                   # A day after a peak at the start lies at the run's end: a value of its own.
+                   "PECsw_1_day                 %s\n" +
                    "\n".join("PECsw_%d_days              -                  -" % n
-                             for n in (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)) +
+                             for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)) +
                    "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
-        cases = [("water layer", "01-Jan-2000-01h00", None),
-                 ("water layer", "01-Jan-2000-02h00", "run1.sum: PECsw of Sub: Global max < "
-                                                      "1e-6 dated 01-Jan-2000-02h00; .out prints "
-                                                      "nothing above 0, the first step ends "
-                                                      "01-Jan-2000-01h00"),
-                 ("sediment", "01-Jan-2000-01h00", None), ("sediment", "02-Jan-2000", None),
-                 ("sediment", "01-Jan-2000-13h00", "run1.sum: PECsed of Sub: Global max < 1e-6 "
-                                                   "dated 01-Jan-2000-13h00")]
+        cases = [("water layer", "01-Jan-2000", None),
+                 ("water layer", "01-Jan-2000-01h00", "run1.sum: PECsw of Sub: Global max < "
+                                                      "1e-6 dated 01-Jan-2000-01h00; .out prints "
+                                                      "nothing above 0, the peak's first look is "
+                                                      "at 01-Jan-2000-00h00"),
+                 ("sediment", "01-Jan-2000", None), ("sediment", "02-Jan-2000", None),
+                 ("sediment", "01-Jan-2000-01h00", "run1.sum: PECsed of Sub: Global max < 1e-6 "
+                                                   "dated 01-Jan-2000-01h00")]
         with tempfile.TemporaryDirectory() as name:
             for k, (table, date, expected) in enumerate(cases):
                 with self.subTest(table=table, date=date):
                     folder = Path(name) / str(k)
                     folder.mkdir()
-                    body = summary % (table, date, 2 if date.startswith("02") else 1)
+                    day = "< 1e-6    02-Jan-2000            2" if date == "01-Jan-2000" else \
+                        "-                  -"
+                    body = summary % (table, date, 2 if date.startswith("02") else 1, day)
                     if table == "sediment":
                         body = body.replace("PECsw_", "PECsed_")
                     write(folder, {"run1.lmx": text, "run1.out": out, "run1.sum": body})
                     found = check_exposure_block(folder, text)
                     assert_finding(self, found, expected)
+                    # The zeros of an f-form hide a daughter formed below their last decimal
+                    # (seed 34003 case 35: f11.5), whose peak may lie anywhere.
+                    fixed = text.replace("e14.6", "f11.5")
+                    write(folder, {"run1.lmx": fixed, "run1.out": out.replace(
+                        "0.000000E+00", "0.00000")})
+                    if table == "water layer":
+                        self.assertIsNone(check_exposure_block(folder, fixed))
 
 
 class PeakAtTheStart(unittest.TestCase):
