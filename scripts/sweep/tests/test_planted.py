@@ -65,8 +65,10 @@ KNOWN_GAPS = {
                         "strong sorption (seed 32001 case 3: 1e-16 g.m-3 beside 3e-7 g.kg-1); "
                         "against CntSorSedTgt the isotherm gives a range as wide as the target "
                         "layers' interpolated organic matter and bulk density (case 21), under "
-                        "Freundlich sorption only a side (seed 32005 cases 30, 52); its layers' "
-                        "ConLiqSed are not printed in those cases",
+                        "Freundlich sorption only a side (seed 32005 cases 30, 52); the "
+                        "layers' ConLiqSed tie it only where the sediment steps are known (case "
+                        "3 prints its one target layer but calculates its steps; the others "
+                        "print no target layer's ConLiqSed)",
     "out DepWat": ITEM_1 + "; a weir course's depth at a distance of its own at the start (case 8) "
                   "and a ZENTRO channel's are not judged",
     "out VelWatFlw": ITEM_1 + "; a ZENTRO channel's or a weir reach's velocity after the first "
@@ -75,11 +77,13 @@ KNOWN_GAPS = {
     "out AmaDrfWatLay": "a single print interval from the start is no balance interval: its "
                         "terms are judged against nothing (case 10, a day's row)",
     "out AmaSedOutWatLay": "as AmaDrfWatLay (case 36, a day's row)",
-    "out AmaUpsWatLay": "where .out does not print AmaErrWatLay the balance alone is closed "
-                        "to 1e-9 of the run's largest mass, the doubles' rounding of the "
-                        "cumulative terms over the steps of an interval: seed 32008 case 4 "
-                        "washes 4.5e11 g out in its first hour, and AmaUpsWatLay -0.9492 g x0.95 "
-                        "an hour later stays within",
+    "out AmaUpsWatLay": "where .out does not print AmaErrWatLay the balance alone closes only "
+                        "to the doubles' rounding of the cumulative terms: seed 32008 case 4 "
+                        "washes 4.5e11 g out across the upstream boundary in its first hour; "
+                        "the cumulative term then gains up to half a unit of its last double "
+                        "digit (3e-5 g) at each of its 300 water steps an hour, 0.01 to 0.04 g "
+                        "an hour, as much as the plants change (0.019 g at 28-Jan-2029-01h30, "
+                        "0.047 g at 30-Dec-2028-02h30)",
     "out XProfile": "the rows of table HorizontalProfiles: only their dates are judged",
     "out ZProfile": "as XProfile",
     "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
