@@ -443,8 +443,9 @@ def check_twa(folder, text):
                 if series is not None and not after_load and (first is not None or
                                                                not reaches_first):
                     expected = (at(time) - at(time - p)) / p
-                    window = [c for k, c in enumerate(series) if time - p - step < grid[k + 1]
-                              <= time]
+                    # The steps whose ends lie in (time - p - step, time]: grid ascends.
+                    window = series[max(1, bisect.bisect_right(grid, time - p - step)) - 1:
+                                    max(0, bisect.bisect_right(grid, time) - 1)]
                     top = max([abs(c) for c in window] + [abs(expected)])
                     allowed = (0.01 * max(abs(expected), abs(twa)) + slack(time - p, time) / p
                                + 1e-3 * top + 1e-9 + 2.3e-16 * peak * per_day +

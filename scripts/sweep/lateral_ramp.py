@@ -7,6 +7,7 @@ washes out first and rises at the end, its mean 9 % below both ends). Within the
 water can rise above its start, or lie below its end, by at most what enters it: the step's
 lateral mass over the water's volume."""
 
+import bisect
 import datetime
 import re
 
@@ -85,16 +86,20 @@ def water_volume(rows, compound):
     printed for an interval over the stretch's mean at its end (a loading at a print time is
     in the mean but not yet in the mass: the planted-fault drainage case, 0.19 m3 at its
     application against 17.6 m3 at every other hour)."""
-    masses = sorted((parse_day(date), values[0]) for (date, name), values in rows.items()
-                    if name == "AmaWatLay_" + compound and values and values[0] is not None)
+    masses = sorted((at, values[0]) for at, values in (
+        (parse_day(date), values) for (date, name), values in rows.items()
+        if name == "AmaWatLay_" + compound and values and values[0] is not None)
+        if at is not None)
+    times = [at for at, _ in masses]
     volumes = []
     for (date, name), values in rows.items():
         moment = parse_day(date)
         if name != "ConLiqWatNLAvg_" + compound or not values or not values[0] or not moment:
             continue
-        before = [mass for at, mass in masses if at is not None and at < moment]
-        if before and before[-1] > 0 and values[0] > 0:
-            volumes.append(before[-1] / values[0])
+        # The last mass printed before the moment.
+        k = bisect.bisect_left(times, moment)
+        if k and masses[k - 1][1] > 0 and values[0] > 0:
+            volumes.append(masses[k - 1][1] / values[0])
     return sorted(volumes)[len(volumes) // 2] if volumes else None
 
 

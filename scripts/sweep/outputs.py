@@ -86,9 +86,16 @@ SEDIMENT_OUT_TERMS = ("AmaTraSed", "AmaForSed", "AmaWatLayInSed", "AmaWatLayOutS
                       "AmaDwnSed", "AmaErsSed")
 
 
+_OUT_ROWS = {}
+
+
 def read_out(folder):
     """The rows of .out: {(time, name): [values]}; a sediment variable's values of every
     segment printed, in order, without the segment that leads each of its rows."""
+    return read_once(_OUT_ROWS, folder, read_out_rows)
+
+
+def read_out_rows(folder):
     found = {}
     number = out_number(folder)
     for line in out_lines(folder):
