@@ -206,6 +206,69 @@ def check_out_balances(folder):
                     return ("%s.out: exchange of %s up to %s: the water books %.6g g, the "
                             "sediment %.6g g" % (RUN_ID, compound, moment, water, -sediment))
         previous = compounds
+    return check_balance_errors(folder, text, times)
+
+
+# The balance errors .out prints beside each mass: the mass at the start plus the cumulative
+# terms less the mass now.
+BALANCE_ERRORS = ((WATER_MASS, WATER_OUT_TERMS, "AmaErrWatLay", "water"),
+                  (SEDIMENT_MASS, SEDIMENT_OUT_TERMS, "AmaErrSed", "sediment"))
+# The relative digits of a double, and how many of its roundings a balance error and the
+# terms of an interval (each the difference of two cumulative sums) take in at most.
+DOUBLE = 2.2e-16
+DOUBLE_SUMS = 64
+
+
+def start_is_empty(text, profile, compound, kind):
+    """Whether the input starts the compound with none in the water or the sediment: every
+    compound but the first, and the first where ConSysWatIni or CntSysSedIni holds none."""
+    compounds = compounds_of(text)
+    if not compounds or compound != compounds[0]:
+        return True
+    if kind == "water":
+        return keyword_number(text, "ConSysWatIni") == 0.0
+    return profile is not None and profile.initial is not None and not any(profile.initial)
+
+
+def check_balance_errors(folder, text, times):
+    """Per print interval the balance error .out prints (AmaErrWatLay, AmaErrSed): it is the
+    start's mass plus the cumulative terms less the mass, so its change over an interval is
+    the terms booked less the change of the mass, to the digits of every number printed and
+    the doubles' digits of the cumulative sums (whatever the iteration of the sorption kept).
+    The first interval runs from the start, whose error is none and whose mass .sum's balances
+    book (exactly none where the input starts the compound with none). times: {date:
+    {compound: {name: value}}} in the file's order."""
+    profile = sediment_profile(folder)
+    before = {}
+    for (kind, compound), mass in start_masses(folder).items():
+        if start_is_empty(text, profile, compound, kind) and mass == 0:
+            mass = 0.0  # exact: no rounding
+        before[(kind, compound)] = (mass, 0.0, abs(mass))
+    for moment, compounds in times.items():
+        for compound, values in compounds.items():
+            for mass, terms, error, kind in BALANCE_ERRORS:
+                if any(values.get(k) is None for k in (mass, error) + terms):
+                    before.pop((kind, compound), None)  # the next interval has no start
+                    continue
+                held = before.get((kind, compound))
+                before[(kind, compound)] = None
+                if held is not None:
+                    start, start_error, passed = held
+                    passed += sum(abs(values[k]) for k in terms)
+                    residual = (values[mass] - start) - sum(values[k] for k in terms) + (
+                        values[error] - start_error)
+                    rounding = half(values[mass]) + half(start) + half(values[error]) + half(
+                        start_error) + sum(half(values[k]) for k in terms)
+                    allowed = 1.01 * rounding + DOUBLE_SUMS * DOUBLE * max(passed, abs(
+                        values[mass]))
+                    if abs(residual) > allowed + 1e-30:
+                        return ("%s.out: %s of %s up to %s: its change %.6g g less its terms "
+                                "%.6g g leaves %.6g g; %s changes by %.6g g" % (
+                                    RUN_ID, mass, compound, moment, values[mass] - start,
+                                    sum(values[k] for k in terms), (values[mass] - start) -
+                                    sum(values[k] for k in terms), error,
+                                    values[error] - start_error))
+                    before[(kind, compound)] = (values[mass], values[error], passed)
     return None
 
 

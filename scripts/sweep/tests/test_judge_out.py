@@ -227,6 +227,47 @@ class Balances(SedimentCase):
                 (self.folder / "run1.sum").write_text(SUM % "-990.0000")
                 self.assert_found(check_out_balances(self.folder), expected)
 
+    def test_the_change_of_the_printed_balance_error(self):
+        # .sum books 1000 g at the start (error none); a first hour drifts 3e6 g in and
+        # carries 3000990 g out: 10 g, error 1000 + 3e6 - 3000990 - 10 = 0. The second hour
+        # carries 5 g out: 5 g left. A mass of 5.0003 g beside an unchanged error leaves
+        # 3e-4 g that neither the terms nor the error book (the run's largest term, 3e6 g,
+        # hides it from the balance by itself: 1e-9 of it is 3e-3 g); the error telling
+        # -3e-4 g closes it, one of 1e-4 g beside a closed balance does not. The second hour's
+        # numbers print to 5e-6 g (e14.6): 1.5e-5 g and the doubles' digits of what passed,
+        # 64 x 2.2e-16 x 6000995 g = 8.4e-8 g, are allowed.
+        text = lmx().replace("Input OptTimStp", "Input OptTimStp\n1 ExpFreSusSol_Sub (-)")
+        first = water_rows(0, 10.0, {"AmaDrfWatLay": 3e6, "AmaDwnWatLay": -3000990.0}) + row(
+            0, "AmaErrWatLay", [0.0])
+        for mass, error, expected in ((5.0, 0.0, None), (5.0003, 0.0, "AmaWatLay of Sub up "
+                                                                     "to 01-Jan-2000-01h30"),
+                                      (5.0003, -3e-4, None), (5.0, 1e-4, "AmaErrWatLay "
+                                                                          "changes by 0.0001")):
+            with self.subTest(mass=mass, error=error):
+                self.write(text, first + water_rows(1, mass, {"AmaDwnWatLay": -5.0}) +
+                           row(1, "AmaErrWatLay", [error]))
+                (self.folder / "run1.sum").write_text(SUM % "-995.0000")
+                self.assert_found(check_out_balances(self.folder), expected)
+
+    def test_a_first_interval_from_a_start_without_the_compound(self):
+        # The first compound starts with none in the sediment (CntSysSedIni 0): .sum's
+        # 0.0000 g is exactly none, not up to 5e-5 g. An hour that takes 8.76e-4 g into the
+        # sediment ends with that much; 8.32e-4 g booked beside it leaves 4.4e-5 g.
+        text = lmx()
+        sediment = ("AmaTraSed AmaForSed AmaWatLayInSed AmaWatLayOutSed AmaDwnSed "
+                    "AmaErsSed").split()
+        total = ("* Monthly mass balance terms (g) in sediment of    100.00 m for compound:   "
+                 "Sub\n* Year   Month    DelAmaSed   AmaIniSed   AmaErs   AmaWatIn   AmaWatOut"
+                 "\n* ------\n  2000   Jan  0.0009  0.0000  0.0000  0.0000  0.0009\n")
+        for booked, expected in ((8.76e-4, None), (8.32e-4, "AmaSed of Sub up to "
+                                                           "01-Jan-2000-00h30")):
+            with self.subTest(booked=booked):
+                self.write(text, row(0, "AmaSed", [8.76e-4]) + "".join(row(0, name, [
+                    booked if name == "AmaWatLayOutSed" else 0.0]) for name in sediment) +
+                    row(0, "AmaErrSed", [0.0]))
+                (self.folder / "run1.sum").write_text(total)
+                self.assert_found(check_out_balances(self.folder), expected)
+
 
 # A ditch of 100 m in 4 segments, 1 m wide with sides of slope 1, 0.5 m deep under a constant
 # flow: each segment's cross-section 0.5 + 0.25 = 0.75 m2, 18.75 m3 of water.

@@ -46,15 +46,29 @@ KNOWN_GAPS = {
     "out CntSorSusSol": "judged by linear sorption alone: under Freundlich sorption nothing ties "
                         "it to the water (case 34)",
     "out CntSorMph": "judged by linear sorption alone (case 25, segment 15 of an hourly print)",
-    "out ConSysSed": "the layers' contents are judged as linear sorption pairs alone: nothing "
-                     "ties a layer to AmaSed or to the layer's other contents under Freundlich "
-                     "sorption (case 21, segment 1, layer 1)",
-    "out ConLiqSed": "as ConSysSed (case 34, layer 9)",
+    "out ConSysSed": "a layer printed without its ConLiqSed and CntSorSed is tied only to the "
+                     "target layer's CntSedTgt, where it is a share below the last digit (seed "
+                     "32001 case 5: layer 2 at 4e-28 g.m-3 beside layer 1 at 6e-13) or one of "
+                     "many target layers .out does not print (case 21: layer 1 of 22)",
+    "out ConLiqSed": "under Freundlich sorption with more than one sediment step a print "
+                     "interval (calculated steps) a mean lies only on one side of the isotherm "
+                     "of CntSorSed: a raised ConLiqSed under a concave isotherm passes (seed "
+                     "32001 case 3, exponent 0.374, segment 2, layer 1 x1.05)",
     "out CntSorSed": "as ConSysSed (case 21, layer 2)",
-    "out CntSedTgt": "the target layer's contents are tied to neither the layers nor AmaSed "
-                     "(issue 80 table: 0 of 27; case 21)",
-    "out CntSorSedTgt": "as CntSedTgt (case 36)",
-    "out ConLiqSedTgt": "as CntSedTgt (case 21)",
+    "out CntSedTgt": "printed alone beside AmaSed, the mass of every layer, which does not "
+                     "give the target layer's content (seed 32001 case 16)",
+    "out CntSorSedTgt": "tied to CntSedTgt only within the spread of the target layers' bulk "
+                        "densities (seed 32001 case 5: five layers of 1336 to 1400 kg.m-3), "
+                        "and to the layers' CntSorSed only where .out prints them (seed 32007 "
+                        "case 1: OutputDepths None)",
+    "out ConLiqSedTgt": "its share in CntSedTgt lies below CntSorSedTgt's last digit under "
+                        "strong sorption (seed 32001 case 3: 1e-16 g.m-3 beside 3e-7 g.kg-1); "
+                        "against CntSorSedTgt the isotherm gives a range as wide as the target "
+                        "layers' interpolated organic matter and bulk density (case 21), under "
+                        "Freundlich sorption only a side (seed 32005 cases 30, 52); the "
+                        "layers' ConLiqSed tie it only where the sediment steps are known (case "
+                        "3 prints its one target layer but calculates its steps; the others "
+                        "print no target layer's ConLiqSed)",
     "out DepWat": ITEM_1 + "; a weir course's depth at a distance of its own at the start (case 8) "
                   "and a ZENTRO channel's are not judged",
     "out VelWatFlw": ITEM_1 + "; a ZENTRO channel's or a weir reach's velocity after the first "
@@ -63,9 +77,13 @@ KNOWN_GAPS = {
     "out AmaDrfWatLay": "a single print interval from the start is no balance interval: its "
                         "terms are judged against nothing (case 10, a day's row)",
     "out AmaSedOutWatLay": "as AmaDrfWatLay (case 36, a day's row)",
-    "out AmaUpsWatLay": "a term below the rounding of the water's mass between two prints, yet "
-                        "above that of the terms (case 28: AmaUpsWatLay 1e-3 g against a mass "
-                        "printed to 1e-9 g missed)",
+    "out AmaUpsWatLay": "where .out does not print AmaErrWatLay the balance alone closes only "
+                        "to the doubles' rounding of the cumulative terms: seed 32008 case 4 "
+                        "washes 4.5e11 g out across the upstream boundary in its first hour; "
+                        "the cumulative term then gains up to half a unit of its last double "
+                        "digit (3e-5 g) at each of its 300 water steps an hour, 0.01 to 0.04 g "
+                        "an hour, as much as the plants change (0.019 g at 28-Jan-2029-01h30, "
+                        "0.047 g at 30-Dec-2028-02h30)",
     "out XProfile": "the rows of table HorizontalProfiles: only their dates are judged",
     "out ZProfile": "as XProfile",
     "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
@@ -95,7 +113,6 @@ KNOWN_GAPS.update({
                                  "01h30 moved to 02h30; case 23)",
     "out AmaTraSed": "a term of the sediment's balance of an hourly print missed (seed 32004 "
                      "case 26, 05-Nov-2030-03h30 x0.95, -0.134131E-02 to -0.127424E-02)",
-    "out AmaWatLayOutSed": "as AmaTraSed (seed 32004 case 26, 07-Nov-2030-03h30 x1.05)",
     "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
                         "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
 })
