@@ -1371,8 +1371,8 @@ def check_profiles(folder, text):
     depths = depths_at(values, text)
     constant = keyword_value(text, "OptFloWat") == "Constant"
     recorded = course_records(folder, text)
-    shapes = segment_shapes(text) if keyword_value(text, "OptWaterSystemType") == \
-        "WaterCourse" else None
+    # A pond holds its water in the trapezium of table WaterBody as a course does.
+    shapes = segment_shapes(text)
     amounts = {(compound, parse_day(date) + half_interval): v[0] for (date, name, compound, _), v
                in values.items() if name == "AmaLiqWatLay" and v and v[0] is not None and
                parse_day(date) is not None}

@@ -398,6 +398,18 @@ class Profiles(SedimentCase):
             current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
         self.assertIsNone(check_profiles(self.folder, text))
 
+    def test_a_pond_holds_its_water_in_the_trapezium(self):
+        # A pond of 10 m, 2 m wide at the bottom, sides of slope 1, 1.5 m deep: 1.5 x 2 +
+        # 1.5^2 x 1 = 5.25 m2 over 10 m, 52.5 m3; at 2 g.m-3 it holds 105 g dissolved.
+        text = (DITCH % "02-Jan-2000 1 100 0 100").replace(
+            "WaterCourse OptWaterSystemType", "Pond OptWaterSystemType").replace(
+            "Constant OptFloWat", "Variable OptFloWat").replace("100 4 1 1 0.1", "10 1 2 1 0.1")
+        for amount, expected in ((105.0, None), (110.25, "AmaLiqWatLay_Sub 110.25")):
+            with self.subTest(amount=amount):
+                self.write(text, current("01-Jan-2000-00h30", "AmaLiqWatLay", [amount]) +
+                           current("01-Jan-2000-00h30", "XProfile", [5.0, 1.5, 17.0, 2.0]))
+                self.assert_found(check_profiles(self.folder, text), expected)
+
     def test_down_the_sediment(self):
         # Layers of 5 mm: nodes at 2.5 and 7.5 mm, porosity 0.5, 800 kg.m-3; linear sorption
         # of 0.01 g.kg-1 per g.m-3: a total of 0.5 c + 8 c = 8.5 c.
