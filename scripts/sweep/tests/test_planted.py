@@ -93,10 +93,10 @@ KNOWN_GAPS = {
                         "above that of the terms (case 28: AmaUpsWatLay 1e-3 g against a mass "
                         "printed to 1e-9 g missed)",
     "out XProfile": "a segment's concentration is tied to ConLiqWatLayCur where .out prints "
-                    "that segment, and to AmaLiqWatLay over a water course's segments where no "
+                    "that segment, and to AmaLiqWatLay over the segments' water where no "
                     "loading falls at the moment: seed 32002 case 95, segment 13 of table "
                     "OutputDistances without AmaLiqWatLay; 32001 case 6, a drift at "
-                    "29-Feb-2000 00h00; 32001 case 23, a Marela pond (one segment, none printed)",
+                    "29-Feb-2000 00h00 that the concentrations hold and the amount not yet",
     "out ZProfile": "the rows of table HorizontalProfiles: only their dates are judged",
     "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
                "run1_2.xpo), a TWA whose change stays within the steps' bracket (case 12)",
