@@ -276,6 +276,44 @@ def check_balance_errors(folder, text, times):
 # between them; at concentrations far below their peak the sorbed contents keep a few 1e-4
 # of it from the dissolved one's (9205 case 44: 1.5e-4 at 2.8e-11 g.m-3).
 MEANS = 1e-3
+# The relative rounding of one addition to a running integral kept in double precision.
+DOUBLE = 2.0 ** -52
+# The shortest calculated water step (docs/limnex.md: not shorter than 0.01 s).
+SHORTEST_STEP = 0.01
+
+
+def integral_slack(rows, name, compound, text):
+    """What the running integrals of a mean leave in it: {(date text, value index): g.m-3 (or
+    the mean's unit)}. A mean over a print interval is the difference of the integral at its
+    ends, and every water step of the interval adds to an integral that holds all that went
+    before: each addition may lose half a unit of that sum's last binary digit, so far below
+    the run's peak the steps of an interval may lose as much as the interval's mean holds.
+    The integral at a row is the sum of the printed means up to it over their intervals; the
+    steps of an interval are at most the interval over the input's water step (OptTimStp
+    Input of hourly input), else over the shortest calculated step. {} where the print
+    interval is not of one length."""
+    seconds = print_seconds(text)
+    if seconds is None:
+        return {}
+    step = to_float(keyword_value(text, "TimStpWat") or "") if keyword_value(
+        text, "OptTimStp") == "Input" and keyword_value(text, "OptInp") == "Hourly" else None
+    step = step if step and step > 0 else SHORTEST_STEP
+    # One more step an hour: the hour's last one may be shortened.
+    steps = math.ceil(seconds / step) + math.ceil(seconds / 3600.0)
+    series = sorted(((parse_day(date), date, values) for (date, n, c, segment), values in
+                     rows.items() if n == name and c == compound and segment is None and
+                     parse_day(date) is not None), key=lambda r: r[0])
+    held, found = {}, {}
+    for _, date, values in series:
+        for k, value in enumerate(values):
+            held[k] = held.get(k, 0.0) + (abs(value) + zero_half(value) if value is not None
+                                          else 0.0)
+            # Twice the bound: the integral may hold more than the printed means tell (the
+            # integration before the first print).
+            found[(date, k)] = 2 * steps * DOUBLE * held[k]
+    return found
+
+
 # Amounts that are the sums of others at every print time.
 AMOUNT_SUMS = (("AmaWatLay", ("AmaLiqWatLay", "AmaSorSusSol", "AmaSorMph")),
                ("AmaSed", ("AmaLiqSed", "AmaSorSed")))
@@ -350,12 +388,25 @@ def check_out_sorption(folder, text):
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
         text, "OptInp") == "Hourly"
     reach = weir_perimeter(folder, text, width, slope) if mph and not constant else None
-    ends = depths_at(rows, text) if reach and hourly else {}
+    # Any other course gives every segment the wetted perimeter of its last one, as the
+    # latest shell step left it: between those of the last segment's depths at the ends of an
+    # hour, where .out prints that segment.
+    course = water_course(text) if mph and not constant and not reach else None
+    printed = printed_segments(folder, text, course[0], course[1]) if course else None
+    last = printed.index(course[1]) if printed and course[1] in printed else None
+    ends = depths_at(rows, text) if (reach or last is not None) and hourly else {}
     start = parse_day(keyword_value(text, "TimStart") or "")
     seconds = print_seconds(text)
     half_interval = datetime.timedelta(seconds=seconds / 2) if seconds else None
     spans = weir_depth_spans(folder, text, rows, start, half_interval) if reach else {}
-    ratios, peaks, tops = {}, {}, {}
+    ratios, tops, slacks = {}, {}, {}
+
+    def slack(name, compound, date, k):
+        """What the running integral of the mean leaves in value k of a row."""
+        if (name, compound) not in slacks:
+            slacks[(name, compound)] = integral_slack(rows, name, compound, text)
+        return slacks[(name, compound)].get((date, k), 0.0)
+
     for (date, name, compound, segment), values in sorted(rows.items()):
         exponent = keyword_number(text, "ExpFreSusSol_" + compound)
         linear = exponent == 1.0
@@ -364,12 +415,9 @@ def check_out_sorption(folder, text):
         # content; the macrophytes sorb linearly under any.
         sorbed = None if linear else rows.get((date, "CntSorSusSol", compound, None))
         if name == "CntSorSusSol" and liquid and not linear:
-            if compound not in peaks:
-                peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
-                                       if n == "ConLiqWatLay" and cc == compound
-                                       for x in v if x is not None] + [0.0])
-            found = freundlich_mean_side(values, liquid, text, compound, om_sus,
-                                         1e-6 * peaks[compound])
+            found = freundlich_mean_side(values, liquid, text, compound, om_sus, [
+                (slack(name, compound, date, k), slack("ConLiqWatLay", compound, date, k))
+                for k in range(len(values))])
             if found:
                 return "%s.out: CntSorSusSol_%s at %s, %s" % (RUN_ID, compound, date, found)
         if name in ("CntSorSusSol", "CntSorMph", "ConSysWatLay") and liquid and (
@@ -377,21 +425,19 @@ def check_out_sorption(folder, text):
             kom = keyword_number(text, "KomSusSol_" + compound)
             cof = keyword_number(text, "CofSorMph_" + compound)
             depth = rows.get((date, "DepWat", "", None))
-            if compound not in peaks:
-                peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
-                                       if n == "ConLiqWatLay" and cc == compound
-                                       for x in v if x is not None] + [0.0])
             for k, (value, c) in enumerate(zip(values, liquid)):
                 if value is None or c is None or None in (kom, cof, om_sus, con_sus, mph):
                     continue
-                if abs(c) < 1e-6 * peaks[compound]:
-                    continue  # far below its peak: the means keep the peak's rounding
+                # The integrals' rounding of the value and of the dissolved mean.
+                spread, spread_c = slack(name, compound, date, k), slack(
+                    "ConLiqWatLay", compound, date, k)
                 # The suspended solids' part per unit of c, and its rounding.
                 if linear or name != "ConSysWatLay":
                     suspended, suspended_half = con_sus * kom * om_sus * 1e-6, 0.0
                 elif len(sorbed) > k and sorbed[k] is not None and c:
                     suspended = con_sus * sorbed[k] * 1e-3 / c
-                    suspended_half = con_sus * zero_half(sorbed[k]) * 1e-3
+                    suspended_half = con_sus * (zero_half(sorbed[k]) + slack(
+                        "CntSorSusSol", compound, date, k)) * 1e-3
                 else:
                     continue
                 if name == "CntSorSusSol":
@@ -402,7 +448,18 @@ def check_out_sorption(folder, text):
                     # Over an interval whose depth changes the part lies between those of
                     # the depths at its ends, where the perimeter is known.
                     moment = parse_day(date)
-                    if not reach or not half_interval or moment is None or moment == start:
+                    if not half_interval or moment is None or moment == start:
+                        continue
+                    if not reach:
+                        found = own_perimeter_bounds(
+                            value, c, k, last, [ends.get(moment - half_interval) or (
+                                ends.get(start) if moment - half_interval <= start else None),
+                                ends.get(moment + half_interval)], width, slope,
+                            1 + suspended, mph * cof * 1e-6,
+                            half(value) + spread + suspended_half, half(c) + spread_c)
+                        if found:
+                            return "%s.out: %s_%s at %s, value %d: %s" % (
+                                RUN_ID, name, compound, date, k + 1, found)
                         continue
                     at = [ends.get(moment - half_interval) or (
                         ends.get(start) if moment - half_interval <= start else None),
@@ -415,8 +472,8 @@ def check_out_sorption(folder, text):
                     parts = [1 + suspended + mph * cof * 1e-6 * reach / max(
                         trapezium(d[k], width, slope)[0], 1e-300) for d in at]
                     low, high = min(parts) * c, max(parts) * c
-                    rounding = half(value) + max(parts) * half(c) + abs(high) * max(
-                        half(d[k]) / d[k] for d in at) + suspended_half
+                    rounding = half(value) + spread + max(parts) * (half(c) + spread_c) + \
+                        abs(high) * max(half(d[k]) / d[k] for d in at) + suspended_half
                     if not low - MEANS * abs(low) - 1.01 * rounding - 1e-40 <= value <= \
                             high + MEANS * abs(high) + 1.01 * rounding + 1e-40:
                         return ("%s.out: %s_%s at %s, value %d: %.6g; ConLiqWatLay %.6g gives "
@@ -434,7 +491,8 @@ def check_out_sorption(folder, text):
                 expected = factor * c
                 # The rounding of the value, of the concentration it follows from and of the
                 # depth (to which the macrophytes' part is at most proportional).
-                rounding = half(value) + abs(factor) * half(c) + abs(expected) * (
+                rounding = half(value) + spread + abs(factor) * (half(c) + spread_c) + abs(
+                    expected) * (
                     half(depth[k]) / depth[k] if mph and name == "ConSysWatLay" else 0.0) + (
                     suspended_half if name == "ConSysWatLay" else 0.0)
                 if abs(value - expected) > MEANS * abs(expected) + 1.01 * rounding + 1e-40:
@@ -475,22 +533,51 @@ def check_out_sorption(folder, text):
     return None
 
 
-def freundlich_mean_side(means, liquid, text, compound, om, least):
+def own_perimeter_bounds(value, c, k, last, at, width, slope, base, per_perimeter, rounding,
+                         rounding_c):
+    """A mean system concentration of segment k over an hour (value) whose depth moves
+    monotonically within it, against its dissolved mean c: c times base (one and the
+    suspended solids' part) plus the macrophytes' part, per_perimeter times c times the last
+    segment's wetted perimeter over k's cross-section, which lies between their values at the
+    hour's ends (at: the printed depths at both ends; last: the last segment's index among
+    them). rounding: that of value and of the suspended solids' part; rounding_c of c. The
+    finding as a text, or None."""
+    if last is None or None in at or any(len(d) <= max(k, last) for d in at):
+        return None
+    perimeters = [width + 2 * d[last] * (1 + slope * slope) ** 0.5 for d in at]
+    areas = [max(trapezium(d[k], width, slope)[0], 1e-300) for d in at]
+    low = base + per_perimeter * min(perimeters) / max(areas)
+    high = base + per_perimeter * max(perimeters) / min(areas)
+    # The depths' last digits move the perimeter and the cross-section by their parts at most.
+    shown = max(half(d[i]) / d[i] for d in at for i in (k, last))
+    allowed = 1.01 * (rounding + high * rounding_c + 2 * shown * (high - base) * abs(c)) + \
+        1e-40
+    if not low * c - MEANS * abs(low * c) - allowed <= value <= \
+            high * c + MEANS * abs(high * c) + allowed:
+        return "%.6g; ConLiqWatLay %.6g gives %.6g to %.6g" % (value, c, low * c, high * c)
+    return None
+
+
+def freundlich_mean_side(means, liquid, text, compound, om, spreads):
     """The contents sorbed on suspended solids over print intervals (means) against the
     isotherm of the dissolved means (liquid) under Freundlich sorption: a mean of a concave
     isotherm (exponent below 1) lies at or below the isotherm of the mean, of a convex one at or
-    above it (judged where the dissolved mean is at least least: far below its peak a mean
-    keeps the peak's rounding). The first value that lies on the other side, as a text, or
-    None."""
+    above it, to the rounding of both and what their running integrals leave in them (spreads:
+    per value, that of the content and of the dissolved mean). The first value that lies on the
+    other side, as a text, or None."""
     kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
         "KomSusSol", "ExpFreSusSol", "ConLiqRefSusSol"))
     if None in (kom, exponent, reference, om):
         return None
     for k, (value, c) in enumerate(zip(means, liquid)):
-        if value is None or c is None or c < least or c <= 0:
+        if value is None or c is None or c <= 0 or k >= len(spreads):
             continue
+        spread, spread_c = spreads[k]
+        if spread_c >= c:
+            continue  # the dissolved mean may be all rounding: no side to tell
         expected, growth = freundlich_content(c, om, kom, exponent, reference)
-        rounding = 1.01 * (zero_half(value) + growth * zero_half(c)) + MEANS * abs(expected)
+        rounding = 1.01 * (zero_half(value) + spread + growth * (zero_half(c) + spread_c)) + \
+            MEANS * abs(expected)
         if exponent < 1 and value > expected + rounding or \
                 exponent > 1 and value < expected - rounding:
             return ("value %d: %.6g; the isotherm of ConLiqWatLay %.6g gives %.6g, which a "
@@ -839,7 +926,7 @@ def check_out_current(folder, text):
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
         text, "OptFloWat") == "Constant" and sediment_steps_as_water(text) and \
         positive_scheme(folder)
-    peaks, formed = {}, daughters(text)
+    spreads, formed = {}, daughters(text)
     for (date, name, compound, _), values in rows.items():
         if name == "ConLiqWatNLAvg" and whole:
             current = rows.get((date, "ConLiqWatLayCur", compound, None))
@@ -868,13 +955,11 @@ def check_out_current(folder, text):
         before, after = (rows.get((s, "ConLiqWatLayCur", compound, None)) for s in stamps)
         if not before or not after:
             continue
-        if compound not in peaks:
-            peaks[compound] = max([abs(x) for (_, n, cc, _), v in rows.items()
-                                   if n == "ConLiqWatLay" and cc == compound
-                                   for x in v if x is not None] + [0.0])
+        if compound not in spreads:
+            spreads[compound] = integral_slack(rows, "ConLiqWatLay", compound, text)
         for k, (mean, a, b) in enumerate(zip(values, before, after)):
-            if None in (mean, a, b) or abs(mean) < 1e-6 * peaks[compound]:
-                continue  # far below its peak: the mean keeps the peak's rounding
+            if None in (mean, a, b):
+                continue
             if compound in formed and rising_since_load(rows, compound, k, ends[0], loads):
                 # A daughter formed of a loaded parent rises to a peak it may pass within
                 # any hour before it has begun to fall (seed 10019 case 39: 3.8 % above both
@@ -883,7 +968,9 @@ def check_out_current(folder, text):
             low, high = min(a, b), max(a, b)
             # The water may dip or rise a little within an hour (a discharge changing at its
             # start: 0.3 % below both ends in 9205 case 38): 0.4 %.
-            slack = 1.01 * (half(mean) + max(half(a), half(b))) + 0.004 * high + 1e-40
+            # Far below its peak the mean keeps what its running integral leaves.
+            slack = 1.01 * (half(mean) + spreads[compound].get((date, k), 0.0) + max(
+                half(a), half(b))) + 0.004 * high + 1e-40
             if not low - slack <= mean <= high + slack:
                 return ("%s.out: ConLiqWatLay_%s over the hour to %s, value %d: %.6g; "
                         "ConLiqWatLayCur is %.6g and %.6g at its ends" % (
@@ -1347,8 +1434,8 @@ def check_profiles(folder, text):
     depths = depths_at(values, text)
     constant = keyword_value(text, "OptFloWat") == "Constant"
     recorded = course_records(folder, text)
-    shapes = segment_shapes(text) if keyword_value(text, "OptWaterSystemType") == \
-        "WaterCourse" else None
+    # A pond holds its water in the trapezium of table WaterBody as a course does.
+    shapes = segment_shapes(text)
     amounts = {(compound, parse_day(date) + half_interval): v[0] for (date, name, compound, _), v
                in values.items() if name == "AmaLiqWatLay" and v and v[0] is not None and
                parse_day(date) is not None}

@@ -704,6 +704,29 @@ class HourlyMeans(unittest.TestCase):
                                    "run1.WRN": warning})
                     assert_finding(self, check_out_current(folder, text % sediment), expected)
 
+    def test_a_mean_far_below_the_peak(self):
+        # An hour of 1 g.m-3, then the hour to 02h00 means 1.05e-9 g.m-3 between current
+        # concentrations of 1e-9 at both ends, 5 % above. Hourly input with water steps of 60 s
+        # (61 an hour, a shortened last one): each may lose half a unit of the last binary digit
+        # of the integral (1 g.m-3 x 1 h): 2 x 61 x 2^-52 x 1 = 2.7e-14 g.m-3 of the mean, and
+        # the change (5e-11) shows. Calculated steps may be as short as 0.01 s: 2 x 360001 x
+        # 2^-52 = 1.599e-10 g.m-3, which hides it.
+        text = ("01-Jan-2000 TimStart\nHour OptDelTimPrn\nConstant OptFloWat\nHourly OptInp\n"
+                "%s OptTimStp\n60 TimStpWat\n60 TimStpSed\ne14.6 RealFormat\ntable Loadings\n"
+                "end_table\n")
+        out = ("    0.021  01-Jan-2000-00h30 ConLiqWatLay_Met    0.100000E+01\n"
+               "    0.042  01-Jan-2000-01h00 ConLiqWatLayCur_Met    0.100000E-08\n"
+               "    0.062  01-Jan-2000-01h30 ConLiqWatLay_Met    0.105000E-08\n"
+               "    0.083  01-Jan-2000-02h00 ConLiqWatLayCur_Met    0.100000E-08\n")
+        for option, expected in (
+                ("Input", "run1.out: ConLiqWatLay_Met over the hour to 01-Jan-2000-02h00"),
+                ("Calc", None)):
+            with self.subTest(option=option):
+                with tempfile.TemporaryDirectory() as name:
+                    folder = Path(name)
+                    write(folder, {"run1.lmx": text % option, "run1.out": out, "run1.WRN": ""})
+                    assert_finding(self, check_out_current(folder, text % option), expected)
+
     def test_the_stretch_average_weighs_segments_by_their_water(self):
         # Two segments of a water course 1 m wide with upright sides, 0.1 and 0.3 m deep at
         # 1h00 (the row dated 00h30 holds the state at its end): their cross-sections 0.1 and

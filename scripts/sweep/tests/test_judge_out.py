@@ -352,6 +352,62 @@ class WaterSorption(SedimentCase):
                 self.assert_found(check_out_sorption(self.folder, text), expected)
 
 
+    def test_far_below_the_peak_to_what_the_running_integrals_leave(self):
+        # Linear sorption: CntSorMph 0.2 g.kg-1 per g.m-3 dissolved. After a first hour of 1
+        # g.m-3 the dissolved mean is 1e-9 g.m-3, CntSorMph 2.1e-10 g.kg-1, 5 % above 2e-10.
+        # Each water step's addition to the integrals (in double precision) may lose half a unit
+        # of their last binary digit: with steps of 60 s (61 an hour with a shortened last one)
+        # the dissolved mean keeps 2 x 61 x 2^-52 x 1 g.m-3 = 2.7e-14 g.m-3 of the peak, and the
+        # change (1e-11 g.kg-1) shows; calculated steps may be as short as 0.01 s: 2 x 360001 x
+        # 2^-52 = 1.599e-10 g.m-3, times 0.2 and with as much of CntSorMph's own integral
+        # 6.4e-11 g.kg-1, which hides it.
+        self.assertAlmostEqual(2 * 360001 * 2.0 ** -52 * 1e10, 1.599, places=3)
+        base = self.text(1.0)
+        for option, expected in (("Input", "CntSorMph_Sub at 01-Jan-2000-01h30"),
+                                 ("Calc", None)):
+            with self.subTest(option=option):
+                out = "".join(current(stamp, name, [v] * 4) for stamp, name, v in (
+                    ("01-Jan-2000-00h30", "DepWat", 0.5),
+                    ("01-Jan-2000-00h30", "ConLiqWatLay", 1.0),
+                    ("01-Jan-2000-00h30", "CntSorMph", 0.2),
+                    ("01-Jan-2000-01h30", "DepWat", 0.5),
+                    ("01-Jan-2000-01h30", "ConLiqWatLay", 1e-9),
+                    ("01-Jan-2000-01h30", "CntSorMph", 2.1e-10)))
+                text = self.write(base + "%s OptTimStp\n60 TimStpWat (s)\n" % option,
+                                  out.replace("DepWat_Sub", "DepWat"))
+                self.assert_found(check_out_sorption(self.folder, text), expected)
+
+    def test_the_last_segments_perimeter_under_a_variable_flow(self):
+        # A course of another calling program under a variable flow gives every segment the
+        # wetted perimeter of its last one. Over the hour to 02h00 segments 1 to 3 deepen from
+        # 0.5 to 1 m (cross-sections 0.75 and 2 m2), the last stays at 0.5 m (perimeter 1 + 2 x
+        # 0.5 x 2^0.5 = 2.41421 m). Linear sorption: 1 + 100 x 1000 x 0.5 x 1e-6 = 1.05, the
+        # macrophytes 10 x 200 x 1e-6 = 2e-3 per perimeter over cross-section. Dissolved 4
+        # g.m-3: segments 1 to 3 between 4 x (1.05 + 2e-3 x 2.41421 / 2) = 4.20966 and
+        # 4 x (1.05 + 2e-3 x 2.41421 / 0.75) = 4.22575 g.m-3 (their own perimeter would give
+        # up to 4.24084), the last 4.22575.
+        low = 4 * (1.05 + 2e-3 * (1 + 2 ** 0.5) / 2)
+        high = 4 * (1.05 + 2e-3 * (1 + 2 ** 0.5) / 0.75)
+        self.assertAlmostEqual(low, 4.20966, places=5)
+        self.assertAlmostEqual(high, 4.22575, places=5)
+        text = self.text(1.0).replace("Constant OptFloWat", "Variable OptFloWat")
+        cases = [([4.215, 4.215, 4.215, 4.2258], None),
+                 ([4.2388, 4.215, 4.215, 4.2258], "ConSysWatLay_Sub at 01-Jan-2000-01h30, "
+                                                   "value 1"),
+                 ([4.215, 4.215, 4.215, 4.0], "ConSysWatLay_Sub at 01-Jan-2000-01h30, value 4")]
+        for system, expected in cases:
+            with self.subTest(system=system):
+                out = "".join(current(stamp, name, values) for stamp, name, values in (
+                    ("01-Jan-2000", "DepWat", [0.5] * 4),
+                    ("01-Jan-2000-00h30", "DepWat", [0.5] * 4),
+                    ("01-Jan-2000-00h30", "ConLiqWatLay", [4.0] * 4),
+                    ("01-Jan-2000-01h30", "DepWat", [1.0, 1.0, 1.0, 0.5]),
+                    ("01-Jan-2000-01h30", "ConLiqWatLay", [4.0] * 4),
+                    ("01-Jan-2000-01h30", "ConSysWatLay", system)))
+                self.write(text, out.replace("DepWat_Sub", "DepWat"))
+                self.assert_found(check_out_sorption(self.folder, text), expected)
+
+
 class Profiles(SedimentCase):
     def test_along_the_course(self):
         # The profile taken at 01h00 is dated half an hour before. Segment centres 12.5 to
@@ -382,6 +438,18 @@ class Profiles(SedimentCase):
             "01-Jan-2000-00h30", "AmaLiqWatLay", [196.9]) + "".join(
             current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
         self.assertIsNone(check_profiles(self.folder, text))
+
+    def test_a_pond_holds_its_water_in_the_trapezium(self):
+        # A pond of 10 m, 2 m wide at the bottom, sides of slope 1, 1.5 m deep: 1.5 x 2 +
+        # 1.5^2 x 1 = 5.25 m2 over 10 m, 52.5 m3; at 2 g.m-3 it holds 105 g dissolved.
+        text = (DITCH % "02-Jan-2000 1 100 0 100").replace(
+            "WaterCourse OptWaterSystemType", "Pond OptWaterSystemType").replace(
+            "Constant OptFloWat", "Variable OptFloWat").replace("100 4 1 1 0.1", "10 1 2 1 0.1")
+        for amount, expected in ((105.0, None), (110.25, "AmaLiqWatLay_Sub 110.25")):
+            with self.subTest(amount=amount):
+                self.write(text, current("01-Jan-2000-00h30", "AmaLiqWatLay", [amount]) +
+                           current("01-Jan-2000-00h30", "XProfile", [5.0, 1.5, 17.0, 2.0]))
+                self.assert_found(check_profiles(self.folder, text), expected)
 
     def test_down_the_sediment(self):
         # Layers of 5 mm: nodes at 2.5 and 7.5 mm, porosity 0.5, 800 kg.m-3; linear sorption

@@ -39,13 +39,39 @@ LARGEST_OUT = 4e6
 # plant there that is missed is listed, not failed (the examples name plants that were missed,
 # of seed 10100 where no seed is named; --table marks a gap caught at every plant of a draw).
 ITEM_1 = "not judged at every row, distance, layer, print interval and sorption (issue 80 item 1)"
+
+
+def calc_tail(example):
+    """Why a mean far below its peak under calculated water steps is not told, with a missed
+    plant as the example."""
+    return ("far below its peak under calculated water steps (down to 0.01 s, up to 360,001 a "
+            "print hour) each step's addition to the running integral may lose half a unit of "
+            "its last binary digit: the means' digits then cannot tell 5 %% (%s)" % example)
+
+
 KNOWN_GAPS = {
-    "out ConLiqWatLay": ITEM_1 + "; missed at seed 10100 case 13, 09-Sep-2019-00h30 x0.95",
-    "out ConSysWatLay": ITEM_1 + "; missed at case 36, a daily print, segment 2",
-    "out ConLiqWatLayCur": ITEM_1 + "; missed at case 20, the day's row, segment 2",
-    "out CntSorSusSol": "judged by linear sorption alone: under Freundlich sorption nothing ties "
-                        "it to the water (case 34)",
-    "out CntSorMph": "judged by linear sorption alone (case 25, segment 15 of an hourly print)",
+    "out ConLiqWatLay": "tied to ConSysWatLay, the sorbed contents and under a constant flow to "
+                        "ConLiqWatLayCur at the hour's ends: where ConSysWatLay is not printed, "
+                        "under a variable flow (the water may dip far within an hour) nothing "
+                        "else bounds it (seed 32002 case 95, segment 34); " + calc_tail(
+                        "seed 32001 case 6, 29-Feb-2000-07h30: ConLiqWatLay 1.34e-9 g.m-3 may "
+                        "hold 6.7e-11 of rounding"),
+    "out ConSysWatLay": calc_tail("seed 32001 case 3, 03-Jul-1995-14h30: ConSysWatLay 7.9e-10 "
+                                  "g.m-3 may hold 4.4e-11 of rounding, and ConLiqWatLay, "
+                                  "which it is judged against, 5.5 %"),
+    "out ConLiqWatLayCur": "a segment's current concentration is tied to AmaLiqWatLay only where "
+                           "every segment is printed, to ConLiqWatNLAvg only where every segment "
+                           "of the target stretch is, and to a profile of the same moment: none "
+                           "of them at seed 32001 cases 5 and 21 (table OutputDistances, a "
+                           "variable flow, no AmaLiqWatLay), 32007 case 1 (no AmaLiqWatLay, and "
+                           "ZENTRO prints no ConLiqWatNLAvg); else the hour's means bound it "
+                           "only loosely under a constant flow (32001 case 6)",
+    "out CntSorSusSol": "under Freundlich sorption a mean lies on one side of the isotherm of "
+                        "the dissolved mean, and ConSysWatLay ties it where printed; " + calc_tail(
+                        "seed 32001 case 3, 03-Jul-1995-18h30: CntSorSusSol 9.0e-10 g.kg-1 may "
+                        "hold 1.7e-10 of rounding"),
+    "out CntSorMph": calc_tail("seed 32001 case 3, 03-Jul-1995-21h30: CntSorMph 9.9e-10 g.kg-1 "
+                               "may hold 4.6e-10 of rounding"),
     "out ConSysSed": "a layer printed without its ConLiqSed and CntSorSed is tied only to the "
                      "target layer's CntSedTgt, where it is a share below the last digit (seed "
                      "32001 case 5: layer 2 at 4e-28 g.m-3 beside layer 1 at 6e-13) or one of "
@@ -84,8 +110,12 @@ KNOWN_GAPS = {
                         "digit (3e-5 g) at each of its 300 water steps an hour, 0.01 to 0.04 g "
                         "an hour, as much as the plants change (0.019 g at 28-Jan-2029-01h30, "
                         "0.047 g at 30-Dec-2028-02h30)",
-    "out XProfile": "the rows of table HorizontalProfiles: only their dates are judged",
-    "out ZProfile": "as XProfile",
+    "out XProfile": "a segment's concentration is tied to ConLiqWatLayCur where .out prints "
+                    "that segment, and to AmaLiqWatLay over the segments' water where no "
+                    "loading falls at the moment: seed 32002 case 95, segment 13 of table "
+                    "OutputDistances without AmaLiqWatLay; 32001 case 6, a drift at "
+                    "29-Feb-2000 00h00 that the concentrations hold and the amount not yet",
+    "out ZProfile": "the rows of table HorizontalProfiles: only their dates are judged",
     "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
                "run1_2.xpo), a TWA whose change stays within the steps' bracket (case 12)",
     "sum maximum TWAs dates": "a maximum TWA's start an hour later where the .xpo's TWA ends "
