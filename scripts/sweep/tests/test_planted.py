@@ -80,7 +80,6 @@ KNOWN_GAPS = {
                      "interval (calculated steps) a mean lies only on one side of the isotherm "
                      "of CntSorSed: a raised ConLiqSed under a concave isotherm passes (seed "
                      "32001 case 3, exponent 0.374, segment 2, layer 1 x1.05)",
-    "out CntSorSed": "as ConSysSed (case 21, layer 2)",
     "out CntSedTgt": "printed alone beside AmaSed, the mass of every layer, which does not "
                      "give the target layer's content (seed 32001 case 16)",
     "out CntSorSedTgt": "tied to CntSedTgt only within the spread of the target layers' bulk "
@@ -95,14 +94,6 @@ KNOWN_GAPS = {
                         "layers' ConLiqSed tie it only where the sediment steps are known (case "
                         "3 prints its one target layer but calculates its steps; the others "
                         "print no target layer's ConLiqSed)",
-    "out DepWat": ITEM_1 + "; a weir course's depth at a distance of its own at the start (case 8) "
-                  "and a ZENTRO channel's are not judged",
-    "out VelWatFlw": ITEM_1 + "; a ZENTRO channel's or a weir reach's velocity after the first "
-                     "row (cases 25, 36)",
-    "out QBou": ITEM_1 + "; a ZENTRO channel's discharge (case 34)",
-    "out AmaDrfWatLay": "a single print interval from the start is no balance interval: its "
-                        "terms are judged against nothing (case 10, a day's row)",
-    "out AmaSedOutWatLay": "as AmaDrfWatLay (case 36, a day's row)",
     "out AmaUpsWatLay": "where .out does not print AmaErrWatLay the balance alone closes only "
                         "to the doubles' rounding of the cumulative terms: seed 32008 case 4 "
                         "washes 4.5e11 g out across the upstream boundary in its first hour; "
@@ -115,18 +106,11 @@ KNOWN_GAPS = {
                     "loading falls at the moment: seed 32002 case 95, segment 13 of table "
                     "OutputDistances without AmaLiqWatLay; 32001 case 6, a drift at "
                     "29-Feb-2000 00h00 that the concentrations hold and the amount not yet",
-    "out ZProfile": "the rows of table HorizontalProfiles: only their dates are judged",
-    "xpo TWA": ITEM_1 + "; a TWA of a later target, or of a later compound's file (case 35 "
-               "run1_2.xpo), a TWA whose change stays within the steps' bracket (case 12)",
     "sum maximum TWAs dates": "a maximum TWA's start an hour later where the .xpo's TWA ends "
                               "within 2e-3 of the maximum (judge_xpo.check_twa_maxima takes that "
                               "for the .xpo's four digits; seed 32001 case 24, "
                               "04-Jan-2000-16h54 to 17h54)",
-    "out AmaWatLay": "the water's mass x1.05 at one print of an hourly Marela run (case 0, "
-                     "09-Dec-2020-11h30) is missed",
-    "out AmaDwnWatLay": "as AmaDrfWatLay (case 10, a day's row)",
     "out AmaTraWatLay": "a term of an hourly print missed (case 46, 30-Dec-2030-11h30)",
-    "out AmaVolWatLay": "a term of an hourly print missed (case 0, 09-Dec-2020-21h30)",
     "xpo hourly concentration": ITEM_1 + "; a later compound's file (case 35, run1_2.xpo) and a "
                                 "concentration halved where .out does not print it hourly "
                                 "(case 4)",
@@ -141,8 +125,6 @@ KNOWN_GAPS.update({
                                  "that reaches the value, so a later hour of the plateau passes "
                                  "(seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour, "
                                  "01h30 moved to 02h30; case 23)",
-    "out AmaTraSed": "a term of the sediment's balance of an hourly print missed (seed 32004 "
-                     "case 26, 05-Nov-2030-03h30 x0.95, -0.134131E-02 to -0.127424E-02)",
     "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
                         "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
 })
