@@ -117,6 +117,18 @@ if __name__ == "__main__":
     unittest.main()
 
 
+def pec_table(table, global_max, first_day):
+    """The PEC table of a run of one day in the exposure block: the global maximum's row
+    (value, date and day), the row a day after it, and dashes for the later windows."""
+    label = "PECsw" if table == "water layer" else "PECsed"
+    return ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     1.00 m in "
+            "water body\n* Table: PEC in %s of substance: Sub\nGlobal max                  %s\n"
+            "%s_1_day                 %s\n" % (table, global_max, label, first_day) +
+            "\n".join("%s_%d_days              -                  -" % (label, n)
+                      for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)) +
+            "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
+
+
 class PeaksOfNothing(unittest.TestCase):
     def test_a_peak_below_1e6_keeps_the_starts_date(self):
         # A day whose every printed state of the water, and every hourly mean of the target
@@ -128,14 +140,6 @@ class PeaksOfNothing(unittest.TestCase):
             "    0.000  01-Jan-2000-%02dh30 CntSedTgt_Sub    0.000000E+00\n" % (h, h)
             for h in range(24))
         out += "    0.000  02-Jan-2000       ConLiqWatLayCur_Sub    0.000000E+00\n"
-        summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
-                   "1.00 m in water body\n* Table: PEC in %s of substance: Sub\n"
-                   "Global max                  < 1e-6    %s            %d\n" +
-                   # A day after a peak at the start lies at the run's end: a value of its own.
-                   "PECsw_1_day                 %s\n" +
-                   "\n".join("PECsw_%d_days              -                  -" % n
-                             for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)) +
-                   "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
         cases = [("water layer", "01-Jan-2000", None),
                  ("water layer", "01-Jan-2000-01h00", "run1.sum: PECsw of Sub: Global max < "
                                                       "1e-6 dated 01-Jan-2000-01h00; .out prints "
@@ -149,11 +153,11 @@ class PeaksOfNothing(unittest.TestCase):
                 with self.subTest(table=table, date=date):
                     folder = Path(name) / str(k)
                     folder.mkdir()
+                    # A day after a peak at the start lies at the run's end: a value of its own.
                     day = "< 1e-6    02-Jan-2000            2" if date == "01-Jan-2000" else \
                         "-                  -"
-                    body = summary % (table, date, 2 if date.startswith("02") else 1, day)
-                    if table == "sediment":
-                        body = body.replace("PECsw_", "PECsed_")
+                    body = pec_table(table, "< 1e-6    %s            %d" % (
+                        date, 2 if date.startswith("02") else 1), day)
                     write(folder, {"run1.lmx": text, "run1.out": out, "run1.sum": body})
                     found = check_exposure_block(folder, text)
                     assert_finding(self, found, expected)
@@ -176,14 +180,6 @@ class PeakAtTheStart(unittest.TestCase):
             "    0.000  %s ConLiqWatLayCur_Sub    %.6E\n" % (
                 "01-Jan-2000-%02dh00" % h if h < 24 else "02-Jan-2000", 0.5264 - 1e-4 * h)
             for h in range(25))
-        summary = ("* LIMNEX REPORT: Exposure in Waterbody\n* In segment from     0.00 to     "
-                   "1.00 m in water body\n* Table: PEC in water layer of substance: Sub\n"
-                   "Global max                  %s    %s            1\n" +
-                   # A day after the start the state then, 526.4 - 0.1 x 24.
-                   "PECsw_1_days                 524.0    02-Jan-2000            2\n" +
-                   "\n".join("PECsw_%d_days              -                  -" % n
-                             for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)) +
-                   "\n* End of LIMNEX REPORT: Exposure in Waterbody\n")
         cases = [("526.4", "01-Jan-2000", None),
                  ("526.3", "01-Jan-2000-01h00", "run1.sum: PECsw of Sub: Global max 526.3; "
                                                 ".out's largest is 526.4")]
@@ -192,8 +188,10 @@ class PeakAtTheStart(unittest.TestCase):
                 with self.subTest(value=value):
                     folder = Path(name) / str(k)
                     folder.mkdir()
-                    write(folder, {"run1.lmx": text, "run1.out": out,
-                                   "run1.sum": summary % (value, date)})
+                    # A day after the start the state then, 526.4 - 0.1 x 24.
+                    write(folder, {"run1.lmx": text, "run1.out": out, "run1.sum": pec_table(
+                        "water layer", "%s    %s            1" % (value, date),
+                        "524.0    02-Jan-2000            2")})
                     found = check_exposure_block(folder, text)
                     assert_finding(self, found, expected)
 
