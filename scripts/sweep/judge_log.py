@@ -1,6 +1,8 @@
 """Judging the loadings the run echoes: the event table of .log, its note of each loading as
 the run applies it, and the application rows of .sum against table Loadings of the input."""
 
+import datetime
+import math
 import re
 
 from .lmx import (FILE_EVENTS, RUN_ID, half, keyword_value, parse_day, printed, read,
@@ -116,17 +118,28 @@ def check_drift_notes(folder, wanted, start, step=1.0):
     """The two lines .log writes as each loading is applied, in the order the run applies
     them (by time, rows of one time in their order): its date, and the input of every
     loading so far (the depositions of table Loadings summed, mg.m-2). A loading is applied
-    where it falls on the end of a shell step of the run (step hours, within 1e-4 d): one
-    dated before the start or between two ends is never applied (the run warns of it)."""
+    where it falls on the end of a shell step of the run (step hours, within 1e-4 d); an
+    application of a loading file (option other than 1, a drift) that falls within a step at
+    the end of that step (seed 34007 case 15: MACRO's 09:00 under daily input); a drift
+    dated between two ends, or any loading before the start, is never applied (the run warns
+    of it)."""
     if not (folder / (RUN_ID + ".log")).exists():
         return None  # OptDelOutFiles took it
     notes = drift_notes(folder)
     if start is None or any(e[0] is None for e in wanted):
         return None
-    def applied(moment):
+    def applied(event):
+        moment = event[0]
         steps = (moment - start).total_seconds() / 3600 / step
-        return moment >= start and abs(steps - round(steps)) * step < 24e-4
-    events = sorted((e for e in wanted if applied(e[0])), key=lambda e: e[0])
+        if moment < start:
+            return None
+        if abs(steps - round(steps)) * step < 24e-4:
+            return moment
+        if event[4] == 1:
+            return None
+        return start + datetime.timedelta(hours=math.ceil(steps) * step)
+    events = sorted(((applied(e),) + tuple(e[1:]) for e in wanted if applied(e)),
+                    key=lambda e: e[0])
     if len(notes) != len(events):
         return "%s.log: %d notes of loadings applied for %d loadings" % (RUN_ID, len(notes),
                                                                         len(events))

@@ -64,6 +64,30 @@ class DriftNotes(unittest.TestCase):
                 self.assertEqual(cumulative_differs(shown, total), differs)
 
 
+
+class FileApplicationsWithinAStep(unittest.TestCase):
+    def test_applied_at_the_end_of_the_day_that_holds_it(self):
+        # Seed 34007 case 15: MACRO's application of 25 October (09:00, as these files apply)
+        # under daily input falls within the day and is applied at its end, the midnight that
+        # begins 26 October, with the deposition of its row of table Loadings, 8263 mg.m-2.
+        text = ("MACRO OptLoa\nDaily OptInp\n25-Oct-2000 TimStart\n27-Oct-2000 TimEnd\n"
+                "table Loadings\n25-Oct-2000 L 8263 0 300\nend_table\ntable Soil\nsoil_a.m2l\n"
+                "end_table\n")
+        drain = ("* drainage\n*   Compound : Sub\n#NumApp  1\n* No  Date  Mass\n"
+                 "#App 1 25-Oct-2000 0.8\n25-Oct-2000-00h00 0 0\n26-Oct-2000-00h00 0 0\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            (folder / "soil_a.m2l").write_text(drain)
+            for notes, expected in (
+                    ([("26-Oct-2000", "8263.000")], None),
+                    ([("25-Oct-2000", "8263.000")], "run1.log: loading 1 applied on "
+                     "25-Oct-2000, its loading at 26-Oct-2000-00h00"),
+                    ([], "run1.log: 0 notes of loadings applied for 1 loadings")):
+                with self.subTest(notes=notes):
+                    (folder / "run1.log").write_text(DriftNotes.log(notes))
+                    assert_finding(self, check_events(folder, text), expected)
+
+
 if __name__ == "__main__":
     unittest.main()
 
