@@ -711,6 +711,11 @@ TEST_F(GridBinding, TheFindWindowSearchesAndKeepsItsHistory) {
     connector->FindRow(false);
     EXPECT_EQ(grid.Row(), 2);
     EXPECT_EQ(edtCaption.text(), QStringLiteral("Banana"));
+    // Forward from the first row the next row comes first: "a" stands in rows 1 and 2.
+    grid.SetRow(1);
+    AnswerFind(QStringLiteral("a"), true);
+    connector->FindRow(true);
+    EXPECT_EQ(grid.Row(), 2);
     // Forward from the last row it goes on from the first, and finds the nearest match there.
     grid.SetRow(3);
     AnswerFind(QStringLiteral("a"), true);
