@@ -788,19 +788,29 @@ def check_radiation_records(records):
     return None
 
 
+def temperature_phase(folder, option):
+    """OnLine or OffLine as the run took OptTem: Automatic computes the temperature again where
+    its .log says so (no stored file, an empty one, or one of another run), else replays it."""
+    if option != "Automatic":
+        return option
+    again = "- run temperature again..." in read(folder / (RUN_ID + ".log"))
+    return "OnLine" if again else "OffLine"
+
+
 def check_out_radiation(folder, text):
     """The short-wave radiation going up (FleRadShoUpw) of the temperature file from its
     definition, and of .out: the substance phase computes no heat fluxes, so .out prints each
     flux's mean over a print interval as 0 and its cumulative as the temperature phase of the
     same run left it (the steps of the temperature file times their flux); a run that replays
-    a stored temperature file (OptTem OffLine) has no flux, 0 either way."""
+    a stored temperature file (OptTem OffLine) has no flux, 0 either way. Under Automatic the
+    .log tells which of the two the run did."""
     records = tem_records(folder)
     found = check_radiation_records(records)
     if found:
         return found
-    option = keyword_value(text, "OptTem")
+    option = temperature_phase(folder, keyword_value(text, "OptTem"))
     if option not in ("OnLine", "OffLine"):
-        return None  # Only prints from the temperature phase; Automatic may replay
+        return None  # Only prints from the temperature phase
     expected, rounding = 0.0, 0.0
     if option == "OnLine" and keyword_value(text, "PrintCumulatives") == "Yes":
         before = parse_day(keyword_value(text, "TimStart") or "")

@@ -6,11 +6,12 @@ import math
 import re
 
 import fuzz_inputs  # noqa: E402  (the checks of a finished run are shared)
-from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
-                  read, scaled, straddling_sediment_steps, table_rows, to_float)
+from .lmx import (RUN_ID, Printed, compounds_of, half, keyword_number, keyword_value, month_start,
+                  parse_day, printed, read, scaled, straddling_sediment_steps, table_rows,
+                  to_float)
 from .outputs import (MONTHS, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS,
-                      balance_tables, out_concentrations, out_positions, out_values,
-                      percentile_rows, print_intervals, read_out, volume_tables)
+                      balance_tables, course_records, out_concentrations, out_positions,
+                      out_values, percentile_rows, print_intervals, read_out, volume_tables)
 
 
 # The exposure block's total with suspended solids at the water's peak, whose field shows
@@ -703,6 +704,8 @@ def volume_bounds(folder, text):
     if columns and flows and flows[0][1] == start:
         intervals = print_intervals([(d, m, v) for d, m, v in flows[1:]], start, run_end)
     last = [k for k, s in enumerate(columns or []) if s == int(round(body[1]))]
+    course = course_records(folder, text)
+    records = course[2] if course and not pond else None
     for period, rows in sorted(tables.items()):
         for label, values in rows:
             if len(values) < 6 or None in values:
@@ -735,9 +738,88 @@ def volume_bounds(folder, text):
                 if bounds:
                     held["VolPrc"] = bounds + ("the weather file's rain on the surfaces "
                                                ".out's depths",)
+            for name, bounds in hydrology_volumes(folder, records, text, body, begin,
+                                                  finish, constant).items():
+                held.setdefault(name, bounds)
             for name, bounds in held.items():
                 found[(period, label, name)] = bounds
     return found
+
+
+def water_step_range(text, interval):
+    """(shortest, longest) water step (s) the replay of a shell step of interval seconds may
+    take: 600 s under daily input, TimStpWat under OptTimStp Input where it divides the shell
+    step, else anything up to MaxTimStpWat (or the shell step)."""
+    if keyword_value(text, "OptInp") == "Daily":
+        return 600.0, 600.0
+    if keyword_value(text, "OptTimStp") == "Input":
+        step = keyword_number(text, "TimStpWat")
+        if step and step > 0 and abs(interval / step - round(interval / step)) < 1e-9:
+            return step, step
+    longest = keyword_number(text, "MaxTimStpWat")
+    return 0.0, min(interval, longest) if longest and longest > 0 else interval
+
+
+def hydrology_volumes(folder, records, text, body, begin, finish, constant):
+    """The terms of a water balance row over [begin, finish) that the flow itself gives where
+    .out does not print it: a constant flow carries VelWatFlwBas through the cross-section of
+    its depth DepWat into the upstream end and out of the downstream end; a variable flow
+    replays the records of the hydrology file, its discharges moving linearly over the water
+    steps of each shell step and booked at each water step's end, so that over a shell step
+    of length T from q0 to q1 in steps of s a boundary passes (q0 + q1) T / 2 + (q1 - q0) s / 2
+    (the depths give DelSto, where the file gives every segment's, and the surfaces the rain
+    falls on, VolPrc). {term: (least, most, what gives it)}."""
+    found = {}
+    if constant:
+        velocity, depth = keyword_number(text, "VelWatFlwBas"), keyword_number(text, "DepWat")
+        if velocity is not None and depth is not None:
+            _, _, width, slope = body
+            volume = velocity / 86400 * (width * depth + slope * depth * depth) * (
+                finish - begin).total_seconds()
+            bounds = (volume - 1e-6 * abs(volume), volume + 1e-6 * abs(volume),
+                      "VelWatFlwBas through the cross-section at DepWat")
+            found.update(VolUps=bounds, VolDwn=bounds)
+        return found
+    if records is None:
+        return found
+    moments = sorted(m for m in records if begin <= m <= finish)
+    if not moments or moments[0] != begin or moments[-1] != finish:
+        return found
+    why = "the hydrology file's discharges of the boundary"
+    for name, column in (("VolUps", 0), ("VolDwn", -1)):
+        least = most = 0.0
+        for a, b in zip(moments, moments[1:]):
+            (q0, r0), (q1, r1) = records[a][0][column], records[b][0][column]
+            interval = (b - a).total_seconds()
+            shortest, longest = water_step_range(text, interval)
+            mean = (q0 + q1) / 2 * interval
+            ends = sorted((q1 - q0) * s / 2 for s in (shortest, longest))
+            rounding = 1.01 * max(r0, r1) * interval
+            least += mean + ends[0] - rounding
+            most += mean + ends[1] + rounding
+        found[name] = (least - 1e-9 * abs(least), most + 1e-9 * abs(most), why)
+    depths = [records[m][1] for m in (begin, finish)]
+    if all(len(d) == int(round(body[1])) and min(h for h, _ in d) > 0 for d in depths):
+        length, segments, width, slope = body
+        before, after = (volume_of([h for h, _ in d], body)[0] for d in depths)
+        # A weir reach's depths come from the one at the weir: their digits are its own.
+        rounding = sum((width + 2 * slope * h) * length / segments * 1.01 * r
+                       for d in depths for h, r in d)
+        found["DelSto"] = (after - before - rounding, after - before + rounding,
+                           "the hydrology file's depths")
+        rain = rain_of_depths(folder, text, {m: [with_half(h, r) for h, r in d[1]]
+                                             for m, d in records.items()}, body, begin, finish)
+        if rain:
+            found["VolPrc"] = rain + ("the weather file's rain on the surfaces of the "
+                                      "hydrology file's depths",)
+    return found
+
+
+def with_half(value, rounding):
+    """A number with the half unit of the digits it was derived from."""
+    number = Printed(value)
+    number.half = rounding
+    return number
 
 
 def rain_of_depths(folder, text, depths, body, begin, finish):

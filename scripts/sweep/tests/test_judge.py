@@ -470,11 +470,22 @@ class VelocityAndRadiation(unittest.TestCase):
                                                           "run1.out: FleRadShoUpw at"),
                  ("OffLine", "Yes", "0.000000E+00", None), ("OffLine", "Yes", "0.300000E+01",
                                                             "run1.out: FleRadShoUpw at")]
-        for option, cumulative, value, expected in cases:
-            with self.subTest(option=option, cumulative=cumulative, value=value):
+        # Automatic computes the phase again where .log says so (as OnLine), else replays.
+        again = " Temperature file = run1.tem\n File not found - run temperature again...\n"
+        replay = " Temperature file = run1.tem\n"
+        cases = [(option, cumulative, value, expected, "") for
+                 option, cumulative, value, expected in cases] + [
+            ("Automatic", "Yes", "0.300000E+01", None, again),
+            ("Automatic", "Yes", "0.315000E+01", "run1.out: FleRadShoUpw at", again),
+            ("Automatic", "Yes", "0.000000E+00", "run1.out: FleRadShoUpw at", again),
+            ("Automatic", "Yes", "0.000000E+00", None, replay),
+            ("Automatic", "Yes", "0.300000E+01", "run1.out: FleRadShoUpw at", replay)]
+        for option, cumulative, value, expected, log in cases:
+            with self.subTest(option=option, cumulative=cumulative, value=value, log=log):
                 text = ("01-Jan-2000 TimStart\n%s OptTem\n%s PrintCumulatives\ne14.6 RealFormat"
                         "\n" % (option, cumulative))
-                write(self.folder, {"run1.lmx": text, "run1.tem": tem, "run1.out": row % value})
+                write(self.folder, {"run1.lmx": text, "run1.tem": tem, "run1.out": row % value,
+                                    "run1.log": log})
                 found = check_out_radiation(self.folder, text)
                 assert_finding(self, found, expected)
 

@@ -371,3 +371,74 @@ class WaterVolumes(unittest.TestCase):
             with self.subTest(row=row):
                 found = self.judge(row, "Variable", flows, depths)
                 assert_finding(self, found, expected)
+
+
+class WaterVolumesOfTheFlow(unittest.TestCase):
+    """The water balance rows of .sum where .out prints nothing: a constant flow's volumes
+    from its input, a variable flow's from the records of the hydrology file."""
+
+    def judge(self, row, extra, hyd=None, flow="Variable"):
+        from sweep.judge_sum import check_volume_terms
+        text = ("ZENTRO CallingProgram\n01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\n"
+                "Hourly OptInp\n%s OptFloWat\nWaterCourse OptWaterSystemType\n0.5 DepWat\n"
+                "100 VelWatFlwBas\nDaily OptMetInp\nWest MeteoStation\n%stable WaterBody\n"
+                "Len NumSeg WidWatSys SloSidWatSys\n(m) (-) (m) (-)\n100 2 2 1\nend_table\n"
+                % (flow, extra))
+        met = ("West 1999 12 31 0 10 0.8 0.5 2 101 0.0 0.1\n"
+               "West 2000 1 1 0 10 0.8 0.5 2 101 4.00 0.1\n"
+               "West 2000 1 2 0 10 0.8 0.5 2 101 9.0 0.1\n")
+        files = {"run1.lmx": text, "West.met": met, "run1.sum": WaterVolumes.HEAD +
+                 "  2000   BalWatLay   " + "".join("%13.4f" % v for v in row) + "\n"}
+        if hyd:
+            files["run1.hyd"] = hyd
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, files)
+            return check_volume_terms(folder, text)
+
+    def test_a_variable_flow_from_the_hydrology_file(self):
+        # Records at the hours' ends: the upstream discharge stays 0.1 m3.s-1 (8640 m3 in a
+        # day); the downstream one rises from 0.1 to 0.14 in the first hour and stays, the
+        # depth from 0.5 to 0.6 m. Booked at each water step's end of a linear rise: the first
+        # hour passes 0.12 x 3600 + 0.04 x s / 2 = 432 + 18 = 450 m3 in steps of s = 900 s,
+        # 432 to 468 in steps up to 1800 s; the other 23 hours 0.14 x 3600 x 23 = 11592 m3.
+        # The volume goes from (2 x 0.5 + 0.5^2) x 100 = 125 to (1.2 + 0.36) x 100 = 156 m3:
+        # DelSto 31. The day's 4 mm of rain falls on 300 m2, then 320 m2: a sixth of a mm an
+        # hour on 300 to 320 m2 in the first hour and on 320 m2 after, 1.2767 to 1.28 m3.
+        records = ["    0.000 01-Jan-2000        0.10000  0.10000  0.10000  0.5000"]
+        for h in range(1, 25):
+            date = "02-Jan-2000" if h == 24 else "01-Jan-2000-%02dh00" % h
+            records.append("    0.000 %s  0.10000  0.12000  0.14000  0.6000" % date)
+        hyd = "*  Time   Date  Qbou(0)  QBou(1)  DepWat\n" + "\n".join(records) + "\n"
+        given = "Input OptTimStp\n900 TimStpWat\n"
+        calc = "Calc OptTimStp\n1800 MaxTimStpWat\n"
+        good = [31.0, 1.28, 0.0, 0.0, 8640.0, 12042.0]
+        cases = [(good, given, None),
+                 ([31.0, 1.28, 0.0, 0.0, 8640.0, 12060.0], given, "run1.sum: the annual water "
+                  "balance of 2000: VolDwn 12060.0000; the hydrology file's discharges of the "
+                  "boundary give 12041.5"),
+                 ([31.0, 1.28, 0.0, 0.0, 8640.0, 12060.0], calc, None),
+                 ([31.0, 1.28, 0.0, 0.0, 8640.0, 12062.0], calc, "run1.sum: the annual water "
+                  "balance of 2000: VolDwn 12062.0000"),
+                 ([31.0, 1.28, 0.0, 0.0, 9072.0, 12042.0], given, "run1.sum: the annual water "
+                  "balance of 2000: VolUps 9072.0000"),
+                 ([32.55, 1.28, 0.0, 0.0, 8640.0, 12042.0], given, "run1.sum: the annual water "
+                  "balance of 2000: DelSto 32.5500; the hydrology file's depths give 30.9"),
+                 ([31.0, 1.344, 0.0, 0.0, 8640.0, 12042.0], given, "run1.sum: the annual water "
+                  "balance of 2000: VolPrc 1.3440; the weather file's rain on the surfaces of "
+                  "the hydrology file's depths give 1.276")]
+        for row, extra, expected in cases:
+            with self.subTest(row=row, extra=extra):
+                assert_finding(self, self.judge(row, extra, hyd), expected)
+
+    def test_a_constant_flow_from_its_input(self):
+        # VelWatFlwBas 100 m.d-1 through (2 x 0.5 + 0.5^2) = 1.25 m2 for a day: 125 m3.
+        cases = [([0.0, 1.2, 0.0, 0.0, 125.0, 125.0], None),
+                 ([0.0, 1.2, 0.0, 0.0, 125.0, 131.25], "run1.sum: the annual water balance of "
+                  "2000: VolDwn 131.2500; VelWatFlwBas through the cross-section at DepWat give "
+                  "124.9999 to 125.0001"),
+                 ([0.0, 1.2, 0.0, 0.0, 118.75, 125.0], "run1.sum: the annual water balance of "
+                  "2000: VolUps 118.7500")]
+        for row, expected in cases:
+            with self.subTest(row=row):
+                assert_finding(self, self.judge(row, "", flow="Constant"), expected)
