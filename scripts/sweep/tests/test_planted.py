@@ -125,8 +125,6 @@ KNOWN_GAPS.update({
                                  "that reaches the value, so a later hour of the plateau passes "
                                  "(seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour, "
                                  "01h30 moved to 02h30; case 23)",
-    "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
-                        "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
 })
 
 
@@ -150,12 +148,12 @@ KNOWN_GAPS.update({
         "target layer's hourly mean (CntSedTgt)", "at every shell step"),
 })
 VOLUMES_UNPRINTED = (
-    "a term of the water balance (m3) that nothing printed ties: VolDra (no file prints the "
-    "drainage water per segment), VolUps other than under a constant flow (the inflow across "
-    "the upstream boundary is no discharge .out prints), VolDwn where .out does not print the "
-    "last segment's discharge over intervals that tile the row, DelSto and VolPrc where it "
-    "does not print the depths of every segment (VolPrc: at every hour's end) or the weather "
-    "is monthly")
+    "a term of the water balance (m3) that nothing printed ties: VolDra and VolRun (the "
+    "drainage and run-off water the loading files bring over each segment's strip of field, "
+    "through the files' ramp: no file prints it; seed 32005 case 30, VolRun 2.4249 of two "
+    "run-off files), a pond's terms (its records hold no volume of the pond's shape), VolPrc "
+    "under daily input or monthly weather, and a variable flow's VolUps, VolDwn and DelSto "
+    "where neither .out's prints nor the hydrology file's records tile the row")
 KNOWN_GAPS.update({"sum %s water volumes (unprinted)" % period: VOLUMES_UNPRINTED
                    for period in ("monthly", "annual")})
 FIRST_MASS = ("the first row's start mass of the first compound where .out is not written "
