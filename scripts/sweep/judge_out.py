@@ -388,13 +388,11 @@ def check_out_sorption(folder, text):
     hourly = keyword_value(text, "OptDelTimPrn") == "Hour" and keyword_value(
         text, "OptInp") == "Hourly"
     reach = weir_perimeter(folder, text, width, slope) if mph and not constant else None
-    # Any other course gives every segment the wetted perimeter of its last one, as the
-    # latest shell step left it: between those of the last segment's depths at the ends of an
-    # hour, where .out prints that segment.
+    # Any other course gives every segment the wetted perimeter of its last one as the
+    # hydrology phase left it (course_perimeters).
     course = water_course(text) if mph and not constant and not reach else None
-    printed = printed_segments(folder, text, course[0], course[1]) if course else None
-    last = printed.index(course[1]) if printed and course[1] in printed else None
-    ends = depths_at(rows, text) if (reach or last is not None) and hourly else {}
+    perimeters = course_perimeters(folder, text, width, slope) if course else None
+    ends = depths_at(rows, text) if (reach or perimeters) and hourly else {}
     start = parse_day(keyword_value(text, "TimStart") or "")
     seconds = print_seconds(text)
     half_interval = datetime.timedelta(seconds=seconds / 2) if seconds else None
@@ -452,7 +450,7 @@ def check_out_sorption(folder, text):
                         continue
                     if not reach:
                         found = own_perimeter_bounds(
-                            value, c, k, last, [ends.get(moment - half_interval) or (
+                            value, c, k, perimeters, [ends.get(moment - half_interval) or (
                                 ends.get(start) if moment - half_interval <= start else None),
                                 ends.get(moment + half_interval)], width, slope,
                             1 + suspended, mph * cof * 1e-6,
@@ -533,23 +531,22 @@ def check_out_sorption(folder, text):
     return None
 
 
-def own_perimeter_bounds(value, c, k, last, at, width, slope, base, per_perimeter, rounding,
-                         rounding_c):
+def own_perimeter_bounds(value, c, k, perimeters, at, width, slope, base, per_perimeter,
+                         rounding, rounding_c):
     """A mean system concentration of segment k over an hour (value) whose depth moves
     monotonically within it, against its dissolved mean c: c times base (one and the
-    suspended solids' part) plus the macrophytes' part, per_perimeter times c times the last
-    segment's wetted perimeter over k's cross-section, which lies between their values at the
-    hour's ends (at: the printed depths at both ends; last: the last segment's index among
-    them). rounding: that of value and of the suspended solids' part; rounding_c of c. The
-    finding as a text, or None."""
-    if last is None or None in at or any(len(d) <= max(k, last) for d in at):
+    suspended solids' part) plus the macrophytes' part, per_perimeter times c times the
+    course's one wetted perimeter (perimeters: the least and most it can be) over k's
+    cross-section, which lies between its values at the hour's ends (at: the printed depths
+    at both ends). rounding: that of value and of the suspended solids' part; rounding_c of c.
+    The finding as a text, or None."""
+    if not perimeters or None in at or any(len(d) <= k for d in at):
         return None
-    perimeters = [width + 2 * d[last] * (1 + slope * slope) ** 0.5 for d in at]
     areas = [max(trapezium(d[k], width, slope)[0], 1e-300) for d in at]
     low = base + per_perimeter * min(perimeters) / max(areas)
     high = base + per_perimeter * max(perimeters) / min(areas)
-    # The depths' last digits move the perimeter and the cross-section by their parts at most.
-    shown = max(half(d[i]) / d[i] for d in at for i in (k, last))
+    # The depths' last digits move the cross-section by twice their part at most.
+    shown = max(half(d[k]) / d[k] for d in at)
     allowed = 1.01 * (rounding + high * rounding_c + 2 * shown * (high - base) * abs(c)) + \
         1e-40
     if not low * c - MEANS * abs(low * c) - allowed <= value <= \
@@ -628,6 +625,37 @@ def depths_at(rows, text):
                 min(values) > 0:
             found[state_moment(date, start, half_interval)] = values
     return found
+
+
+def course_perimeters(folder, text, width, slope):
+    """(least, most) wetted perimeter (m) a water course of ZENTRO under a variable flow gives
+    its macrophytes in the substance phase: that of its last segment as the last shell step
+    of the hydrology phase left it, where this run computed the hydrology (OptHyd OnLine, or
+    Automatic where .log says so), else as its start-up left it. The hydrology file records
+    the depth at the start of a shell step's last sub-step: the last sub-step may move it
+    on, by no more than the depth moved over the shell step before it is taken here. None
+    where the records lack."""
+    course = course_records(folder, text)
+    if not course or width is None or slope is None:
+        return None
+    records = course[2]
+    moments = sorted(records)
+    if len(moments) < 2:
+        return None
+    option = keyword_value(text, "OptHyd")
+    computed = option == "OnLine" or option == "Automatic" and \
+        "- run hydrology again..." in read(folder / (RUN_ID + ".log"))
+    if computed:
+        (depth, rounding), (before, _) = records[moments[-1]][1][-1], records[moments[-2]][1][-1]
+        reach = abs(depth - before) + 1.01 * rounding
+    else:
+        start = parse_day(keyword_value(text, "TimStart") or "")
+        if start not in records:
+            return None
+        depth, rounding = records[start][1][-1]
+        reach = 1.01 * rounding
+    side = 2 * (1 + slope * slope) ** 0.5
+    return width + side * max(depth - reach, 0.0), width + side * (depth + reach)
 
 
 def weir_perimeter(folder, text, width, slope):

@@ -378,25 +378,48 @@ class WaterSorption(SedimentCase):
                 self.assert_found(check_out_sorption(self.folder, text), expected)
 
     def test_the_last_segments_perimeter_under_a_variable_flow(self):
-        # A course of another calling program under a variable flow gives every segment the
-        # wetted perimeter of its last one. Over the hour to 02h00 segments 1 to 3 deepen from
-        # 0.5 to 1 m (cross-sections 0.75 and 2 m2), the last stays at 0.5 m (perimeter 1 + 2 x
-        # 0.5 x 2^0.5 = 2.41421 m). Linear sorption: 1 + 100 x 1000 x 0.5 x 1e-6 = 1.05, the
-        # macrophytes 10 x 200 x 1e-6 = 2e-3 per perimeter over cross-section. Dissolved 4
-        # g.m-3: segments 1 to 3 between 4 x (1.05 + 2e-3 x 2.41421 / 2) = 4.20966 and
-        # 4 x (1.05 + 2e-3 x 2.41421 / 0.75) = 4.22575 g.m-3 (their own perimeter would give
-        # up to 4.24084), the last 4.22575.
+        # A ZENTRO course under a variable flow gives every segment the wetted perimeter of its
+        # last one as the hydrology phase left it: at the last record's depth where the run
+        # computed the hydrology (OnLine), at the start-up depth where it replays a stored
+        # file (OffLine). Over the hour to 02h00 segments 1 to 3 deepen from 0.5 to 1 m
+        # (cross-sections 0.75 and 2 m2), the last stays at 0.5 m (0.75 m2). Linear sorption:
+        # 1 + 100 x 1000 x 0.5 x 1e-6 = 1.05, the macrophytes 10 x 200 x 1e-6 = 2e-3 per
+        # perimeter over cross-section; dissolved 4 g.m-3. A perimeter of 0.5 m deep,
+        # 1 + 2 x 0.5 x 2^0.5 = 2.41421 m: segments 1 to 3 between 4 x (1.05 + 2e-3 x 2.41421
+        # / 2) = 4.20966 and 4 x (1.05 + 2e-3 x 2.41421 / 0.75) = 4.22575 g.m-3, the last
+        # 4.22575. One of 1 m deep, 1 + 2 x 2^0.5 = 3.82843 m: 4.21531 to 4.24084, the last
+        # 4.24084.
         low = 4 * (1.05 + 2e-3 * (1 + 2 ** 0.5) / 2)
         high = 4 * (1.05 + 2e-3 * (1 + 2 ** 0.5) / 0.75)
         self.assertAlmostEqual(low, 4.20966, places=5)
         self.assertAlmostEqual(high, 4.22575, places=5)
+        self.assertAlmostEqual(4 * (1.05 + 2e-3 * (1 + 2 * 2 ** 0.5) / 2), 4.21531, places=5)
+        self.assertAlmostEqual(4 * (1.05 + 2e-3 * (1 + 2 * 2 ** 0.5) / 0.75), 4.24084,
+                               places=5)
         text = self.text(1.0).replace("Constant OptFloWat", "Variable OptFloWat")
-        cases = [([4.215, 4.215, 4.215, 4.2258], None),
-                 ([4.2388, 4.215, 4.215, 4.2258], "ConSysWatLay_Sub at 01-Jan-2000-01h30, "
-                                                   "value 1"),
-                 ([4.215, 4.215, 4.215, 4.0], "ConSysWatLay_Sub at 01-Jan-2000-01h30, value 4")]
-        for system, expected in cases:
-            with self.subTest(system=system):
+
+        def hyd(last):
+            # The records of the day: the depth 0.5 m, the last two at last.
+            rows = []
+            for h in range(25):
+                date = "02-Jan-2000" if h == 24 else "01-Jan-2000-%02dh00" % h
+                date = "01-Jan-2000" if h == 0 else date
+                rows.append("    0.000 %s  0.1000 0.1000 0.1000 0.1000 0.1000  %.4f" % (
+                    date, last if h >= 23 else 0.5))
+            return "* Time Date Qbou(0)\n" + "\n".join(rows) + "\n"
+
+        shallow, deep = [4.215, 4.215, 4.215, 4.2258], [4.23, 4.23, 4.23, 4.2408]
+        cases = [("OnLine", 0.5, shallow, None),
+                 ("OnLine", 0.5, [4.2388, 4.215, 4.215, 4.2258], "ConSysWatLay_Sub at "
+                                                                 "01-Jan-2000-01h30, value 1"),
+                 ("OnLine", 0.5, [4.215, 4.215, 4.215, 4.0], "ConSysWatLay_Sub at "
+                                                             "01-Jan-2000-01h30, value 4"),
+                 ("OnLine", 1.0, deep, None),
+                 ("OnLine", 1.0, shallow, "ConSysWatLay_Sub at 01-Jan-2000-01h30, value 4"),
+                 ("OffLine", 1.0, shallow, None),
+                 ("OffLine", 1.0, deep, "ConSysWatLay_Sub at 01-Jan-2000-01h30, value 1")]
+        for option, last, system, expected in cases:
+            with self.subTest(option=option, last=last, system=system):
                 out = "".join(current(stamp, name, values) for stamp, name, values in (
                     ("01-Jan-2000", "DepWat", [0.5] * 4),
                     ("01-Jan-2000-00h30", "DepWat", [0.5] * 4),
@@ -404,8 +427,10 @@ class WaterSorption(SedimentCase):
                     ("01-Jan-2000-01h30", "DepWat", [1.0, 1.0, 1.0, 0.5]),
                     ("01-Jan-2000-01h30", "ConLiqWatLay", [4.0] * 4),
                     ("01-Jan-2000-01h30", "ConSysWatLay", system)))
-                self.write(text, out.replace("DepWat_Sub", "DepWat"))
-                self.assert_found(check_out_sorption(self.folder, text), expected)
+                lmx = "ZENTRO CallingProgram\n%s OptHyd\n" % option + text
+                self.write(lmx, out.replace("DepWat_Sub", "DepWat"))
+                (self.folder / "run1.hyd").write_text(hyd(last))
+                self.assert_found(check_out_sorption(self.folder, lmx), expected)
 
 
 class Profiles(SedimentCase):
