@@ -705,7 +705,7 @@ def volume_bounds(folder, text):
         intervals = print_intervals([(d, m, v) for d, m, v in flows[1:]], start, run_end)
     last = [k for k, s in enumerate(columns or []) if s == int(round(body[1]))]
     course = course_records(folder, text)
-    records = course[2] if course and not pond else None
+    records = course[2] if course else None
     for period, rows in sorted(tables.items()):
         for label, values in rows:
             if len(values) < 6 or None in values:

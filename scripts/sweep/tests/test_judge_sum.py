@@ -377,13 +377,13 @@ class WaterVolumesOfTheFlow(unittest.TestCase):
     """The water balance rows of .sum where .out prints nothing: a constant flow's volumes
     from its input, a variable flow's from the records of the hydrology file."""
 
-    def judge(self, row, extra, hyd=None, flow="Variable"):
+    def judge(self, row, extra, hyd=None, flow="Variable", kind="WaterCourse", segments=2):
         from sweep.judge_sum import check_volume_terms
         text = ("ZENTRO CallingProgram\n01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\n"
-                "Hourly OptInp\n%s OptFloWat\nWaterCourse OptWaterSystemType\n0.5 DepWat\n"
+                "Hourly OptInp\n%s OptFloWat\n%s OptWaterSystemType\n0.5 DepWat\n"
                 "100 VelWatFlwBas\nDaily OptMetInp\nWest MeteoStation\n%stable WaterBody\n"
-                "Len NumSeg WidWatSys SloSidWatSys\n(m) (-) (m) (-)\n100 2 2 1\nend_table\n"
-                % (flow, extra))
+                "Len NumSeg WidWatSys SloSidWatSys\n(m) (-) (m) (-)\n100 %d 2 1\nend_table\n"
+                % (flow, kind, extra, segments))
         met = ("West 1999 12 31 0 10 0.8 0.5 2 101 0.0 0.1\n"
                "West 2000 1 1 0 10 0.8 0.5 2 101 4.00 0.1\n"
                "West 2000 1 2 0 10 0.8 0.5 2 101 9.0 0.1\n")
@@ -430,6 +430,25 @@ class WaterVolumesOfTheFlow(unittest.TestCase):
         for row, extra, expected in cases:
             with self.subTest(row=row, extra=extra):
                 assert_finding(self, self.judge(row, extra, hyd), expected)
+
+    def test_a_pond_from_the_hydrology_file(self):
+        # A pond's records hold its inflow, outflow and depth: 0.2 m3.s-1 in all day (17280
+        # m3), out 0.1 rising to 0.3 in the first hour and staying, in steps of 600 s:
+        # 0.2 x 3600 + 0.2 x 600 / 2 = 780 m3, then 0.3 x 3600 x 23 = 24840, 25620 m3.
+        records = ["    0.000 01-Jan-2000        0.20000  0.10000  0.5000"]
+        for h in range(1, 25):
+            date = "02-Jan-2000" if h == 24 else "01-Jan-2000-%02dh00" % h
+            records.append("    0.000 %s  0.20000  0.30000  0.5000" % date)
+        hyd = "*  Time   Date  Qbou(0)  QBou(1)  DepWat\n" + "\n".join(records) + "\n"
+        given = "Input OptTimStp\n600 TimStpWat\n"
+        for row, expected in (([0.0, 1.2, 0.0, 0.0, 17280.0, 25620.0], None),
+                              ([0.0, 1.2, 0.0, 0.0, 17280.0, 26901.0], "run1.sum: the annual "
+                               "water balance of 2000: VolDwn 26901.0000"),
+                              ([0.0, 1.2, 0.0, 0.0, 18144.0, 25620.0], "run1.sum: the annual "
+                               "water balance of 2000: VolUps 18144.0000")):
+            with self.subTest(row=row):
+                assert_finding(self, self.judge(row, given, hyd, kind="Pond", segments=1),
+                               expected)
 
     def test_a_constant_flow_from_its_input(self):
         # VelWatFlwBas 100 m.d-1 through (2 x 0.5 + 0.5^2) = 1.25 m2 for a day: 125 m3.

@@ -151,9 +151,9 @@ VOLUMES_UNPRINTED = (
     "a term of the water balance (m3) that nothing printed ties: VolDra and VolRun (the "
     "drainage and run-off water the loading files bring over each segment's strip of field, "
     "through the files' ramp: no file prints it; seed 32005 case 30, VolRun 2.4249 of two "
-    "run-off files), a pond's terms (its records hold no volume of the pond's shape), VolPrc "
-    "under daily input or monthly weather, and a variable flow's VolUps, VolDwn and DelSto "
-    "where neither .out's prints nor the hydrology file's records tile the row")
+    "run-off files), VolPrc under daily input or monthly weather, and a variable flow's "
+    "VolUps, VolDwn and DelSto where neither .out's prints nor the hydrology file's records "
+    "tile the row (Marela's table has no rows)")
 KNOWN_GAPS.update({"sum %s water volumes (unprinted)" % period: VOLUMES_UNPRINTED
                    for period in ("monthly", "annual")})
 FIRST_MASS = ("the first row's start mass of the first compound where .out is not written "
