@@ -282,9 +282,9 @@ DOUBLE = 2.0 ** -52
 SHORTEST_STEP = 0.01
 
 
-def integral_slack(rows, name, compound, text):
+def integral_slack(rows, name, compound, text, segment=None):
     """What the running integrals of a mean leave in it: {(date text, value index): g.m-3 (or
-    the mean's unit)}. A mean over a print interval is the difference of the integral at its
+    the mean's unit)}, of the rows of a segment's layers where segment is given. A mean over a print interval is the difference of the integral at its
     ends, and every water step of the interval adds to an integral that holds all that went
     before: each addition may lose half a unit of that sum's last binary digit, so far below
     the run's peak the steps of an interval may lose as much as the interval's mean holds.
@@ -300,8 +300,8 @@ def integral_slack(rows, name, compound, text):
     step = step if step and step > 0 else SHORTEST_STEP
     # One more step an hour: the hour's last one may be shortened.
     steps = math.ceil(seconds / step) + math.ceil(seconds / 3600.0)
-    series = sorted(((parse_day(date), date, values) for (date, n, c, segment), values in
-                     rows.items() if n == name and c == compound and segment is None and
+    series = sorted(((parse_day(date), date, values) for (date, n, c, s), values in
+                     rows.items() if n == name and c == compound and s == segment and
                      parse_day(date) is not None), key=lambda r: r[0])
     held, found = {}, {}
     for _, date, values in series:
@@ -1046,6 +1046,16 @@ def check_sediment_layers(folder, text):
         return None
     rows = out_values(folder)
     single = sediment_steps_per_print(text) == 1
+    slacks = {}
+
+    def slack(name, compound, segment, date, k):
+        """What the running integral of a layer's mean leaves in it (far below the layer's
+        earlier contents, the means lose digits: seed 34004 case 8)."""
+        if (name, compound, segment) not in slacks:
+            slacks[(name, compound, segment)] = integral_slack(rows, name, compound, text,
+                                                               segment)
+        return slacks[(name, compound, segment)].get((date, k), 0.0)
+
     for (date, name, compound, segment), totals in rows.items():
         if name != "ConLiqSed" or segment is None:
             continue
@@ -1064,8 +1074,10 @@ def check_sediment_layers(folder, text):
             if s is not None and total is not None:
                 expected = theta * c + rho * s
                 rounding = 1.01 * (zero_half(total) + theta * zero_half(c) + rho * zero_half(
-                    s)) + theta * abs(c) * relative_half(theta) + rho * abs(s) * relative_half(
-                    rho)
+                    s) + slack("ConSysSed", compound, segment, date, k) + theta * slack(
+                    "ConLiqSed", compound, segment, date, k) + rho * slack(
+                    "CntSorSed", compound, segment, date, k)) + theta * abs(
+                    c) * relative_half(theta) + rho * abs(s) * relative_half(rho)
                 if abs(total - expected) > rounding + 1e-12 * abs(expected):
                     return ("%s.out: ConSysSed_%s at %s, segment %d, layer %d: %.6g; its "
                             "porosity %.5g times ConLiqSed %.6g and bulk density %.5g times "
@@ -1076,8 +1088,10 @@ def check_sediment_layers(folder, text):
                 continue
             om = profile.om[layer]
             expected, growth = freundlich_content(c, om, kom, exponent, reference)
-            rounding = 1.01 * (zero_half(s) + growth * zero_half(c)) + abs(
-                expected) * relative_half(om) + 1e-12 * abs(expected)
+            rounding = 1.01 * (zero_half(s) + growth * zero_half(c) + slack(
+                "CntSorSed", compound, segment, date, k) + growth * slack(
+                "ConLiqSed", compound, segment, date, k)) + abs(expected) * relative_half(
+                om) + 1e-12 * abs(expected)
             linear = abs(exponent - 1.0) < 1e-9
             above, below = s - expected > rounding, expected - s > rounding
             if (linear or single) and (above or below) or exponent < 1 and above or \

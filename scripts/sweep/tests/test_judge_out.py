@@ -106,6 +106,26 @@ class Layers(SedimentCase):
                 found = check_sediment_layers(self.folder, text)
                 self.assert_found(found, expected)
 
+    def test_far_below_the_layers_earlier_means_to_what_the_running_integrals_leave(self):
+        # Linear: 0.01 g.kg-1 per g.m-3. A first hour of 1e-3 g.m-3 in the pore water holds
+        # 0.5 x 1e-3 + 800 x 1e-5 = 8.5e-3 g.m-3; a second of 1e-12 g.m-3 holds 8.5e-12. Each
+        # of the 61 additions an hour of steps of 60 s (one more for a shortened last step)
+        # may lose half a unit of the last binary digit of an integral that holds the first
+        # hour: the second hour's ConSysSed keeps 2 x 61 x 2^-52 x 8.5e-3 = 2.3e-16 g.m-3 of
+        # it (seed 34004 case 8: 8.15556e-13 for 8.15548e-13). 2e-17 too much passes; 5 %
+        # does not.
+        self.assertAlmostEqual(2 * 61 * 2.0 ** -52 * 8.5e-3 * 1e16, 2.30, places=2)
+        for second, expected in ((8.50002e-12, None), (8.925e-12, "run1.out: ConSysSed_Sub at "
+                                                                  "01-Jan-2000-01h30")):
+            with self.subTest(second=second):
+                text = self.write(lmx(steps=60), row(0, "ConSysSed", [8.5e-3, 8.5e-3], 1) +
+                                  row(0, "ConLiqSed", [1e-3, 1e-3], 1) +
+                                  row(0, "CntSorSed", [1e-5, 1e-5], 1) +
+                                  row(1, "ConSysSed", [8.5e-12, second], 1) +
+                                  row(1, "ConLiqSed", [1e-12, 1e-12], 1) +
+                                  row(1, "CntSorSed", [1e-14, 1e-14], 1))
+                self.assert_found(check_sediment_layers(self.folder, text), expected)
+
     def test_sorbed_content_by_the_isotherm(self):
         # KomSed 100 L.kg-1 times organic matter 0.1 is 1e-5 m3.g-1: 0.01 g.kg-1 per g.m-3.
         # Linear: 4 g.m-3 holds 0.04 g.kg-1 in every mean. Freundlich 0.5 (reference 1
