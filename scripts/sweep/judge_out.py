@@ -1216,8 +1216,10 @@ def check_target_against_layers(folder, text):
     layers' state from the interval's end to its start over n. With one step an interval the
     target's mean is the layers' mean of the interval before (the start's state in the
     first); with more, the states at the print times follow from the start's one interval
-    after the other, and within an interval the state moves from one to the other: both
-    means lie between them."""
+    after the other. Within an interval the state may turn (seed 34007 case 3: a ZENTRO
+    sediment filled from the water's start and emptied again within the first hour), so the
+    means need not lie between the states at its ends; no state is below zero (a negative
+    concentration of the sediment stops the run), neither at the print times nor within."""
     profile = sediment_profile(folder)
     depth = keyword_number(text, "ThiLayTgt")
     steps = sediment_steps_per_print(text)
@@ -1268,16 +1270,17 @@ def check_target_against_layers(folder, text):
                         continue
                     end = state - steps * (value - mean)
                     error_end = error + steps * (1.01 * zero_half(value) + rounding)
-                    low = min(state, end) - error - error_end
-                    high = max(state, end) + error + error_end
-                    slack = 1e-12 * max(abs(low), abs(high))
-                    for name, shown in ((target, value), (layer_name, mean)):
-                        if not low - slack <= shown <= high + slack:
-                            return ("%s.out: %s_%s at %s, value %d: %.6g; from the start the "
-                                    "target's states at the print times are %.6g and %.6g "
-                                    "about this interval, whose %s means %.6g lie outside" % (
-                                        RUN_ID, target, compound, date, k + 1, value, state,
-                                        end, name, shown))
+                    # The states within the interval, which both means hold, add up to n
+                    # times the target's mean less the state at its start.
+                    inner = steps * value - state
+                    error_inner = error + steps * 1.01 * zero_half(value)
+                    slack = 1e-12 * (abs(state) + abs(end) + steps * abs(value))
+                    if end < -error_end - slack or inner < -error_inner - slack:
+                        return ("%s.out: %s_%s at %s, value %d: %.6g; from the start the "
+                                "target's states at the print times are %.6g and %.6g about "
+                                "this interval, and the %d within it add up to %.6g: a state "
+                                "below zero" % (RUN_ID, target, compound, date, k + 1, value,
+                                                state, end, steps - 1, inner))
                     state, error = end, error_end
     return None
 

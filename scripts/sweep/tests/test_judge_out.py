@@ -190,16 +190,21 @@ class TargetLayer(SedimentCase):
 
     def test_states_at_the_print_times_from_the_start(self):
         # Six steps an hour, from none: the first hour's target mean 0.01 less the layers'
-        # 0.0125 (ConSysSed 10 in both layers) is the state at 01h00 over 6, minus: 0.015;
-        # the second, 0.016 less 0.0165 (13.2), takes it on to 0.018. A target raised by 5 %
-        # in the second hour takes the state down to 0.0132, below its own mean.
+        # 0.0125 (ConSysSed 10 in both layers, 0.5 x 20 / 800) is the state at 01h00 over 6,
+        # minus: 0.015. A state that rises and turns within the hour (seed 34007 case 3) has
+        # means of 0.0129 and 0.0154 (ConSysSed 12.32): the same 0.015 at 01h00, below the
+        # layers' mean, and sound. The second hour, 0.016 less 0.0165 (13.2), takes it on to
+        # 0.018; a target of 0.0192 to 0.015 - 6 x 0.0027 = -0.0012, below zero; one of 0.002
+        # leaves the five states within the hour 6 x 0.002 - 0.015 = -0.003 in all.
         text = lmx(steps=600)
-        first = row(0, "CntSedTgt", [0.01]) + row(0, "ConSysSed", [10.0, 10.0], 1)
-        for second, expected in ((0.016, None), (0.0168, "run1.out: CntSedTgt_Sub at "
-                                                           "01-Jan-2000-01h30")):
-            with self.subTest(second=second):
-                self.write(text, first + row(1, "CntSedTgt", [second]) +
-                           row(1, "ConSysSed", [13.2, 13.2], 1))
+        cases = [(0.01, 10.0, 0.016, None), (0.0129, 12.32, 0.016, None),
+                 (0.01, 10.0, 0.0192, "run1.out: CntSedTgt_Sub at 01-Jan-2000-01h30"),
+                 (0.0129, 12.32, 0.002, "run1.out: CntSedTgt_Sub at 01-Jan-2000-01h30")]
+        for first, layers, second, expected in cases:
+            with self.subTest(first=first, second=second):
+                self.write(text, row(0, "CntSedTgt", [first]) +
+                           row(0, "ConSysSed", [layers, layers], 1) +
+                           row(1, "CntSedTgt", [second]) + row(1, "ConSysSed", [13.2, 13.2], 1))
                 found = check_target_against_layers(self.folder, text)
                 self.assert_found(found, expected)
 
