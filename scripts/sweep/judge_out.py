@@ -1160,6 +1160,65 @@ def check_target_layer(folder, text):
                 return ("%s.out: CntSedTgt_%s at %s, value %d: %.6g; ConLiqSedTgt %.6g and "
                         "CntSorSedTgt %.6g give %.6g to %.6g" % (
                             RUN_ID, compound, date, k + 1, content, c, s, low, high))
+    return check_target_isotherm(rows, profile, text)
+
+
+def check_target_isotherm(rows, profile, text):
+    """The target layer's sorbed content CntSorSedTgt against its pore water ConLiqSedTgt by
+    the isotherm, where its layers share their properties: both are then the means of the
+    same states (each layer's at each sediment step of the interval, refreshed together a
+    step late), weighted alike by the layers' thickness, so a linear isotherm f gives
+    CntSorSedTgt = f(ConLiqSedTgt); a concave one (Freundlich's exponent below 1, linear below
+    the concentration where its power stops) at most f(ConLiqSedTgt) and at least m f(c / m),
+    where m is the least weight of one layer at one step (a layer's share of ThiLayTgt over
+    the steps of the interval: f(c) / c falls as c rises, and no state holds more than c / m);
+    a convex one the other way round. Under calculated steps m is not known: only the side
+    of f(ConLiqSedTgt)."""
+    layers = range(profile.target)
+    if profile.om is None or any(abs(getattr(profile, name)[k] - getattr(profile, name)[0]) >
+                                 1e-12 * abs(getattr(profile, name)[0]) for k in layers
+                                 for name in ("om", "rho", "theta")):
+        return None
+    om = profile.om[0]
+    steps = sediment_steps_per_print(text)
+    share = min(profile.thickness[k] for k in layers) / sum(profile.thickness[k]
+                                                             for k in layers)
+    least = share / steps if steps else None
+    slacks = {}
+
+    def slack(name, compound, date, k):
+        if (name, compound) not in slacks:
+            slacks[(name, compound)] = integral_slack(rows, name, compound, text)
+        return slacks[(name, compound)].get((date, k), 0.0)
+
+    for (date, name, compound, segment), pores in rows.items():
+        if name != "ConLiqSedTgt" or segment is not None:
+            continue
+        sorbed = rows.get((date, "CntSorSedTgt", compound, None))
+        kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+            "KomSed", "ExpFreSed", "ConLiqRefSed"))
+        if not sorbed or None in (kom, exponent, reference):
+            continue
+        for k, (c, s) in enumerate(zip(pores, sorbed)):
+            if c is None or s is None:
+                continue
+            expected, growth = freundlich_content(c, om, kom, exponent, reference)
+            rounding = 1.01 * (zero_half(s) + growth * zero_half(c) + slack(
+                "CntSorSedTgt", compound, date, k) + growth * slack(
+                "ConLiqSedTgt", compound, date, k)) + abs(expected) * relative_half(
+                om) + 1e-12 * abs(expected)
+            linear = abs(exponent - 1.0) < 1e-9
+            spread = least * freundlich_content(c / least, om, kom, exponent, reference)[0] \
+                if least and not linear and c > 0 else None
+            low, high = (expected, expected) if linear else (
+                spread, expected) if exponent < 1 else (expected, spread)
+            if (low is not None and s < low - rounding) or (high is not None and
+                                                             s > high + rounding):
+                return ("%s.out: CntSorSedTgt_%s at %s, value %d: %.6g; ConLiqSedTgt %.6g "
+                        "gives %s to %s by the isotherm" % (
+                            RUN_ID, compound, date, k + 1, s, c,
+                            "-" if low is None else "%.6g" % low,
+                            "-" if high is None else "%.6g" % high))
     return None
 
 

@@ -170,6 +170,26 @@ class TargetLayer(SedimentCase):
                 found = check_target_layer(self.folder, text)
                 self.assert_found(found, expected)
 
+    def test_sorbed_content_against_pore_water_by_the_isotherm(self):
+        # Layers alike: 0.01 g.kg-1 per g.m-3. Linear: ConLiqSedTgt 2 g.m-3 gives exactly
+        # CntSorSedTgt 0.02. Freundlich 0.5 (reference 1 mg.L-1) of 4 g.m-3: at most
+        # 0.01 x 4^0.5 = 0.02 (a concave isotherm of the mean); at least, with one step an
+        # hour (each layer holds half the weight: no state above 8 g.m-3), 0.5 x 0.01 x 8^0.5
+        # = 0.014142, with six steps (weights of 1/12: none above 48) 0.01 x 48^0.5 / 12 =
+        # 0.0057735 (seed 35022 case 14: ConLiqSedTgt x0.95 at 1e-22 g.m-3 passed).
+        cases = [(1.0, 3600, 2.0, 0.02, None), (1.0, 3600, 2.0, 0.021, "CntSorSedTgt_Sub"),
+                 (1.0, 3600, 2.1, 0.02, "CntSorSedTgt_Sub"),
+                 (0.5, 3600, 4.0, 0.019, None), (0.5, 3600, 4.0, 0.0205, "CntSorSedTgt_Sub"),
+                 (0.5, 3600, 4.0, 0.0142, None), (0.5, 3600, 4.0, 0.014, "CntSorSedTgt_Sub"),
+                 (0.5, 600, 4.0, 0.014, None), (0.5, 600, 4.0, 0.0058, None),
+                 (0.5, 600, 4.0, 0.0057, "CntSorSedTgt_Sub")]
+        for exponent, steps, pore, sorbed, expected in cases:
+            with self.subTest(exponent=exponent, steps=steps, pore=pore, sorbed=sorbed):
+                text = self.write(lmx(exponent=exponent, steps=steps),
+                                  row(0, "ConLiqSedTgt", [pore]) +
+                                  row(0, "CntSorSedTgt", [sorbed]))
+                self.assert_found(check_target_layer(self.folder, text), expected)
+
     def test_a_step_late_against_the_layers_of_one_step_an_interval(self):
         # One sediment step an hour: the first hour's CntSedTgt is the start's (4 mg.kg-1 of
         # the parent: 0.004 g.kg-1); each later one the layers' mean of the hour before,
