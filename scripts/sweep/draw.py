@@ -941,13 +941,15 @@ SECONDS_AN_HOUR = 3600
 
 def one_sediment_step_a_print(text, d):
     """OptTimStp Input with a sediment step of an hour (the print interval) and the longest
-    water step within the drawn one that divides the hour (the sediment step holds a whole
-    number of them)."""
+    water step within the drawn one that divides the hour in whole thousandths of a second
+    (the sediment step holds a whole number of them)."""
     calc = keyword_value(text, "OptTimStp") == "Calc"
     drawn = to_float(keyword_value(text, "MaxTimStpWat" if calc else "TimStpWat") or "") or \
         SECONDS_AN_HOUR
+    # Water steps of whole thousandths of a second (the input's least step is 0.001 s).
+    thousandths = 1000 * SECONDS_AN_HOUR
     parts = next(n for n in range(max(1, math.ceil(SECONDS_AN_HOUR / drawn - 1e-9)),
-                                  SECONDS_AN_HOUR + 1) if SECONDS_AN_HOUR % n == 0)
+                                  thousandths + 1) if thousandths % n == 0)
     text = set_keyword(text, "OptTimStp", d.note("OptTimStp", "Input"))
     for keyword, value in (("TimStpWat", SECONDS_AN_HOUR / parts),
                            ("TimStpSed", SECONDS_AN_HOUR),

@@ -211,10 +211,12 @@ class JudgeablePrints(unittest.TestCase):
         self.assertEqual([draw_case(before, n)["files"] for n in range(20)], unchanged)
 
     def test_one_sediment_step_an_hour_from_its_seed_on(self):
-        # The water step is the longest within the drawn one that divides the hour: 2.5 s
-        # (1440 an hour, no divisor of 3600) takes 2 s, 7.3 s (494 an hour; the next divisor
-        # is 600) 6 s, 1000 s 900 s; a calculated step's largest, 60 s, stays.
-        for option, step, expected in (("Input", 2.5, 2.0), ("Input", 7.3, 6.0),
+        # The water step is the longest within the drawn one that divides the hour in whole
+        # thousandths of a second: 2.5 s (1440 an hour) stays, 7.3 s (493.2 an hour; 3,600,000
+        # ms in 500 steps) takes 7.2 s, 1000 s 900 s, 0.7 s (5142.9 an hour; 5625 steps of
+        # 640 ms) 0.64 s; a calculated step's largest, 60 s, stays.
+        for option, step, expected in (("Input", 2.5, 2.5), ("Input", 7.3, 7.2),
+                                       ("Input", 0.7, 0.64),
                                        ("Input", 1000, 900.0), ("Calc", 60, 60.0)):
             with self.subTest(option=option, step=step):
                 text = "%s OptTimStp\n%s TimStpWat\n%s MaxTimStpWat\n600 TimStpSed\n" \

@@ -23,7 +23,7 @@ EXE = os.environ.get("LIMNEX_M")
 # one seed the hosts hold the cases of a few more that print what a range seldom does: ZENTRO
 # exposure blocks with .out printing the exposure segment every hour, a pond's percentile block
 # over two years with its result above 1e-6 ug/L.
-HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4"
+HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4 35021:30 35022:14,36"
 SEED = int(os.environ.get("PLANTED_SEED", "32001"))
 CASES = os.environ.get("PLANTED_CASES")
 if CASES:
