@@ -1033,6 +1033,16 @@ def freundlich_content(c, om, kom, exponent, reference):
     return k0 * factor * c, k0 * factor * (exponent if c > 1e-15 else 1.0)
 
 
+def isotherm_rounding(c, spread, om, kom, exponent, reference):
+    """How far the isotherm moves over a pore water of c g.m-3 known to within spread: its
+    change to either end of the span (the slope at c alone says too little where the
+    isotherm bends: a Freundlich exponent above 1 is flat near 0, where f12.5 prints 0.00000
+    for up to 5e-6 g.m-3, seed 35023 case 2)."""
+    at = freundlich_content(c, om, kom, exponent, reference)[0]
+    return max(freundlich_content(c + spread, om, kom, exponent, reference)[0] - at,
+               at - freundlich_content(max(c - spread, 0.0), om, kom, exponent, reference)[0])
+
+
 def check_sediment_layers(folder, text):
     """Every sediment layer's means of .out by its partitioning: ConSysSed the porosity times
     ConLiqSed plus the dry bulk density times CntSorSed (the layer's properties as the log
@@ -1087,11 +1097,11 @@ def check_sediment_layers(folder, text):
             if s is None or None in (kom, exponent, reference) or profile.om is None:
                 continue
             om = profile.om[layer]
-            expected, growth = freundlich_content(c, om, kom, exponent, reference)
-            rounding = 1.01 * (zero_half(s) + growth * zero_half(c) + slack(
-                "CntSorSed", compound, segment, date, k) + growth * slack(
-                "ConLiqSed", compound, segment, date, k)) + abs(expected) * relative_half(
-                om) + 1e-12 * abs(expected)
+            expected = freundlich_content(c, om, kom, exponent, reference)[0]
+            rounding = 1.01 * (zero_half(s) + isotherm_rounding(
+                c, zero_half(c) + slack("ConLiqSed", compound, segment, date, k), om, kom,
+                exponent, reference) + slack("CntSorSed", compound, segment, date, k)) + abs(
+                expected) * relative_half(om) + 1e-12 * abs(expected)
             linear = abs(exponent - 1.0) < 1e-9
             above, below = s - expected > rounding, expected - s > rounding
             if (linear or single) and (above or below) or exponent < 1 and above or \
@@ -1202,11 +1212,11 @@ def check_target_isotherm(rows, profile, text):
         for k, (c, s) in enumerate(zip(pores, sorbed)):
             if c is None or s is None:
                 continue
-            expected, growth = freundlich_content(c, om, kom, exponent, reference)
-            rounding = 1.01 * (zero_half(s) + growth * zero_half(c) + slack(
-                "CntSorSedTgt", compound, date, k) + growth * slack(
-                "ConLiqSedTgt", compound, date, k)) + abs(expected) * relative_half(
-                om) + 1e-12 * abs(expected)
+            expected = freundlich_content(c, om, kom, exponent, reference)[0]
+            rounding = 1.01 * (zero_half(s) + isotherm_rounding(
+                c, zero_half(c) + slack("ConLiqSedTgt", compound, date, k), om, kom, exponent,
+                reference) + slack("CntSorSedTgt", compound, date, k)) + abs(
+                expected) * relative_half(om) + 1e-12 * abs(expected)
             linear = abs(exponent - 1.0) < 1e-9
             spread = least * freundlich_content(c / least, om, kom, exponent, reference)[0] \
                 if least and not linear and c > 0 else None

@@ -126,6 +126,21 @@ class Layers(SedimentCase):
                                   row(1, "CntSorSed", [1e-14, 1e-14], 1))
                 self.assert_found(check_sediment_layers(self.folder, text), expected)
 
+    def test_sorbed_content_of_a_pore_water_printed_zero_by_a_convex_isotherm(self):
+        # KomSed 1e12 L.kg-1 times organic matter 0.1: 1e8 g.kg-1 per g.m-3. Freundlich 2 (reference 1 mg.L-1): f(c) =
+        # 1e8 x c^2 g.kg-1. f12.5 prints 0.00000 for a pore water up to 5e-6 g.m-3, which
+        # holds up to 1e8 x 2.5e-11 = 0.0025 g.kg-1, though the isotherm is flat at 0 (seed
+        # 35023 case 2: 0.00027 beside 0.00000). One step an hour: the mean is the state.
+        text = lmx(exponent=2.0).replace("100 KomSed_Sub", "1e12 KomSed_Sub").replace(
+            "e14.6 RealFormat", "f12.5 RealFormat")
+        for sorbed, expected in (("0.00200", None), ("0.00300", "CntSorSed_Sub at 01-Jan-2000-"
+                                                                "00h30, segment 1, layer 1")):
+            with self.subTest(sorbed=sorbed):
+                self.write(text, "".join(
+                    "    0.021  01-Jan-2000-00h30 %s_Sub    1 %12s%12s\n" % (name, value, value)
+                    for name, value in (("ConLiqSed", "0.00000"), ("CntSorSed", sorbed))))
+                self.assert_found(check_sediment_layers(self.folder, text), expected)
+
     def test_sorbed_content_by_the_isotherm(self):
         # KomSed 100 L.kg-1 times organic matter 0.1 is 1e-5 m3.g-1: 0.01 g.kg-1 per g.m-3.
         # Linear: 4 g.m-3 holds 0.04 g.kg-1 in every mean. Freundlich 0.5 (reference 1
