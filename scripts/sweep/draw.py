@@ -680,6 +680,8 @@ def draw_case(seed, number):
         refusal = make_runnable(files, d, random.Random("runnable %d:%d" % (seed, number)))
     elif seed >= RUNS_FROM_SEED:
         besides_drawn_refusal(files, refusal, d)
+    if seed >= KNOWN_STEPS_FROM_SEED:
+        calc = keyword_value(files[RUN_ID + ".lmx"], "OptTimStp") == "Calc"
     case = {"seed": seed, "number": number, "base": base, "calc": calc, "files": files,
             "draws": d, "period": period, "refusal": refusal}
     if seed >= RUNS_FROM_SEED:
@@ -926,6 +928,38 @@ JUDGED_TOGETHER = "ConLiqSed CntSorSed ConSysWatLay CntSorMph CntSorSusSol AmaLi
 JUDGED_TOGETHER_FROM_SEED = 33000
 
 
+# From this seed on, of the cases that print every layer of the sediment every hour, this share
+# takes one sediment step of the input an hour (a stream of its own): the target layer's means
+# are then, to the printed digits, its layers' means of the hour before (the start's state in
+# the first), which ties CntSedTgt, ConLiqSedTgt and CntSorSedTgt to the layers' ConSysSed,
+# ConLiqSed and CntSorSed at every row; under more steps an hour (or calculated ones) the
+# state may turn within the hour and the means tie it only loosely.
+KNOWN_STEPS_FROM_SEED = 35000
+KNOWN_STEPS_CHANCE = 0.6
+SECONDS_AN_HOUR = 3600
+
+
+def one_sediment_step_a_print(text, d):
+    """OptTimStp Input with a sediment step of an hour (the print interval) and the longest
+    water step within the drawn one that divides the hour in whole thousandths of a second
+    (the sediment step holds a whole number of them)."""
+    calc = keyword_value(text, "OptTimStp") == "Calc"
+    drawn = to_float(keyword_value(text, "MaxTimStpWat" if calc else "TimStpWat") or "") or \
+        SECONDS_AN_HOUR
+    # Water steps of whole thousandths of a second (the input's least step is 0.001 s).
+    thousandths = 1000 * SECONDS_AN_HOUR
+    parts = next(n for n in range(max(1, math.ceil(SECONDS_AN_HOUR / drawn - 1e-9)),
+                                  thousandths + 1) if thousandths % n == 0)
+    text = set_keyword(text, "OptTimStp", d.note("OptTimStp", "Input"))
+    for keyword, value in (("TimStpWat", SECONDS_AN_HOUR / parts),
+                           ("TimStpSed", SECONDS_AN_HOUR),
+                           ("MaxTimStpWat", SECONDS_AN_HOUR / parts),
+                           ("MaxTimStpSed", SECONDS_AN_HOUR)):
+        d.values.setdefault(keyword, []).append(value)
+        text = set_keyword(text, keyword, "%.12g" % value)
+    return text
+
+
 def judgeable_prints(files, d, seed, number):
     """Now and then (a stream of its own) the prints that let the judge see every family: each
     hour under hourly input, the variables of JUDGED_EVERY_HOUR, the last segment (the
@@ -953,6 +987,9 @@ def judgeable_prints(files, d, seed, number):
     if together and keyword_value(text, "OutputDepths") != "All":
         text = re.sub(r"(?ms)^table[ \t]+OutputDepths\b.*?^end_table[ \t]*\n", "", text)
         text = set_keyword(text, "OutputDepths", d.note("OutputDepths", "All"))
+    if seed >= KNOWN_STEPS_FROM_SEED and together and keyword_value(text, "OptInp") != "Daily" \
+            and random.Random("known steps %d:%d" % (seed, number)).random() < KNOWN_STEPS_CHANCE:
+        text = one_sediment_step_a_print(text, d)
     files[RUN_ID + ".lmx"] = text
     d.options.setdefault("print_", set()).add("judgeable")
 

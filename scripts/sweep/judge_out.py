@@ -282,9 +282,9 @@ DOUBLE = 2.0 ** -52
 SHORTEST_STEP = 0.01
 
 
-def integral_slack(rows, name, compound, text):
+def integral_slack(rows, name, compound, text, segment=None):
     """What the running integrals of a mean leave in it: {(date text, value index): g.m-3 (or
-    the mean's unit)}. A mean over a print interval is the difference of the integral at its
+    the mean's unit)}, of the rows of a segment's layers where segment is given. A mean over a print interval is the difference of the integral at its
     ends, and every water step of the interval adds to an integral that holds all that went
     before: each addition may lose half a unit of that sum's last binary digit, so far below
     the run's peak the steps of an interval may lose as much as the interval's mean holds.
@@ -300,8 +300,8 @@ def integral_slack(rows, name, compound, text):
     step = step if step and step > 0 else SHORTEST_STEP
     # One more step an hour: the hour's last one may be shortened.
     steps = math.ceil(seconds / step) + math.ceil(seconds / 3600.0)
-    series = sorted(((parse_day(date), date, values) for (date, n, c, segment), values in
-                     rows.items() if n == name and c == compound and segment is None and
+    series = sorted(((parse_day(date), date, values) for (date, n, c, s), values in
+                     rows.items() if n == name and c == compound and s == segment and
                      parse_day(date) is not None), key=lambda r: r[0])
     held, found = {}, {}
     for _, date, values in series:
@@ -1071,6 +1071,16 @@ def freundlich_content(c, om, kom, exponent, reference):
     return k0 * factor * c, k0 * factor * (exponent if c > 1e-15 else 1.0)
 
 
+def isotherm_rounding(c, spread, om, kom, exponent, reference):
+    """How far the isotherm moves over a pore water of c g.m-3 known to within spread: its
+    change to either end of the span (the slope at c alone says too little where the
+    isotherm bends: a Freundlich exponent above 1 is flat near 0, where f12.5 prints 0.00000
+    for up to 5e-6 g.m-3, seed 35023 case 2)."""
+    at = freundlich_content(c, om, kom, exponent, reference)[0]
+    return max(freundlich_content(c + spread, om, kom, exponent, reference)[0] - at,
+               at - freundlich_content(max(c - spread, 0.0), om, kom, exponent, reference)[0])
+
+
 def check_sediment_layers(folder, text):
     """Every sediment layer's means of .out by its partitioning: ConSysSed the porosity times
     ConLiqSed plus the dry bulk density times CntSorSed (the layer's properties as the log
@@ -1084,6 +1094,16 @@ def check_sediment_layers(folder, text):
         return None
     rows = out_values(folder)
     single = sediment_steps_per_print(text) == 1
+    slacks = {}
+
+    def slack(name, compound, segment, date, k):
+        """What the running integral of a layer's mean leaves in it (far below the layer's
+        earlier contents, the means lose digits: seed 34004 case 8)."""
+        if (name, compound, segment) not in slacks:
+            slacks[(name, compound, segment)] = integral_slack(rows, name, compound, text,
+                                                               segment)
+        return slacks[(name, compound, segment)].get((date, k), 0.0)
+
     for (date, name, compound, segment), totals in rows.items():
         if name != "ConLiqSed" or segment is None:
             continue
@@ -1102,8 +1122,10 @@ def check_sediment_layers(folder, text):
             if s is not None and total is not None:
                 expected = theta * c + rho * s
                 rounding = 1.01 * (zero_half(total) + theta * zero_half(c) + rho * zero_half(
-                    s)) + theta * abs(c) * relative_half(theta) + rho * abs(s) * relative_half(
-                    rho)
+                    s) + slack("ConSysSed", compound, segment, date, k) + theta * slack(
+                    "ConLiqSed", compound, segment, date, k) + rho * slack(
+                    "CntSorSed", compound, segment, date, k)) + theta * abs(
+                    c) * relative_half(theta) + rho * abs(s) * relative_half(rho)
                 if abs(total - expected) > rounding + 1e-12 * abs(expected):
                     return ("%s.out: ConSysSed_%s at %s, segment %d, layer %d: %.6g; its "
                             "porosity %.5g times ConLiqSed %.6g and bulk density %.5g times "
@@ -1113,8 +1135,10 @@ def check_sediment_layers(folder, text):
             if s is None or None in (kom, exponent, reference) or profile.om is None:
                 continue
             om = profile.om[layer]
-            expected, growth = freundlich_content(c, om, kom, exponent, reference)
-            rounding = 1.01 * (zero_half(s) + growth * zero_half(c)) + abs(
+            expected = freundlich_content(c, om, kom, exponent, reference)[0]
+            rounding = 1.01 * (zero_half(s) + isotherm_rounding(
+                c, zero_half(c) + slack("ConLiqSed", compound, segment, date, k), om, kom,
+                exponent, reference) + slack("CntSorSed", compound, segment, date, k)) + abs(
                 expected) * relative_half(om) + 1e-12 * abs(expected)
             linear = abs(exponent - 1.0) < 1e-9
             above, below = s - expected > rounding, expected - s > rounding
@@ -1184,6 +1208,65 @@ def check_target_layer(folder, text):
                 return ("%s.out: CntSedTgt_%s at %s, value %d: %.6g; ConLiqSedTgt %.6g and "
                         "CntSorSedTgt %.6g give %.6g to %.6g" % (
                             RUN_ID, compound, date, k + 1, content, c, s, low, high))
+    return check_target_isotherm(rows, profile, text)
+
+
+def check_target_isotherm(rows, profile, text):
+    """The target layer's sorbed content CntSorSedTgt against its pore water ConLiqSedTgt by
+    the isotherm, where its layers share their properties: both are then the means of the
+    same states (each layer's at each sediment step of the interval, refreshed together a
+    step late), weighted alike by the layers' thickness, so a linear isotherm f gives
+    CntSorSedTgt = f(ConLiqSedTgt); a concave one (Freundlich's exponent below 1, linear below
+    the concentration where its power stops) at most f(ConLiqSedTgt) and at least m f(c / m),
+    where m is the least weight of one layer at one step (a layer's share of ThiLayTgt over
+    the steps of the interval: f(c) / c falls as c rises, and no state holds more than c / m);
+    a convex one the other way round. Under calculated steps m is not known: only the side
+    of f(ConLiqSedTgt)."""
+    layers = range(profile.target)
+    if profile.om is None or any(abs(getattr(profile, name)[k] - getattr(profile, name)[0]) >
+                                 1e-12 * abs(getattr(profile, name)[0]) for k in layers
+                                 for name in ("om", "rho", "theta")):
+        return None
+    om = profile.om[0]
+    steps = sediment_steps_per_print(text)
+    share = min(profile.thickness[k] for k in layers) / sum(profile.thickness[k]
+                                                             for k in layers)
+    least = share / steps if steps else None
+    slacks = {}
+
+    def slack(name, compound, date, k):
+        if (name, compound) not in slacks:
+            slacks[(name, compound)] = integral_slack(rows, name, compound, text)
+        return slacks[(name, compound)].get((date, k), 0.0)
+
+    for (date, name, compound, segment), pores in rows.items():
+        if name != "ConLiqSedTgt" or segment is not None:
+            continue
+        sorbed = rows.get((date, "CntSorSedTgt", compound, None))
+        kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
+            "KomSed", "ExpFreSed", "ConLiqRefSed"))
+        if not sorbed or None in (kom, exponent, reference):
+            continue
+        for k, (c, s) in enumerate(zip(pores, sorbed)):
+            if c is None or s is None:
+                continue
+            expected = freundlich_content(c, om, kom, exponent, reference)[0]
+            rounding = 1.01 * (zero_half(s) + isotherm_rounding(
+                c, zero_half(c) + slack("ConLiqSedTgt", compound, date, k), om, kom, exponent,
+                reference) + slack("CntSorSedTgt", compound, date, k)) + abs(
+                expected) * relative_half(om) + 1e-12 * abs(expected)
+            linear = abs(exponent - 1.0) < 1e-9
+            spread = least * freundlich_content(c / least, om, kom, exponent, reference)[0] \
+                if least and not linear and c > 0 else None
+            low, high = (expected, expected) if linear else (
+                spread, expected) if exponent < 1 else (expected, spread)
+            if (low is not None and s < low - rounding) or (high is not None and
+                                                             s > high + rounding):
+                return ("%s.out: CntSorSedTgt_%s at %s, value %d: %.6g; ConLiqSedTgt %.6g "
+                        "gives %s to %s by the isotherm" % (
+                            RUN_ID, compound, date, k + 1, s, c,
+                            "-" if low is None else "%.6g" % low,
+                            "-" if high is None else "%.6g" % high))
     return None
 
 
@@ -1240,8 +1323,10 @@ def check_target_against_layers(folder, text):
     layers' state from the interval's end to its start over n. With one step an interval the
     target's mean is the layers' mean of the interval before (the start's state in the
     first); with more, the states at the print times follow from the start's one interval
-    after the other, and within an interval the state moves from one to the other: both
-    means lie between them."""
+    after the other. Within an interval the state may turn (seed 34007 case 3: a ZENTRO
+    sediment filled from the water's start and emptied again within the first hour), so the
+    means need not lie between the states at its ends; no state is below zero (a negative
+    concentration of the sediment stops the run), neither at the print times nor within."""
     profile = sediment_profile(folder)
     depth = keyword_number(text, "ThiLayTgt")
     steps = sediment_steps_per_print(text)
@@ -1292,16 +1377,17 @@ def check_target_against_layers(folder, text):
                         continue
                     end = state - steps * (value - mean)
                     error_end = error + steps * (1.01 * zero_half(value) + rounding)
-                    low = min(state, end) - error - error_end
-                    high = max(state, end) + error + error_end
-                    slack = 1e-12 * max(abs(low), abs(high))
-                    for name, shown in ((target, value), (layer_name, mean)):
-                        if not low - slack <= shown <= high + slack:
-                            return ("%s.out: %s_%s at %s, value %d: %.6g; from the start the "
-                                    "target's states at the print times are %.6g and %.6g "
-                                    "about this interval, whose %s means %.6g lie outside" % (
-                                        RUN_ID, target, compound, date, k + 1, value, state,
-                                        end, name, shown))
+                    # The states within the interval, which both means hold, add up to n
+                    # times the target's mean less the state at its start.
+                    inner = steps * value - state
+                    error_inner = error + steps * 1.01 * zero_half(value)
+                    slack = 1e-12 * (abs(state) + abs(end) + steps * abs(value))
+                    if end < -error_end - slack or inner < -error_inner - slack:
+                        return ("%s.out: %s_%s at %s, value %d: %.6g; from the start the "
+                                "target's states at the print times are %.6g and %.6g about "
+                                "this interval, and the %d within it add up to %.6g: a state "
+                                "below zero" % (RUN_ID, target, compound, date, k + 1, value,
+                                                state, end, steps - 1, inner))
                     state, error = end, error_end
     return None
 

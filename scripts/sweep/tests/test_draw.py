@@ -1,11 +1,13 @@
 """Drawing cases."""
 
+import random
 import re
 import unittest
 from unittest import mock
 
 from sweep import draw
 from sweep.draw import REFUSED_EROSION, REFUSED_FLOWS, REFUSED_POND_EROSION, draw_case
+from sweep.judge_out import sediment_steps_per_print
 from sweep.lmx import keyword_value, table_rows
 from sweep.ranges import PER_COMPOUND
 from sweep.reach import written
@@ -207,6 +209,37 @@ class JudgeablePrints(unittest.TestCase):
         with mock.patch.object(draw, "JUDGED_TOGETHER", []):
             unchanged = [draw_case(before, n)["files"] for n in range(20)]
         self.assertEqual([draw_case(before, n)["files"] for n in range(20)], unchanged)
+
+    def test_one_sediment_step_an_hour_from_its_seed_on(self):
+        # The water step is the longest within the drawn one that divides the hour in whole
+        # thousandths of a second: 2.5 s (1440 an hour) stays, 7.3 s (493.2 an hour; 3,600,000
+        # ms in 500 steps) takes 7.2 s, 1000 s 900 s, 0.7 s (5142.9 an hour; 5625 steps of
+        # 640 ms) 0.64 s; a calculated step's largest, 60 s, stays.
+        for option, step, expected in (("Input", 2.5, 2.5), ("Input", 7.3, 7.2),
+                                       ("Input", 0.7, 0.64),
+                                       ("Input", 1000, 900.0), ("Calc", 60, 60.0)):
+            with self.subTest(option=option, step=step):
+                text = "%s OptTimStp\n%s TimStpWat\n%s MaxTimStpWat\n600 TimStpSed\n" \
+                       "600 MaxTimStpSed\n" % (option, step, step)
+                text = draw.one_sediment_step_a_print(text, draw.Draws(random.Random(1)))
+                for keyword, value in (("OptTimStp", "Input"), ("TimStpWat", expected),
+                                       ("MaxTimStpWat", expected), ("TimStpSed", 3600),
+                                       ("MaxTimStpSed", 3600)):
+                    got = keyword_value(text, keyword)
+                    self.assertEqual(got if keyword == "OptTimStp" else float(got), value)
+        # A share of the judgeable cases of the seed keeps one sediment step an hour through
+        # the mends that make it run; the seed before draws as it did.
+        later = [draw_case(draw.KNOWN_STEPS_FROM_SEED, n) for n in range(60)]
+        judged = [c for c in later if "judgeable" in c["draws"].options.get("print_", ())]
+        known = [c for c in judged if sediment_steps_per_print(c["files"]["run1.lmx"]) == 1]
+        self.assertGreater(len(known), 3)
+        for case in known:
+            self.assertEqual(keyword_value(case["files"]["run1.lmx"], "OptDelTimPrn"), "Hour")
+            self.assertFalse(case["calc"])
+        before = draw.KNOWN_STEPS_FROM_SEED - 1
+        with mock.patch.object(draw, "KNOWN_STEPS_CHANCE", 0):
+            unchanged = [draw_case(before, n)["files"] for n in range(60)]
+        self.assertEqual([draw_case(before, n)["files"] for n in range(60)], unchanged)
 
 
 if __name__ == "__main__":

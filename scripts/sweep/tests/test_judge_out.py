@@ -106,6 +106,41 @@ class Layers(SedimentCase):
                 found = check_sediment_layers(self.folder, text)
                 self.assert_found(found, expected)
 
+    def test_far_below_the_layers_earlier_means_to_what_the_running_integrals_leave(self):
+        # Linear: 0.01 g.kg-1 per g.m-3. A first hour of 1e-3 g.m-3 in the pore water holds
+        # 0.5 x 1e-3 + 800 x 1e-5 = 8.5e-3 g.m-3; a second of 1e-12 g.m-3 holds 8.5e-12. Each
+        # of the 61 additions an hour of steps of 60 s (one more for a shortened last step)
+        # may lose half a unit of the last binary digit of an integral that holds the first
+        # hour: the second hour's ConSysSed keeps 2 x 61 x 2^-52 x 8.5e-3 = 2.3e-16 g.m-3 of
+        # it (seed 34004 case 8: 8.15556e-13 for 8.15548e-13). 2e-17 too much passes; 5 %
+        # does not.
+        self.assertAlmostEqual(2 * 61 * 2.0 ** -52 * 8.5e-3 * 1e16, 2.30, places=2)
+        for second, expected in ((8.50002e-12, None), (8.925e-12, "run1.out: ConSysSed_Sub at "
+                                                                  "01-Jan-2000-01h30")):
+            with self.subTest(second=second):
+                text = self.write(lmx(steps=60), row(0, "ConSysSed", [8.5e-3, 8.5e-3], 1) +
+                                  row(0, "ConLiqSed", [1e-3, 1e-3], 1) +
+                                  row(0, "CntSorSed", [1e-5, 1e-5], 1) +
+                                  row(1, "ConSysSed", [8.5e-12, second], 1) +
+                                  row(1, "ConLiqSed", [1e-12, 1e-12], 1) +
+                                  row(1, "CntSorSed", [1e-14, 1e-14], 1))
+                self.assert_found(check_sediment_layers(self.folder, text), expected)
+
+    def test_sorbed_content_of_a_pore_water_printed_zero_by_a_convex_isotherm(self):
+        # KomSed 1e12 L.kg-1 times organic matter 0.1: 1e8 g.kg-1 per g.m-3. Freundlich 2 (reference 1 mg.L-1): f(c) =
+        # 1e8 x c^2 g.kg-1. f12.5 prints 0.00000 for a pore water up to 5e-6 g.m-3, which
+        # holds up to 1e8 x 2.5e-11 = 0.0025 g.kg-1, though the isotherm is flat at 0 (seed
+        # 35023 case 2: 0.00027 beside 0.00000). One step an hour: the mean is the state.
+        text = lmx(exponent=2.0).replace("100 KomSed_Sub", "1e12 KomSed_Sub").replace(
+            "e14.6 RealFormat", "f12.5 RealFormat")
+        for sorbed, expected in (("0.00200", None), ("0.00300", "CntSorSed_Sub at 01-Jan-2000-"
+                                                                "00h30, segment 1, layer 1")):
+            with self.subTest(sorbed=sorbed):
+                self.write(text, "".join(
+                    "    0.021  01-Jan-2000-00h30 %s_Sub    1 %12s%12s\n" % (name, value, value)
+                    for name, value in (("ConLiqSed", "0.00000"), ("CntSorSed", sorbed))))
+                self.assert_found(check_sediment_layers(self.folder, text), expected)
+
     def test_sorbed_content_by_the_isotherm(self):
         # KomSed 100 L.kg-1 times organic matter 0.1 is 1e-5 m3.g-1: 0.01 g.kg-1 per g.m-3.
         # Linear: 4 g.m-3 holds 0.04 g.kg-1 in every mean. Freundlich 0.5 (reference 1
@@ -150,6 +185,26 @@ class TargetLayer(SedimentCase):
                 found = check_target_layer(self.folder, text)
                 self.assert_found(found, expected)
 
+    def test_sorbed_content_against_pore_water_by_the_isotherm(self):
+        # Layers alike: 0.01 g.kg-1 per g.m-3. Linear: ConLiqSedTgt 2 g.m-3 gives exactly
+        # CntSorSedTgt 0.02. Freundlich 0.5 (reference 1 mg.L-1) of 4 g.m-3: at most
+        # 0.01 x 4^0.5 = 0.02 (a concave isotherm of the mean); at least, with one step an
+        # hour (each layer holds half the weight: no state above 8 g.m-3), 0.5 x 0.01 x 8^0.5
+        # = 0.014142, with six steps (weights of 1/12: none above 48) 0.01 x 48^0.5 / 12 =
+        # 0.0057735 (seed 35022 case 14: ConLiqSedTgt x0.95 at 1e-22 g.m-3 passed).
+        cases = [(1.0, 3600, 2.0, 0.02, None), (1.0, 3600, 2.0, 0.021, "CntSorSedTgt_Sub"),
+                 (1.0, 3600, 2.1, 0.02, "CntSorSedTgt_Sub"),
+                 (0.5, 3600, 4.0, 0.019, None), (0.5, 3600, 4.0, 0.0205, "CntSorSedTgt_Sub"),
+                 (0.5, 3600, 4.0, 0.0142, None), (0.5, 3600, 4.0, 0.014, "CntSorSedTgt_Sub"),
+                 (0.5, 600, 4.0, 0.014, None), (0.5, 600, 4.0, 0.0058, None),
+                 (0.5, 600, 4.0, 0.0057, "CntSorSedTgt_Sub")]
+        for exponent, steps, pore, sorbed, expected in cases:
+            with self.subTest(exponent=exponent, steps=steps, pore=pore, sorbed=sorbed):
+                text = self.write(lmx(exponent=exponent, steps=steps),
+                                  row(0, "ConLiqSedTgt", [pore]) +
+                                  row(0, "CntSorSedTgt", [sorbed]))
+                self.assert_found(check_target_layer(self.folder, text), expected)
+
     def test_a_step_late_against_the_layers_of_one_step_an_interval(self):
         # One sediment step an hour: the first hour's CntSedTgt is the start's (4 mg.kg-1 of
         # the parent: 0.004 g.kg-1); each later one the layers' mean of the hour before,
@@ -170,16 +225,21 @@ class TargetLayer(SedimentCase):
 
     def test_states_at_the_print_times_from_the_start(self):
         # Six steps an hour, from none: the first hour's target mean 0.01 less the layers'
-        # 0.0125 (ConSysSed 10 in both layers) is the state at 01h00 over 6, minus: 0.015;
-        # the second, 0.016 less 0.0165 (13.2), takes it on to 0.018. A target raised by 5 %
-        # in the second hour takes the state down to 0.0132, below its own mean.
+        # 0.0125 (ConSysSed 10 in both layers, 0.5 x 20 / 800) is the state at 01h00 over 6,
+        # minus: 0.015. A state that rises and turns within the hour (seed 34007 case 3) has
+        # means of 0.0129 and 0.0154 (ConSysSed 12.32): the same 0.015 at 01h00, below the
+        # layers' mean, and sound. The second hour, 0.016 less 0.0165 (13.2), takes it on to
+        # 0.018; a target of 0.0192 to 0.015 - 6 x 0.0027 = -0.0012, below zero; one of 0.002
+        # leaves the five states within the hour 6 x 0.002 - 0.015 = -0.003 in all.
         text = lmx(steps=600)
-        first = row(0, "CntSedTgt", [0.01]) + row(0, "ConSysSed", [10.0, 10.0], 1)
-        for second, expected in ((0.016, None), (0.0168, "run1.out: CntSedTgt_Sub at "
-                                                           "01-Jan-2000-01h30")):
-            with self.subTest(second=second):
-                self.write(text, first + row(1, "CntSedTgt", [second]) +
-                           row(1, "ConSysSed", [13.2, 13.2], 1))
+        cases = [(0.01, 10.0, 0.016, None), (0.0129, 12.32, 0.016, None),
+                 (0.01, 10.0, 0.0192, "run1.out: CntSedTgt_Sub at 01-Jan-2000-01h30"),
+                 (0.0129, 12.32, 0.002, "run1.out: CntSedTgt_Sub at 01-Jan-2000-01h30")]
+        for first, layers, second, expected in cases:
+            with self.subTest(first=first, second=second):
+                self.write(text, row(0, "CntSedTgt", [first]) +
+                           row(0, "ConSysSed", [layers, layers], 1) +
+                           row(1, "CntSedTgt", [second]) + row(1, "ConSysSed", [13.2, 13.2], 1))
                 found = check_target_against_layers(self.folder, text)
                 self.assert_found(found, expected)
 

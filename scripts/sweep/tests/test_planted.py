@@ -23,7 +23,7 @@ EXE = os.environ.get("LIMNEX_M")
 # one seed the hosts hold the cases of a few more that print what a range seldom does: ZENTRO
 # exposure blocks with .out printing the exposure segment every hour, a pond's percentile block
 # over two years with its result above 1e-6 ug/L.
-HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4"
+HOSTS = "32001:0-29 32002:64,95 32004:26 32005:30,52 32007:1 32008:4 35021:30 35022:14,36"
 SEED = int(os.environ.get("PLANTED_SEED", "32001"))
 CASES = os.environ.get("PLANTED_CASES")
 if CASES:
@@ -47,6 +47,12 @@ def calc_tail(example):
     return ("far below its peak under calculated water steps (down to 0.01 s, up to 360,001 a "
             "print hour) each step's addition to the running integral may lose half a unit of "
             "its last binary digit: the means' digits then cannot tell 5 %% (%s)" % example)
+
+
+# The hosts where the sediment's and the target layer's families are caught at every plant.
+ONE_STEP_HOSTS = ("Where .out prints every layer with its parts every hour under one sediment "
+                  "step an hour (drawn from seed 35000 on: seed 35021 case 30, 35022 case 36) "
+                  "every plant is caught")
 
 
 KNOWN_GAPS = {
@@ -74,26 +80,40 @@ KNOWN_GAPS = {
                                "may hold 4.6e-10 of rounding"),
     "out ConSysSed": "a layer printed without its ConLiqSed and CntSorSed is tied only to the "
                      "target layer's CntSedTgt, where it is a share below the last digit (seed "
-                     "32001 case 5: layer 2 at 4e-28 g.m-3 beside layer 1 at 6e-13) or one of "
-                     "many target layers .out does not print (case 21: layer 1 of 22)",
+                     "32001 case 5: layer 2 at 1.7e-30 g.m-3 beside layer 1 at 1.5e-14) or one "
+                     "of many target layers .out does not print (case 21: layer 1 of 22); "
+                     "under several sediment steps a print interval (case 5: six an hour) the "
+                     "target's means tie the layers only through states not below zero. " +
+                     ONE_STEP_HOSTS,
     "out ConLiqSed": "under Freundlich sorption with more than one sediment step a print "
-                     "interval (calculated steps) a mean lies only on one side of the isotherm "
-                     "of CntSorSed: a raised ConLiqSed under a concave isotherm passes (seed "
-                     "32001 case 3, exponent 0.374, segment 2, layer 1 x1.05)",
+                     "interval a mean lies only on one side of the isotherm of CntSorSed: a "
+                     "raised ConLiqSed under a concave isotherm passes (seed 32001 case 3, "
+                     "exponent 0.374, calculated steps: segment 2, layer 1 x1.05; segment 1, "
+                     "layer 2 at 1.1e-29 g.m-3 x1.05). " + ONE_STEP_HOSTS,
     "out CntSedTgt": "printed alone beside AmaSed, the mass of every layer, which does not "
-                     "give the target layer's content (seed 32001 case 16)",
+                     "give the target layer's content (seed 32001 case 16: OutputDepths a "
+                     "table, no ConLiqSedTgt or CntSorSedTgt); under several sediment steps a "
+                     "print interval the target's means tie its layers' only through states "
+                     "not below zero, as the state may turn within the interval (seed 34007 "
+                     "case 3: a sediment filled and emptied within the first hour). " +
+                     ONE_STEP_HOSTS,
     "out CntSorSedTgt": "tied to CntSedTgt only within the spread of the target layers' bulk "
-                        "densities (seed 32001 case 5: five layers of 1336 to 1400 kg.m-3), "
-                        "and to the layers' CntSorSed only where .out prints them (seed 32007 "
-                        "case 1: OutputDepths None)",
+                        "densities, and to ConLiqSedTgt by the isotherm only where the target's "
+                        "layers share their properties: seed 32001 case 21 interpolates organic "
+                        "matter 0.3 to 0.0963 and bulk density 1435 to 462.6 kg.m-3 over them, "
+                        "32005 case 30 likewise (Freundlich 0.707); to the layers' CntSorSed "
+                        "only where .out prints them all under one sediment step an interval "
+                        "(case 21: OutputDepths a table; 32005 case 30: OutputDepths None). " +
+                        ONE_STEP_HOSTS,
     "out ConLiqSedTgt": "its share in CntSedTgt lies below CntSorSedTgt's last digit under "
-                        "strong sorption (seed 32001 case 3: 1e-16 g.m-3 beside 3e-7 g.kg-1); "
-                        "against CntSorSedTgt the isotherm gives a range as wide as the target "
-                        "layers' interpolated organic matter and bulk density (case 21), under "
-                        "Freundlich sorption only a side (seed 32005 cases 30, 52); the "
-                        "layers' ConLiqSed tie it only where the sediment steps are known (case "
-                        "3 prints its one target layer but calculates its steps; the others "
-                        "print no target layer's ConLiqSed)",
+                        "strong sorption (seed 32001 case 5: 1.8e-25 g.m-3); the isotherm ties "
+                        "it to CntSorSedTgt only where the target's layers share their "
+                        "properties (not in seed 32001 cases 5 and 21, 32004 case 26, 32005 "
+                        "case 30: interpolated organic matter and bulk density), and the "
+                        "layers' ConLiqSed only where .out prints them all under one sediment "
+                        "step an interval (32001 case 5 prints only their ConSysSed, under six "
+                        "steps an hour; the others print no target layer's ConLiqSed). " +
+                        ONE_STEP_HOSTS,
     "out AmaUpsWatLay": "where .out does not print AmaErrWatLay the balance alone closes only "
                         "to the doubles' rounding of the cumulative terms: seed 32008 case 4 "
                         "washes 4.5e11 g out across the upstream boundary in its first hour; "
