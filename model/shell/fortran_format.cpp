@@ -601,7 +601,14 @@ class Writer {
     void EditWidened(const Node& node, double value) {
         const std::size_t start = line_.size();
         AppendReal(line_, node.letter, value, node.width, node.digits);
-        if (line_.find('*', start) == std::string::npos || !std::isfinite(value)) return;
+        if (line_.find('*', start) == std::string::npos || !std::isfinite(value)) {
+            // A value that fills its whole field would run into the field before it (the
+            // profiles' fields have no blank between them): it stands apart as well.
+            if (start > 0 && line_.size() > start && line_[start] != ' ' &&
+                line_[start - 1] != ' ')
+                line_.insert(start, 1, ' ');
+            return;
+        }
         std::string wider;
         for (int width = node.width + 1; width <= 64; ++width) {
             wider.clear();

@@ -182,8 +182,9 @@ TEST(FortranFormat, WidenedFieldsNeverShowAsterisks) {
 
 // A result line keeps every value: one that does not fit its field of RealFormat is written
 // in the columns it needs after a blank (so it stays apart from the field before it, also in
-// the profiles' fields without one); values that fit keep their text, and the other items
-// their descriptors.
+// the profiles' fields without one), and so is one that fills its field to the last column
+// after a field that does too; values that fit keep their text, and the other items their
+// descriptors.
 TEST(FortranFormat, ResultLinesWidenTheValuesThatDoNotFit) {
     struct Case {
         const char* format;
@@ -195,6 +196,10 @@ TEST(FortranFormat, ResultLinesWidenTheValuesThatDoNotFit) {
         {"(a,1x,f10.3)", 10335287.139, "AmaWatLay  10335287.139"},
         {"(a,1x,f10.3)", -1234567.5, "AmaWatLay  -1234567.500"},
         {"(a,f6.1,f6.1)", 123456.0, "AmaWatLay   1.0 123456.0"},
+        // One that fills its field exactly stands apart too; after a blank it needs none.
+        {"(a,f6.1,f6.1)", 1234.5, "AmaWatLay   1.0 1234.5"},
+        {"(a,f6.1,f6.1)", -123.5, "AmaWatLay   1.0 -123.5"},
+        {"(a,f6.1,f6.1)", 123.5, "AmaWatLay   1.0 123.5"},
         {"(a,1x,e8.3)", -1.5e-300, "AmaWatLay  -.150-299"},
         {"(a,1x,e9.3)", -1.5e-300, "AmaWatLay -.150-299"},
         {"(a,1x,g10.3)", 2.5e7, "AmaWatLay  0.250E+08"},
