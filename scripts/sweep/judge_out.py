@@ -272,9 +272,13 @@ def check_balance_errors(folder, text, times):
     return None
 
 
-# A mean over a print interval is its integral over that interval over the time it spans; at
-# concentrations far below their peak the sorbed contents keep a few 1e-4 of it from the
-# dissolved one's (9205 case 44: 1.5e-4 at 2.8e-11 g.m-3).
+# A mean over a print interval is its integral over that interval over the time it spans. This
+# allowance was set for 9205 case 44 (the sorbed contents 1.5e-4 off the dissolved one's at
+# 2.8e-11 g.m-3), a loss of the differences of integrals kept from the start that the model no
+# longer makes: that case now holds to the digits. It stays for the depth within an interval,
+# which under a variable flow may pass the depths at its ends (seed 35034 case 11, 01-Jan-2000-
+# 00h30: ConSysWatLay_Met 5.08599e-05 g.m-3, 4e-6 below what the ends' depths give) and which
+# only the hydrology file's steps would bound.
 MEANS = 1e-3
 # The relative rounding of one addition to a sum kept in double precision.
 DOUBLE = 2.0 ** -52

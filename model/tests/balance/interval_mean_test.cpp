@@ -108,6 +108,28 @@ TEST(IntervalMeanShortSteps, DailyMeanOfTenthSecondStepsIsTheDaysIntegralOverThe
     for (double value : values) EXPECT_NEAR(value, 0.99999965339, 7e-10);
 }
 
+// The sediment's means are integrated as the water's: 1 mg.kg-1 of dry sediment at the start,
+// and nothing that moves it in a day (no diffusion, no seepage, DT50 1e6 d in the sediment:
+// 1 - 3.5e-7 of it stays over the day), so the target layer's content (printed in g.kg-1) means
+// 1e-3 on each day.
+TEST(IntervalMeanSediment, DailyMeanOfTheTargetLayersContentIsItsContent) {
+    std::string input = stillWater({{"PreVapRef_Sub", "0"}});
+    const std::string from = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
+    const auto at = input.find(from);
+    ASSERT_NE(at, std::string::npos);
+    input.replace(at, from.size(), "table interpolate CntSysSedIni (mg.kg-1)\n0.00  1.0\n");
+    testing::InProcessRun model(input + "Yes print_CntSedTgt\n");
+    ASSERT_EQ(model.start(), "");
+    const auto lines = resultLines(model.folder.read("run1.out"), "CntSedTgt_Sub");
+    for (const char* date : {"01-Jan-2000-12h00", "02-Jan-2000-12h00"}) {
+        SCOPED_TRACE(date);
+        ASSERT_EQ(lines.count(date), 1u);
+        const auto& values = lines.at(date);
+        ASSERT_EQ(values.size(), 4u);  // one per segment
+        for (double value : values) EXPECT_NEAR(value, 1e-3, 1e-7);
+    }
+}
+
 // The daily means of the total concentration and of the sorbed contents come from their own
 // time integrals. In the still water above, 1 g.m-3 stays dissolved; with linear sorption
 // on 1000 g.m-3 of suspended solids of 0.09 kg.kg-1 organic matter (KomSusSol 1000 L.kg-1,

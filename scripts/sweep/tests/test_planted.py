@@ -49,6 +49,12 @@ KNOWN_GAPS = {
                         "1.14769e-10 between 1.05567e-10 and 1.23963e-10 g.m-3; seed 32002 case "
                         "95, 19-Oct-1995-02h30, segment 2: 3.38444e-7 between 2.78414e-7 and "
                         "3.35888e-7 under a variable flow), and neither prints the others",
+    "out CntSorSusSol": "under Freundlich sorption a mean lies only on one side of the isotherm "
+                        "of the dissolved mean (below it under a concave one), and its share in "
+                        "ConSysWatLay may lie below that's last digit: seed 32002 case 64, "
+                        "12-Apr-2015-18h30, segment 11, exponent 0.7096: 8.53147e-4 g.kg-1 on "
+                        "8.61 g.m-3 of solids is 7.3e-6 g.m-3 of a ConSysWatLay of 33925.1 "
+                        "(macrophytes), so x0.95 passes both",
     "out ConLiqWatLayCur": "a segment's current concentration is tied to AmaLiqWatLay only where "
                            "every segment is printed, to ConLiqWatNLAvg only where every segment "
                            "of the target stretch is, and to a profile of the same moment: none "
