@@ -113,7 +113,9 @@ class BALANCE {
     void UPDATESEDCONCUM();
     void UPDATEMAXCON();
 
-    // Integrals (unit x d) with their integration times in timeStamp.
+    // Integrals (unit x d) since the last print of their variable (the interval means are
+    // taken from them and they restart at zero), with their integration times since the start
+    // in timeStamp.
     WATERLAYERCOMPOUNDPROPERTY CONSYSWATLAYCUM, CONLIQWATLAYCUM, CNTSORMPHCUM, CNTSORSUSSOLCUM;
     COMPOUNDPROPERTY CONLIQWATNLAVGCUM;
     SEDIMENTWATLAYCOMPOUNDPROPERTY CONSYSSEDCUM, CONLIQSEDCUM, CNTSORSEDCUM;
@@ -455,7 +457,9 @@ class BALANCE {
         WATERLAYERCOMPOUNDPROPERTY perSegment;
         SEDIMENTWATLAYCOMPOUNDPROPERTY perLayer;
         std::vector<double> previous;
-        double previousTime = 0.0;
+        // An interval mean's source holds its integral since the last print; this is the
+        // time that integral spans (d).
+        double days = 0.0;
         bool first = true;
         PrintSwitch option = PrintSwitch::NotRead;
     };

@@ -1,5 +1,6 @@
-// BALANCE: time integrals of the concentrations (the interval means of the result lines and
-// the target TWA are differences of them) and the yearly concentration maxima.
+// BALANCE: time integrals of the concentrations (those of the result lines' interval means
+// restart at each print of their variable; the target TWA is a difference of its running
+// integral) and the yearly concentration maxima.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -141,6 +142,9 @@ void BALANCE::integrateWaterLayer(bool amounts) {
     for (auto* p : {&CONSYSWATLAYCUM, &CONLIQWATLAYCUM, &CNTSORMPHCUM, &CNTSORSUSSOLCUM}) {
         p->timeStamp += days;
     }
+    for (Variable v : {Variable::ConSysWatLay, Variable::ConLiqWatLay, Variable::CntSorMph,
+                       Variable::CntSorSusSol})
+        printed_[idx(v)].days += days;
     CONLIQWATNLAVGCUM.timeStamp += days;
     // Only the sums of this step can have left the range of numbers.
     if (bad == 0) return;
@@ -232,6 +236,9 @@ void BALANCE::UPDATESEDCONCUM() {
     const double days = dts / SecondsPerDay;
     for (auto* p : {&CONSYSSEDCUM, &CONLIQSEDCUM, &CNTSORSEDCUM}) p->timeStamp += days;
     for (auto* p : {&CNTSEDTGTCUM, &CONLIQSEDTGTCUM, &CNTSORSEDTGTCUM}) p->timeStamp += days;
+    for (Variable v : {Variable::ConSysSed, Variable::ConLiqSed, Variable::CntSorSed,
+                       Variable::CntSedTgt, Variable::ConLiqSedTgt, Variable::CntSorSedTgt})
+        printed_[idx(v)].days += days;
     // Only the sums of this step can have left the range of numbers.
     if (finite) return;
     const char* routine = "UpdateSedConCum";

@@ -1,6 +1,9 @@
 // BALANCE: the balance family of result lines in <run id>.out. Each variable is printed as
-// its current value, the mean of a time integral over the print interval, a current amount,
-// or the change of a cumulative term over the print interval.
+// its current value, the mean of its time integral over the print interval (kept from the
+// last print on), a current amount, or the change of a cumulative term over the print
+// interval.
+#include <algorithm>
+
 #include "balance/balance.h"
 #include "properties/sysconc.h"
 #include "shell/lmxtim.h"
@@ -122,19 +125,20 @@ void BALANCE::printResult(Variable v) {
 
     // The values of the source in the layout of the printed copy, and its integration time.
     std::vector<double> values;
-    double time = 0.0;
+    // An interval mean's integral, which restarts at each print.
+    std::vector<double>* integral = nullptr;
     auto perCompound = [&](auto get) {
         values.resize(static_cast<std::size_t>(numCmp));
         for (int cmp = 1; cmp <= numCmp; ++cmp)
             values[static_cast<std::size_t>(cmp - 1)] = get(cmp);
     };
-    auto fromSegments = [&](const WATERLAYERCOMPOUNDPROPERTY& s) {
+    auto fromSegments = [&](WATERLAYERCOMPOUNDPROPERTY& s) {
         values = s.SEGCMP;
-        time = s.timeStamp;
+        integral = &s.SEGCMP;
     };
-    auto fromLayers = [&](const SEDIMENTWATLAYCOMPOUNDPROPERTY& s) {
+    auto fromLayers = [&](SEDIMENTWATLAYCOMPOUNDPROPERTY& s) {
         values = s.LAYSEGCMP;
-        time = s.timeStamp;
+        integral = &s.LAYSEGCMP;
     };
     auto cum = [&](WatTerm t) { perCompound([&](int cmp) { return WATLAYCUM(t, cmp); }); };
     auto sedCum = [&](SedTerm t) { perCompound([&](int cmp) { return SEDCUM(t, cmp); }); };
@@ -299,13 +303,14 @@ void BALANCE::printResult(Variable v) {
                 *copy = values;
                 break;
             case Shape::IntervalMean:
+                // The integral over the interval alone, over the time it spans: a difference
+                // of integrals from the start would lose a small mean's digits to what went
+                // before, and a difference of the integration times those of short steps.
                 // Over an interval in which the integral did not advance there is no new
                 // mean: the last one printed stands.
-                if (time > p.previousTime) {
-                    for (std::size_t k = 0; k < copy->size(); ++k) {
-                        (*copy)[k] =
-                            (values[k] - p.previous[k]) / (time - p.previousTime) * mb.scale;
-                    }
+                if (p.days > 0.0) {
+                    for (std::size_t k = 0; k < copy->size(); ++k)
+                        (*copy)[k] = values[k] / p.days * mb.scale;
                 }
                 break;
             case Shape::IntervalChange:
@@ -343,10 +348,11 @@ void BALANCE::printResult(Variable v) {
                                                           : p.perLayer.printOn;
         printSwitches_[idx(v)] = {true, on};
     }
-    if (mb.shape == Shape::IntervalMean || mb.shape == Shape::IntervalChange) {
-        p.previous = values;
-        p.previousTime = time;
+    if (mb.shape == Shape::IntervalMean && integral) {
+        std::fill(integral->begin(), integral->end(), 0.0);
+        p.days = 0.0;
     }
+    if (mb.shape == Shape::IntervalChange) p.previous = values;
 }
 
 }  // namespace limnex

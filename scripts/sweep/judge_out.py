@@ -272,26 +272,30 @@ def check_balance_errors(folder, text, times):
     return None
 
 
-# A mean over a print interval is the difference of two running integrals over the time
-# between them; at concentrations far below their peak the sorbed contents keep a few 1e-4
-# of it from the dissolved one's (9205 case 44: 1.5e-4 at 2.8e-11 g.m-3).
+# A mean over a print interval is its integral over that interval over the time it spans. This
+# allowance was set for 9205 case 44 (the sorbed contents 1.5e-4 off the dissolved one's at
+# 2.8e-11 g.m-3), a loss of the differences of integrals kept from the start that the model no
+# longer makes: that case now holds to the digits. It stays for the depth within an interval,
+# which under a variable flow may pass the depths at its ends (seed 35034 case 11, 01-Jan-2000-
+# 00h30: ConSysWatLay_Met 5.08599e-05 g.m-3, 4e-6 below what the ends' depths give) and which
+# only the hydrology file's steps would bound.
 MEANS = 1e-3
-# The relative rounding of one addition to a running integral kept in double precision.
+# The relative rounding of one addition to a sum kept in double precision.
 DOUBLE = 2.0 ** -52
 # The shortest calculated water step (docs/limnex.md: not shorter than 0.01 s).
 SHORTEST_STEP = 0.01
 
 
 def integral_slack(rows, name, compound, text, segment=None):
-    """What the running integrals of a mean leave in it: {(date text, value index): g.m-3 (or
-    the mean's unit)}, of the rows of a segment's layers where segment is given. A mean over a print interval is the difference of the integral at its
-    ends, and every water step of the interval adds to an integral that holds all that went
-    before: each addition may lose half a unit of that sum's last binary digit, so far below
-    the run's peak the steps of an interval may lose as much as the interval's mean holds.
-    The integral at a row is the sum of the printed means up to it over their intervals; the
-    steps of an interval are at most the interval over the input's water step (OptTimStp
-    Input of hourly input), else over the shortest calculated step. {} where the print
-    interval is not of one length."""
+    """What the integration of a mean leaves in it: {(date text, value index): g.m-3 (or the
+    mean's unit)}, of the rows of a segment's layers where segment is given. The model
+    integrates a print interval's mean over that interval alone, from zero at the print
+    before, and divides it by the time the interval's steps span, summed alike: each step may
+    lose half a unit of the last binary digit of either sum, which holds at most the
+    interval's own, so a mean may hold that many halves of its own last binary digit (under
+    1e-10 of it at 360,001 steps). The steps of an interval are at most the interval over the
+    input's water step (OptTimStp Input of hourly input), else over the shortest calculated
+    step. {} where the print interval is not of one length."""
     seconds = print_seconds(text)
     if seconds is None:
         return {}
@@ -300,17 +304,13 @@ def integral_slack(rows, name, compound, text, segment=None):
     step = step if step and step > 0 else SHORTEST_STEP
     # One more step an hour: the hour's last one may be shortened.
     steps = math.ceil(seconds / step) + math.ceil(seconds / 3600.0)
-    series = sorted(((parse_day(date), date, values) for (date, n, c, s), values in
-                     rows.items() if n == name and c == compound and s == segment and
-                     parse_day(date) is not None), key=lambda r: r[0])
-    held, found = {}, {}
-    for _, date, values in series:
+    found = {}
+    for (date, n, c, s), values in rows.items():
+        if n != name or c != compound or s != segment:
+            continue
         for k, value in enumerate(values):
-            held[k] = held.get(k, 0.0) + (abs(value) + zero_half(value) if value is not None
-                                          else 0.0)
-            # Twice the bound: the integral may hold more than the printed means tell (the
-            # integration before the first print).
-            found[(date, k)] = 2 * steps * DOUBLE * held[k]
+            if value is not None:
+                found[(date, k)] = steps * DOUBLE * (abs(value) + zero_half(value))
     return found
 
 
@@ -400,7 +400,7 @@ def check_out_sorption(folder, text):
     ratios, tops, slacks = {}, {}, {}
 
     def slack(name, compound, date, k):
-        """What the running integral of the mean leaves in value k of a row."""
+        """What the integration of the mean leaves in value k of a row."""
         if (name, compound) not in slacks:
             slacks[(name, compound)] = integral_slack(rows, name, compound, text)
         return slacks[(name, compound)].get((date, k), 0.0)
@@ -559,7 +559,7 @@ def freundlich_mean_side(means, liquid, text, compound, om, spreads):
     """The contents sorbed on suspended solids over print intervals (means) against the
     isotherm of the dissolved means (liquid) under Freundlich sorption: a mean of a concave
     isotherm (exponent below 1) lies at or below the isotherm of the mean, of a convex one at or
-    above it, to the rounding of both and what their running integrals leave in them (spreads:
+    above it, to the rounding of both and what their integration leaves in them (spreads:
     per value, that of the content and of the dissolved mean). The first value that lies on the
     other side, as a text, or None."""
     kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
@@ -1006,7 +1006,7 @@ def check_out_current(folder, text):
             low, high = min(a, b), max(a, b)
             # The water may dip or rise a little within an hour (a discharge changing at its
             # start: 0.3 % below both ends in 9205 case 38): 0.4 %.
-            # Far below its peak the mean keeps what its running integral leaves.
+            # And what the mean's integration leaves in it.
             slack = 1.01 * (half(mean) + spreads[compound].get((date, k), 0.0) + max(
                 half(a), half(b))) + 0.004 * high + 1e-40
             if not low - slack <= mean <= high + slack:

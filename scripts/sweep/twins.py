@@ -12,7 +12,7 @@ from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, read, read_target
                   set_table, table_rows, to_float, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
-from .outputs import annual_balances, read_out, read_xpo
+from .outputs import annual_balances, read_out, read_xpo, tem_records
 from .twin_ramp import compare_lateral, judged_after_ramps
 
 
@@ -445,12 +445,13 @@ def compare_day_means(a, b, names, relative, judged=None):
     return None, compared
 
 
-def compare_xpo(a, b, relative, judged=None):
+def compare_xpo(a, b, relative, judged=None, until=None):
     """The first TWA of a whole number of days at a time both runs print (the ends of days)
     where the .xpo files of a and b differ beyond relative of the largest of its column; only
-    the TWAs judged(compound, first moment of its period) admits where given. The
-    concentration at the moment is left out: where it moves fast it follows the water step,
-    which daily input fixes at 600 s; a mean over whole days does not."""
+    the TWAs judged(compound, first moment of its period) admits where given, and only those
+    that end by until where given. The concentration at the moment is left out: where it
+    moves fast it follows the water step, which daily input fixes at 600 s; a mean over whole
+    days does not."""
     text = read(a / (RUN_ID + ".lmx"))
     periods = [p for _, p, _, _ in read_targets(text)]
     compounds = [row.split()[0] for row in table_rows(text, "compounds")]
@@ -465,6 +466,8 @@ def compare_xpo(a, b, relative, judged=None):
             top = max([abs(v[c]) for v in rows_a.values() if len(v) > c] + [0.0])
             for date in sorted(set(rows_a) & set(rows_b)):
                 moment = parse_day(date)
+                if until is not None and (moment is None or moment > until):
+                    continue
                 if judged is not None and (moment is None or not judged(
                         compound, moment - datetime.timedelta(days=periods[c - 1]))):
                     continue
@@ -472,6 +475,33 @@ def compare_xpo(a, b, relative, judged=None):
                 if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9:
                     return "%s at %s, TWA-%sd: %.6g against %.6g" % (
                         path.name, date, fmt(periods[c - 1]), y[c], x[c])
+    return None
+
+
+# Transformation stops in water at or below 0 C (273.15 K) and goes on above it.
+FREEZING = 273.15
+
+
+def transformations_part(folder):
+    """The start of the first day on which hourly and daily input transform otherwise, or None.
+    The water transforms (and forms daughters) only above 0 C, and each step takes one
+    temperature: an hour the record of the temperature file (.tem, hourly under either input)
+    at its end, a day the mean of its 24 records (those of 01h00 to the next 00h00). Where the
+    records of a day do not all lie on the side of 0 C that their mean lies on, one input
+    transforms in hours the other does not (seed 34003 case 10, 24-Feb-1992: the water cools
+    from 283.3 K at 01h00 to below 273.15 K from 05h00, the day's mean 272.3 K; the hourly
+    input forms Met in its first four hours, the daily none), and the water and the sediment
+    keep the difference in every compound after that."""
+    days = {}
+    for moment, values in tem_records(folder):
+        day = (moment - datetime.timedelta(hours=1)).date()
+        days.setdefault(day, []).append(values[0])
+    for day, temperatures in sorted(days.items()):
+        if len(temperatures) != 24:
+            continue
+        warm = sum(temperatures) / 24 > FREEZING
+        if any((t > FREEZING) != warm for t in temperatures):
+            return datetime.datetime.combine(day, datetime.time())
     return None
 
 
@@ -535,7 +565,14 @@ def twin_not_judged(kind, second, first=None):
 
 def twin_notes(kind, first):
     """What the twin of kind leaves unjudged of the case in folder first, or None."""
-    return judged_after_ramps(first)[2] if kind == "daily" else None
+    if kind != "daily":
+        return None
+    notes = [judged_after_ramps(first)[2]]
+    parted = transformations_part(first)
+    if parted:
+        notes.append("concentrations judged before %s: the water passes 0 C within that day" %
+                     parted.strftime("%d-%b-%Y"))
+    return "; ".join(n for n in notes if n) or None
 
 
 def twin_verdict(kind, first, second):
@@ -562,10 +599,17 @@ def twin_verdict(kind, first, second):
         # different parts of the first day's load, and the water keeps the difference until
         # it has left.
         judged_day, judged_twa, _ = judged_after_ramps(first)
+        # Days from one on which the two inputs transform otherwise keep the difference.
+        parted = transformations_part(first)
+
+        def judged_before(day, name):
+            moment = parse_day(day)
+            return judged_day(day, name) and (parted is None or "_" not in name or (
+                moment is not None and moment < parted))
         found = compare_lateral(first, second)
         found = found or compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE,
-                                           judged_day)[0]
-        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_twa)
+                                           judged_before)[0]
+        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_twa, parted)
         return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -30,6 +31,13 @@ std::map<std::string, std::vector<double>> resultLines(const std::string& out,
     return lines;
 }
 
+// The still water of the tests with the keywords given set.
+std::string stillWater(std::initializer_list<std::pair<std::string, std::string>> values) {
+    std::string input = testing::stillWaterInput();
+    for (const auto& [keyword, value] : values) input = testing::withValue(input, keyword, value);
+    return input;
+}
+
 struct MeanCase {
     const char* name;
     const char* dt50;  // d, in the water
@@ -51,11 +59,8 @@ class IntervalMean : public ::testing::TestWithParam<MeanCase> {};
 // steps j of that day: with DT50 = 1 d, 0.719076 and 0.358937 (a short script's sums; the
 // exact decay would give 0.721348 and 0.360674).
 TEST_P(IntervalMean, DailyMeanOfTheDissolvedConcentrationIsItsTimeIntegralPerDay) {
-    std::string input = testing::stillWaterInput();
-    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"ConSysWatIni", "1.0"},
-                                         {"PreVapRef_Sub", "0"},
-                                         {"DT50WatRef_Sub", GetParam().dt50}})
-        input = testing::withValue(input, keyword, value);
+    const std::string input = stillWater(
+        {{"ConSysWatIni", "1.0"}, {"PreVapRef_Sub", "0"}, {"DT50WatRef_Sub", GetParam().dt50}});
     testing::InProcessRun model(input + "Yes print_ConLiqWatLay\n");
     ASSERT_EQ(model.start(), "");
     const auto lines = resultLines(model.folder.read("run1.out"), "ConLiqWatLay_Sub");
@@ -69,11 +74,61 @@ TEST_P(IntervalMean, DailyMeanOfTheDissolvedConcentrationIsItsTimeIntegralPerDay
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Balance, IntervalMean,
-                         ::testing::Values(MeanCase{"Constant", "1e6", 1.0, 1.0, 2e-4},
-                                           MeanCase{"HalvedEachDay", "1", 0.7190757, 0.3589366,
-                                                    2e-4}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// With DT50 = 0.025 d each step keeps f = 1 - ln 2 / 2160 s x 600 s = 0.807463 of the
+// concentration: over the second day the mean is f^144 = 4.2e-14 times that of the first, and
+// each step of that day adds less to the time integral than half a unit of the last binary
+// digit of the integral from the start (0.0291 d.g.m-3). The second day's mean is the integral
+// over that day alone.
+INSTANTIATE_TEST_SUITE_P(
+    Balance, IntervalMean,
+    ::testing::Values(MeanCase{"Constant", "1e6", 1.0, 1.0, 2e-4},
+                      MeanCase{"HalvedEachDay", "1", 0.7190757, 0.3589366, 2e-4},
+                      MeanCase{"FarBelowItsFirstDay", "0.025", 0.029122932, 1.2291169e-15, 6e-4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Steps of 0.1 s: a day of 864000 of them. The day's mean is the integral over the day over
+// the time it spans, both summed from the day's start: a difference of integration times kept
+// from 1900 (36524 d) loses 0.1 s / 86400 s = 1.157e-6 d at each step to the rounding of the
+// sum (half a unit of its last digit, 3.6e-12 d) and would span 1 + 8.6e-7 d. With DT50 =
+// 1e6 d, f = 1 - ln 2 / 8.64e10 s x 0.1 s and the mean of f^j over j = 1..864000 is 0.99999965339
+// (f (1 - f^864000) / (1 - f) / 864000); printed with nine digits.
+TEST(IntervalMeanShortSteps, DailyMeanOfTenthSecondStepsIsTheDaysIntegralOverTheDay) {
+    const std::string input = stillWater({{"ConSysWatIni", "1.0"},
+                                          {"PreVapRef_Sub", "0"},
+                                          {"TimEnd", "01-Jan-2000"},
+                                          {"TimStpWat", "0.1"},
+                                          {"RealFormat", "e17.9"}});
+    testing::InProcessRun model(input + "Yes print_ConLiqWatLay\n");
+    ASSERT_EQ(model.start(), "");
+    const auto lines = resultLines(model.folder.read("run1.out"), "ConLiqWatLay_Sub");
+    ASSERT_EQ(lines.count("01-Jan-2000-12h00"), 1u);
+    const auto& values = lines.at("01-Jan-2000-12h00");
+    ASSERT_EQ(values.size(), 4u);
+    // Half a unit of the ninth digit, and what the sums' own rounding may leave (2e-10).
+    for (double value : values) EXPECT_NEAR(value, 0.99999965339, 7e-10);
+}
+
+// The sediment's means are integrated as the water's: 1 mg.kg-1 of dry sediment at the start,
+// and nothing that moves it in a day (no diffusion, no seepage, DT50 1e6 d in the sediment:
+// 1 - 3.5e-7 of it stays over the day), so the target layer's content (printed in g.kg-1) means
+// 1e-3 on each day.
+TEST(IntervalMeanSediment, DailyMeanOfTheTargetLayersContentIsItsContent) {
+    std::string input = stillWater({{"PreVapRef_Sub", "0"}});
+    const std::string from = "table interpolate CntSysSedIni (mg.kg-1)\n0.00  0.0\n";
+    const auto at = input.find(from);
+    ASSERT_NE(at, std::string::npos);
+    input.replace(at, from.size(), "table interpolate CntSysSedIni (mg.kg-1)\n0.00  1.0\n");
+    testing::InProcessRun model(input + "Yes print_CntSedTgt\n");
+    ASSERT_EQ(model.start(), "");
+    const auto lines = resultLines(model.folder.read("run1.out"), "CntSedTgt_Sub");
+    for (const char* date : {"01-Jan-2000-12h00", "02-Jan-2000-12h00"}) {
+        SCOPED_TRACE(date);
+        ASSERT_EQ(lines.count(date), 1u);
+        const auto& values = lines.at(date);
+        ASSERT_EQ(values.size(), 4u);  // one per segment
+        for (double value : values) EXPECT_NEAR(value, 1e-3, 1e-7);
+    }
+}
 
 // The daily means of the total concentration and of the sorbed contents come from their own
 // time integrals. In the still water above, 1 g.m-3 stays dissolved; with linear sorption
@@ -94,14 +149,12 @@ void PrintTo(const SorbedMeanCase& c, std::ostream* os) {
 class IntervalMeanSorbed : public ::testing::TestWithParam<SorbedMeanCase> {};
 
 TEST_P(IntervalMeanSorbed, DailyMeanIsItsTimeIntegralPerDay) {
-    std::string input = testing::stillWaterInput();
-    for (const auto& [keyword, value] : {std::pair<std::string, std::string>{"ConSysWatIni", "1.0"},
-                                         {"PreVapRef_Sub", "0"},
-                                         {"ConSus", "1000"},
-                                         {"KomSusSol_Sub", "1000"},
-                                         {"ExpFreSusSol_Sub", "1.0"},
-                                         {"CofSorMph_Sub", "500"}})
-        input = testing::withValue(input, keyword, value);
+    const std::string input = stillWater({{"ConSysWatIni", "1.0"},
+                                          {"PreVapRef_Sub", "0"},
+                                          {"ConSus", "1000"},
+                                          {"KomSusSol_Sub", "1000"},
+                                          {"ExpFreSusSol_Sub", "1.0"},
+                                          {"CofSorMph_Sub", "500"}});
     const std::string variable = GetParam().variable;
     testing::InProcessRun model(input + "Yes print_" + variable + "\n");
     ASSERT_EQ(model.start(), "");

@@ -717,11 +717,11 @@ class HourlyMeans(unittest.TestCase):
 
     def test_a_mean_far_below_the_peak(self):
         # An hour of 1 g.m-3, then the hour to 02h00 means 1.05e-9 g.m-3 between current
-        # concentrations of 1e-9 at both ends, 5 % above. Hourly input with water steps of 60 s
-        # (61 an hour, a shortened last one): each may lose half a unit of the last binary digit
-        # of the integral (1 g.m-3 x 1 h): 2 x 61 x 2^-52 x 1 = 2.7e-14 g.m-3 of the mean, and
-        # the change (5e-11) shows. Calculated steps may be as short as 0.01 s: 2 x 360001 x
-        # 2^-52 = 1.599e-10 g.m-3, which hides it.
+        # concentrations of 1e-9 at both ends, 5 % above. Each hour's mean is integrated over
+        # that hour alone, whatever the hour before held: each step may lose half a unit of the
+        # last binary digit of the hour's integral and of its time, under calculated steps as
+        # short as 0.01 s 360001 x 2^-52 x 1.05e-9 = 8.4e-20 g.m-3 of the mean, under water
+        # steps of 60 s (61 an hour) less: the change (5e-11) shows under either option.
         text = ("01-Jan-2000 TimStart\nHour OptDelTimPrn\nConstant OptFloWat\nHourly OptInp\n"
                 "%s OptTimStp\n60 TimStpWat\n60 TimStpSed\ne14.6 RealFormat\ntable Loadings\n"
                 "end_table\n")
@@ -729,14 +729,17 @@ class HourlyMeans(unittest.TestCase):
                "    0.042  01-Jan-2000-01h00 ConLiqWatLayCur_Met    0.100000E-08\n"
                "    0.062  01-Jan-2000-01h30 ConLiqWatLay_Met    0.105000E-08\n"
                "    0.083  01-Jan-2000-02h00 ConLiqWatLayCur_Met    0.100000E-08\n")
-        for option, expected in (
-                ("Input", "run1.out: ConLiqWatLay_Met over the hour to 01-Jan-2000-02h00"),
-                ("Calc", None)):
+        for option in ("Input", "Calc"):
             with self.subTest(option=option):
                 with tempfile.TemporaryDirectory() as name:
                     folder = Path(name)
                     write(folder, {"run1.lmx": text % option, "run1.out": out, "run1.WRN": ""})
-                    assert_finding(self, check_out_current(folder, text % option), expected)
+                    assert_finding(
+                        self, check_out_current(folder, text % option),
+                        "run1.out: ConLiqWatLay_Met over the hour to 01-Jan-2000-02h00")
+                    # The mean of the hour as its ends have it passes.
+                    write(folder, {"run1.out": out.replace("0.105000E-08", "0.100000E-08")})
+                    self.assertIsNone(check_out_current(folder, text % option))
 
     def test_the_stretch_average_weighs_segments_by_their_water(self):
         # Two segments of a water course 1 m wide with upright sides, 0.1 and 0.3 m deep at

@@ -412,19 +412,17 @@ class WaterSorption(SedimentCase):
                 self.assert_found(check_out_sorption(self.folder, text), expected)
 
 
-    def test_far_below_the_peak_to_what_the_running_integrals_leave(self):
+    def test_far_below_the_peak_under_the_shortest_steps(self):
         # Linear sorption: CntSorMph 0.2 g.kg-1 per g.m-3 dissolved. After a first hour of 1
         # g.m-3 the dissolved mean is 1e-9 g.m-3, CntSorMph 2.1e-10 g.kg-1, 5 % above 2e-10.
-        # Each water step's addition to the integrals (in double precision) may lose half a unit
-        # of their last binary digit: with steps of 60 s (61 an hour with a shortened last one)
-        # the dissolved mean keeps 2 x 61 x 2^-52 x 1 g.m-3 = 2.7e-14 g.m-3 of the peak, and the
-        # change (1e-11 g.kg-1) shows; calculated steps may be as short as 0.01 s: 2 x 360001 x
-        # 2^-52 = 1.599e-10 g.m-3, times 0.2 and with as much of CntSorMph's own integral
-        # 6.4e-11 g.kg-1, which hides it.
-        self.assertAlmostEqual(2 * 360001 * 2.0 ** -52 * 1e10, 1.599, places=3)
+        # Each hour's mean is integrated over that hour alone: each of its water steps may lose
+        # half a unit of the last binary digit of that hour's integral and of its time, so
+        # under calculated steps as short as 0.01 s (360001 an hour) the dissolved mean keeps
+        # at most 360001 x 2^-52 x 1e-9 g.m-3 = 8.0e-20 g.m-3 of rounding, whatever the hour
+        # before held: the change (1e-11 g.kg-1) shows under either option.
+        self.assertAlmostEqual(360001 * 2.0 ** -52 * 1e-9 * 1e20, 7.99, places=2)
         base = self.text(1.0)
-        for option, expected in (("Input", "CntSorMph_Sub at 01-Jan-2000-01h30"),
-                                 ("Calc", None)):
+        for option in ("Input", "Calc"):
             with self.subTest(option=option):
                 out = "".join(current(stamp, name, [v] * 4) for stamp, name, v in (
                     ("01-Jan-2000-00h30", "DepWat", 0.5),
@@ -435,7 +433,12 @@ class WaterSorption(SedimentCase):
                     ("01-Jan-2000-01h30", "CntSorMph", 2.1e-10)))
                 text = self.write(base + "%s OptTimStp\n60 TimStpWat (s)\n" % option,
                                   out.replace("DepWat_Sub", "DepWat"))
-                self.assert_found(check_out_sorption(self.folder, text), expected)
+                self.assert_found(check_out_sorption(self.folder, text),
+                                  "CntSorMph_Sub at 01-Jan-2000-01h30")
+                # The same hour as the definition has it passes.
+                text = self.write(text, out.replace("2.100000E-10", "2.000000E-10").replace(
+                    "DepWat_Sub", "DepWat"))
+                self.assertIsNone(check_out_sorption(self.folder, text))
 
     def test_the_last_segments_perimeter_under_a_variable_flow(self):
         # A ZENTRO course under a variable flow gives every segment the wetted perimeter of its

@@ -41,14 +41,6 @@ LARGEST_OUT = 4e6
 ITEM_1 = "not judged at every row, distance, layer, print interval and sorption (issue 80 item 1)"
 
 
-def calc_tail(example):
-    """Why a mean far below its peak under calculated water steps is not told, with a missed
-    plant as the example."""
-    return ("far below its peak under calculated water steps (down to 0.01 s, up to 360,001 a "
-            "print hour) each step's addition to the running integral may lose half a unit of "
-            "its last binary digit: the means' digits then cannot tell 5 %% (%s)" % example)
-
-
 # The hosts where the sediment's and the target layer's families are caught at every plant.
 ONE_STEP_HOSTS = ("Where .out prints every layer with its parts every hour under one sediment "
                   "step an hour (drawn from seed 35000 on: seed 35021 case 30, 35022 case 36) "
@@ -56,15 +48,19 @@ ONE_STEP_HOSTS = ("Where .out prints every layer with its parts every hour under
 
 
 KNOWN_GAPS = {
-    "out ConLiqWatLay": "tied to ConSysWatLay, the sorbed contents and under a constant flow to "
-                        "ConLiqWatLayCur at the hour's ends: where ConSysWatLay is not printed, "
-                        "under a variable flow (the water may dip far within an hour) nothing "
-                        "else bounds it (seed 32002 case 95, segment 34); " + calc_tail(
-                        "seed 32001 case 6, 29-Feb-2000-07h30: ConLiqWatLay 1.34e-9 g.m-3 may "
-                        "hold 6.7e-11 of rounding"),
-    "out ConSysWatLay": calc_tail("seed 32001 case 3, 03-Jul-1995-14h30: ConSysWatLay 7.9e-10 "
-                                  "g.m-3 may hold 4.4e-11 of rounding, and ConLiqWatLay, "
-                                  "which it is judged against, 5.5 %"),
+    "out ConLiqWatLay": "tied to ConSysWatLay, the sorbed contents and AmaLiqWatLay where .out "
+                        "prints them, else only to ConLiqWatLayCur at its hour's ends: where the "
+                        "water moves more than 5 % within the hour a 5 % change stays between "
+                        "them (seed 32001 case 5, 30-Jul-1993-07h30, segment 2: a mean of "
+                        "1.14769e-10 between 1.05567e-10 and 1.23963e-10 g.m-3; seed 32002 case "
+                        "95, 19-Oct-1995-02h30, segment 2: 3.38444e-7 between 2.78414e-7 and "
+                        "3.35888e-7 under a variable flow), and neither prints the others",
+    "out CntSorSusSol": "under Freundlich sorption a mean lies only on one side of the isotherm "
+                        "of the dissolved mean (below it under a concave one), and its share in "
+                        "ConSysWatLay may lie below that's last digit: seed 32002 case 64, "
+                        "12-Apr-2015-18h30, segment 11, exponent 0.7096: 8.53147e-4 g.kg-1 on "
+                        "8.61 g.m-3 of solids is 7.3e-6 g.m-3 of a ConSysWatLay of 33925.1 "
+                        "(macrophytes), so x0.95 passes both",
     "out ConLiqWatLayCur": "a segment's current concentration is tied to AmaLiqWatLay only where "
                            "every segment is printed, to ConLiqWatNLAvg only where every segment "
                            "of the target stretch is, and to a profile of the same moment: none "
@@ -72,12 +68,6 @@ KNOWN_GAPS = {
                            "variable flow, no AmaLiqWatLay), 32007 case 1 (no AmaLiqWatLay, and "
                            "ZENTRO prints no ConLiqWatNLAvg); else the hour's means bound it "
                            "only loosely under a constant flow (32001 case 6)",
-    "out CntSorSusSol": "under Freundlich sorption a mean lies on one side of the isotherm of "
-                        "the dissolved mean, and ConSysWatLay ties it where printed; " + calc_tail(
-                        "seed 32001 case 3, 03-Jul-1995-18h30: CntSorSusSol 9.0e-10 g.kg-1 may "
-                        "hold 1.7e-10 of rounding"),
-    "out CntSorMph": calc_tail("seed 32001 case 3, 03-Jul-1995-21h30: CntSorMph 9.9e-10 g.kg-1 "
-                               "may hold 4.6e-10 of rounding"),
     "out ConSysSed": "a layer printed without its ConLiqSed and CntSorSed is tied only to the "
                      "target layer's CntSedTgt, where it is a share below the last digit (seed "
                      "32001 case 5: layer 2 at 1.7e-30 g.m-3 beside layer 1 at 1.5e-14) or one "

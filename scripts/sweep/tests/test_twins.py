@@ -8,8 +8,8 @@ from pathlib import Path
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.twins import (compare_out, daily_files, day_means, judged_once_spanned,
-                         reach_in_sediment, top_layer_spanned, twin_not_judged, twin_notes,
-                         twin_verdict)
+                         reach_in_sediment, top_layer_spanned, transformations_part,
+                         twin_not_judged, twin_notes, twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
 
 
@@ -418,6 +418,43 @@ class SweepTwins(StandInCase):
                     (folder / name).write_text(head + "1.0 %s 1.0 %.4E\n" % (date, twa))
                 verdict = twin_verdict("daily", a, b)
                 self.assert_found(verdict, found)
+
+    def test_daily_twin_judged_before_a_day_the_water_passes_freezing(self):
+        # The water transforms only above 273.15 K: an hour takes the temperature record at
+        # its end, a day the mean of its 24. Records of 283.25, 278.1, 275.1 and 273.25 K and
+        # twenty of 272 K: (1109.7 + 5440) / 24 = 272.904 K, below, while four hours lie
+        # above: the hourly input forms Met in them, the daily none, and both days of Met differ.
+        # Twenty-three records of 274 K and one of 273.15 K: the mean 273.96 K lies above,
+        # the hour of 273.15 K does not transform (at or below). Twenty-four of 272 K (or of
+        # 274 K) transform alike under both inputs, and the difference is found.
+        self.assertAlmostEqual((283.25 + 278.1 + 275.1 + 273.25 + 20 * 272) / 24, 272.904,
+                               places=3)
+        self.assertAlmostEqual((23 * 274 + 273.15) / 24, 273.965, places=3)
+        crossing = [283.25, 278.1, 275.1, 273.25] + [272.0] * 20
+        cases = [(crossing, "2000-01-01", None),
+                 ([274.0] * 23 + [273.15], "2000-01-01", None),
+                 ([272.0] * 24, None, "ConLiqWatLay_Met, mean of 01-Jan-2000"),
+                 ([274.0] * 24, None, "ConLiqWatLay_Met, mean of 01-Jan-2000")]
+        for first_day, parted, found in cases:
+            with self.subTest(first_day=first_day[:4]):
+                a, b = self.ramp_runs({"DepWat": [0.5] * 48, "ConLiqWatLay_Met": [2e-9] * 48},
+                                      {"DepWat": [0.5, 0.5], "ConLiqWatLay_Met": [0.0, 0.0]})
+                records = first_day + [272.0] * 24
+                (a / "run1.tem").write_text("* TemWat\n" + "".join(
+                    "  %.3f %s %.4f 0.5\n" % ((k + 1) / 24.0, (
+                        datetime.datetime(2000, 1, 1) + datetime.timedelta(hours=k + 1)
+                    ).strftime("%d-%b-%Y-%Hh%M"), t) for k, t in enumerate(records)))
+                moment = transformations_part(a)
+                self.assertEqual(moment and moment.date().isoformat(), parted)
+                self.assert_found(twin_verdict("daily", a, b), found)
+                if parted:
+                    self.assertIn("judged before 01-Jan-2000", twin_notes("daily", a))
+        # The depth is judged on every day alike.
+        a, b = self.ramp_runs({"DepWat": [0.5] * 48}, {"DepWat": [0.5, 0.6]})
+        (a / "run1.tem").write_text("".join(
+            "  0.0 %02d-Jan-2000-%02dh00 %.2f\n" % (1 + (k + 1) // 24, (k + 1) % 24, t)
+            for k, t in enumerate(crossing + [272.0] * 24)))
+        self.assert_found(twin_verdict("daily", a, b), "DepWat, mean of 02-Jan-2000")
 
     def test_compounds_fed_by_loading_files(self):
         # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
