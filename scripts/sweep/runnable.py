@@ -11,6 +11,13 @@ from .lmx import (RUN_ID, day_stamp, fmt, keyword_value, parse_day, set_keyword,
 from .ranges import RANGES
 
 
+# Seeds from this one on draw none of the inputs outside a documented range or rule between
+# inputs that the draws gave older seeds now and then (a course longer than the longest
+# representative channel, a soil file's mass flux above its range, two VELMOR loadings of one
+# moment); the seeds below draw the cases they always drew.
+MENDED_FROM_SEED = 35000
+
+
 # A case that draws a combination the model refuses with a documented text keeps it this
 # often (one of them, the others mended): the refusal it must end on.
 KEEP_REFUSAL_CHANCE = 0.1
@@ -796,13 +803,21 @@ def velmor_events_a_day_apart(text, files, d, rng):
                                  datetime.timedelta()), not drift, row))
     kept, last = [], None
     applications = sorted(m for m, application, _ in events if application)
-    for moment, application, row in sorted(events, key=lambda e: (e[0], not e[1])):
+    order = sorted(range(len(events)), key=lambda k: (events[k][0], not events[k][1]))
+    for k in order:
+        moment, application, row = events[k]
         near = [m for m in applications if abs((m - moment).total_seconds()) < 86400]
         if application or ((last is None or (moment - last).total_seconds() >= 86400) and
                            not near):
-            kept.append(row)
+            kept.append(k)
             last = moment
-    rows = [row for row in table_rows(text, "Loadings") if row in kept]
+    if d.seed is not None and d.seed >= MENDED_FROM_SEED:
+        # Each row by its place: two drifts of the same text are two loadings (seed 34004
+        # case 11: both of 03-Jan-2000 kept, 0 h apart).
+        rows = [events[k][2] for k in sorted(kept)]
+    else:
+        rows = [row for row in table_rows(text, "Loadings") if row in
+                [events[k][2] for k in kept]]
     return text if len(rows) == len(events) else set_table(text, "Loadings", rows)
 
 

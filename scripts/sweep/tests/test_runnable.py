@@ -324,6 +324,20 @@ class SweepRunnable(unittest.TestCase):
         soram = set_keyword(text, "CallingProgram", "SORAM")
         self.assertEqual(runnable.velmor_events_a_day_apart(soram, {}, d, d.rng), soram)
 
+    def test_two_velmor_loadings_of_one_text_are_two_loadings(self):
+        # Seed 34004 case 11 drew two drifts "03-Jan-2000 Drift 0 0 100", 0 h apart, which
+        # VELMOR refuses: from MENDED_FROM_SEED on the second leaves the table; an older seed
+        # keeps both, as it always drew them.
+        rows = ["03-Jan-2000 Drift 0 0 100", "03-Jan-2000 Drift 0 0 100",
+                "05-Jan-2000 Drift 1 0 10"]
+        text = lmx((("CallingProgram", "VELMOR"), ("OptLoa", "DriftOnly")),
+                   "table Loadings\n%s\nend_table\n" % "\n".join(rows))
+        for seed, kept in ((runnable.MENDED_FROM_SEED, [rows[0], rows[2]]),
+                           (runnable.MENDED_FROM_SEED - 1, rows), (None, rows)):
+            d = Draws(random.Random(1), seed)
+            spaced = runnable.velmor_events_a_day_apart(text, {}, d, d.rng)
+            self.assertEqual(table_rows(spaced, "Loadings"), kept, seed)
+
     def test_a_weir_course_rises_less_than_its_crest(self):
         # 0.8 x 0.5 m of crest over 100 m to the weir and 300 m of course: 0.001 at most.
         text = lmx((("CallingProgram", "VELMOR"), ("OptWaterSystemType", "WaterCourse"),
