@@ -33,7 +33,30 @@ class DocumentedStops(unittest.TestCase):
                  ("The sediment profile needs at least two layers", None),
                  ("OptDelTimPrn was set to Year\n TimStart must be set equal to the beginning "
                   "of a year", "OptDelTimPrn was set to"),
-                 ("A print interval that no doc names", None)]
+                 ("A print interval that no doc names", None),
+                 # The stops of the states runs reach, as seeds 34002-34007 ended on them.
+                 ("Water depth  0.450 m in waterbody < depth defining the\n"
+                  "exchanging perimeter of 10.000 m", "m in waterbody < depth defining the"),
+                 (" Negative flow depth for representative channel\n Calculated flow depth is"
+                  "     -0.00m and the number of iterations is 15",
+                  "Negative flow depth for representative channel"),
+                 (" Calculated water depth lower then height of weir\n The reach loses water: "
+                  "the discharge at its upstream end is   -0.0002 m3.s-1",
+                  "The reach loses water: the discharge at its upstream end is"),
+                 # Only the unstable step a user cannot change, and the scheme no step helps.
+                 (" Negative concentration of compound encountered in sediment layer   1\n"
+                  " Time step of  600.000 s is too large for sediment layer   1 (rdd < 0); the"
+                  " sediment step of daily input is fixed: use thicker layers in table\n"
+                  "SedimentProfile", "the sediment step of daily input is fixed: use thicker "
+                  "layers in table SedimentProfile"),
+                 (" Dispersion between sediment layers  10 and  11 is below zero: seepage "
+                  "crosses layers of unequal\n thickness (0.00025 m and 0.0017492 m)",
+                  "seepage crosses layers of unequal thickness"),
+                 (" Negative concentration of compound encountered in sediment layer   2\n"
+                  " Time step of  600.000 s is too large for sediment layer   2 (rdd < 0): set"
+                  " TimStpSed to at most  360 s", None),
+                 (" Calculated water depth lower then height of weir\n Numerical solution "
+                  "becomes unstable, take smaller time step for hydrology (TimStpHyd)", None)]
         for message, expected in cases:
             with self.subTest(message=message):
                 found = documented_stop(message)
