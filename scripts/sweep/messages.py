@@ -187,6 +187,9 @@ DOCUMENTED_STOPS = (
     Documented("the sediment step of daily input is fixed: use thicker layers in table "
                "SedimentProfile", LIMNEX_DOC,
                "with `Daily` the step is fixed and only thicker layers help"),
+    Documented("no TimStpSed of at least 0.001 s is short enough: use thicker layers",
+               LIMNEX_DOC, "Where the limit lies below the shortest step the input can give, "
+               "the third line says so and names the layers alone"),
     Documented("seepage crosses layers of unequal thickness", LIMNEX_DOC,
                "When that is what took a layer below zero, no step helps and the third line "
                "names the boundary"),

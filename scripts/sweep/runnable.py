@@ -242,12 +242,16 @@ def besides_drawn_refusal(files, refusal, d):
     """A case drawn with a refusal of its own (draw_case) keeps no print interval that the
     model refuses first: a month, year or decade off its start prints every day instead
     (seed 10009 case 13), a print interval of part of a day a whole number of days (seed
-    10031 case 1)."""
+    10031 case 1); from MENDED_FROM_SEED on no sediment profile of one layer either."""
     text = files[RUN_ID + ".lmx"]
     if refusal != PRINT_START and print_start(text, files, None):
         text = files[RUN_ID + ".lmx"] = set_keyword(text, "OptDelTimPrn", "Day")
     if refusal != PRINT_WHOLE_DAYS and print_whole_days(text, files, None):
-        files[RUN_ID + ".lmx"] = print_whole_days(text, files, (d, None))
+        text = files[RUN_ID + ".lmx"] = print_whole_days(text, files, (d, None))
+    if d.seed is not None and d.seed >= MENDED_FROM_SEED:
+        # Nor a profile of one layer, which a run of substances refuses at input before the
+        # flows (seed 35001 case 28: NumLay 1 beside a system of constant type).
+        files[RUN_ID + ".lmx"] = two_layers(text, files, d, None)
 
 
 def print_start(text, files, mend):

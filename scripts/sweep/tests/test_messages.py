@@ -49,6 +49,10 @@ class DocumentedStops(unittest.TestCase):
                   " sediment step of daily input is fixed: use thicker layers in table\n"
                   "SedimentProfile", "the sediment step of daily input is fixed: use thicker "
                   "layers in table SedimentProfile"),
+                 (" Time step of 3600.000 s is too large for sediment layer   1 (rdd < 0); no "
+                  "TimStpSed of at least 0.001 s is short enough: use thicker layers in table "
+                  "SedimentProfile", "no TimStpSed of at least 0.001 s is short enough: use "
+                  "thicker layers"),
                  (" Dispersion between sediment layers  10 and  11 is below zero: seepage "
                   "crosses layers of unequal\n thickness (0.00025 m and 0.0017492 m)",
                   "seepage crosses layers of unequal thickness"),

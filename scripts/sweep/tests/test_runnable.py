@@ -512,6 +512,16 @@ class SweepRunnable(unittest.TestCase):
                                           ("TimStart", "15-Mar-2000")))}
                 runnable.besides_drawn_refusal(files, refusal, Draws(random.Random(1)))
                 self.assertEqual(keyword_value(files["run1.lmx"], "DelTimPrn"), expected)
+        # A profile of one layer (0.05 m) is refused at input before the flows (seed 35001
+        # case 28): from MENDED_FROM_SEED on it is cut in two layers; older seeds keep it.
+        profile = "table SedimentProfile\nThiHor NumLay\n(m)\n0.05 1\nend_table\n"
+        constant = "OptWaterSystemType Constant needs OptFloWat Constant"
+        for seed, expected in ((runnable.MENDED_FROM_SEED, ["0.05 2"]),
+                               (runnable.MENDED_FROM_SEED - 1, ["0.05 1"]), (None, ["0.05 1"])):
+            with self.subTest(seed=seed):
+                files = {"run1.lmx": lmx((("OptHyd", "OnLine"), ("OptTem", "OnLine")), profile)}
+                runnable.besides_drawn_refusal(files, constant, Draws(random.Random(1), seed))
+                self.assertEqual(table_rows(files["run1.lmx"], "SedimentProfile", 2), expected)
 
 
 if __name__ == "__main__":
