@@ -173,6 +173,12 @@ DOCUMENTED_STOPS = (
                LIMNEX_DOC,
                "The crest of ZENTRO's representative channel with 0.5 m beside it must be "
                "narrower than the channel at the crest's height"),
+    Documented("< length watercourse,", LIMNEX_DOC,
+               "a `LenRepCha` below `Len` of table WaterBody stops the run when the hydrology "
+               "first reads it"),
+    Documented("Time interval between applications < 24 h", LIMNEX_DOC,
+               "VELMOR deposits substance from the air for a day after each application, so "
+               "it takes one loading in 24 h"),
     # Stops the model makes for a state the run reaches (seeds 34002-34007).
     Documented("m in waterbody < depth defining the", LIMNEX_DOC,
                "So under a variable flow, from the second record of the `.hyd` on, a water "

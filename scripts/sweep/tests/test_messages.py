@@ -34,6 +34,10 @@ class DocumentedStops(unittest.TestCase):
                  ("OptDelTimPrn was set to Year\n TimStart must be set equal to the beginning "
                   "of a year", "OptDelTimPrn was set to"),
                  ("A print interval that no doc names", None),
+                 ("Length representative channel, 2000 m\n< length watercourse, 3900.94 m",
+                  "< length watercourse,"),
+                 ("Time interval between applications < 24 h\nEvent number (row) =  2: row 2"
+                  " of table Loadings", "Time interval between applications < 24 h"),
                  # The stops of the states runs reach, as seeds 34002-34007 ended on them.
                  ("Water depth  0.450 m in waterbody < depth defining the\n"
                   "exchanging perimeter of 10.000 m", "m in waterbody < depth defining the"),
