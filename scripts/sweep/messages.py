@@ -176,6 +176,9 @@ DOCUMENTED_STOPS = (
     Documented("< length watercourse,", LIMNEX_DOC,
                "a `LenRepCha` below `Len` of table WaterBody stops the run when the hydrology "
                "first reads it"),
+    Documented("is too shallow for the hourly heat step in this weather", LIMNEX_DOC,
+               "water shallower than 3600 k / (2 C) swings ever wider from hour to hour. So the "
+               "third line names the depth from which the step is stable"),
     Documented("Time interval between applications < 24 h", LIMNEX_DOC,
                "VELMOR deposits substance from the air for a day after each application, so "
                "it takes one loading in 24 h"),

@@ -321,9 +321,13 @@ def shallowest(d):
 def deep_enough(text, files, d, rng):
     """A constant flow, or a weir course (at least its crest deep), under the heat balance
     deep enough for its hourly step: a metre and more under weather across its whole range;
-    or now and then, shallower, under monthly weather."""
+    or now and then, shallower, under monthly weather. From MENDED_FROM_SEED on a pond of
+    variable flow starts so deep (seed 35004 case 8: a Marela pond from DepWatIni 0.001 m)."""
     keyword = "DepWat" if keyword_value(text, "OptFloWat") == "Constant" else \
         "HgtCreWatCrs" if weir_course(text) else None
+    if keyword is None and keyword_value(text, "OptWaterSystemType") == "Pond" and \
+            d.seed is not None and d.seed >= MENDED_FROM_SEED:
+        keyword = "DepWatIni"
     if keyword is None or not heat_balance(text):
         return text
     least = shallowest(d)

@@ -34,6 +34,11 @@ class DocumentedStops(unittest.TestCase):
                  ("OptDelTimPrn was set to Year\n TimStart must be set equal to the beginning "
                   "of a year", "OptDelTimPrn was set to"),
                  ("A print interval that no doc names", None),
+                 ("Water temperature TemWat must be 173.15 to 373.15 (K); it is -493.53\nin "
+                  "the water body at 01-Jan-2000-01h00\nThe water (mean depth 0.00215 m under "
+                  "OptFloWat Variable) is too shallow for the hourly heat step in this weather "
+                  "(air 9.50 C): it is stable from 0.0781 m",
+                  "is too shallow for the hourly heat step in this weather"),
                  ("Length representative channel, 2000 m\n< length watercourse, 3900.94 m",
                   "< length watercourse,"),
                  ("Time interval between applications < 24 h\nEvent number (row) =  2: row 2"

@@ -391,6 +391,20 @@ class SweepRunnable(unittest.TestCase):
         # Monthly weather sets the water's temperature to the air's: shallow water stays.
         monthly = set_keyword(lmx(pairs), "OptMetInp", "Monthly")
         self.assertEqual(runnable.deep_enough(monthly, {}, d, d.rng), monthly)
+        # A pond of variable flow starting 0.001 m deep (seed 35004 case 8) starts at least
+        # 0.1 m deep from MENDED_FROM_SEED on (no weather file: no monthly records to take);
+        # an older seed keeps it.
+        pond = lmx((("CallingProgram", "Marela"), ("OptWaterSystemType", "Pond"),
+                    ("OptFloWat", "Variable"), ("OptHyd", "OnLine"), ("OptTem", "Automatic"),
+                    ("OptMetInp", "Daily"), ("DepWatIni", "0.001")))
+        for seed in (runnable.MENDED_FROM_SEED, runnable.MENDED_FROM_SEED - 1):
+            d = Draws(random.Random(1), seed)
+            d.wide = False
+            start = float(keyword_value(runnable.deep_enough(pond, {}, d, d.rng), "DepWatIni"))
+            if seed >= runnable.MENDED_FROM_SEED:
+                self.assertGreaterEqual(start, runnable.SHALLOW)
+            else:
+                self.assertEqual(start, 0.001)
 
     def test_new_seeds_draw_cases_that_run_or_refuse_on_purpose(self):
         kept, daily_weirs, weirs, slow = {}, 0, 0, 0
