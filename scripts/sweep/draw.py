@@ -9,7 +9,7 @@ import re
 from .ranges import OPTIONS, PER_COMPOUND, RANGES, ROOT
 from .lmx import (RUN_ID, day_stamp, fmt, hour_stamp, keyword_value, parse_day, set_keyword,
                   set_table, table_rows, to_float, weir_course)
-from .runnable import besides_drawn_refusal, make_runnable
+from .runnable import MENDED_FROM_SEED, besides_drawn_refusal, make_runnable
 from .outputs import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
 
 
@@ -79,8 +79,8 @@ def draw_in(rng, low, high, exclusive=False):
 class Draws:
     """The draws of one case: each documented input drawn, with the value it took."""
 
-    def __init__(self, rng):
-        self.rng = rng
+    def __init__(self, rng, seed=None):
+        self.rng, self.seed = rng, seed
         self.values = {}    # range key -> values drawn
         self.options = {}   # option -> values drawn
         self.files = set()  # file kind/form written for the run to read
@@ -279,12 +279,16 @@ BASES = ("greenhouse", "greenhouse", "velmor", "zentro", "lateral", "lateral", "
          "constant", "pond")
 
 
-def draw_water_body(d, text, program, base):
-    """Table WaterBody (the bank's column only where the calling program reads it)."""
+def draw_water_body(d, text, program, base, channel=False):
+    """Table WaterBody (the bank's column only where the calling program reads it). From
+    MENDED_FROM_SEED on, a course of a representative channel (channel) is no longer than the
+    longest channel (LenRepCha), which must not be shorter than the course."""
     rng = d.rng
     longest = 2000 if program == "ZENTRO" and base != "constant" and rng.random() < 0.9 else 5000
-    length = d.number("WaterBody.Len", *((1, longest) if rng.random() < 0.9 else (None, None)),
-                      chance_edge=0.1)
+    span = (1, longest) if rng.random() < 0.9 else (None, None)
+    if channel and d.seed is not None and d.seed >= MENDED_FROM_SEED:
+        span = (span[0], RANGES["LenRepCha"].high)
+    length = d.number("WaterBody.Len", *span, chance_edge=0.1)
     if rng.random() < 0.5:  # the common lengths too
         length = d.values["WaterBody.Len"][-1] = rng.choice((100.0, 100.0, 300.0, 1000.0))
     if base == "pond":
@@ -404,7 +408,7 @@ def compound_value(d, key, base_value):
 def draw_case(seed, number):
     """The files of case number of seed: a dict of file names and texts, what was drawn."""
     rng = random.Random("%d:%d" % (seed, number))
-    d = Draws(rng)
+    d = Draws(rng, seed)
     base = rng.choice(BASES)
     text = (EXAMPLES / "greenhouse.lmx").read_text()
     files = {}
@@ -479,7 +483,8 @@ def draw_case(seed, number):
     text = set_keyword(text, "OptTem", d.option("OptTem", None, [12, 2, 1, 3]))
 
     # The water body.
-    text, length, segments = draw_water_body(d, text, program, base)
+    text, length, segments = draw_water_body(
+        d, text, program, base, program == "ZENTRO" and flow == "Variable" and base != "pond")
     text = set_keyword(text, "OptSys", d.option("OptSys", None, [4, 1]))
     text = set_keyword(text, "OptUpsInp", d.option("OptUpsInp"))
     text = set_keyword(text, "FlwWatSpg", d.text("FlwWatSpg", digits=4))
@@ -835,14 +840,20 @@ def soil_rows(files, d, seed, number):
         kind = rows[0].rsplit(".", 1)[1]
         for k, name in enumerate(others):
             row = "soil_%s.%s" % ("bcd"[k], kind)
-            files[row] = soil_file(rng, first, compounds[0], name)
+            files[row] = soil_file(rng, first, compounds[0], name,
+                                   FILE_MASS_FLUX_TOP if seed >= MENDED_FROM_SEED else None)
             rows.append(row)
         files[RUN_ID + ".lmx"] = set_table(text, "Soil", rows)
 
 
-def soil_file(rng, first, parent, name):
+# The largest mass flux of a drainage or run-off file (mg.m-2.h-1; docs/limnex.md).
+FILE_MASS_FLUX_TOP = 1e5
+
+
+def soil_file(rng, first, parent, name, top=None):
     """A file of table Soil for compound name: the first file's water and dates, its own
-    loads (the mass of the drainage, or of the run-off and the erosion)."""
+    loads (the mass of the drainage, or of the run-off and the erosion), each at most top
+    where given (seed 34006 case 19 drew three times 43767.8 without it)."""
     lines = []
     for line in first.split("\n"):
         words = line.split()
@@ -850,7 +861,8 @@ def soil_file(rng, first, parent, name):
             line = line.replace(parent, name)
         elif line and not line.startswith(("*", "#")) and len(words) in (3, 6):
             for at in ((2,) if len(words) == 3 else (2, 4)):
-                words[at] = fmt(float(words[at]) * rng.choice((0.0, 0.1, 1.0, 3.0)))
+                load = float(words[at]) * rng.choice((0.0, 0.1, 1.0, 3.0))
+                words[at] = fmt(load if top is None else min(load, top))
             line = " ".join(words)
         lines.append(line)
     return "\n".join(lines)

@@ -173,6 +173,35 @@ DOCUMENTED_STOPS = (
                LIMNEX_DOC,
                "The crest of ZENTRO's representative channel with 0.5 m beside it must be "
                "narrower than the channel at the crest's height"),
+    Documented("< length watercourse,", LIMNEX_DOC,
+               "a `LenRepCha` below `Len` of table WaterBody stops the run when the hydrology "
+               "first reads it"),
+    Documented("is too shallow for the hourly heat step in this weather", LIMNEX_DOC,
+               "water shallower than 3600 k / (2 C) swings ever wider from hour to hour. So the "
+               "third line names the depth from which the step is stable"),
+    Documented("Time interval between applications < 24 h", LIMNEX_DOC,
+               "VELMOR deposits substance from the air for a day after each application, so "
+               "it takes one loading in 24 h"),
+    # Stops the model makes for a state the run reaches (seeds 34002-34007).
+    Documented("m in waterbody < depth defining the", LIMNEX_DOC,
+               "So under a variable flow, from the second record of the `.hyd` on, a water "
+               "depth of the first segment below `DepWatDefPer` ends the run once the record "
+               "of that step is written"),
+    Documented("Negative flow depth for representative channel", LIMNEX_DOC,
+               "give `QBasRepCha` a value above 0, which the channel then carries in every "
+               "hour"),
+    Documented("The reach loses water: the discharge at its upstream end is", LIMNEX_DOC,
+               "so give the file discharges that, with the greenhouse's water, stay at 0 or "
+               "above"),
+    Documented("the sediment step of daily input is fixed: use thicker layers in table "
+               "SedimentProfile", LIMNEX_DOC,
+               "with `Daily` the step is fixed and only thicker layers help"),
+    Documented("no TimStpSed of at least 0.001 s is short enough: use thicker layers",
+               LIMNEX_DOC, "Where the limit lies below the shortest step the input can give, "
+               "the third line says so and names the layers alone"),
+    Documented("seepage crosses layers of unequal thickness", LIMNEX_DOC,
+               "When that is what took a layer below zero, no step helps and the third line "
+               "names the boundary"),
     Documented("OptDelTimPrn was set to", LIMNEX_DOC,
                "A print interval of a calendar period (`OptDelTimPrn` Decade, a third of a month "
                "from the 1st, 11th or 21st; Month; Year) starts with its period"),

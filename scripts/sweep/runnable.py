@@ -11,6 +11,13 @@ from .lmx import (RUN_ID, day_stamp, fmt, keyword_value, parse_day, set_keyword,
 from .ranges import RANGES
 
 
+# Seeds from this one on draw none of the inputs outside a documented range or rule between
+# inputs that the draws gave older seeds now and then (a course longer than the longest
+# representative channel, a soil file's mass flux above its range, two VELMOR loadings of one
+# moment); the seeds below draw the cases they always drew.
+MENDED_FROM_SEED = 35000
+
+
 # A case that draws a combination the model refuses with a documented text keeps it this
 # often (one of them, the others mended): the refusal it must end on.
 KEEP_REFUSAL_CHANCE = 0.1
@@ -235,12 +242,16 @@ def besides_drawn_refusal(files, refusal, d):
     """A case drawn with a refusal of its own (draw_case) keeps no print interval that the
     model refuses first: a month, year or decade off its start prints every day instead
     (seed 10009 case 13), a print interval of part of a day a whole number of days (seed
-    10031 case 1)."""
+    10031 case 1); from MENDED_FROM_SEED on no sediment profile of one layer either."""
     text = files[RUN_ID + ".lmx"]
     if refusal != PRINT_START and print_start(text, files, None):
         text = files[RUN_ID + ".lmx"] = set_keyword(text, "OptDelTimPrn", "Day")
     if refusal != PRINT_WHOLE_DAYS and print_whole_days(text, files, None):
-        files[RUN_ID + ".lmx"] = print_whole_days(text, files, (d, None))
+        text = files[RUN_ID + ".lmx"] = print_whole_days(text, files, (d, None))
+    if d.seed is not None and d.seed >= MENDED_FROM_SEED:
+        # Nor a profile of one layer, which a run of substances refuses at input before the
+        # flows (seed 35001 case 28: NumLay 1 beside a system of constant type).
+        files[RUN_ID + ".lmx"] = two_layers(text, files, d, None)
 
 
 def print_start(text, files, mend):
@@ -310,9 +321,13 @@ def shallowest(d):
 def deep_enough(text, files, d, rng):
     """A constant flow, or a weir course (at least its crest deep), under the heat balance
     deep enough for its hourly step: a metre and more under weather across its whole range;
-    or now and then, shallower, under monthly weather."""
+    or now and then, shallower, under monthly weather. From MENDED_FROM_SEED on a pond of
+    variable flow starts so deep (seed 35004 case 8: a Marela pond from DepWatIni 0.001 m)."""
     keyword = "DepWat" if keyword_value(text, "OptFloWat") == "Constant" else \
         "HgtCreWatCrs" if weir_course(text) else None
+    if keyword is None and keyword_value(text, "OptWaterSystemType") == "Pond" and \
+            d.seed is not None and d.seed >= MENDED_FROM_SEED:
+        keyword = "DepWatIni"
     if keyword is None or not heat_balance(text):
         return text
     least = shallowest(d)
@@ -796,13 +811,21 @@ def velmor_events_a_day_apart(text, files, d, rng):
                                  datetime.timedelta()), not drift, row))
     kept, last = [], None
     applications = sorted(m for m, application, _ in events if application)
-    for moment, application, row in sorted(events, key=lambda e: (e[0], not e[1])):
+    order = sorted(range(len(events)), key=lambda k: (events[k][0], not events[k][1]))
+    for k in order:
+        moment, application, row = events[k]
         near = [m for m in applications if abs((m - moment).total_seconds()) < 86400]
         if application or ((last is None or (moment - last).total_seconds() >= 86400) and
                            not near):
-            kept.append(row)
+            kept.append(k)
             last = moment
-    rows = [row for row in table_rows(text, "Loadings") if row in kept]
+    if d.seed is not None and d.seed >= MENDED_FROM_SEED:
+        # Each row by its place: two drifts of the same text are two loadings (seed 34004
+        # case 11: both of 03-Jan-2000 kept, 0 h apart).
+        rows = [events[k][2] for k in sorted(kept)]
+    else:
+        rows = [row for row in table_rows(text, "Loadings") if row in
+                [events[k][2] for k in kept]]
     return text if len(rows) == len(events) else set_table(text, "Loadings", rows)
 
 

@@ -5,11 +5,12 @@ import re
 import unittest
 from unittest import mock
 
-from sweep import draw
+from sweep import draw, runnable
 from sweep.draw import REFUSED_EROSION, REFUSED_FLOWS, REFUSED_POND_EROSION, draw_case
 from sweep.judge_out import sediment_steps_per_print
 from sweep.lmx import keyword_value, table_rows
 from sweep.ranges import PER_COMPOUND
+from sweep.runnable import MENDED_FROM_SEED
 from sweep.reach import written
 
 
@@ -240,6 +241,41 @@ class JudgeablePrints(unittest.TestCase):
         with mock.patch.object(draw, "KNOWN_STEPS_CHANCE", 0):
             unchanged = [draw_case(before, n)["files"] for n in range(60)]
         self.assertEqual([draw_case(before, n)["files"] for n in range(60)], unchanged)
+
+
+class RulesBetweenInputs(unittest.TestCase):
+    """From MENDED_FROM_SEED on the draw keeps the rules between inputs that older seeds
+    broke now and then; the older seeds draw as before (the CTest hosts name them)."""
+
+    def test_a_representative_channel_is_no_shorter_than_its_course(self):
+        # LenRepCha reaches 2000 m at most and must not be shorter than Len: seed 34003 case
+        # 12 drew a course of 3900.94 m (and stays so); from the seed on no course is longer.
+        old = draw_case(34003, 12)["files"]["run1.lmx"]
+        self.assertEqual(table_rows(old, "WaterBody", 2)[0].split()[0], "3900.94")
+        self.assertEqual(keyword_value(old, "LenRepCha"), "2000")
+        channels = 0
+        for n in range(200):
+            text = draw_case(MENDED_FROM_SEED, n)["files"]["run1.lmx"]
+            if runnable.representative_channel(text):
+                channels += 1
+                length = float(table_rows(text, "WaterBody", 2)[0].split()[0])
+                self.assertLessEqual(length, float(keyword_value(text, "LenRepCha")), n)
+        self.assertGreater(channels, 10)
+
+    def test_a_soil_file_of_another_compound_keeps_its_mass_fluxes_in_range(self):
+        # The first file's 43767.8 mg.m-2.h-1 of run-off mass three times over: 131303.4,
+        # above the range's top of 1e5, which the file then takes; 0.000834028 three times
+        # is 0.002502084 (printed to six digits). Seed 34006 case 19 keeps its 131303.
+        first = ("*  Chemical: Sub\n"
+                 "15-Oct-1995-01h00 1.78243 43767.8 3.58851 0.000834028 0.985725")
+        three = mock.Mock(choice=lambda values: 3.0)
+        rows = lambda body: [line.split() for line in body.split("\n")
+                             if line and not line.startswith("*")]
+        self.assertEqual(rows(draw.soil_file(three, first, "Sub", "MetB", 1e5))[0][2:5],
+                         ["100000", "3.58851", "0.00250208"])
+        self.assertEqual(rows(draw.soil_file(three, first, "Sub", "MetB"))[0][2], "131303")
+        old = draw_case(34006, 19)["files"]["soil_c.r2l"]
+        self.assertIn("15-Oct-1995-02h00 2.15149 131303 ", old)
 
 
 if __name__ == "__main__":

@@ -33,7 +33,43 @@ class DocumentedStops(unittest.TestCase):
                  ("The sediment profile needs at least two layers", None),
                  ("OptDelTimPrn was set to Year\n TimStart must be set equal to the beginning "
                   "of a year", "OptDelTimPrn was set to"),
-                 ("A print interval that no doc names", None)]
+                 ("A print interval that no doc names", None),
+                 ("Water temperature TemWat must be 173.15 to 373.15 (K); it is -493.53\nin "
+                  "the water body at 01-Jan-2000-01h00\nThe water (mean depth 0.00215 m under "
+                  "OptFloWat Variable) is too shallow for the hourly heat step in this weather "
+                  "(air 9.50 C): it is stable from 0.0781 m",
+                  "is too shallow for the hourly heat step in this weather"),
+                 ("Length representative channel, 2000 m\n< length watercourse, 3900.94 m",
+                  "< length watercourse,"),
+                 ("Time interval between applications < 24 h\nEvent number (row) =  2: row 2"
+                  " of table Loadings", "Time interval between applications < 24 h"),
+                 # The stops of the states runs reach, as seeds 34002-34007 ended on them.
+                 ("Water depth  0.450 m in waterbody < depth defining the\n"
+                  "exchanging perimeter of 10.000 m", "m in waterbody < depth defining the"),
+                 (" Negative flow depth for representative channel\n Calculated flow depth is"
+                  "     -0.00m and the number of iterations is 15",
+                  "Negative flow depth for representative channel"),
+                 (" Calculated water depth lower then height of weir\n The reach loses water: "
+                  "the discharge at its upstream end is   -0.0002 m3.s-1",
+                  "The reach loses water: the discharge at its upstream end is"),
+                 # Only the unstable step a user cannot change, and the scheme no step helps.
+                 (" Negative concentration of compound encountered in sediment layer   1\n"
+                  " Time step of  600.000 s is too large for sediment layer   1 (rdd < 0); the"
+                  " sediment step of daily input is fixed: use thicker layers in table\n"
+                  "SedimentProfile", "the sediment step of daily input is fixed: use thicker "
+                  "layers in table SedimentProfile"),
+                 (" Time step of 3600.000 s is too large for sediment layer   1 (rdd < 0); no "
+                  "TimStpSed of at least 0.001 s is short enough: use thicker layers in table "
+                  "SedimentProfile", "no TimStpSed of at least 0.001 s is short enough: use "
+                  "thicker layers"),
+                 (" Dispersion between sediment layers  10 and  11 is below zero: seepage "
+                  "crosses layers of unequal\n thickness (0.00025 m and 0.0017492 m)",
+                  "seepage crosses layers of unequal thickness"),
+                 (" Negative concentration of compound encountered in sediment layer   2\n"
+                  " Time step of  600.000 s is too large for sediment layer   2 (rdd < 0): set"
+                  " TimStpSed to at most  360 s", None),
+                 (" Calculated water depth lower then height of weir\n Numerical solution "
+                  "becomes unstable, take smaller time step for hydrology (TimStpHyd)", None)]
         for message, expected in cases:
             with self.subTest(message=message):
                 found = documented_stop(message)

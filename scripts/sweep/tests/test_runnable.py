@@ -324,6 +324,20 @@ class SweepRunnable(unittest.TestCase):
         soram = set_keyword(text, "CallingProgram", "SORAM")
         self.assertEqual(runnable.velmor_events_a_day_apart(soram, {}, d, d.rng), soram)
 
+    def test_two_velmor_loadings_of_one_text_are_two_loadings(self):
+        # Seed 34004 case 11 drew two drifts "03-Jan-2000 Drift 0 0 100", 0 h apart, which
+        # VELMOR refuses: from MENDED_FROM_SEED on the second leaves the table; an older seed
+        # keeps both, as it always drew them.
+        rows = ["03-Jan-2000 Drift 0 0 100", "03-Jan-2000 Drift 0 0 100",
+                "05-Jan-2000 Drift 1 0 10"]
+        text = lmx((("CallingProgram", "VELMOR"), ("OptLoa", "DriftOnly")),
+                   "table Loadings\n%s\nend_table\n" % "\n".join(rows))
+        for seed, kept in ((runnable.MENDED_FROM_SEED, [rows[0], rows[2]]),
+                           (runnable.MENDED_FROM_SEED - 1, rows), (None, rows)):
+            d = Draws(random.Random(1), seed)
+            spaced = runnable.velmor_events_a_day_apart(text, {}, d, d.rng)
+            self.assertEqual(table_rows(spaced, "Loadings"), kept, seed)
+
     def test_a_weir_course_rises_less_than_its_crest(self):
         # 0.8 x 0.5 m of crest over 100 m to the weir and 300 m of course: 0.001 at most.
         text = lmx((("CallingProgram", "VELMOR"), ("OptWaterSystemType", "WaterCourse"),
@@ -377,6 +391,20 @@ class SweepRunnable(unittest.TestCase):
         # Monthly weather sets the water's temperature to the air's: shallow water stays.
         monthly = set_keyword(lmx(pairs), "OptMetInp", "Monthly")
         self.assertEqual(runnable.deep_enough(monthly, {}, d, d.rng), monthly)
+        # A pond of variable flow starting 0.001 m deep (seed 35004 case 8) starts at least
+        # 0.1 m deep from MENDED_FROM_SEED on (no weather file: no monthly records to take);
+        # an older seed keeps it.
+        pond = lmx((("CallingProgram", "Marela"), ("OptWaterSystemType", "Pond"),
+                    ("OptFloWat", "Variable"), ("OptHyd", "OnLine"), ("OptTem", "Automatic"),
+                    ("OptMetInp", "Daily"), ("DepWatIni", "0.001")))
+        for seed in (runnable.MENDED_FROM_SEED, runnable.MENDED_FROM_SEED - 1):
+            d = Draws(random.Random(1), seed)
+            d.wide = False
+            start = float(keyword_value(runnable.deep_enough(pond, {}, d, d.rng), "DepWatIni"))
+            if seed >= runnable.MENDED_FROM_SEED:
+                self.assertGreaterEqual(start, runnable.SHALLOW)
+            else:
+                self.assertEqual(start, 0.001)
 
     def test_new_seeds_draw_cases_that_run_or_refuse_on_purpose(self):
         kept, daily_weirs, weirs, slow = {}, 0, 0, 0
@@ -498,6 +526,16 @@ class SweepRunnable(unittest.TestCase):
                                           ("TimStart", "15-Mar-2000")))}
                 runnable.besides_drawn_refusal(files, refusal, Draws(random.Random(1)))
                 self.assertEqual(keyword_value(files["run1.lmx"], "DelTimPrn"), expected)
+        # A profile of one layer (0.05 m) is refused at input before the flows (seed 35001
+        # case 28): from MENDED_FROM_SEED on it is cut in two layers; older seeds keep it.
+        profile = "table SedimentProfile\nThiHor NumLay\n(m)\n0.05 1\nend_table\n"
+        constant = "OptWaterSystemType Constant needs OptFloWat Constant"
+        for seed, expected in ((runnable.MENDED_FROM_SEED, ["0.05 2"]),
+                               (runnable.MENDED_FROM_SEED - 1, ["0.05 1"]), (None, ["0.05 1"])):
+            with self.subTest(seed=seed):
+                files = {"run1.lmx": lmx((("OptHyd", "OnLine"), ("OptTem", "OnLine")), profile)}
+                runnable.besides_drawn_refusal(files, constant, Draws(random.Random(1), seed))
+                self.assertEqual(table_rows(files["run1.lmx"], "SedimentProfile", 2), expected)
 
 
 if __name__ == "__main__":
