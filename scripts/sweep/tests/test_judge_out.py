@@ -106,17 +106,19 @@ class Layers(SedimentCase):
                 found = check_sediment_layers(self.folder, text)
                 self.assert_found(found, expected)
 
-    def test_far_below_the_layers_earlier_means_to_what_the_running_integrals_leave(self):
+    def test_far_below_the_layers_earlier_means_to_what_their_integration_leaves(self):
         # Linear: 0.01 g.kg-1 per g.m-3. A first hour of 1e-3 g.m-3 in the pore water holds
-        # 0.5 x 1e-3 + 800 x 1e-5 = 8.5e-3 g.m-3; a second of 1e-12 g.m-3 holds 8.5e-12. Each
-        # of the 61 additions an hour of steps of 60 s (one more for a shortened last step)
-        # may lose half a unit of the last binary digit of an integral that holds the first
-        # hour: the second hour's ConSysSed keeps 2 x 61 x 2^-52 x 8.5e-3 = 2.3e-16 g.m-3 of
-        # it (seed 34004 case 8: 8.15556e-13 for 8.15548e-13). 2e-17 too much passes; 5 %
-        # does not.
-        self.assertAlmostEqual(2 * 61 * 2.0 ** -52 * 8.5e-3 * 1e16, 2.30, places=2)
-        for second, expected in ((8.50002e-12, None), (8.925e-12, "run1.out: ConSysSed_Sub at "
-                                                                  "01-Jan-2000-01h30")):
+        # 0.5 x 1e-3 + 800 x 1e-5 = 8.5e-3 g.m-3; a second of 1e-12 g.m-3 holds 8.5e-12. A
+        # mean is integrated over its own interval: each of the 61 additions an hour of steps
+        # of 60 s (one more for a shortened last step) may lose half a unit of the last binary
+        # digit of that hour's integral, 61 x 2^-52 x 8.5e-12 = 1.2e-25 g.m-3, not of the
+        # first hour's (2 x 61 x 2^-52 x 8.5e-3 = 2.3e-16, which the model up to this version
+        # kept: seed 34004 case 8 printed 8.15556e-13 for 8.15548e-13). So the second hour's
+        # printed digits (e14.6) must hold: 2e-17 too much no longer passes, nor does 5 %.
+        self.assertAlmostEqual(61 * 2.0 ** -52 * 8.5e-12 * 1e25, 1.15, places=2)
+        for second, expected in ((8.50000e-12, None), (8.50002e-12, "run1.out: ConSysSed_Sub "
+                                                                    "at 01-Jan-2000-01h30"),
+                                 (8.925e-12, "run1.out: ConSysSed_Sub at 01-Jan-2000-01h30")):
             with self.subTest(second=second):
                 text = self.write(lmx(steps=60), row(0, "ConSysSed", [8.5e-3, 8.5e-3], 1) +
                                   row(0, "ConLiqSed", [1e-3, 1e-3], 1) +
