@@ -6,7 +6,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_exposure import TargetLayer, check_exposure_block, interval_window_bounds
+from sweep.judge_exposure import (TargetLayer, check_exposure_block, input_steps,
+                                  interval_window_bounds, sediment_step_ends)
 from sweep.lmx import printed
 from sweep.outputs import print_intervals
 from sweep.tests.test_judge import assert_finding, write
@@ -105,6 +106,59 @@ class TargetLayerStates(unittest.TestCase):
         low, high = layer.window(2, 2)
         self.assertAlmostEqual(low / 5.625e-6, 1.0, places=5)
         self.assertAlmostEqual(high / 5.625e-6, 1.0, places=5)
+
+    def test_input_steps_cover_the_hour(self):
+        # 480 s does not divide the hour: 7.5 -> 8 water steps of 450 s; a sediment step of
+        # 2400 s keeps its 5 water steps. 600 s and 2400 s: 6 an hour, 4 a sediment step.
+        for water, sediment, expected in (("480", "2400", (8, 5)), ("600", "2400", (6, 4)),
+                                          ("900", "900", (4, 1)), ("0.1", "0.3", (36000, 3))):
+            with self.subTest(water=water):
+                text = "Hourly OptInp\nInput OptTimStp\n%s TimStpWat\n%s TimStpSed\n" % (
+                    water, sediment)
+                self.assertEqual(input_steps(text), expected)
+        self.assertIsNone(input_steps(self.TEXT.replace("Input", "Calc") % "1200"))
+
+    def test_sediment_steps_across_the_hours(self):
+        # Water steps of 900 s (4 an hour), sediment steps of 2700 s (3 water steps): four
+        # hours of 16 water steps complete sediment steps after water steps 3, 6, 9, 12, 15
+        # and, the run's end closing the step it is in, 16. The contents after them, Y0 (the
+        # start, 0.002 mg.kg-1) to Y6: 2, 3, 5, 7, 9, 11, 12 (x 1e-6). .out's integral books a
+        # step with the content it starts from, up to the last step's end: hour 1 (steps 1-4)
+        # Y0 over 2700 s, hour 2 Y1 over 2700 s, hour 3 (Y2 + Y3) / 2 over 5400 s, hour 4
+        # (Y4 2700 + Y5 900) / 3600 = 9.5. The model samples the content after the latest
+        # sediment step at the end of each water step: hour 1 (Y0 Y0 Y1 Y1) / 4 = 2.5, hour 2
+        # (Y1 Y2 Y2 Y2) / 4 = 4.5, hour 3 (Y3 Y3 Y3 Y4) / 4 = 7.5.
+        text = self.TEXT.replace("600 TimStpWat", "900 TimStpWat") % "2700"
+        self.assertEqual(sediment_step_ends(text, 4), ([0, 3, 6, 12, 16], 4, 3))
+        self.assertIsNone(sediment_step_ends(self.TEXT % "1200", 4))  # 6 = 3 x 2: aligned
+        means = [printed("%.6E" % (m * 1e-6), False) for m in (2, 3, 6, 9.5)]
+        layer = TargetLayer(means, text)
+        # The end of hour 1 is Y1, the one step hour 2 completes starts from it: exact.
+        low, high = layer.states[1]
+        self.assertAlmostEqual(low / 3e-6, 1.0, places=5)
+        self.assertAlmostEqual(high / 3e-6, 1.0, places=5)
+        for last, expected in ((0, 2.5e-6), (1, 4.5e-6)):
+            with self.subTest(hour=last + 1):
+                low, high = layer.window(last, 1)
+                self.assertLessEqual(low, expected * (1 + 1e-5))
+                self.assertGreaterEqual(high, expected * (1 - 1e-5))
+        # Hour 1 is known to its digits (its end state is exact): 2.5e-6, where the hours'
+        # means telescoped as if each held its steps would give 2e-6 + (3e-6 - 2e-6) / 4.
+        low, high = layer.window(0, 1)
+        self.assertAlmostEqual(low / 2.5e-6, 1.0, places=5)
+        self.assertAlmostEqual(high / 2.5e-6, 1.0, places=5)
+        # Hour 2: 3 x 2700 / 3600 + X(2) (1800 + 900) / 3600 - X(1) 1800 / 3600, X(1) = 3:
+        # 0.75 + 0.75 X(2) (x 1e-6); Y2 lies between the means beside it (3 to 6, widened
+        # by the larger change beside, 3.5).
+        low, high = layer.window(1, 1)
+        self.assertAlmostEqual(low / (0.75e-6 + 0.75 * -0.5e-6), 1.0, places=4)
+        self.assertAlmostEqual(high / (0.75e-6 + 0.75 * 9.5e-6), 1.0, places=4)
+        # A daughter: hour 1 prints 0 (the start's content), yet the model's samples of it
+        # hold Y1 after water step 3: a window may start there.
+        daughter = TargetLayer([printed("0.000000E+00", False)] + means[1:], text, parent=False)
+        self.assertTrue(daughter.sampled(0))
+        self.assertFalse(TargetLayer([printed("0.000000E+00", False)] + means[1:],
+                                     self.TEXT % "1200", parent=False).sampled(0))
 
     def test_a_metabolite_starts_from_nothing(self):
         means = [printed("%.6E" % m, False) for m in (1e-9, 2e-9)]
