@@ -581,10 +581,14 @@ def check_peaks(folder, text, tables, start, run_end):
                 if abs(highest - peak) > max(digit(a[1]) for a in annual) + near:
                     return "%s: the global maximum %.4g; the annual maxima reach %.4g" % (
                         where, peak, highest)
-                if peak > 1e-6 and not any(abs(v - peak) <= near + digit(v) and m == peak_at
-                                           for _, v, m in annual):
-                    return "%s: the global maximum %.4g is dated %s, no annual maximum so" % (
-                        where, peak, top[1])
+                # The year that holds the global maximum reaches it at the same moment (both
+                # take a value only when strictly larger), also below 1e-6 (seed 34003 case
+                # 35: a daughter formed all day, 3.5e-7 ug.L-1 at the run's end) and where
+                # nothing rose above 0 (both keep their first look, the start).
+                if not any(abs(v - peak) <= near + digit(v) and m == peak_at
+                           for _, v, m in annual):
+                    return "%s: the global maximum %s is dated %s, no annual maximum so" % (
+                        where, top[0] if top[0].startswith("<") else "%.4g" % peak, top[1])
             # The total with suspended solids is the global maximum's: its date and day.
             rows_of = {r[0]: r for r in rows}
             if total and rows_of["(incl. suspend.solids"][2:] != rows_of["Global max"][2:]:

@@ -267,6 +267,33 @@ class AnnualDates(unittest.TestCase):
                                                     states), expected)
 
 
+class GlobalMaximumBelowTheLimit(unittest.TestCase):
+    def test_dated_as_the_year_that_holds_it(self):
+        # Seed 34003 case 35: a daughter formed all day, 0.475839E-10 g.m-3 after the first
+        # hour and 0.351729E-09 at the run's end, 3.5e-7 ug.L-1, below 1e-6: its year's
+        # maximum and the global one both hold the run's end, 02-Jan-2000 (day 2). The global
+        # maximum dated at 05h00 (day 1) is no year's: a finding, as above 1e-6.
+        text = "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+        out = "    0.000                              X    0.500000E+00\n" + "".join(
+            "    0.000  %s ConLiqWatLayCur_Sub    %.6E\n" % (
+                "01-Jan-2000-%02dh00" % h if h < 24 else "02-Jan-2000", 1.4655e-11 * h)
+            for h in range(25))
+        annual = ("* Table: Annual maximum exposure concentrations in water layer of substance: "
+                  "Sub\n  2000                    < 1e-6       02-Jan-2000                  2\n")
+        cases = [("02-Jan-2000            2", None),
+                 ("01-Jan-2000-05h00      1", "run1.sum: PECsw of Sub: the global maximum < 1e-6 "
+                                             "is dated 01-Jan-2000-05h00, no annual maximum so")]
+        with tempfile.TemporaryDirectory() as name:
+            for k, (dated, expected) in enumerate(cases):
+                with self.subTest(dated=dated):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
+                    body = pec_table("water layer", "< 1e-6    " + dated, "-                  -")
+                    body = body.replace("* Table: PEC", annual + "* Table: PEC")
+                    write(folder, {"run1.lmx": text, "run1.out": out, "run1.sum": body})
+                    assert_finding(self, check_exposure_block(folder, text), expected)
+
+
 class LateralMaximaOfNothing(unittest.TestCase):
     def test_a_maximum_never_replaced_keeps_its_reset(self):
         # A drainage file of water and no substance in any hour: the substance's maxima stay
