@@ -890,6 +890,20 @@ def check_lateral_values(folder, text):
                 for r0, r1, _, high in touching):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
                 where, value, date)
+        # The maximum is replaced only by more: on a plateau of equal steps it keeps the
+        # first (seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour from 01h30). Where the
+        # steps give their largest values themselves (the water's records; a substance's
+        # where the water steps of a shell step are known), no step of the year before the
+        # one the row is dated in reaches that one's.
+        dated = [r for r in touching if r[0] - MINUTE < moment <= r[1] and
+                 number <= r[3] + rounding] \
+            if shown is not None and shown > 0 and moment is not None else []
+        if dated and dated[0][2] == dated[0][3]:
+            first = next((r for r in ranged if begin <= r[0] and r[1] <= dated[0][0] and
+                          r[2] == r[3] and r[3] >= dated[0][3]), None)
+            if first is not None:
+                return "%s: %s dated %s; the step to %s gives as much before" % (
+                    where, value, date, first[1].strftime("%d-%b-%Y-%Hh%M"))
     return None
 
 

@@ -326,6 +326,67 @@ class LateralMaximaOfNothing(unittest.TestCase):
                         self.assertEqual(found, expected)
 
 
+class LateralMaximaOnAPlateau(unittest.TestCase):
+    def test_a_plateau_keeps_its_first_step(self):
+        # Drainage of 0.1 mm an hour, its flux 0, then 0.3 mg.m-2.hr-1 from the second hour
+        # on; three water steps of 1200 s an hour. The flux of a water step starts from the
+        # record before and moves a third towards its own: hour 2 reaches 0 + 2/3 x 0.3 =
+        # 0.2, hour 3 holds 0.3 from its first water step (02h20), as do hours 4 and 5. The
+        # maximum, replaced only by more, keeps 02h20: 0.3 mg.m-2.hr-1 and 0.3 / 0.1 x 1000
+        # = 3000 ug.L-1; the water's 0.1 keeps the first hour's end. Dated an hour later,
+        # each lies on the plateau and reaches its value, but not first.
+        from sweep.judge_exposure import check_lateral_values
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+                "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
+                 "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0.3\n01-Jan-2000-03h00 0.1 0.3\n"
+                 "01-Jan-2000-04h00 0.1 0.3\n01-Jan-2000-05h00 0.1 0.3\n")
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 0.1000   mm.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub   0.3000        mg.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub   3000.0             ug.L-1      %s\n\n")
+        good = ("01-Jan-2000-01h00", "01-Jan-2000-02h20", "01-Jan-2000-02h20")
+        where = "run1.sum: lateral entries of %s in 2000 (%s): %s dated %s; the step to %s " \
+                "gives as much before"
+        cases = [(good, None),
+                 (("01-Jan-2000-02h00",) + good[1:],
+                  where % ("Water", "mm.m-2.hr-1", "0.1000", "01-Jan-2000-02h00",
+                           "01-Jan-2000-01h00")),
+                 (good[:1] + ("01-Jan-2000-03h20", good[2]),
+                  where % ("Sub", "mg.m-2.hr-1", "0.3000", "01-Jan-2000-03h20",
+                           "01-Jan-2000-03h00")),
+                 (good[:2] + ("01-Jan-2000-04h20",),
+                  where % ("Sub", "ug.L-1", "3000.0", "01-Jan-2000-04h20", "01-Jan-2000-03h00"))]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for dates, expected in cases:
+                with self.subTest(dates=dates):
+                    write(folder, {"drain.m2l": drain, "run1.sum": table % dates})
+                    self.assertEqual(check_lateral_values(folder, text), expected)
+
+    def test_a_step_dated_within_the_minute_of_its_start(self):
+        # Water steps of 30 s (seed 10001 case 15: 0.935 s): the water's 0.2 mm of the third
+        # hour is reached at the end of its first water step, 02h00m30s, dated 02h00, where
+        # the second hour (0, as the first) ends: the third hour's row is the one dated.
+        from sweep.judge_exposure import check_lateral_values
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+                "VELMOR CallingProgram\nInput OptTimStp\n30 TimStpWat\ntable compounds\nSub\n"
+                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
+                 "01-Jan-2000-01h00 0 0\n01-Jan-2000-02h00 0 0\n01-Jan-2000-03h00 0.2 0\n")
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 0.2000   mm.m-2.hr-1      "
+                 "01-Jan-2000-02h00\n"
+                 "  2000   Drainage              Sub  < 1e-6        mg.m-2.hr-1      01-Jan-2000\n"
+                 "  2000   Drainage              Sub  < 1e-6             ug.L-1      01-Jan-2000\n"
+                 "\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"drain.m2l": drain, "run1.sum": table})
+            self.assertIsNone(check_lateral_values(folder, text))
+
+
 class LateralRowsOfTheirYears(unittest.TestCase):
     def test_substance_rows_follow_their_years_water(self):
         # Seed 32001 case 3: a run of 1995 without lateral entries; a substance's row moved to
