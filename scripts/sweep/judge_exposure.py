@@ -85,17 +85,18 @@ def input_steps(text):
     """(water steps an hour, water steps a sediment step) where the input fixes the steps
     (hourly input, OptTimStp Input), else None. The water steps cover the hour: a TimStpWat
     that does not divide it gives the next whole count above (480 s: 8 steps of 450 s), and
-    the sediment step keeps its count of water steps, TimStpSed / TimStpWat."""
+    the sediment step keeps its count of water steps, TimStpSed / TimStpWat (None where the
+    input lacks TimStpSed)."""
     if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
         return None
     wat = to_float(keyword_value(text, "TimStpWat") or "")
     sed = to_float(keyword_value(text, "TimStpSed") or "")
-    if not wat or not sed or wat <= 0 or sed <= 0:
+    if not wat or wat <= 0:
         return None
     share = 3600 / wat
     nearest = round(share)
     count = nearest if abs(share - nearest) <= 1e-9 * nearest else math.ceil(share)
-    return max(1, int(count)), max(1, int(round(sed / wat)))
+    return max(1, int(count)), max(1, int(round(sed / wat))) if sed and sed > 0 else None
 
 
 def water_steps_an_hour(text):
@@ -112,7 +113,7 @@ def sediment_step_ends(text, hours):
     start to the end of the last sediment step completed by the end of each hour k = 0 ..
     hours, the water steps an hour and those of a sediment step; else None."""
     steps = input_steps(text)
-    if not steps or steps[0] % steps[1] == 0:
+    if not steps or not steps[1] or steps[0] % steps[1] == 0:
         return None
     per_hour, per_step = steps
     ends = [per_hour * k // per_step * per_step for k in range(hours)] + [per_hour * hours]
@@ -836,6 +837,10 @@ def check_lateral_values(folder, text):
         return None
     run_end = end + datetime.timedelta(days=1)
     per_step = water_steps_per_step(text, records, start)
+    steps = input_steps(text)
+    water_step = datetime.timedelta(seconds=600 if keyword_value(text, "OptInp") == "Daily" else
+                                    3600 / steps[0]) \
+        if steps or keyword_value(text, "OptInp") == "Daily" else None
     kinds = (("Drainage", "mg.m-2.hr-1"), ("Drainage", "ug.L-1")) if keyword_value(
         text, "OptLoa") in ("MACRO", "KORVA") else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
                                          ("Erosion", "mg.m-2.hr-1"))
@@ -891,16 +896,20 @@ def check_lateral_values(folder, text):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
                 where, value, date)
         # The maximum is replaced only by more: on a plateau of equal steps it keeps the
-        # first (seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour from 01h30). Where the
-        # steps give their largest values themselves (the water's records; a substance's
-        # where the water steps of a shell step are known), no step of the year before the
-        # one the row is dated in reaches that one's.
+        # first water step that reaches it (seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every
+        # hour from 01h30). Where a step gives one value all through (the water's records; a
+        # substance's where the record repeats), no such step of the year that reaches the
+        # value of the step the row is dated in lies before it, nor, where the water step is
+        # known, does that step's first water step end before the date's minute (seed 32005
+        # case 31: 0.003561 mg.m-2.hr-1 from 01h00, dated 02h00).
         dated = [r for r in touching if r[0] - MINUTE < moment <= r[1] and
                  number <= r[3] + rounding] \
             if shown is not None and shown > 0 and moment is not None else []
         if dated and dated[0][2] == dated[0][3]:
-            first = next((r for r in ranged if begin <= r[0] and r[1] <= dated[0][0] and
-                          r[2] == r[3] and r[3] >= dated[0][3]), None)
+            first = next((r for r in ranged if begin <= r[0] and r[2] == r[3] and
+                          r[3] >= dated[0][3] and (r[1] <= dated[0][0] or water_step and
+                                                    r[0] + water_step + MINUTE < moment)),
+                         None)
             if first is not None:
                 return "%s: %s dated %s; the step to %s gives as much before" % (
                     where, value, date, first[1].strftime("%d-%b-%Y-%Hh%M"))

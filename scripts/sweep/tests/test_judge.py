@@ -639,12 +639,13 @@ class SoilLeachingFiles(unittest.TestCase):
     def test_files_read_in_the_order_of_the_compounds(self):
         # Met listed first: Sub's file is read last, its 3 m.d-1 (125 mm.h-1) the water of
         # all. Met drains 0.0001 * 1 + 0.0001 * 1 = 2e-4 kg.m-2.d-1, 8.333 mg.m-2.h-1 from
-        # hour 1 on: 66.67 ug.L-1. Sub drains 0.002, 0.005, 0.0015 kg.m-2.d-1: 83.33, 208.3,
+        # hour 1 on, reached from the start of hour 2 (the maximum is replaced only by more,
+        # an hour later is no first): 66.67 ug.L-1. Sub drains 0.002, 0.005, 0.0015 kg.m-2.d-1: 83.33, 208.3,
         # 62.5 mg.m-2.h-1, reaching 208.3 at the start of hour 3: 1667 ug.L-1. The water,
         # the same every hour, is reached at the end of the first water step.
         table = self.TABLE.replace("Sub", "Xxx").replace("Met", "Sub").replace("Xxx", "Met")
-        values = ["125.0", "01-Jan-2000-00h20", "8.333", "01-Jan-2000-02h00", "66.67",
-                  "01-Jan-2000-02h00", "208.3", "01-Jan-2000-02h00", "1667.",
+        values = ["125.0", "01-Jan-2000-00h20", "8.333", "01-Jan-2000-01h00", "66.67",
+                  "01-Jan-2000-01h00", "208.3", "01-Jan-2000-02h00", "1667.",
                   "01-Jan-2000-02h00"]
         folder = Path(self.tmp.name)
         text = self.TEXT.replace("Sub\nMet\n", "Met\nSub\n")

@@ -298,7 +298,8 @@ class LateralMaximaOfNothing(unittest.TestCase):
     def test_a_maximum_never_replaced_keeps_its_reset(self):
         # A drainage file of water and no substance in any hour: the substance's maxima stay
         # at 0 ("< 1e-6") from the run's start, their start value, which their rows bear
-        # (the water's maximum 0.1 in hour 1).
+        # (the water's maximum 0.1 from the first water step of hour 1 on: the run's start,
+        # where the step starts, seed 32005 case 31).
         from sweep.judge_exposure import check_lateral_values
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
                 "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
@@ -307,7 +308,7 @@ class LateralMaximaOfNothing(unittest.TestCase):
                  "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0\n01-Jan-2000-03h00 0.1 0\n")
         table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
                  "  2000             Water                 0.1000   mm.m-2.hr-1      "
-                 "01-Jan-2000-01h00\n"
+                 "01-Jan-2000\n"
                  "  2000   Drainage              Sub  < 1e-6        mg.m-2.hr-1      %s\n"
                  "  2000   Drainage              Sub  < 1e-6             ug.L-1      %s\n\n")
         with tempfile.TemporaryDirectory() as name:
@@ -333,8 +334,9 @@ class LateralMaximaOnAPlateau(unittest.TestCase):
         # record before and moves a third towards its own: hour 2 reaches 0 + 2/3 x 0.3 =
         # 0.2, hour 3 holds 0.3 from its first water step (02h20), as do hours 4 and 5. The
         # maximum, replaced only by more, keeps 02h20: 0.3 mg.m-2.hr-1 and 0.3 / 0.1 x 1000
-        # = 3000 ug.L-1; the water's 0.1 keeps the first hour's end. Dated an hour later,
-        # each lies on the plateau and reaches its value, but not first.
+        # = 3000 ug.L-1; the water's 0.1 keeps the first water step (the run's start or its
+        # end, 00h20). Dated an hour later, each lies on the plateau and reaches its value,
+        # but not first.
         from sweep.judge_exposure import check_lateral_values
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
                 "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
@@ -346,7 +348,7 @@ class LateralMaximaOnAPlateau(unittest.TestCase):
                  "  2000             Water                 0.1000   mm.m-2.hr-1      %s\n"
                  "  2000   Drainage              Sub   0.3000        mg.m-2.hr-1      %s\n"
                  "  2000   Drainage              Sub   3000.0             ug.L-1      %s\n\n")
-        good = ("01-Jan-2000-01h00", "01-Jan-2000-02h20", "01-Jan-2000-02h20")
+        good = ("01-Jan-2000", "01-Jan-2000-02h20", "01-Jan-2000-02h20")
         where = "run1.sum: lateral entries of %s in 2000 (%s): %s dated %s; the step to %s " \
                 "gives as much before"
         cases = [(good, None),
@@ -357,7 +359,12 @@ class LateralMaximaOnAPlateau(unittest.TestCase):
                   where % ("Sub", "mg.m-2.hr-1", "0.3000", "01-Jan-2000-03h20",
                            "01-Jan-2000-03h00")),
                  (good[:2] + ("01-Jan-2000-04h20",),
-                  where % ("Sub", "ug.L-1", "3000.0", "01-Jan-2000-04h20", "01-Jan-2000-03h00"))]
+                  where % ("Sub", "ug.L-1", "3000.0", "01-Jan-2000-04h20", "01-Jan-2000-03h00")),
+                 # The end of hour 3 (seed 32005 case 31): hour 3 holds the value from its first
+                 # water step on, which ends at 02h20, 40 minutes before.
+                 (good[:1] + ("01-Jan-2000-03h00", good[2]),
+                  where % ("Sub", "mg.m-2.hr-1", "0.3000", "01-Jan-2000-03h00",
+                           "01-Jan-2000-03h00"))]
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
             for dates, expected in cases:

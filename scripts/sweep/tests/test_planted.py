@@ -119,12 +119,6 @@ KNOWN_GAPS = {
 # Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
 # here until its own mending: reasons as measured.
 KNOWN_GAPS.update({
-    "sum lateral entries dates": "a maximum on a plateau of equal steps (a record that repeats "
-                                 "after the ramp) is dated at the plateau's first step, as the "
-                                 "maximum is replaced only by more; the judge takes any step "
-                                 "that reaches the value, so a later hour of the plateau passes "
-                                 "(seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour, "
-                                 "01h30 moved to 02h30; case 23)",
     "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
                         "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
 })
