@@ -900,15 +900,16 @@ def check_lateral_values(folder, text):
         # hour from 01h30). Where a step gives one value all through (the water's records; a
         # substance's where the record repeats), no such step of the year that reaches the
         # value of the step the row is dated in lies before it, nor, where the water step is
-        # known, does that step's first water step end before the date's minute (seed 32005
-        # case 31: 0.003561 mg.m-2.hr-1 from 01h00, dated 02h00).
+        # known, does that step's first water step end before the date (its minute, and one
+        # more for the date text's rounding; seed 32005 case 31: 0.003561 mg.m-2.hr-1 from
+        # 01h00, dated 02h00).
         dated = [r for r in touching if r[0] - MINUTE < moment <= r[1] and
                  number <= r[3] + rounding] \
             if shown is not None and shown > 0 and moment is not None else []
         if dated and dated[0][2] == dated[0][3]:
             first = next((r for r in ranged if begin <= r[0] and r[2] == r[3] and
                           r[3] >= dated[0][3] and (r[1] <= dated[0][0] or water_step and
-                                                    r[0] + water_step + MINUTE < moment)),
+                                                    r[0] + water_step + 2 * MINUTE < moment)),
                          None)
             if first is not None:
                 return "%s: %s dated %s; the step to %s gives as much before" % (

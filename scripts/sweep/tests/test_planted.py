@@ -119,6 +119,16 @@ KNOWN_GAPS = {
 # Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
 # here until its own mending: reasons as measured.
 KNOWN_GAPS.update({
+    "sum lateral entries dates": "a maximum is dated at the end of the water step that gives "
+                                 "it; where the water steps are calculated (seed 32005 case 8, "
+                                 "OptTimStp Calc: the water's 01-Feb-2008-00h00 moved to 01h00, "
+                                 "the end of the same shell step) or the input's TimStpWat does "
+                                 "not divide the hour (case 31: 85.28 s, 43 steps of 83.72 s: "
+                                 "Sub's 0.003561 mg.m-2.hr-1 at 01h00 moved to 00h00, the start "
+                                 "of the shell step that ramps to it) the judge does not know "
+                                 "which water step of a shell step reaches the value, and a "
+                                 "date moved within that shell step passes (a later shell step "
+                                 "of a plateau is caught: seed 32001 cases 8 and 23)",
     "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
                         "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
 })
