@@ -837,10 +837,6 @@ def check_lateral_values(folder, text):
         return None
     run_end = end + datetime.timedelta(days=1)
     per_step = water_steps_per_step(text, records, start)
-    steps = input_steps(text)
-    water_step = datetime.timedelta(seconds=600 if keyword_value(text, "OptInp") == "Daily" else
-                                    3600 / steps[0]) \
-        if steps or keyword_value(text, "OptInp") == "Daily" else None
     kinds = (("Drainage", "mg.m-2.hr-1"), ("Drainage", "ug.L-1")) if keyword_value(
         text, "OptLoa") in ("MACRO", "KORVA") else (("Runoff", "mg.m-2.hr-1"), ("Runoff", "ug.L-1"),
                                          ("Erosion", "mg.m-2.hr-1"))
@@ -896,21 +892,18 @@ def check_lateral_values(folder, text):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
                 where, value, date)
         # The maximum is replaced only by more: on a plateau of equal steps it keeps the
-        # first water step that reaches it (seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every
-        # hour from 01h30). Where a step gives one value all through (the water's records; a
-        # substance's where the record repeats), no such step of the year that reaches the
-        # value of the step the row is dated in lies before it, nor, where the water step is
-        # known, does that step's first water step end before the date (its minute, and one
-        # more for the date text's rounding; seed 32005 case 31: 0.003561 mg.m-2.hr-1 from
-        # 01h00, dated 02h00).
+        # first (seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour from 01h30). Where a
+        # step gives one value all through (the water's records; a substance's where the
+        # record repeats), no such step of the year that reaches the value of the step the
+        # row is dated in ends before that step starts. (Within a step the water steps need
+        # not hold the record from the first: under daily input seed 501 case 32's water
+        # reaches its day's 1.109 mm.h-1 at 00h30, its third water step.)
         dated = [r for r in touching if r[0] - MINUTE < moment <= r[1] and
                  number <= r[3] + rounding] \
             if shown is not None and shown > 0 and moment is not None else []
         if dated and dated[0][2] == dated[0][3]:
-            first = next((r for r in ranged if begin <= r[0] and r[2] == r[3] and
-                          r[3] >= dated[0][3] and (r[1] <= dated[0][0] or water_step and
-                                                    r[0] + water_step + 2 * MINUTE < moment)),
-                         None)
+            first = next((r for r in ranged if begin <= r[0] and r[1] <= dated[0][0] and
+                          r[2] == r[3] and r[3] >= dated[0][3]), None)
             if first is not None:
                 return "%s: %s dated %s; the step to %s gives as much before" % (
                     where, value, date, first[1].strftime("%d-%b-%Y-%Hh%M"))

@@ -359,12 +359,7 @@ class LateralMaximaOnAPlateau(unittest.TestCase):
                   where % ("Sub", "mg.m-2.hr-1", "0.3000", "01-Jan-2000-03h20",
                            "01-Jan-2000-03h00")),
                  (good[:2] + ("01-Jan-2000-04h20",),
-                  where % ("Sub", "ug.L-1", "3000.0", "01-Jan-2000-04h20", "01-Jan-2000-03h00")),
-                 # The end of hour 3 (seed 32005 case 31): hour 3 holds the value from its first
-                 # water step on, which ends at 02h20, 40 minutes before.
-                 (good[:1] + ("01-Jan-2000-03h00", good[2]),
-                  where % ("Sub", "mg.m-2.hr-1", "0.3000", "01-Jan-2000-03h00",
-                           "01-Jan-2000-03h00"))]
+                  where % ("Sub", "ug.L-1", "3000.0", "01-Jan-2000-04h20", "01-Jan-2000-03h00"))]
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
             for dates, expected in cases:

@@ -125,10 +125,13 @@ KNOWN_GAPS.update({
                                  "the end of the same shell step) or the input's TimStpWat does "
                                  "not divide the hour (case 31: 85.28 s, 43 steps of 83.72 s: "
                                  "Sub's 0.003561 mg.m-2.hr-1 at 01h00 moved to 00h00, the start "
-                                 "of the shell step that ramps to it) the judge does not know "
-                                 "which water step of a shell step reaches the value, and a "
-                                 "date moved within that shell step passes (a later shell step "
-                                 "of a plateau is caught: seed 32001 cases 8 and 23)",
+                                 "of the shell step that ramps to it, or to 02h00, the end of "
+                                 "the plateau's first shell step) the judge does not know which "
+                                 "water step of a shell step reaches the value, nor do the water "
+                                 "steps of a shell step all hold its record (seed 501 case 32, "
+                                 "daily input: the day's water reached at 00h30), so a date "
+                                 "moved within the shell steps that reach it passes (a later "
+                                 "shell step of a plateau is caught: seed 32001 cases 8, 23)",
     "out FleRadShoUpw": "the upward short-wave radiation of an hourly print x1.05 missed (seed "
                         "32001 case 27, 01-Jan-2000-14h30 and 02-Jan-2000-00h30)",
 })
