@@ -3,6 +3,7 @@ the global maximum and the moving-window TWAs of water and sediment, against the
 period and the concentrations .out prints of the exposure segment."""
 
 import datetime
+import math
 import re
 
 from .lmx import (RUN_ID, compounds_of, half, keyword_value, month_start, parse_day, printed,
@@ -80,52 +81,137 @@ def one_sediment_step_an_hour(text):
     return bool(wat and sed == 3600 and wat > 0 and abs(3600 / wat - round(3600 / wat)) < 1e-9)
 
 
-def water_steps_an_hour(text):
-    """The water steps of an hour where the input fixes them (OptTimStp Input, the whole steps
-    an hour holds), else None (calculated steps: at least one)."""
+def input_steps(text):
+    """(water steps an hour, water steps a sediment step) where the input fixes the steps
+    (hourly input, OptTimStp Input), else None. The water steps cover the hour: a TimStpWat
+    that does not divide it gives the next whole count above (480 s: 8 steps of 450 s), and
+    the sediment step keeps its count of water steps, TimStpSed / TimStpWat (None where the
+    input lacks TimStpSed)."""
     if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Input":
         return None
     wat = to_float(keyword_value(text, "TimStpWat") or "")
-    return max(1, int(3600 / wat + 1e-9)) if wat and wat > 0 else None
+    sed = to_float(keyword_value(text, "TimStpSed") or "")
+    if not wat or wat <= 0:
+        return None
+    share = 3600 / wat
+    nearest = round(share)
+    count = nearest if abs(share - nearest) <= 1e-9 * nearest else math.ceil(share)
+    return max(1, int(count)), max(1, int(round(sed / wat))) if sed and sed > 0 else None
+
+
+def water_steps_an_hour(text):
+    """The water steps of an hour where the input fixes them (input_steps), else None
+    (calculated steps: at least one)."""
+    steps = input_steps(text)
+    return steps[0] if steps else None
+
+
+def sediment_step_ends(text, hours):
+    """Where input steps make sediment steps that run across the ends of hours (the water
+    steps of an hour no whole number of sediment steps: the count of water steps carries on
+    from hour to hour, and the run's end closes the step it is in), the water steps from the
+    start to the end of the last sediment step completed by the end of each hour k = 0 ..
+    hours, the water steps an hour and those of a sediment step; else None."""
+    steps = input_steps(text)
+    if not steps or not steps[1] or steps[0] % steps[1] == 0:
+        return None
+    per_hour, per_step = steps
+    ends = [per_hour * k // per_step * per_step for k in range(hours)] + [per_hour * hours]
+    return ends, per_hour, per_step
 
 
 class TargetLayer:
     """The content of the target layer under the exposure segment (g.kg-1) as .out's hourly
     means of CntSedTgt tell it. The target layer's time integral books each sediment step
     with the content the step starts from (the refresh that follows the step comes after
-    it), so an hour's mean m(k) is the mean of the contents at the starts of its sediment
-    steps; the model's exposure statistics read the content after the latest sediment step:
-    the peaks X(k) at the end of every hour, and each hour's mean of samples at the ends of
-    its n water steps, which telescopes to m(k) + (X(k) - X(k-1)) / n.
+    it), up to the end of the last sediment step completed; .out's mean of an hour is the
+    integral's change over the change of that end. The model's exposure statistics read the
+    content after the latest sediment step: the peaks X(k) at the end of every hour, and
+    each hour's mean of samples at the ends of its n water steps. A window's sum of samples
+    (times the water step dt) is the integral of the content each water step starts from,
+    shifted by one water step: the integral .out's means give over the window, m(k) times
+    the span s(k) its sediment steps completed in hour k cover, plus X(b) over the lag l(b)
+    of the window's end b behind its last sediment step's end and the water step, less
+    X(a) so over its start a:
+
+        TWA = (sum of m(k) s(k) + X(b) (l(b) + dt) - X(a) (l(a) + dt)) / (3600 W),
+
+    W the window's hours. Where the sediment steps end with the hours, s(k) is the hour, l
+    0, and the mean telescopes to the hours' means plus (X(b) - X(a)) / (n W).
 
     states[k] = (least, most) of X(k), k = 0 (the start: between the smallest and largest
     of table CntSysSedIni) to H. Where every hour is one sediment step, X(k) = m(k + 1) to
     its printed digits and the last hour's end lies within twice the larger change of the
     two hours before it (a content that does not turn sharply in its last hour); else
-    X(k) lies between the means beside it (state_bounds)."""
+    X(k) lies between the means beside it (state_bounds), and where the sediment steps run
+    across the hours' ends, between the means of the hours that complete the sediment steps
+    before and after it: the mean of one step is its start's content, X(k) itself; the last
+    hour's end as where every hour is one step."""
 
     def __init__(self, means, text, parent=True):
         self.means = means
         self.rounding = [1.01 * half(m) for m in means]
         states = [initial_contents(text) if parent else (0.0, 0.0)]
         hours = len(means)
+        schedule = sediment_step_ends(text, hours)
+        self.spans = self.lags = None
         if one_sediment_step_an_hour(text):
             for k in range(1, hours):
                 states.append((means[k] - self.rounding[k], means[k] + self.rounding[k]))
-            before = [abs(means[j] - means[j - 1]) for j in (hours - 1, hours - 2) if j >= 1]
-            turn = 2 * max(before + [0.0]) + max(self.rounding[-3:])
-            states.append((means[-1] - turn, means[-1] + turn))
+            states.append(self.last_state(list(range(hours))))
+        elif schedule:
+            ends, per_hour, per_step = schedule
+            step = 3600.0 / per_hour
+            self.spans = [step * (ends[k + 1] - ends[k]) for k in range(hours)]
+            self.lags = [step * (per_hour * k - ends[k]) for k in range(hours + 1)]
+            self.water_step = step
+            # The hours that complete a sediment step: the others print the mean before.
+            held = [k for k in range(hours) if ends[k + 1] > ends[k]]
+            for k in range(1, hours):
+                after = [j for j, h in enumerate(held) if h >= k]
+                if after[0] == 0:
+                    # No sediment step completed yet: the content the run starts from.
+                    states.append(states[0])
+                    continue
+                j, h = after[0], held[after[0]]
+                if ends[h + 1] - ends[h] <= per_step:
+                    # One sediment step in the hour: its mean is the content it starts from.
+                    states.append((means[h] - self.rounding[h], means[h] + self.rounding[h]))
+                    continue
+                rounding = max(self.rounding[h] for h in held[max(0, j - 2):j + 2])
+                states.append(state_bounds([means[h] for h in held], j - 1, rounding))
+            states.append(self.last_state(held))
         else:
             for k in range(hours):
                 states.append(state_bounds(means, k, max(self.rounding[max(0, k - 1):k + 3])))
         self.states = states
         self.steps = water_steps_an_hour(text)
 
+    def last_state(self, held):
+        """(least, most) of the content at the run's end: within twice the larger change of
+        the last two means before it (of the hours held) of the last mean."""
+        means = [self.means[h] for h in held]
+        before = [abs(means[j] - means[j - 1]) for j in (len(means) - 1, len(means) - 2)
+                  if j >= 1]
+        turn = 2 * max(before + [0.0]) + max(self.rounding[h] for h in held[-3:])
+        return means[-1] - turn, means[-1] + turn
+
     def window(self, last, width):
         """(least, most) of the model's mean of the hours last - width + 1 to last (from 0)."""
-        mean = sum(self.means[last - width + 1:last + 1]) / width
-        rounding = sum(self.rounding[last - width + 1:last + 1]) / width
-        end, begin = self.states[last + 1], self.states[last - width + 1]
+        first = last - width + 1
+        end, begin = self.states[last + 1], self.states[first]
+        if self.spans is not None:
+            whole = 3600.0 * width
+            held = sum(m * s for m, s in zip(self.means[first:last + 1],
+                                             self.spans[first:last + 1])) / whole
+            rounding = sum(r * s for r, s in zip(self.rounding[first:last + 1],
+                                                 self.spans[first:last + 1])) / whole
+            after = (self.lags[last + 1] + self.water_step) / whole
+            before = (self.lags[first] + self.water_step) / whole
+            return (held - rounding + end[0] * after - begin[1] * before,
+                    held + rounding + end[1] * after - begin[0] * before)
+        mean = sum(self.means[first:last + 1]) / width
+        rounding = sum(self.rounding[first:last + 1]) / width
         low, high = end[0] - begin[1], end[1] - begin[0]
         if self.steps:
             low, high = low / self.steps, high / self.steps
@@ -133,6 +219,12 @@ class TargetLayer:
             # At least one water step an hour: the change over n steps, n not known.
             low, high = min(low, 0.0), max(high, 0.0)
         return mean + low / width - rounding, mean + high / width + rounding
+
+    def sampled(self, hour):
+        """Whether the model's samples of the hour (from 0) may hold more than 0: .out's mean
+        of it, or the content at its end (a sediment step completed within it)."""
+        return self.means[hour] > 0 or (self.spans is not None and
+                                        self.states[hour + 1][1] > 0)
 
 
 def check_dated_row(where, date, day, start, run_end):
@@ -316,7 +408,8 @@ def check_exposure_rows(folder, text, tables, start, run_end):
                     bounds[k] = (mean, mean)
             # A mean printed as 0 may hold less than .out prints (below 1e-50): where no
             # window's oldest mean is above zero as printed, any window may be the one.
-            valid = [k for k in bounds if means[k - width + 1] > 0] or list(bounds)
+            valid = [k for k in bounds if (layer.sampled(k - width + 1) if layer else
+                                           means[k - width + 1] > 0)] or list(bounds)
             least = scale * max(bounds[k][0] for k in valid)
             most = scale * max(bounds[k][1] for k in valid)
             shown = value_of(value)
@@ -489,10 +582,14 @@ def check_peaks(folder, text, tables, start, run_end):
                 if abs(highest - peak) > max(digit(a[1]) for a in annual) + near:
                     return "%s: the global maximum %.4g; the annual maxima reach %.4g" % (
                         where, peak, highest)
-                if peak > 1e-6 and not any(abs(v - peak) <= near + digit(v) and m == peak_at
-                                           for _, v, m in annual):
-                    return "%s: the global maximum %.4g is dated %s, no annual maximum so" % (
-                        where, peak, top[1])
+                # The year that holds the global maximum reaches it at the same moment (both
+                # take a value only when strictly larger), also below 1e-6 (seed 34003 case
+                # 35: a daughter formed all day, 3.5e-7 ug.L-1 at the run's end) and where
+                # nothing rose above 0 (both keep their first look, the start).
+                if not any(abs(v - peak) <= near + digit(v) and m == peak_at
+                           for _, v, m in annual):
+                    return "%s: the global maximum %s is dated %s, no annual maximum so" % (
+                        where, top[0] if top[0].startswith("<") else "%.4g" % peak, top[1])
             # The total with suspended solids is the global maximum's: its date and day.
             rows_of = {r[0]: r for r in rows}
             if total and rows_of["(incl. suspend.solids"][2:] != rows_of["Global max"][2:]:
@@ -794,6 +891,22 @@ def check_lateral_values(folder, text):
                 for r0, r1, _, high in touching):
             return "%s: %s dated %s, no step of the loading files reaches it then" % (
                 where, value, date)
+        # The maximum is replaced only by more: on a plateau of equal steps it keeps the
+        # first (seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour from 01h30). Where a
+        # step gives one value all through (the water's records; a substance's where the
+        # record repeats), no such step of the year that reaches the value of the step the
+        # row is dated in ends before that step starts. (Within a step the water steps need
+        # not hold the record from the first: under daily input seed 501 case 32's water
+        # reaches its day's 1.109 mm.h-1 at 00h30, its third water step.)
+        dated = [r for r in touching if r[0] - MINUTE < moment <= r[1] and
+                 number <= r[3] + rounding] \
+            if shown is not None and shown > 0 and moment is not None else []
+        if dated and dated[0][2] == dated[0][3]:
+            first = next((r for r in ranged if begin <= r[0] and r[1] <= dated[0][0] and
+                          r[2] == r[3] and r[3] >= dated[0][3]), None)
+            if first is not None:
+                return "%s: %s dated %s; the step to %s gives as much before" % (
+                    where, value, date, first[1].strftime("%d-%b-%Y-%Hh%M"))
     return None
 
 

@@ -539,8 +539,11 @@ def check_twa_maxima(folder, maxima, start, run_end):
         if abs(number - best) > 2e-3 * max(abs(best), abs(number)) + 1.1e-6:
             return ("%s.sum: maximum TWA of %s in its window is %s; the .xpo holds %.4g "
                     "(at %s)" % (RUN_ID, name, value, best, best_row[1]))
-        if best > 1e-6:
-            ends = [m for m, twa in window if twa >= best - 2e-3 * best - 1e-6]
+        if best > 0:
+            # Below 1e-6 .sum prints "< 1e-6", yet its start is the .xpo's largest TWA's (seed
+            # 32001 case 5: 3.469e-8 ug.L-1 at the run's end, 3.168e-8 an hour before).
+            ends = [m for m, twa in window
+                    if twa >= best - 2e-3 * best - (1e-6 if best > 1e-6 else 0.0)]
             if not any(abs(printed_start + datetime.timedelta(days=p) - m) <= half_hour
                        for m in ends):
                 return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "

@@ -629,11 +629,16 @@ class SoilLeachingFiles(unittest.TestCase):
                   "run1.sum: lateral entries of Met in 2000 (ug.L-1): 105.0;"),
                  ("VELMOR", good[:3] + ["01-Jan-2000-00h30"] + good[4:],
                   "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1): 0.2250 dated"),
-                 # Marela reads Sub's file alone, its run-off water of 1 m.d-1 (41.67 mm.h-1),
-                 # and drains no substance.
-                 ("Marela", ["41.67"] + good[1:2] + ["< 1e-6", "01-Jan-2000"] * 4, None),
-                 ("Marela", ["41.67"] + good[1:], "run1.sum: lateral entries of Sub in 2000 "
-                                                  "(mg.m-2.hr-1): 0.2250;")]
+                 # Marela reads Sub's file alone, its run-off water of 1 m.d-1 (41.67 mm.h-1)
+                 # in every hour, reached at the end of the first water step (the maximum is
+                 # replaced only by more), and drains no substance.
+                 ("Marela", ["41.67", "01-Jan-2000-00h20"] + ["< 1e-6", "01-Jan-2000"] * 4,
+                  None),
+                 ("Marela", ["41.67"] + good[1:2] + ["< 1e-6", "01-Jan-2000"] * 4,
+                  "run1.sum: lateral entries of Water in 2000 (mm.m-2.hr-1): 41.67 dated "
+                  "01-Jan-2000-01h20; the step to 01-Jan-2000-01h00 gives as much before"),
+                 ("Marela", ["41.67", "01-Jan-2000-00h20"] + good[2:],
+                  "run1.sum: lateral entries of Sub in 2000 (mg.m-2.hr-1): 0.2250;")]
         for program, values, expected in cases:
             with self.subTest(program=program, values=values):
                 folder = Path(self.tmp.name)
@@ -645,11 +650,13 @@ class SoilLeachingFiles(unittest.TestCase):
     def test_files_read_in_the_order_of_the_compounds(self):
         # Met listed first: Sub's file is read last, its 3 m.d-1 (125 mm.h-1) the water of
         # all. Met drains 0.0001 * 1 + 0.0001 * 1 = 2e-4 kg.m-2.d-1, 8.333 mg.m-2.h-1 from
-        # hour 1 on: 66.67 ug.L-1. Sub drains 0.002, 0.005, 0.0015 kg.m-2.d-1: 83.33, 208.3,
-        # 62.5 mg.m-2.h-1, reaching 208.3 at the start of hour 3: 1667 ug.L-1.
+        # hour 1 on, reached from the start of hour 2 (the maximum is replaced only by more,
+        # an hour later is no first): 66.67 ug.L-1. Sub drains 0.002, 0.005, 0.0015 kg.m-2.d-1: 83.33, 208.3,
+        # 62.5 mg.m-2.h-1, reaching 208.3 at the start of hour 3: 1667 ug.L-1. The water,
+        # the same every hour, is reached at the end of the first water step.
         table = self.TABLE.replace("Sub", "Xxx").replace("Met", "Sub").replace("Xxx", "Met")
-        values = ["125.0", "01-Jan-2000-01h20", "8.333", "01-Jan-2000-02h00", "66.67",
-                  "01-Jan-2000-02h00", "208.3", "01-Jan-2000-02h00", "1667.",
+        values = ["125.0", "01-Jan-2000-00h20", "8.333", "01-Jan-2000-01h00", "66.67",
+                  "01-Jan-2000-01h00", "208.3", "01-Jan-2000-02h00", "1667.",
                   "01-Jan-2000-02h00"]
         folder = Path(self.tmp.name)
         text = self.TEXT.replace("Sub\nMet\n", "Met\nSub\n")

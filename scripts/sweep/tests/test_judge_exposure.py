@@ -6,7 +6,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_exposure import TargetLayer, check_exposure_block, interval_window_bounds
+from sweep.judge_exposure import (TargetLayer, check_exposure_block, input_steps,
+                                  interval_window_bounds, sediment_step_ends)
 from sweep.lmx import printed
 from sweep.outputs import print_intervals
 from sweep.tests.test_judge import assert_finding, write
@@ -105,6 +106,59 @@ class TargetLayerStates(unittest.TestCase):
         low, high = layer.window(2, 2)
         self.assertAlmostEqual(low / 5.625e-6, 1.0, places=5)
         self.assertAlmostEqual(high / 5.625e-6, 1.0, places=5)
+
+    def test_input_steps_cover_the_hour(self):
+        # 480 s does not divide the hour: 7.5 -> 8 water steps of 450 s; a sediment step of
+        # 2400 s keeps its 5 water steps. 600 s and 2400 s: 6 an hour, 4 a sediment step.
+        for water, sediment, expected in (("480", "2400", (8, 5)), ("600", "2400", (6, 4)),
+                                          ("900", "900", (4, 1)), ("0.1", "0.3", (36000, 3))):
+            with self.subTest(water=water):
+                text = "Hourly OptInp\nInput OptTimStp\n%s TimStpWat\n%s TimStpSed\n" % (
+                    water, sediment)
+                self.assertEqual(input_steps(text), expected)
+        self.assertIsNone(input_steps(self.TEXT.replace("Input", "Calc") % "1200"))
+
+    def test_sediment_steps_across_the_hours(self):
+        # Water steps of 900 s (4 an hour), sediment steps of 2700 s (3 water steps): four
+        # hours of 16 water steps complete sediment steps after water steps 3, 6, 9, 12, 15
+        # and, the run's end closing the step it is in, 16. The contents after them, Y0 (the
+        # start, 0.002 mg.kg-1) to Y6: 2, 3, 5, 7, 9, 11, 12 (x 1e-6). .out's integral books a
+        # step with the content it starts from, up to the last step's end: hour 1 (steps 1-4)
+        # Y0 over 2700 s, hour 2 Y1 over 2700 s, hour 3 (Y2 + Y3) / 2 over 5400 s, hour 4
+        # (Y4 2700 + Y5 900) / 3600 = 9.5. The model samples the content after the latest
+        # sediment step at the end of each water step: hour 1 (Y0 Y0 Y1 Y1) / 4 = 2.5, hour 2
+        # (Y1 Y2 Y2 Y2) / 4 = 4.5, hour 3 (Y3 Y3 Y3 Y4) / 4 = 7.5.
+        text = self.TEXT.replace("600 TimStpWat", "900 TimStpWat") % "2700"
+        self.assertEqual(sediment_step_ends(text, 4), ([0, 3, 6, 12, 16], 4, 3))
+        self.assertIsNone(sediment_step_ends(self.TEXT % "1200", 4))  # 6 = 3 x 2: aligned
+        means = [printed("%.6E" % (m * 1e-6), False) for m in (2, 3, 6, 9.5)]
+        layer = TargetLayer(means, text)
+        # The end of hour 1 is Y1, the one step hour 2 completes starts from it: exact.
+        low, high = layer.states[1]
+        self.assertAlmostEqual(low / 3e-6, 1.0, places=5)
+        self.assertAlmostEqual(high / 3e-6, 1.0, places=5)
+        for last, expected in ((0, 2.5e-6), (1, 4.5e-6)):
+            with self.subTest(hour=last + 1):
+                low, high = layer.window(last, 1)
+                self.assertLessEqual(low, expected * (1 + 1e-5))
+                self.assertGreaterEqual(high, expected * (1 - 1e-5))
+        # Hour 1 is known to its digits (its end state is exact): 2.5e-6, where the hours'
+        # means telescoped as if each held its steps would give 2e-6 + (3e-6 - 2e-6) / 4.
+        low, high = layer.window(0, 1)
+        self.assertAlmostEqual(low / 2.5e-6, 1.0, places=5)
+        self.assertAlmostEqual(high / 2.5e-6, 1.0, places=5)
+        # Hour 2: 3 x 2700 / 3600 + X(2) (1800 + 900) / 3600 - X(1) 1800 / 3600, X(1) = 3:
+        # 0.75 + 0.75 X(2) (x 1e-6); Y2 lies between the means beside it (3 to 6, widened
+        # by the larger change beside, 3.5).
+        low, high = layer.window(1, 1)
+        self.assertAlmostEqual(low / (0.75e-6 + 0.75 * -0.5e-6), 1.0, places=4)
+        self.assertAlmostEqual(high / (0.75e-6 + 0.75 * 9.5e-6), 1.0, places=4)
+        # A daughter: hour 1 prints 0 (the start's content), yet the model's samples of it
+        # hold Y1 after water step 3: a window may start there.
+        daughter = TargetLayer([printed("0.000000E+00", False)] + means[1:], text, parent=False)
+        self.assertTrue(daughter.sampled(0))
+        self.assertFalse(TargetLayer([printed("0.000000E+00", False)] + means[1:],
+                                     self.TEXT % "1200", parent=False).sampled(0))
 
     def test_a_metabolite_starts_from_nothing(self):
         means = [printed("%.6E" % m, False) for m in (1e-9, 2e-9)]
@@ -213,11 +267,39 @@ class AnnualDates(unittest.TestCase):
                                                     states), expected)
 
 
+class GlobalMaximumBelowTheLimit(unittest.TestCase):
+    def test_dated_as_the_year_that_holds_it(self):
+        # Seed 34003 case 35: a daughter formed all day, 0.475839E-10 g.m-3 after the first
+        # hour and 0.351729E-09 at the run's end, 3.5e-7 ug.L-1, below 1e-6: its year's
+        # maximum and the global one both hold the run's end, 02-Jan-2000 (day 2). The global
+        # maximum dated at 05h00 (day 1) is no year's: a finding, as above 1e-6.
+        text = "01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\n"
+        out = "    0.000                              X    0.500000E+00\n" + "".join(
+            "    0.000  %s ConLiqWatLayCur_Sub    %.6E\n" % (
+                "01-Jan-2000-%02dh00" % h if h < 24 else "02-Jan-2000", 1.4655e-11 * h)
+            for h in range(25))
+        annual = ("* Table: Annual maximum exposure concentrations in water layer of substance: "
+                  "Sub\n  2000                    < 1e-6       02-Jan-2000                  2\n")
+        cases = [("02-Jan-2000            2", None),
+                 ("01-Jan-2000-05h00      1", "run1.sum: PECsw of Sub: the global maximum < 1e-6 "
+                                             "is dated 01-Jan-2000-05h00, no annual maximum so")]
+        with tempfile.TemporaryDirectory() as name:
+            for k, (dated, expected) in enumerate(cases):
+                with self.subTest(dated=dated):
+                    folder = Path(name) / str(k)
+                    folder.mkdir()
+                    body = pec_table("water layer", "< 1e-6    " + dated, "-                  -")
+                    body = body.replace("* Table: PEC", annual + "* Table: PEC")
+                    write(folder, {"run1.lmx": text, "run1.out": out, "run1.sum": body})
+                    assert_finding(self, check_exposure_block(folder, text), expected)
+
+
 class LateralMaximaOfNothing(unittest.TestCase):
     def test_a_maximum_never_replaced_keeps_its_reset(self):
         # A drainage file of water and no substance in any hour: the substance's maxima stay
         # at 0 ("< 1e-6") from the run's start, their start value, which their rows bear
-        # (the water's maximum 0.1 in hour 1).
+        # (the water's maximum 0.1 from the first water step of hour 1 on: the run's start,
+        # where the step starts, seed 32005 case 31).
         from sweep.judge_exposure import check_lateral_values
         text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
                 "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
@@ -226,7 +308,7 @@ class LateralMaximaOfNothing(unittest.TestCase):
                  "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0\n01-Jan-2000-03h00 0.1 0\n")
         table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
                  "  2000             Water                 0.1000   mm.m-2.hr-1      "
-                 "01-Jan-2000-01h00\n"
+                 "01-Jan-2000\n"
                  "  2000   Drainage              Sub  < 1e-6        mg.m-2.hr-1      %s\n"
                  "  2000   Drainage              Sub  < 1e-6             ug.L-1      %s\n\n")
         with tempfile.TemporaryDirectory() as name:
@@ -243,6 +325,68 @@ class LateralMaximaOfNothing(unittest.TestCase):
                         self.assertIsNone(found)
                     else:
                         self.assertEqual(found, expected)
+
+
+class LateralMaximaOnAPlateau(unittest.TestCase):
+    def test_a_plateau_keeps_its_first_step(self):
+        # Drainage of 0.1 mm an hour, its flux 0, then 0.3 mg.m-2.hr-1 from the second hour
+        # on; three water steps of 1200 s an hour. The flux of a water step starts from the
+        # record before and moves a third towards its own: hour 2 reaches 0 + 2/3 x 0.3 =
+        # 0.2, hour 3 holds 0.3 from its first water step (02h20), as do hours 4 and 5. The
+        # maximum, replaced only by more, keeps 02h20: 0.3 mg.m-2.hr-1 and 0.3 / 0.1 x 1000
+        # = 3000 ug.L-1; the water's 0.1 keeps the first water step (the run's start or its
+        # end, 00h20). Dated an hour later, each lies on the plateau and reaches its value,
+        # but not first.
+        from sweep.judge_exposure import check_lateral_values
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+                "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
+                 "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0.3\n01-Jan-2000-03h00 0.1 0.3\n"
+                 "01-Jan-2000-04h00 0.1 0.3\n01-Jan-2000-05h00 0.1 0.3\n")
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 0.1000   mm.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub   0.3000        mg.m-2.hr-1      %s\n"
+                 "  2000   Drainage              Sub   3000.0             ug.L-1      %s\n\n")
+        good = ("01-Jan-2000", "01-Jan-2000-02h20", "01-Jan-2000-02h20")
+        where = "run1.sum: lateral entries of %s in 2000 (%s): %s dated %s; the step to %s " \
+                "gives as much before"
+        cases = [(good, None),
+                 (("01-Jan-2000-02h00",) + good[1:],
+                  where % ("Water", "mm.m-2.hr-1", "0.1000", "01-Jan-2000-02h00",
+                           "01-Jan-2000-01h00")),
+                 (good[:1] + ("01-Jan-2000-03h20", good[2]),
+                  where % ("Sub", "mg.m-2.hr-1", "0.3000", "01-Jan-2000-03h20",
+                           "01-Jan-2000-03h00")),
+                 (good[:2] + ("01-Jan-2000-04h20",),
+                  where % ("Sub", "ug.L-1", "3000.0", "01-Jan-2000-04h20", "01-Jan-2000-03h00"))]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for dates, expected in cases:
+                with self.subTest(dates=dates):
+                    write(folder, {"drain.m2l": drain, "run1.sum": table % dates})
+                    self.assertEqual(check_lateral_values(folder, text), expected)
+
+    def test_a_step_dated_within_the_minute_of_its_start(self):
+        # Water steps of 30 s (seed 10001 case 15: 0.935 s): the water's 0.2 mm of the third
+        # hour is reached at the end of its first water step, 02h00m30s, dated 02h00, where
+        # the second hour (0, as the first) ends: the third hour's row is the one dated.
+        from sweep.judge_exposure import check_lateral_values
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+                "VELMOR CallingProgram\nInput OptTimStp\n30 TimStpWat\ntable compounds\nSub\n"
+                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
+                 "01-Jan-2000-01h00 0 0\n01-Jan-2000-02h00 0 0\n01-Jan-2000-03h00 0.2 0\n")
+        table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
+                 "  2000             Water                 0.2000   mm.m-2.hr-1      "
+                 "01-Jan-2000-02h00\n"
+                 "  2000   Drainage              Sub  < 1e-6        mg.m-2.hr-1      01-Jan-2000\n"
+                 "  2000   Drainage              Sub  < 1e-6             ug.L-1      01-Jan-2000\n"
+                 "\n")
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            write(folder, {"drain.m2l": drain, "run1.sum": table})
+            self.assertIsNone(check_lateral_values(folder, text))
 
 
 class LateralRowsOfTheirYears(unittest.TestCase):

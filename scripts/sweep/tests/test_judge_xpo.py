@@ -85,5 +85,35 @@ class ConcentrationsByTwas(unittest.TestCase):
                       or "")
 
 
+class MaximumTwaBelowTheLimit(unittest.TestCase):
+    def test_dated_at_the_largest_twa_of_the_file(self):
+        # Seed 32001 case 5: a run of 30-Jul-1993 whose target T3 (TWA over 5.92 days) rises
+        # to 3.469e-8 ug.L-1 at the run's end, 3.168e-8 an hour before; .sum prints "< 1e-6"
+        # and the start of the largest window, 31-Jul-1993 less 5.92 days = 142.08 hours:
+        # 25-Jul-1993-01h55 (within the half hour). An hour earlier is the window that ends
+        # at 23h00, 9 % below the largest.
+        import datetime
+        import tempfile
+        from sweep.judge_xpo import check_twa_maxima
+        from sweep.tests.test_judge import write
+        end = datetime.datetime(1993, 7, 31)
+        window = [(end - datetime.timedelta(hours=1), printed("0.3168E-07")),
+                  (end, printed("0.3469E-07"))]
+        maxima = {(1, "T3"): (window[1][1], (1.0, "31-Jul-1993"), 5.92, window)}
+        summary = ("* LIMNEX REPORT: Time weighted average exposure concentrations (TWA) water "
+                   "layer selected year\n* Results for substance: Sub\n"
+                   "T3              5.92    %s       < 1e-6\n*\n* End of LIMNEX REPORT: Time "
+                   "weighted average exposure concentrations (TWA) water layer selected year\n")
+        start = datetime.datetime(1993, 7, 30)
+        with tempfile.TemporaryDirectory() as name:
+            for date, expected in (("25-Jul-1993-01h51", None),
+                                   ("25-Jul-1993-00h51", "run1.sum: maximum TWA of T3 is dated "
+                                    "25-Jul-1993-00h51; the .xpo holds it at the end of "
+                                    "31-Jul-1993")):
+                with self.subTest(date=date):
+                    write(Path(name), {"run1.sum": summary % date})
+                    self.assertEqual(check_twa_maxima(Path(name), maxima, start, end), expected)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -129,12 +129,19 @@ KNOWN_GAPS = {
 # Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
 # here until its own mending: reasons as measured.
 KNOWN_GAPS.update({
-    "sum lateral entries dates": "a maximum on a plateau of equal steps (a record that repeats "
-                                 "after the ramp) is dated at the plateau's first step, as the "
-                                 "maximum is replaced only by more; the judge takes any step "
-                                 "that reaches the value, so a later hour of the plateau passes "
-                                 "(seed 32001 case 8: 0.0016856 mg.m-2.hr-1 every hour, "
-                                 "01h30 moved to 02h30; case 23)",
+    "sum lateral entries dates": "a maximum is dated at the end of the water step that gives "
+                                 "it; where the water steps are calculated (seed 32005 case 8, "
+                                 "OptTimStp Calc: the water's 01-Feb-2008-00h00 moved to 01h00, "
+                                 "the end of the same shell step) or the input's TimStpWat does "
+                                 "not divide the hour (case 31: 85.28 s, 43 steps of 83.72 s: "
+                                 "Sub's 0.003561 mg.m-2.hr-1 at 01h00 moved to 00h00, the start "
+                                 "of the shell step that ramps to it, or to 02h00, the end of "
+                                 "the plateau's first shell step) the judge does not know which "
+                                 "water step of a shell step reaches the value, nor do the water "
+                                 "steps of a shell step all hold its record (seed 501 case 32, "
+                                 "daily input: the day's water reached at 00h30), so a date "
+                                 "moved within the shell steps that reach it passes (a later "
+                                 "shell step of a plateau is caught: seed 32001 cases 8, 23)",
 })
 
 
