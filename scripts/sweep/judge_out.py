@@ -738,8 +738,9 @@ def check_out_hydrology(folder, text):
     if found:
         return found
     body = [r.split() for r in table_rows(text, "WaterBody", 2)]
-    # A constant flow holds DepWat in a water course and in a system of kind Constant alike
-    # (seed 10100 case 13).
+    # A constant flow holds DepWat, VelWatFlwBas and their discharge in a water course and in
+    # a system of kind Constant alike (seed 10100 case 13; 32004 case 26: 2497 m.d-1 through
+    # 32.49 m2, 0.939041 m3.s-1).
     constant = keyword_value(text, "OptFloWat") == "Constant" and keyword_value(
         text, "OptWaterSystemType") in ("WaterCourse", "Constant")
     depth = keyword_number(text, "DepWat")
@@ -750,8 +751,6 @@ def check_out_hydrology(folder, text):
         width, slope = to_float(body[0][2]), to_float(body[0][3])
         expected = {"DepWat": depth, "VelWatFlw": velocity, "QBou": velocity / 86400 *
                     trapezium(depth, width, slope)[0]}.get(name)
-        if name != "DepWat" and keyword_value(text, "OptWaterSystemType") != "WaterCourse":
-            continue  # a system of kind Constant: its depth alone is the input's
         if expected is None:
             continue
         for k, value in enumerate(values):

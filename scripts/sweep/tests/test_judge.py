@@ -391,17 +391,25 @@ class VelocityAndRadiation(unittest.TestCase):
                 "OptWaterSystemType\ne14.6 RealFormat\n")
         constant = body + "Constant OptFloWat\n86.4 VelWatFlwBas\n0.3 DepWat\n"
         variable = body + "Variable OptFloWat\n"
+        # A system of kind Constant takes the constant flow as a water course does.
+        kind = constant.replace("WaterCourse OptWaterSystemType", "Constant OptWaterSystemType")
         t = "    0.000  01-Jan-2000       %s    %s   %s\n"
         first = (t % ("DepWat", "0.300000E+00", "0.300000E+00") +
                  t % ("QBou", "0.390000E-03", "0.390000E-03"))
         cases = [(constant, first + t % ("VelWatFlw", "0.864000E+02", "0.864000E+02"), None),
                  (constant, first + t % ("VelWatFlw", "0.864000E+02", "0.907200E+02"),
                   "run1.out: VelWatFlw at 01-Jan-2000, value 2"),
+                 (kind, first + t % ("VelWatFlw", "0.864000E+02", "0.864000E+02"), None),
+                 (kind, first + t % ("VelWatFlw", "0.864000E+02", "0.907200E+02"),
+                  "run1.out: VelWatFlw at 01-Jan-2000, value 2"),
+                 (kind, t % ("QBou", "0.409500E-03", "0.390000E-03"),
+                  "run1.out: QBou at 01-Jan-2000, value 1"),
                  (variable, first + t % ("VelWatFlw", "0.864000E+02", "0.864000E+02"), None),
                  (variable, first + t % ("VelWatFlw", "0.864000E+02", "0.907200E+02"),
                   "run1.out: VelWatFlw at 01-Jan-2000, value 2")]
         for text, out, expected in cases:
-            with self.subTest(out=out, flow=keyword_value(text, "OptFloWat")):
+            with self.subTest(out=out, flow=keyword_value(text, "OptFloWat"),
+                              kind=keyword_value(text, "OptWaterSystemType")):
                 write(self.folder, {"run1.lmx": text, "run1.out": out})
                 found = check_out_hydrology(self.folder, text)
                 assert_finding(self, found, expected)
