@@ -858,7 +858,13 @@ def rain_of_depths(folder, text, depths, body, begin, finish):
 def flow_volume(intervals, column, begin, finish, flows, step, uniform=False):
     """(least, most) of the volume that crossed a boundary over [begin, finish) from .out's
     means of its discharge over the print intervals that tile it (volume_bounds); None where
-    they do not (or, uniform, where the discharges differ along the water course)."""
+    they do not (or, uniform, where the discharges differ along the water course). Each
+    interval must be one shell step, whose mean is the discharge at its end: the water steps
+    move from the one before, so the sum differs from the means' by half the change from the
+    row's first discharge to its last times a step, which the means then hold. A mean over
+    several shell steps does not hold the discharges at their ends (a day's mean 1.126 m3.s-1
+    of a discharge rising to 1.3 by its end: seed 35017 case 1); the hydrology file's records
+    judge those rows."""
     if intervals is None or column is None:
         return None
     inside = [(a, b, v) for (a, b, _), (_, _, v) in zip(intervals, flows[1:])
@@ -868,7 +874,11 @@ def flow_volume(intervals, column, begin, finish, flows, step, uniform=False):
         return None
     if uniform and any(len(set(v)) > 1 for _, _, v in inside):
         return None
-    held = [v[column] for _, _, v in inside] + [flows[0][2][column]]
+    if any((b - a).total_seconds() > step * 1.001 for a, b, _ in inside):
+        return None
+    # The discharge the row starts from: the start's, or the end of the interval before.
+    before = [v for (_, b, _), (_, _, v) in zip(intervals, flows[1:]) if b == begin]
+    held = [v[column] for _, _, v in inside] + [(before or [flows[0][2]])[-1][column]]
     total = sum(v[column] * (b - a).total_seconds() for a, b, v in inside)
     rounding = sum(1.01 * half(v[column]) * (b - a).total_seconds() for a, b, v in inside)
     moving = step * (max(held) - min(held)) / 2

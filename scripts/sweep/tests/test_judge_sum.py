@@ -1,6 +1,7 @@
 """The judge of .sum (sweep/judge_sum.py): its tables and echoes against the input, their
 definitions and .out, with hand-worked numbers."""
 
+import datetime
 import tempfile
 import unittest
 from pathlib import Path
@@ -461,3 +462,21 @@ class WaterVolumesOfTheFlow(unittest.TestCase):
         for row, expected in cases:
             with self.subTest(row=row):
                 assert_finding(self, self.judge(row, "", flow="Constant"), expected)
+
+
+class FlowVolumeOfMeans(unittest.TestCase):
+    def test_only_means_of_one_shell_step_bound_the_volume(self):
+        # Hourly means at the start (0) and of two hours (0.5, 1.0 m3.s-1): 5400 m3, within
+        # half the change over the row (1.0 m3.s-1) times the step, 1800 m3. A day's mean does
+        # not hold the discharges at its hours' ends: nothing.
+        from sweep.judge_sum import flow_volume
+        day = datetime.datetime(2000, 1, 1)
+        hour = datetime.timedelta(hours=1)
+        flows = [("s", day, [0.0]), ("a", day + hour / 2, [0.5]), ("b", day + 3 * hour / 2, [1.0])]
+        intervals = [(day, day + hour, None), (day + hour, day + 2 * hour, None)]
+        least, most = flow_volume(intervals, 0, day, day + 2 * hour, flows, 3600.0)
+        self.assertAlmostEqual(least, 5400 - 1800, places=6)
+        self.assertAlmostEqual(most, 5400 + 1800, places=6)
+        daily = [("s", day, [0.0]), ("a", day + 12 * hour, [0.5])]
+        self.assertIsNone(flow_volume([(day, day + 24 * hour, None)], 0, day, day + 24 * hour,
+                                      daily, 3600.0))
