@@ -604,8 +604,7 @@ class Writer {
         if (line_.find('*', start) == std::string::npos || !std::isfinite(value)) {
             // A value that fills its whole field would run into the field before it (the
             // profiles' fields have no blank between them): it stands apart as well.
-            if (start > 0 && line_.size() > start && line_[start] != ' ' &&
-                line_[start - 1] != ' ')
+            if (start > 0 && line_.size() > start && line_[start] != ' ' && line_[start - 1] != ' ')
                 line_.insert(start, 1, ' ');
             return;
         }
