@@ -294,6 +294,12 @@ class GlobalMaximumBelowTheLimit(unittest.TestCase):
                     assert_finding(self, check_exposure_block(folder, text), expected)
 
 
+# A day of VELMOR under a drainage file, in water steps of 1200 s.
+DRAINED_DAY = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
+               "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
+               "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+
+
 class LateralMaximaOfNothing(unittest.TestCase):
     def test_a_maximum_never_replaced_keeps_its_reset(self):
         # A drainage file of water and no substance in any hour: the substance's maxima stay
@@ -301,9 +307,7 @@ class LateralMaximaOfNothing(unittest.TestCase):
         # (the water's maximum 0.1 from the first water step of hour 1 on: the run's start,
         # where the step starts, seed 32005 case 31).
         from sweep.judge_exposure import check_lateral_values
-        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
-                "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
-                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        text = DRAINED_DAY
         drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
                  "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0\n01-Jan-2000-03h00 0.1 0\n")
         table = ("* Maximum hourly fluxes from lateral entries\n* Year   Type\n"
@@ -338,9 +342,7 @@ class LateralMaximaOnAPlateau(unittest.TestCase):
         # end, 00h20). Dated an hour later, each lies on the plateau and reaches its value,
         # but not first.
         from sweep.judge_exposure import check_lateral_values
-        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\nMACRO OptLoa\nVariable OptFloWat\n"
-                "VELMOR CallingProgram\nInput OptTimStp\n1200 TimStpWat\ntable compounds\nSub\n"
-                "end_table\ntable Soil\ndrain.m2l\nend_table\n")
+        text = DRAINED_DAY
         drain = ("* drainage\n*   Compound : Sub\n#NumApp  0\n* No Date Mass\n"
                  "01-Jan-2000-01h00 0.1 0\n01-Jan-2000-02h00 0.1 0.3\n01-Jan-2000-03h00 0.1 0.3\n"
                  "01-Jan-2000-04h00 0.1 0.3\n01-Jan-2000-05h00 0.1 0.3\n")

@@ -397,6 +397,15 @@ class WaterVolumesOfTheFlow(unittest.TestCase):
             write(folder, files)
             return check_volume_terms(folder, text)
 
+    @staticmethod
+    def records(first, later):
+        """A day of the hydrology file: the start's record, then one at each hour's end."""
+        rows = ["    0.000 01-Jan-2000        " + first]
+        for h in range(1, 25):
+            date = "02-Jan-2000" if h == 24 else "01-Jan-2000-%02dh00" % h
+            rows.append("    0.000 %s  %s" % (date, later))
+        return "*  Time   Date  Qbou(0)  QBou(1)  DepWat\n" + "\n".join(rows) + "\n"
+
     def test_a_variable_flow_from_the_hydrology_file(self):
         # Records at the hours' ends: the upstream discharge stays 0.1 m3.s-1 (8640 m3 in a
         # day); the downstream one rises from 0.1 to 0.14 in the first hour and stays, the
@@ -406,11 +415,8 @@ class WaterVolumesOfTheFlow(unittest.TestCase):
         # The volume goes from (2 x 0.5 + 0.5^2) x 100 = 125 to (1.2 + 0.36) x 100 = 156 m3:
         # DelSto 31. The day's 4 mm of rain falls on 300 m2, then 320 m2: a sixth of a mm an
         # hour on 300 to 320 m2 in the first hour and on 320 m2 after, 1.2767 to 1.28 m3.
-        records = ["    0.000 01-Jan-2000        0.10000  0.10000  0.10000  0.5000"]
-        for h in range(1, 25):
-            date = "02-Jan-2000" if h == 24 else "01-Jan-2000-%02dh00" % h
-            records.append("    0.000 %s  0.10000  0.12000  0.14000  0.6000" % date)
-        hyd = "*  Time   Date  Qbou(0)  QBou(1)  DepWat\n" + "\n".join(records) + "\n"
+        hyd = self.records("0.10000  0.10000  0.10000  0.5000",
+                           "0.10000  0.12000  0.14000  0.6000")
         given = "Input OptTimStp\n900 TimStpWat\n"
         calc = "Calc OptTimStp\n1800 MaxTimStpWat\n"
         good = [31.0, 1.28, 0.0, 0.0, 8640.0, 12042.0]
@@ -436,11 +442,7 @@ class WaterVolumesOfTheFlow(unittest.TestCase):
         # A pond's records hold its inflow, outflow and depth: 0.2 m3.s-1 in all day (17280
         # m3), out 0.1 rising to 0.3 in the first hour and staying, in steps of 600 s:
         # 0.2 x 3600 + 0.2 x 600 / 2 = 780 m3, then 0.3 x 3600 x 23 = 24840, 25620 m3.
-        records = ["    0.000 01-Jan-2000        0.20000  0.10000  0.5000"]
-        for h in range(1, 25):
-            date = "02-Jan-2000" if h == 24 else "01-Jan-2000-%02dh00" % h
-            records.append("    0.000 %s  0.20000  0.30000  0.5000" % date)
-        hyd = "*  Time   Date  Qbou(0)  QBou(1)  DepWat\n" + "\n".join(records) + "\n"
+        hyd = self.records("0.20000  0.10000  0.5000", "0.20000  0.30000  0.5000")
         given = "Input OptTimStp\n600 TimStpWat\n"
         for row, expected in (([0.0, 1.2, 0.0, 0.0, 17280.0, 25620.0], None),
                               ([0.0, 1.2, 0.0, 0.0, 17280.0, 26901.0], "run1.sum: the annual "
