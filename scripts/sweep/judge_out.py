@@ -1393,8 +1393,11 @@ def check_target_against_layers(folder, text):
 
 def water_course(text):
     """(length, segments, bottom width, side slope) of a water course of one stretch, or
-    None (a pond, or a table WaterBody that lacks them)."""
-    if keyword_value(text, "OptWaterSystemType") != "WaterCourse":
+    None (a pond, or a table WaterBody that lacks them). A system of kind Constant takes its
+    constant flow through the same cross-sections (seed 32004 case 26)."""
+    kind = keyword_value(text, "OptWaterSystemType")
+    if kind != "WaterCourse" and not (kind == "Constant" and keyword_value(
+            text, "OptFloWat") == "Constant"):
         return None
     rows = [r.split() for r in table_rows(text, "WaterBody", 2)]
     words = [to_float(w) for w in rows[0][:4]] if len(rows) == 1 and len(rows[0]) >= 4 else []

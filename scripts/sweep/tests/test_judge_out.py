@@ -11,7 +11,7 @@ from sweep.judge_out import (check_files_read, check_out_balances, check_out_sor
                              check_sediment_layers,
                              check_target_against_layers, check_target_layer,
                              check_water_current, sediment_steps_per_print)
-from sweep.lmx import target_segments
+from sweep.lmx import keyword_value, target_segments
 from sweep.outputs import sediment_profile
 
 
@@ -367,9 +367,15 @@ class WaterCurrent(SedimentCase):
         cases = [(187.5, 3.0, 2.0, None), (196.9, 3.0, 2.0, "AmaLiqWatLay_Sub at 01-Jan-2000-01h00"),
                  (187.5, 3.15, 2.0, "ConLiqWatNLAvg_Sub at 01-Jan-2000-01h00"),
                  (187.5, 3.0, 2.1, "ConLiqWatLayCur_Sub at the start")]
-        for amount, average, initial, expected in cases:
-            with self.subTest(amount=amount, average=average, initial=initial):
-                text = self.write(DITCH % "02-Jan-2000 1 100 0 100", current(
+        # A system of kind Constant takes the constant flow through the same sections.
+        kind = DITCH.replace("WaterCourse OptWaterSystemType", "Constant OptWaterSystemType")
+        cases += [(amount, average, initial, expected, kind) for amount, average, initial,
+                  expected in cases if average == 3.0]
+        for amount, average, initial, expected, *body in cases:
+            ditch = (body or [DITCH])[0]
+            with self.subTest(amount=amount, average=average, initial=initial,
+                              kind=keyword_value(ditch, "OptWaterSystemType")):
+                text = self.write(ditch % "02-Jan-2000 1 100 0 100", current(
                     "01-Jan-2000", "ConLiqWatLayCur", [initial] * 4) + current(
                     "01-Jan-2000-01h00", "ConLiqWatLayCur", [1.0, 2.0, 3.0, 4.0]) + current(
                     "01-Jan-2000-01h00", "ConLiqWatNLAvg", [average]) + current(
