@@ -1537,11 +1537,28 @@ def profile_rows(folder):
     return found
 
 
+def step_temperatures(folder, text):
+    """The water temperature (K) the substance phase holds over the step that ends at each
+    moment, with half a unit of the last digit it is read to: under hourly input the
+    temperature file's record of that hour; under daily input the mean of the day's 24 hourly
+    records (01h00 to 00h00 of the next day), which a daily step takes. A day whose hours the
+    file does not all hold has none."""
+    records = {moment: values[0] for moment, values in tem_records(folder)}
+    if keyword_value(text, "OptInp") != "Daily":
+        return {moment: (value, half(value)) for moment, value in records.items()}
+    found = {}
+    for moment in records:
+        day = [records.get(moment - datetime.timedelta(hours=k)) for k in range(24)]
+        if moment.hour == 0 and moment.minute == 0 and None not in day:
+            found[moment] = (sum(day) / 24.0, max(half(v) for v in day))
+    return found
+
+
 def check_profiles(folder, text):
     """The profiles of table HorizontalProfiles (.out's XProfile and ZProfile rows), dated half
     a print interval before the moment they show: along the course, per segment in order its
     centre, depth (DepWat at that moment, or a constant flow's), the water's temperature in
-    degC (the temperature file's, 0 below 0) and ConLiqWatLayCur; down the sediment, per
+    degC (that of the step ending then, 0 below 0) and ConLiqWatLayCur; down the sediment, per
     printed segment (in order) and layer its node's depth (below 0), porosity and the current
     total and pore-water concentrations, which the isotherm ties (total = porosity x pore
     water + bulk density x sorbed content of it)."""
@@ -1555,7 +1572,7 @@ def check_profiles(folder, text):
         body[0]) >= 2 and None not in (to_float(body[0][0]), to_float(body[0][1])) else None
     profile = sediment_profile(folder)
     values = out_values(folder)
-    temperatures = {moment: v[0] for moment, v in tem_records(folder)}
+    temperatures = step_temperatures(folder, text)
     printed = printed_segments(folder, text, course[0], course[1]) if course else None
     depths = depths_at(values, text)
     constant = keyword_value(text, "OptFloWat") == "Constant"
@@ -1613,9 +1630,9 @@ def check_profiles(folder, text):
                     h = printed_depths[printed.index(s)]
                     expected.append((1, h, half(h)))
                 if moment in temperatures:
-                    t = temperatures[moment] - 273.15
+                    t = temperatures[moment][0] - 273.15
                     expected.append((2, t if t > BELOW_PRINTED else 0.0,
-                                     half(temperatures[moment])))
+                                     temperatures[moment][1]))
                 if current and printed and s in printed and len(current) == len(printed):
                     expected.append((3, current[printed.index(s)], zero_half(
                         current[printed.index(s)])))

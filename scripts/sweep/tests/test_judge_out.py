@@ -535,6 +535,39 @@ class Profiles(SedimentCase):
             current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
         self.assertIsNone(check_profiles(self.folder, text))
 
+    def test_a_daily_step_holds_the_mean_of_its_own_days_hours(self):
+        # Daily steps, a profile printed at the end of 01-Jan (dated 12h00). The temperature
+        # file's hours of that day, 01h00 to 02-Jan 00h00: 12 of 284.15 K and 12 of 286.15 K,
+        # mean 285.15 K (12 degC) - what the day's step held; the file's record at the print,
+        # 286.15 K (13 degC), and the next day's 280.15 K are hours, not the step. Seed 35014
+        # case 23 printed 8.18690 degC, the mean of its day's 24 records, where the record at
+        # the print holds 7.6182.
+        text = (DITCH % "02-Jan-2000 1 100 0 100").replace(
+            "Hourly OptInp", "Daily OptInp").replace("Hour OptDelTimPrn", "Day OptDelTimPrn")
+        tem = "".join("%9.3f %-17s %12.4f\n" % (
+            hour / 24.0, "01-Jan-2000-%02dh00" % hour if hour < 24 else "02-Jan-2000",
+            284.15 if hour <= 12 else 286.15) for hour in range(1, 25))
+        tem += "    1.042 02-Jan-2000-01h00       280.1500\n"
+        rows = [[12.5, 0.5, 12.0, 1.0], [37.5, 0.5, 12.0, 2.0], [62.5, 0.5, 12.0, 3.0],
+                [87.5, 0.5, 12.0, 4.0]]
+        # To the printed digits: the profile's half unit (5e-6) and the records' (5e-5).
+        for temperature, expected in ((12.0, None), (12.00005, None), (
+                12.0002, "segment 1, value 3: 12.0002; its temperature gives 12"), (
+                13.0, "segment 1, value 3: 13.0; its temperature gives 12")):
+            with self.subTest(temperature=temperature):
+                changed = [list(r) for r in rows]
+                changed[0][2] = temperature
+                out = "".join(current("01-Jan-2000-12h00", "XProfile", r) for r in changed)
+                self.write(text, out)
+                (self.folder / "run1.tem").write_text(tem)
+                self.assert_found(check_profiles(self.folder, text), expected)
+        # A day whose hours the file does not all hold is not judged by its temperature.
+        (self.folder / "run1.tem").write_text(tem.split("\n", 1)[1])
+        changed = [list(r) for r in rows]
+        changed[0][2] = 13.0
+        self.write(text, "".join(current("01-Jan-2000-12h00", "XProfile", r) for r in changed))
+        self.assertIsNone(check_profiles(self.folder, text))
+
     def test_a_pond_holds_its_water_in_the_trapezium(self):
         # A pond of 10 m, 2 m wide at the bottom, sides of slope 1, 1.5 m deep: 1.5 x 2 +
         # 1.5^2 x 1 = 5.25 m2 over 10 m, 52.5 m3; at 2 g.m-3 it holds 105 g dissolved.

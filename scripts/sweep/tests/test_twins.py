@@ -7,9 +7,9 @@ from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import (compare_out, daily_files, day_means, judged_once_spanned,
-                         reach_in_sediment, top_layer_spanned, transformations_part,
-                         twin_not_judged, twin_notes, twin_verdict)
+from sweep.twins import (compare_day_means, compare_out, daily_files, day_means,
+                         judged_once_spanned, reach_in_sediment, top_layer_spanned,
+                         transformations_part, twin_not_judged, twin_notes, twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
 
 
@@ -503,6 +503,33 @@ class SweepTwins(StandInCase):
         self.assertEqual(day_means(folder), {
             ("01-Jan-2000", "ConLiqWatLay_Sub"): [11.5, 23.0],
             ("03-Jan-2000", "ConLiqWatLay_Sub"): [7.0, 8.0]})
+
+    def test_day_means_to_the_printed_digits(self):
+        # Seed 35066 case 28 (f14.8): three hours of 0.00000002 and 21 of 0.00000001 g.m-3
+        # mean 1.125e-8; the daily twin prints 0.00000001. Each printed value may hide up to
+        # half its last decimal, 5e-9: the day's mean of the hours as much, the twin's too,
+        # so 1e-8 lies 1.25e-9 off, within 1e-8 (the 5 % of the top 2e-8 is 1e-9 only), and
+        # 0.00000002 lies 8.75e-9 off, within the two half units and 1e-9 (not within one);
+        # 0.00000003 lies 1.875e-8 off: beyond. Under e14.6 the same numbers hold 7 digits:
+        # 0.100000E-07 against 1.125e-8 is beyond.
+        for form, twin, found in (("f14.8", "0.00000001", False), ("f14.8", "0.00000002", False),
+                                  ("f14.8", "0.00000003", True),
+                                  ("e14.6", "0.100000E-07", True)):
+            with self.subTest(form=form, twin=twin), tempfile.TemporaryDirectory() as a, \
+                    tempfile.TemporaryDirectory() as b:
+                hours = ["0.00000002"] * 3 + ["0.00000001"] * 21
+                if form == "e14.6":
+                    hours = ["0.200000E-07"] * 3 + ["0.100000E-07"] * 21
+                (Path(a) / "run1.out").write_text("".join(
+                    "  0.1 03-Jan-2004-%02dh30 ConLiqWatLay_Sub %s\n" % (h, v)
+                    for h, v in enumerate(hours)))
+                (Path(b) / "run1.out").write_text("  2.5 03-Jan-2004-12h00 ConLiqWatLay_Sub "
+                                                  "%s\n" % twin)
+                for folder in (a, b):
+                    (Path(folder) / "run1.lmx").write_text("%s RealFormat\n" % form)
+                verdict, compared = compare_day_means(Path(a), Path(b), ("ConLiqWatLay",), 0.05)
+                self.assertEqual(compared, 1)
+                self.assertEqual(verdict is not None, found, verdict)
 
 
 if __name__ == "__main__":
