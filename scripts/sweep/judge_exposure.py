@@ -38,6 +38,15 @@ def beyond(text, expected, allowed):
     return value is not None and abs(value - expected) > allowed + digit(value)
 
 
+def figure(number, text):
+    """A bound in the digits of the value text it is set against and one more (a TWA of
+    415087373.3 against 415087374.60), or four significant digits where the text is no
+    fixed-point number."""
+    if re.fullmatch(r"-?\d+\.\d+", text.strip()):
+        return "%.*f" % (len(text.strip().split(".")[1]) + 1, number)
+    return "%.4g" % number
+
+
 def ordinal(moment, start):
     """The day ordinal of a moment: 1 on the first simulated day."""
     return (moment.date() - start.date()).days + 1
@@ -377,7 +386,10 @@ def check_exposure_rows(folder, text, tables, start, run_end):
         # The model's hourly value of the water is the plain mean of its samples at the ends
         # of the hour's water steps, .out's hourly mean the integral of the same ends over
         # the hour's equal steps: the same number, to the digits of both (seeds 32001 to
-        # 32008: within 1e-4 where .out prints e14.6).
+        # 32008: within 1e-4 where .out prints e14.6). The steps are equal also where
+        # TimStpWat does not divide the hour: each is shortened to cover it (3.087 s: 1167
+        # steps of 3600 / 1167 s; seed 35041 case 23, where .out's means, taken from times
+        # kept since 1900 up to this version, printed every hour 3.0e-9 high).
         layer = TargetLayer(means, text, is_parent(text, compound)) \
             if kind == "TWAECsed" and means is not None else None
         if len(rows) != len(WINDOWS):
@@ -415,13 +427,13 @@ def check_exposure_rows(folder, text, tables, start, run_end):
             shown = value_of(value)
             allowed = digit(shown) + coarse if shown is not None else 0.0
             if shown is not None and not least - allowed <= shown <= most + allowed:
-                return "%s: %s is %s; .out's hourly means give %.4g to %.4g" % (
-                    where, label, value, least, most)
+                return "%s: %s is %s; .out's hourly means give %s to %s" % (
+                    where, label, value, figure(least, value), figure(most, value))
             # The window the row is dated at (its end) reaches the value.
             k = int(round((parse_day(date) - start).total_seconds() / 3600)) - 1
             if shown is not None and k in bounds and scale * bounds[k][1] + allowed < shown:
-                return "%s: %s is %s dated %s; .out's hourly means give that window %.4g at " \
-                       "most" % (where, label, value, date, scale * bounds[k][1])
+                return "%s: %s is %s dated %s; .out's hourly means give that window %s at " \
+                       "most" % (where, label, value, date, figure(scale * bounds[k][1], value))
     return None
 
 

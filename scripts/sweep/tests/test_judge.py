@@ -1037,7 +1037,13 @@ class WaterWindows(unittest.TestCase):
         # The model's hourly values are the means of its samples at the ends of the water
         # steps, .out's hourly means the integral of the same ends over the hour's equal
         # steps: the same, whatever the step; 0.9750 (2.5 % off) is a finding, 1.000 not.
-        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\ne14.6 RealFormat\nInput OptTimStp\n"
+        # A step that does not divide the hour (3.087 s: 1167 steps of 3600 / 1167 s) keeps
+        # them equal: a day of 415087.37335 g.m-3 (f12.5) is a TWA of 415087373.35 ug.L-1,
+        # printed 415087373.3; hourly means 3.0e-9 higher, 415087.37460, give 415087374.60,
+        # 1.3 above it, where the printed digits allow 0.05 and 0.005, and the model's
+        # arithmetic 1e-9 of the value, 0.415 (seed 35041 case 23 before .out's means were
+        # taken over their interval alone).
+        text = ("01-Jan-2000 TimStart\n01-Jan-2000 TimEnd\n%s RealFormat\nInput OptTimStp\n"
                 "%s TimStpWat\n")
         dashes = "%s              -                -                     -"
         summary = "\n".join(
@@ -1048,22 +1054,32 @@ class WaterWindows(unittest.TestCase):
             [dashes % ("PECsw_%d_day%s" % (n, "" if n == 1 else "s"))
              for n in (1, 2, 4, 7, 14, 21, 28, 42, 50, 100)] +
             ["* Table: Maximum Time Weighted Averaged Exposure Concentrations substance: Sub",
-             "TWAECsw_1_day                 0.9750    02-Jan-2000                  2"] +
+             "TWAECsw_1_day           %s    02-Jan-2000                  2"] +
             [dashes % ("TWAECsw_%d_days" % n) for n in (2, 4, 7, 14, 21, 28, 42, 50, 100)] +
             ["* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
         out = "    0.000                              X    0.500000E+00\n" + "".join(
-            "    0.021  01-Jan-2000-%02dh30 ConLiqWatLay_Sub    0.100000E-02\n" % h
-                      for h in range(24))
+            "    0.021  01-Jan-2000-%02dh30 ConLiqWatLay_Sub    %%s\n" % h for h in range(24))
         with tempfile.TemporaryDirectory() as name:
             folder = Path(name)
-            for step, value, expected in (
-                    ("1800", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
-                    ("1", "0.9750", "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
-                    ("1800", "1.000", None)):
-                with self.subTest(step=step, value=value):
-                    write(folder, {"run1.lmx": text % step, "run1.sum": summary.replace(
-                        "0.9750", value), "run1.out": out})
-                    assert_finding(self, check_exposure_block(folder, text % step), expected)
+            for form, step, mean, value, expected in (
+                    ("e14.6", "1800", "0.100000E-02", "0.9750",
+                     "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750; .out's hourly means "
+                     "give 1.00000 to 1.00000"),
+                    ("e14.6", "1", "0.100000E-02", "0.9750",
+                     "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 0.9750"),
+                    ("e14.6", "1800", "0.100000E-02", "1.000", None),
+                    ("f12.5", "3.087", "415087.37335", "415087373.3", None),
+                    ("f12.5", "3.087", "415087.37460", "415087373.3",
+                     "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 415087373.3; .out's hourly "
+                     "means give 415087374.60 to 415087374.60"),
+                    ("f12.5", "3.087", "415087.37335", "415087374.6",
+                     "run1.sum: TWAECsw of Sub: TWAECsw_1_day is 415087374.6; .out's hourly "
+                     "means give 415087373.35 to 415087373.35")):
+                with self.subTest(step=step, mean=mean, value=value):
+                    lmx = text % (form, step)
+                    write(folder, {"run1.lmx": lmx, "run1.sum": summary % value,
+                                   "run1.out": out % ((mean,) * 24)})
+                    assert_finding(self, check_exposure_block(folder, lmx), expected)
 
 
 class PondPercentiles(unittest.TestCase):
