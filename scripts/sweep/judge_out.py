@@ -1645,12 +1645,15 @@ def check_profiles(folder, text):
             checks = [("depth", z, -node if node >= BELOW_PRINTED else 0.0, 0.0),
                       ("porosity", theta, profile.theta[layer], 0.0)]
             if None not in (kom, exponent, reference) and profile.om and profile.rho:
-                sorbed, growth = freundlich_content(c, profile.om[layer], kom, exponent,
-                                                    reference)
-                rho = profile.rho[layer]
+                # The isotherm over the pore water's printed span, not its slope at the
+                # printed value: flat at 0 above an exponent of 1, it still holds much
+                # within the span (seed 35018 case 10: 5.539 g.m-3 beside 0.000).
+                om, rho = profile.om[layer], profile.rho[layer]
+                sorbed = freundlich_content(c, om, kom, exponent, reference)[0]
                 checks.append(("pore water by the isotherm", total, profile.theta[layer] * c +
-                               rho * sorbed, (profile.theta[layer] + rho * growth) * zero_half(
-                                   c)))
+                               rho * sorbed, profile.theta[layer] * zero_half(c) +
+                               rho * isotherm_rounding(c, zero_half(c), om, kom, exponent,
+                                                       reference)))
             for name, value, expected, rounding in checks:
                 if abs(value - expected) > 1.01 * (zero_half(value) + rounding) + \
                         1e-9 * abs(expected) + rho_zero(profile, layer):

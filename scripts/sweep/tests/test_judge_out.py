@@ -558,6 +558,25 @@ class Profiles(SedimentCase):
                 self.assert_found(check_profiles(self.folder, text), expected)
 
 
+    def test_down_the_sediment_a_pore_water_printed_zero_by_a_convex_isotherm(self):
+        # KomSed 1e12 L.kg-1 times organic matter 0.1: 1e8 g.kg-1 per g.m-3; Freundlich 2
+        # (reference 1 mg.L-1): f(c) = 1e8 x c^2 g.kg-1, flat at 0. f12.5 prints 0.00000 for a
+        # pore water up to 5e-6 g.m-3, whose layer holds up to 0.5 x 5e-6 + 800 x 1e8 x
+        # 2.5e-11 = 2.0000025 g.m-3 in all (seed 35018 case 10: 5.539 beside 0.000 under
+        # exponent 1.384 and a reference of 1.6e-5 mg.L-1). 2.1 cannot be.
+        text = lmx(exponent=2.0).replace("100 KomSed_Sub", "1e12 KomSed_Sub").replace(
+            "e14.6 RealFormat", "f12.5 RealFormat") + "All OptOutputDistances\n" + \
+            "table WaterBody\nLen NumSeg\n(m) (-)\n100 1\nend_table\n"
+        for total, expected in (("1.50000", None), ("2.00000", None),
+                                ("2.10000", "layer 1: pore water by the isotherm 2.1")):
+            with self.subTest(total=total):
+                self.write(text, "".join(
+                    "    0.021  01-Jan-2000-00h30       ZProfile_Sub   1 %12s%12s%12s%12s\n" % (
+                        z, "0.50000", value, "0.00000")
+                    for z, value in (("-0.00250", total), ("-0.00750", "0.00000"))))
+                self.assert_found(check_profiles(self.folder, text), expected)
+
+
 class FilesRead(SedimentCase):
     def test_a_drainage_below_the_digits_of_both_files(self):
         # A MACRO file of 1e-3 mg.m-2.h-1 for 48 hours into a field 0.002355 m wide along
