@@ -225,6 +225,33 @@ class TargetLayer(SedimentCase):
         self.assertIn("CntSedTgt_Sub at 01-Jan-2000-00h30", check_target_against_layers(
             self.folder, text) or "")
 
+    def test_the_start_as_the_initial_conversion_leaves_it(self):
+        # 10 mg.kg-1 at 800 kg.m-3 is 8 g.m-3 in all; Freundlich 0.1 (reference 1 mg.L-1):
+        # 0.5 c + 8 c^0.1 = 8. The first pass turns it into pore water from c = 8 by
+        # c = 8 / (0.5 + 8 c^-0.9) until a step moves c by less than 1e-4 of itself: the
+        # 54th (by 9.24e-5) gives 0.6577406, while the isotherm's root is 0.6573577 (each
+        # step shrinks the distance by 0.9 x the sorbed share, so the stop leaves 5.8e-4 of
+        # it; seed 35014 case 19: 8.69384 against a root of 8.69244). The partitioning then
+        # sorbs 0.01 x 0.6577406^0.1 = 0.009589710 g.kg-1 (of the root 0.009589151) and
+        # sums the total again: 0.5 x 0.6577406 + 8 x 0.6577406^0.1 = 8.000638 g.m-3,
+        # 0.01000080 g.kg-1 of CntSedTgt, not the 0.01 of the input. One step an hour: the
+        # first hour's target means are that start (printed here to 7 digits).
+        text = lmx(exponent=0.1, initial="0 10")
+        start = {"ConLiqSedTgt": 0.6577406, "CntSorSedTgt": 0.009589710,
+                 "CntSedTgt": 0.01000080}
+        # 4e-5 g.m-3 (6e-5 of it) off the first pass is as wrong as the root.
+        cases = [(None, None, None), ("ConLiqSedTgt", 0.6573577, "ConLiqSedTgt_Sub at 01-Jan"),
+                 ("ConLiqSedTgt", 0.6577806, "ConLiqSedTgt_Sub at 01-Jan"),
+                 ("CntSorSedTgt", 0.009589151, "CntSorSedTgt_Sub at 01-Jan"),
+                 ("CntSedTgt", 0.01, "CntSedTgt_Sub at 01-Jan")]
+        for name, value, expected in cases:
+            with self.subTest(name=name, value=value):
+                means = dict(start, **({name: value} if name else {}))
+                self.write(text, "".join(row(0, n, [v]) for n, v in means.items()) + row(
+                    0, "ConLiqSed", [0.66, 0.66], 1) + row(0, "CntSorSed", [0.0096, 0.0096], 1) +
+                    row(0, "ConSysSed", [8.0, 8.0], 1))
+                self.assert_found(check_target_against_layers(self.folder, text), expected)
+
     def test_states_at_the_print_times_from_the_start(self):
         # Six steps an hour, from none: the first hour's target mean 0.01 less the layers'
         # 0.0125 (ConSysSed 10 in both layers, 0.5 x 20 / 800) is the state at 01h00 over 6,
