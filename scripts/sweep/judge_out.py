@@ -1270,19 +1270,33 @@ def check_target_isotherm(rows, profile, text):
 
 
 def initial_pore_water(total, theta, rho, om, kom, exponent, reference):
-    """The pore water (g.m-3) of a layer holding total g.m-3 in all, by the isotherm:
-    total = porosity x c + bulk density x content(c) (bisection)."""
-    if total <= 0:
-        return 0.0
-    low, high = 0.0, total / theta
-    for _ in range(200):
-        middle = 0.5 * (low + high)
-        if theta * middle + rho * freundlich_content(middle, om, kom, exponent,
-                                                     reference)[0] > total:
-            high = middle
-        else:
-            low = middle
-    return 0.5 * (low + high)
+    """The pore water (g.m-3) of a layer holding total g.m-3 in all as the sediment's first
+    pass turns it: from c = total, c = total / (porosity + bulk density x Kd), Kd the
+    Freundlich coefficient of the c before, until a step moves c by less than 1e-4 of
+    itself. That stop is no bound on the distance to the isotherm's root: each step shrinks
+    the distance by only |1 - N| times the sorbed share, so under a small exponent N it
+    ends up to (1 - N) / N x 1e-4 from the root (seed 35014 case 19: 1.6e-4 under N =
+    0.1002). None where it does not stop."""
+    linear = abs(exponent - 1.0) < 1e-9
+    c = total
+    for _ in range(CONVERSION_STEPS):
+        before = c
+        factor = 1.0 if linear else (max(before, 1e-15) / reference) ** (exponent - 1.0)
+        c = total / (theta + rho * 1e-3 * om * kom * factor)
+        if abs(c - before) < max(1e-4 * abs(c), 1e-30):
+            return c
+    return None
+
+
+# The most steps the initial conversion takes: each shrinks the distance to the root by at
+# least 1 - |1 - N| >= 0.1 of it over the exponents allowed (0.1 to 1.5).
+CONVERSION_STEPS = 10000
+# The relative digits of the initial pore water that the inputs' rounding leaves: the
+# properties interpolated at the layer's centre differ from the model's in their last
+# binary digits, which the conversion magnifies by about 1 / N (at most 10). The steps
+# taken here are those of the model unless a step's change lies within that of its
+# threshold, which these digits do not cover.
+CONVERSION_DIGITS = 1e-12
 
 
 # The target layer's means and the layer variables they average, with each layer's weight
@@ -1290,27 +1304,37 @@ def initial_pore_water(total, theta, rho, om, kom, exponent, reference):
 # CntSorSedTgt).
 TARGET_OF_LAYERS = (("CntSedTgt", "ConSysSed", 0), ("ConLiqSedTgt", "ConLiqSed", 1),
                     ("CntSorSedTgt", "CntSorSed", 2))
-# The relative digits of the isotherm's initial inversion (its fixed-point iteration).
-INVERSION = 1e-4
 
 
 def target_initial(profile, text, compound, parent):
     """The start's state of the target's layers as .out prints their variables (ConSysSed,
     ConLiqSed, CntSorSed), per layer: the parent's content CntSysSedIni (mg.kg-1) times the
-    bulk density, partitioned by the isotherm; every other compound none."""
-    found = ([], [], [])
+    bulk density, turned into pore water as the sediment's first pass does
+    (initial_pore_water), which the partitioning then sorbs by the isotherm and sums again
+    (so the total differs from the content by what the conversion's stop leaves); every
+    other compound none. With each, per layer, how far it may lie from that."""
+    found, spreads = ([], [], []), ([], [], [])
     kom, exponent, reference = (keyword_number(text, k + "_" + compound) for k in (
         "KomSed", "ExpFreSed", "ConLiqRefSed"))
     for layer in range(profile.target):
         content = profile.initial[layer] * 1e-3 if parent and profile.initial else 0.0
+        om = profile.om[layer]
         pore = initial_pore_water(content * profile.rho[layer], profile.theta[layer],
-                                  profile.rho[layer], profile.om[layer], kom, exponent,
-                                  reference) if content else 0.0
-        sorbed = freundlich_content(pore, profile.om[layer], kom, exponent, reference)[0]
-        found[0].append(content * profile.rho[layer])
-        found[1].append(pore)
-        found[2].append(sorbed)
-    return found
+                                  profile.rho[layer], om, kom, exponent, reference) \
+            if content else 0.0
+        if pore is None:
+            return None
+        spread = CONVERSION_DIGITS * pore
+        sorbed = freundlich_content(pore, om, kom, exponent, reference)[0]
+        sorbed_spread = isotherm_rounding(pore, spread, om, kom, exponent, reference)
+        # The partitioning that follows forms the total from the pore water again.
+        theta, rho = profile.theta[layer], profile.rho[layer]
+        for which, (value, error) in enumerate((
+                (theta * pore + rho * sorbed, theta * spread + rho * sorbed_spread),
+                (pore, spread), (sorbed, sorbed_spread))):
+            found[which].append(value)
+            spreads[which].append(error)
+    return found, spreads
 
 
 def check_target_against_layers(folder, text):
@@ -1349,10 +1373,13 @@ def check_target_against_layers(folder, text):
     for target, layer_name, which in TARGET_OF_LAYERS:
         for compound in compounds:
             segments = next(iter(order.get((layer_name, compound), {}).values()), [])
-            start = target_initial(profile, text, compound, compound == compounds[0])[which]
+            initial = target_initial(profile, text, compound, compound == compounds[0])
+            if initial is None:
+                continue
+            start, spreads = initial[0][which], initial[1][which]
             for k, segment in enumerate(segments):
                 state = sum(w * v for w, v in zip(weights[which], start))
-                error = INVERSION * abs(state)
+                error = sum(w * e for w, e in zip(weights[which], spreads))
                 before = None  # the layers' mean of the row before, and its rounding
                 for date in dates:
                     values = rows.get((date, target, compound, None))
@@ -1665,12 +1692,15 @@ def check_profiles(folder, text):
             checks = [("depth", z, -node if node >= BELOW_PRINTED else 0.0, 0.0),
                       ("porosity", theta, profile.theta[layer], 0.0)]
             if None not in (kom, exponent, reference) and profile.om and profile.rho:
-                sorbed, growth = freundlich_content(c, profile.om[layer], kom, exponent,
-                                                    reference)
-                rho = profile.rho[layer]
+                # The isotherm over the pore water's printed span, not its slope at the
+                # printed value: flat at 0 above an exponent of 1, it still holds much
+                # within the span (seed 35018 case 10: 5.539 g.m-3 beside 0.000).
+                om, rho = profile.om[layer], profile.rho[layer]
+                sorbed = freundlich_content(c, om, kom, exponent, reference)[0]
                 checks.append(("pore water by the isotherm", total, profile.theta[layer] * c +
-                               rho * sorbed, (profile.theta[layer] + rho * growth) * zero_half(
-                                   c)))
+                               rho * sorbed, profile.theta[layer] * zero_half(c) +
+                               rho * isotherm_rounding(c, zero_half(c), om, kom, exponent,
+                                                       reference)))
             for name, value, expected, rounding in checks:
                 if abs(value - expected) > 1.01 * (zero_half(value) + rounding) + \
                         1e-9 * abs(expected) + rho_zero(profile, layer):

@@ -225,6 +225,33 @@ class TargetLayer(SedimentCase):
         self.assertIn("CntSedTgt_Sub at 01-Jan-2000-00h30", check_target_against_layers(
             self.folder, text) or "")
 
+    def test_the_start_as_the_initial_conversion_leaves_it(self):
+        # 10 mg.kg-1 at 800 kg.m-3 is 8 g.m-3 in all; Freundlich 0.1 (reference 1 mg.L-1):
+        # 0.5 c + 8 c^0.1 = 8. The first pass turns it into pore water from c = 8 by
+        # c = 8 / (0.5 + 8 c^-0.9) until a step moves c by less than 1e-4 of itself: the
+        # 54th (by 9.24e-5) gives 0.6577406, while the isotherm's root is 0.6573577 (each
+        # step shrinks the distance by 0.9 x the sorbed share, so the stop leaves 5.8e-4 of
+        # it; seed 35014 case 19: 8.69384 against a root of 8.69244). The partitioning then
+        # sorbs 0.01 x 0.6577406^0.1 = 0.009589710 g.kg-1 (of the root 0.009589151) and
+        # sums the total again: 0.5 x 0.6577406 + 8 x 0.6577406^0.1 = 8.000638 g.m-3,
+        # 0.01000080 g.kg-1 of CntSedTgt, not the 0.01 of the input. One step an hour: the
+        # first hour's target means are that start (printed here to 7 digits).
+        text = lmx(exponent=0.1, initial="0 10")
+        start = {"ConLiqSedTgt": 0.6577406, "CntSorSedTgt": 0.009589710,
+                 "CntSedTgt": 0.01000080}
+        # 4e-5 g.m-3 (6e-5 of it) off the first pass is as wrong as the root.
+        cases = [(None, None, None), ("ConLiqSedTgt", 0.6573577, "ConLiqSedTgt_Sub at 01-Jan"),
+                 ("ConLiqSedTgt", 0.6577806, "ConLiqSedTgt_Sub at 01-Jan"),
+                 ("CntSorSedTgt", 0.009589151, "CntSorSedTgt_Sub at 01-Jan"),
+                 ("CntSedTgt", 0.01, "CntSedTgt_Sub at 01-Jan")]
+        for name, value, expected in cases:
+            with self.subTest(name=name, value=value):
+                means = dict(start, **({name: value} if name else {}))
+                self.write(text, "".join(row(0, n, [v]) for n, v in means.items()) + row(
+                    0, "ConLiqSed", [0.66, 0.66], 1) + row(0, "CntSorSed", [0.0096, 0.0096], 1) +
+                    row(0, "ConSysSed", [8.0, 8.0], 1))
+                self.assert_found(check_target_against_layers(self.folder, text), expected)
+
     def test_states_at_the_print_times_from_the_start(self):
         # Six steps an hour, from none: the first hour's target mean 0.01 less the layers'
         # 0.0125 (ConSysSed 10 in both layers, 0.5 x 20 / 800) is the state at 01h00 over 6,
@@ -594,6 +621,25 @@ class Profiles(SedimentCase):
         for segments, total, expected in cases:
             with self.subTest(segments=segments, total=total):
                 self.write(text, rows(segments, total))
+                self.assert_found(check_profiles(self.folder, text), expected)
+
+
+    def test_down_the_sediment_a_pore_water_printed_zero_by_a_convex_isotherm(self):
+        # KomSed 1e12 L.kg-1 times organic matter 0.1: 1e8 g.kg-1 per g.m-3; Freundlich 2
+        # (reference 1 mg.L-1): f(c) = 1e8 x c^2 g.kg-1, flat at 0. f12.5 prints 0.00000 for a
+        # pore water up to 5e-6 g.m-3, whose layer holds up to 0.5 x 5e-6 + 800 x 1e8 x
+        # 2.5e-11 = 2.0000025 g.m-3 in all (seed 35018 case 10: 5.539 beside 0.000 under
+        # exponent 1.384 and a reference of 1.6e-5 mg.L-1). 2.1 cannot be.
+        text = lmx(exponent=2.0).replace("100 KomSed_Sub", "1e12 KomSed_Sub").replace(
+            "e14.6 RealFormat", "f12.5 RealFormat") + "All OptOutputDistances\n" + \
+            "table WaterBody\nLen NumSeg\n(m) (-)\n100 1\nend_table\n"
+        for total, expected in (("1.50000", None), ("2.00000", None),
+                                ("2.10000", "layer 1: pore water by the isotherm 2.1")):
+            with self.subTest(total=total):
+                self.write(text, "".join(
+                    "    0.021  01-Jan-2000-00h30       ZProfile_Sub   1 %12s%12s%12s%12s\n" % (
+                        z, "0.50000", value, "0.00000")
+                    for z, value in (("-0.00250", total), ("-0.00750", "0.00000"))))
                 self.assert_found(check_profiles(self.folder, text), expected)
 
 
