@@ -456,6 +456,60 @@ class SweepTwins(StandInCase):
             for k, t in enumerate(crossing + [272.0] * 24)))
         self.assert_found(twin_verdict("daily", a, b), "DepWat, mean of 02-Jan-2000")
 
+    def test_daily_twin_of_a_channel_whose_depth_settles_in_its_first_hour(self):
+        # A ZENTRO channel of two segments, 100 m, WidWatSys 2 m, SloSidWatSys 1, 0.1 m3.s-1
+        # throughout, that starts at 0.853 m and runs at 1.6707 m from the first hour on. A
+        # hydrology record holds the depth at the start of its last sub-step, and daily input
+        # steps it once a day: the daily run's records are 0.853 (start), 0.853 (end of day 1),
+        # 1.6707 (day 2) and 1.6707, its day means 0.853, (0.853 + 1.6707) / 2 = 1.26185,
+        # 1.6707 and 1.6707 (seed 35052 case 9: 0.85305 against 1.6707 on the first day). The
+        # hourly run's depth stays the same from the start of the day before to the end of
+        # the day only from day 3. Its water runs the 100 m at the settled state in
+        # 100 (2 + 1.6707) 1.6707 / 0.1 = 6132.6 s: concentrations from 03-Jan-2000-01h42,
+        # the whole day 4 on.
+        self.assertAlmostEqual(100 * (2 + 1.6707) * 1.6707 / 0.1, 6132.6, places=1)
+        base = Path(tempfile.mkdtemp(dir=self.tmp.name))
+
+        def run(opt, depths, others):
+            folder = base / opt
+            folder.mkdir()
+            (folder / "run1.lmx").write_text(
+                "ZENTRO CallingProgram\n%s OptInp\n01-Jan-2000 TimStart\n04-Jan-2000 TimEnd\n"
+                "WaterCourse OptWaterSystemType\nVariable OptFloWat\ntable WaterBody\n"
+                "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n"
+                "100 2 2 1 0.0003\nend_table\ntable compounds\nSub\nend_table\n"
+                "table FraPrtDauWat (mol.mol-1)\nend_table\n" % opt)
+            (folder / "limnex.ok").write_text("")
+            hourly = opt == "Hourly"
+            steps = 96 if hourly else 4
+            moments = [datetime.datetime(2000, 1, 1) + datetime.timedelta(
+                hours=k if hourly else 24 * k) for k in range(steps + 1)]
+            levels = [0.853] + [1.6707] * steps if hourly else [0.853, 0.853] + [1.6707] * 3
+            (folder / "run1.hyd").write_text("".join(
+                "  0.0 %s 0.10000 0.10000 0.10000 %.4f\n" % (
+                    m.strftime("%d-%b-%Y-%Hh%M"), h) for m, h in zip(moments, levels)))
+            lines = []
+            for k in range(steps):
+                date = (moments[k] + (moments[1] - moments[0]) / 2).strftime("%d-%b-%Y-%Hh%M")
+                lines.append("  0.0 %s DepWat %.6E" % (date, depths[k]))
+                lines.append("  0.0 %s ConLiqWatLay_Sub %.6E" % (date, others[k]))
+            (folder / "run1.out").write_text("\n".join(lines) + "\n")
+            return folder
+        hourly_depths = [(0.853 + 1.6707) / 2] + [1.6707] * 95
+        cases = [([0.853, 1.26185, 1.6707, 1.6707], [1.0] * 4, None),
+                 ([0.853, 1.26185, 1.6707 * 1.06, 1.6707], [1.0] * 4, "DepWat, mean of 03-Jan"),
+                 ([0.853, 1.26185, 1.6707, 1.6707], [2.0, 1.5, 1.2, 1.0], None),
+                 ([0.853, 1.26185, 1.6707, 1.6707], [2.0, 1.5, 1.2, 1.06],
+                  "ConLiqWatLay_Sub, mean of 04-Jan")]
+        for number, (depths, others, found) in enumerate(cases):
+            with self.subTest(case=number):
+                base = Path(tempfile.mkdtemp(dir=self.tmp.name))
+                a = run("Hourly", hourly_depths, [1.0] * 96)
+                b = run("Daily", depths, others)
+                self.assert_found(twin_verdict("daily", a, b), found)
+                if len(set(others)) == 1:  # (the tolerance is of the first run's largest)
+                    self.assert_found(twin_verdict("daily", b, a), found)
+
     def test_compounds_fed_by_loading_files(self):
         # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
         # Other is fed by none. Without the lateral terms in .out every compound counts where
