@@ -556,6 +556,50 @@ def depth_untied(folder):
         seconds=length * (width + slope * depth) * depth / flow)
 
 
+# The gas constant (J.mol-1.K-1).
+GAS_CONSTANT = 8.314
+
+
+def start_parts(folder):
+    """Why the first day's concentrations of hourly and daily input are not tied, or None.
+    Each step takes one temperature (an hour the record at its end, a day the mean of its 24),
+    and the rates of the water go with it by their molar enthalpies: a transformation's by
+    MolEntTraWat, a volatilisation's by the Henry coefficient's, MolEntVap - MolEntSlb. Water
+    that starts with substance (ConSysWatIni) loses it in the first hours where it transforms,
+    flows out or volatilises fast, at the temperatures of those hours under hourly input and at
+    the day's mean under daily input; where a rate at an hour of the first day lies beyond the
+    twin's tolerance of that at the day's mean, so may that day's concentrations and the TWAs
+    over it (seed 35032 case 20: DT50 0.01 d and 91.2 kJ/mol, the first hour at 278.34 K, the
+    day's mean 276.69 K, 6.61e-5 against 4.34e-5 g.m-3; seed 35052 case 6: Met's Henry
+    coefficient at 95 + 59.38 kJ/mol, the first hours at 291.8 K to 289 K, the day's mean
+    284 K, its TWA-14d 2.938e-7 against 2.746e-7 g.m-3)."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    if (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0) <= 0:
+        return None
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    if start is None:
+        return None
+    hours = [values[0] for moment, values in tem_records(folder)
+             if start < moment <= start + datetime.timedelta(days=1)]
+    if len(hours) != 24:
+        return None
+    mean = sum(hours) / 24
+
+    def enthalpy(key, compound):
+        return to_float(keyword_value(text, "%s_%s" % (key, compound)) or "0") or 0.0
+    for compound in (row.split()[0] for row in table_rows(text, "compounds")):
+        for what, kj in (("transformation", enthalpy("MolEntTraWat", compound)),
+                         ("Henry coefficient", enthalpy("MolEntVap", compound) -
+                          enthalpy("MolEntSlb", compound))):
+            ratios = [math.exp(kj * 1000 / GAS_CONSTANT * (1 / mean - 1 / t))
+                      for t in (min(hours), max(hours))]
+            factor = max(max(ratios), 1 / min(ratios))
+            if factor - 1 > DAILY_RELATIVE:
+                return ("the %s of %s differs by a factor %.3g between an hour of the first "
+                        "day and the day's mean %.2f K" % (what, compound, factor, mean))
+    return None
+
+
 def warning_kinds(folder):
     """The kinds of balance warnings of a run (a thinner layer may warn of its step, rightly)."""
     return {classify(line) for line in read(folder / (RUN_ID + ".WRN")).split("\n")
@@ -626,6 +670,9 @@ def twin_notes(kind, first):
                      "a day behind" % ((max(untied) + datetime.timedelta(days=1)).strftime(
                          "%d-%b-%Y"), "from " + clean.strftime("%d-%b-%Y-%Hh%M") if clean else
                                        "not at all"))
+    started = start_parts(first)
+    if started:
+        notes.append("concentrations judged from the second day: " + started)
     parted = transformations_part(first)
     if parted:
         notes.append("concentrations judged before %s: the water passes 0 C within that day" %
@@ -661,10 +708,16 @@ def twin_verdict(kind, first, second):
         parted = transformations_part(first)
 
         # Days whose depth daily input does not tie to hourly input's, and their water.
-        untied, clean = depth_untied(hourly_and_daily(first, second)[0])
+        hourly = hourly_and_daily(first, second)[0]
+        untied, clean = depth_untied(hourly)
+        # The first day's water at the first hours' temperatures, or the day's mean.
+        begun = parse_day(keyword_value(read(hourly / (RUN_ID + ".lmx")), "TimStart") or "")
+        if begun is not None and start_parts(hourly):
+            begun += datetime.timedelta(days=1)
 
         def judged_water(moment):
-            return not untied or clean is not None and moment is not None and moment >= clean
+            return moment is not None and (begun is None or moment >= begun) and (
+                not untied or clean is not None and moment >= clean)
 
         def judged_before(day, name):
             moment = parse_day(day)

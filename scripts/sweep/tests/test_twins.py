@@ -8,6 +8,7 @@ from pathlib import Path
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.twins import (compare_out, daily_files, day_means, judged_once_spanned,
+                         start_parts,
                          reach_in_sediment, top_layer_spanned, transformations_part,
                          twin_not_judged, twin_notes, twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
@@ -509,6 +510,48 @@ class SweepTwins(StandInCase):
                 self.assert_found(twin_verdict("daily", a, b), found)
                 if len(set(others)) == 1:  # (the tolerance is of the first run's largest)
                     self.assert_found(twin_verdict("daily", b, a), found)
+
+    def test_daily_twin_of_water_that_starts_with_a_substance_the_first_hours_decide(self):
+        # The first day: one hour at 278.34 K, 23 at (24 x 276.69 - 278.34) / 23 = 276.61826 K,
+        # its mean 276.69 K. A rate of molar enthalpy E (kJ/mol) at 278.34 K is
+        # exp(E 1000 / 8.314 (1 / 276.69 - 1 / 278.34)) that at the mean: 1.26493 for 91.2
+        # (seed 35032 case 20: DT50 0.01 d, the first day's mean 6.61e-5 against 4.34e-5 g.m-3),
+        # 1.05 for 18.933: beyond the twin's tolerance from there. A Henry coefficient goes by
+        # MolEntVap - MolEntSlb: 95 + 59.38 (seed 35052 case 6's Met). Water that starts
+        # without substance keeps no start of it.
+        self.assertAlmostEqual(math.exp(91200 / 8.314 * (1 / 276.69 - 1 / 278.34)), 1.26493,
+                               places=5)
+        self.assertAlmostEqual(math.log(1.05) / (1 / 276.69 - 1 / 278.34) * 8.314, 18933,
+                               places=0)
+        cases = [("91.2 MolEntTraWat_Sub\n", 1.0, "transformation of Sub"),
+                 ("18.8 MolEntTraWat_Sub\n", 1.0, None),
+                 ("19.1 MolEntTraWat_Sub\n", 1.0, "transformation of Sub"),
+                 ("95 MolEntVap_Other\n-59.38 MolEntSlb_Other\n", 1.0,
+                  "Henry coefficient of Other"),
+                 ("91.2 MolEntTraWat_Sub\n", 0.0, None)]
+        for keys, initial, parted in cases:
+            with self.subTest(keys=keys, initial=initial):
+                a, b = self.ramp_runs({"ConLiqWatLay_Sub": [2e-5] * 24 + [1e-5] * 24},
+                                      {"ConLiqWatLay_Sub": [3e-5, 1e-5]})
+                for folder in (a, b):
+                    with (folder / "run1.lmx").open("a") as lmx:
+                        lmx.write(keys + "%g ConSysWatIni\n" % initial)
+                records = [278.34] + [(24 * 276.69 - 278.34) / 23] * 23 + [276.0] * 24
+                (a / "run1.tem").write_text("".join(
+                    "  0.0 %s %.5f 0.5\n" % ((datetime.datetime(2000, 1, 1) + datetime.timedelta(
+                        hours=k + 1)).strftime("%d-%b-%Y-%Hh%M"), t)
+                    for k, t in enumerate(records)))
+                found = start_parts(a)
+                self.assert_found(found and found.split(" ", 1)[1], parted)
+                self.assert_found(twin_verdict("daily", a, b), None if parted else
+                                  "twin daily: ConLiqWatLay_Sub, mean of 01-Jan-2000")
+                if parted:
+                    self.assertIn("judged from the second day", twin_notes("daily", a))
+                    # The second day is judged (within 5 % of 2e-5).
+                    b_out = (b / "run1.out").read_text().replace("1.000000E-05", "1.200000E-05")
+                    (b / "run1.out").write_text(b_out)
+                    self.assert_found(twin_verdict("daily", a, b),
+                                      "twin daily: ConLiqWatLay_Sub, mean of 02-Jan-2000")
 
     def test_compounds_fed_by_loading_files(self):
         # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
