@@ -7,8 +7,8 @@ from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import (compare_out, daily_files, day_means, judged_once_spanned,
-                         start_parts,
+from sweep.twins import (compare_out, daily_files, day_means, depth_untied,
+                         judged_once_spanned, start_parts,
                          reach_in_sediment, top_layer_spanned, transformations_part,
                          twin_not_judged, twin_notes, twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
@@ -497,6 +497,23 @@ class SweepTwins(StandInCase):
             (folder / "run1.out").write_text("\n".join(lines) + "\n")
             return folder
         hourly_depths = [(0.853 + 1.6707) / 2] + [1.6707] * 95
+        untied, clean = depth_untied(run("Hourly", hourly_depths, [1.0] * 96))
+        self.assertEqual(sorted(untied), [datetime.date(2000, 1, 1), datetime.date(2000, 1, 2)])
+        self.assertAlmostEqual((clean - datetime.datetime(2000, 1, 3)).total_seconds(), 6132.6,
+                               places=1)
+        # A depth that moves by 0.0527 m from 1 m at 02-Jan-2000-12h00 stays within 5 % of the
+        # largest, 1.0527 m, and the records' halves (0.0527 <= 0.052635 + 1e-4); one of 0.06 m
+        # does not (0.06 > 0.053 + 1e-4): day 2 and day 3 (from the start of day 2) are not tied.
+        for delta, days in ((0.0527, []), (0.06, [2, 3])):
+            folder = Path(tempfile.mkdtemp(dir=self.tmp.name))
+            (folder / "run1.lmx").write_text(
+                "ZENTRO CallingProgram\n01-Jan-2000 TimStart\nWaterCourse OptWaterSystemType\n"
+                "Variable OptFloWat\ntable WaterBody\nLen NumSeg WidWatSys SloSidWatSys\n"
+                "(m) (-) (m) (-)\n100 1 2 1\nend_table\n")
+            (folder / "run1.hyd").write_text("".join("  0.0 %s 0.10000 0.10000 %.4f\n" % (
+                (datetime.datetime(2000, 1, 1) + datetime.timedelta(hours=k)).strftime(
+                    "%d-%b-%Y-%Hh%M"), 1.0 + (delta if k >= 36 else 0.0)) for k in range(73)))
+            self.assertEqual(sorted(d.day for d in depth_untied(folder)[0]), days, delta)
         cases = [([0.853, 1.26185, 1.6707, 1.6707], [1.0] * 4, None),
                  ([0.853, 1.26185, 1.6707 * 1.06, 1.6707], [1.0] * 4, "DepWat, mean of 03-Jan"),
                  ([0.853, 1.26185, 1.6707, 1.6707], [2.0, 1.5, 1.2, 1.0], None),
@@ -528,15 +545,24 @@ class SweepTwins(StandInCase):
                  ("19.1 MolEntTraWat_Sub\n", 1.0, "transformation of Sub"),
                  ("95 MolEntVap_Other\n-59.38 MolEntSlb_Other\n", 1.0,
                   "Henry coefficient of Other"),
+                 ("10 MolEntVap_Other\n-9.5 MolEntSlb_Other\n", 1.0,
+                  "Henry coefficient of Other"),
+                 ("10 MolEntVap_Other\n-8 MolEntSlb_Other\n", 1.0, None),
                  ("91.2 MolEntTraWat_Sub\n", 0.0, None)]
-        for keys, initial, parted in cases:
-            with self.subTest(keys=keys, initial=initial):
+        # A cold first hour as well: 275 K, the others (24 x 276.69 - 275) / 23 = 276.76348 K,
+        # exp(91200 / 8.314 (1 / 275 - 1 / 276.69)) = 1.2759 at 275 K, 1.0106 at 276.76348 K.
+        self.assertAlmostEqual(math.exp(91200 / 8.314 * (1 / 275 - 1 / 276.69)), 1.2759,
+                               places=4)
+        cases = [(278.34, keys, initial, parted) for keys, initial, parted in cases] + [
+            (275.0, "91.2 MolEntTraWat_Sub\n", 1.0, "transformation of Sub")]
+        for hour, keys, initial, parted in cases:
+            with self.subTest(hour=hour, keys=keys, initial=initial):
                 a, b = self.ramp_runs({"ConLiqWatLay_Sub": [2e-5] * 24 + [1e-5] * 24},
                                       {"ConLiqWatLay_Sub": [3e-5, 1e-5]})
                 for folder in (a, b):
                     with (folder / "run1.lmx").open("a") as lmx:
                         lmx.write(keys + "%g ConSysWatIni\n" % initial)
-                records = [278.34] + [(24 * 276.69 - 278.34) / 23] * 23 + [276.0] * 24
+                records = [hour] + [(24 * 276.69 - hour) / 23] * 23 + [276.0] * 24
                 (a / "run1.tem").write_text("".join(
                     "  0.0 %s %.5f 0.5\n" % ((datetime.datetime(2000, 1, 1) + datetime.timedelta(
                         hours=k + 1)).strftime("%d-%b-%Y-%Hh%M"), t)
