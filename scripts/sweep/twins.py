@@ -8,8 +8,8 @@ import re
 from pathlib import Path
 
 from .ranges import RANGES
-from .lmx import (RUN_ID, fmt, half, keyword_value, parse_day, read, read_targets, set_keyword,
-                  set_table, table_rows, to_float, weir_course)
+from .lmx import (RUN_ID, Printed, fmt, half, keyword_value, parse_day, read, read_targets,
+                  set_keyword, set_table, table_rows, to_float, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
 from .outputs import annual_balances, course_records, read_out, read_xpo, tem_records
@@ -420,8 +420,16 @@ def day_means(folder):
             found[(date[:11], name)] = values
     for key, rows in hours.items():
         if len(rows) == 24 and len({len(r) for r in rows}) == 1:
-            found[key] = [sum(column) / 24 for column in zip(*rows)]
+            found[key] = [day_mean(column) for column in zip(*rows)]
     return found
+
+
+def day_mean(hours):
+    """The mean of a day's 24 printed hourly values, with the mean of what their rounding
+    may have taken off as its half unit."""
+    mean = Printed(sum(hours) / 24)
+    mean.half = sum(half(v) for v in hours) / 24
+    return mean
 
 
 def compare_day_means(a, b, names, relative, judged=None):
@@ -439,7 +447,9 @@ def compare_day_means(a, b, names, relative, judged=None):
             continue
         for k, (x, y) in enumerate(zip(values, means_b[(day, name)])):
             compared += 1
-            if abs(y - x) > relative * tops[name] + 1e-12:
+            # Beside the tolerance, what the rounding to their printed digits may have taken
+            # off either mean (an f-form's decimals are absolute).
+            if abs(y - x) > relative * tops[name] + half(x) + half(y) + 1e-12:
                 return "%s, mean of %s, value %d: %.6g against %.6g" % (name, day, k + 1, y,
                                                                          x), compared
     return None, compared

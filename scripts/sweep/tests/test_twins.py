@@ -579,6 +579,22 @@ class SweepTwins(StandInCase):
                     self.assert_found(twin_verdict("daily", a, b),
                                       "twin daily: ConLiqWatLay_Sub, mean of 02-Jan-2000")
 
+    def test_daily_twin_day_means_to_their_printed_digits(self):
+        # RealFormat f14.9 (seed 35070 case 19, MetB 4e-09 against 3.79167e-09): 9 hours of
+        # 0.000000003 and 15 of 0.000000004 average 3.625e-9, each within 5e-10 of what it
+        # printed; the daily run's 0.000000004 is 3.75e-10 above, beyond 5 % of the largest
+        # (2e-10) but within it and both roundings (2e-10 + 5e-10 + 5e-10 = 1.2e-9);
+        # 0.000000005 is 1.375e-9 above, beyond.
+        for daily, found in (("0.000000004", None),
+                             ("0.000000005", "twin daily: ConLiqWatLay_Sub, mean of 01-Jan")):
+            a, b = self.ramp_runs({}, {})
+            (a / "run1.out").write_text("".join(
+                "  0.0 01-Jan-2000-%02dh30 ConLiqWatLay_Sub 0.00000000%d\n" % (
+                    h, 3 if h < 9 else 4) for h in range(24)))
+            (b / "run1.out").write_text(
+                "  0.0 01-Jan-2000-12h00 ConLiqWatLay_Sub %s\n" % daily)
+            self.assert_found(twin_verdict("daily", a, b), found)
+
     def test_compounds_fed_by_loading_files(self):
         # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
         # Other is fed by none. Without the lateral terms in .out every compound counts where
