@@ -12,8 +12,8 @@ from .lmx import (RUN_ID, Printed, fmt, half, keyword_value, parse_day, read, re
                   set_keyword, set_table, table_rows, to_float, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
-from .outputs import annual_balances, read_out, read_xpo, tem_records
-from .twin_ramp import compare_lateral, judged_after_ramps
+from .outputs import annual_balances, course_records, read_out, read_xpo, tem_records
+from .twin_ramp import compare_lateral, hourly_and_daily, judged_after_ramps
 
 
 TWIN_CHANCE = 0.3
@@ -515,6 +515,101 @@ def transformations_part(folder):
     return None
 
 
+def depth_untied(folder):
+    """(days, clean) of a run of hourly input in folder under a variable flow: the days (dates)
+    on which the depth under daily input is not tied to its own, and the moment from which the
+    water holds no concentration of those days (None where it is not known), or (set(), None).
+    The hydrology's record of a shell step holds the depth at the start of its last sub-step,
+    and daily input steps the hydrology once a day: the record at the end of day d holds the
+    depth that day d - 1 left, and the replay moves the depth of day d from the record of day
+    d - 1 to it, so day d follows the flows of days d - 2 and d - 1 (the first day the state of
+    the start: seed 35052 case 9, a ZENTRO channel that starts at 0.853 m and runs at 1.6707 m
+    from the first hour of hourly input, at 0.85305 m over the first day of daily input). A
+    day is tied where the hourly run's depth stays the same from the start of the day before
+    (the run's start for the first day) to the end of the day, within the twin's tolerance of
+    the largest depth and the records' digits. Where it is not, the two hold other volumes, so
+    other concentrations, which the water keeps until it has run the course's length at the
+    flow and depth of the first record after the last such day (a pond keeps it)."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    course = course_records(folder, text)
+    if course is None:
+        return set(), None
+    length, _, records = course
+    depths = {moment: state[1][0] for moment, state in records.items()}
+    if not depths:
+        return set(), None
+    top = max(abs(d) for d, _ in depths.values())
+    start = min(depths)
+    untied = set()
+    for day in sorted({(m - datetime.timedelta(seconds=1)).date() for m in depths if m > start}):
+        begin = datetime.datetime.combine(day, datetime.time()) - datetime.timedelta(days=1)
+        end = begin + datetime.timedelta(days=2)
+        held = [depths[m] for m in depths if max(begin, start) <= m <= end]
+        low, high = min(held), max(held)
+        if high[0] - low[0] > DAILY_RELATIVE * top + high[1] + low[1]:
+            untied.add(day)
+    if not untied:
+        return untied, None
+    after = datetime.datetime.combine(max(untied), datetime.time()) + datetime.timedelta(days=1)
+    later = [m for m in depths if m >= after]
+    # Table WaterBody: Len NumSeg WidWatSys SloSidWatSys ...; a cross-section (W + s h) h.
+    row = (table_rows(text, "WaterBody", 2) or [""])[0].split()
+    width, slope = (to_float(w) for w in (row[2:4] if len(row) > 3 else (None, None)))
+    if keyword_value(text, "OptWaterSystemType") == "Pond" or not later or None in (
+            width, slope):
+        return untied, None
+    flows, state = records[min(later)]
+    depth, flow = state[0][0], flows[-1][0]
+    if flow <= 0:
+        return untied, None
+    return untied, after + datetime.timedelta(
+        seconds=length * (width + slope * depth) * depth / flow)
+
+
+# The gas constant (J.mol-1.K-1).
+GAS_CONSTANT = 8.314
+
+
+def start_parts(folder):
+    """Why the first day's concentrations of hourly and daily input are not tied, or None.
+    Each step takes one temperature (an hour the record at its end, a day the mean of its 24),
+    and the rates of the water go with it by their molar enthalpies: a transformation's by
+    MolEntTraWat, a volatilisation's by the Henry coefficient's, MolEntVap - MolEntSlb. Water
+    that starts with substance (ConSysWatIni) loses it in the first hours where it transforms,
+    flows out or volatilises fast, at the temperatures of those hours under hourly input and at
+    the day's mean under daily input; where a rate at an hour of the first day lies beyond the
+    twin's tolerance of that at the day's mean, so may that day's concentrations and the TWAs
+    over it (seed 35032 case 20: DT50 0.01 d and 91.2 kJ/mol, the first hour at 278.34 K, the
+    day's mean 276.69 K, 6.61e-5 against 4.34e-5 g.m-3; seed 35052 case 6: Met's Henry
+    coefficient at 95 + 59.38 kJ/mol, the first hours at 291.8 K to 289 K, the day's mean
+    284 K, its TWA-14d 2.938e-7 against 2.746e-7 g.m-3)."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    if (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0) <= 0:
+        return None
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    if start is None:
+        return None
+    hours = [values[0] for moment, values in tem_records(folder)
+             if start < moment <= start + datetime.timedelta(days=1)]
+    if len(hours) != 24:
+        return None
+    mean = sum(hours) / 24
+
+    def enthalpy(key, compound):
+        return to_float(keyword_value(text, "%s_%s" % (key, compound)) or "0") or 0.0
+    for compound in (row.split()[0] for row in table_rows(text, "compounds")):
+        for what, kj in (("transformation", enthalpy("MolEntTraWat", compound)),
+                         ("Henry coefficient", enthalpy("MolEntVap", compound) -
+                          enthalpy("MolEntSlb", compound))):
+            ratios = [math.exp(kj * 1000 / GAS_CONSTANT * (1 / mean - 1 / t))
+                      for t in (min(hours), max(hours))]
+            factor = max(max(ratios), 1 / min(ratios))
+            if factor - 1 > DAILY_RELATIVE:
+                return ("the %s of %s differs by a factor %.3g between an hour of the first "
+                        "day and the day's mean %.2f K" % (what, compound, factor, mean))
+    return None
+
+
 def warning_kinds(folder):
     """The kinds of balance warnings of a run (a thinner layer may warn of its step, rightly)."""
     return {classify(line) for line in read(folder / (RUN_ID + ".WRN")).split("\n")
@@ -578,6 +673,16 @@ def twin_notes(kind, first):
     if kind != "daily":
         return None
     notes = [judged_after_ramps(first)[2]]
+    daily = keyword_value(read(first / (RUN_ID + ".lmx")), "OptInp") == "Daily"
+    untied, clean = (set(), None) if daily else depth_untied(first)
+    if untied:
+        notes.append("depth judged from %s, concentrations %s: the daily hydrology's depth lags "
+                     "a day behind" % ((max(untied) + datetime.timedelta(days=1)).strftime(
+                         "%d-%b-%Y"), "from " + clean.strftime("%d-%b-%Y-%Hh%M") if clean else
+                                       "not at all"))
+    started = start_parts(first)
+    if started:
+        notes.append("concentrations judged from the second day: " + started)
     parted = transformations_part(first)
     if parted:
         notes.append("concentrations judged before %s: the water passes 0 C within that day" %
@@ -612,14 +717,31 @@ def twin_verdict(kind, first, second):
         # Days from one on which the two inputs transform otherwise keep the difference.
         parted = transformations_part(first)
 
+        # Days whose depth daily input does not tie to hourly input's, and their water.
+        hourly = hourly_and_daily(first, second)[0]
+        untied, clean = depth_untied(hourly)
+        # The first day's water at the first hours' temperatures, or the day's mean.
+        begun = parse_day(keyword_value(read(hourly / (RUN_ID + ".lmx")), "TimStart") or "")
+        if begun is not None and start_parts(hourly):
+            begun += datetime.timedelta(days=1)
+
+        def judged_water(moment):
+            return moment is not None and (begun is None or moment >= begun) and (
+                not untied or clean is not None and moment >= clean)
+
         def judged_before(day, name):
             moment = parse_day(day)
-            return judged_day(day, name) and (parted is None or "_" not in name or (
-                moment is not None and moment < parted))
+            if moment is None or moment.date() in untied:
+                return False
+            return judged_day(day, name) and ("_" not in name or judged_water(moment) and (
+                parted is None or moment < parted))
+
+        def judged_period(compound, moment):
+            return judged_twa(compound, moment) and judged_water(moment)
         found = compare_lateral(first, second)
         found = found or compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE,
                                            judged_before)[0]
-        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_twa, parted)
+        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_period, parted)
         return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),

@@ -7,9 +7,10 @@ from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import (compare_day_means, compare_out, daily_files, day_means,
-                         judged_once_spanned, reach_in_sediment, top_layer_spanned,
-                         transformations_part, twin_not_judged, twin_notes, twin_verdict)
+from sweep.twins import (compare_day_means, compare_out, daily_files, day_means, depth_untied,
+                         judged_once_spanned, reach_in_sediment, start_parts,
+                         top_layer_spanned, transformations_part, twin_not_judged, twin_notes,
+                         twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
 
 
@@ -455,6 +456,144 @@ class SweepTwins(StandInCase):
             "  0.0 %02d-Jan-2000-%02dh00 %.2f\n" % (1 + (k + 1) // 24, (k + 1) % 24, t)
             for k, t in enumerate(crossing + [272.0] * 24)))
         self.assert_found(twin_verdict("daily", a, b), "DepWat, mean of 02-Jan-2000")
+
+    def test_daily_twin_of_a_channel_whose_depth_settles_in_its_first_hour(self):
+        # A ZENTRO channel of two segments, 100 m, WidWatSys 2 m, SloSidWatSys 1, 0.1 m3.s-1
+        # throughout, that starts at 0.853 m and runs at 1.6707 m from the first hour on. A
+        # hydrology record holds the depth at the start of its last sub-step, and daily input
+        # steps it once a day: the daily run's records are 0.853 (start), 0.853 (end of day 1),
+        # 1.6707 (day 2) and 1.6707, its day means 0.853, (0.853 + 1.6707) / 2 = 1.26185,
+        # 1.6707 and 1.6707 (seed 35052 case 9: 0.85305 against 1.6707 on the first day). The
+        # hourly run's depth stays the same from the start of the day before to the end of
+        # the day only from day 3. Its water runs the 100 m at the settled state in
+        # 100 (2 + 1.6707) 1.6707 / 0.1 = 6132.6 s: concentrations from 03-Jan-2000-01h42,
+        # the whole day 4 on.
+        self.assertAlmostEqual(100 * (2 + 1.6707) * 1.6707 / 0.1, 6132.6, places=1)
+        base = Path(tempfile.mkdtemp(dir=self.tmp.name))
+
+        def run(opt, depths, others):
+            folder = base / opt
+            folder.mkdir()
+            (folder / "run1.lmx").write_text(
+                "ZENTRO CallingProgram\n%s OptInp\n01-Jan-2000 TimStart\n04-Jan-2000 TimEnd\n"
+                "WaterCourse OptWaterSystemType\nVariable OptFloWat\ntable WaterBody\n"
+                "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n"
+                "100 2 2 1 0.0003\nend_table\ntable compounds\nSub\nend_table\n"
+                "table FraPrtDauWat (mol.mol-1)\nend_table\n" % opt)
+            (folder / "limnex.ok").write_text("")
+            hourly = opt == "Hourly"
+            steps = 96 if hourly else 4
+            moments = [datetime.datetime(2000, 1, 1) + datetime.timedelta(
+                hours=k if hourly else 24 * k) for k in range(steps + 1)]
+            levels = [0.853] + [1.6707] * steps if hourly else [0.853, 0.853] + [1.6707] * 3
+            (folder / "run1.hyd").write_text("".join(
+                "  0.0 %s 0.10000 0.10000 0.10000 %.4f\n" % (
+                    m.strftime("%d-%b-%Y-%Hh%M"), h) for m, h in zip(moments, levels)))
+            lines = []
+            for k in range(steps):
+                date = (moments[k] + (moments[1] - moments[0]) / 2).strftime("%d-%b-%Y-%Hh%M")
+                lines.append("  0.0 %s DepWat %.6E" % (date, depths[k]))
+                lines.append("  0.0 %s ConLiqWatLay_Sub %.6E" % (date, others[k]))
+            (folder / "run1.out").write_text("\n".join(lines) + "\n")
+            return folder
+        hourly_depths = [(0.853 + 1.6707) / 2] + [1.6707] * 95
+        untied, clean = depth_untied(run("Hourly", hourly_depths, [1.0] * 96))
+        self.assertEqual(sorted(untied), [datetime.date(2000, 1, 1), datetime.date(2000, 1, 2)])
+        self.assertAlmostEqual((clean - datetime.datetime(2000, 1, 3)).total_seconds(), 6132.6,
+                               places=1)
+        # A depth that moves by 0.0527 m from 1 m at 02-Jan-2000-12h00 stays within 5 % of the
+        # largest, 1.0527 m, and the records' halves (0.0527 <= 0.052635 + 1e-4); one of 0.06 m
+        # does not (0.06 > 0.053 + 1e-4): day 2 and day 3 (from the start of day 2) are not tied.
+        for delta, days in ((0.0527, []), (0.06, [2, 3])):
+            folder = Path(tempfile.mkdtemp(dir=self.tmp.name))
+            (folder / "run1.lmx").write_text(
+                "ZENTRO CallingProgram\n01-Jan-2000 TimStart\nWaterCourse OptWaterSystemType\n"
+                "Variable OptFloWat\ntable WaterBody\nLen NumSeg WidWatSys SloSidWatSys\n"
+                "(m) (-) (m) (-)\n100 1 2 1\nend_table\n")
+            (folder / "run1.hyd").write_text("".join("  0.0 %s 0.10000 0.10000 %.4f\n" % (
+                (datetime.datetime(2000, 1, 1) + datetime.timedelta(hours=k)).strftime(
+                    "%d-%b-%Y-%Hh%M"), 1.0 + (delta if k >= 36 else 0.0)) for k in range(73)))
+            self.assertEqual(sorted(d.day for d in depth_untied(folder)[0]), days, delta)
+        cases = [([0.853, 1.26185, 1.6707, 1.6707], [1.0] * 4, None),
+                 ([0.853, 1.26185, 1.6707 * 1.06, 1.6707], [1.0] * 4, "DepWat, mean of 03-Jan"),
+                 ([0.853, 1.26185, 1.6707, 1.6707], [2.0, 1.5, 1.2, 1.0], None),
+                 ([0.853, 1.26185, 1.6707, 1.6707], [2.0, 1.5, 1.2, 1.06],
+                  "ConLiqWatLay_Sub, mean of 04-Jan")]
+        for number, (depths, others, found) in enumerate(cases):
+            with self.subTest(case=number):
+                base = Path(tempfile.mkdtemp(dir=self.tmp.name))
+                a = run("Hourly", hourly_depths, [1.0] * 96)
+                b = run("Daily", depths, others)
+                self.assert_found(twin_verdict("daily", a, b), found)
+                if len(set(others)) == 1:  # (the tolerance is of the first run's largest)
+                    self.assert_found(twin_verdict("daily", b, a), found)
+
+    def test_daily_twin_of_water_that_starts_with_a_substance_the_first_hours_decide(self):
+        # The first day: one hour at 278.34 K, 23 at (24 x 276.69 - 278.34) / 23 = 276.61826 K,
+        # its mean 276.69 K. A rate of molar enthalpy E (kJ/mol) at 278.34 K is
+        # exp(E 1000 / 8.314 (1 / 276.69 - 1 / 278.34)) that at the mean: 1.26493 for 91.2
+        # (seed 35032 case 20: DT50 0.01 d, the first day's mean 6.61e-5 against 4.34e-5 g.m-3),
+        # 1.05 for 18.933: beyond the twin's tolerance from there. A Henry coefficient goes by
+        # MolEntVap - MolEntSlb: 95 + 59.38 (seed 35052 case 6's Met). Water that starts
+        # without substance keeps no start of it.
+        self.assertAlmostEqual(math.exp(91200 / 8.314 * (1 / 276.69 - 1 / 278.34)), 1.26493,
+                               places=5)
+        self.assertAlmostEqual(math.log(1.05) / (1 / 276.69 - 1 / 278.34) * 8.314, 18933,
+                               places=0)
+        cases = [("91.2 MolEntTraWat_Sub\n", 1.0, "transformation of Sub"),
+                 ("18.8 MolEntTraWat_Sub\n", 1.0, None),
+                 ("19.1 MolEntTraWat_Sub\n", 1.0, "transformation of Sub"),
+                 ("95 MolEntVap_Other\n-59.38 MolEntSlb_Other\n", 1.0,
+                  "Henry coefficient of Other"),
+                 ("10 MolEntVap_Other\n-9.5 MolEntSlb_Other\n", 1.0,
+                  "Henry coefficient of Other"),
+                 ("10 MolEntVap_Other\n-8 MolEntSlb_Other\n", 1.0, None),
+                 ("91.2 MolEntTraWat_Sub\n", 0.0, None)]
+        # A cold first hour as well: 275 K, the others (24 x 276.69 - 275) / 23 = 276.76348 K,
+        # exp(91200 / 8.314 (1 / 275 - 1 / 276.69)) = 1.2759 at 275 K, 1.0106 at 276.76348 K.
+        self.assertAlmostEqual(math.exp(91200 / 8.314 * (1 / 275 - 1 / 276.69)), 1.2759,
+                               places=4)
+        cases = [(278.34, keys, initial, parted) for keys, initial, parted in cases] + [
+            (275.0, "91.2 MolEntTraWat_Sub\n", 1.0, "transformation of Sub")]
+        for hour, keys, initial, parted in cases:
+            with self.subTest(hour=hour, keys=keys, initial=initial):
+                a, b = self.ramp_runs({"ConLiqWatLay_Sub": [2e-5] * 24 + [1e-5] * 24},
+                                      {"ConLiqWatLay_Sub": [3e-5, 1e-5]})
+                for folder in (a, b):
+                    with (folder / "run1.lmx").open("a") as lmx:
+                        lmx.write(keys + "%g ConSysWatIni\n" % initial)
+                records = [hour] + [(24 * 276.69 - hour) / 23] * 23 + [276.0] * 24
+                (a / "run1.tem").write_text("".join(
+                    "  0.0 %s %.5f 0.5\n" % ((datetime.datetime(2000, 1, 1) + datetime.timedelta(
+                        hours=k + 1)).strftime("%d-%b-%Y-%Hh%M"), t)
+                    for k, t in enumerate(records)))
+                found = start_parts(a)
+                self.assert_found(found and found.split(" ", 1)[1], parted)
+                self.assert_found(twin_verdict("daily", a, b), None if parted else
+                                  "twin daily: ConLiqWatLay_Sub, mean of 01-Jan-2000")
+                if parted:
+                    self.assertIn("judged from the second day", twin_notes("daily", a))
+                    # The second day is judged (within 5 % of 2e-5).
+                    b_out = (b / "run1.out").read_text().replace("1.000000E-05", "1.200000E-05")
+                    (b / "run1.out").write_text(b_out)
+                    self.assert_found(twin_verdict("daily", a, b),
+                                      "twin daily: ConLiqWatLay_Sub, mean of 02-Jan-2000")
+
+    def test_daily_twin_day_means_to_their_printed_digits(self):
+        # RealFormat f14.9 (seed 35070 case 19, MetB 4e-09 against 3.79167e-09): 9 hours of
+        # 0.000000003 and 15 of 0.000000004 average 3.625e-9, each within 5e-10 of what it
+        # printed; the daily run's 0.000000004 is 3.75e-10 above, beyond 5 % of the largest
+        # (2e-10) but within it and both roundings (2e-10 + 5e-10 + 5e-10 = 1.2e-9);
+        # 0.000000005 is 1.375e-9 above, beyond.
+        for daily, found in (("0.000000004", None),
+                             ("0.000000005", "twin daily: ConLiqWatLay_Sub, mean of 01-Jan")):
+            a, b = self.ramp_runs({}, {})
+            (a / "run1.out").write_text("".join(
+                "  0.0 01-Jan-2000-%02dh30 ConLiqWatLay_Sub 0.00000000%d\n" % (
+                    h, 3 if h < 9 else 4) for h in range(24)))
+            (b / "run1.out").write_text(
+                "  0.0 01-Jan-2000-12h00 ConLiqWatLay_Sub %s\n" % daily)
+            self.assert_found(twin_verdict("daily", a, b), found)
 
     def test_compounds_fed_by_loading_files(self):
         # Sub is fed by a file, Met formed of it in the sediment, MetB of Met in the water;
