@@ -786,12 +786,15 @@ def hydrology_volumes(folder, records, text, body, begin, finish, constant):
     if not moments or moments[0] != begin or moments[-1] != finish:
         return found
     why = "the hydrology file's discharges of the boundary"
+    steps = {}  # the water steps of a shell step's length, read once from the input
     for name, column in (("VolUps", 0), ("VolDwn", -1)):
         least = most = 0.0
         for a, b in zip(moments, moments[1:]):
             (q0, r0), (q1, r1) = records[a][0][column], records[b][0][column]
             interval = (b - a).total_seconds()
-            shortest, longest = water_step_range(text, interval)
+            if interval not in steps:
+                steps[interval] = water_step_range(text, interval)
+            shortest, longest = steps[interval]
             mean = (q0 + q1) / 2 * interval
             ends = sorted((q1 - q0) * s / 2 for s in (shortest, longest))
             rounding = 1.01 * max(r0, r1) * interval
@@ -807,8 +810,8 @@ def hydrology_volumes(folder, records, text, body, begin, finish, constant):
                        for d in depths for h, r in d)
         found["DelSto"] = (after - before - rounding, after - before + rounding,
                            "the hydrology file's depths")
-        rain = rain_of_depths(folder, text, {m: [with_half(h, r) for h, r in d[1]]
-                                             for m, d in records.items()}, body, begin, finish)
+        rain = rain_of_depths(folder, text, {m: [with_half(h, r) for h, r in records[m][1]]
+                                             for m in moments}, body, begin, finish)
         if rain:
             found["VolPrc"] = rain + ("the weather file's rain on the surfaces of the "
                                       "hydrology file's depths",)
