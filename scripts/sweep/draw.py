@@ -9,7 +9,8 @@ import re
 from .ranges import OPTIONS, PER_COMPOUND, RANGES, ROOT
 from .lmx import (RUN_ID, day_stamp, fmt, hour_stamp, keyword_value, parse_day, set_keyword,
                   set_table, table_rows, to_float, weir_course)
-from .runnable import MENDED_FROM_SEED, besides_drawn_refusal, make_runnable
+from .runnable import (HELD_FROM_SEED, MENDED_FROM_SEED, besides_drawn_refusal, make_runnable,
+                       most_organic, porous_rows)
 from .outputs import SEDIMENT_MASS, SEDIMENT_OUT_TERMS, WATER_MASS, WATER_OUT_TERMS
 
 
@@ -237,6 +238,30 @@ def draw_profile(d):
             bounds.append(depth + thickness * j / layers)
         depth += thickness
     return rows, bounds
+
+
+def property_rows(d, depths, props, porous):
+    """Rows of table SedimentProperties at the depths: Rho and CntOm (and under
+    OptSedProperties Input ThetaSat and CofDifRel). Where porous under Calculate, the organic
+    matter that leaves each row, and each layer between two rows, a porosity of at least
+    LEAST_POROSITY, which the model derives from them (seed 35073 case 2: Rho 2000 kg.m-3
+    beside CntOm 0.771 left -0.27426, and the run stopped)."""
+    rng = d.rng
+    porous = porous and props == "Calculate"
+    drawn = []
+    for z in depths:
+        rho = d.number("SedimentProperties.Rho", digits=4)
+        most = 0.3 if rng.random() < 0.8 else None
+        if porous:
+            most = min(1.0 if most is None else most, math.floor(most_organic(rho) * 1000) / 1000)
+        om = d.number("SedimentProperties.CntOm", None, most, digits=3)
+        extra = ""
+        if props == "Input":
+            extra = " %s %s" % (fmt(rng.uniform(0.2, 0.95)), fmt(rng.uniform(0, 1)))
+        drawn.append(([z, rho, om], extra))
+    if porous:
+        drawn = list(zip(porous_rows([row for row, _ in drawn], d), [x for _, x in drawn]))
+    return ["%s %s %s" % (fmt(z), fmt(rho), fmt(om)) + extra for (z, rho, om), extra in drawn]
 
 
 def draw_stretch(d, keys, length):
@@ -625,15 +650,7 @@ def draw_case(seed, number):
     props = d.option("OptSedProperties", None, [4, 1])
     text = set_keyword(text, "OptSedProperties", props)
     depths = sorted({0.0} | {round(rng.uniform(0, total), 4) for _ in range(rng.randint(0, 2))})
-    prop_rows = []
-    for z in depths:
-        rho = d.number("SedimentProperties.Rho", digits=4)
-        om = d.number("SedimentProperties.CntOm", None, 0.3 if rng.random() < 0.8 else None,
-                      digits=3)
-        row = "%s %s %s" % (fmt(z), fmt(rho), fmt(om))
-        if props == "Input":
-            row += " %s %s" % (fmt(rng.uniform(0.2, 0.95)), fmt(rng.uniform(0, 1)))
-        prop_rows.append(row)
+    prop_rows = property_rows(d, depths, props, seed >= HELD_FROM_SEED)
     text = set_table(text, "SedimentProperties", (["z Rho CntOm ThetaSat CofDifRel"]
                                                   if props == "Input" else ["z Rho CntOm"]) +
                      ["(kg.m-3) (kg.kg-1)" + (" (m3.m-3) (-)" if props == "Input" else "")] +

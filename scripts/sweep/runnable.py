@@ -16,6 +16,12 @@ from .ranges import RANGES
 # representative channel, a soil file's mass flux above its range, two VELMOR loadings of one
 # moment); the seeds below draw the cases they always drew.
 MENDED_FROM_SEED = 35000
+# Seeds from this one on keep three more of them: the porosity the model derives from the bulk
+# density and organic matter of table SedimentProperties above zero at every depth, the
+# horizons of table SedimentProfile adding up to at most 100 m as the model sums their printed
+# thicknesses, and a Marela pond that holds what flows into it within the hydrology file's
+# ranges; the seeds below draw the cases they always drew.
+HELD_FROM_SEED = 35100
 
 
 # A case that draws a combination the model refuses with a documented text keeps it this
@@ -242,7 +248,8 @@ def besides_drawn_refusal(files, refusal, d):
     """A case drawn with a refusal of its own (draw_case) keeps no print interval that the
     model refuses first: a month, year or decade off its start prints every day instead
     (seed 10009 case 13), a print interval of part of a day a whole number of days (seed
-    10031 case 1); from MENDED_FROM_SEED on no sediment profile of one layer either."""
+    10031 case 1); from MENDED_FROM_SEED on no sediment profile of one layer either, from
+    HELD_FROM_SEED on none deeper than the model takes."""
     text = files[RUN_ID + ".lmx"]
     if refusal != PRINT_START and print_start(text, files, None):
         text = files[RUN_ID + ".lmx"] = set_keyword(text, "OptDelTimPrn", "Day")
@@ -251,7 +258,9 @@ def besides_drawn_refusal(files, refusal, d):
     if d.seed is not None and d.seed >= MENDED_FROM_SEED:
         # Nor a profile of one layer, which a run of substances refuses at input before the
         # flows (seed 35001 case 28: NumLay 1 beside a system of constant type).
-        files[RUN_ID + ".lmx"] = two_layers(text, files, d, None)
+        text = files[RUN_ID + ".lmx"] = two_layers(text, files, d, None)
+    # Nor horizons deeper than the model takes, which it refuses when it reads the profile.
+    files[RUN_ID + ".lmx"] = profile_within_depth(text, files, d, d.rng)
 
 
 def print_start(text, files, mend):
@@ -833,5 +842,195 @@ def channel_carries_flows(text, files, d, rng):
     return channel_flows(text, files, (d, rng))
 
 
-MENDS = (velmor_events_a_day_apart, channel_carries_flows, weir_course_wet, deep_enough, pond_holds_water, stable_daily_steps,
-         two_layers, thick_daily_layers, within_time)
+def held(d):
+    return d.seed is not None and d.seed >= HELD_FROM_SEED
+
+
+def rounded_down(value, digits):
+    """value to digits significant digits, rounded towards zero (as printed, no larger)."""
+    if value <= 0:
+        return 0.0
+    unit = 10.0 ** (math.floor(math.log10(value)) - digits + 1)
+    return float("%.*g" % (digits, math.floor(value / unit * (1 + 1e-12)) * unit))
+
+
+# ---- The porosity of OptSedProperties Calculate: 1 - Rho CntOm / 1400 - Rho (1 - CntOm) /
+# 2650 (Rho in kg.m-3), the volume the organic and mineral solids leave; the model refuses a
+# layer whose porosity is not above 0.
+DENSITY_ORGANIC = 1400.0
+DENSITY_MINERAL = 2650.0
+# The least porosity drawn: the least a porosity of OptSedProperties Input may be.
+LEAST_POROSITY = 0.001
+
+
+def porosity(rho, om):
+    return 1.0 - rho * om / DENSITY_ORGANIC - rho * (1.0 - om) / DENSITY_MINERAL
+
+
+def most_organic(rho, least=LEAST_POROSITY):
+    """The largest organic matter content (kg.kg-1, at most 1) that leaves a bulk density of
+    rho (kg.m-3) a porosity of least."""
+    room = (1.0 - least - rho / DENSITY_MINERAL) / (rho * (1 / DENSITY_ORGANIC -
+                                                           1 / DENSITY_MINERAL))
+    return min(1.0, room)
+
+
+def least_porosity_between(upper, lower):
+    """The least porosity of a layer between two rows (Rho, CntOm) of an interpolated table
+    SedimentProperties: both columns linear in depth, the porosity a parabola between the
+    rows, its least at either row or where its slope is zero."""
+    (r0, c0), (r1, c1) = upper, lower
+    dr, dc = r1 - r0, c1 - c0
+    at = [0.0, 1.0]
+    organic = 1 / DENSITY_ORGANIC - 1 / DENSITY_MINERAL
+    if dr * dc != 0:
+        # porosity(t) = 1 - (r0 + dr t) / 2650 - organic (r0 + dr t)(c0 + dc t)
+        turn = -(dr / DENSITY_MINERAL + organic * (dr * c0 + r0 * dc)) / (2 * organic * dr * dc)
+        if 0 < turn < 1:
+            at.append(turn)
+    return min(porosity(r0 + dr * t, c0 + dc * t) for t in at)
+
+
+def porous_rows(rows, d):
+    """Rows (depth, Rho, CntOm) of an interpolated table SedimentProperties, each with a
+    porosity of LEAST_POROSITY at least, with the organic matter of two rows halved (as
+    printed, three digits) until every layer between them has that porosity too."""
+    rows = [list(row) for row in rows]
+    for k in range(len(rows) - 1):
+        while least_porosity_between(rows[k][1:], rows[k + 1][1:]) < LEAST_POROSITY:
+            for row in (rows[k], rows[k + 1]):
+                row[2] = float("%.3g" % (row[2] / 2))
+                d.values.setdefault("SedimentProperties.CntOm", []).append(row[2])
+    return rows
+
+
+# ---- The horizons of table SedimentProfile add up to at most this (m), as the model sums
+# them: their printed thicknesses in order.
+DEEPEST_PROFILE = 100.0
+
+
+def profile_depth(thicknesses):
+    total = 0.0
+    for thickness in thicknesses:
+        total += thickness
+    return total
+
+
+def profile_within_depth(text, files, d, rng):
+    """From HELD_FROM_SEED on the horizons add up to at most DEEPEST_PROFILE as the model
+    sums them (seed 35069 case 13: 0.0591 + 0.04634 + 0.05557 + 99.839 = 100.00001): the
+    thickest horizon gives up the excess, printed to six digits, rounded down; the target and
+    erosion layers are then kept on a boundary."""
+    if not held(d):
+        return text
+    rows = [row.split() for row in table_rows(text, "SedimentProfile", 2)]
+    thick = [to_float(row[0]) for row in rows]
+    if profile_depth(thick) <= DEEPEST_PROFILE:
+        return text
+    k = max(range(len(thick)), key=lambda j: thick[j])
+    thick[k] = rounded_down(thick[k] - (profile_depth(thick) - DEEPEST_PROFILE), 6)
+    while profile_depth(thick) > DEEPEST_PROFILE:
+        thick[k] = rounded_down(thick[k] * (1 - 1e-6), 6)
+    rows[k][0] = fmt(thick[k])
+    d.values.setdefault("SedimentProfile.ThiHor", []).append(thick[k])
+    text = set_table(text, "SedimentProfile", ["ThiHor NumLay", "(m)"] +
+                     [" ".join(row) for row in rows])
+    return layer_boundaries(text, files, (d, rng)) if layer_boundaries(
+        text, files, None) else text
+
+
+# ---- A Marela pond has no outlet: what flows in stays, less evaporation and seepage. The
+# hydrology file holds depths of 0 to 1000 m and water fluxes (the seepage) of -0.01 to 0.01
+# m.s-1 (docs/limnex.md), and the run stops at a record outside them.
+HYD_DEEPEST = 1000.0
+HYD_FLUX = 0.01
+SECONDS_A_DAY = 86400.0
+
+
+def run_days(text):
+    return (parse_day(keyword_value(text, "TimEnd")) -
+            parse_day(keyword_value(text, "TimStart"))).days + 1
+
+
+def drained_depth(text, files):
+    """The water (m3.m-2) the soil leaching file of a KORVA pond drains over the run: its
+    three fluxes (m.d-1) of each record over the record's step (a day or an hour)."""
+    step = 1.0 if keyword_value(text, "OptInp") == "Daily" else 1 / 24
+    total = 0.0
+    for line in files.get(RUN_ID + "_1.k2l", "").split("\n"):
+        words = line.split()
+        if len(words) >= 5 and not line.startswith(("*", "#")):
+            total += sum(to_float(w) or 0.0 for w in words[2:5]) * step
+    return total
+
+
+def rain_depth(text, files):
+    """The rain (m) of the weather file's records (hourly or daily; a missing value none)."""
+    body = files.get((keyword_value(text, "MeteoStation") or "") + ".met", "")
+    total = 0.0
+    for line in body.split("\n"):
+        words = line.split()
+        if line.startswith("*") or len(words) not in (12, 13):
+            continue
+        rain = to_float(words[11 if len(words) == 13 else 10]) or 0.0
+        total += max(rain, 0.0) / 1000
+    return total
+
+
+def pond_depth(text, files, area=None):
+    """The deepest a Marela pond of KORVA can get in the run were it never to seep nor
+    evaporate (m): its volume at DepWatIni with the base flow over the run and the drainage of
+    AreaSurPndInp (or area, ha) spread over the pond of table WaterBody (its sides sloping),
+    and the rain on top."""
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    length, width, slope = to_float(row[0]), to_float(row[2]), to_float(row[3])
+    start = to_float(keyword_value(text, "DepWatIni"))
+    area = to_float(keyword_value(text, "AreaSurPndInp")) if area is None else area
+    inflow = (to_float(keyword_value(text, "QBasPndInp")) * run_days(text) +
+              area * 1e4 * drained_depth(text, files)) / length
+    volume = width * start + slope * start * start + inflow
+    depth = (-width + math.sqrt(width * width + 4 * slope * volume)) / (2 * slope) if slope \
+        else volume / width
+    return depth + rain_depth(text, files)
+
+
+def pond_holds(text, depth):
+    """Whether a Marela pond of that depth (m) stays within the hydrology file's ranges:
+    the depth, and its seepage CofRatSpgInp (d-1) x (depth - DepWatSpgMin)."""
+    seepage = to_float(keyword_value(text, "CofRatSpgInp")) / SECONDS_A_DAY * (
+        depth - to_float(keyword_value(text, "DepWatSpgMin")))
+    return depth <= HYD_DEEPEST and abs(seepage) <= HYD_FLUX
+
+
+def pond_holds_inflow(text, files, d, rng):
+    """From HELD_FROM_SEED on a Marela pond of KORVA (the only one whose depth its drainage
+    moves) holds what flows into it within the hydrology file's ranges even if it never
+    seeped (seed 35066 case 20: 15.18 ha draining 0.112 m.d-1 into a pond of 14 m2 rose 947
+    m in a day, its hourly twin stopped on a seepage of 0.01001 m.s-1): AreaSurPndInp drawn
+    anew within the area whose drainage it holds, or where its base flow and rain alone do
+    not stay within, CofRatSpgInp within the seepage it holds."""
+    if not held(d) or (keyword_value(text, "CallingProgram"), keyword_value(
+            text, "OptWaterSystemType"), keyword_value(text, "OptFloWat"),
+                       keyword_value(text, "OptLoa")) != ("Marela", "Pond", "Variable", "KORVA"):
+        return text
+    if pond_holds(text, pond_depth(text, files)):
+        return text
+    undrained = pond_depth(text, files, 0.0)
+    if not pond_holds(text, undrained):
+        least = to_float(keyword_value(text, "DepWatSpgMin"))
+        most = HYD_FLUX * SECONDS_A_DAY / max(undrained - least, 1e-9)
+        text = set_keyword(text, "CofRatSpgInp", fmt(d.number(
+            "CofRatSpgInp", None, rounded_down(most, 4), digits=4, chance_edge=0)))
+    # The drainage area that fills the pond to the depth it holds, by bisection.
+    low, high = 0.0, to_float(keyword_value(text, "AreaSurPndInp"))
+    for _ in range(60):
+        middle = (low + high) / 2
+        low, high = (middle, high) if pond_holds(text, pond_depth(text, files, middle)) else \
+            (low, middle)
+    area = d.number("AreaSurPndInp", None, rounded_down(low, 4), digits=4, chance_edge=0)
+    return set_keyword(text, "AreaSurPndInp", fmt(min(area, rounded_down(low, 4))))
+
+
+MENDS = (velmor_events_a_day_apart, channel_carries_flows, weir_course_wet, deep_enough,
+         pond_holds_water, pond_holds_inflow, stable_daily_steps, two_layers, thick_daily_layers,
+         profile_within_depth, within_time)
