@@ -7,6 +7,7 @@ import re
 from pathlib import Path
 
 from .draw import Draws, records, weather_file
+from .runnable import HELD_FROM_SEED
 from .lmx import RUN_ID, fmt, keyword_value, set_keyword, set_table, table_rows, weir_course
 from .twins import LOADING_FILES, TWIN_FILES, map_loads
 
@@ -94,6 +95,18 @@ def constant_flow(text, d):
                                               digits=4))
 
 
+def downstream_in_one_segment(text):
+    """A constant flow of a single segment towards its downstream end: towards the upstream
+    end it needs two segments or more, and the model refuses it (seed 35106 cases 16 and 26:
+    the daily twin's weir courses made constant flows of -169 and -1714.3 m.d-1 in one
+    segment)."""
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    velocity = float(keyword_value(text, "VelWatFlwBas"))
+    if int(row[1]) == 1 and velocity < 0:
+        text = set_keyword(text, "VelWatFlwBas", fmt(-velocity))
+    return text
+
+
 def fit_mirrored(files, case, d):
     """A constant flow over two segments or more, at a velocity other than 0, its segments
     printed all or none (a table of distances selects other segments once mirrored)."""
@@ -134,13 +147,16 @@ def fit_daily(files, case, d):
     which daily input refuses, under a constant flow. The steps of the input are those of
     daily input: where the flow is fast against the segments, the scheme is not positive and
     its concentrations go with the water step (seed 11 case 38: the upstream segment holds
-    six times as much at 600 s as at 60 s)."""
+    six times as much at 600 s as at 60 s). From HELD_FROM_SEED on the constant flow of a
+    single segment runs downstream."""
     text = files[RUN_ID + ".lmx"]
     text = set_keyword(text, "OptTimStp", "Input")
     for keyword in STEP_KEYWORDS:
         text = set_keyword(text, keyword, "%d" % DAILY_WATER_STEP)
     if weir_course(text):
         text = constant_flow(text, d)
+        if case["seed"] >= HELD_FROM_SEED:
+            text = downstream_in_one_segment(text)
     text = set_keyword(set_table(text, "Loadings", []), "ConAir", "0")
     if keyword_value(text, "OptMetInp") == "Hourly":
         station = keyword_value(text, "MeteoStation") or "Westland"

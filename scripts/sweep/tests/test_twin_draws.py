@@ -5,7 +5,8 @@ import random
 import unittest
 
 from sweep.draw import Draws, Period, draw_case
-from sweep.lmx import keyword_value, set_keyword, set_table, table_rows
+from sweep.lmx import keyword_value, set_keyword, set_table, table_rows, weir_course
+from sweep.runnable import HELD_FROM_SEED
 from sweep.tests.stand_in import LMX
 from sweep.twin_draws import fit_daily, fit_split, fit_twin, layer_bounds, mean_records
 from sweep.twins import TWIN_FILES, constant_records, scaled_files
@@ -130,6 +131,32 @@ class SweepTwinDraws(unittest.TestCase):
         timed_body = "* Flow\n0.0417 01-Jan-2000-01h00 2\n0.0833 01-Jan-2000-02h00 4\n"
         self.assertEqual(constant_records(mean_records(timed_body, period, True))[1:],
                          (True, [3.0]))
+
+    def test_the_daily_fit_of_a_weir_course_flows_downstream_in_one_segment(self):
+        # A weir course becomes a constant flow of a drawn velocity; in one segment a velocity
+        # towards the upstream end is refused. Seed 35000 case 15 (older) keeps its refusal;
+        # seed 35106 cases 16 and 26 drew -169 and -1714.3 m.d-1 and now flow downstream.
+        def fitted(seed, number, case=None):
+            case = case or draw_case(seed, number)
+            text = fit_twin(case, "daily")["files"]["run1.lmx"]
+            return (keyword_value(text, "OptFloWat"), keyword_value(text, "VelWatFlwBas"),
+                    table_rows(text, "WaterBody", 2)[0].split()[1])
+        self.assertEqual(fitted(35000, 15)[0], "Constant")
+        self.assertLess(float(fitted(35000, 15)[1]), 0)
+        self.assertEqual(fitted(35000, 15)[2], "1")
+        self.assertEqual(fitted(35106, 16), ("Constant", "169", "1"))
+        self.assertEqual(fitted(35106, 26), ("Constant", "1714.3", "1"))
+        weirs = 0
+        for seed in (HELD_FROM_SEED, HELD_FROM_SEED + 6):
+            for number in range(150):
+                case = draw_case(seed, number)
+                if case["refusal"]:
+                    continue
+                weirs += weir_course(case["files"]["run1.lmx"])
+                flow, velocity, segments = fitted(seed, number, case)
+                self.assertFalse(flow == "Constant" and segments == "1" and float(velocity) < 0,
+                                 (seed, number))
+        self.assertGreater(weirs, 20)
 
     def test_daily_fit(self):
         # Hourly weather, a drift and air under a weir course of SORAM: a constant flow,
