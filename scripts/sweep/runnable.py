@@ -1002,6 +1002,40 @@ def pond_holds(text, depth):
     return depth <= HYD_DEEPEST and abs(seepage) <= HYD_FLUX
 
 
+def seepage_limit(text, step):
+    """The largest CofRatSpgInp (d-1) whose seepage a Marela pond's explicit hydrology step
+    of step seconds follows without swinging past DepWatSpgMin: the step's share of a day
+    times the coefficient times the wetted perimeter at DepWatDefPer over the surface width
+    at most 1, the surface taken at DepWatDefPer (the narrowest the water leaves it)."""
+    row = table_rows(text, "WaterBody", 2)[0].split()
+    width, slope, lined = to_float(row[2]), to_float(row[3]), to_float(row[4])
+    perimeter = width + 2 * lined * math.sqrt(slope * slope + 1)
+    return SECONDS_A_DAY / step * (width + 2 * slope * lined) / perimeter
+
+
+def marela_pond(text):
+    return (keyword_value(text, "CallingProgram"), keyword_value(text, "OptWaterSystemType"),
+            keyword_value(text, "OptFloWat")) == ("Marela", "Pond", "Variable")
+
+
+def pond_seeps_in_its_steps(text, d, daily=None):
+    """From HELD_FROM_SEED on a Marela pond's CofRatSpgInp within seepage_limit of its
+    hydrology step, a day under daily input (or where daily), else an hour (seed 35105 case
+    3: 2.804 d-1 in steps of a day swung the depth to -4.936 m; the model advised 1.05)."""
+    if not held(d) or not marela_pond(text):
+        return text
+    daily = keyword_value(text, "OptInp") == "Daily" if daily is None else daily
+    most = rounded_down(seepage_limit(text, SECONDS_A_DAY if daily else 3600.0), 4)
+    if to_float(keyword_value(text, "CofRatSpgInp")) <= most:
+        return text
+    value = d.number("CofRatSpgInp", None, most, digits=4, chance_edge=0)
+    return set_keyword(text, "CofRatSpgInp", fmt(min(value, most)))
+
+
+def pond_seeps_stably(text, files, d, rng):
+    return pond_seeps_in_its_steps(text, d)
+
+
 def pond_holds_inflow(text, files, d, rng):
     """From HELD_FROM_SEED on a Marela pond of KORVA (the only one whose depth its drainage
     moves) holds what flows into it within the hydrology file's ranges even if it never
@@ -1009,9 +1043,7 @@ def pond_holds_inflow(text, files, d, rng):
     m in a day, its hourly twin stopped on a seepage of 0.01001 m.s-1): AreaSurPndInp drawn
     anew within the area whose drainage it holds, or where its base flow and rain alone do
     not stay within, CofRatSpgInp within the seepage it holds."""
-    if not held(d) or (keyword_value(text, "CallingProgram"), keyword_value(
-            text, "OptWaterSystemType"), keyword_value(text, "OptFloWat"),
-                       keyword_value(text, "OptLoa")) != ("Marela", "Pond", "Variable", "KORVA"):
+    if not held(d) or not marela_pond(text) or keyword_value(text, "OptLoa") != "KORVA":
         return text
     if pond_holds(text, pond_depth(text, files)):
         return text
@@ -1032,5 +1064,5 @@ def pond_holds_inflow(text, files, d, rng):
 
 
 MENDS = (velmor_events_a_day_apart, channel_carries_flows, weir_course_wet, deep_enough,
-         pond_holds_water, pond_holds_inflow, stable_daily_steps, two_layers, thick_daily_layers,
-         profile_within_depth, within_time)
+         pond_holds_water, pond_seeps_stably, pond_holds_inflow, stable_daily_steps, two_layers,
+         thick_daily_layers, profile_within_depth, within_time)

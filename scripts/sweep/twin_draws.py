@@ -7,7 +7,7 @@ import re
 from pathlib import Path
 
 from .draw import Draws, records, weather_file
-from .runnable import HELD_FROM_SEED
+from .runnable import HELD_FROM_SEED, pond_seeps_in_its_steps
 from .lmx import RUN_ID, fmt, keyword_value, set_keyword, set_table, table_rows, weir_course
 from .twins import LOADING_FILES, TWIN_FILES, map_loads
 
@@ -22,7 +22,7 @@ def fit_twin(case, kind):
     a completed case only)."""
     if case["base"] == "stagnant" or case.get("refusal") or fits(kind, case["files"]):
         return dict(case, twins=[kind])
-    d = Draws(random.Random("twin %s %d:%d" % (kind, case["seed"], case["number"])))
+    d = Draws(random.Random("twin %s %d:%d" % (kind, case["seed"], case["number"])), case["seed"])
     files = FITS[kind](dict(case["files"]), case, d)
     return dict(case, files=files, twins=[kind],
                 calc=keyword_value(files[RUN_ID + ".lmx"], "OptTimStp") == "Calc")
@@ -148,7 +148,8 @@ def fit_daily(files, case, d):
     daily input: where the flow is fast against the segments, the scheme is not positive and
     its concentrations go with the water step (seed 11 case 38: the upstream segment holds
     six times as much at 600 s as at 60 s). From HELD_FROM_SEED on the constant flow of a
-    single segment runs downstream."""
+    single segment runs downstream, and a Marela pond seeps no faster than a day's step
+    follows."""
     text = files[RUN_ID + ".lmx"]
     text = set_keyword(text, "OptTimStp", "Input")
     for keyword in STEP_KEYWORDS:
@@ -157,6 +158,8 @@ def fit_daily(files, case, d):
         text = constant_flow(text, d)
         if case["seed"] >= HELD_FROM_SEED:
             text = downstream_in_one_segment(text)
+    # A Marela pond's seepage that a day's step follows (from HELD_FROM_SEED on).
+    text = pond_seeps_in_its_steps(text, d, daily=True)
     text = set_keyword(set_table(text, "Loadings", []), "ConAir", "0")
     if keyword_value(text, "OptMetInp") == "Hourly":
         station = keyword_value(text, "MeteoStation") or "Westland"

@@ -360,10 +360,11 @@ def held_text(rows, target="8.85025"):
 
 
 class RulesHeldFromSeed(unittest.TestCase):
-    """From HELD_FROM_SEED on the draw keeps three more rules between inputs that older seeds
-    broke now and then: the porosity that OptSedProperties Calculate derives above zero, the
+    """From HELD_FROM_SEED on the draw keeps more rules between inputs that older seeds broke
+    now and then: the porosity that OptSedProperties Calculate derives above zero, the
     horizons within 100 m as the model sums them, a Marela pond that holds its inflow within
-    the hydrology file's ranges. Older seeds draw byte for byte as before."""
+    the hydrology file's ranges and seeps no faster than its step follows. Older seeds draw
+    byte for byte as before."""
 
     @classmethod
     def setUpClass(cls):
@@ -481,6 +482,47 @@ class RulesHeldFromSeed(unittest.TestCase):
         self.assertLessEqual(float(keyword_value(held, "AreaSurPndInp")), 3.0636)
         self.assertFalse(pond_outside(held, case["files"]))
         self.assertEqual(keyword_value(held, "CofRatSpgInp"), "3.569")
+
+    def test_a_marela_pond_seeps_no_faster_than_its_step_follows(self):
+        # Bottom 2 m, sides 0.75, lined to 0.1 m: a wetted perimeter of 2 + 0.2 x 1.25 = 2.25
+        # m, a surface of 2 + 2 x 0.75 x 0.1 = 2.15 m there; a day's step follows 2.15 / 2.25
+        # = 0.955556 d-1, an hour's 24 times that, 22.9333 d-1.
+        text = set_table(held_text(["0.1 2"]), "WaterBody", [
+            "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer", "(m) (-) (m) (-) (m)",
+            "10 1 2 0.75 0.1"])
+        self.assertAlmostEqual(runnable.seepage_limit(text, 86400), 0.955556, places=6)
+        self.assertAlmostEqual(runnable.seepage_limit(text, 3600), 22.93333, places=5)
+        for key, value in (("CallingProgram", "Marela"), ("OptWaterSystemType", "Pond"),
+                           ("OptFloWat", "Variable"), ("OptInp", "Daily"),
+                           ("CofRatSpgInp", "2.804")):
+            text = set_keyword(text, key, value)
+        d = draw.Draws(random.Random(1), runnable.HELD_FROM_SEED)
+        held = float(keyword_value(runnable.pond_seeps_in_its_steps(text, d), "CofRatSpgInp"))
+        self.assertLessEqual(held, 0.9555)
+        hourly = set_keyword(text, "OptInp", "Hourly")
+        self.assertEqual(runnable.pond_seeps_in_its_steps(hourly, d), hourly)
+        self.assertLessEqual(float(keyword_value(runnable.pond_seeps_in_its_steps(
+            hourly, d, daily=True), "CofRatSpgInp")), 0.9555)
+        older = draw.Draws(random.Random(1), runnable.HELD_FROM_SEED - 1)
+        self.assertEqual(runnable.pond_seeps_in_its_steps(text, older), text)
+        # Seed 35105 case 3 drew 2.804 d-1 under daily input on a pond of 91.75 m, lined to
+        # 4.37e-05 m: it swung to -4.936 m. Seed 35000 case 39 (older) keeps its 6.785 d-1.
+        self.assertLessEqual(float(keyword_value(draw_case(35105, 3)["files"]["run1.lmx"],
+                                                 "CofRatSpgInp")), 0.9999)
+        self.assertEqual(keyword_value(draw_case(35000, 39)["files"]["run1.lmx"],
+                                       "CofRatSpgInp"), "6.785")
+        ponds = 0
+        for case in self.new:
+            if case["refusal"] or not runnable.marela_pond(case["files"]["run1.lmx"]):
+                continue
+            for text, daily in ((case["files"]["run1.lmx"], None),
+                                (fit_twin(case, "daily")["files"]["run1.lmx"], True)):
+                daily = daily or keyword_value(text, "OptInp") == "Daily"
+                ponds += 1
+                self.assertLessEqual(float(keyword_value(text, "CofRatSpgInp")),
+                                     runnable.seepage_limit(text, 86400 if daily else 3600),
+                                     (case["seed"], case["number"], daily))
+        self.assertGreater(ponds, 20)
 
     def test_older_draws_broke_the_rules_newer_ones_keep_them(self):
         for seed, number, broken in ((35073, 2, "porosity"), (35012, 24, "porosity"),
