@@ -435,12 +435,14 @@ def pond_holds_water(text, files, d, rng):
     return text
 
 
-def stable_daily_steps(text, files, d, rng):
-    """A constant flow, or a representative channel's course, under daily input, whose water
-    step is fixed at 600 s: fewer segments, long enough that the water crosses at most half
-    of one, and its dispersion a quarter of its square, in a step; then a constant flow slower,
-    or its dispersion of OptDis Input less, halved until it is stable."""
-    if keyword_value(text, "OptInp") != "Daily" or not (
+def stable_daily_steps(text, files, d, rng, daily=None):
+    """A constant flow, or a representative channel's course, under daily input (or where
+    daily, as its daily twin runs), whose water step is fixed at 600 s: fewer segments, long
+    enough that the water crosses at most half of one, and its dispersion a quarter of its
+    square, in a step; then a constant flow slower, or its dispersion of OptDis Input less,
+    halved until it is stable."""
+    daily = keyword_value(text, "OptInp") == "Daily" if daily is None else daily
+    if not daily or not (
             keyword_value(text, "OptFloWat") == "Constant" or representative_channel(text)):
         return text
     row = table_rows(text, "WaterBody", 2)[0].split()

@@ -7,7 +7,7 @@ import re
 from pathlib import Path
 
 from .draw import Draws, records, weather_file
-from .runnable import HELD_FROM_SEED, pond_seeps_in_its_steps
+from .runnable import HELD_FROM_SEED, pond_seeps_in_its_steps, stable_daily_steps
 from .lmx import RUN_ID, fmt, keyword_value, set_keyword, set_table, table_rows, weir_course
 from .twins import LOADING_FILES, TWIN_FILES, map_loads
 
@@ -148,8 +148,8 @@ def fit_daily(files, case, d):
     daily input: where the flow is fast against the segments, the scheme is not positive and
     its concentrations go with the water step (seed 11 case 38: the upstream segment holds
     six times as much at 600 s as at 60 s). From HELD_FROM_SEED on the constant flow of a
-    single segment runs downstream, and a Marela pond seeps no faster than a day's step
-    follows."""
+    single segment runs downstream, a constant flow is stable in the fixed steps of daily
+    input, and a Marela pond seeps no faster than a day's step follows."""
     text = files[RUN_ID + ".lmx"]
     text = set_keyword(text, "OptTimStp", "Input")
     for keyword in STEP_KEYWORDS:
@@ -158,6 +158,11 @@ def fit_daily(files, case, d):
         text = constant_flow(text, d)
         if case["seed"] >= HELD_FROM_SEED:
             text = downstream_in_one_segment(text)
+    if case["seed"] >= HELD_FROM_SEED:
+        # A constant flow (or a representative channel) stable in the fixed steps of daily
+        # input, which its twin runs (seed 35108 case 11: -18659 m.d-1 over segments of 634
+        # m, stable to 264 s).
+        text = stable_daily_steps(text, files, d, None, daily=True)
     # A Marela pond's seepage that a day's step follows (from HELD_FROM_SEED on).
     text = pond_seeps_in_its_steps(text, d, daily=True)
     text = set_keyword(set_table(text, "Loadings", []), "ConAir", "0")

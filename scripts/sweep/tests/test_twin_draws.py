@@ -6,7 +6,7 @@ import unittest
 
 from sweep.draw import Draws, Period, draw_case
 from sweep.lmx import keyword_value, set_keyword, set_table, table_rows, weir_course
-from sweep.runnable import HELD_FROM_SEED
+from sweep.runnable import HELD_FROM_SEED, stable_water_step
 from sweep.tests.stand_in import LMX
 from sweep.twin_draws import fit_daily, fit_split, fit_twin, layer_bounds, mean_records
 from sweep.twins import TWIN_FILES, constant_records, scaled_files
@@ -157,6 +157,28 @@ class SweepTwinDraws(unittest.TestCase):
                 self.assertFalse(flow == "Constant" and segments == "1" and float(velocity) < 0,
                                  (seed, number))
         self.assertGreater(weirs, 20)
+
+    def test_the_daily_fit_of_a_constant_flow_is_stable_in_the_steps_of_daily_input(self):
+        # Seed 35108 case 11: a VELMOR weir course under daily input made a constant flow of
+        # -18659 m.d-1 over 4 segments of 634.4 m, stable to 264 s by the sweep's estimate
+        # (dispersion a quarter of a segment's square in a step): the daily input's 600 s
+        # stopped on a negative concentration. Now 2 segments of 1268.8 m; the velocity stays.
+        text = fit_twin(draw_case(35108, 11), "daily")["files"]["run1.lmx"]
+        self.assertEqual(table_rows(text, "WaterBody", 2)[0].split()[:2], ["2537.63", "2"])
+        self.assertEqual(keyword_value(text, "VelWatFlwBas"), "-18659")
+        flows = 0
+        for seed in (HELD_FROM_SEED, HELD_FROM_SEED + 8):
+            for number in range(100):
+                case = draw_case(seed, number)
+                if case["refusal"]:
+                    continue
+                fitted = fit_twin(case, "daily")["files"]
+                text = fitted["run1.lmx"]
+                if keyword_value(text, "OptFloWat") == "Constant":
+                    flows += 1
+                    self.assertGreaterEqual(stable_water_step(text, fitted), 600,
+                                            (seed, number))
+        self.assertGreater(flows, 20)
 
     def test_daily_fit(self):
         # Hourly weather, a drift and air under a weir course of SORAM: a constant flow,
