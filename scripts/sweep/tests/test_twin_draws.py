@@ -19,6 +19,16 @@ def stand_in_lmx(**keywords):
     return text
 
 
+def held_daily_fits(seeds, count):
+    """(case, the files of its daily fit) of the first count cases of each seed that the
+    model must not refuse as drawn."""
+    for seed in seeds:
+        for number in range(count):
+            case = draw_case(seed, number)
+            if not case["refusal"]:
+                yield case, fit_twin(case, "daily")["files"]
+
+
 class SweepTwinDraws(unittest.TestCase):
     def test_every_twin_applies_to_every_case_the_model_runs(self):
         # Drawn as ever, then made to fit: each twin applies to each case that is not drawn to
@@ -147,15 +157,11 @@ class SweepTwinDraws(unittest.TestCase):
         self.assertEqual(fitted(35106, 16), ("Constant", "169", "1"))
         self.assertEqual(fitted(35106, 26), ("Constant", "1714.3", "1"))
         weirs = 0
-        for seed in (HELD_FROM_SEED, HELD_FROM_SEED + 6):
-            for number in range(150):
-                case = draw_case(seed, number)
-                if case["refusal"]:
-                    continue
-                weirs += weir_course(case["files"]["run1.lmx"])
-                flow, velocity, segments = fitted(seed, number, case)
-                self.assertFalse(flow == "Constant" and segments == "1" and float(velocity) < 0,
-                                 (seed, number))
+        for case, _ in held_daily_fits((HELD_FROM_SEED, HELD_FROM_SEED + 6), 150):
+            weirs += weir_course(case["files"]["run1.lmx"])
+            flow, velocity, segments = fitted(case["seed"], case["number"], case)
+            self.assertFalse(flow == "Constant" and segments == "1" and float(velocity) < 0,
+                             (case["seed"], case["number"]))
         self.assertGreater(weirs, 20)
 
     def test_the_daily_fit_of_a_constant_flow_is_stable_in_the_steps_of_daily_input(self):
@@ -167,17 +173,12 @@ class SweepTwinDraws(unittest.TestCase):
         self.assertEqual(table_rows(text, "WaterBody", 2)[0].split()[:2], ["2537.63", "2"])
         self.assertEqual(keyword_value(text, "VelWatFlwBas"), "-18659")
         flows = 0
-        for seed in (HELD_FROM_SEED, HELD_FROM_SEED + 8):
-            for number in range(100):
-                case = draw_case(seed, number)
-                if case["refusal"]:
-                    continue
-                fitted = fit_twin(case, "daily")["files"]
-                text = fitted["run1.lmx"]
-                if keyword_value(text, "OptFloWat") == "Constant":
-                    flows += 1
-                    self.assertGreaterEqual(stable_water_step(text, fitted), 600,
-                                            (seed, number))
+        for case, fitted in held_daily_fits((HELD_FROM_SEED, HELD_FROM_SEED + 8), 100):
+            text = fitted["run1.lmx"]
+            if keyword_value(text, "OptFloWat") == "Constant":
+                flows += 1
+                self.assertGreaterEqual(stable_water_step(text, fitted), 600,
+                                        (case["seed"], case["number"]))
         self.assertGreater(flows, 20)
 
     def test_daily_fit(self):
