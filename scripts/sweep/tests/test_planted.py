@@ -135,7 +135,8 @@ KNOWN_GAPS = {
                                 "(the flow starting) not judged; 2343 at 02h00 /2 (1172) within a "
                                 "quarter of the hour after it (1424), x1.5 (3514) within the "
                                 "means moved about it (2501 + 1118), and 428.5 at 03h00 /2 "
-                                "(214.2) between the hours about it (62 and 1424)",
+                                "(214.2) or x1.5 (642.8) between the hours about it (62 and "
+                                "1424)",
 }
 
 # Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
