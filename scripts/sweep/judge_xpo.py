@@ -3,6 +3,7 @@ period, and the stagnant case's TWAs against its constant concentration."""
 
 import bisect
 import datetime
+import math
 
 from .lmx import (RUN_ID, compounds_of, daughters, fmt, half, keyword_value, out_digits,
                   parse_day, read, read_targets, steps_per_day_at_most, table_rows, to_float,
@@ -321,6 +322,114 @@ def check_later_twa_steps(folder, text, compound, path, times, rows, targets, st
             times, rows, peaks)], targets, step, before=None)
 
 
+def exact(value):
+    """Half a unit of the last digit of a value of the .xpo: its g-form prints a value that
+    is not zero in four significant digits (0.1 and above fixed, below in exponent form), so a
+    0.000 there is zero itself."""
+    return 0.0 if value == 0 else half(value)
+
+
+def step_integrals(cs, brackets, means, step, widen, zero=lambda j: False):
+    """Per step j (from cs[j-1] to cs[j], cs[0] the start): the least and the most its
+    integral of the water can be, where known: its bracket (hourly_brackets), widened where
+    the water may pass an extreme within it (widen(j): a quarter of its ends' difference,
+    and 2 % of the larger where it turns or a parent forms it), and narrowed to the mean the
+    TWAs give (twa_step_means), or None. A step with a bracket whose ends are both none
+    itself (zero(j): the water at the end of step j is printed as 0 by a form that prints any
+    other value) holds none: no water reached the stretch within it."""
+    found = {}
+    for j in range(1, len(brackets)):
+        low, high = brackets[j] if brackets[j] is not None else (None, None)
+        if low is not None and zero(j - 1) and zero(j) and low <= 0.0 <= high:
+            found[j] = (0.0, 0.0)
+            continue
+        if low is not None and cs[j - 1] is not None and cs[j] is not None and \
+                (low, high) != (0.0, 0.0):
+            more = EXTREME * abs(cs[j] - cs[j - 1]) * step
+            if widen(j):
+                more += 0.02 * max(abs(cs[j]), abs(cs[j - 1])) * step
+            low, high = low - more, high + more
+        mean = means.get(j)
+        if mean is not None and mean[0] is not None:
+            low = mean[0] * step if low is None else max(low, mean[0] * step)
+            high = mean[1] * step if high is None else min(high, mean[1] * step)
+        if low is not None:
+            found[j] = (low, high)
+    return found
+
+
+def dropped_span(j, q, integrals, linear=True):
+    """The span of a step that leaves a period of q steps at row j: the integral grows
+    linearly within a step (linear: the file's step is the hour the model keeps it at), so
+    (1 - f) of step m and f of step m + 1, where j - q = m + f (0 <= f < 1), each step's
+    integral none before the start: (least, most), or None where a step of it is not known
+    (or f is not 0 and the file's step is not linear)."""
+    m = int(math.floor(j - q + 1e-9))
+    f = j - q - m
+    if f < 1e-9:
+        f = 0.0
+    if f and not linear:
+        return None
+    parts = [((0.0, 0.0) if k <= 0 else integrals.get(k), w)
+             for k, w in ((m, 1.0 - f), (m + 1, f)) if w > 0.0]
+    if None in [part for part, _ in parts]:
+        return None
+    return sum(w * part[0] for part, w in parts), sum(w * part[1] for part, w in parts)
+
+
+def refine_integrals(integrals, rows, targets, step, lost, linear=True):
+    """The step integrals (step_integrals, of a file that starts with the run) narrowed, from
+    the first step on, by what each target's TWA adds at the step: its change times its period
+    plus the span that left it (dropped_span), to the digits of both rows and what the running
+    integral loses. A target of a short period, whose TWA is a step's mean at four digits,
+    pins a step that a loading leaves unknown to the others. Ranges that do not meet are left
+    as they were (the other checks judge them)."""
+    found = dict(integrals)
+    for j in range(1, len(rows) + 1):
+        for t, (_, p, _, _) in enumerate(targets):
+            now = rows[j - 1][2]
+            before = rows[j - 2][2] if j > 1 else None
+            if len(now) <= t + 1 or before is not None and len(before) <= t + 1:
+                continue
+            old = before[t + 1] if before is not None else 0.0
+            span = dropped_span(j, p / step, found, linear)
+            if span is None:
+                continue
+            digits = p * (exact(now[t + 1]) + (exact(old) if before is not None else 0.0)) + \
+                2 * lost[j - 1] * p
+            low = p * (now[t + 1] - old) + span[0] - digits
+            high = p * (now[t + 1] - old) + span[1] + digits
+            if j in found:
+                low, high = max(low, found[j][0]), min(high, found[j][1])
+            if low <= high:
+                found[j] = (low, high)
+    return found
+
+
+def twa_changes(rows, p, t, integrals, step, lost, linear=True):
+    """Per row of a file that starts with the run (j from 1, its step): the least and the
+    most its TWA of target t (period p days) can lie above the row before it: the step just
+    ended less the span of a step that left its period (dropped_span), over the period
+    (integrals: refine_integrals), to what the running integral loses (lost[j - 1], nothing
+    where both hold no water), and to the digits both rows print."""
+    found = {}
+    q = p / step
+    for j in range(2, len(rows) + 1):
+        now, before = rows[j - 1][2], rows[j - 2][2]
+        if len(now) <= t + 1 or len(before) <= t + 1:
+            continue
+        low = now[t + 1] - before[t + 1] - exact(now[t + 1]) - exact(before[t + 1])
+        high = now[t + 1] - before[t + 1] + exact(now[t + 1]) + exact(before[t + 1])
+        new = integrals.get(j)
+        old = dropped_span(j, q, integrals, linear)
+        if new is not None and old is not None:
+            loss = 0.0 if new == old == (0.0, 0.0) else 2 * lost[j - 1]
+            low = max(low, (new[0] - old[1]) / p - loss)
+            high = min(high, (new[1] - old[0]) / p + loss)
+        found[j] = (low, high)
+    return found
+
+
 def check_twa(folder, text):
     """Every TWA of the .xpo files recomputed from the concentrations over its period (those
     of .out where it prints them at every step, else those of the file where it starts with
@@ -333,10 +442,13 @@ def check_twa(folder, text):
         return None
     start, run_end, step_delta = clock
     step = step_delta.total_seconds() / 86400
+    # The running integral is kept at every hour and grows linearly within it.
+    hourly = abs(step - 1 / 24) < 1e-9
     initial = 1000 * (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0)
     # A loading enters at once: within the step after it the water may rise far above both
     # rows around it and be washed out again, by a path no file prints.
-    loads = loaded_steps(folder, text, start) + flow_jumps(folder, start)
+    applied = loaded_steps(folder, text, start)
+    loads = applied + flow_jumps(folder, start)
     # The model's TWA is the change of its time integral since the start over the period: each
     # water step adds to an integral that a peak may have made large, and what a step adds
     # below half of its last digit is lost (a tiny concentration after a large peak reads 0).
@@ -384,6 +496,7 @@ def check_twa(folder, text):
         for _, _, values in rows:
             peak = max([peak] + [abs(v) * tp for v, (_, tp, _, _) in zip(values[1:], targets)])
             peaks.append(peak)
+        integrals = None
         if series is not None:
             grid = [k * step for k in range(len(series) + 1)]
             # A lateral flux that ramps within a shell step may carry the water past its ends.
@@ -406,6 +519,14 @@ def check_twa(folder, text):
             if found:
                 return found
             at, slack = cumulative(grid[1:], series, initial, first, beyond)
+            if abs(times[0] - step) < 1e-9:
+                cs = [initial] + series
+                daughter = compound in daughters(text)
+                integrals = refine_integrals(step_integrals(
+                    cs, brackets, twa_step_means(rows, targets, step, lost), step,
+                    lambda j: daughter or moves_both_ways(cs[max(0, j - 2):j + 2]),
+                    lambda j: rows[j - 1][2][0] == 0.0 if j else initial == 0.0), rows,
+                    targets, step, lost, hourly)
         elif positive_scheme(folder):
             # A target year after the run's first, and .out not printed at every step: each
             # change of a TWA against the file's own concentrations, once its period lies
@@ -425,12 +546,21 @@ def check_twa(folder, text):
                              if beyond else [])
             skipped = {k for k in range(1, len(rows) + 1) if any(
                 times[k - 1] - step - 1e-9 <= e <= times[k - 1] + 1e-9 for e in jumps)}
+            # A loading at the end of a step, and nothing else that moves the water at once
+            # within it or the step before: the water before it ends a smooth stretch.
+            loaded = {k for k in skipped if any(abs(times[k - 1] - e) <= 1e-9 for e in applied)
+                      and not any(times[k - 1] - 3 * step - 1e-9 <= e < times[k - 1] - 1e-9 or
+                                  abs(times[k - 1] - e) <= 1e-9 and e not in applied
+                                  for e in jumps)}
             found = check_concentrations_by_twas(path, times, rows, targets, step, skipped, [
-                2.3e-16 * pk * per_day for pk in peaks], beyond, positive_scheme(folder))
+                2.3e-16 * pk * per_day for pk in peaks], beyond, positive_scheme(folder),
+                loaded)
             if found:
                 return found
         for t, (name, p, first_day, last_day) in enumerate(targets):
             best, best_row, window_rows = None, None, []
+            changes = twa_changes(rows, p, t, integrals, step, [
+                2.3e-16 * pk * per_day for pk in peaks], hourly) if integrals is not None else {}
             for time, peak, (_, date, values) in zip(times, peaks, rows):
                 if len(values) <= t + 1:
                     return "%s: row at %s lacks the TWA of target %s" % (path.name, date, name)
@@ -455,7 +585,9 @@ def check_twa(folder, text):
                                 "give %.4g" % (path.name, fmt(p), name, date, twa, expected))
                 day = parse_day(date)
                 if in_window(day, first_day, last_day):
-                    window_rows.append((day, twa))
+                    j = int(round(time / step))
+                    window_rows.append((day, twa, changes[j] + (parse_day(rows[j - 2][1]),)
+                                        if j in changes else None))
                     if best is None or twa > best:
                         best, best_row = twa, (time, date)
             maxima[(n, name)] = (best, best_row, p, window_rows)
@@ -542,12 +674,58 @@ def check_twa_maxima(folder, maxima, start, run_end):
         if best > 0:
             # Below 1e-6 .sum prints "< 1e-6", yet its start is the .xpo's largest TWA's (seed
             # 32001 case 5: 3.469e-8 ug.L-1 at the run's end, 3.168e-8 an hour before).
-            ends = [m for m, twa in window
-                    if twa >= best - 2e-3 * best - (1e-6 if best > 1e-6 else 0.0)]
+            ends = [r[0] for r in window
+                    if r[1] >= best - 2e-3 * best - (1e-6 if best > 1e-6 else 0.0)]
             if not any(abs(printed_start + datetime.timedelta(days=p) - m) <= half_hour
                        for m in ends):
                 return ("%s.sum: maximum TWA of %s is dated %s; the .xpo holds it at the end "
                         "of %s" % (RUN_ID, name, date, best_row[1]))
+            found = check_maximum_among_equals(window, printed_start + datetime.timedelta(
+                days=p))
+            if found:
+                return "%s.sum: maximum TWA of %s is dated %s; %s" % (RUN_ID, name, date, found)
+    return None
+
+
+def check_maximum_among_equals(window, end):
+    """The row whose period ends at end (within the half hour) against the rows of the window
+    whose TWAs its four digits do not tell from it: the model keeps the first TWA of the window
+    and takes a later one where it is larger by more than 1e-9 of its size, so the row the
+    maximum is dated by lies above every row before it and below every row after it but by
+    that much. The changes of the TWA from row to row tell the rows apart, summed over the rows
+    between them; a row whose change is not known ends the comparison (window: (moment, TWA,
+    (least, most, the moment of the row before) or None))."""
+    at = min(range(len(window)), key=lambda k: abs(window[k][0] - end))
+    if abs(window[at][0] - end) > datetime.timedelta(minutes=31):
+        return None
+    size = abs(window[at][1])
+
+    def change(k):
+        row = window[k]
+        if len(row) < 3 or row[2] is None or k == 0 or window[k - 1][0] != row[2][2]:
+            return None
+        return row[2]
+
+    # Earlier rows: the maximum's row lies above each (by the sum of the changes up to it).
+    low, high = 0.0, 0.0
+    for k in range(at, 0, -1):
+        step = change(k)
+        if step is None:
+            break
+        low, high = low + step[0], high + step[1]
+        if high <= 0.0:
+            return "the TWA ending at %s is not below it" % window[k - 1][0].strftime(
+                "%d-%b-%Y-%Hh%M")
+    # Later rows: none lies above it by more than 1e-9 of its size.
+    low, high = 0.0, 0.0
+    for k in range(at + 1, len(window)):
+        step = change(k)
+        if step is None:
+            break
+        low, high = low + step[0], high + step[1]
+        if low > 1e-9 * size:
+            return "the TWA ending at %s lies above it by %.3g to %.3g" % (
+                window[k][0].strftime("%d-%b-%Y-%Hh%M"), low, high)
     return None
 
 
@@ -593,20 +771,28 @@ def turns(rows, j):
     (seed 4242 case 418: a drift pulse through the stretch peaks inside an hour 5 % above both
     ends; 10019 case 39, 10044 case 22: a filling or a daughter's peak; 10017 case 34: a
     daughter's day below both ends)."""
-    values = [rows[k][2][0] for k in range(max(0, j - 3), min(len(rows), j + 1))]
+    return moves_both_ways([rows[k][2][0] for k in range(max(0, j - 3), min(len(rows), j + 1))])
+
+
+def moves_both_ways(values):
+    """Whether a run of values rises somewhere and falls somewhere (None taken for a turn)."""
+    if None in values:
+        return True
     moves = [b - a for a, b in zip(values, values[1:])]
     return any(m > 0 for m in moves) and any(m < 0 for m in moves)
 
 
 def check_concentrations_by_twas(path, times, rows, targets, step, skipped, lost, beyond,
-                                 positive=True):
+                                 positive=True, loaded=frozenset()):
     """The concentrations of an .xpo file that starts with the run against the means of the
     steps about them that its TWAs give (twa_step_means): the water at the end of a step lies
     between the means of the step it ends and of the step it begins, widened by how far those
     means and the one before move (a smooth peak at the step's end lies within that); not
     where a loading, a jump of the flow or a lateral flux that rises from none falls within
     the two steps (skipped: their indices), where the water may pass far beyond any mean. Two
-    targets whose TWAs give a step's mean apart disagree by themselves."""
+    targets whose TWAs give a step's mean apart disagree by themselves. Where a loading falls
+    at the end of a step (loaded: its index, nothing else moving the water in the steps
+    before), the printed water there holds at least what the steps before it lead to."""
     if not rows or abs(times[0] - step) > 1e-9:
         return None
     means = twa_step_means(rows, targets, step, lost)
@@ -633,6 +819,22 @@ def check_concentrations_by_twas(path, times, rows, targets, step, skipped, lost
                     "concentrations at the step's ends are %.4g and %.4g" % (
                         path.name, rows[j - 1][1], means[j][0], means[j][1], ends[0],
                         ends[1]))
+    for j in sorted(loaded):
+        # A loading at the end of step j only adds to the water the step leaves: the water
+        # before it ends the smooth stretch of the steps before, no lower than their means
+        # less how far they move (the printed end holds the loading as well).
+        if not {j - 2, j - 1, j} <= set(means) or j - 2 < 1 or \
+                beyond and any(beyond[k] != (0.0, 0.0) for k in (j - 2, j - 1, j)):
+            continue
+        c = rows[j - 1][2][0]
+        mid = [0.5 * (means[k][0] + means[k][1]) for k in (j - 2, j - 1, j)]
+        moved = abs(mid[2] - mid[1]) + abs(mid[1] - mid[0])
+        low = min(means[j][0], means[j - 1][0]) - moved - 1.01 * half(c) - 1e-12 - (
+            0.0 if positive else 0.25 * max(abs(m) for m in mid))
+        if c < low:
+            return ("%s: ConWatTgt at %s is %.4g, below the water before the loading there: "
+                    "its TWAs give the steps before it means of %.4g and %.4g" % (
+                        path.name, rows[j - 1][1], c, mid[1], mid[2]))
     for j in range(2, len(rows)):
         if j not in means or j + 1 not in means or j - 1 not in means or \
                 {j, j + 1} & skipped or beyond and (beyond[j] != (0.0, 0.0) or

@@ -38,7 +38,6 @@ LARGEST_OUT = 4e6
 # The families the judge does not judge (or judges in part) today, each with the reason: a
 # plant there that is missed is listed, not failed (the examples name plants that were missed,
 # of seed 10100 where no seed is named; --table marks a gap caught at every plant of a draw).
-ITEM_1 = "not judged at every row, distance, layer, print interval and sorption (issue 80 item 1)"
 
 
 # The hosts where the sediment's and the target layer's families are caught at every plant.
@@ -116,14 +115,28 @@ KNOWN_GAPS = {
                     "loading falls at the moment: seed 32002 case 95, segment 13 of table "
                     "OutputDistances without AmaLiqWatLay; 32001 case 6, a drift at "
                     "29-Feb-2000 00h00 that the concentrations hold and the amount not yet",
-    "sum maximum TWAs dates": "a maximum TWA's start an hour later where the .xpo's TWA ends "
-                              "within 2e-3 of the maximum (judge_xpo.check_twa_maxima takes that "
-                              "for the .xpo's four digits; seed 32001 case 24, "
-                              "04-Jan-2000-16h54 to 17h54)",
+    "sum maximum TWAs dates": "a maximum TWA's start an hour later where the TWAs of the two "
+                              "rows are equal to the digits every number of the run prints: "
+                              "seed 32001 case 24, T4 (0.1706 d) ends at 04-Jan-2000-21h00 and "
+                              "22h00 at 0.1793 ug/L both; the hour that comes (0.1793 at both "
+                              "ends: 0.17925 to 0.17935) and the span of 16h54 to 17h54 that "
+                              "leaves (0.1794 at 17h00 and 18h00, its first minutes pinned by "
+                              "T3: 0.17934 to 0.17945) may be equal, so the later TWA may be "
+                              "the larger by the printed numbers",
     "out AmaTraWatLay": "a term of an hourly print missed (case 46, 30-Dec-2030-11h30)",
-    "xpo hourly concentration": ITEM_1 + "; a later compound's file (case 35, run1_2.xpo) and a "
-                                "concentration halved where .out does not print it hourly "
-                                "(case 4)",
+    "xpo hourly concentration": "the water within a step is tied to the means the TWAs give of "
+                                "the steps about it, to a quarter where the scheme is not "
+                                "positive, and not in the first hours after the flow starts "
+                                "from none: seed 32001 case 16 (rbd -650 at segment 1; the "
+                                "upstream discharge 0 to 0.371 m3.s-1 in the first hour) "
+                                "washes a front through the stretch in three hours, the hours' "
+                                "means 2542, 2501, 1424 and 62 ug/L: 2541 at 01h00 x1.5 (3812) "
+                                "keeps the second hour's mean between its ends, the first hour "
+                                "(the flow starting) not judged; 2343 at 02h00 /2 (1172) within a "
+                                "quarter of the hour after it (1424), x1.5 (3514) within the "
+                                "means moved about it (2501 + 1118), and 428.5 at 03h00 /2 "
+                                "(214.2) or x1.5 (642.8) between the hours about it (62 and "
+                                "1424)",
 }
 
 # Misses of the .out judge (sweep/judge_out.py) that the hosts from seed 32000 on show, listed
