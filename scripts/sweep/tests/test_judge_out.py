@@ -451,6 +451,10 @@ class OneStepMeans(SedimentCase):
                   "ConLiqWatLay_Sub at 01-Jan-2000-01h30, value 3: 3.15"),
                  (3600, "02-Jan-2000 1 100 0 100", [0.95, 2.0, 3.0, 4.0],
                   "ConLiqWatLay_Sub at 01-Jan-2000-01h30, value 1: 0.95"),
+                 # A unit of the last digit apart: half a unit of each.
+                 (3600, "02-Jan-2000 1 100 0 100", [1.000001, 2.0, 3.0, 4.0], None),
+                 (3600, "02-Jan-2000 1 100 0 100", [1.000002, 2.0, 3.0, 4.0],
+                  "ConLiqWatLay_Sub at 01-Jan-2000-01h30, value 1: 1"),
                  (1800, "02-Jan-2000 1 100 0 100", [1.0, 2.0, 3.15, 4.0], None),
                  (3600, "01-Jan-2000-02h00 1 100 0 100", [1.0, 2.0, 3.15, 4.0], None)]
         for step, loading, means, expected in cases:
