@@ -1534,15 +1534,14 @@ def check_water_current(folder, text):
     loaded = loaded_moment(folder, text)
     amounts = {}
     for (date, name, compound, _), values in rows.items():
-        if name in ("AmaLiqWatLay", "AmaWatLay", "ConLiqWatNLAvg") and values and \
-                values[0] is not None:
+        if name in ("AmaLiqWatLay", "ConLiqWatNLAvg") and values and values[0] is not None:
             moment = parse_day(date)
             if moment is not None:
                 at = moment if name == "ConLiqWatNLAvg" else state_moment(date, start,
                                                                           half_interval)
                 amounts[(name, compound, at)] = values[0]
     segment_length = length / segments
-    sorption = {}
+    sorption, totals = {}, whole_after_loads(rows, text, half_interval, loaded)
     for (date, name, compound, _), current in rows.items():
         moment = parse_day(date)
         if name != "ConLiqWatLayCur" or moment is None or len(current) != len(printed) or \
@@ -1574,8 +1573,8 @@ def check_water_current(folder, text):
                 return ("%s.out: AmaLiqWatLay_%s at %s is %.6g; ConLiqWatLayCur over the "
                         "segments' water holds %.6g" % (RUN_ID, compound, moment.strftime(
                             "%d-%b-%Y-%Hh%M"), total, expected))
-        whole = amounts.get(("AmaWatLay", compound, moment)) if total is None else None
-        if whole is not None and len(by_segment) == segments and not loaded(moment):
+        whole = totals.get((compound, moment)) if total is None or loaded(moment) else None
+        if whole is not None and len(by_segment) == segments:
             # No dissolved amount printed: the whole amount of the water layer holds the
             # sorbed parts of the same concentrations too.
             if compound not in sorption:
@@ -1681,6 +1680,30 @@ def water_sorption(folder, text, compound):
     return suspended, tuple(mph * (cof or 0.0) * 1e-6 * p for p in perimeters)
 
 
+def whole_after_loads(rows, text, half_interval, loaded):
+    """The whole amount of the water layer (AmaWatLay) at the moments whose state .out
+    prints, with what a loading event then brings: {(compound, moment): g}. A loading at a
+    print time is in the concentrations printed then, not yet in the amount, which the
+    interval beginning then books as AmaDrfWatLay; none where .out prints cumulative terms or
+    a loaded moment's next row lacks that term."""
+    drift = {}
+    if keyword_value(text, "PrintCumulatives") != "Yes":
+        for (date, name, compound, _), v in rows.items():
+            moment = parse_day(date)
+            if name == "AmaDrfWatLay" and v and v[0] is not None and moment is not None:
+                drift[(compound, moment - half_interval)] = v[0]
+    found = {}
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    for (date, name, compound, _), v in rows.items():
+        at = state_moment(date, start, half_interval)
+        if name != "AmaWatLay" or not v or v[0] is None or at is None:
+            continue
+        if not loaded(at):
+            found[(compound, at)] = v[0]
+        elif (compound, at) in drift:
+            found[(compound, at)] = v[0] + drift[(compound, at)]
+    return found
+
 def water_amount(segments, segment_length, amount, sorbed):
     """Concentrations over the water of the segments (segments: per segment its concentration,
     wet cross-section and how far that moves over the depth's last printed digit) against the
@@ -1730,10 +1753,8 @@ def check_profiles(folder, text):
     amounts = {(compound, parse_day(date) + half_interval): v[0] for (date, name, compound, _), v
                in values.items() if name == "AmaLiqWatLay" and v and v[0] is not None and
                parse_day(date) is not None}
-    totals = {(compound, parse_day(date) + half_interval): v[0] for (date, name, compound, _), v
-              in values.items() if name == "AmaWatLay" and v and v[0] is not None and
-              parse_day(date) is not None}
     loaded = loaded_moment(folder, text)
+    totals = whole_after_loads(values, text, half_interval, loaded)
     one_step = one_step_intervals(text)
     groups = {}
     for kind, compound, date, segment, numbers in rows:
@@ -1761,10 +1782,10 @@ def check_profiles(folder, text):
             # The dissolved amount at that moment: the profile's concentrations over the
             # water of its own depths.
             amount = amounts.get((compound, moment)) if not loaded(moment) else None
-            # Where .out prints no dissolved amount, the whole amount of the water layer
-            # (AmaWatLay) holds the sorbed parts of the same concentrations beside it.
-            whole = totals.get((compound, moment)) if amount is None and not loaded(
-                moment) else None
+            # Where .out prints no dissolved amount, or a loading falls at the moment, the
+            # whole amount of the water layer (AmaWatLay, with the loading's AmaDrfWatLay)
+            # holds the sorbed parts of the same concentrations beside it.
+            whole = totals.get((compound, moment)) if amount is None else None
             sorbed = water_sorption(folder, text, compound) if whole is not None else None
             if (amount is not None or sorbed is not None) and shapes and len(
                     shapes) == segments and all(len(n) == 4 and None not in n

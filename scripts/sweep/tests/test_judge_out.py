@@ -436,6 +436,22 @@ class WaterCurrent(SedimentCase):
                                           [1.0, 2.0, third, 4.0]) +
                                   current("01-Jan-2000-00h30", "AmaWatLay", [whole]))
                 self.assert_found(check_water_current(self.folder, text), expected)
+        # A drift at 01h00 is in the concentrations printed then, not yet in AmaWatLay (150 g
+        # before it), which the hour beginning then books as AmaDrfWatLay: 48.0821 g make the
+        # linear 198.082 g; 40 g leave 8.08 g that the concentrations hold and no amount does,
+        # as does a 5 % change of segment 3; the dissolved amount alone does not give the
+        # drift's sorbed part.
+        for drift, third, expected in ((48.0821, 3.0, None),
+                                       (40.0, 3.0, "holds 198.082 g; AmaWatLay_Sub 190"),
+                                       (48.0821, 3.15, "ConLiqWatLayCur_Sub at 01-Jan-2000-01h00")):
+            with self.subTest(drift=drift, third=third):
+                text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100" + sorption % 1.0,
+                                  current("01-Jan-2000-01h00", "ConLiqWatLayCur",
+                                          [1.0, 2.0, third, 4.0]) +
+                                  current("01-Jan-2000-00h30", "AmaWatLay", [150.0]) +
+                                  current("01-Jan-2000-00h30", "AmaLiqWatLay", [142.0]) +
+                                  current("01-Jan-2000-01h30", "AmaDrfWatLay", [drift]))
+                self.assert_found(check_water_current(self.folder, text), expected)
 
 
 class OneStepMeans(SedimentCase):
@@ -646,6 +662,18 @@ class Profiles(SedimentCase):
                     "200 CofSorMph_Sub (L.kg-1)"]) + "\n", current(
                     "01-Jan-2000-00h30", "AmaWatLay", [whole]) + "".join(
                     current("01-Jan-2000-00h30", "XProfile", r) for r in changed))
+                self.assert_found(check_profiles(self.folder, text), expected)
+        # A drift at the profile's moment: AmaWatLay before it (150 g) and the hour after's
+        # AmaDrfWatLay (48.0821 g) make the linear 198.082 g; 40 g are 8.08 g short.
+        for drift, expected in ((48.0821, None), (40.0, "hold 198.082 g; AmaWatLay_Sub 190")):
+            with self.subTest(drift=drift):
+                text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100" + "\n".join([
+                    "100 ConSus (g.m-3)", "0.5 CntOmSusSol (kg.kg-1)",
+                    "10 AmaMphWatLay (g.m-2)", "1000 KomSusSol_Sub (L.kg-1)",
+                    "1 ExpFreSusSol_Sub (-)", "200 CofSorMph_Sub (L.kg-1)"]) + "\n", current(
+                    "01-Jan-2000-00h30", "AmaWatLay", [150.0]) + current(
+                    "01-Jan-2000-01h30", "AmaDrfWatLay", [drift]) + "".join(
+                    current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
                 self.assert_found(check_profiles(self.folder, text), expected)
 
     def test_one_water_step_an_interval_gives_the_state_its_mean(self):
