@@ -131,10 +131,10 @@ KNOWN_GAPS = {
     "out XProfile": "a segment's concentration is tied to ConLiqWatLayCur where .out prints "
                     "that segment, to the interval's mean where an interval is one water step, "
                     "and to AmaLiqWatLay (or AmaWatLay with the sorbed parts) over the "
-                    "segments' water where no loading falls at the moment: seed 32001 case 6, "
-                    "a drift at 29-Feb-2000 00h00 that the concentrations hold and the amounts "
-                    "not yet, the drift's own 218985 g (AmaDrfWatLay, half a unit 0.5 g) far "
-                    "above segment 10's 5 % (2.12202e-7 g.m-3 in 35654 m3: 3.8e-4 g)",
+                    "segments' water, at a loading to AmaWatLay before it with the loading's "
+                    "AmaDrfWatLay: seed 32001 case 6, a drift at 29-Feb-2000 00h00 whose own "
+                    "218985 g (half a unit 0.5 g) lie far above segment 10's 5 % (2.12202e-7 "
+                    "g.m-3 in 35654 m3: 3.8e-4 g)",
     "sum maximum TWAs dates": "a maximum TWA's start an hour later where the .xpo's TWA ends "
                               "within 2e-3 of the maximum (judge_xpo.check_twa_maxima takes that "
                               "for the .xpo's four digits; seed 32001 case 24, "
