@@ -1017,6 +1017,53 @@ def check_out_current(folder, text):
 
 
 
+def one_step_intervals(text):
+    """Whether every print interval is one water step: the input's steps (OptTimStp Input of
+    hourly input) as long as the print interval. A mean of .out is the sum over the interval's
+    water steps of each step's length times the value at the step's end, over the interval's
+    length: one step's mean is the state at the interval's end."""
+    seconds = print_seconds(text)
+    step = to_float(keyword_value(text, "TimStpWat") or "")
+    return keyword_value(text, "OptTimStp") == "Input" and keyword_value(
+        text, "OptInp") == "Hourly" and seconds is not None and step is not None and abs(
+        step - seconds) <= 1e-9 * seconds
+
+
+def check_one_step_means(folder, text):
+    """Where every print interval is one water step (one_step_intervals), each segment's mean
+    over an interval (ConLiqWatLay) is its current concentration at the interval's end
+    (ConLiqWatLayCur), unless a loading event falls then: its drift is in the current
+    concentration printed then, never in the integral."""
+    seconds = print_seconds(text)
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    if not one_step_intervals(text) or start is None:
+        return None
+    rows = out_values(folder)
+    half_interval = datetime.timedelta(seconds=seconds / 2)
+    loaded = loaded_moment(folder, text)
+    spreads = {}
+    for (date, name, compound, _), means in sorted(rows.items()):
+        moment = parse_day(date)
+        if name != "ConLiqWatLay" or moment is None or moment == start:
+            continue
+        end = moment + half_interval
+        current = rows.get((hour_stamp_of(end), "ConLiqWatLayCur", compound, None))
+        if not current or loaded(end):
+            continue
+        if compound not in spreads:
+            spreads[compound] = integral_slack(rows, "ConLiqWatLay", compound, text)
+        for k, (mean, c) in enumerate(zip(means, current)):
+            if mean is None or c is None:
+                continue
+            slack = 1.01 * (zero_half(mean) + zero_half(c) + spreads[compound].get(
+                (date, k), 0.0)) + 1e-12 * abs(c)
+            if abs(mean - c) > slack:
+                return ("%s.out: ConLiqWatLay_%s at %s, value %d: %.6g; one water step an "
+                        "interval, it is ConLiqWatLayCur at the interval's end, %.6g" % (
+                            RUN_ID, compound, date, k + 1, mean, c))
+    return None
+
+
 # A value of .out below 1e-50 is printed as 0: a printed zero holds up to this much.
 BELOW_PRINTED = 1e-50
 
@@ -1494,6 +1541,7 @@ def check_water_current(folder, text):
                                                                           half_interval)
                 amounts[(name, compound, at)] = values[0]
     segment_length = length / segments
+    sorption, totals = {}, whole_after_loads(rows, text, half_interval, loaded)
     for (date, name, compound, _), current in rows.items():
         moment = parse_day(date)
         if name != "ConLiqWatLayCur" or moment is None or len(current) != len(printed) or \
@@ -1525,6 +1573,20 @@ def check_water_current(folder, text):
                 return ("%s.out: AmaLiqWatLay_%s at %s is %.6g; ConLiqWatLayCur over the "
                         "segments' water holds %.6g" % (RUN_ID, compound, moment.strftime(
                             "%d-%b-%Y-%Hh%M"), total, expected))
+        whole = totals.get((compound, moment)) if total is None or loaded(moment) else None
+        if whole is not None and len(by_segment) == segments:
+            # No dissolved amount printed: the whole amount of the water layer holds the
+            # sorbed parts of the same concentrations too.
+            if compound not in sorption:
+                sorption[compound] = water_sorption(folder, text, compound)
+            found = water_amount([(by_segment[i], water[i - 1][0], water[i - 1][1])
+                                  for i in range(1, segments + 1)], segment_length, whole,
+                                 sorption[compound]) if sorption[compound] else None
+            if found:
+                return "%s.out: ConLiqWatLayCur_%s at %s over the water of the segments' " \
+                       "depths holds %s_%s %.6g" % (
+                           RUN_ID, compound, moment.strftime("%d-%b-%Y-%Hh%M"),
+                           found.partition(" hold ")[2], compound, whole)
         average = amounts.get(("ConLiqWatNLAvg", compound, moment))
         if average is None or stretch is None or stretch[1] < stretch[0] or any(
                 i not in by_segment for i in range(stretch[0], stretch[1] + 1)):
@@ -1581,6 +1643,88 @@ def step_temperatures(folder, text):
     return found
 
 
+def water_sorption(folder, text, compound):
+    """What the water layer holds sorbed beside a dissolved concentration of the compound at
+    one moment: (suspended, macrophytes), suspended(c) the suspended solids' part (g.m-3 of
+    water) and how far it moves over c's last printed digit, macrophytes the (least, most)
+    g per metre of segment per g.m-3 dissolved (AmaMphWatLay x CofSorMph on the one wetted
+    perimeter of the water body: a constant flow's DepWat, else as check_out_sorption takes
+    it). None where the input lacks a coefficient or the perimeter is not known."""
+    con_sus, om, mph = (keyword_number(text, k) for k in ("ConSus", "CntOmSusSol",
+                                                          "AmaMphWatLay"))
+    kom, exponent, reference, cof = (keyword_number(text, k + "_" + compound) for k in (
+        "KomSusSol", "ExpFreSusSol", "ConLiqRefSusSol", "CofSorMph"))
+    if None in (con_sus, om, mph, kom, exponent) or mph and cof is None or \
+            exponent != 1.0 and not reference:
+        return None
+    body = [r.split() for r in table_rows(text, "WaterBody", 2)]
+    width, slope = (to_float(body[0][2]), to_float(body[0][3])) if len(body) == 1 and len(
+        body[0]) >= 4 else (None, None)
+    perimeters = (0.0, 0.0)
+    if mph and keyword_value(text, "OptFloWat") == "Constant":
+        depth = keyword_number(text, "DepWat")
+        if None in (depth, width, slope):
+            return None
+        perimeters = (width + 2 * depth * (1 + slope * slope) ** 0.5,) * 2
+    elif mph:
+        reach = weir_perimeter(folder, text, width, slope)
+        perimeters = (reach, reach) if reach else (course_perimeters(
+            folder, text, width, slope) if water_course(text) else None)
+        if perimeters is None:
+            return None
+
+    def suspended(c):
+        part = con_sus * 1e-3 * freundlich_content(c, om, kom, exponent, reference or 1.0)[0]
+        return part, con_sus * 1e-3 * isotherm_rounding(c, zero_half(c), om, kom, exponent,
+                                                       reference or 1.0)
+    return suspended, tuple(mph * (cof or 0.0) * 1e-6 * p for p in perimeters)
+
+
+def whole_after_loads(rows, text, half_interval, loaded):
+    """The whole amount of the water layer (AmaWatLay) at the moments whose state .out
+    prints, with what a loading event then brings: {(compound, moment): g}. A loading at a
+    print time is in the concentrations printed then, not yet in the amount, which the
+    interval beginning then books as AmaDrfWatLay; none where .out prints cumulative terms or
+    a loaded moment's next row lacks that term."""
+    drift = {}
+    if keyword_value(text, "PrintCumulatives") != "Yes":
+        for (date, name, compound, _), v in rows.items():
+            moment = parse_day(date)
+            if name == "AmaDrfWatLay" and v and v[0] is not None and moment is not None:
+                drift[(compound, moment - half_interval)] = v[0]
+    found = {}
+    start = parse_day(keyword_value(text, "TimStart") or "")
+    for (date, name, compound, _), v in rows.items():
+        at = state_moment(date, start, half_interval)
+        if name != "AmaWatLay" or not v or v[0] is None or at is None:
+            continue
+        if not loaded(at):
+            found[(compound, at)] = v[0]
+        elif (compound, at) in drift:
+            found[(compound, at)] = v[0] + drift[(compound, at)]
+    return found
+
+def water_amount(segments, segment_length, amount, sorbed):
+    """Concentrations over the water of the segments (segments: per segment its concentration,
+    wet cross-section and how far that moves over the depth's last printed digit) against the
+    amount of the same moment: the dissolved one where sorbed is None, else the whole water
+    layer's with the sorbed parts (water_sorption). The finding as a text, or None."""
+    low = high = 0.0
+    rounding = zero_half(amount)
+    for c, area, area_half in segments:
+        part, part_half = sorbed[0](c) if sorbed else (0.0, 0.0)
+        least, most = sorbed[1] if sorbed else (0.0, 0.0)
+        low += ((c + part) * area + c * least) * segment_length
+        high += ((c + part) * area + c * most) * segment_length
+        rounding += (zero_half(c) * (area + most) + part_half * area + abs(
+            c + part) * area_half) * segment_length
+    allowed = 1.01 * rounding + 1e-9 * abs(amount)
+    if not low - allowed <= amount <= high + allowed:
+        return "over the water of %s depths hold %s g; %s" % (
+            "its" if sorbed is None else "their", "%.6g" % low if high == low else
+            "%.6g to %.6g" % (low, high), "AmaWatLay" if sorbed else "AmaLiqWatLay")
+    return None
+
 def check_profiles(folder, text):
     """The profiles of table HorizontalProfiles (.out's XProfile and ZProfile rows), dated half
     a print interval before the moment they show: along the course, per segment in order its
@@ -1610,6 +1754,8 @@ def check_profiles(folder, text):
                in values.items() if name == "AmaLiqWatLay" and v and v[0] is not None and
                parse_day(date) is not None}
     loaded = loaded_moment(folder, text)
+    totals = whole_after_loads(values, text, half_interval, loaded)
+    one_step = one_step_intervals(text)
     groups = {}
     for kind, compound, date, segment, numbers in rows:
         groups.setdefault((kind, compound, date), []).append((segment, numbers))
@@ -1625,23 +1771,31 @@ def check_profiles(folder, text):
             length, segments = course
             current = values.get((hour_stamp_of(moment) if moment.minute == 0 else date,
                                   "ConLiqWatLayCur", compound, None))
+            state_name = "ConLiqWatLayCur"
+            if current is None and one_step and not loaded(moment):
+                # One water step an interval: the interval's mean, dated as the profile, is
+                # the state at its end.
+                current, state_name = values.get((date, "ConLiqWatLay", compound, None)), \
+                    "ConLiqWatLay"
             printed_depths = depths.get(moment)
             state = recorded[2].get(moment) if recorded else None
             # The dissolved amount at that moment: the profile's concentrations over the
             # water of its own depths.
             amount = amounts.get((compound, moment)) if not loaded(moment) else None
-            if amount is not None and shapes and len(shapes) == segments and all(
-                    len(n) == 4 and None not in n for _, n in members):
-                held, rounding = 0.0, zero_half(amount)
-                for (_, (_, depth, _, c)), (width, slope) in zip(members, shapes):
-                    area, growth = trapezium(depth, width, slope)
-                    held += c * area * length / segments
-                    rounding += (zero_half(c) * area + abs(c) * growth * half(
-                        depth)) * length / segments
-                if abs(held - amount) > 1.01 * rounding + 1e-9 * abs(amount):
-                    return ("%s.out: %s: its concentrations over the water of its depths hold "
-                            "%.6g g; AmaLiqWatLay_%s %.6g" % (RUN_ID, where, held, compound,
-                                                               amount))
+            # Where .out prints no dissolved amount, or a loading falls at the moment, the
+            # whole amount of the water layer (AmaWatLay, with the loading's AmaDrfWatLay)
+            # holds the sorbed parts of the same concentrations beside it.
+            whole = totals.get((compound, moment)) if amount is None else None
+            sorbed = water_sorption(folder, text, compound) if whole is not None else None
+            if (amount is not None or sorbed is not None) and shapes and len(
+                    shapes) == segments and all(len(n) == 4 and None not in n
+                                                for _, n in members):
+                found = water_amount([(n[3], trapezium(n[1], w, z)[0], trapezium(
+                    n[1], w, z)[1] * half(n[1])) for (_, n), (w, z) in zip(members, shapes)],
+                    length / segments, amount if amount is not None else whole, sorbed)
+                if found:
+                    return "%s.out: %s: its concentrations %s_%s %.6g" % (
+                        RUN_ID, where, found, compound, amount if amount is not None else whole)
             for s, (_, numbers) in enumerate(members, 1):
                 if len(numbers) != 4 or None in numbers:
                     return "%s.out: %s, segment %d holds %d numbers" % (RUN_ID, where, s,
@@ -1668,7 +1822,7 @@ def check_profiles(folder, text):
                             numbers[column]) + rounding) + 1e-9 * abs(value):
                         return ("%s.out: %s, segment %d, value %d: %s; its %s gives %.6g" % (
                             RUN_ID, where, s, column + 1, numbers[column], (
-                                "centre", "depth", "temperature", "ConLiqWatLayCur")[column],
+                                "centre", "depth", "temperature", state_name)[column],
                             value))
             continue
         if profile is None:

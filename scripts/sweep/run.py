@@ -15,7 +15,8 @@ from .messages import (HYD_ADVICE, HYD_FOLLOWS, STEP_ADVICE, STEP_FOLLOWS, blank
                        classify, documented_stop, follow_advice, flat, names_an_input,
                        wrong_range)
 from .judge_out import (check_files_read, check_out_amounts, check_out_balances, check_profiles,
-                        check_out_against_sum, check_out_current, check_out_hydrology,
+                        check_one_step_means, check_out_against_sum, check_out_current,
+                        check_out_hydrology,
                         check_out_radiation, check_out_sorption, check_sediment_layers,
                         check_target_against_layers, check_target_layer,
                         check_water_current, negative_in_results)
@@ -161,7 +162,8 @@ OUTPUT_CHECKS = (negative_in_results, check_balances, check_out_balances, check_
                  lmx_check(check_out_hydrology), lmx_check(check_weir_reach),
                  lmx_check(check_out_radiation),
                  lmx_check(check_out_against_sum),
-                 lmx_check(check_out_current), lmx_check(check_xpo_rows),
+                 lmx_check(check_out_current), lmx_check(check_one_step_means),
+                 lmx_check(check_xpo_rows),
                  lmx_check(check_xpo_concentrations), lmx_check(check_twa),
                  lmx_check(check_percentiles), lmx_check(check_exposure_block),
                  lmx_check(check_lateral_rows), lmx_check(check_lateral_values),

@@ -7,7 +7,7 @@ import unittest
 from pathlib import Path
 
 from sweep.judge_out import (check_files_read, check_out_balances, check_out_sorption,
-                             check_profiles,
+                             check_one_step_means, check_profiles,
                              check_sediment_layers,
                              check_target_against_layers, check_target_layer,
                              check_water_current, sediment_steps_per_print)
@@ -416,6 +416,73 @@ class WaterCurrent(SedimentCase):
         self.assertIsNone(check_water_current(self.folder, text))
 
 
+    def test_the_whole_amount_of_the_current_concentrations_with_their_sorbed_parts(self):
+        # Without AmaLiqWatLay the whole amount AmaWatLay holds the sorbed parts too: the
+        # sums of test_the_whole_amount_with_its_sorbed_parts (Profiles), 198.082 g under
+        # linear sorption, 194.469 g under Freundlich 0.5, of 1, 2, 3, 4 g.m-3.
+        sorption = "\n".join([
+            "100 ConSus (g.m-3)", "0.5 CntOmSusSol (kg.kg-1)", "10 AmaMphWatLay (g.m-2)",
+            "1000 KomSusSol_Sub (L.kg-1)", "%s ExpFreSusSol_Sub (-)",
+            "1 ConLiqRefSusSol_Sub (mg.L-1)", "200 CofSorMph_Sub (L.kg-1)"]) + "\n"
+        cases = [(1.0, 198.0821, 3.0, None),
+                 (1.0, 198.0821, 3.15, "ConLiqWatLayCur_Sub at 01-Jan-2000-01h00"),
+                 (1.0, 207.9861, 3.0, "AmaWatLay_Sub 207.986"),
+                 (0.5, 194.4692, 3.0, None),
+                 (0.5, 194.4692, 2.85, "ConLiqWatLayCur_Sub at 01-Jan-2000-01h00")]
+        for exponent, whole, third, expected in cases:
+            with self.subTest(exponent=exponent, whole=whole, third=third):
+                text = self.write(DITCH % "02-Jan-2000 1 100 0 100" + sorption % exponent,
+                                  current("01-Jan-2000-01h00", "ConLiqWatLayCur",
+                                          [1.0, 2.0, third, 4.0]) +
+                                  current("01-Jan-2000-00h30", "AmaWatLay", [whole]))
+                self.assert_found(check_water_current(self.folder, text), expected)
+        # A drift at 01h00 is in the concentrations printed then, not yet in AmaWatLay (150 g
+        # before it), which the hour beginning then books as AmaDrfWatLay: 48.0821 g make the
+        # linear 198.082 g; 40 g leave 8.08 g that the concentrations hold and no amount does,
+        # as does a 5 % change of segment 3; the dissolved amount alone does not give the
+        # drift's sorbed part.
+        for drift, third, expected in ((48.0821, 3.0, None),
+                                       (40.0, 3.0, "holds 198.082 g; AmaWatLay_Sub 190"),
+                                       (48.0821, 3.15, "ConLiqWatLayCur_Sub at 01-Jan-2000-01h00")):
+            with self.subTest(drift=drift, third=third):
+                text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100" + sorption % 1.0,
+                                  current("01-Jan-2000-01h00", "ConLiqWatLayCur",
+                                          [1.0, 2.0, third, 4.0]) +
+                                  current("01-Jan-2000-00h30", "AmaWatLay", [150.0]) +
+                                  current("01-Jan-2000-00h30", "AmaLiqWatLay", [142.0]) +
+                                  current("01-Jan-2000-01h30", "AmaDrfWatLay", [drift]))
+                self.assert_found(check_water_current(self.folder, text), expected)
+
+
+class OneStepMeans(SedimentCase):
+    def test_a_mean_of_one_water_step_is_the_state_at_its_end(self):
+        # Steps of the input of 3600 s under hourly prints: the mean of each hour is the value
+        # at the end of its one step. The hour to 02h00 holds 1, 2, 3, 4 g.m-3 at its end; a
+        # mean of segment 3 of 3.15 g.m-3 (5 % above 3) is found; under steps of 1800 s the
+        # mean is (c(01h30) + c(02h00)) / 2, which the end alone does not give; a drift at
+        # 02h00 is in the state printed then and in no step's end.
+        ends = [1.0, 2.0, 3.0, 4.0]
+        cases = [(3600, "02-Jan-2000 1 100 0 100", [1.0, 2.0, 3.0, 4.0], None),
+                 (3600, "02-Jan-2000 1 100 0 100", [1.0, 2.0, 3.15, 4.0],
+                  "ConLiqWatLay_Sub at 01-Jan-2000-01h30, value 3: 3.15"),
+                 (3600, "02-Jan-2000 1 100 0 100", [0.95, 2.0, 3.0, 4.0],
+                  "ConLiqWatLay_Sub at 01-Jan-2000-01h30, value 1: 0.95"),
+                 # A unit of the last digit apart: half a unit of each.
+                 (3600, "02-Jan-2000 1 100 0 100", [1.000001, 2.0, 3.0, 4.0], None),
+                 (3600, "02-Jan-2000 1 100 0 100", [1.000002, 2.0, 3.0, 4.0],
+                  "ConLiqWatLay_Sub at 01-Jan-2000-01h30, value 1: 1"),
+                 (1800, "02-Jan-2000 1 100 0 100", [1.0, 2.0, 3.15, 4.0], None),
+                 (3600, "01-Jan-2000-02h00 1 100 0 100", [1.0, 2.0, 3.15, 4.0], None)]
+        for step, loading, means, expected in cases:
+            with self.subTest(step=step, loading=loading, means=means):
+                text = self.write(DITCH % loading + "Input OptTimStp\n%d TimStpWat (s)\n" % step,
+                                  current("01-Jan-2000-01h00", "ConLiqWatLayCur", [5.0] * 4) +
+                                  current("01-Jan-2000-00h30", "ConLiqWatLay", [5.0] * 4) +
+                                  current("01-Jan-2000-02h00", "ConLiqWatLayCur", ends) +
+                                  current("01-Jan-2000-01h30", "ConLiqWatLay", means))
+                self.assert_found(check_one_step_means(self.folder, text), expected)
+
+
 class WaterSorption(SedimentCase):
     def text(self, exponent):
         # Suspended solids 100 g.m-3 of organic matter 0.5, KomSusSol 1000 L.kg-1: under linear
@@ -561,6 +628,68 @@ class Profiles(SedimentCase):
             "01-Jan-2000-00h30", "AmaLiqWatLay", [196.9]) + "".join(
             current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
         self.assertIsNone(check_profiles(self.folder, text))
+
+    def test_the_whole_amount_with_its_sorbed_parts(self):
+        # Where .out prints AmaWatLay and no AmaLiqWatLay the profile's concentrations hold the
+        # sorbed parts too. Segments of 25 m at 0.5 m (0.75 m2, wetted perimeter
+        # 1 + 2 x 0.5 x 2^0.5 = 2.41421 m), ConLiqWatLayCur 1 to 4 g.m-3 (sum 10): dissolved
+        # 10 x 0.75 x 25 = 187.5 g; suspended solids 100 g.m-3 of organic matter 0.5 under
+        # KomSusSol 1000 L.kg-1, linear: 100 x 1000 x 0.5 x 1e-6 = 0.05 of it, 9.375 g;
+        # macrophytes 10 g.m-2 x 200 L.kg-1 x 1e-6 x 2.41421 m x 25 m x 10 g.m-3 = 1.20711 g;
+        # 198.082 g in all. Freundlich 0.5 (reference 1 g.m-3): the solids hold
+        # 100 x 1e-3 x 0.5 x c^0.5 g.m-3, over the segments' water 0.05 x (1 + 2^0.5 + 3^0.5
+        # + 2) x 0.75 x 25 = 5.76212 g: 194.469 g in all.
+        perimeter = 1 + 2 * 0.5 * 2 ** 0.5
+        linear = 187.5 + 9.375 + 2e-3 * perimeter * 25 * 10
+        self.assertAlmostEqual(linear, 198.0821, places=4)
+        roots = 1 + 2 ** 0.5 + 3 ** 0.5 + 2
+        self.assertAlmostEqual(187.5 + 0.05 * roots * 0.75 * 25 + 2e-3 * perimeter * 250,
+                               194.4692, places=4)
+        rows = [[12.5, 0.5, 17.0, 1.0], [37.5, 0.5, 17.0, 2.0], [62.5, 0.5, 17.0, 3.0],
+                [87.5, 0.5, 17.0, 4.0]]
+        cases = [(1.0, 198.0821, 3.0, None), (1.0, 198.0821, 3.15, "AmaWatLay_Sub 198.082"),
+                 (1.0, 1.05 * 198.082, 3.0, "AmaWatLay_Sub 207.986"),
+                 (0.5, 194.4692, 3.0, None), (0.5, 198.0821, 3.0, "AmaWatLay_Sub 198.082"),
+                 (0.5, 194.4692, 2.85, "AmaWatLay_Sub 194.469")]
+        for exponent, whole, third, expected in cases:
+            with self.subTest(exponent=exponent, whole=whole, third=third):
+                changed = [list(r) for r in rows]
+                changed[2][3] = third
+                text = self.write(DITCH % "02-Jan-2000 1 100 0 100" + "\n".join([
+                    "100 ConSus (g.m-3)", "0.5 CntOmSusSol (kg.kg-1)",
+                    "10 AmaMphWatLay (g.m-2)", "1000 KomSusSol_Sub (L.kg-1)",
+                    "%s ExpFreSusSol_Sub (-)" % exponent, "1 ConLiqRefSusSol_Sub (mg.L-1)",
+                    "200 CofSorMph_Sub (L.kg-1)"]) + "\n", current(
+                    "01-Jan-2000-00h30", "AmaWatLay", [whole]) + "".join(
+                    current("01-Jan-2000-00h30", "XProfile", r) for r in changed))
+                self.assert_found(check_profiles(self.folder, text), expected)
+        # A drift at the profile's moment: AmaWatLay before it (150 g) and the hour after's
+        # AmaDrfWatLay (48.0821 g) make the linear 198.082 g; 40 g are 8.08 g short.
+        for drift, expected in ((48.0821, None), (40.0, "hold 198.082 g; AmaWatLay_Sub 190")):
+            with self.subTest(drift=drift):
+                text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100" + "\n".join([
+                    "100 ConSus (g.m-3)", "0.5 CntOmSusSol (kg.kg-1)",
+                    "10 AmaMphWatLay (g.m-2)", "1000 KomSusSol_Sub (L.kg-1)",
+                    "1 ExpFreSusSol_Sub (-)", "200 CofSorMph_Sub (L.kg-1)"]) + "\n", current(
+                    "01-Jan-2000-00h30", "AmaWatLay", [150.0]) + current(
+                    "01-Jan-2000-01h30", "AmaDrfWatLay", [drift]) + "".join(
+                    current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
+                self.assert_found(check_profiles(self.folder, text), expected)
+
+    def test_one_water_step_an_interval_gives_the_state_its_mean(self):
+        # Without ConLiqWatLayCur, under steps of the input of 3600 s the hour's mean dated as
+        # the profile is the state the profile shows: 2.1 g.m-3 beside a mean of 2 is found;
+        # under steps of 1800 s the mean is not the state.
+        rows = [[12.5, 0.5, 17.0, 1.0], [37.5, 0.5, 17.0, 2.1], [62.5, 0.5, 17.0, 3.0],
+                [87.5, 0.5, 17.0, 4.0]]
+        for step, expected in ((3600, "segment 2, value 4: 2.1; its ConLiqWatLay gives 2"),
+                               (1800, None)):
+            with self.subTest(step=step):
+                text = self.write(DITCH % "02-Jan-2000 1 100 0 100" + (
+                    "Input OptTimStp\n%d TimStpWat (s)\n" % step), current(
+                    "01-Jan-2000-00h30", "ConLiqWatLay", [1.0, 2.0, 3.0, 4.0]) + "".join(
+                    current("01-Jan-2000-00h30", "XProfile", r) for r in rows))
+                self.assert_found(check_profiles(self.folder, text), expected)
 
     def test_a_daily_step_holds_the_mean_of_its_own_days_hours(self):
         # Daily steps, a profile printed at the end of 01-Jan (dated 12h00). The temperature
