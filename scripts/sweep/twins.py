@@ -581,9 +581,10 @@ def first_day_factors(folder):
     water of water that starts with substance (ConSysWatIni), or None: each step takes one
     temperature (an hour the record at its end, a day the mean of its 24), and the rates of
     the water go with it by their molar enthalpies: a transformation's by MolEntTraWat, a
-    volatilisation's by the Henry coefficient's, MolEntVap - MolEntSlb. The factor is the largest ratio of the rate at an
-    hour of the first day to that at the day's mean, either way (what is "transformation" or
-    "Henry coefficient"); compounds in the order of table compounds."""
+    volatilisation's by the Henry coefficient's, MolEntVap - MolEntSlb. The factor is the
+    largest ratio of the rate at an hour of the first day to that at the day's mean, either way
+    (what is "transformation" or "Henry coefficient"); compounds in the order of table
+    compounds."""
     text = read(folder / (RUN_ID + ".lmx"))
     if (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0) <= 0:
         return None
