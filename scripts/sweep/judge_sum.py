@@ -1,5 +1,6 @@
 """Judging .sum: the annual balances of water and sediment, and the block of maximum TWAs."""
 
+import bisect
 import calendar
 import datetime
 import math
@@ -632,13 +633,34 @@ def volume_of(depths, body):
 def precipitation_mm(folder, text, begin, end):
     """The precipitation of the weather file over [begin, end) (mm; -99.9 counts 0): an hourly
     record of hour h serves the hour after it (the first, hour 24 of the day before), a daily
-    record its day; None for monthly weather or a file the reader does not know."""
+    record its day; None for monthly weather, a file the reader does not know or a span that
+    holds no record."""
+    found = rain_records(folder, text)
+    if found is None:
+        return None
+    moments, totals = found
+    first, last = bisect.bisect_left(moments, begin), bisect.bisect_left(moments, end)
+    return totals[last] - totals[first] if last > first else None
+
+
+_RAIN = {}
+
+
+def rain_records(folder, text):
+    """(the moments the weather file's records serve from, in order; the running totals of
+    their precipitation before each, mm), read once per file as it stands (the water balance
+    rows ask for every hour of a long run); None where precipitation_mm knows no answer."""
     option = keyword_value(text, "OptMetInp")
     station = keyword_value(text, "MeteoStation")
     if option not in ("Hourly", "Daily") or not station:
         return None
-    total, seen = 0.0, False
-    for line in read(folder / (station + ".met")).split("\n"):
+    path = folder / (station + ".met")
+    stat = path.stat() if path.exists() else None
+    key = (str(path), option, stat and (stat.st_mtime_ns, stat.st_size))
+    if key in _RAIN:
+        return _RAIN[key]
+    records = []
+    for line in read(path).split("\n"):
         words = line.replace(",", " ").split()
         if len(words) < 11 or words[0] != station:
             continue
@@ -649,11 +671,20 @@ def precipitation_mm(folder, text, begin, end):
             else:
                 moment, value = day, float(words[10])
         except (ValueError, IndexError):
-            return None
-        if begin <= moment < end:
-            total += max(value, 0.0)
-            seen = True
-    return total if seen else None
+            records = None
+            break
+        records.append((moment, max(value, 0.0)))
+    found = None
+    if records is not None:
+        records.sort(key=lambda record: record[0])
+        totals = [0.0]
+        for _, value in records:
+            totals.append(totals[-1] + value)
+        found = ([moment for moment, _ in records], totals)
+    if len(_RAIN) > 4:  # the runs of the sweep's jobs, each judged in turn
+        _RAIN.clear()
+    _RAIN[key] = found
+    return found
 
 
 def check_volume_terms(folder, text):

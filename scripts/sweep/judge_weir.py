@@ -7,6 +7,7 @@ upstream inflow to the crest's; a course of ZENTRO records each boundary's disch
 depth. A row holds the depth and velocity at its moment, and the discharge's mean over its
 print interval; a run of the hydrology alone keeps every segment at its start-up depth."""
 
+import bisect
 import datetime
 
 from .lmx import RUN_ID, half, keyword_value, parse_day, segment_shapes, trapezium
@@ -14,14 +15,18 @@ from .outputs import (course_records, hyd_records, out_values, print_seconds,
                       printed_segments, state_moment, weir_reach)
 
 
-def interval_records(records, moment, start, half_interval):
+def interval_records(records, moment, start, half_interval, moments=None):
     """The records of the shell steps whose state a row holding the state at moment covers:
     the start's alone for the start's row, else those after the interval's start up to its
-    end."""
+    end. moments, where given, are the records' moments in order (a long run's rows each
+    take their records from them instead of sorting every record again)."""
     if moment == start:
         return [records[moment]] if moment in records else []
     begin = moment - 2 * half_interval
-    return [values for at, values in sorted(records.items()) if begin < at <= moment]
+    if moments is None:
+        moments = sorted(records)
+    return [records[at] for at in moments[bisect.bisect_right(moments, begin):
+                                          bisect.bisect_right(moments, moment)]]
 
 
 def passed_volumes(records, start):
@@ -65,20 +70,22 @@ def check_weir_reach(folder, text):
         return None
     passed = passed_volumes({m: (f[0][0], f[-1][0], None) for m, (f, _) in records.items()},
                             start)
+    moments = sorted(records)
+    at_weir = hyd_records(folder).get(start) if alone else None
     for (date, name, _, _), values in out_values(folder).items():
         if name not in ("DepWat", "QBou", "VelWatFlw") or len(values) != len(printed) or \
                 None in values:
             continue
-        if alone and (name != "DepWat" or start not in records):
+        if alone and (name != "DepWat" or start not in records or at_weir is None):
             continue
         moment = state_moment(date, start, half_interval)
-        covered = interval_records(records, moment, start, half_interval)
+        covered = interval_records(records, moment, start, half_interval, moments)
         if moment not in records or not covered:
             continue
         flows, depths = records[moment]
         for i, value in zip(printed, values):
             if name == "DepWat" and alone:
-                expected = hyd_records(folder)[start][2]  # the depth at the weir
+                expected = at_weir[2]  # the depth at the weir
                 rounding = half(expected)
             elif name == "DepWat":
                 expected, rounding = depths[i - 1]

@@ -8,8 +8,8 @@ import re
 from pathlib import Path
 
 from .ranges import RANGES
-from .lmx import (RUN_ID, Printed, fmt, half, keyword_value, parse_day, read, read_targets,
-                  set_keyword, set_table, table_rows, to_float, weir_course)
+from .lmx import (DAUGHTER_TABLES, RUN_ID, Printed, fmt, half, keyword_value, parse_day, read,
+                  read_targets, set_keyword, set_table, table_rows, to_float, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
 from .outputs import annual_balances, course_records, read_out, read_xpo, tem_records
@@ -432,10 +432,11 @@ def day_mean(hours):
     return mean
 
 
-def compare_day_means(a, b, names, relative, judged=None):
+def compare_day_means(a, b, names, relative, judged=None, parting=None):
     """The first day mean of .out of b (names) that is not that of a, judged against the
-    largest of its variable; only the days judged(day, name) admits where given; (verdict,
-    number of values compared)."""
+    largest of its variable; only the days judged(day, name) admits where given, each value
+    parting by parting(day, name) of the larger beside that where given; (verdict, number of
+    values compared)."""
     means_a, means_b = day_means(a), day_means(b)
     tops, compared = {}, 0
     for (day, name), values in means_a.items():
@@ -445,23 +446,26 @@ def compare_day_means(a, b, names, relative, judged=None):
             continue
         if judged is not None and not judged(day, name):
             continue
+        share = parting(day, name) if parting is not None else 0.0
         for k, (x, y) in enumerate(zip(values, means_b[(day, name)])):
             compared += 1
             # Beside the tolerance, what the rounding to their printed digits may have taken
             # off either (an f-form's decimals are absolute: seed 35066 case 28, f14.8).
-            if abs(y - x) > relative * tops[name] + 1.01 * (half(x) + half(y)) + 1e-12:
+            if abs(y - x) > relative * tops[name] + 1.01 * (half(x) + half(y)) + 1e-12 + \
+                    share * max(abs(x), abs(y)):
                 return "%s, mean of %s, value %d: %.6g against %.6g" % (name, day, k + 1, y,
                                                                          x), compared
     return None, compared
 
 
-def compare_xpo(a, b, relative, judged=None, until=None):
+def compare_xpo(a, b, relative, judged=None, until=None, parting=None):
     """The first TWA of a whole number of days at a time both runs print (the ends of days)
     where the .xpo files of a and b differ beyond relative of the largest of its column; only
     the TWAs judged(compound, first moment of its period) admits where given, and only those
-    that end by until where given. The concentration at the moment is left out: where it
-    moves fast it follows the water step, which daily input fixes at 600 s; a mean over whole
-    days does not."""
+    that end by until where given; each parting by parting(compound) of the larger beside
+    that where given. The concentration at the moment is left out: where it moves fast it
+    follows the water step, which daily input fixes at 600 s; a mean over whole days does
+    not."""
     text = read(a / (RUN_ID + ".lmx"))
     periods = [p for _, p, _, _ in read_targets(text)]
     compounds = [row.split()[0] for row in table_rows(text, "compounds")]
@@ -482,7 +486,9 @@ def compare_xpo(a, b, relative, judged=None, until=None):
                         compound, moment - datetime.timedelta(days=periods[c - 1]))):
                     continue
                 x, y = rows_a[date], rows_b[date]
-                if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9:
+                share = parting(compound) if parting is not None else 0.0
+                if len(x) > c and len(y) > c and abs(x[c] - y[c]) > relative * top + 1e-9 + \
+                        share * max(abs(x[c]), abs(y[c])):
                     return "%s at %s, TWA-%sd: %.6g against %.6g" % (
                         path.name, date, fmt(periods[c - 1]), y[c], x[c])
     return None
@@ -570,19 +576,15 @@ def depth_untied(folder):
 GAS_CONSTANT = 8.314
 
 
-def start_parts(folder):
-    """Why the first day's concentrations of hourly and daily input are not tied, or None.
-    Each step takes one temperature (an hour the record at its end, a day the mean of its 24),
-    and the rates of the water go with it by their molar enthalpies: a transformation's by
-    MolEntTraWat, a volatilisation's by the Henry coefficient's, MolEntVap - MolEntSlb. Water
-    that starts with substance (ConSysWatIni) loses it in the first hours where it transforms,
-    flows out or volatilises fast, at the temperatures of those hours under hourly input and at
-    the day's mean under daily input; where a rate at an hour of the first day lies beyond the
-    twin's tolerance of that at the day's mean, so may that day's concentrations and the TWAs
-    over it (seed 35032 case 20: DT50 0.01 d and 91.2 kJ/mol, the first hour at 278.34 K, the
-    day's mean 276.69 K, 6.61e-5 against 4.34e-5 g.m-3; seed 35052 case 6: Met's Henry
-    coefficient at 95 + 59.38 kJ/mol, the first hours at 291.8 K to 289 K, the day's mean
-    284 K, its TWA-14d 2.938e-7 against 2.746e-7 g.m-3)."""
+def first_day_factors(folder):
+    """({(compound, what): factor}, the first day's mean temperature) of the rates of the
+    water of water that starts with substance (ConSysWatIni), or None: each step takes one
+    temperature (an hour the record at its end, a day the mean of its 24), and the rates of
+    the water go with it by their molar enthalpies: a transformation's by MolEntTraWat, a
+    volatilisation's by the Henry coefficient's, MolEntVap - MolEntSlb. The factor is the
+    largest ratio of the rate at an hour of the first day to that at the day's mean, either way
+    (what is "transformation" or "Henry coefficient"); compounds in the order of table
+    compounds."""
     text = read(folder / (RUN_ID + ".lmx"))
     if (to_float(keyword_value(text, "ConSysWatIni") or "0") or 0.0) <= 0:
         return None
@@ -597,17 +599,90 @@ def start_parts(folder):
 
     def enthalpy(key, compound):
         return to_float(keyword_value(text, "%s_%s" % (key, compound)) or "0") or 0.0
+    factors = {}
     for compound in (row.split()[0] for row in table_rows(text, "compounds")):
         for what, kj in (("transformation", enthalpy("MolEntTraWat", compound)),
                          ("Henry coefficient", enthalpy("MolEntVap", compound) -
                           enthalpy("MolEntSlb", compound))):
             ratios = [math.exp(kj * 1000 / GAS_CONSTANT * (1 / mean - 1 / t))
                       for t in (min(hours), max(hours))]
-            factor = max(max(ratios), 1 / min(ratios))
-            if factor - 1 > DAILY_RELATIVE:
-                return ("the %s of %s differs by a factor %.3g between an hour of the first "
-                        "day and the day's mean %.2f K" % (what, compound, factor, mean))
+            factors[(compound, what)] = max(max(ratios), 1 / min(ratios))
+    return factors, mean
+
+
+def start_parts(folder):
+    """Why the first day's concentrations of hourly and daily input are not tied, or None.
+    Water that starts with substance (ConSysWatIni) loses it in the first hours where it
+    transforms, flows out or volatilises fast, at the temperatures of those hours under hourly
+    input and at the day's mean under daily input (first_day_factors); where a rate at an hour
+    of the first day lies beyond the twin's tolerance of that at the day's mean, so may that
+    day's concentrations and the TWAs over it (seed 35032 case 20: DT50 0.01 d and 91.2 kJ/mol,
+    the first hour at 278.34 K, the day's mean 276.69 K, 6.61e-5 against 4.34e-5 g.m-3; seed
+    35052 case 6: Met's Henry coefficient at 95 + 59.38 kJ/mol, the first hours at 291.8 K to
+    289 K, the day's mean 284 K, its TWA-14d 2.938e-7 against 2.746e-7 g.m-3)."""
+    found = first_day_factors(folder)
+    if found is None:
+        return None
+    factors, mean = found
+    for (compound, what), factor in factors.items():
+        if factor - 1 > DAILY_RELATIVE:
+            return ("the %s of %s differs by a factor %.3g between an hour of the first "
+                    "day and the day's mean %.2f K" % (what, compound, factor, mean))
     return None
+
+
+def start_daughters(folder):
+    """{compound: factor, or None}: the daughters of water that starts with substance whose
+    first day forms them otherwise under the two inputs, and how far they may part after it.
+    A compound whose transformation parts on the first day (start_parts) forms its daughters
+    (FraPrtDauWat) in another mass that day, and the water layer keeps them beyond it: on its
+    macrophytes and in the sediment, which the flow does not carry off
+    (seed 35112 case 24: the first day forms 1.806e-4 g of Met in the water under hourly input,
+    1.561e-4 g under daily input, 1.157 times; the water keeps Met on its macrophytes, and
+    its day means part by 1.14 times on every day after). What the first day formed is at most
+    the factor of the parent's rates (its transformation's times its Henry coefficient's: the
+    share it transforms lies between them), and what is formed later alike: a later day mean x
+    of a daughter may part by (factor - 1) x, and so may its own daughters (either table). A
+    daughter whose own rates part on the first day too keeps a share of it that no factor
+    bounds (exp(-K) against exp(-f K) as K grows): None, its concentrations are not judged
+    after the first day."""
+    found = first_day_factors(folder)
+    if found is None:
+        return {}
+    factors = found[0]
+    text = read(folder / (RUN_ID + ".lmx"))
+
+    def own(compound):
+        return max(factors.get((compound, "transformation"), 1.0),
+                   factors.get((compound, "Henry coefficient"), 1.0))
+
+    formed = {}
+    for table in DAUGHTER_TABLES:
+        for row in table_rows(text, table):
+            m = re.match(r"\s*(\S+)\s+(\S+)\s*->\s*(\S+)", row)
+            if m and (to_float(m.group(1)) or 0.0) > 0:
+                formed.setdefault(m.group(2), set()).add((table, m.group(3)))
+    bounds = {}
+    for parent in (row.split()[0] for row in table_rows(text, "compounds")):
+        if factors.get((parent, "transformation"), 1.0) - 1 <= DAILY_RELATIVE:
+            continue
+        factor = factors[(parent, "transformation")] * factors.get(
+            (parent, "Henry coefficient"), 1.0)
+        stack, seen = [(d, factor) for table, d in formed.get(parent, ())
+                       if table == "FraPrtDauWat"], set()
+        while stack:
+            daughter, bound = stack.pop()
+            if own(daughter) - 1 > DAILY_RELATIVE:
+                bound = None
+            if (daughter, bound) in seen:
+                continue
+            seen.add((daughter, bound))
+            if bound is None or daughter in bounds and bounds[daughter] is None:
+                bounds[daughter] = None
+            else:
+                bounds[daughter] = max(bounds.get(daughter, 1.0), bound)
+            stack.extend((d, bound) for _, d in formed.get(daughter, ()))
+    return bounds
 
 
 def warning_kinds(folder):
@@ -683,6 +758,12 @@ def twin_notes(kind, first):
     started = start_parts(first)
     if started:
         notes.append("concentrations judged from the second day: " + started)
+    formed = start_daughters(first)
+    if formed:
+        notes.append("daughters formed otherwise on the first day: " + ", ".join(
+            "%s %s" % (compound, "not judged after it" if bound is None else
+                       "within %.3g times" % bound) for compound, bound in sorted(
+                           formed.items())))
     parted = transformations_part(first)
     if parted:
         notes.append("concentrations judged before %s: the water passes 0 C within that day" %
@@ -724,6 +805,11 @@ def twin_verdict(kind, first, second):
         begun = parse_day(keyword_value(read(hourly / (RUN_ID + ".lmx")), "TimStart") or "")
         if begun is not None and start_parts(hourly):
             begun += datetime.timedelta(days=1)
+        # Daughters the first day formed otherwise, kept by the water layer after it.
+        formed = start_daughters(hourly)
+
+        def parting(compound):
+            return (formed.get(compound) or 1.0) - 1.0
 
         def judged_water(moment):
             return moment is not None and (begun is None or moment >= begun) and (
@@ -734,14 +820,18 @@ def twin_verdict(kind, first, second):
             if moment is None or moment.date() in untied:
                 return False
             return judged_day(day, name) and ("_" not in name or judged_water(moment) and (
-                parted is None or moment < parted))
+                parted is None or moment < parted) and formed.get(
+                    name.split("_", 1)[1], 1.0) is not None)
 
         def judged_period(compound, moment):
-            return judged_twa(compound, moment) and judged_water(moment)
+            return judged_twa(compound, moment) and judged_water(moment) and formed.get(
+                compound, 1.0) is not None
         found = compare_lateral(first, second)
-        found = found or compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE,
-                                           judged_before)[0]
-        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_period, parted)
+        found = found or compare_day_means(
+            first, second, DAILY_AGREE, DAILY_RELATIVE, judged_before,
+            lambda day, name: parting(name.split("_", 1)[1]) if "_" in name else 0.0)[0]
+        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_period, parted,
+                                     parting)
         return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),

@@ -374,6 +374,51 @@ class WaterVolumes(unittest.TestCase):
                 assert_finding(self, found, expected)
 
 
+class Precipitation(unittest.TestCase):
+    """The weather file's rain over a span, read once per file as it stands."""
+
+    def test_rain_over_spans(self):
+        from sweep.judge_sum import precipitation_mm
+        hourly = "Hourly OptMetInp\nWest MeteoStation\n"
+
+        def rows(values):
+            return "".join("West 2000 1 1 %d 0 10 0.8 0.5 2 101 %s\n" % (h + 1, v)
+                           for h, v in enumerate(values))
+        hour = datetime.datetime(2000, 1, 1)
+
+        def at(h):
+            return hour + datetime.timedelta(hours=h)
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            # Hours 1 to 3: 0.5 mm, none recorded (-99.9 counts 0), 1.25 mm; each record
+            # serves from its hour on.
+            (folder / "West.met").write_text(rows(["0.5", "-99.9", "1.25"]))
+            for begin, end, expected in ((1, 2, 0.5), (1, 3, 0.5), (1, 4, 1.75), (2, 4, 1.25),
+                                         (0, 9, 1.75), (3, 4, 1.25), (4, 6, None),
+                                         (0, 1, None)):
+                with self.subTest(begin=begin, end=end):
+                    found = precipitation_mm(folder, hourly, at(begin), at(end))
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertAlmostEqual(found, expected, places=12)
+            # The same folder's file written anew is read anew: 2.25 mm in hour 1.
+            (folder / "West.met").write_text(rows(["2.25", "-99.9", "1.25"]))
+            self.assertAlmostEqual(precipitation_mm(folder, hourly, at(1), at(4)), 3.5)
+            # A record the reader does not know: no answer for any span.
+            (folder / "West.met").write_text(rows(["0.5"]) + "West 2000 1 x 2 0 10 0.8 0.5 "
+                                             "2 101 1.0\n")
+            self.assertIsNone(precipitation_mm(folder, hourly, at(1), at(2)))
+            # Daily records serve their day: 4 and 9 mm.
+            (folder / "West.met").write_text("West 2000 1 1 0 10 0.8 0.5 2 101 4.0 0.1\n"
+                                             "West 2000 1 2 0 10 0.8 0.5 2 101 9.0 0.1\n")
+            daily = hourly.replace("Hourly", "Daily")
+            self.assertAlmostEqual(precipitation_mm(folder, daily, at(0), at(48)), 13.0)
+            self.assertAlmostEqual(precipitation_mm(folder, daily, at(12), at(36)), 9.0)
+            self.assertIsNone(precipitation_mm(folder, daily.replace("Daily", "Monthly"),
+                                               at(0), at(48)))
+
+
 class WaterVolumesOfTheFlow(unittest.TestCase):
     """The water balance rows of .sum where .out prints nothing: a constant flow's volumes
     from its input, a variable flow's from the records of the hydrology file."""

@@ -8,7 +8,8 @@ from pathlib import Path
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
 from sweep.twins import (compare_day_means, compare_out, daily_files, day_means, depth_untied,
-                         judged_once_spanned, reach_in_sediment, start_parts,
+                         judged_once_spanned, reach_in_sediment, start_daughters,
+                         start_parts,
                          top_layer_spanned, transformations_part, twin_not_judged, twin_notes,
                          twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
@@ -578,6 +579,101 @@ class SweepTwins(StandInCase):
                     (b / "run1.out").write_text(b_out)
                     self.assert_found(twin_verdict("daily", a, b),
                                       "twin daily: ConLiqWatLay_Sub, mean of 02-Jan-2000")
+
+    @staticmethod
+    def write_first_day(folder, later):
+        """The temperature records from 01-Jan-2000-01h00: the first hour at 278.34 K, the
+        other 23 at 276.61826 K (the day's mean 276.69 K), then later."""
+        records = [278.34] + [(24 * 276.69 - 278.34) / 23] * 23 + later
+        (folder / "run1.tem").write_text("".join(
+            "  0.0 %s %.5f 0.5\n" % ((datetime.datetime(2000, 1, 1) + datetime.timedelta(
+                hours=k + 1)).strftime("%d-%b-%Y-%Hh%M"), t) for k, t in enumerate(records)))
+
+    def test_daily_twin_of_daughters_the_first_day_forms_otherwise(self):
+        # Water that starts with Sub (1 g.m-3) whose first hour lies at 278.34 K, the other 23
+        # at 276.61826 K (the day's mean 276.69 K): Sub transforms at 91.2 kJ/mol, up to
+        # exp(91200 / 8.314 (1 / 276.69 - 1 / 278.34)) = 1.26493 times the rate at the mean,
+        # and forms Other (FraPrtDauWat 0.5) in another mass that day, which the water keeps
+        # (seed 35112 case 24: 1.806e-4 g of Met against 1.561e-4 g, its day means 1.14 times
+        # apart on every later day). Other's day mean of the second day, 1e-5 g.m-3 under
+        # hourly input, may part by 0.26493 times the larger beside 5 % of its largest, 2e-5:
+        # up to y = (1e-5 + 1e-6) / (1 - 0.26493) = 1.49647e-5, down to
+        # 1e-5 - 1e-6 - 0.26493e-5 = 6.3507e-6.
+        factor = math.exp(91200 / 8.314 * (1 / 276.69 - 1 / 278.34))
+        self.assertAlmostEqual(factor, 1.26493, places=5)
+        self.assertAlmostEqual(1.1e-5 / (2 - factor), 1.49647e-5, places=9)
+        self.assertAlmostEqual(1e-5 - 1e-6 - (factor - 1) * 1e-5, 6.3507e-6, places=9)
+        late = "twin daily: ConLiqWatLay_Other, mean of 02-Jan-2000"
+        water = "table FraPrtDauWat (mol.mol-1)\n0.5 Sub -> Other\nend_table\n"
+        cases = [(water, "", 1.45e-5, None), (water, "", 1.55e-5, late),
+                 (water, "", 6.5e-6, None), (water, "", 6.2e-6, late),
+                 # Formed of Sub in no table (or at a fraction 0): judged within 5 %.
+                 ("", "", 1.45e-5, late),
+                 (water.replace("0.5 Sub", "0 Sub"), "", 1.45e-5, late),
+                 # Other's own rates part on the first day too: not judged after it.
+                 (water, "91.2 MolEntTraWat_Other\n", 3e-5, None)]
+        for daughters, own, y, found in cases:
+            with self.subTest(daughters=daughters[27:45], own=own, y=y):
+                a, b = self.ramp_runs({"ConLiqWatLay_Other": [2e-5] * 24 + [1e-5] * 24},
+                                      {"ConLiqWatLay_Other": [2e-5, y]})
+                for folder in (a, b):
+                    text = (folder / "run1.lmx").read_text()
+                    if daughters:
+                        text = text.replace("table FraPrtDauWat (mol.mol-1)\nend_table\n",
+                                            daughters)
+                    (folder / "run1.lmx").write_text(
+                        text + "91.2 MolEntTraWat_Sub\n1 ConSysWatIni\n" + own)
+                self.write_first_day(a, [276.0] * 24)
+                self.assert_found(twin_verdict("daily", a, b), found)
+        # A chain: Sub forms Met in the water, Met MetB in the sediment; a parent's Henry
+        # coefficient widens the share it transforms (95 + 59.38 kJ/mol: 1 / 276.69 - 1 / 278.34
+        # = 2.14247e-5, 154380 / 8.314 x 2.14247e-5 = 0.397829, exp = 1.48859 at the first
+        # hour), so Met and MetB part by up to 1.26493 x 1.48859 = 1.88296 times; a daughter
+        # whose own rate parts (MetC at 91.2 kJ/mol) is not judged after the first day, nor
+        # are its own daughters (MetD); a fraction 0 forms nothing (MetE).
+        henry = math.exp(154380 / 8.314 * (1 / 276.69 - 1 / 278.34))
+        self.assertAlmostEqual(henry, 1.48859, places=5)
+        folder = Path(tempfile.mkdtemp(dir=self.tmp.name))
+        (folder / "run1.lmx").write_text(
+            "01-Jan-2000 TimStart\n1 ConSysWatIni\ntable compounds\nSub\nMet\nMetB\nMetC\n"
+            "MetD\nMetE\nend_table\ntable FraPrtDauWat (mol.mol-1)\n0.5 Sub -> Met\n"
+            "0.2 Sub -> MetC\n0 Sub -> MetE\nend_table\ntable FraPrtDauSed (mol.mol-1)\n"
+            "1 Met -> MetB\n1 MetC -> MetD\nend_table\n91.2 MolEntTraWat_Sub\n"
+            "95 MolEntVap_Sub\n-59.38 MolEntSlb_Sub\n91.2 MolEntTraWat_MetC\n")
+        self.write_first_day(folder, [])
+        found = start_daughters(folder)
+        self.assertEqual(sorted(found), ["Met", "MetB", "MetC", "MetD"])
+        self.assertAlmostEqual(found["Met"], 1.88296, places=4)
+        self.assertAlmostEqual(found["MetB"], 1.88296, places=4)
+        self.assertIsNone(found["MetC"])
+        self.assertIsNone(found["MetD"])
+        self.assertIn("MetC not judged after it", twin_notes("daily", folder))
+        # Water that starts without substance forms nothing otherwise.
+        text = (folder / "run1.lmx").read_text()
+        (folder / "run1.lmx").write_text(text.replace("1 ConSysWatIni", "0 ConSysWatIni"))
+        self.assertEqual(start_daughters(folder), {})
+
+    def test_daily_twin_twas_of_daughters_the_first_day_forms_otherwise(self):
+        # The TWA-1d of Other from the second day on (its period begins at 02-Jan-2000): 1.0
+        # under hourly input; under daily input 1.2 and 1.4 part by 0.2 and 0.4, within
+        # 0.26493 x 1.4 + 5 % of 1.0 = 0.42090; 1.45 parts by 0.45, beyond
+        # 0.26493 x 1.45 + 0.05 = 0.43415.
+        head = "*Time     Date              ConWatTgt       TWA-1d\n"
+        for twa, found in ((1.2, None), (1.4, None),
+                           (1.45, "twin daily: run1_2.xpo at 03-Jan-2000-00h00")):
+            with self.subTest(twa=twa):
+                a, b = self.ramp_runs({}, {})
+                for folder, value in ((a, 1.0), (b, twa)):
+                    text = (folder / "run1.lmx").read_text().replace(
+                        "table FraPrtDauWat (mol.mol-1)\nend_table\n",
+                        "table FraPrtDauWat (mol.mol-1)\n0.5 Sub -> Other\nend_table\n")
+                    (folder / "run1.lmx").write_text(
+                        text + "91.2 MolEntTraWat_Sub\n1 ConSysWatIni\n"
+                        "table Targets\nT1 1 01-Jan 31-Dec\nend_table\n")
+                    (folder / "run1_2.xpo").write_text(
+                        head + "2.0 03-Jan-2000-00h00 1.0 %.4E\n" % value)
+                self.write_first_day(a, [276.0] * 24)
+                self.assert_found(twin_verdict("daily", a, b), found)
 
     def test_daily_twin_day_means_to_their_printed_digits(self):
         # RealFormat f14.9 (seed 35070 case 19, MetB 4e-09 against 3.79167e-09): 9 hours of
