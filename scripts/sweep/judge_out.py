@@ -7,7 +7,7 @@ import re
 
 from .lmx import (RUN_ID, compounds_of, daughters, half, keyword_number, keyword_value,
                   loadings, parse_day, read, segment_shapes, straddling_sediment_steps,
-                  table_rows, target_segments, to_float, trapezium, wanted_events)
+                  scaled, summed, table_rows, target_segments, to_float, trapezium, wanted_events)
 from .outputs import (HALF_INTERVAL, SEDIMENT_MASS, SEDIMENT_OUT_TERMS, TEM_COLUMNS, WATER_MASS,
                       WATER_OUT_TERMS, annual_balances, hyd_records, out_lines, out_number,
                       course_records, out_values, positive_scheme, print_seconds, printed_segments,
@@ -670,7 +670,8 @@ def weir_perimeter(folder, text, width, slope):
     first = records.get(parse_day(keyword_value(text, "TimStart") or ""))
     if not first:
         return None
-    return width + 2 * first[2] * (1 + slope * slope) ** 0.5
+    # The record's depth is printed: the perimeter keeps its half unit.
+    return summed(width, scaled(first[2], 2 * (1 + slope * slope) ** 0.5))
 
 
 def velocity_rows(rows, text):
@@ -1668,7 +1669,8 @@ def water_sorption(folder, text, compound):
         perimeters = (width + 2 * depth * (1 + slope * slope) ** 0.5,) * 2
     elif mph:
         reach = weir_perimeter(folder, text, width, slope)
-        perimeters = (reach, reach) if reach else (course_perimeters(
+        spread = 1.01 * half(reach)
+        perimeters = (reach - spread, reach + spread) if reach else (course_perimeters(
             folder, text, width, slope) if water_course(text) else None)
         if perimeters is None:
             return None
@@ -1701,7 +1703,7 @@ def whole_after_loads(rows, text, half_interval, loaded):
         if not loaded(at):
             found[(compound, at)] = v[0]
         elif (compound, at) in drift:
-            found[(compound, at)] = v[0] + drift[(compound, at)]
+            found[(compound, at)] = summed(v[0], drift[(compound, at)])
     return found
 
 def water_amount(segments, segment_length, amount, sorbed):

@@ -154,6 +154,13 @@ def scaled(value, factor):
     return number
 
 
+def summed(a, b):
+    """The sum of two printed values with both their half units."""
+    number = Printed(a + b)
+    number.half = half(a) + half(b)
+    return number
+
+
 def half(value):
     """Half a unit of the last digit a value was printed with (0 for a number not read from a
     text)."""

@@ -10,7 +10,8 @@ from sweep.judge_out import (check_files_read, check_out_balances, check_out_sor
                              check_one_step_means, check_profiles,
                              check_sediment_layers,
                              check_target_against_layers, check_target_layer,
-                             check_water_current, sediment_steps_per_print)
+                             check_water_current, sediment_steps_per_print,
+                             water_sorption)
 from sweep.lmx import keyword_value, target_segments
 from sweep.outputs import sediment_profile
 
@@ -452,6 +453,37 @@ class WaterCurrent(SedimentCase):
                                   current("01-Jan-2000-00h30", "AmaLiqWatLay", [142.0]) +
                                   current("01-Jan-2000-01h30", "AmaDrfWatLay", [drift]))
                 self.assert_found(check_water_current(self.folder, text), expected)
+        # The drift as .out prints it, to two decimals (48.08 of the 48.0821 g the
+        # concentrations hold with their sorbed parts): the amount then is known to half a unit
+        # of the drift's last digit and of AmaWatLay's, 0.005 + 5e-5 g, which holds 198.082.
+        for drift, third, expected in (("48.08", 3.0, None), ("48.07", 3.0, "AmaWatLay_Sub 198.07"),
+                                       ("48.08", 3.15, "ConLiqWatLayCur_Sub at 01-Jan-2000-01h00")):
+            with self.subTest(printed_drift=drift, third=third):
+                text = self.write(DITCH % "01-Jan-2000-01h00 1 100 0 100" + sorption % 1.0,
+                                  current("01-Jan-2000-01h00", "ConLiqWatLayCur",
+                                          [1.0, 2.0, third, 4.0]) +
+                                  current("01-Jan-2000-00h30", "AmaWatLay", [150.0]) +
+                                  "    0.042  01-Jan-2000-01h30 AmaDrfWatLay_Sub   %s    \n"
+                                  % drift)
+                self.assert_found(check_water_current(self.folder, text), expected)
+
+
+class WeirSorption(unittest.TestCase):
+    def test_the_macrophytes_of_a_weir_reach_take_its_printed_depth_with_its_rounding(self):
+        # A weir reach of SORAM: the macrophytes sit on the perimeter of the start-up depth at
+        # the weir, 0.10399E+01 m (half a unit 5e-5 m): 1 + 2 x 1.0399 x sqrt(2) = 3.9412814 m,
+        # give or take 2 x sqrt(2) x 5e-5 = 1.4142e-4 m; 10 g.m-2 x 200 L.kg-1 x 1e-6 of it per
+        # g.m-3 dissolved: 0.007882277 to 0.007882848 g.m-1 (the allowance taken 1.01 times).
+        text = (DITCH.replace("Constant OptFloWat", "Variable OptFloWat") % "" +
+                "SORAM CallingProgram\n0 ConSus (g.m-3)\n0.5 CntOmSusSol (kg.kg-1)\n"
+                "10 AmaMphWatLay (g.m-2)\n1000 KomSusSol_Sub (L.kg-1)\n1 ExpFreSusSol_Sub (-)\n"
+                "200 CofSorMph_Sub (L.kg-1)\n")
+        with tempfile.TemporaryDirectory() as folder:
+            Path(folder, "run1.hyd").write_text(
+                "    0.000 01-Jan-2000         0.30069E-07  0.11844E-01  0.10399E+01\n")
+            _, (least, most) = water_sorption(Path(folder), text, "Sub")
+        self.assertAlmostEqual(least, 0.007882277, places=9)
+        self.assertAlmostEqual(most, 0.007882848, places=9)
 
 
 class OneStepMeans(SedimentCase):
