@@ -9,7 +9,7 @@ from pathlib import Path
 
 from .ranges import RANGES
 from .lmx import (RUN_ID, Printed, fmt, half, keyword_value, parse_day, read, read_targets,
-                  set_keyword, set_table, table_rows, to_float, weir_course)
+                  set_keyword, set_table, table_rows, to_float, trapezium, weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
 from .outputs import annual_balances, course_records, read_out, read_xpo, tem_records
@@ -566,6 +566,90 @@ def depth_untied(folder):
         seconds=length * (width + slope * depth) * depth / flow)
 
 
+# The hydrology step of daily input (s).
+DAY_SECONDS = 86400.0
+
+
+def crest_flow(head, width):
+    """The outflow over a pond's crest (m3.s-1) at the head over it (m): 1.7 b h^1.5, none
+    below the crest."""
+    return 1.7 * width * math.sqrt(head) * head if head > 0 else 0.0
+
+
+def crest_pond(text):
+    """(crest height, crest width, storage B x Len (m2)) of a ZENTRO pond under a variable flow,
+    or None. Its hydrology moves the head h over the crest in each step by dt (q - W(h)) /
+    (B Len), with the inflow q, the outflow W(h) over the crest at the head the step starts
+    from, and the surface width B of the depth the pond starts at (the crest height and the
+    head that passes the base flow QBasPndInp, (q / 1.7 b)^(2/3)), which the hydrology keeps."""
+    if keyword_value(text, "CallingProgram") != "ZENTRO" or keyword_value(
+            text, "OptWaterSystemType") != "Pond" or keyword_value(text, "OptFloWat") != "Variable":
+        return None
+    row = (table_rows(text, "WaterBody", 2) or [""])[0].split()
+    length, width, slope = (to_float(w) for w in (row[0:1] + row[2:4] if len(row) > 3 else
+                                                  (None, None, None)))
+    crest, crest_width, base = (to_float(keyword_value(text, key) or "") for key in (
+        "HgtCrePnd", "WidCrePnd", "QBasPndInp"))
+    if None in (length, width, slope, crest, crest_width, base) or crest_width <= 0:
+        return None
+    head = (base / DAY_SECONDS / (1.7 * crest_width)) ** (2.0 / 3.0)
+    return crest, crest_width, trapezium(crest + head, width, slope)[1] * length
+
+
+def daily_pond_growth(inflow, crest_width, storage):
+    """The factor by which a day's step of a crest pond multiplies a small departure of its
+    head from the head h that passes the inflow: 1 - dt W'(h) / (B Len), W'(h) = 1.5 x 1.7 b
+    sqrt(h). Beyond -1 the step swings ever further about that head."""
+    head = (inflow / (1.7 * crest_width)) ** (2.0 / 3.0) if inflow > 0 else 0.0
+    return 1 - DAY_SECONDS * 1.5 * 1.7 * crest_width * math.sqrt(head) / storage
+
+
+def daily_pond_departure(folder):
+    """(day, wrong) of a run in folder of a ZENTRO pond under daily input, else (None, None).
+    Daily input steps the hydrology once a day, so each record of the hydrology file follows
+    from the one before by the pond's step (crest_pond): wrong says where one does not, or
+    where a record's outflow is not the crest's at its depth. Where a day's step swings the
+    head ever further about the one that passes the inflow (daily_pond_growth below -1), the
+    round-off of that head grows tenfold a day or more until the pond leaves it (seed 35071
+    case 11: a head of 0.00968 m over a crest 0.3442 m wide passes 48.15 m3.d-1, the step
+    multiplies a departure by -10.2 over 666 m2, and from the 14th day the pond swings below
+    the crest, to 1.4182 m, while hourly input holds 1.6447 m): day is the first day whose
+    record has left it, from which hourly input does not tie the depth, nor the water that the
+    pond keeps."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    pond = crest_pond(text)
+    course = course_records(folder, text) if pond is not None else None
+    if keyword_value(text, "OptInp") != "Daily" or course is None:
+        return None, None
+    crest, width, storage = pond
+    records = sorted(course[2].items())
+    day, rate = None, DAY_SECONDS / storage
+    for k, (moment, (flows, depths)) in enumerate(records):
+        (inflow, inflow_half), (outflow, _) = flows[0], flows[-1]
+        # A g-form prints the digits of any value but 0, which is exact.
+        outflow_half = half(outflow) if outflow != 0 else 0.0
+        depth, depth_half = depths[0]
+        low = crest_flow(depth - depth_half - crest, width)
+        high = crest_flow(depth + depth_half - crest, width)
+        if not low - outflow_half <= outflow <= high + outflow_half:
+            return None, "pond's outflow at %s: %.6g where its depth %.6g passes %.6g" % (
+                moment.strftime("%d-%b-%Y"), outflow, depth, crest_flow(depth - crest, width))
+        if k > 0:
+            flows_before, depths_before = records[k - 1][1]
+            out_before = flows_before[-1][0]
+            out_before_half = half(out_before) if out_before != 0 else 0.0
+            depth_before, depth_before_half = depths_before[0]
+            expected = depth_before + rate * (inflow - out_before)
+            if abs(depth - expected) > depth_before_half + depth_half + rate * (
+                    inflow_half + out_before_half) + 1e-12:
+                return None, "pond's depth at %s: %.6g against %.6g from the day before" % (
+                    moment.strftime("%d-%b-%Y"), depth, expected)
+        if day is None and daily_pond_growth(inflow, width, storage) < -1 and abs(
+                outflow - inflow) > outflow_half + inflow_half:
+            day = (moment - datetime.timedelta(seconds=1)).date()
+    return day, None
+
+
 # The gas constant (J.mol-1.K-1).
 GAS_CONSTANT = 8.314
 
@@ -668,13 +752,20 @@ def twin_not_judged(kind, second, first=None):
     return None
 
 
-def twin_notes(kind, first):
-    """What the twin of kind leaves unjudged of the case in folder first, or None."""
+def twin_notes(kind, first, second=None):
+    """What the twin of kind (in folder second, where given) leaves unjudged of the case in
+    folder first, or None."""
     if kind != "daily":
         return None
     notes = [judged_after_ramps(first)[2]]
     daily = keyword_value(read(first / (RUN_ID + ".lmx")), "OptInp") == "Daily"
     untied, clean = (set(), None) if daily else depth_untied(first)
+    departed = daily_pond_departure(
+        first if second is None else hourly_and_daily(first, second)[1])[0]
+    if departed:
+        notes.append("depth and concentrations judged before %s: a day's step swings the "
+                     "pond's head away from the one that passes its inflow" %
+                     departed.strftime("%d-%b-%Y"))
     if untied:
         notes.append("depth judged from %s, concentrations %s: the daily hydrology's depth lags "
                      "a day behind" % ((max(untied) + datetime.timedelta(days=1)).strftime(
@@ -718,8 +809,16 @@ def twin_verdict(kind, first, second):
         parted = transformations_part(first)
 
         # Days whose depth daily input does not tie to hourly input's, and their water.
-        hourly = hourly_and_daily(first, second)[0]
+        hourly, daily = hourly_and_daily(first, second)
         untied, clean = depth_untied(hourly)
+        # A pond whose daily step swings its head away: from that day on neither.
+        departed, wrong = daily_pond_departure(daily)
+        if wrong:
+            return "twin daily: " + wrong
+        until = parted
+        if departed is not None:
+            departed = datetime.datetime.combine(departed, datetime.time())
+            until = departed if parted is None else min(parted, departed)
         # The first day's water at the first hours' temperatures, or the day's mean.
         begun = parse_day(keyword_value(read(hourly / (RUN_ID + ".lmx")), "TimStart") or "")
         if begun is not None and start_parts(hourly):
@@ -731,7 +830,8 @@ def twin_verdict(kind, first, second):
 
         def judged_before(day, name):
             moment = parse_day(day)
-            if moment is None or moment.date() in untied:
+            if moment is None or moment.date() in untied or (
+                    departed is not None and moment >= departed):
                 return False
             return judged_day(day, name) and ("_" not in name or judged_water(moment) and (
                 parted is None or moment < parted))
@@ -741,7 +841,7 @@ def twin_verdict(kind, first, second):
         found = compare_lateral(first, second)
         found = found or compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE,
                                            judged_before)[0]
-        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_period, parted)
+        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_period, until)
         return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),
