@@ -612,10 +612,10 @@ def daily_pond_departure(folder):
     head ever further about the one that passes the inflow (daily_pond_growth below -1), the
     round-off of that head grows tenfold a day or more until the pond leaves it (seed 35071
     case 11: a head of 0.00968 m over a crest 0.3442 m wide passes 48.15 m3.d-1, the step
-    multiplies a departure by -10.2 over 666 m2, and from the 14th day the pond swings below
-    the crest, to 1.4182 m, while hourly input holds 1.6447 m): day is the first day whose
-    record has left it, from which hourly input does not tie the depth, nor the water that the
-    pond keeps."""
+    multiplies a departure by -10.2 over 666 m2; the records leave that head on 17-May-2001 and
+    by the end of 21-May-2001 the pond has swung below the crest, to 1.4182 m, while hourly
+    input holds 1.6447 m): day is the first day whose record has left it, from which hourly
+    input does not tie the depth, nor the water that the pond keeps."""
     text = read(folder / (RUN_ID + ".lmx"))
     pond = crest_pond(text)
     course = course_records(folder, text) if pond is not None else None
