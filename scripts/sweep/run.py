@@ -298,7 +298,7 @@ def judge_case(exe, case, timeout, findings, folder, tmp):
                 unresolved = kind == "split" and unresolved_top_layer(folder)
                 note += ("; twin split adds no warning, its concentrations not judged: " +
                          unresolved) if unresolved else "; twin %s agrees" % kind
-                left = twin_notes(kind, base, twin)
+                left = twin_notes(kind, base)
                 if left:
                     note += " (%s)" % left
     if verdict and any(verdict.startswith(known) for known in case.get("known", [])):

@@ -596,34 +596,47 @@ def crest_pond(text):
     return crest, crest_width, trapezium(crest + head, width, slope)[1] * length
 
 
-def daily_pond_growth(inflow, crest_width, storage):
-    """The factor by which a day's step of a crest pond multiplies a small departure of its
-    head from the head h that passes the inflow: 1 - dt W'(h) / (B Len), W'(h) = 1.5 x 1.7 b
-    sqrt(h). Beyond -1 the step swings ever further about that head."""
-    head = (inflow / (1.7 * crest_width)) ** (2.0 / 3.0) if inflow > 0 else 0.0
-    return 1 - DAY_SECONDS * 1.5 * 1.7 * crest_width * math.sqrt(head) / storage
+def crest_pond_sub_steps(head, inflow, crest_width, storage, dt=DAY_SECONDS):
+    """The equal sub-steps of a crest pond's step of dt (s) from the head over the crest (m)
+    under the inflow (m3.s-1). The step multiplies a departure from the head that passes the
+    inflow, (q / 1.7 b)^(2/3), by 1 - dt k, k = 1.5 x 1.7 b sqrt(h) / (B Len) at the larger h
+    of that head and the one it starts from: while dt k < 2 the departure shrinks and the step
+    is one; else the fewest n with dt / n x k <= 1, each of which keeps the head on its side."""
+    highest = max(head, (inflow / (1.7 * crest_width)) ** (2.0 / 3.0) if inflow > 0 else 0.0)
+    if highest <= 0 or storage <= 0:
+        return 1
+    damping = dt * 1.5 * 1.7 * crest_width * math.sqrt(highest) / storage
+    return 1 if damping < 2 else math.ceil(damping)
 
 
-def daily_pond_departure(folder):
-    """(day, wrong) of a run in folder of a ZENTRO pond under daily input, else (None, None).
-    Daily input steps the hydrology once a day, so each record of the hydrology file follows
-    from the one before by the pond's step (crest_pond): wrong says where one does not, or
-    where a record's outflow is not the crest's at its depth. Where a day's step swings the
-    head ever further about the one that passes the inflow (daily_pond_growth below -1), the
-    round-off of that head grows tenfold a day or more until the pond leaves it (seed 35071
-    case 11: a head of 0.00968 m over a crest 0.3442 m wide passes 48.15 m3.d-1, the step
-    multiplies a departure by -10.2 over 666 m2; the records leave that head on 17-May-2001 and
-    by the end of 21-May-2001 the pond has swung below the crest, to 1.4182 m, while hourly
-    input holds 1.6447 m): day is the first day whose record has left it, from which hourly
-    input does not tie the depth, nor the water that the pond keeps."""
+def crest_pond_step(head, outflow, inflow, crest_width, storage, steps, dt=DAY_SECONDS):
+    """The head over the crest (m) after a crest pond's step of dt (s) in steps equal
+    sub-steps, from the head and the outflow (m3.s-1) it starts from: each moves the head by
+    dt / steps (q - outflow) / storage, and the outflow follows the head over the crest."""
+    for _ in range(steps):
+        head += dt / steps * (inflow - outflow) / storage
+        outflow = crest_flow(head, crest_width)
+    return head
+
+
+def daily_pond_fault(folder):
+    """Where the run in folder of a ZENTRO pond under daily input leaves its pond's step, or
+    None. Daily input steps the hydrology once a day, so each record of the hydrology file
+    follows from the one before by the pond's step (crest_pond, crest_pond_step, in the
+    sub-steps crest_pond_sub_steps gives at the record's digits), and each record's outflow is
+    the crest's at its depth. A day's step that swings the head about the one that passes the
+    inflow is divided, so the pond holds that head (seed 35071 case 11: a head of 0.00968 m
+    over a crest 0.3442 m wide passes 48.15 m3.d-1 over 666 m2, where one step multiplies a
+    departure by -10.2; taken whole, the round-off swung the pond below the crest within days,
+    to 1.4182 m while hourly input holds 1.6447 m)."""
     text = read(folder / (RUN_ID + ".lmx"))
     pond = crest_pond(text)
     course = course_records(folder, text) if pond is not None else None
     if keyword_value(text, "OptInp") != "Daily" or course is None:
-        return None, None
+        return None
     crest, width, storage = pond
     records = sorted(course[2].items())
-    day, rate = None, DAY_SECONDS / storage
+    rate = DAY_SECONDS / storage
     for k, (moment, (flows, depths)) in enumerate(records):
         (inflow, inflow_half), (outflow, _) = flows[0], flows[-1]
         # A g-form prints the digits of any value but 0, which is exact.
@@ -632,22 +645,29 @@ def daily_pond_departure(folder):
         low = crest_flow(depth - depth_half - crest, width)
         high = crest_flow(depth + depth_half - crest, width)
         if not low - outflow_half <= outflow <= high + outflow_half:
-            return None, "pond's outflow at %s: %.6g where its depth %.6g passes %.6g" % (
+            return "pond's outflow at %s: %.6g where its depth %.6g passes %.6g" % (
                 moment.strftime("%d-%b-%Y"), outflow, depth, crest_flow(depth - crest, width))
-        if k > 0:
-            flows_before, depths_before = records[k - 1][1]
-            out_before = flows_before[-1][0]
-            out_before_half = half(out_before) if out_before != 0 else 0.0
-            depth_before, depth_before_half = depths_before[0]
-            expected = depth_before + rate * (inflow - out_before)
-            if abs(depth - expected) > depth_before_half + depth_half + rate * (
-                    inflow_half + out_before_half) + 1e-12:
-                return None, "pond's depth at %s: %.6g against %.6g from the day before" % (
-                    moment.strftime("%d-%b-%Y"), depth, expected)
-        if day is None and daily_pond_growth(inflow, width, storage) < -1 and abs(
-                outflow - inflow) > outflow_half + inflow_half:
-            day = (moment - datetime.timedelta(seconds=1)).date()
-    return day, None
+        if k == 0:
+            continue
+        flows_before, depths_before = records[k - 1][1]
+        out_before = flows_before[-1][0]
+        out_before_half = half(out_before) if out_before != 0 else 0.0
+        depth_before, depth_before_half = depths_before[0]
+        # The sub-steps grow with the head and the inflow: those of the ends of their digits.
+        fewest, most = (crest_pond_sub_steps(depth_before - crest + sign * depth_before_half,
+                                             inflow + sign * inflow_half, width, storage)
+                        for sign in (-1, 1))
+        # Each sub-step passes a departure on by a factor within 0 and 1, and the first
+        # takes the outflow the step starts from: the digits move the head by no more than
+        # those of a single step.
+        tolerance = depth_before_half + depth_half + rate * (
+            inflow_half + out_before_half) + 1e-12
+        expected = [crest + crest_pond_step(depth_before - crest, out_before, inflow, width,
+                                            storage, n) for n in range(fewest, most + 1)]
+        if all(abs(depth - e) > tolerance for e in expected):
+            return "pond's depth at %s: %.6g against %.6g from the day before" % (
+                moment.strftime("%d-%b-%Y"), depth, expected[0])
+    return None
 
 
 # The gas constant (J.mol-1.K-1).
@@ -752,20 +772,13 @@ def twin_not_judged(kind, second, first=None):
     return None
 
 
-def twin_notes(kind, first, second=None):
-    """What the twin of kind (in folder second, where given) leaves unjudged of the case in
-    folder first, or None."""
+def twin_notes(kind, first):
+    """What the twin of kind leaves unjudged of the case in folder first, or None."""
     if kind != "daily":
         return None
     notes = [judged_after_ramps(first)[2]]
     daily = keyword_value(read(first / (RUN_ID + ".lmx")), "OptInp") == "Daily"
     untied, clean = (set(), None) if daily else depth_untied(first)
-    departed = daily_pond_departure(
-        first if second is None else hourly_and_daily(first, second)[1])[0]
-    if departed:
-        notes.append("depth and concentrations judged before %s: a day's step swings the "
-                     "pond's head away from the one that passes its inflow" %
-                     departed.strftime("%d-%b-%Y"))
     if untied:
         notes.append("depth judged from %s, concentrations %s: the daily hydrology's depth lags "
                      "a day behind" % ((max(untied) + datetime.timedelta(days=1)).strftime(
@@ -811,14 +824,10 @@ def twin_verdict(kind, first, second):
         # Days whose depth daily input does not tie to hourly input's, and their water.
         hourly, daily = hourly_and_daily(first, second)
         untied, clean = depth_untied(hourly)
-        # A pond whose daily step swings its head away: from that day on neither.
-        departed, wrong = daily_pond_departure(daily)
+        # A pond's daily records follow its step from day to day.
+        wrong = daily_pond_fault(daily)
         if wrong:
             return "twin daily: " + wrong
-        until = parted
-        if departed is not None:
-            departed = datetime.datetime.combine(departed, datetime.time())
-            until = departed if parted is None else min(parted, departed)
         # The first day's water at the first hours' temperatures, or the day's mean.
         begun = parse_day(keyword_value(read(hourly / (RUN_ID + ".lmx")), "TimStart") or "")
         if begun is not None and start_parts(hourly):
@@ -830,8 +839,7 @@ def twin_verdict(kind, first, second):
 
         def judged_before(day, name):
             moment = parse_day(day)
-            if moment is None or moment.date() in untied or (
-                    departed is not None and moment >= departed):
+            if moment is None or moment.date() in untied:
                 return False
             return judged_day(day, name) and ("_" not in name or judged_water(moment) and (
                 parted is None or moment < parted))
@@ -841,7 +849,7 @@ def twin_verdict(kind, first, second):
         found = compare_lateral(first, second)
         found = found or compare_day_means(first, second, DAILY_AGREE, DAILY_RELATIVE,
                                            judged_before)[0]
-        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_period, until)
+        found = found or compare_xpo(first, second, DAILY_RELATIVE, judged_period, parted)
         return "twin daily: " + found if found else None
     if kind == "mirrored":
         found = compare_out(first, second, ("ConLiqWatLay", "ConLiqWatNLAvg", "DepWat"),

@@ -7,7 +7,7 @@ from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import (compare_day_means, compare_out, daily_files, daily_pond_departure,
+from sweep.twins import (compare_day_means, compare_out, daily_files, daily_pond_fault,
                          day_means, depth_untied,
                          judged_once_spanned, reach_in_sediment, start_parts,
                          top_layer_spanned, transformations_part, twin_not_judged, twin_notes,
@@ -556,53 +556,60 @@ class SweepTwins(StandInCase):
             for k, d in enumerate(depths)))
         return folder
 
-    def test_daily_twin_of_a_pond_whose_daily_step_swings_its_head_away(self):
+    def test_daily_twin_of_a_pond_whose_daily_step_is_divided(self):
         # A day's step moves the head h over the crest by 86400 (q - 1.7 b h^1.5) / 200 m2; at
-        # the head of the base flow, 0.01 m, a small departure e becomes e (1 - 86400 x 1.5 x
-        # 1.7 x 0.3 x sqrt(0.01) / 200) = -32.048 e. A pond that starts 3e-10 m above it
-        # departs by 3e-10 x 32.048^2 = 3.081e-7 m on day 3, -9.875e-6 m on day 4: its outflow
-        # by 0.0765 e, 2.4e-8 and 7.6e-7 m3.s-1; four digits of 5.1e-4 tell it only from the
-        # record of 05-Jan-2000 on (beyond 5e-8 + 5e-8). Hourly input holds 1.01 m, the daily
-        # records swing on to 1.2201 m on day 7 (a day's mean 1.10994 m, beyond 5 % of 1.01 m).
-        g = 1 - 86400 * 1.5 * 1.7 * 0.3 * math.sqrt(0.01) / 200
-        self.assertAlmostEqual(g, -32.048, places=3)
+        # the head of the base flow, 0.01 m, it multiplies a small departure by 1 - 86400 x 1.5
+        # x 1.7 x 0.3 x sqrt(0.01) / 200 = 1 - 33.048: the day is taken in 34 sub-steps of
+        # which each keeps the head on its side (from 0.02 m: 33.048 x sqrt(2) = 46.74, 47).
+        # On 10000 m2 a day from 0.02 m is 0.935 of a departure: a single step.
+        g = 86400 * 1.5 * 1.7 * 0.3 * math.sqrt(0.01) / 200
+        self.assertAlmostEqual(g, 33.048, places=3)
         self.assertAlmostEqual(44.064 / 86400, 1.7 * 0.3 * 0.01 ** 1.5, places=15)
 
         def weir(head):
             return 1.7 * 0.3 * math.sqrt(head) * head if head > 0 else 0.0
 
-        def swing(length, start, out=5.1e-4, days=7):
-            # The records of the pond's daily step, from the definition of the step.
-            head, found = 0.01 + start, []
-            found.append((1 + head, out))
-            for _ in range(days):
-                head += 86400 * (5.1e-4 - out) / (2 * length)
-                out = weir(head)
+        def days(length, start, steps):
+            # The records of the pond's days, each in the sub-steps given.
+            head = 0.01 + start
+            out = weir(head)
+            found = [(1 + head, out)]
+            for n in steps:
+                for _ in range(n):
+                    head += 86400 / n * (5.1e-4 - out) / (2 * length)
+                    out = weir(head)
                 found.append((1 + head, out))
             return found
         hourly = self.pond_run("Hourly", 100, [(1.01, 5.1e-4)] * 169, [1.01] * 168)
-        swung = swing(100, 3e-10)
-        means = [(a[0] + b[0]) / 2 for a, b in zip(swung, swung[1:])]
-        self.assertAlmostEqual(means[-1], 1.10994, places=5)
-        still = swing(5000, 0.0)
-        # A pond of 10000 m2 that starts 0.01 m above the head of its inflow: its outflow
-        # departs from the inflow from the start, and settles.
-        settles = swing(5000, 0.01, weir(0.02))
-        cases = [("swings", 100, swung, means, None),
-                 # Its first days are tied still (1.0705 m: beyond 5 % of 1.01 m, 0.0505 m).
-                 ("day 2 higher", 100, swung, means[:1] + [1.0705] + means[2:],
-                  "DepWat, mean of 02-Jan-2000"),
+        held = days(100, 0.0, [34] * 7)
+        # From 0.02 m the sub-steps fall to 0.0100 m within the first day and keep it.
+        falls = days(100, 0.01, [47] + [34] * 6)
+        self.assertAlmostEqual(falls[1][0], 1.01, places=9)
+        # The same pond taken in single steps from 3e-10 m above: a departure multiplied by
+        # -32.048 a day is -9.9e-6 m on 04-Jan-2000, 3.16e-4 m on 05-Jan-2000 (1.0103 m).
+        swung = days(100, 3e-10, [1] * 7)
+        self.assertAlmostEqual(swung[4][0], 1.01 + 3e-10 * 32.048 ** 4, places=6)
+        # Ten sub-steps from 0.02 m: each takes 4.67 of a departure, and the head swings.
+        few = days(100, 0.01, [10] + [34] * 6)
+        settles = days(5000, 0.01, [1] * 7)
+        means = [1.01] * 7
+        cases = [("holds", 100, held, means, None),
+                 # Every day is judged: 05-Jan-2000 higher (1.0705 m, beyond 5 % of 1.01 m).
+                 ("day 5 higher", 100, held, [1.01] * 4 + [1.0705] + [1.01] * 2,
+                  "DepWat, mean of 05-Jan-2000"),
+                 ("falls", 100, falls, [1.015] + [1.01] * 6, None),
+                 ("single steps", 100, swung, means,
+                  "pond's depth at 05-Jan-2000: 1.0103 against 1.01"),
+                 ("too few sub-steps", 100, few, means, "pond's depth at 02-Jan-2000"),
                  # Outflow over the crest of a pond below it (0.99978 m on 07-Jan-2000).
-                 ("outflow below the crest", 100, swung[:6] + [(swung[6][0], 5e-4)] + swung[7:],
+                 ("outflow below the crest", 100, held[:6] + [(0.99978, 5e-4)] + held[7:],
                   means, "pond's outflow at 07-Jan-2000"),
                  # A depth of 1.0605 m on 03-Jan-2000 and the crest's outflow at it,
                  # 0.51 x 0.0605^1.5 = 7.5893e-3 m3.s-1, where the day before left 1.01 m.
-                 ("depth", 100, swung[:2] + [(1.0605, 7.5893e-3)] + swung[3:], means,
+                 ("depth", 100, held[:2] + [(1.0605, 7.5893e-3)] + held[3:], means,
                   "pond's depth at 03-Jan-2000: 1.0605 against 1.01"),
-                 # 10000 m2: a departure shrinks to 0.339 of it a day; every day is judged.
-                 ("holds", 5000, still, [1.01] * 4 + [1.0705] + [1.01] * 2,
-                  "DepWat, mean of 05-Jan-2000"),
-                 ("settles", 5000, settles, [1.01] * 4 + [1.0705] + [1.01] * 2,
+                 ("settles", 5000, settles, means, None),
+                 ("settles, day 5 higher", 5000, settles, [1.01] * 4 + [1.0705] + [1.01] * 2,
                   "DepWat, mean of 05-Jan-2000")]
         for name, length, records, depths, found in cases:
             with self.subTest(name=name):
@@ -611,15 +618,12 @@ class SweepTwins(StandInCase):
                     "Hourly", length, [(1.01, 5.1e-4)] * 169, [1.01] * 168)
                 self.assert_found(twin_verdict("daily", hourly_here, daily), found)
                 self.assert_found(twin_verdict("daily", daily, hourly_here), found)
-        self.assertEqual(daily_pond_departure(self.pond_run("Daily", 100, swung, means)),
-                         (datetime.date(2000, 1, 4), None))
-        self.assertEqual(daily_pond_departure(self.pond_run("Daily", 5000, still, [1.01] * 7)),
-                         (None, None))
-        self.assertEqual(daily_pond_departure(hourly), (None, None))
-        daily = self.pond_run("Daily", 100, swung, means)
-        self.assertIn("judged before 04-Jan-2000: a day's step swings",
-                      twin_notes("daily", hourly, daily))
-        self.assertIn("judged before 04-Jan-2000", twin_notes("daily", daily))
+                if found and found.startswith("pond's"):
+                    self.assertTrue(daily_pond_fault(daily).startswith(found))
+                else:
+                    self.assertIsNone(daily_pond_fault(daily))
+        self.assertIsNone(daily_pond_fault(hourly))
+        self.assertIsNone(twin_notes("daily", hourly))
 
     def test_daily_twin_of_water_that_starts_with_a_substance_the_first_hours_decide(self):
         # The first day: one hour at 278.34 K, 23 at (24 x 276.69 - 278.34) / 23 = 276.61826 K,
