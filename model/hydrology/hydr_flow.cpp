@@ -3,6 +3,7 @@
 // sub-step. Each kind (and, within it, each calling program) has a member of its own.
 #include <cmath>
 
+#include "hydrology/crest_pond_step.h"
 #include "hydrology/hydr.h"
 #include "shell/shell_io.h"
 
@@ -265,15 +266,17 @@ void HYDROLOGY::stepMarelaPond() {
 }
 
 // A pond drained over a crest: the head over the crest follows the balance of in- and
-// outflow, and the weir law gives the outflow.
+// outflow, and the weir law gives the outflow. A step that would swing the head about the one
+// that passes the inflow is taken in sub-steps (CrestPondStep).
 void HYDROLOGY::stepCrestPond() {
-    const double dt = DELTIMHYD;
     const int N = wlm().GETNUMSEG();
     setSys(ws.DEPWATLAG, DEPWAT(1));
-    setSys(ws.DEPWATCREPND,
-           DEPWATCREPND() + dt * (QBOU(0) - QBOU(1)) / (WIDWATSYSSUR(1) * wlm().Len));
+    const CrestPondStep step{QBOU(0), WIDWATSYSSUR(1) * wlm().Len, WIDCREPND(), DELTIMHYD};
+    double head = DEPWATCREPND(), outflow = QBOU(1);
+    step.advance(head, outflow);
+    setSys(ws.DEPWATCREPND, head);
     setSeg(wl.DEPWAT, 1, HGTCREPND() + DEPWATCREPND());
-    setSeg(wl.QBOU, N, DEPWATCREPND() > 0 ? weir(DEPWATCREPND(), WIDCREPND()) : 0.0);
+    setSeg(wl.QBOU, N, outflow);
     setSys(ws.FLWWATSPG, 0.0);
 }
 

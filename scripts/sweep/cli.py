@@ -76,9 +76,11 @@ times). A case fails when
     the whole-day TWAs of .xpo at the ends of days within 5 %; the loading files' lateral
     entries day by day as each mass flux ramps from zero over the first shell step, an hour
     or a day, and the concentrations of the compounds they feed only once the water has
-    left, never in a pond; a twin whose longer fixed daily steps end in a negative
-    concentration is noted, not judged, and so is a split twin whose thinner layers stop
-    with step advice under the case's steps),
+    left, never in a pond; a ZENTRO pond under daily input has each record of its .hyd
+    follow from the one before by a day's step of the crest's outflow, divided into the
+    sub-steps that keep its head from swinging about the one that passes the inflow; a twin
+    whose longer fixed daily steps end in a negative concentration is noted, not judged, and
+    so is a split twin whose thinner layers stop with step advice under the case's steps),
   - it stops with a message that names no input of the run (a keyword or table of its .lmx,
     or one of its files), or says of a keyword or table column that it must lie in a range
     its value lies in, or advises a step no shorter than the one it has, or advice that

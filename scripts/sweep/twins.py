@@ -9,7 +9,8 @@ from pathlib import Path
 
 from .ranges import RANGES
 from .lmx import (DAUGHTER_TABLES, RUN_ID, Printed, fmt, half, keyword_value, parse_day, read,
-                  read_targets, set_keyword, set_table, table_rows, to_float, weir_course)
+                  read_targets, set_keyword, set_table, table_rows, to_float, trapezium,
+                  weir_course)
 from .draw import Period, records
 from .messages import STEP_ADVICE, classify
 from .outputs import annual_balances, course_records, read_out, read_xpo, tem_records
@@ -572,6 +573,110 @@ def depth_untied(folder):
         seconds=length * (width + slope * depth) * depth / flow)
 
 
+# The hydrology step of daily input (s).
+DAY_SECONDS = 86400.0
+
+
+def crest_flow(head, width):
+    """The outflow over a pond's crest (m3.s-1) at the head over it (m): 1.7 b h^1.5, none
+    below the crest."""
+    return 1.7 * width * math.sqrt(head) * head if head > 0 else 0.0
+
+
+def crest_pond(text):
+    """(crest height, crest width, storage B x Len (m2)) of a ZENTRO pond under a variable flow,
+    or None. Its hydrology moves the head h over the crest in each step by dt (q - W(h)) /
+    (B Len), with the inflow q, the outflow W(h) over the crest at the head the step starts
+    from, and the surface width B of the depth the pond starts at (the crest height and the
+    head that passes the base flow QBasPndInp, (q / 1.7 b)^(2/3)), which the hydrology keeps."""
+    if keyword_value(text, "CallingProgram") != "ZENTRO" or keyword_value(
+            text, "OptWaterSystemType") != "Pond" or keyword_value(text, "OptFloWat") != "Variable":
+        return None
+    row = (table_rows(text, "WaterBody", 2) or [""])[0].split()
+    length, width, slope = (to_float(w) for w in (row[0:1] + row[2:4] if len(row) > 3 else
+                                                  (None, None, None)))
+    crest, crest_width, base = (to_float(keyword_value(text, key) or "") for key in (
+        "HgtCrePnd", "WidCrePnd", "QBasPndInp"))
+    if None in (length, width, slope, crest, crest_width, base) or crest_width <= 0:
+        return None
+    head = (base / DAY_SECONDS / (1.7 * crest_width)) ** (2.0 / 3.0)
+    return crest, crest_width, trapezium(crest + head, width, slope)[1] * length
+
+
+def crest_pond_sub_steps(head, inflow, crest_width, storage, dt=DAY_SECONDS):
+    """The equal sub-steps of a crest pond's step of dt (s) from the head over the crest (m)
+    under the inflow (m3.s-1). The step multiplies a departure from the head that passes the
+    inflow, (q / 1.7 b)^(2/3), by 1 - dt k, k = 1.5 x 1.7 b sqrt(h) / (B Len) at the larger h
+    of that head and the one it starts from: while dt k < 2 the departure shrinks and the step
+    is one; else the fewest n with dt / n x k <= 1, each of which keeps the head on its side."""
+    highest = max(head, (inflow / (1.7 * crest_width)) ** (2.0 / 3.0) if inflow > 0 else 0.0)
+    if highest <= 0 or storage <= 0:
+        return 1
+    damping = dt * 1.5 * 1.7 * crest_width * math.sqrt(highest) / storage
+    return 1 if damping < 2 else math.ceil(damping)
+
+
+def crest_pond_step(head, outflow, inflow, crest_width, storage, steps, dt=DAY_SECONDS):
+    """The head over the crest (m) after a crest pond's step of dt (s) in steps equal
+    sub-steps, from the head and the outflow (m3.s-1) it starts from: each moves the head by
+    dt / steps (q - outflow) / storage, and the outflow follows the head over the crest."""
+    for _ in range(steps):
+        head += dt / steps * (inflow - outflow) / storage
+        outflow = crest_flow(head, crest_width)
+    return head
+
+
+def daily_pond_fault(folder):
+    """Where the run in folder of a ZENTRO pond under daily input leaves its pond's step, or
+    None. Daily input steps the hydrology once a day, so each record of the hydrology file
+    follows from the one before by the pond's step (crest_pond, crest_pond_step, in the
+    sub-steps crest_pond_sub_steps gives at the record's digits), and each record's outflow is
+    the crest's at its depth. A day's step that swings the head about the one that passes the
+    inflow is divided, so the pond holds that head (seed 35071 case 11: a head of 0.00968 m
+    over a crest 0.3442 m wide passes 48.15 m3.d-1 over 666 m2, where one step multiplies a
+    departure by -10.2; taken whole, the round-off swung the pond below the crest within days,
+    to 1.4182 m while hourly input holds 1.6447 m)."""
+    text = read(folder / (RUN_ID + ".lmx"))
+    pond = crest_pond(text)
+    course = course_records(folder, text) if pond is not None else None
+    if keyword_value(text, "OptInp") != "Daily" or course is None:
+        return None
+    crest, width, storage = pond
+    records = sorted(course[2].items())
+    rate = DAY_SECONDS / storage
+    for k, (moment, (flows, depths)) in enumerate(records):
+        (inflow, inflow_half), (outflow, _) = flows[0], flows[-1]
+        # A g-form prints the digits of any value but 0, which is exact.
+        outflow_half = half(outflow) if outflow != 0 else 0.0
+        depth, depth_half = depths[0]
+        low = crest_flow(depth - depth_half - crest, width)
+        high = crest_flow(depth + depth_half - crest, width)
+        if not low - outflow_half <= outflow <= high + outflow_half:
+            return "pond's outflow at %s: %.6g where its depth %.6g passes %.6g" % (
+                moment.strftime("%d-%b-%Y"), outflow, depth, crest_flow(depth - crest, width))
+        if k == 0:
+            continue
+        flows_before, depths_before = records[k - 1][1]
+        out_before = flows_before[-1][0]
+        out_before_half = half(out_before) if out_before != 0 else 0.0
+        depth_before, depth_before_half = depths_before[0]
+        # The sub-steps grow with the head and the inflow: those of the ends of their digits.
+        fewest, most = (crest_pond_sub_steps(depth_before - crest + sign * depth_before_half,
+                                             inflow + sign * inflow_half, width, storage)
+                        for sign in (-1, 1))
+        # Each sub-step passes a departure on by a factor within 0 and 1, and the first
+        # takes the outflow the step starts from: the digits move the head by no more than
+        # those of a single step.
+        tolerance = depth_before_half + depth_half + rate * (
+            inflow_half + out_before_half) + 1e-12
+        expected = [crest + crest_pond_step(depth_before - crest, out_before, inflow, width,
+                                            storage, n) for n in range(fewest, most + 1)]
+        if all(abs(depth - e) > tolerance for e in expected):
+            return "pond's depth at %s: %.6g against %.6g from the day before" % (
+                moment.strftime("%d-%b-%Y"), depth, expected[0])
+    return None
+
+
 # The gas constant (J.mol-1.K-1).
 GAS_CONSTANT = 8.314
 
@@ -799,8 +904,12 @@ def twin_verdict(kind, first, second):
         parted = transformations_part(first)
 
         # Days whose depth daily input does not tie to hourly input's, and their water.
-        hourly = hourly_and_daily(first, second)[0]
+        hourly, daily = hourly_and_daily(first, second)
         untied, clean = depth_untied(hourly)
+        # A pond's daily records follow its step from day to day.
+        wrong = daily_pond_fault(daily)
+        if wrong:
+            return "twin daily: " + wrong
         # The first day's water at the first hours' temperatures, or the day's mean.
         begun = parse_day(keyword_value(read(hourly / (RUN_ID + ".lmx")), "TimStart") or "")
         if begun is not None and start_parts(hourly):

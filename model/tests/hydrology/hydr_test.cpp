@@ -528,6 +528,38 @@ TEST(Hydrology, ZentroPondStartsAtTheSteadyHeadOverItsCrest) {
     EXPECT_EQ(lines[2], "    0.000 01-Jan-2000          0.5000E-03   0.5000E-03  0.51293    ");
 }
 
+// The pond of zentroPond set 0.05 m over its crest: its storage is (1 + 2 x 0.512932) m x 100 m
+// = 202.586 m2, and the head falls by dt (q - 0.34 h^1.5) / 202.586 a step from the outflow
+// the step starts at (the base flow, 5e-4 m3.s-1, in the first). An hour is 6 steps of 600 s
+// (dt k = 600 x 1.5 x 0.34 x sqrt(0.05) / 202.586 = 0.338, one step each): 0.05, 0.0402225,
+// 0.0335802, 0.0288646, 0.0254072, 0.0228100 m. A day under daily input is one step of 86400 s
+// (dt k = 48.64): 49 sub-steps fall to the steady head 0.0129319 m, where the single step
+// would have left 0.05 m and swung the next day. Worked by a short script.
+TEST(Hydrology, ZentroPondHeadFollowsItsStepsFromAboveTheSteadyHead) {
+    struct Case {
+        const char* optInp;
+        double head, outflow;
+    };
+    const double steady = 0.012931851976935825;
+    const Case cases[] = {{"Hourly", 0.022810006937682849, 0.0011712970327659711},
+                          {"Daily", steady, 5e-4}};
+    for (const auto& c : cases) {
+        TempFolder dir;
+        std::string input = zentroPond();
+        input.replace(input.find("Hourly        OptInp"), 6, c.optInp);
+        WaterBodyRun run(input);
+        run.sediment.GETSEDIMENTPROFILE();
+        auto& h = run.hydrology;
+        h.GETHYDROLOGICALSTATUS(Status::Initialise);
+        ASSERT_NEAR(h.DEPWATCREPND(), steady, 1e-15) << c.optInp;
+        h.ws.DEPWATCREPND.value = 0.05;
+        h.GETHYDROLOGICALSTATUS(Status::Advance);
+        EXPECT_NEAR(h.DEPWATCREPND(), c.head, 1e-15) << c.optInp;
+        EXPECT_NEAR(h.DEPWAT(1), 0.5 + c.head, 1e-15) << c.optInp;
+        EXPECT_NEAR(h.QBOU(1), c.outflow, 1e-17) << c.optInp;
+    }
+}
+
 TEST(Hydrology, FaultsOfTheFlow) {
     struct Case {
         std::string input;

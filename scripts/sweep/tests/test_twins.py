@@ -7,9 +7,9 @@ from pathlib import Path
 
 from sweep.tests.stand_in import LMX, StandInCase
 from sweep.lmx import keyword_value, set_keyword, table_rows
-from sweep.twins import (compare_day_means, compare_out, daily_files, day_means, depth_untied,
-                         judged_once_spanned, reach_in_sediment, start_daughters,
-                         start_parts,
+from sweep.twins import (compare_day_means, compare_out, daily_files, daily_pond_fault,
+                         day_means, depth_untied, judged_once_spanned, reach_in_sediment,
+                         start_daughters, start_parts,
                          top_layer_spanned, transformations_part, twin_not_judged, twin_notes,
                          twin_verdict)
 from sweep.twin_ramp import clean_from, compare_lateral, fed_compounds, ramp_share
@@ -528,6 +528,102 @@ class SweepTwins(StandInCase):
                 self.assert_found(twin_verdict("daily", a, b), found)
                 if len(set(others)) == 1:  # (the tolerance is of the first run's largest)
                     self.assert_found(twin_verdict("daily", b, a), found)
+
+    def pond_run(self, opt, length, records, depths):
+        """A run of a ZENTRO pond from 01-Jan-2000 over seven days in a folder of its own: table
+        WaterBody of length (m), 1 segment, WidWatSys 2 m and upright sides (a storage of 2 x
+        length m2 at any depth), a crest 1 m high and 0.3 m wide, a base flow of 44.064 m3.d-1
+        (5.1e-4 m3.s-1, a head of 0.01 m); its hydrology records (depth, outflow) from the
+        start on, a record an hour or a day, and the rows of .out's DepWat, a row an hour or a
+        day."""
+        folder = Path(tempfile.mkdtemp(dir=self.tmp.name)) / opt
+        folder.mkdir()
+        (folder / "run1.lmx").write_text(
+            "ZENTRO CallingProgram\n%s OptInp\n01-Jan-2000 TimStart\n07-Jan-2000 TimEnd\n"
+            "Pond OptWaterSystemType\nVariable OptFloWat\ntable WaterBody\n"
+            "Len NumSeg WidWatSys SloSidWatSys DepWatDefPer\n(m) (-) (m) (-) (m)\n"
+            "%s 1 2 0 0.0003\nend_table\n1.0 HgtCrePnd (m)\n0.3 WidCrePnd (m)\n"
+            "44.064 QBasPndInp (m3.d-1)\ntable compounds\nSub\nend_table\n"
+            "table FraPrtDauWat (mol.mol-1)\nend_table\n" % (opt, length))
+        (folder / "limnex.ok").write_text("")
+        step = datetime.timedelta(hours=1 if opt == "Hourly" else 24)
+        start = datetime.datetime(2000, 1, 1)
+        (folder / "run1.hyd").write_text("".join(
+            "  0.0 %s 5.100E-04 %.3E %#.5G\n" % ((start + k * step).strftime(
+                "%d-%b-%Y-%Hh%M"), out, depth) for k, (depth, out) in enumerate(records)))
+        (folder / "run1.out").write_text("".join("  0.0 %s DepWat %.6E\n" % (
+            (start + k * step + step / 2).strftime("%d-%b-%Y-%Hh%M"), d)
+            for k, d in enumerate(depths)))
+        return folder
+
+    def test_daily_twin_of_a_pond_whose_daily_step_is_divided(self):
+        # A day's step moves the head h over the crest by 86400 (q - 1.7 b h^1.5) / 200 m2; at
+        # the head of the base flow, 0.01 m, it multiplies a small departure by 1 - 86400 x 1.5
+        # x 1.7 x 0.3 x sqrt(0.01) / 200 = 1 - 33.048: the day is taken in 34 sub-steps of
+        # which each keeps the head on its side (from 0.02 m: 33.048 x sqrt(2) = 46.74, 47).
+        # On 10000 m2 a day from 0.02 m is 0.935 of a departure: a single step.
+        g = 86400 * 1.5 * 1.7 * 0.3 * math.sqrt(0.01) / 200
+        self.assertAlmostEqual(g, 33.048, places=3)
+        self.assertAlmostEqual(44.064 / 86400, 1.7 * 0.3 * 0.01 ** 1.5, places=15)
+
+        def weir(head):
+            return 1.7 * 0.3 * math.sqrt(head) * head if head > 0 else 0.0
+
+        def days(length, start, steps):
+            # The records of the pond's days, each in the sub-steps given.
+            head = 0.01 + start
+            out = weir(head)
+            found = [(1 + head, out)]
+            for n in steps:
+                for _ in range(n):
+                    head += 86400 / n * (5.1e-4 - out) / (2 * length)
+                    out = weir(head)
+                found.append((1 + head, out))
+            return found
+        hourly = self.pond_run("Hourly", 100, [(1.01, 5.1e-4)] * 169, [1.01] * 168)
+        held = days(100, 0.0, [34] * 7)
+        # From 0.02 m the sub-steps fall to 0.0100 m within the first day and keep it.
+        falls = days(100, 0.01, [47] + [34] * 6)
+        self.assertAlmostEqual(falls[1][0], 1.01, places=9)
+        # The same pond taken in single steps from 3e-10 m above: a departure multiplied by
+        # -32.048 a day is -9.9e-6 m on 04-Jan-2000, 3.16e-4 m on 05-Jan-2000 (1.0103 m).
+        swung = days(100, 3e-10, [1] * 7)
+        self.assertAlmostEqual(swung[4][0], 1.01 + 3e-10 * 32.048 ** 4, places=6)
+        # Ten sub-steps from 0.02 m: each takes 4.67 of a departure, and the head swings.
+        few = days(100, 0.01, [10] + [34] * 6)
+        settles = days(5000, 0.01, [1] * 7)
+        means = [1.01] * 7
+        cases = [("holds", 100, held, means, None),
+                 # Every day is judged: 05-Jan-2000 higher (1.0705 m, beyond 5 % of 1.01 m).
+                 ("day 5 higher", 100, held, [1.01] * 4 + [1.0705] + [1.01] * 2,
+                  "DepWat, mean of 05-Jan-2000"),
+                 ("falls", 100, falls, [1.015] + [1.01] * 6, None),
+                 ("single steps", 100, swung, means,
+                  "pond's depth at 05-Jan-2000: 1.0103 against 1.01"),
+                 ("too few sub-steps", 100, few, means, "pond's depth at 02-Jan-2000"),
+                 # Outflow over the crest of a pond below it (0.99978 m on 07-Jan-2000).
+                 ("outflow below the crest", 100, held[:6] + [(0.99978, 5e-4)] + held[7:],
+                  means, "pond's outflow at 07-Jan-2000"),
+                 # A depth of 1.0605 m on 03-Jan-2000 and the crest's outflow at it,
+                 # 0.51 x 0.0605^1.5 = 7.5893e-3 m3.s-1, where the day before left 1.01 m.
+                 ("depth", 100, held[:2] + [(1.0605, 7.5893e-3)] + held[3:], means,
+                  "pond's depth at 03-Jan-2000: 1.0605 against 1.01"),
+                 ("settles", 5000, settles, means, None),
+                 ("settles, day 5 higher", 5000, settles, [1.01] * 4 + [1.0705] + [1.01] * 2,
+                  "DepWat, mean of 05-Jan-2000")]
+        for name, length, records, depths, found in cases:
+            with self.subTest(name=name):
+                daily = self.pond_run("Daily", length, records, depths)
+                hourly_here = hourly if length == 100 else self.pond_run(
+                    "Hourly", length, [(1.01, 5.1e-4)] * 169, [1.01] * 168)
+                self.assert_found(twin_verdict("daily", hourly_here, daily), found)
+                self.assert_found(twin_verdict("daily", daily, hourly_here), found)
+                if found and found.startswith("pond's"):
+                    self.assertTrue(daily_pond_fault(daily).startswith(found))
+                else:
+                    self.assertIsNone(daily_pond_fault(daily))
+        self.assertIsNone(daily_pond_fault(hourly))
+        self.assertIsNone(twin_notes("daily", hourly))
 
     def test_daily_twin_of_water_that_starts_with_a_substance_the_first_hours_decide(self):
         # The first day: one hour at 278.34 K, 23 at (24 x 276.69 - 278.34) / 23 = 276.61826 K,
