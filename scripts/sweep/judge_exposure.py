@@ -65,11 +65,22 @@ def hourly(series, start, run_end, stamp):
 
 def initial_contents(text):
     """(least, most) the target layer's content (g.kg-1) can start from: between the smallest
-    and largest of table CntSysSedIni (mg.kg-1)."""
+    and largest of table CntSysSedIni (mg.kg-1), give or take what the start's conversion to
+    pore water leaves. Under a Freundlich exponent N the conversion is a fixed-point
+    iteration whose map moves by at most L = |N - 1| times its argument's move; it stops
+    once a step moves the pore water by less than 1e-4 of it, which leaves it within
+    1e-4 L / (1 - L) of the root, and the content formed from it again within max(1, N)
+    times that (seed 35131 case 27: 7.7019 mg.kg-1 printed for 7.702 at N 1.272)."""
     values = [to_float(w) for row in table_rows(text, "CntSysSedIni")
               for w in row.split()[1:2]]
     values = [v / 1000 for v in values if v is not None] or [0.0]
-    return min(values), max(values)
+    names = compounds_of(text)
+    exponent = to_float(keyword_value(text, "ExpFreSed_" + names[0]) or "") if names else None
+    share = 0.0
+    if exponent is not None and abs(exponent - 1.0) < 1.0:
+        move = abs(exponent - 1.0)
+        share = 1e-4 * move / (1.0 - move) * max(1.0, exponent)
+    return min(values) * (1.0 - share), max(values) * (1.0 + share)
 
 
 def is_parent(text, compound):

@@ -166,6 +166,19 @@ class TargetLayerStates(unittest.TestCase):
                          (0.0, 0.0))
         self.assertEqual(TargetLayer(means, self.TEXT % "3600").states[0], (2e-6, 2e-6))
 
+    def test_the_start_within_what_the_conversion_to_pore_water_leaves(self):
+        # Under Freundlich exponent 1.272 the start's conversion stops within 1e-4 x 0.272 /
+        # 0.728 = 3.73626e-5 of the pore water's root, the content formed again within 1.272
+        # times that, 4.75253e-5: 0.002 mg.kg-1 is 2e-6 g.kg-1 give or take 9.50505e-11; under
+        # 0.8, 1e-4 x 0.2 / 0.8 = 2.5e-5 (5e-11); a linear isotherm converts exactly.
+        means = [printed("%.6E" % m, False) for m in (1e-9, 2e-9)]
+        for exponent, spread in (("1.272", 9.50505e-11), ("0.8", 5e-11), ("1", 0.0)):
+            with self.subTest(exponent=exponent):
+                text = "table compounds\nSub\nend_table\n%s ExpFreSed_Sub (-)\n" % exponent
+                low, high = TargetLayer(means, text + self.TEXT % "3600").states[0]
+                self.assertAlmostEqual(low, 2e-6 - spread, delta=1e-16)
+                self.assertAlmostEqual(high, 2e-6 + spread, delta=1e-16)
+
 
 if __name__ == "__main__":
     unittest.main()
