@@ -18,8 +18,9 @@ balance or unstable in the fixed steps of daily input are mended, each input sti
 its range in the cases that combine it otherwise; a documented refusal is kept on purpose now
 and then (and named as the case's refusal), and step advice is followed up to four times.
 Seeds from 35100 on also keep the porosity derived from Rho and CntOm above zero at every
-depth, the horizons within 100 m as the model adds them, and a Marela pond that holds its
-inflow within the hydrology file's ranges and seeps no faster than its step follows; their
+depth, the horizons within 100 m as the model adds them, a Marela pond that holds its
+inflow within the hydrology file's ranges and seeps no faster than its step follows, and a
+sediment step of the input that holds a whole number of water steps; their
 daily twins' constant flows run downstream in a single segment and are stable in the steps
 of daily input.
 Every number of the range table (model/shell/lmx_ranges.cpp, docs/lmx_input_reference.md),

@@ -678,7 +678,12 @@ def draw_case(seed, number):
         wat = sed / rng.choice((1, 2, 5, 10, 20))
     else:
         wat = d.number("TimStpWat", digits=3)
-        sed = min(3600, wat * rng.choice((1, 2, 3, 10)))
+        times = rng.choice((1, 2, 3, 10))
+        if seed >= HELD_FROM_SEED and wat * times > SECONDS_AN_HOUR:
+            # The sediment step holds a whole number of water steps (the model stops on
+            # any other): as many as the hour takes.
+            times = max(1, math.floor(SECONDS_AN_HOUR / wat))
+        sed = min(3600, wat * times)
     for keyword, value in (("TimStpWat", wat), ("TimStpSed", sed), ("MaxTimStpWat", wat),
                            ("MaxTimStpSed", sed)):
         d.values.setdefault(keyword, []).append(value)

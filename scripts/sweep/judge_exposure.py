@@ -126,6 +126,21 @@ def water_steps_an_hour(text):
     return steps[0] if steps else None
 
 
+def calculated_steps_an_hour(text):
+    """The fewest water steps an hour can take where the model calculates its steps (hourly
+    input, OptTimStp Calc), else None. Each hour has its own steps, equal within it, the
+    sediment step a whole number of water steps that divides the hour; no water step is
+    longer than MaxTimStpWat and no sediment step longer than MaxTimStpSed (a limit below
+    0.01 s gives 0.01 s): at least 3600 s over the shorter limit (233 s: 16)."""
+    if keyword_value(text, "OptInp") == "Daily" or keyword_value(text, "OptTimStp") != "Calc":
+        return None
+    limits = [to_float(keyword_value(text, k) or "") for k in ("MaxTimStpWat", "MaxTimStpSed")]
+    limits = [v for v in limits if v is not None and v > 0]
+    if not limits:
+        return 1
+    return max(1, math.ceil(3600 / max(0.01, min(limits)) * (1 - 1e-6)))
+
+
 def sediment_step_ends(text, hours):
     """Where input steps make sediment steps that run across the ends of hours (the water
     steps of an hour no whole number of sediment steps: the count of water steps carries on
@@ -157,7 +172,9 @@ class TargetLayer:
         TWA = (sum of m(k) s(k) + X(b) (l(b) + dt) - X(a) (l(a) + dt)) / (3600 W),
 
     W the window's hours. Where the sediment steps end with the hours, s(k) is the hour, l
-    0, and the mean telescopes to the hours' means plus (X(b) - X(a)) / (n W).
+    0, and the mean telescopes to the hours' means plus (X(b) - X(a)) / (n W). Where the
+    model calculates its steps, each hour has its own n(k): the hours' means plus the sum of
+    (X(k + 1) - X(k)) / n(k), which no longer telescopes.
 
     states[k] = (least, most) of X(k), k = 0 (the start: between the smallest and largest
     of table CntSysSedIni) to H. Where every hour is one sediment step, X(k) = m(k + 1) to
@@ -206,6 +223,15 @@ class TargetLayer:
                 states.append(state_bounds(means, k, max(self.rounding[max(0, k - 1):k + 3])))
         self.states = states
         self.steps = water_steps_an_hour(text)
+        self.fewest = calculated_steps_an_hour(text)
+        if self.fewest:
+            # Each hour's own steps: the sums of its falls and rises, as far as the states
+            # at its ends let them go (hour k: X(k + 1) - X(k)).
+            self.falls, self.rises = [0.0], [0.0]
+            for k in range(hours):
+                after, before = states[k + 1], states[k]
+                self.falls.append(self.falls[-1] + min(after[0] - before[1], 0.0))
+                self.rises.append(self.rises[-1] + max(after[1] - before[0], 0.0))
 
     def last_state(self, held):
         """(least, most) of the content at the run's end: within twice the larger change of
@@ -233,7 +259,13 @@ class TargetLayer:
         mean = sum(self.means[first:last + 1]) / width
         rounding = sum(self.rounding[first:last + 1]) / width
         low, high = end[0] - begin[1], end[1] - begin[0]
-        if self.steps:
+        if self.fewest:
+            # Calculated steps: hour k adds (X(k + 1) - X(k)) / n(k), n(k) its own water
+            # steps, at least the fewest; the hours' changes no longer telescope (a rise over
+            # many short steps, then a fall over few long ones: below the hours' mean).
+            low = (self.falls[last + 1] - self.falls[first]) / self.fewest
+            high = (self.rises[last + 1] - self.rises[first]) / self.fewest
+        elif self.steps:
             low, high = low / self.steps, high / self.steps
         else:
             # At least one water step an hour: the change over n steps, n not known.

@@ -547,6 +547,31 @@ class RulesHeldFromSeed(unittest.TestCase):
         self.assertGreater(ponds, 10)
         self.assertGreater(porous, 150)
 
+    def test_a_sediment_step_of_whole_water_steps(self):
+        # A water step drawn across its range takes a sediment step of 1, 2, 3 or 10 of it,
+        # at most the hour: 2600 s twice is past the hour, and older seeds took 3600 s, no
+        # whole number of 2600 s (35006 case 4), which the model stops on; now the most whole
+        # steps the hour holds: 1940 s twice is 3880 s, once is 1940 s (35141 case 3).
+        def steps(case):
+            text = case["files"]["run1.lmx"]
+            if keyword_value(text, "OptTimStp") != "Input":
+                return None
+            return float(keyword_value(text, "TimStpWat")), float(keyword_value(
+                text, "TimStpSed"))
+
+        self.assertEqual(steps(draw_case(35006, 4)), (2600.0, 3600.0))
+        self.assertEqual(steps(draw_case(35141, 3)), (1940.0, 1940.0))
+        held = 0
+        for case in self.new:
+            found = steps(case)
+            if found:
+                held += 1
+                wat, sed = found
+                self.assertLessEqual(sed, 3600, (case["seed"], case["number"]))
+                self.assertAlmostEqual(sed / wat, round(sed / wat), delta=1e-9 * sed / wat,
+                                       msg=(case["seed"], case["number"]))
+        self.assertGreater(held, 100)
+
     def test_older_seeds_draw_as_before(self):
         # sha256 over the names and texts of the files of cases 0-39, drawn before the rules
         # above were kept (the CTest and planted hosts name these seeds).

@@ -6,8 +6,8 @@ import tempfile
 import unittest
 from pathlib import Path
 
-from sweep.judge_exposure import (TargetLayer, check_exposure_block, input_steps,
-                                  interval_window_bounds, sediment_step_ends)
+from sweep.judge_exposure import (TargetLayer, calculated_steps_an_hour, check_exposure_block,
+                                  input_steps, interval_window_bounds, sediment_step_ends)
 from sweep.lmx import printed
 from sweep.outputs import print_intervals
 from sweep.tests.test_judge import assert_finding, write
@@ -159,6 +159,36 @@ class TargetLayerStates(unittest.TestCase):
         self.assertTrue(daughter.sampled(0))
         self.assertFalse(TargetLayer([printed("0.000000E+00", False)] + means[1:],
                                      self.TEXT % "1200", parent=False).sampled(0))
+
+    def test_calculated_steps_differ_from_hour_to_hour(self):
+        # Steps the model calculates, at most 1200 s of water and 2400 s of sediment: at least
+        # 3 water steps an hour (233 s: 15.45 -> 16; a limit of 0.005 s counts as 0.01 s).
+        text = ("Hourly OptInp\nCalc OptTimStp\n%s MaxTimStpWat\n%s MaxTimStpSed\n"
+                "table interpolate CntSysSedIni (mg.kg-1)\n0 0\nend_table\n")
+        for water, sediment, fewest in (("1200", "2400", 3), ("3600", "233", 16),
+                                        ("0.005", "60", 360000), ("1800", "1800", 2)):
+            with self.subTest(water=water, sediment=sediment):
+                self.assertEqual(calculated_steps_an_hour(text % (water, sediment)), fewest)
+        text = text % ("1200", "2400")
+        self.assertIsNone(calculated_steps_an_hour(self.TEXT % "1200"))
+        # Means 6, 4, 3 (x 1e-6 g.kg-1) from nothing (table CntSysSedIni of 0 here): X(1)
+        # between 6 and 4 widened by the change beside, 1: 3 to 7; X(2) 4 to 3 widened by 2:
+        # 1 to 6; X(3) about 3 widened by 1: 2 to 4. The hours change by 3 to 7, -6 to 3 and
+        # -4 to 3: falls of at most 0 + 6 + 4 = 10, rises of at most 7 + 3 + 3 = 13, each over
+        # its own steps, at least 3. The mean of the three hours: 13 / 3 + (-10 to 13) / 9,
+        # 3.2222 to 5.7778. Steps of 3 every hour with the content 0, 6.5, 3.5, 2.9 give
+        # 13 / 3 + (6.5 - 3 - 0.6) / 9 = 4.6556; the rise over 1000 steps instead
+        # 13 / 3 + (0.0065 - 1.2) / 3 = 3.9355, below the hours' mean.
+        means = [printed("%.6E" % (m * 1e-6), False) for m in (6, 4, 3)]
+        layer = TargetLayer(means, text)
+        low, high = layer.window(2, 3)
+        self.assertAlmostEqual(low / 3.2222222e-6, 1.0, places=5)
+        self.assertAlmostEqual(high / 5.7777778e-6, 1.0, places=5)
+        self.assertLess(low, 3.9355e-6)
+        # One hour's window: hour 2 alone, 4 + (-6 to 3) / 3: 2 to 5.
+        low, high = layer.window(1, 1)
+        self.assertAlmostEqual(low / 2e-6, 1.0, places=5)
+        self.assertAlmostEqual(high / 5e-6, 1.0, places=5)
 
     def test_a_metabolite_starts_from_nothing(self):
         means = [printed("%.6E" % m, False) for m in (1e-9, 2e-9)]

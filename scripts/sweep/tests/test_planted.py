@@ -134,6 +134,17 @@ KNOWN_GAPS = {
                     "AmaDrfWatLay: seed 32001 case 6, a drift at 29-Feb-2000 00h00 whose own "
                     "218985 g (half a unit 0.5 g) lie far above segment 10's 5 % (2.12202e-7 "
                     "g.m-3 in 35654 m3: 3.8e-4 g)",
+    "out ZProfile": "a layer's total is tied to its pore water by the isotherm, and .out "
+                    "prints a pore water below 1e-50 g.m-3 as 0: the isotherm then admits any "
+                    "total from 0 to the layer's ratio of total to pore water times 1e-50, and "
+                    "no other number of the moment holds the layer (seed 32005 case 30, "
+                    "22-Feb-1993-16h30, segment 1, layer 6 of Met: 0.208181E-46 beside a pore "
+                    "water of 0, a ratio of 5.684e5 under KomSed 4.041e6 L.kg-1, organic "
+                    "matter 0.257 and bulk density 1360.2 kg.m-3, so up to 5.7e-45; layer 5 "
+                    "prints 0.503267E-39 over 0.863107E-45, the same ratio of 5.831e5 the "
+                    "isotherm gives it); its share of the segment's AmaSed (layer 1 holds "
+                    "0.141302E-10) lies some 30 orders below that's last digit, and nothing "
+                    "ties a layer's total to its neighbours' at one moment",
     "sum maximum TWAs dates": "a maximum TWA's start an hour later where the TWAs of the two "
                               "rows are equal to the digits every number of the run prints: "
                               "seed 32001 case 24, T4 (0.1706 d) ends at 04-Jan-2000-21h00 and "
