@@ -486,17 +486,14 @@ def check_total_below_micro(where, shown, text, compound, states, peak_at):
     states .out prints: the peak lies at or above each of them, and holds the one printed at
     its own moment where .out prints it (seed 32005 case 30: a daughter's 5.92499e-8 ug.L-1
     at 07h00 gives 0.5574 ug.L-1 under a Freundlich exponent of 0.5246). The total rises
-    with the peak. States above 1e-6 contradict the maximum itself, which its own check
-    names."""
+    with the peak. A state above the peak's bound contradicts the maximum or its date, which
+    their own checks name."""
     value = value_of(shown)
     if value is None or not states:
         return None
     least = max(max(s - 1.01 * half(s) for s in states.values()), 0.0)
-    most = 1e-6
     at_peak = states.get(peak_at)
-    if at_peak is not None:
-        least = max(least, at_peak - 1.01 * half(at_peak))
-        most = min(most, at_peak + 1.01 * half(at_peak))
+    most = 1e-6 if at_peak is None else min(1e-6, at_peak + 1.01 * half(at_peak))
     if least > most:
         return None
     low, high = (suspended_total(text, compound, p) for p in (least, most))
