@@ -517,6 +517,38 @@ def suspended_total(text, compound, peak):
         exponent - 1))
 
 
+def out_states(folder, compound, start, run_end):
+    """The states of the water .out prints of the exposure segment in the run (ug.L-1), by
+    moment."""
+    return {m: scaled(v, 1000) for _, m, v in out_series(
+        folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
+
+
+def check_total_below_micro(where, shown, text, compound, states, peak_at):
+    """The total with suspended solids of a global maximum printed "< 1e-6" against the
+    states .out prints: the peak lies at or above each of them, and holds the one printed at
+    its own moment where .out prints it (seed 32005 case 30: a daughter's 5.92499e-8 ug.L-1
+    at 07h00 gives 0.5574 ug.L-1 under a Freundlich exponent of 0.5246). The total rises
+    with the peak. A state above the peak's bound contradicts the maximum or its date, which
+    their own checks name."""
+    value = value_of(shown)
+    if value is None or not states:
+        return None
+    least = max(max(s - 1.01 * half(s) for s in states.values()), 0.0)
+    at_peak = states.get(peak_at)
+    most = 1e-6 if at_peak is None else min(1e-6, at_peak + 1.01 * half(at_peak))
+    if least > most:
+        return None
+    low, high = (suspended_total(text, compound, p) for p in (least, most))
+    if low is None:
+        return None
+    if not low - digit(value) <= value <= high + digit(value):
+        return "%s: the total with suspended solids is %s; the states .out prints put the " \
+               "global maximum at %.6g to %.6g ug.L-1, giving %.4g to %.4g" % (
+                   where, shown, least, most, low, high)
+    return None
+
+
 def state_bounds(means, k, rounding):
     """(least, most) the state at the end of hour k of a quantity whose hourly means are means
     (k from 0, the first hour's end) can hold: between the means of the hours on either side
@@ -623,6 +655,10 @@ def check_peaks(folder, text, tables, start, run_end):
                 if most is not None and shown > most + digit(shown):
                     return "%s: the total with suspended solids is %s; a global maximum " \
                            "below 1e-6 gives %.4g at most" % (where, total[0], most)
+                found = check_total_below_micro(where, total[0], text, compound, out_states(
+                    folder, compound, start, run_end), peak_at)
+                if found:
+                    return found
             # Both to their digits: the total's and the maximum's it follows from (the total
             # rises with the maximum).
             elif total and expected is not None and beyond(total[0] or "", expected, max(
@@ -651,8 +687,7 @@ def check_peaks(folder, text, tables, start, run_end):
                 return "%s: the total with suspended solids is dated %s (day %s), the global " \
                        "maximum %s (day %s)" % ((where,) + rows_of["(incl. suspend.solids"][2:] +
                                                 rows_of["Global max"][2:])
-            states = {m: scaled(v, 1000) for _, m, v in out_series(
-                folder, "ConLiqWatLayCur_" + compound) if start <= m <= run_end}
+            states = out_states(folder, compound, start, run_end)
             found = check_zero_peak(where, top, states, start, run_end, (start,))
             if found:
                 return found

@@ -1298,6 +1298,59 @@ class ExposurePeaks(unittest.TestCase):
                     else:
                         self.assertIn(expected, found or "")
 
+    def test_total_of_a_maximum_below_1e_6_against_the_printed_states(self):
+        # .out prints 1e-8, 4e-8, 3e-8 and 2e-8 ug.L-1 at the days' ends; the global maximum
+        # prints "< 1e-6". Dated at the end of 30 December, it holds the 4e-8 ug.L-1 = 4e-11
+        # g.m-3 printed there: 15e-3 kg.m-3 x 0.1 x 1e7 L.kg-1 x 1e-3 = 15 and (4e-11 / 1) ^
+        # (0.5 - 1) = 1 / 6.32456e-6 = 158113.9, so 4e-8 (1 + 15 x 158113.9) = 0.09487 ug.L-1;
+        # 5 % off either way (0.09013, 0.09961) is a finding. Dated at 06h00, between two
+        # prints, the maximum lies from 4e-8 (the largest print) to 1e-6 (1e-6 (1 + 15 x
+        # 1e-9 ^ -0.5) = 0.4743): 0.09961 and 0.4700 pass, 0.09013 does not, nor 0.4900.
+        text = ("ZENTRO CallingProgram\n30-Dec-1999 TimStart\n01-Jan-2000 TimEnd\n15 ConSus\n"
+                "0.1 CntOmSusSol\n1e7 KomSusSol_Sub\n1 ConLiqRefSusSol_Sub\n0.5 ExpFreSusSol_Sub\n")
+        out = self.OUT
+        for before, after in (("0.100000E-02", "0.100000E-10"), ("0.400000E-02", "0.400000E-10"),
+                              ("0.300000E-02", "0.300000E-10"), ("0.200000E-02", "0.200000E-10")):
+            out = out.replace(before, after)
+        block = "\n".join([
+            "* LIMNEX REPORT: Exposure in Waterbody",
+            "* In segment from    75.00 to   100.00 m in water body",
+            "* Table: Annual maximum exposure concentrations in water layer of substance: Sub",
+            "1999                  < 1e-6    %(at)s            2",
+            "2000                  < 1e-6    01-Jan-2000                  3",
+            "* Table: PEC in water layer of substance: Sub",
+            "Global max             < 1e-6    %(at)s            2",
+            "(incl. suspend.solids  %(total)s    %(at)s            2)",
+            "PECsw_1_day            < 1e-6    %(day)s            3",
+            "PECsw_2 days           %(two)s"] + [
+            "%-14s                  -                  -" % label for label in (
+                "PECsw_4_days PECsw_7_days PECsw_14_days PECsw_21_days PECsw_28_days "
+                "PECsw_42_days PECsw_50_days PECsw_100_days").split()] + [
+            "* End of LIMNEX REPORT: Exposure in Waterbody"]) + "\n"
+        finding = "the total with suspended solids is %s; the states .out prints"
+        cases = [("31-Dec-1999", "0.09487", None),
+                 ("31-Dec-1999", "0.09013", finding),
+                 ("31-Dec-1999", "0.09961", finding),
+                 ("31-Dec-1999-06h00", "0.09961", None),
+                 ("31-Dec-1999-06h00", "0.4700", None),
+                 ("31-Dec-1999-06h00", "0.09013", finding),
+                 ("31-Dec-1999-06h00", "0.4900", "a global maximum below 1e-6 gives 0.4743")]
+        with tempfile.TemporaryDirectory() as name:
+            folder = Path(name)
+            for at, total, expected in cases:
+                with self.subTest(at=at, total=total):
+                    write(folder, {"run1.lmx": text, "run1.out": out,
+                                   "run1.sum": block % {
+                                       "at": at, "total": total,
+                                       "day": at.replace("31-Dec-1999", "01-Jan-2000"),
+                                       "two": "     -                  -" if "h" in at else
+                                       "< 1e-6    02-Jan-2000                  4"}})
+                    found = check_exposure_block(folder, text)
+                    if expected is None:
+                        self.assertIsNone(found)
+                    else:
+                        self.assertIn(expected.replace("%s", total), found or "")
+
     def test_state_bounds_of_hourly_means(self):
         # A parabola 10 - t^2 about the end of hour 2 (hours 1 to 4 from t = -2 to 2): the
         # hourly means are 10 - 7/3, 10 - 1/3, 10 - 1/3, 10 - 7/3; at the end of hour 2 the
