@@ -6,8 +6,12 @@
 
 namespace limnex {
 
+double weirLaw(double head, double width) {
+    return 1.7 * width * std::sqrt(head) * head;
+}
+
 double crestOutflow(double head, double width) {
-    return head > 0 ? 1.7 * width * std::sqrt(head) * head : 0.0;
+    return head > 0 ? weirLaw(head, width) : 0.0;
 }
 
 double CrestPondStep::steadyHead() const {

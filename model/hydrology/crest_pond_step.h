@@ -4,7 +4,11 @@
 
 namespace limnex {
 
-// The outflow over a crest (m3.s-1) of the width (m) at the head over it (m): 1.7 b h^1.5, none
+// The weir law Q = 1.7 b H^1.5 (m3.s-1), written as 1.7 b sqrt(H) H, for a head H (m) above the
+// crest of width b (m).
+double weirLaw(double head, double width);
+
+// The outflow over a crest (m3.s-1) of the width (m) at the head over it (m): the weir law, none
 // at or below the crest.
 double crestOutflow(double head, double width);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "hydrology/crest_pond_step.h"
 #include "hydrology/hydr.h"
 #include "hydrology/loading_files.h"
 #include "shell/fortran_format.h"
@@ -18,10 +19,6 @@ constexpr int kProfileSize = 10000;
 constexpr double kCubeRootOfTenth = 0.4641588833612779;  // 0.1^(1/3)
 constexpr double kFroudeLimit = 0.8999999761581421;      // 0.9 as stored in single precision
 
-// Weir law Q = 1.7 b H^1.5, written as 1.7 b sqrt(H) H.
-double weir(double head, double width) {
-    return 1.7 * width * std::sqrt(head) * head;
-}
 }  // namespace
 
 double HYDROLOGY::RGHMAN(double h) {
@@ -301,7 +298,7 @@ double HYDROLOGY::WeirReachStep::next(double d) const {
     const double Wm = width + twoSlope * d - bottomDrop;
     const double r1 = lateral / Wm;
     const double r2 = upstream / (length * Wm);
-    const double r3 = weir(d - crest, crestWidth) / (length * Wm);
+    const double r3 = weirLaw(d - crest, crestWidth) / (length * Wm);
     return d + dt * (r1 + r2 - r3);
 }
 
@@ -411,7 +408,7 @@ void HYDROLOGY::UPDATEQCREWATCRS() {
         firstQCreWatCrs_ = false;
         setSys(ws.QCREWATCRS, 0.0);
     }
-    setSys(ws.QCREWATCRS, weir(DEPWATCREWATCRS() - hgtCreWatCrs_.value, widCreWatCrs_.value));
+    setSys(ws.QCREWATCRS, weirLaw(DEPWATCREWATCRS() - hgtCreWatCrs_.value, widCreWatCrs_.value));
 }
 
 void HYDROLOGY::UPDATEDEPWAT() {

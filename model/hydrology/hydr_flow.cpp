@@ -16,9 +16,6 @@ namespace {
 using enum CallingProgram;
 using enum SystemKind;
 
-double weir(double head, double width) {
-    return 1.7 * width * std::sqrt(head) * head;
-}
 }  // namespace
 
 void HYDROLOGY::UPDATEWATERFLOW() {
@@ -222,7 +219,7 @@ void HYDROLOGY::initialiseWeirCourse() {
     UPDATEDEPWATCRE();
     UPDATEDEPWAT();
     for (int i = 1; i <= w.GETNUMSEG(); ++i) setSeg(wl.DEPWAT, i, DEPWATCREWATCRS());
-    setSys(ws.QCREWATCRS, weir(DEPWATCREWATCRS() - hgtCreWatCrs_.value, widCreWatCrs_.value));
+    setSys(ws.QCREWATCRS, weirLaw(DEPWATCREWATCRS() - hgtCreWatCrs_.value, widCreWatCrs_.value));
 }
 
 // ---- Later calls: one sub-step ----
